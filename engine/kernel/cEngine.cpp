@@ -1,0 +1,342 @@
+#include "engine/kernel/cEngine.h"
+
+#include <cstdlib>
+
+#include "engine/devices/iGraphics.h"
+#include "engine/devices/iInput.h"
+#include "engine/devices/iSoundManager.h"
+#include "engine/kernel/ErrorReport.h"
+#include "engine/kernel/TextUtils.h"
+#include "engine/kernel/cLogic.h"
+#include "engine/kernel/cTimer.h"
+#include "engine/kernel/iConstants.h"
+#include "engine/kernel/iSettings.h"
+#include "platform/InstanceLock.h"
+#include "platform/Paths.h"
+#include "platform/VirtualKeys.h"
+
+namespace Engine
+{
+namespace
+{
+
+constexpr int kVirtualWidth = 800;
+constexpr int kVirtualHeight = 600;
+// How long the pump sleeps waiting for window news while the game cannot be seen or played.
+constexpr int kMinimizedWaitMs = 250;
+constexpr int kInactiveWaitMs = 50;
+
+cEngine::ServiceObserver g_service_observer = nullptr;
+
+void notify(const char* event, const char* service)
+{
+    if (g_service_observer)
+        g_service_observer(event, service);
+}
+
+bool constantBool(const wchar_t* section, const wchar_t* key, bool fallback)
+{
+    bool value = fallback;
+    if (iConstants* constants = iConstants::getInstance())
+        constants->getBool(section, key, value);
+    return value;
+}
+
+void pauseSound(bool paused)
+{
+    if (iSoundManager* sound = iSoundManager::getInstance())
+        sound->setPaused(paused);
+}
+
+void setLogicFlags(bool stopped, bool paused)
+{
+    if (iLogic* logic = iLogic::getInstance())
+    {
+        logic->setStopped(stopped);
+        logic->setPause(paused);
+    }
+}
+
+} // namespace
+
+// The fatal-error report ends the pump through this.
+void postQuitToEngineWindow();
+
+void cEngine::setServiceObserver(ServiceObserver observer) { g_service_observer = observer; }
+
+std::wstring cEngine::windowClassName(const std::string& program_path, const wchar_t* class_suffix)
+{
+    const size_t slash = program_path.rfind('/');
+    if (slash == std::string::npos || slash + 1 == program_path.size())
+        return {};
+    std::wstring name = L"Brontel_";
+    name += class_suffix ? std::wstring(class_suffix) : utf8ToWide(program_path.substr(slash + 1));
+    toLowerW(name);
+    return name;
+}
+
+cEngine::cEngine(sEngineStartParams& params) : iEngine(params), m_instance(params.instance)
+{
+    // A window handed in by the caller is the engine's to destroy at shut-down.
+    m_window.reset(params.window);
+
+    // A second copy hands over to the first one and ends before any service exists.
+    const std::string program_path = platform::programFilePath();
+    m_class_name = windowClassName(program_path, params.class_suffix);
+    if (!m_class_name.empty() && params.single_instance)
+    {
+        const std::string lock_name = wideToUtf8(m_class_name);
+        m_instance_lock = platform::InstanceLock::acquire(lock_name);
+        if (!m_instance_lock)
+        {
+            platform::InstanceLock::notifyRunning(lock_name);
+            std::exit(0);
+        }
+    }
+    m_base_folder = program_path.substr(0, program_path.rfind('/') + 1);
+
+    try
+    {
+        createServices(params);
+    }
+    catch (...)
+    {
+        // Whatever was built goes, newest first, before the failure reaches the caller.
+        setQuitPoster(nullptr);
+        destroyServices(false);
+        m_window.reset();
+        params.window = nullptr;
+        throw;
+    }
+}
+
+cEngine::~cEngine()
+{
+    setQuitPoster(nullptr);
+    destroyServices(true);
+    m_window.reset();
+    m_class_name.clear();
+    m_instance_lock.reset();
+}
+
+template <class Concrete, class Service, class... Args>
+void cEngine::create(std::unique_ptr<Service>& slot, const char* name, Args&&... args)
+{
+    slot = std::make_unique<Concrete>(std::forward<Args>(args)...);
+    notify("create", name);
+}
+
+template <class Service> void cEngine::release(std::unique_ptr<Service>& slot, const char* name)
+{
+    if (!slot)
+        return;
+    notify("destroy", name);
+    slot.reset();
+}
+
+void postQuitToEngineWindow()
+{
+    if (iEngine* engine = iEngine::getInstance(); engine && engine->getWindow())
+        engine->getWindow()->postQuit();
+}
+
+void cEngine::createServices(sEngineStartParams& params)
+{
+    if (!params.window)
+    {
+        m_window = createWindow(m_class_name);
+        params.window = m_window.get();
+        notify("create", "window");
+    }
+    setQuitPoster(postQuitToEngineWindow);
+    create<cTimer>(m_timer, "clock");
+    create<cLogic>(m_logic, "logic");
+    // Until a graphics device takes the window over, the engine shows it itself.
+    if (!iGraphics::getInstance())
+        m_window->show();
+}
+
+void cEngine::destroyServices(bool at_shutdown)
+{
+    if (at_shutdown)
+        release(m_logic, "logic");
+    release(m_logic, "logic");
+    release(m_timer, "clock");
+}
+
+std::unique_ptr<platform::Window> cEngine::createWindow(const std::wstring& class_name)
+{
+    std::wstring title;
+    if (iConstants* constants = iConstants::getInstance())
+        constants->getWString(L"game", L"window_title", title);
+    const std::wstring window_class = class_name.empty() ? title : class_name;
+    auto window = platform::createSdlWindow(wideToUtf8(title), wideToUtf8(window_class), kVirtualWidth,
+                                            kVirtualHeight);
+    window->setCursorVisible(constantBool(L"graphics", L"ShowSysCursor", true));
+    return window;
+}
+
+bool cEngine::run()
+{
+    onStart();
+    platform::WindowMessage message;
+    for (;;)
+    {
+        takeRaiseRequests();
+        if (m_window->pollMessage(message))
+        {
+            if (message.kind == platform::MessageKind::Quit)
+                return onFinish();
+            windowProc(message);
+            continue;
+        }
+        iLogic* logic = iLogic::getInstance();
+        // Minimized or in the background the game sleeps until the window has news, instead of
+        // spinning; the frame still runs so that queued views are deleted and the screen redrawn.
+        if (logic && logic->isStopped())
+            m_window->waitForMessage(kMinimizedWaitMs);
+        else if (logic && logic->isPaused())
+            m_window->waitForMessage(kInactiveWaitMs);
+        if (logic)
+            logic->frame();
+    }
+}
+
+void cEngine::pumpUntilQuit()
+{
+    platform::WindowMessage message;
+    for (;;)
+    {
+        if (!m_window)
+            return;
+        if (!m_window->pollMessage(message))
+        {
+            m_window->waitForMessage(kInactiveWaitMs);
+            continue;
+        }
+        if (message.kind == platform::MessageKind::Quit)
+            return;
+        windowProc(message);
+    }
+}
+
+void cEngine::takeRaiseRequests()
+{
+    if (m_instance_lock && m_instance_lock->takeRaiseRequest())
+        windowProc(platform::WindowMessage{platform::MessageKind::Raise});
+}
+
+void cEngine::windowProc(const platform::WindowMessage& message)
+{
+    using platform::MessageKind;
+    iInput* input = iInput::getInstance();
+    switch (message.kind)
+    {
+    case MessageKind::Quit: break;
+    case MessageKind::Close:
+        // Closing destroys the window on the desktop's side; here the pump ends and the window
+        // goes with the engine.
+        if (m_window)
+            m_window->postQuit();
+        break;
+    case MessageKind::Activate:
+        if (m_window && m_window->isMinimized())
+        {
+            setLogicFlags(true, true);
+            pauseSound(true);
+            break;
+        }
+        if (input)
+            input->acquireDevices();
+        setLogicFlags(false, false);
+        pauseSound(false);
+        break;
+    case MessageKind::Deactivate:
+        if (input)
+            input->unacquireDevices();
+        if (iLogic* logic = iLogic::getInstance())
+            logic->setPause(true);
+        pauseSound(true);
+        break;
+    case MessageKind::Minimize:
+        if (iLogic* logic = iLogic::getInstance())
+            logic->setStopped(true);
+        pauseSound(true);
+        break;
+    case MessageKind::Restore:
+        if (iLogic* logic = iLogic::getInstance())
+            logic->setStopped(false);
+        pauseSound(false);
+        break;
+    case MessageKind::Maximize: onMaximize(); break;
+    case MessageKind::KeyDown:
+        if (input)
+            input->pushVirtualKey(message.key);
+        break;
+    case MessageKind::SysKeyDown:
+        if (message.key == platform::vk::Return)
+            switchFullscreen();
+        break;
+    case MessageKind::Char:
+        if (input)
+            input->pushChar(message.unit);
+        break;
+    case MessageKind::MouseMove: updateCursor(); break;
+    case MessageKind::Raise:
+        if (!m_window)
+            break;
+        if (m_window->isMinimized())
+            m_window->restore();
+        else
+            m_window->raise();
+        break;
+    }
+}
+
+void cEngine::onMaximize()
+{
+    // The maximize control switches to full screen; the window itself never grows.
+    if (m_window)
+        m_window->restore();
+    if (iLogic* logic = iLogic::getInstance())
+        logic->setStopped(false);
+    pauseSound(false);
+    iSettings* settings = iSettings::getInstance();
+    iGraphics* graphics = iGraphics::getInstance();
+    if (!settings || !graphics)
+        return;
+    bool fullscreen = false;
+    settings->getBool(L"graphics", L"fullscreen", fullscreen);
+    if (!constantBool(L"graphics", L"only_windowed", false) && !fullscreen)
+    {
+        settings->setBool(L"graphics", L"fullscreen", true);
+        graphics->requestModeReset(true);
+    }
+}
+
+void cEngine::switchFullscreen()
+{
+    iSettings* settings = iSettings::getInstance();
+    iGraphics* graphics = iGraphics::getInstance();
+    if (!settings || !iConstants::getInstance() || !graphics)
+        return;
+    bool fullscreen = false;
+    settings->getBool(L"graphics", L"fullscreen", fullscreen);
+    bool wanted = !fullscreen;
+    if (constantBool(L"graphics", L"only_windowed", false))
+        wanted = false;
+    else if (constantBool(L"graphics", L"only_fullscreen", false))
+        wanted = true;
+    if (wanted == fullscreen)
+        return;
+    settings->setBool(L"graphics", L"fullscreen", wanted);
+    graphics->requestModeReset(true);
+}
+
+void cEngine::updateCursor()
+{
+    if (m_window)
+        m_window->setCursorVisible(constantBool(L"graphics", L"ShowSysCursor", true));
+}
+
+} // namespace Engine

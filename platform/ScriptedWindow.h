@@ -1,0 +1,65 @@
+#pragma once
+
+#include <deque>
+
+#include "platform/Window.h"
+
+namespace platform
+{
+
+// A window for tests: messages come from the test, and every request made of the window is
+// recorded so that the test can check it.
+class ScriptedWindow : public Window
+{
+public:
+    ScriptedWindow() = default;
+
+    // Queues a message as if the desktop had sent it.
+    void push(const WindowMessage& message) { m_queue.push_back(message); }
+    void push(MessageKind kind) { m_queue.push_back(WindowMessage{kind}); }
+    // Called when the pump waits on an empty queue; lets a test script what happens next.
+    void setOnWait(void (*on_wait)(ScriptedWindow&, void*), void* user)
+    {
+        m_on_wait = on_wait;
+        m_on_wait_user = user;
+    }
+    void setMinimized(bool minimized) { m_minimized = minimized; }
+    void setCursor(int x, int y) { m_cursor = {x, y}; }
+
+    bool pollMessage(WindowMessage& out) override;
+    void waitForMessage(int timeout_ms) override;
+    void postQuit() override { push(MessageKind::Quit); }
+    void show() override { m_visible = true; }
+    void hide() override { m_visible = false; }
+    bool isVisible() const override { return m_visible; }
+    bool isMinimized() const override { return m_minimized; }
+    void restore() override;
+    void raise() override { ++m_raise_count; }
+    void setTitle(const std::string& title_utf8) override { m_title = title_utf8; }
+    void setCursorVisible(bool visible) override { m_cursor_visible = visible; }
+    WindowPoint cursorPosition() const override { return m_cursor; }
+    WindowPoint clientSize() const override { return m_size; }
+    void setClientSize(int width, int height) override { m_size = {width, height}; }
+
+    int raiseCount() const { return m_raise_count; }
+    int restoreCount() const { return m_restore_count; }
+    int waitCount() const { return m_wait_count; }
+    const std::string& title() const { return m_title; }
+    bool cursorVisible() const { return m_cursor_visible; }
+
+private:
+    std::deque<WindowMessage> m_queue;
+    void (*m_on_wait)(ScriptedWindow&, void*) = nullptr;
+    void* m_on_wait_user = nullptr;
+    bool m_visible = false;
+    bool m_minimized = false;
+    bool m_cursor_visible = true;
+    int m_raise_count = 0;
+    int m_restore_count = 0;
+    int m_wait_count = 0;
+    std::string m_title;
+    WindowPoint m_cursor;
+    WindowPoint m_size{800, 600};
+};
+
+} // namespace platform

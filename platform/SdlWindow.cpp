@@ -1,0 +1,212 @@
+#include <SDL.h>
+
+#include <cstdlib>
+#include <deque>
+#include <stdexcept>
+
+#include "platform/VirtualKeys.h"
+#include "platform/Window.h"
+
+namespace platform
+{
+namespace
+{
+
+// Appends the UTF-16 code units of a UTF-8 text; invalid bytes are skipped.
+void appendUtf16Units(const char* text, std::deque<WindowMessage>& out)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    while (*bytes)
+    {
+        char32_t code = 0;
+        int extra = 0;
+        if (*bytes < 0x80)
+            code = *bytes;
+        else if ((*bytes & 0xE0) == 0xC0)
+            code = *bytes & 0x1F, extra = 1;
+        else if ((*bytes & 0xF0) == 0xE0)
+            code = *bytes & 0x0F, extra = 2;
+        else if ((*bytes & 0xF8) == 0xF0)
+            code = *bytes & 0x07, extra = 3;
+        else
+        {
+            ++bytes;
+            continue;
+        }
+        ++bytes;
+        bool valid = true;
+        for (int i = 0; i < extra; ++i, ++bytes)
+        {
+            if ((*bytes & 0xC0) != 0x80)
+            {
+                valid = false;
+                break;
+            }
+            code = (code << 6) | (*bytes & 0x3F);
+        }
+        if (!valid || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            continue;
+        WindowMessage message{MessageKind::Char};
+        if (code >= 0x10000)
+        {
+            code -= 0x10000;
+            message.unit = char16_t(0xD800 + (code >> 10));
+            out.push_back(message);
+            message.unit = char16_t(0xDC00 + (code & 0x3FF));
+        }
+        else
+            message.unit = char16_t(code);
+        out.push_back(message);
+    }
+}
+
+class SdlWindow : public Window
+{
+public:
+    SdlWindow(const std::string& title, const std::string& class_name, int width, int height)
+    {
+        // The class name becomes the window's class on the desktop (WM_CLASS).
+        setenv("SDL_VIDEO_X11_WMCLASS", class_name.c_str(), 1);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+            throw std::runtime_error(std::string("No display could be opened: ") + SDL_GetError());
+        // SDL falls back to a window nobody can see when there is no display; only a run that asks
+        // for such a driver by name (tests, servers) gets one.
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        const char* requested = std::getenv("SDL_VIDEODRIVER");
+        if ((driver == "offscreen" || driver == "dummy") && !(requested && driver == requested))
+        {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            throw std::runtime_error("No display could be opened: set DISPLAY or WAYLAND_DISPLAY.");
+        }
+        const Uint32 flags = SDL_WINDOW_HIDDEN;
+        m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                    flags | SDL_WINDOW_OPENGL);
+        if (!m_window) // a display without OpenGL (the dummy driver) still gets a window
+            m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                        height, flags);
+        if (!m_window)
+        {
+            std::string error = SDL_GetError();
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            throw std::runtime_error("The window could not be created: " + error);
+        }
+        m_id = SDL_GetWindowID(m_window);
+    }
+
+    ~SdlWindow() override
+    {
+        SDL_DestroyWindow(m_window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+    bool pollMessage(WindowMessage& out) override
+    {
+        SDL_Event event;
+        while (m_pending.empty() && SDL_PollEvent(&event))
+            translate(event);
+        if (m_pending.empty())
+            return false;
+        out = m_pending.front();
+        m_pending.pop_front();
+        return true;
+    }
+
+    void waitForMessage(int timeout_ms) override
+    {
+        if (m_pending.empty())
+            SDL_WaitEventTimeout(nullptr, timeout_ms);
+    }
+
+    void postQuit() override { m_pending.push_back(WindowMessage{MessageKind::Quit}); }
+    void show() override { SDL_ShowWindow(m_window); }
+    void hide() override { SDL_HideWindow(m_window); }
+    bool isVisible() const override { return SDL_GetWindowFlags(m_window) & SDL_WINDOW_SHOWN; }
+    bool isMinimized() const override { return SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED; }
+    void restore() override { SDL_RestoreWindow(m_window); }
+    void raise() override { SDL_RaiseWindow(m_window); }
+    void setTitle(const std::string& title) override { SDL_SetWindowTitle(m_window, title.c_str()); }
+    void setCursorVisible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+    WindowPoint cursorPosition() const override
+    {
+        WindowPoint point;
+        SDL_GetMouseState(&point.x, &point.y);
+        return point;
+    }
+
+    WindowPoint clientSize() const override
+    {
+        WindowPoint size;
+        SDL_GetWindowSize(m_window, &size.x, &size.y);
+        return size;
+    }
+
+    void setClientSize(int width, int height) override { SDL_SetWindowSize(m_window, width, height); }
+
+private:
+    void translate(const SDL_Event& event)
+    {
+        switch (event.type)
+        {
+        case SDL_QUIT: m_pending.push_back(WindowMessage{MessageKind::Close}); break;
+        case SDL_WINDOWEVENT:
+            if (event.window.windowID == m_id)
+                translateWindowEvent(event.window.event);
+            break;
+        case SDL_KEYDOWN: {
+            const int key = virtualKeyFromSdl(event.key.keysym.sym);
+            if (!key)
+                break;
+            const bool alt = event.key.keysym.mod & KMOD_ALT;
+            WindowMessage message{alt ? MessageKind::SysKeyDown : MessageKind::KeyDown};
+            message.key = key;
+            m_pending.push_back(message);
+            // Typing keys reach the text queue through SDL's text events; the control keys don't.
+            if (const char16_t control = controlCharFromVirtualKey(key); control && !alt)
+            {
+                WindowMessage typed{MessageKind::Char};
+                typed.unit = control;
+                m_pending.push_back(typed);
+            }
+            break;
+        }
+        case SDL_TEXTINPUT: appendUtf16Units(event.text.text, m_pending); break;
+        case SDL_MOUSEMOTION: {
+            WindowMessage message{MessageKind::MouseMove};
+            message.x = event.motion.x;
+            message.y = event.motion.y;
+            m_pending.push_back(message);
+            break;
+        }
+        default: break;
+        }
+    }
+
+    void translateWindowEvent(Uint8 kind)
+    {
+        switch (kind)
+        {
+        case SDL_WINDOWEVENT_CLOSE: m_pending.push_back(WindowMessage{MessageKind::Close}); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: m_pending.push_back(WindowMessage{MessageKind::Activate}); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: m_pending.push_back(WindowMessage{MessageKind::Deactivate}); break;
+        case SDL_WINDOWEVENT_MINIMIZED: m_pending.push_back(WindowMessage{MessageKind::Minimize}); break;
+        case SDL_WINDOWEVENT_RESTORED: m_pending.push_back(WindowMessage{MessageKind::Restore}); break;
+        case SDL_WINDOWEVENT_MAXIMIZED: m_pending.push_back(WindowMessage{MessageKind::Maximize}); break;
+        default: break;
+        }
+    }
+
+    SDL_Window* m_window = nullptr;
+    Uint32 m_id = 0;
+    std::deque<WindowMessage> m_pending;
+};
+
+} // namespace
+
+std::unique_ptr<Window> createSdlWindow(const std::string& title, const std::string& class_name, int width,
+                                        int height)
+{
+    return std::make_unique<SdlWindow>(title, class_name, width, height);
+}
+
+} // namespace platform

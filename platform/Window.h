@@ -1,0 +1,75 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace platform
+{
+
+// What the window tells the engine, in the engine's own terms.
+enum class MessageKind
+{
+    Quit,       // the pump should end
+    Close,      // the user asked to close the window
+    Activate,   // the window got the keyboard focus
+    Deactivate, // the window lost the keyboard focus
+    Minimize,
+    Restore,    // back from minimized or maximized
+    Maximize,   // the maximize control was used
+    KeyDown,    // key: virtual-key code
+    SysKeyDown, // a key pressed while Alt is held; key: virtual-key code
+    Char,       // unit: one typed UTF-16 code unit
+    MouseMove,  // x, y: window-client pixels
+    Raise,      // another copy of the program asked this one to come to the front
+};
+
+struct WindowMessage
+{
+    MessageKind kind = MessageKind::Quit;
+    int key = 0;
+    char16_t unit = 0;
+    int x = 0;
+    int y = 0;
+};
+
+struct WindowPoint
+{
+    int x = 0;
+    int y = 0;
+};
+
+// The program's one top-level window and its message queue.
+class Window
+{
+public:
+    virtual ~Window() = default;
+
+    // Takes the next queued message without waiting; false when the queue is empty.
+    virtual bool pollMessage(WindowMessage& out) = 0;
+    // Sleeps until a message is queued or the time is up; leaves the message queued.
+    virtual void waitForMessage(int timeout_ms) = 0;
+    // Queues the quit message.
+    virtual void postQuit() = 0;
+
+    virtual void show() = 0;
+    virtual void hide() = 0;
+    virtual bool isVisible() const = 0;
+    virtual bool isMinimized() const = 0;
+    // Back to the normal state from minimized or maximized.
+    virtual void restore() = 0;
+    // Brings the window to the front.
+    virtual void raise() = 0;
+    virtual void setTitle(const std::string& title_utf8) = 0;
+    virtual void setCursorVisible(bool visible) = 0;
+    // Cursor position relative to the client area, in pixels.
+    virtual WindowPoint cursorPosition() const = 0;
+    virtual WindowPoint clientSize() const = 0;
+    virtual void setClientSize(int width, int height) = 0;
+};
+
+// The real window on SDL2 (hidden until shown). The class name names the window to the desktop.
+// Throws std::runtime_error with a clear text when no display can be opened.
+std::unique_ptr<Window> createSdlWindow(const std::string& title_utf8, const std::string& class_name,
+                                        int width, int height);
+
+} // namespace platform

@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/devices/iGraphics.h"
+#include "engine/kernel/cEngine.h"
+#include "engine/kernel/iLogic.h"
+#include "engine/kernel/iTime.h"
+#include "platform/ScriptedWindow.h"
+#include "platform/VirtualKeys.h"
+#include "tests/support/FakeConstants.h"
+#include "tests/support/FakeSettings.h"
+
+namespace
+{
+
+using platform::MessageKind;
+using platform::ScriptedWindow;
+
+std::vector<std::string> g_events;
+
+void recordService(const char* event, const char* service) { g_events.push_back(std::string(event) + " " + service); }
+
+class FakeGraphics : public Engine::iGraphics
+{
+public:
+    void beginFrame() override { ++frames_begun; }
+    void endFrame() override {}
+    void requestModeReset(bool requested) override { mode_reset = requested; }
+    RectF getClientRect() const override { return RectF{0, 0, 800, 600}; }
+    Vector2 screenToVirtual(const Vector2& point) const override { return point; }
+
+    int frames_begun = 0;
+    bool mode_reset = false;
+};
+
+// An engine on a scripted window, without the single-instance check (tests run side by side).
+class EngineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_events.clear();
+        Engine::cEngine::setServiceObserver(recordService);
+        window = new ScriptedWindow;
+        params.window = window;
+        params.single_instance = 0;
+        params.data_folder = "Data";
+    }
+    void TearDown() override
+    {
+        delete engine;
+        Engine::cEngine::setServiceObserver(nullptr);
+    }
+    void startEngine() { engine = static_cast<Engine::cEngine*>(Engine::createEngine(&params)); }
+    Engine::iLogic& logic() { return *Engine::iLogic::getInstance(); }
+
+    sEngineStartParams params;
+    ScriptedWindow* window = nullptr;
+    Engine::cEngine* engine = nullptr;
+};
+
+TEST_F(EngineTest, ServicesAreCreatedAndDeletedInTheirFixedOrder)
+{
+    startEngine();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"create clock", "create logic"}));
+    EXPECT_TRUE(window->isVisible()) << "without a graphics device the engine shows the window itself";
+
+    g_events.clear();
+    delete engine;
+    engine = nullptr;
+    EXPECT_EQ(g_events, (std::vector<std::string>{"destroy logic", "destroy clock"}));
+    EXPECT_EQ(Engine::iTime::getInstance(), nullptr);
+    EXPECT_EQ(Engine::iEngine::getInstance(), nullptr);
+}
+
+// Occupies the logic's singleton so that the engine's own logic cannot be built.
+class BlockingLogic : public Engine::iLogic
+{
+public:
+    void setPause(bool) override {}
+    bool isPaused() const override { return false; }
+    void frame() override {}
+    void draw() override {}
+    const Vector2* getCursorPosition() const override { return &cursor; }
+    void quit() override {}
+    void setFrameHook(FrameHook) override {}
+    void setStopped(bool) override {}
+    bool isStopped() const override { return false; }
+    bool getPause() const override { return false; }
+    float getLogicFps() const override { return 0; }
+    Vector2 cursor;
+};
+
+TEST_F(EngineTest, AFailedStartTearsDownWhatWasBuiltNewestFirst)
+{
+    BlockingLogic blocker;
+    try
+    {
+        startEngine();
+        FAIL() << "the engine started although its logic could not be built";
+    }
+    catch (const char* text)
+    {
+        EXPECT_STREQ(text, "Object already exist.");
+    }
+    EXPECT_EQ(g_events, (std::vector<std::string>{"create clock", "destroy clock"}));
+    EXPECT_EQ(Engine::iTime::getInstance(), nullptr);
+    EXPECT_EQ(Engine::iEngine::getInstance(), nullptr);
+    EXPECT_EQ(Engine::iLogic::getInstance(), &blocker) << "the first object stays reachable";
+}
+
+struct FlagCase
+{
+    const char* name;
+    bool minimized;
+    std::vector<MessageKind> messages;
+    bool paused;
+    bool stopped;
+};
+
+class WindowFlags : public EngineTest, public ::testing::WithParamInterface<FlagCase>
+{
+};
+
+TEST_P(WindowFlags, MessagesSetPauseAndStop)
+{
+    startEngine();
+    window->setMinimized(GetParam().minimized);
+    for (MessageKind kind : GetParam().messages)
+        engine->windowProc(platform::WindowMessage{kind});
+    EXPECT_EQ(logic().isPaused(), GetParam().paused);
+    EXPECT_EQ(logic().isStopped(), GetParam().stopped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, WindowFlags,
+    ::testing::Values(FlagCase{"focus_lost", false, {MessageKind::Deactivate}, true, false},
+                      FlagCase{"focus_back", false, {MessageKind::Deactivate, MessageKind::Activate}, false, false},
+                      FlagCase{"minimized", false, {MessageKind::Minimize}, false, true},
+                      FlagCase{"restored", false, {MessageKind::Minimize, MessageKind::Restore}, false, false},
+                      FlagCase{"activated_while_minimized", true, {MessageKind::Activate}, true, true},
+                      FlagCase{"minimize_then_focus", false,
+                               {MessageKind::Minimize, MessageKind::Deactivate, MessageKind::Restore,
+                                MessageKind::Activate},
+                               false, false},
+                      FlagCase{"maximize_restarts", false, {MessageKind::Minimize, MessageKind::Maximize}, false,
+                               false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EngineTest, RaiseRequestRestoresAMinimizedWindowElseBringsItToTheFront)
+{
+    startEngine();
+    engine->windowProc(platform::WindowMessage{MessageKind::Raise});
+    EXPECT_EQ(window->raiseCount(), 1);
+    EXPECT_EQ(window->restoreCount(), 0);
+
+    window->setMinimized(true);
+    engine->windowProc(platform::WindowMessage{MessageKind::Raise});
+    EXPECT_EQ(window->raiseCount(), 1);
+    EXPECT_EQ(window->restoreCount(), 1);
+}
+
+struct FullscreenCase
+{
+    const char* name;
+    bool only_windowed;
+    bool only_fullscreen;
+    bool fullscreen_before;
+    bool fullscreen_after;
+    bool reset_requested;
+};
+
+class FullscreenToggle : public EngineTest, public ::testing::WithParamInterface<FullscreenCase>
+{
+};
+
+TEST_P(FullscreenToggle, AltEnterSwitchesWithinTheLimits)
+{
+    const FullscreenCase& c = GetParam();
+    test::FakeConstants constants;
+    constants.set(L"graphics", L"only_windowed", c.only_windowed ? L"1" : L"0");
+    constants.set(L"graphics", L"only_fullscreen", c.only_fullscreen ? L"1" : L"0");
+    test::FakeSettings settings;
+    settings.setBool(L"graphics", L"fullscreen", c.fullscreen_before);
+    FakeGraphics graphics;
+    startEngine();
+
+    platform::WindowMessage alt_enter{MessageKind::SysKeyDown};
+    alt_enter.key = platform::vk::Return;
+    engine->windowProc(alt_enter);
+
+    bool fullscreen = !c.fullscreen_after;
+    settings.getBool(L"graphics", L"fullscreen", fullscreen);
+    EXPECT_EQ(fullscreen, c.fullscreen_after);
+    EXPECT_EQ(graphics.mode_reset, c.reset_requested);
+    delete engine;
+    engine = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, FullscreenToggle,
+                         ::testing::Values(FullscreenCase{"window_to_full", false, false, false, true, true},
+                                           FullscreenCase{"full_to_window", false, false, true, false, true},
+                                           FullscreenCase{"only_windowed_stays", true, false, false, false, false},
+                                           FullscreenCase{"only_windowed_leaves_full", true, false, true, false, true},
+                                           FullscreenCase{"only_full_enters", false, true, false, true, true},
+                                           FullscreenCase{"only_full_stays", false, true, true, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EngineTest, MaximizeSwitchesToFullScreenInsteadOfGrowing)
+{
+    test::FakeConstants constants;
+    test::FakeSettings settings;
+    FakeGraphics graphics;
+    startEngine();
+    engine->windowProc(platform::WindowMessage{MessageKind::Maximize});
+    bool fullscreen = false;
+    settings.getBool(L"graphics", L"fullscreen", fullscreen);
+    EXPECT_TRUE(fullscreen);
+    EXPECT_TRUE(graphics.mode_reset);
+    EXPECT_EQ(window->restoreCount(), 1) << "the maximized window is put back to its size";
+    delete engine;
+    engine = nullptr;
+}
+
+int g_frames = 0;
+bool finishAnswer(void*) { return false; }
+int g_starts = 0;
+bool countStart(void*)
+{
+    ++g_starts;
+    return true;
+}
+
+TEST_F(EngineTest, PumpRunsFramesUntilTheWindowCloses)
+{
+    params.start_callback = countStart;
+    params.finish_callback = finishAnswer;
+    g_starts = 0;
+    g_frames = 0;
+    startEngine();
+    logic().setFrameHook([] {
+        if (++g_frames == 5)
+            Engine::iLogic::getInstance()->quit();
+    });
+    EXPECT_FALSE(engine->run()) << "run answers what the finish callback said";
+    EXPECT_EQ(g_starts, 1);
+    EXPECT_EQ(g_frames, 5);
+}
+
+TEST_F(EngineTest, PumpWaitsForTheWindowWhileMinimizedInsteadOfSpinning)
+{
+    startEngine();
+    window->push(MessageKind::Minimize);
+    window->setOnWait(
+        [](ScriptedWindow& w, void*) {
+            if (w.waitCount() == 3)
+                w.push(MessageKind::Close);
+        },
+        nullptr);
+    engine->run();
+    EXPECT_EQ(window->waitCount(), 3);
+}
+
+struct ClassNameCase
+{
+    const char* path;
+    const wchar_t* suffix;
+    const wchar_t* expected;
+};
+
+TEST(EngineClassName, IsNamedAfterTheProgramFileLowerCased)
+{
+    const ClassNameCase cases[] = {
+        {"/usr/games/Farm", nullptr, L"brontel_farm"},
+        {"/opt/x/FARM.bin", nullptr, L"brontel_farm.bin"},
+        {"/usr/games/farm", L"Edition2", L"brontel_edition2"},
+        {"farm", nullptr, L""},
+        {"/usr/games/", nullptr, L""},
+    };
+    for (const ClassNameCase& c : cases)
+        EXPECT_EQ(Engine::cEngine::windowClassName(c.path, c.suffix), c.expected) << c.path;
+}
+
+} // namespace
