@@ -57,7 +57,10 @@ std::vector<std::string> splitLines(const std::string& content)
 }
 
 const std::regex kHeader(R"((\d{2})/(\d{2})/(\d{4}) - (\d{2}):(\d{2}):(\d{2}) -{56})");
-const std::regex kMessage(R"(\[\d{2}:\d{2}:\d{2} - (\d{5})\]\t(.*))");
+// Only the fixed-length prefix goes through the regex: std::regex recurses per character and
+// would overflow the stack on long messages.
+const std::regex kMessagePrefix(R"(\[\d{2}:\d{2}:\d{2} - (\d{5})\]\t)");
+constexpr size_t kMessagePrefixLength = 19;
 
 struct ParsedMessage
 {
@@ -68,12 +71,13 @@ struct ParsedMessage
 ParsedMessage parseMessage(const std::string& line)
 {
     std::smatch match;
-    if (!std::regex_match(line, match, kMessage))
+    const std::string prefix = line.substr(0, kMessagePrefixLength);
+    if (!std::regex_match(prefix, match, kMessagePrefix))
     {
         ADD_FAILURE() << "not a message line: [" << line << "]";
         return {};
     }
-    return {std::stoi(match[1].str()), match[2].str()};
+    return {std::stoi(match[1].str()), line.substr(kMessagePrefixLength)};
 }
 
 std::string repeat(const std::string& piece, size_t count)
