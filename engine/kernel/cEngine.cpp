@@ -7,10 +7,13 @@
 #include "engine/devices/iSoundManager.h"
 #include "engine/kernel/ErrorReport.h"
 #include "engine/kernel/TextUtils.h"
+#include "engine/kernel/cConstants.h"
+#include "engine/kernel/cFileManager.h"
 #include "engine/kernel/cLogic.h"
+#include "engine/kernel/cResourceManager.h"
+#include "engine/kernel/cSettings.h"
+#include "engine/kernel/cStringManager.h"
 #include "engine/kernel/cTimer.h"
-#include "engine/kernel/iConstants.h"
-#include "engine/kernel/iSettings.h"
 #include "platform/InstanceLock.h"
 #include "platform/Paths.h"
 #include "platform/VirtualKeys.h"
@@ -142,6 +145,10 @@ void postQuitToEngineWindow()
 
 void cEngine::createServices(sEngineStartParams& params)
 {
+    create<cFileManager>(m_file_manager, "files", params, utf8ToWide(m_base_folder), "pack");
+    create<cResourceManager>(m_resource_manager, "resources");
+    create<cConstants>(m_constants, "constants", "sys/constants.xml");
+    create<cSettings>(m_settings, "settings", "sys/settings.xml");
     if (!params.window)
     {
         m_window = createWindow(m_class_name);
@@ -151,6 +158,7 @@ void cEngine::createServices(sEngineStartParams& params)
     setQuitPoster(postQuitToEngineWindow);
     create<cTimer>(m_timer, "clock");
     create<cLogic>(m_logic, "logic");
+    create<cStringManager>(m_string_manager, "strings");
     // Until a graphics device takes the window over, the engine shows it itself.
     if (!iGraphics::getInstance())
         m_window->show();
@@ -160,8 +168,15 @@ void cEngine::destroyServices(bool at_shutdown)
 {
     if (at_shutdown)
         release(m_logic, "logic");
+    release(m_string_manager, "strings");
     release(m_logic, "logic");
     release(m_timer, "clock");
+    // The settings write their file on the way; the file manager goes last since the settings and
+    // the strings write through it.
+    release(m_settings, "settings");
+    release(m_constants, "constants");
+    release(m_resource_manager, "resources");
+    release(m_file_manager, "files");
 }
 
 std::unique_ptr<platform::Window> cEngine::createWindow(const std::wstring& class_name)

@@ -14,7 +14,12 @@ class InstanceLock;
 namespace Engine
 {
 
+class iConstants;
+class iFileManager;
 class iLogic;
+class iResourceManager;
+class iSettings;
+class iStringManager;
 class iTime;
 
 // The root of the engine: refuses a second running copy, creates the services in a fixed order,
@@ -62,8 +67,14 @@ private:
     std::string m_base_folder;
     std::unique_ptr<platform::InstanceLock> m_instance_lock;
 
+    // The services, in the order in which they are created.
+    std::unique_ptr<iFileManager> m_file_manager;
+    std::unique_ptr<iResourceManager> m_resource_manager;
+    std::unique_ptr<iConstants> m_constants;
+    std::unique_ptr<iSettings> m_settings;
     std::unique_ptr<iTime> m_timer;
     std::unique_ptr<iLogic> m_logic;
+    std::unique_ptr<iStringManager> m_string_manager;
 };
 
 } // namespace Engine

@@ -26,6 +26,8 @@ protected:
                                  std::to_string(getpid());
         const fs::path program = m_dir / name;
         fs::copy_file(fs::path(FARM_BINARY_DIR) / "farm", program);
+        if (!fs::exists(m_dir / "Data"))
+            fs::create_directory_symlink(FARM_DATA_DIR, m_dir / "Data");
         environment.push_back("XDG_DATA_HOME=" + (m_dir.path() / "xdg").string());
         // Display libraries may keep memory until the process ends; that is not the program's leak.
         environment.push_back("ASAN_OPTIONS=detect_leaks=0");

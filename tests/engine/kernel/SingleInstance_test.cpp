@@ -16,8 +16,11 @@ namespace fs = std::filesystem;
 class SingleInstance : public ::testing::Test
 {
 protected:
+    // Beside the copy lies the shipped data folder, as beside an installed program.
     std::string probeNamed(const std::string& name)
     {
+        if (!fs::exists(m_dir / "Data"))
+            fs::create_directory_symlink(FARM_DATA_DIR, m_dir / "Data");
         const fs::path copy = m_dir / (name + "_" + std::to_string(getpid()));
         fs::copy_file(fs::path(FARM_TEST_PROGRAMS) / "instance_probe", copy);
         return copy.string();
@@ -25,8 +28,9 @@ protected:
 
     std::unique_ptr<test::ChildProcess> start(const std::string& program, std::vector<std::string> arguments = {})
     {
-        return std::make_unique<test::ChildProcess>(program, arguments,
-                                                    std::vector<std::string>{"ASAN_OPTIONS=detect_leaks=0"});
+        return std::make_unique<test::ChildProcess>(
+            program, arguments,
+            std::vector<std::string>{"ASAN_OPTIONS=detect_leaks=0", "XDG_DATA_HOME=" + (m_dir / "xdg").string()});
     }
 
     test::TempDir m_dir;

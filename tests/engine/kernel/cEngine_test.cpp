@@ -6,11 +6,11 @@
 #include "engine/devices/iGraphics.h"
 #include "engine/kernel/cEngine.h"
 #include "engine/kernel/iLogic.h"
+#include "engine/kernel/iSettings.h"
 #include "engine/kernel/iTime.h"
 #include "platform/ScriptedWindow.h"
 #include "platform/VirtualKeys.h"
-#include "tests/support/FakeConstants.h"
-#include "tests/support/FakeSettings.h"
+#include "tests/support/TempDir.h"
 
 namespace
 {
@@ -55,7 +55,19 @@ protected:
     }
     void startEngine() { engine = static_cast<Engine::cEngine*>(Engine::createEngine(&params)); }
     Engine::iLogic& logic() { return *Engine::iLogic::getInstance(); }
+    Engine::iSettings& settings() { return *Engine::iSettings::getInstance(); }
+    // A copy of the constants in the user folder shadows the shipped one.
+    void writeUserConstants(bool only_windowed, bool only_fullscreen)
+    {
+        test::writeFile(xdg_home.path() / "farm-game/sys/constants.xml",
+                        std::string("<main><game app_directory=\"farm-game\" window_title=\"Farm\"/>"
+                                    "<graphics only_windowed=\"") +
+                            (only_windowed ? "1" : "0") + "\" only_fullscreen=\"" + (only_fullscreen ? "1" : "0") +
+                            "\"/></main>");
+    }
 
+    // The engine's user folder (settings written at shut-down) goes to a temporary folder.
+    test::ScopedXdgHome xdg_home;
     sEngineStartParams params;
     ScriptedWindow* window = nullptr;
     Engine::cEngine* engine = nullptr;
@@ -64,13 +76,17 @@ protected:
 TEST_F(EngineTest, ServicesAreCreatedAndDeletedInTheirFixedOrder)
 {
     startEngine();
-    EXPECT_EQ(g_events, (std::vector<std::string>{"create clock", "create logic"}));
+    EXPECT_EQ(g_events, (std::vector<std::string>{"create files", "create resources", "create constants",
+                                                  "create settings", "create clock", "create logic",
+                                                  "create strings"}));
     EXPECT_TRUE(window->isVisible()) << "without a graphics device the engine shows the window itself";
 
     g_events.clear();
     delete engine;
     engine = nullptr;
-    EXPECT_EQ(g_events, (std::vector<std::string>{"destroy logic", "destroy clock"}));
+    EXPECT_EQ(g_events, (std::vector<std::string>{"destroy logic", "destroy strings", "destroy clock",
+                                                  "destroy settings", "destroy constants", "destroy resources",
+                                                  "destroy files"}));
     EXPECT_EQ(Engine::iTime::getInstance(), nullptr);
     EXPECT_EQ(Engine::iEngine::getInstance(), nullptr);
 }
@@ -105,7 +121,10 @@ TEST_F(EngineTest, AFailedStartTearsDownWhatWasBuiltNewestFirst)
     {
         EXPECT_STREQ(text, "Object already exist.");
     }
-    EXPECT_EQ(g_events, (std::vector<std::string>{"create clock", "destroy clock"}));
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"create files", "create resources", "create constants", "create settings",
+                                        "create clock", "destroy clock", "destroy settings", "destroy constants",
+                                        "destroy resources", "destroy files"}));
     EXPECT_EQ(Engine::iTime::getInstance(), nullptr);
     EXPECT_EQ(Engine::iEngine::getInstance(), nullptr);
     EXPECT_EQ(Engine::iLogic::getInstance(), &blocker) << "the first object stays reachable";
@@ -179,20 +198,17 @@ class FullscreenToggle : public EngineTest, public ::testing::WithParamInterface
 TEST_P(FullscreenToggle, AltEnterSwitchesWithinTheLimits)
 {
     const FullscreenCase& c = GetParam();
-    test::FakeConstants constants;
-    constants.set(L"graphics", L"only_windowed", c.only_windowed ? L"1" : L"0");
-    constants.set(L"graphics", L"only_fullscreen", c.only_fullscreen ? L"1" : L"0");
-    test::FakeSettings settings;
-    settings.setBool(L"graphics", L"fullscreen", c.fullscreen_before);
+    writeUserConstants(c.only_windowed, c.only_fullscreen);
     FakeGraphics graphics;
     startEngine();
+    settings().setBool(L"graphics", L"fullscreen", c.fullscreen_before);
 
     platform::WindowMessage alt_enter{MessageKind::SysKeyDown};
     alt_enter.key = platform::vk::Return;
     engine->windowProc(alt_enter);
 
     bool fullscreen = !c.fullscreen_after;
-    settings.getBool(L"graphics", L"fullscreen", fullscreen);
+    settings().getBool(L"graphics", L"fullscreen", fullscreen);
     EXPECT_EQ(fullscreen, c.fullscreen_after);
     EXPECT_EQ(graphics.mode_reset, c.reset_requested);
     delete engine;
@@ -210,13 +226,11 @@ INSTANTIATE_TEST_SUITE_P(Engine, FullscreenToggle,
 
 TEST_F(EngineTest, MaximizeSwitchesToFullScreenInsteadOfGrowing)
 {
-    test::FakeConstants constants;
-    test::FakeSettings settings;
     FakeGraphics graphics;
     startEngine();
     engine->windowProc(platform::WindowMessage{MessageKind::Maximize});
     bool fullscreen = false;
-    settings.getBool(L"graphics", L"fullscreen", fullscreen);
+    settings().getBool(L"graphics", L"fullscreen", fullscreen);
     EXPECT_TRUE(fullscreen);
     EXPECT_TRUE(graphics.mode_reset);
     EXPECT_EQ(window->restoreCount(), 1) << "the maximized window is put back to its size";

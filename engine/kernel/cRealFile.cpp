@@ -1,0 +1,149 @@
+#include "engine/kernel/cRealFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+
+#include "engine/kernel/ErrorReport.h"
+#include "engine/kernel/TextUtils.h"
+#include "engine/kernel/cString.h"
+
+namespace Engine
+{
+
+namespace
+{
+
+int openFlags(std::uint32_t access, int disposition)
+{
+    const bool r = (access & cRealFile::kAccessRead) != 0;
+    const bool w = (access & cRealFile::kAccessWrite) != 0;
+    int flags = O_CLOEXEC;
+    if (r && w)
+        flags |= O_RDWR;
+    else if (w)
+        flags |= O_WRONLY;
+    else
+        flags |= O_RDONLY;
+    if (disposition == cRealFile::kCreateAlways)
+        flags |= O_CREAT | O_TRUNC;
+    return flags;
+}
+
+int openRetrying(const std::string& path, int flags)
+{
+    int fd;
+    do
+        fd = ::open(path.c_str(), flags, 0600);
+    while (fd < 0 && (errno == EINTR || errno == EAGAIN));
+    return fd;
+}
+
+[[noreturn]] void throwOpenFailure(const std::string& path)
+{
+    const std::string message = "Can't open file \"" + path + "\".";
+    errorText() = message;
+    throw cString(message);
+}
+
+} // namespace
+
+cRealFile::cRealFile(const std::string& path, std::uint32_t access, int disposition)
+{
+    m_fd = openRetrying(path, openFlags(access, disposition));
+    if (m_fd < 0)
+        throwOpenFailure(path);
+}
+
+cRealFile::cRealFile(const std::wstring& path, std::uint32_t access, int disposition)
+    : cRealFile(wideToNarrow(path), access, disposition)
+{
+}
+
+cRealFile::~cRealFile()
+{
+    close();
+}
+
+std::uint32_t cRealFile::getSize()
+{
+    if (m_fd < 0)
+        return 0;
+    struct stat info
+    {
+    };
+    if (fstat(m_fd, &info) != 0 || info.st_size < 0)
+        return 0;
+    return static_cast<std::uint32_t>(info.st_size);
+}
+
+std::int32_t cRealFile::seek(std::int32_t offset, int origin)
+{
+    if (m_fd < 0)
+        return 0;
+    const int whence = origin == kSeekCurrent ? SEEK_CUR : origin == kSeekEnd ? SEEK_END : SEEK_SET;
+    const off_t position = lseek(m_fd, offset, whence);
+    if (position < 0 || position > INT32_MAX)
+        return -1;
+    return static_cast<std::int32_t>(position);
+}
+
+std::int32_t cRealFile::read(void* buffer, std::uint32_t count)
+{
+    if (m_fd < 0)
+        return -1;
+    if (count > INT32_MAX)
+        count = INT32_MAX;
+    auto* bytes = static_cast<char*>(buffer);
+    std::uint32_t done = 0;
+    while (done < count)
+    {
+        const ssize_t got = ::read(m_fd, bytes + done, count - done);
+        if (got > 0)
+            done += static_cast<std::uint32_t>(got);
+        else if (got == 0)
+            break;
+        else if (errno != EINTR && errno != EAGAIN)
+            return -1;
+    }
+    return static_cast<std::int32_t>(done);
+}
+
+std::int32_t cRealFile::write(const void* buffer, std::uint32_t count)
+{
+    if (m_fd < 0)
+        return -1;
+    if (count > INT32_MAX)
+        return -1;
+    const auto* bytes = static_cast<const char*>(buffer);
+    std::uint32_t done = 0;
+    while (done < count)
+    {
+        const ssize_t put = ::write(m_fd, bytes + done, count - done);
+        if (put > 0)
+            done += static_cast<std::uint32_t>(put);
+        else if (put < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        else
+            return -1;
+    }
+    return static_cast<std::int32_t>(done);
+}
+
+int cRealFile::close()
+{
+    if (m_fd < 0)
+        return -1;
+    int result = ::close(m_fd);
+    // On Linux the descriptor is released even when close reports EINTR; retrying could close a
+    // descriptor another part of the program has opened since.
+    if (result != 0 && errno == EINTR)
+        result = 0;
+    m_fd = -1;
+    return result;
+}
+
+} // namespace Engine

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/kernel/iResourceManager.h"
+
+namespace Engine
+{
+
+class cXMLResource;
+
+// The resource cache (see iResourceManager). Resources are held by raw pointer: the manager deletes
+// them in purges and in its destructor, and a resource deleted by anyone else leaves the tables
+// through unregister() (called from cResource's destructor).
+//
+// While the manager exists it is also where XML "copy" of another file finds that file's tree
+// (cXML::setTreeSource), so such trees are read once and stay cached.
+class cResourceManager final : public iResourceManager
+{
+public:
+    // Throws "Object already exist." when a resource manager exists.
+    cResourceManager();
+    ~cResourceManager() override;
+
+    iXML* getXML(const std::string& path) override;
+    iResource* getResource(const std::string& path, int kind) override;
+    iResource* get(const std::string& path) override;
+
+    void registerLoader(int kind, Loader loader) override;
+    bool hasLoader(int kind) const override;
+
+    iResource* lookup(const std::string& path) const override;
+    void forget(const std::string& path) override;
+    void unregister(const iResource* resource) override;
+
+    void unloadDeviceResources() override;
+    void reloadDeviceResources() override;
+    void reloadTextures() override;
+
+    const std::string& getName(const iResource* resource) const override;
+    void getCachedNames(std::set<std::string>& out) const override;
+    void purgeUnreferenced() override;
+
+private:
+    // The counted request behind every getter: the cached resource of the (lower-cased) path after a
+    // kind check and addRef(), or a new one from the kind's loader, entered in the tables.
+    iResource* request(std::string path, int kind);
+    cXMLResource* requestXML(const std::string& path);
+
+    std::map<std::string, iResource*> m_cache;       // lower-cased path -> resource
+    std::map<const iResource*, std::string> m_names; // the reverse of m_cache
+    std::set<iResource*> m_device;                   // textures, vertex shaders, meshes
+    std::map<int, Loader> m_loaders;                 // every kind but XML
+};
+
+} // namespace Engine

@@ -1,0 +1,441 @@
+#include "engine/kernel/cXML.h"
+
+#include <algorithm>
+#include <iterator>
+#include <locale>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "engine/kernel/ErrorReport.h"
+#include "engine/kernel/TextUtils.h"
+#include "engine/kernel/ValueParsing.h"
+#include "engine/kernel/cString.h"
+#include "engine/kernel/cXMLBinaryReader.h"
+#include "engine/kernel/cXMLTextParser.h"
+#include "engine/kernel/iFileManager.h"
+
+namespace Engine
+{
+
+namespace
+{
+
+const std::wstring kEmpty;
+
+// The first child of that name (the first in document order), or null. find() could land on any
+// child of an equal name, lower_bound() lands on the first.
+iXML* firstChild(const iXML::ChildMap& children, std::string_view name)
+{
+    auto found = children.lower_bound(name);
+    if (found == children.end() || found->first != name)
+        return nullptr;
+    return found->second.get();
+}
+
+cXML::TreeSource& installedTreeSource()
+{
+    static cXML::TreeSource source;
+    return source;
+}
+
+// The whole text as one hexadecimal number (blanks and a "0x" in front allowed).
+bool readHex(const std::wstring& text, unsigned long& value)
+{
+    if (text.empty())
+        return false;
+    std::wistringstream in(text);
+    in.imbue(std::locale::classic());
+    unsigned long read = 0;
+    if (!(in >> std::hex >> read))
+        return false;
+    value = read;
+    return true;
+}
+
+bool readColor(const std::wstring& text, DXColor& out)
+{
+    unsigned long value = 0;
+    if (!readHex(text, value))
+        return false;
+    out = DXColor::fromARGB(static_cast<std::uint32_t>(value & 0xFFFFFFFFul));
+    return true;
+}
+
+// Parses the bytes into root: the binary form when they begin with '>', XML text otherwise.
+// Returns "" on success, else the description of what is wrong with this file's bytes.
+std::string parseInto(cXML& root, std::string_view bytes, const std::string& fileName)
+{
+    if (bytes.empty())
+        return "XML error in \"" + fileName + "\": the file is empty";
+    if (bytes.front() == '>')
+        return cXMLBinaryReader(fileName).read(root, bytes.substr(1));
+    return cXMLTextParser(root, fileName).parse(bytes);
+}
+
+[[noreturn]] void fail(const std::string& message)
+{
+    errorText() = message;
+    throw cString(message);
+}
+
+} // namespace
+
+cXML::cXML() = default;
+
+cXML::cXML(const std::string& fileName)
+{
+    std::unique_ptr<cXML> tree = loadFile(fileName);
+    takeContents(*tree);
+}
+
+cXML::~cXML() = default;
+
+std::unique_ptr<cXML> cXML::fromBytes(std::string_view bytes, const std::string& fileName)
+{
+    auto root = std::make_unique<cXML>();
+    const std::string error = parseInto(*root, bytes, fileName);
+    if (!error.empty())
+        fail(error);
+    return root;
+}
+
+std::unique_ptr<cXML> cXML::loadFile(const std::string& fileName)
+{
+    iFileManager* files = iFileManager::getInstance();
+    if (!files)
+        fail("XML file \"" + fileName + "\" cannot be read: there is no file manager");
+
+    const bool userFile = files->isUserFile(fileName);
+    std::vector<std::uint8_t> bytes;
+    files->readAll(fileName, bytes);
+    auto view = [&bytes]
+    { return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()); };
+
+    auto root = std::make_unique<cXML>();
+    std::string error = parseInto(*root, view(), fileName);
+    if (error.empty())
+        return root;
+    if (!userFile)
+        fail(error);
+
+    // A damaged user copy is kept aside for inspection; the name then falls back to the shipped file.
+    files->quarantineUserFile(fileName);
+    if (!files->exists(fileName))
+        fail(error + " (the damaged user file was renamed aside to .corrupt; no shipped copy exists)");
+    bytes.clear();
+    files->readAll(fileName, bytes);
+    root = std::make_unique<cXML>();
+    error = parseInto(*root, view(), fileName);
+    if (!error.empty())
+        fail(error);
+    return root;
+}
+
+void cXML::setTreeSource(TreeSource source)
+{
+    installedTreeSource() = std::move(source);
+}
+
+const cXML::TreeSource& cXML::treeSource()
+{
+    return installedTreeSource();
+}
+
+void cXML::copyFrom(const iXML& source)
+{
+    if (&source == this)
+        return;
+    // Build the copy apart first: the source may lie inside this node's subtree, which the
+    // assignment below deletes.
+    cXML copy;
+    copy.m_attributes = source.getAttributes();
+    for (const auto& [name, child] : source.getChildMap())
+        copy.addChild(name)->copyFrom(*child);
+    m_merge_target = true;
+    m_attributes = std::move(copy.m_attributes);
+    m_children = std::move(copy.m_children);
+    childrenChanged();
+}
+
+cXML* cXML::addChild(std::string name)
+{
+    auto child = std::make_unique<cXML>();
+    cXML* node = child.get();
+    // A multimap inserts after the elements of an equal key, so document order is kept.
+    m_children.emplace(std::move(name), std::move(child));
+    childrenChanged();
+    return node;
+}
+
+cXML::AttributeList::iterator cXML::attributeAt(std::wstring_view name)
+{
+    return std::lower_bound(m_attributes.begin(), m_attributes.end(), name,
+                            [](const auto& attribute, std::wstring_view key)
+                            { return attribute.first < key; });
+}
+
+void cXML::setAttribute(cXMLName name, std::wstring value)
+{
+    auto at = attributeAt(name.str());
+    if (at != m_attributes.end() && at->first == name)
+        at->second = std::move(value);
+    else
+        m_attributes.emplace(at, name, std::move(value));
+}
+
+void cXML::addAttribute(cXMLName name, std::wstring value)
+{
+    auto at = attributeAt(name.str());
+    if (at == m_attributes.end() || !(at->first == name))
+        m_attributes.emplace(at, name, std::move(value));
+}
+
+cXML* cXML::childOfName(std::string_view name, std::size_t position) const
+{
+    auto [first, last] = m_children.equal_range(name);
+    for (; first != last; ++first, --position)
+    {
+        if (position == 0)
+            return static_cast<cXML*>(first->second.get());
+    }
+    return nullptr;
+}
+
+void cXML::removeChildren(std::string_view name)
+{
+    auto [first, last] = m_children.equal_range(name);
+    m_children.erase(first, last);
+    childrenChanged();
+}
+
+void cXML::takeContents(cXML& other)
+{
+    m_attributes = std::move(other.m_attributes);
+    m_children = std::move(other.m_children);
+    m_text = std::move(other.m_text);
+    m_merge_target = other.m_merge_target;
+    childrenChanged();
+    other.childrenChanged();
+}
+
+std::size_t cXML::getChildren(std::string_view name, NodeList& out) const
+{
+    auto [first, last] = m_children.equal_range(name);
+    const std::size_t before = out.size();
+    for (; first != last; ++first)
+        out.push_back(first->second.get());
+    return out.size() - before;
+}
+
+bool cXML::getChild(std::string_view name, iXML*& out) const
+{
+    iXML* child = firstChild(m_children, name);
+    if (child)
+        out = child;
+    return child != nullptr;
+}
+
+bool cXML::getChildAt(std::size_t index, iXML*& out, std::string* name) const
+{
+    if (index >= m_children.size())
+        return false;
+    auto it = m_children.begin();
+    std::size_t at = 0;
+    if (m_cursor_index != kNoCursor && m_cursor_index <= index)
+    {
+        it = m_cursor;
+        at = m_cursor_index;
+    }
+    it = std::next(it, static_cast<std::ptrdiff_t>(index - at));
+    m_cursor = it;
+    m_cursor_index = index;
+    out = it->second.get();
+    if (name)
+        *name = it->first;
+    return true;
+}
+
+bool cXML::getChildBool(std::string_view name, bool& out) const
+{
+    const iXML* child = firstChild(m_children, name);
+    if (child)
+        parseBool(out, child->getText());
+    return child != nullptr;
+}
+
+bool cXML::getChildColor(std::string_view name, DXColor& out) const
+{
+    const iXML* child = firstChild(m_children, name);
+    if (child)
+        readColor(child->getText(), out);
+    return child != nullptr;
+}
+
+bool cXML::getChildVector2(std::string_view name, Vector2& out) const
+{
+    const iXML* child = firstChild(m_children, name);
+    if (child)
+        parseVector2(out, child->getText());
+    return child != nullptr;
+}
+
+bool cXML::getChildInt64(std::string_view name, long long& out) const
+{
+    const iXML* child = firstChild(m_children, name);
+    if (child)
+        parseLongLong(out, child->getText());
+    return child != nullptr;
+}
+
+bool cXML::getChildDouble(std::string_view name, double& out) const
+{
+    const iXML* child = firstChild(m_children, name);
+    if (child)
+        parseDouble(out, child->getText());
+    return child != nullptr;
+}
+
+bool cXML::getChildFloat(std::string_view name, float& out) const
+{
+    const iXML* child = firstChild(m_children, name);
+    if (child)
+        parseFloat(out, child->getText());
+    return child != nullptr;
+}
+
+bool cXML::getChildULong(std::string_view name, unsigned long& out) const
+{
+    const iXML* child = firstChild(m_children, name);
+    if (child)
+        parseULong(out, child->getText());
+    return child != nullptr;
+}
+
+bool cXML::getChildLong(std::string_view name, long& out) const
+{
+    const iXML* child = firstChild(m_children, name);
+    if (child)
+        parseLong(out, child->getText());
+    return child != nullptr;
+}
+
+bool cXML::getChildInt(std::string_view name, int& out) const
+{
+    const iXML* child = firstChild(m_children, name);
+    if (child)
+        parseInt(out, child->getText());
+    return child != nullptr;
+}
+
+bool cXML::getChildText(std::string_view name, std::wstring& out) const
+{
+    const iXML* child = firstChild(m_children, name);
+    if (child)
+        out = child->getText();
+    return child != nullptr;
+}
+
+bool cXML::getChildTextNarrow(std::string_view name, std::string& out) const
+{
+    const iXML* child = firstChild(m_children, name);
+    if (child)
+        out = wideToNarrow(child->getText());
+    return child != nullptr;
+}
+
+std::size_t cXML::findDescendants(std::string_view name, NodeList& out) const
+{
+    getChildren(name, out);
+    for (const auto& entry : m_children)
+        entry.second->findDescendants(name, out);
+    return out.size();
+}
+
+std::string cXML::getTextNarrow() const
+{
+    return wideToNarrow(m_text);
+}
+
+float cXML::getFloat() const
+{
+    float value = 0.0f;
+    return parseFloat(value, m_text);
+}
+
+double cXML::getDouble() const
+{
+    double value = 0.0;
+    return parseDouble(value, m_text);
+}
+
+int cXML::getInt() const
+{
+    int value = 0;
+    return parseInt(value, m_text);
+}
+
+unsigned int cXML::getUInt() const
+{
+    unsigned int value = 0;
+    return parseUInt(value, m_text);
+}
+
+long cXML::getLong() const
+{
+    long value = 0;
+    return parseLong(value, m_text);
+}
+
+unsigned long cXML::getULong() const
+{
+    unsigned long value = 0;
+    return parseULong(value, m_text);
+}
+
+long long cXML::getInt64() const
+{
+    long long value = 0;
+    return parseLongLong(value, m_text);
+}
+
+Vector2 cXML::getVector2() const
+{
+    Vector2 value;
+    return parseVector2(value, m_text);
+}
+
+DXColor cXML::getColor() const
+{
+    DXColor value;
+    readColor(m_text, value);
+    return value;
+}
+
+bool cXML::getBool() const
+{
+    bool value = false;
+    return parseBool(value, m_text);
+}
+
+const std::wstring& cXML::getAttribute(std::wstring_view name) const
+{
+    auto found =
+        std::lower_bound(m_attributes.begin(), m_attributes.end(), name,
+                         [](const auto& attribute, std::wstring_view key) { return attribute.first < key; });
+    return found == m_attributes.end() || !(found->first == name) ? kEmpty : found->second;
+}
+
+const iXML::AttributeList::value_type* cXML::getAttributeAt(std::size_t index) const
+{
+    if (index >= m_attributes.size())
+        return nullptr;
+    return &m_attributes[index];
+}
+
+std::size_t cXML::countChildren(std::string_view name) const
+{
+    return m_children.count(name);
+}
+
+} // namespace Engine
