@@ -30,4 +30,10 @@ void ScriptedWindow::restore()
     }
 }
 
+WindowPoint ScriptedWindow::drawableSize() const
+{
+    const WindowPoint size = clientSize();
+    return {static_cast<int>(size.x * m_pixel_ratio + 0.5f), static_cast<int>(size.y * m_pixel_ratio + 0.5f)};
+}
+
 } // namespace platform

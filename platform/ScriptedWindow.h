@@ -24,6 +24,11 @@ public:
         m_on_wait_user = user;
     }
     void setMinimized(bool minimized) { m_minimized = minimized; }
+    // The desktop the window is on: display size, usable area, decorations, device pixels per point.
+    void setDesktop(int width, int height) { m_desktop = {width, height}; }
+    void setWorkArea(const WindowRect& area) { m_work_area = area; }
+    void setBorders(const WindowBorders& borders) { m_borders = borders; }
+    void setPixelRatio(float ratio) { m_pixel_ratio = ratio; }
     void setCursor(int x, int y) { m_cursor = {x, y}; }
 
     bool pollMessage(WindowMessage& out) override;
@@ -38,8 +43,16 @@ public:
     void setTitle(const std::string& title_utf8) override { m_title = title_utf8; }
     void setCursorVisible(bool visible) override { m_cursor_visible = visible; }
     WindowPoint cursorPosition() const override { return m_cursor; }
-    WindowPoint clientSize() const override { return m_size; }
+    WindowPoint clientSize() const override { return m_fullscreen ? m_desktop : m_size; }
     void setClientSize(int width, int height) override { m_size = {width, height}; }
+    WindowPoint drawableSize() const override;
+    WindowPoint clientPosition() const override { return m_fullscreen ? WindowPoint{} : m_position; }
+    void setClientPosition(int x, int y) override { m_position = {x, y}; }
+    WindowPoint desktopSize() const override { return m_desktop; }
+    WindowRect workArea() const override { return m_work_area; }
+    WindowBorders borders() const override { return m_fullscreen ? WindowBorders{} : m_borders; }
+    void setFullscreen(bool fullscreen) override { m_fullscreen = fullscreen; }
+    bool isFullscreen() const override { return m_fullscreen; }
 
     int raiseCount() const { return m_raise_count; }
     int restoreCount() const { return m_restore_count; }
@@ -60,6 +73,12 @@ private:
     std::string m_title;
     WindowPoint m_cursor;
     WindowPoint m_size{800, 600};
+    WindowPoint m_position;
+    WindowPoint m_desktop{1280, 1024};
+    WindowRect m_work_area{0, 0, 1280, 1024};
+    WindowBorders m_borders;
+    float m_pixel_ratio = 1.0f;
+    bool m_fullscreen = false;
 };
 
 } // namespace platform

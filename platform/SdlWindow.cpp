@@ -4,8 +4,8 @@
 #include <deque>
 #include <stdexcept>
 
+#include "platform/SdlWindow.h"
 #include "platform/VirtualKeys.h"
-#include "platform/Window.h"
 
 namespace platform
 {
@@ -60,148 +60,199 @@ void appendUtf16Units(const char* text, std::deque<WindowMessage>& out)
     }
 }
 
-class SdlWindow : public Window
-{
-public:
-    SdlWindow(const std::string& title, const std::string& class_name, int width, int height)
-    {
-        // The class name becomes the window's class on the desktop (WM_CLASS).
-        setenv("SDL_VIDEO_X11_WMCLASS", class_name.c_str(), 1);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-            throw std::runtime_error(std::string("No display could be opened: ") + SDL_GetError());
-        // SDL falls back to a window nobody can see when there is no display; only a run that asks
-        // for such a driver by name (tests, servers) gets one.
-        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-        const char* requested = std::getenv("SDL_VIDEODRIVER");
-        if ((driver == "offscreen" || driver == "dummy") && !(requested && driver == requested))
-        {
-            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-            throw std::runtime_error("No display could be opened: set DISPLAY or WAYLAND_DISPLAY.");
-        }
-        const Uint32 flags = SDL_WINDOW_HIDDEN;
-        m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                    flags | SDL_WINDOW_OPENGL);
-        if (!m_window) // a display without OpenGL (the dummy driver) still gets a window
-            m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                        height, flags);
-        if (!m_window)
-        {
-            std::string error = SDL_GetError();
-            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-            throw std::runtime_error("The window could not be created: " + error);
-        }
-        m_id = SDL_GetWindowID(m_window);
-    }
-
-    ~SdlWindow() override
-    {
-        SDL_DestroyWindow(m_window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    }
-
-    bool pollMessage(WindowMessage& out) override
-    {
-        SDL_Event event;
-        while (m_pending.empty() && SDL_PollEvent(&event))
-            translate(event);
-        if (m_pending.empty())
-            return false;
-        out = m_pending.front();
-        m_pending.pop_front();
-        return true;
-    }
-
-    void waitForMessage(int timeout_ms) override
-    {
-        if (m_pending.empty())
-            SDL_WaitEventTimeout(nullptr, timeout_ms);
-    }
-
-    void postQuit() override { m_pending.push_back(WindowMessage{MessageKind::Quit}); }
-    void show() override { SDL_ShowWindow(m_window); }
-    void hide() override { SDL_HideWindow(m_window); }
-    bool isVisible() const override { return SDL_GetWindowFlags(m_window) & SDL_WINDOW_SHOWN; }
-    bool isMinimized() const override { return SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED; }
-    void restore() override { SDL_RestoreWindow(m_window); }
-    void raise() override { SDL_RaiseWindow(m_window); }
-    void setTitle(const std::string& title) override { SDL_SetWindowTitle(m_window, title.c_str()); }
-    void setCursorVisible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
-
-    WindowPoint cursorPosition() const override
-    {
-        WindowPoint point;
-        SDL_GetMouseState(&point.x, &point.y);
-        return point;
-    }
-
-    WindowPoint clientSize() const override
-    {
-        WindowPoint size;
-        SDL_GetWindowSize(m_window, &size.x, &size.y);
-        return size;
-    }
-
-    void setClientSize(int width, int height) override { SDL_SetWindowSize(m_window, width, height); }
-
-private:
-    void translate(const SDL_Event& event)
-    {
-        switch (event.type)
-        {
-        case SDL_QUIT: m_pending.push_back(WindowMessage{MessageKind::Close}); break;
-        case SDL_WINDOWEVENT:
-            if (event.window.windowID == m_id)
-                translateWindowEvent(event.window.event);
-            break;
-        case SDL_KEYDOWN: {
-            const int key = virtualKeyFromSdl(event.key.keysym.sym);
-            if (!key)
-                break;
-            const bool alt = event.key.keysym.mod & KMOD_ALT;
-            WindowMessage message{alt ? MessageKind::SysKeyDown : MessageKind::KeyDown};
-            message.key = key;
-            m_pending.push_back(message);
-            // Typing keys reach the text queue through SDL's text events; the control keys don't.
-            if (const char16_t control = controlCharFromVirtualKey(key); control && !alt)
-            {
-                WindowMessage typed{MessageKind::Char};
-                typed.unit = control;
-                m_pending.push_back(typed);
-            }
-            break;
-        }
-        case SDL_TEXTINPUT: appendUtf16Units(event.text.text, m_pending); break;
-        case SDL_MOUSEMOTION: {
-            WindowMessage message{MessageKind::MouseMove};
-            message.x = event.motion.x;
-            message.y = event.motion.y;
-            m_pending.push_back(message);
-            break;
-        }
-        default: break;
-        }
-    }
-
-    void translateWindowEvent(Uint8 kind)
-    {
-        switch (kind)
-        {
-        case SDL_WINDOWEVENT_CLOSE: m_pending.push_back(WindowMessage{MessageKind::Close}); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: m_pending.push_back(WindowMessage{MessageKind::Activate}); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: m_pending.push_back(WindowMessage{MessageKind::Deactivate}); break;
-        case SDL_WINDOWEVENT_MINIMIZED: m_pending.push_back(WindowMessage{MessageKind::Minimize}); break;
-        case SDL_WINDOWEVENT_RESTORED: m_pending.push_back(WindowMessage{MessageKind::Restore}); break;
-        case SDL_WINDOWEVENT_MAXIMIZED: m_pending.push_back(WindowMessage{MessageKind::Maximize}); break;
-        default: break;
-        }
-    }
-
-    SDL_Window* m_window = nullptr;
-    Uint32 m_id = 0;
-    std::deque<WindowMessage> m_pending;
-};
-
 } // namespace
+
+SdlWindow::SdlWindow(const std::string& title, const std::string& class_name, int width, int height)
+{
+    // The class name becomes the window's class on the desktop (WM_CLASS).
+    setenv("SDL_VIDEO_X11_WMCLASS", class_name.c_str(), 1);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw std::runtime_error(std::string("No display could be opened: ") + SDL_GetError());
+    // SDL falls back to a window nobody can see when there is no display; only a run that asks
+    // for such a driver by name (tests, servers) gets one.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* requested = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(requested && driver == requested))
+    {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw std::runtime_error("No display could be opened: set DISPLAY or WAYLAND_DISPLAY.");
+    }
+    m_headless = driver == "offscreen" || driver == "dummy";
+    const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
+    m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                flags | SDL_WINDOW_OPENGL);
+    m_opengl = m_window != nullptr;
+    if (!m_window) // a display without OpenGL (the dummy driver) still gets a window
+        m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                    height, flags);
+    if (!m_window)
+    {
+        std::string error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw std::runtime_error("The window could not be created: " + error);
+    }
+    m_id = SDL_GetWindowID(m_window);
+}
+
+SdlWindow::~SdlWindow()
+{
+    SDL_DestroyWindow(m_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool SdlWindow::pollMessage(WindowMessage& out)
+{
+    SDL_Event event;
+    while (m_pending.empty() && SDL_PollEvent(&event))
+        translate(event);
+    if (m_pending.empty())
+        return false;
+    out = m_pending.front();
+    m_pending.pop_front();
+    return true;
+}
+
+void SdlWindow::waitForMessage(int timeout_ms)
+{
+    if (m_pending.empty())
+        SDL_WaitEventTimeout(nullptr, timeout_ms);
+}
+
+void SdlWindow::postQuit() { m_pending.push_back(WindowMessage{MessageKind::Quit}); }
+void SdlWindow::show() { SDL_ShowWindow(m_window); }
+void SdlWindow::hide() { SDL_HideWindow(m_window); }
+bool SdlWindow::isVisible() const { return SDL_GetWindowFlags(m_window) & SDL_WINDOW_SHOWN; }
+bool SdlWindow::isMinimized() const { return SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED; }
+void SdlWindow::restore() { SDL_RestoreWindow(m_window); }
+void SdlWindow::raise() { SDL_RaiseWindow(m_window); }
+void SdlWindow::setTitle(const std::string& title) { SDL_SetWindowTitle(m_window, title.c_str()); }
+void SdlWindow::setCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+WindowPoint SdlWindow::cursorPosition() const
+{
+    WindowPoint point;
+    SDL_GetMouseState(&point.x, &point.y);
+    return point;
+}
+
+WindowPoint SdlWindow::clientSize() const
+{
+    WindowPoint size;
+    SDL_GetWindowSize(m_window, &size.x, &size.y);
+    return size;
+}
+
+void SdlWindow::setClientSize(int width, int height) { SDL_SetWindowSize(m_window, width, height); }
+
+WindowPoint SdlWindow::drawableSize() const
+{
+    WindowPoint size;
+    if (m_opengl)
+        SDL_GL_GetDrawableSize(m_window, &size.x, &size.y);
+    else
+        SDL_GetWindowSize(m_window, &size.x, &size.y);
+    return size;
+}
+
+WindowPoint SdlWindow::clientPosition() const
+{
+    WindowPoint position;
+    SDL_GetWindowPosition(m_window, &position.x, &position.y);
+    return position;
+}
+
+void SdlWindow::setClientPosition(int x, int y) { SDL_SetWindowPosition(m_window, x, y); }
+
+WindowPoint SdlWindow::desktopSize() const
+{
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(m_window);
+    if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) != 0)
+        return clientSize();
+    return {mode.w, mode.h};
+}
+
+WindowRect SdlWindow::workArea() const
+{
+    SDL_Rect area{};
+    const int display = SDL_GetWindowDisplayIndex(m_window);
+    if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &area) != 0)
+    {
+        const WindowPoint desktop = desktopSize();
+        return {0, 0, desktop.x, desktop.y};
+    }
+    return {area.x, area.y, area.w, area.h};
+}
+
+WindowBorders SdlWindow::borders() const
+{
+    WindowBorders borders;
+    if (SDL_GetWindowBordersSize(m_window, &borders.top, &borders.left, &borders.bottom, &borders.right) != 0)
+        return {};
+    return borders;
+}
+
+void SdlWindow::setFullscreen(bool fullscreen)
+{
+    SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool SdlWindow::isFullscreen() const
+{
+    return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void SdlWindow::translate(const SDL_Event& event)
+{
+    switch (event.type)
+    {
+    case SDL_QUIT: m_pending.push_back(WindowMessage{MessageKind::Close}); break;
+    case SDL_WINDOWEVENT:
+        if (event.window.windowID == m_id)
+            translateWindowEvent(event.window.event);
+        break;
+    case SDL_KEYDOWN: {
+        const int key = virtualKeyFromSdl(event.key.keysym.sym);
+        if (!key)
+            break;
+        const bool alt = event.key.keysym.mod & KMOD_ALT;
+        WindowMessage message{alt ? MessageKind::SysKeyDown : MessageKind::KeyDown};
+        message.key = key;
+        m_pending.push_back(message);
+        // Typing keys reach the text queue through SDL's text events; the control keys don't.
+        if (const char16_t control = controlCharFromVirtualKey(key); control && !alt)
+        {
+            WindowMessage typed{MessageKind::Char};
+            typed.unit = control;
+            m_pending.push_back(typed);
+        }
+        break;
+    }
+    case SDL_TEXTINPUT: appendUtf16Units(event.text.text, m_pending); break;
+    case SDL_MOUSEMOTION: {
+        WindowMessage message{MessageKind::MouseMove};
+        message.x = event.motion.x;
+        message.y = event.motion.y;
+        m_pending.push_back(message);
+        break;
+    }
+    default: break;
+    }
+}
+
+void SdlWindow::translateWindowEvent(std::uint8_t kind)
+{
+    switch (kind)
+    {
+    case SDL_WINDOWEVENT_CLOSE: m_pending.push_back(WindowMessage{MessageKind::Close}); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: m_pending.push_back(WindowMessage{MessageKind::Activate}); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: m_pending.push_back(WindowMessage{MessageKind::Deactivate}); break;
+    case SDL_WINDOWEVENT_MINIMIZED: m_pending.push_back(WindowMessage{MessageKind::Minimize}); break;
+    case SDL_WINDOWEVENT_RESTORED: m_pending.push_back(WindowMessage{MessageKind::Restore}); break;
+    case SDL_WINDOWEVENT_MAXIMIZED: m_pending.push_back(WindowMessage{MessageKind::Maximize}); break;
+    default: break;
+    }
+}
 
 std::unique_ptr<Window> createSdlWindow(const std::string& title, const std::string& class_name, int width,
                                         int height)

@@ -36,6 +36,26 @@ struct WindowPoint
 {
     int x = 0;
     int y = 0;
+    bool operator==(const WindowPoint&) const = default;
+};
+
+// A rectangle on the desktop, in desktop pixels.
+struct WindowRect
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const WindowRect&) const = default;
+};
+
+// How far the window's decorations reach beyond its client area on each side.
+struct WindowBorders
+{
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
 };
 
 // The program's one top-level window and its message queue.
@@ -65,6 +85,23 @@ public:
     virtual WindowPoint cursorPosition() const = 0;
     virtual WindowPoint clientSize() const = 0;
     virtual void setClientSize(int width, int height) = 0;
+
+    // The size of the drawing surface in device pixels; larger than the client size on a high-density
+    // display.
+    virtual WindowPoint drawableSize() const = 0;
+    // Where the client area's top left corner is on the desktop.
+    virtual WindowPoint clientPosition() const = 0;
+    // Moves the window so that its client area starts at the desktop position.
+    virtual void setClientPosition(int x, int y) = 0;
+    // The display mode of the desktop the window is on (its size in pixels).
+    virtual WindowPoint desktopSize() const = 0;
+    // The part of the desktop that windows may use (without panels and docks).
+    virtual WindowRect workArea() const = 0;
+    // The decorations' extent; zero while the window has none (full screen, or not yet shown).
+    virtual WindowBorders borders() const = 0;
+    // Full screen at the desktop's size, or back to a window.
+    virtual void setFullscreen(bool fullscreen) = 0;
+    virtual bool isFullscreen() const = 0;
 };
 
 // The real window on SDL2 (hidden until shown). The class name names the window to the desktop.

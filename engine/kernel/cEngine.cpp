@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "engine/devices/iGraphics.h"
+#include "engine/devices/graphics/cGraphics.h"
 #include "engine/devices/iInput.h"
 #include "engine/devices/iSoundManager.h"
 #include "engine/kernel/ErrorReport.h"
@@ -156,6 +156,7 @@ void cEngine::createServices(sEngineStartParams& params)
         notify("create", "window");
     }
     setQuitPoster(postQuitToEngineWindow);
+    create<cGraphics>(m_graphics, "graphics", params);
     create<cTimer>(m_timer, "clock");
     create<cLogic>(m_logic, "logic");
     create<cStringManager>(m_string_manager, "strings");
@@ -171,6 +172,7 @@ void cEngine::destroyServices(bool at_shutdown)
     release(m_string_manager, "strings");
     release(m_logic, "logic");
     release(m_timer, "clock");
+    release(m_graphics, "graphics");
     // The settings write their file on the way; the file manager goes last since the settings and
     // the strings write through it.
     release(m_settings, "settings");

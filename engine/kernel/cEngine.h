@@ -16,6 +16,7 @@ namespace Engine
 
 class iConstants;
 class iFileManager;
+class iGraphics;
 class iLogic;
 class iResourceManager;
 class iSettings;
@@ -72,6 +73,7 @@ private:
     std::unique_ptr<iResourceManager> m_resource_manager;
     std::unique_ptr<iConstants> m_constants;
     std::unique_ptr<iSettings> m_settings;
+    std::unique_ptr<iGraphics> m_graphics;
     std::unique_ptr<iTime> m_timer;
     std::unique_ptr<iLogic> m_logic;
     std::unique_ptr<iStringManager> m_string_manager;

@@ -401,7 +401,7 @@ TEST_F(SettingsTest, ShippedDefaults)
     EXPECT_FALSE(fullscreen);
     EXPECT_EQ(width, 800);
     EXPECT_EQ(height, 600);
-    EXPECT_EQ(sprites, 1024u);
+    EXPECT_EQ(sprites, 2048u); // room for a frame of 2,000 quads in one buffer fill
     EXPECT_EQ(music, 70u);
     EXPECT_EQ(sound, 80u);
 }

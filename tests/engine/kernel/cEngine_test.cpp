@@ -22,19 +22,6 @@ std::vector<std::string> g_events;
 
 void recordService(const char* event, const char* service) { g_events.push_back(std::string(event) + " " + service); }
 
-class FakeGraphics : public Engine::iGraphics
-{
-public:
-    void beginFrame() override { ++frames_begun; }
-    void endFrame() override {}
-    void requestModeReset(bool requested) override { mode_reset = requested; }
-    RectF getClientRect() const override { return RectF{0, 0, 800, 600}; }
-    Vector2 screenToVirtual(const Vector2& point) const override { return point; }
-
-    int frames_begun = 0;
-    bool mode_reset = false;
-};
-
 // An engine on a scripted window, without the single-instance check (tests run side by side).
 class EngineTest : public ::testing::Test
 {
@@ -77,16 +64,16 @@ TEST_F(EngineTest, ServicesAreCreatedAndDeletedInTheirFixedOrder)
 {
     startEngine();
     EXPECT_EQ(g_events, (std::vector<std::string>{"create files", "create resources", "create constants",
-                                                  "create settings", "create clock", "create logic",
-                                                  "create strings"}));
-    EXPECT_TRUE(window->isVisible()) << "without a graphics device the engine shows the window itself";
+                                                  "create settings", "create graphics", "create clock",
+                                                  "create logic", "create strings"}));
+    EXPECT_TRUE(window->isVisible());
 
     g_events.clear();
     delete engine;
     engine = nullptr;
     EXPECT_EQ(g_events, (std::vector<std::string>{"destroy logic", "destroy strings", "destroy clock",
-                                                  "destroy settings", "destroy constants", "destroy resources",
-                                                  "destroy files"}));
+                                                  "destroy graphics", "destroy settings", "destroy constants",
+                                                  "destroy resources", "destroy files"}));
     EXPECT_EQ(Engine::iTime::getInstance(), nullptr);
     EXPECT_EQ(Engine::iEngine::getInstance(), nullptr);
 }
@@ -123,8 +110,9 @@ TEST_F(EngineTest, AFailedStartTearsDownWhatWasBuiltNewestFirst)
     }
     EXPECT_EQ(g_events,
               (std::vector<std::string>{"create files", "create resources", "create constants", "create settings",
-                                        "create clock", "destroy clock", "destroy settings", "destroy constants",
-                                        "destroy resources", "destroy files"}));
+                                        "create graphics", "create clock", "destroy clock", "destroy graphics",
+                                        "destroy settings", "destroy constants", "destroy resources",
+                                        "destroy files"}));
     EXPECT_EQ(Engine::iTime::getInstance(), nullptr);
     EXPECT_EQ(Engine::iEngine::getInstance(), nullptr);
     EXPECT_EQ(Engine::iLogic::getInstance(), &blocker) << "the first object stays reachable";
@@ -171,14 +159,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EngineTest, RaiseRequestRestoresAMinimizedWindowElseBringsItToTheFront)
 {
     startEngine();
+    const int raised = window->raiseCount();
+    const int restored = window->restoreCount();
     engine->windowProc(platform::WindowMessage{MessageKind::Raise});
-    EXPECT_EQ(window->raiseCount(), 1);
-    EXPECT_EQ(window->restoreCount(), 0);
+    EXPECT_EQ(window->raiseCount(), raised + 1);
+    EXPECT_EQ(window->restoreCount(), restored);
 
     window->setMinimized(true);
     engine->windowProc(platform::WindowMessage{MessageKind::Raise});
-    EXPECT_EQ(window->raiseCount(), 1);
-    EXPECT_EQ(window->restoreCount(), 1);
+    EXPECT_EQ(window->raiseCount(), raised + 1);
+    EXPECT_EQ(window->restoreCount(), restored + 1);
 }
 
 struct FullscreenCase
@@ -199,7 +189,6 @@ TEST_P(FullscreenToggle, AltEnterSwitchesWithinTheLimits)
 {
     const FullscreenCase& c = GetParam();
     writeUserConstants(c.only_windowed, c.only_fullscreen);
-    FakeGraphics graphics;
     startEngine();
     settings().setBool(L"graphics", L"fullscreen", c.fullscreen_before);
 
@@ -210,7 +199,7 @@ TEST_P(FullscreenToggle, AltEnterSwitchesWithinTheLimits)
     bool fullscreen = !c.fullscreen_after;
     settings().getBool(L"graphics", L"fullscreen", fullscreen);
     EXPECT_EQ(fullscreen, c.fullscreen_after);
-    EXPECT_EQ(graphics.mode_reset, c.reset_requested);
+    EXPECT_EQ(Engine::iGraphics::getInstance()->isModeResetRequested(), c.reset_requested);
     delete engine;
     engine = nullptr;
 }
@@ -226,14 +215,13 @@ INSTANTIATE_TEST_SUITE_P(Engine, FullscreenToggle,
 
 TEST_F(EngineTest, MaximizeSwitchesToFullScreenInsteadOfGrowing)
 {
-    FakeGraphics graphics;
     startEngine();
     engine->windowProc(platform::WindowMessage{MessageKind::Maximize});
     bool fullscreen = false;
     settings().getBool(L"graphics", L"fullscreen", fullscreen);
     EXPECT_TRUE(fullscreen);
-    EXPECT_TRUE(graphics.mode_reset);
-    EXPECT_EQ(window->restoreCount(), 1) << "the maximized window is put back to its size";
+    EXPECT_TRUE(Engine::iGraphics::getInstance()->isModeResetRequested());
+    EXPECT_GE(window->restoreCount(), 1) << "the maximized window is put back to its size";
     delete engine;
     engine = nullptr;
 }

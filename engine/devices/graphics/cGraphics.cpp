@@ -1,0 +1,642 @@
+#include "engine/devices/graphics/cGraphics.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "engine/devices/graphics/BatchState.h"
+#include "engine/devices/graphics/iDeviceShader.h"
+#include "engine/devices/graphics/iDeviceTexture.h"
+#include "engine/devices/graphics/sQuad.h"
+#include "engine/kernel/cString.h"
+#include "engine/kernel/iConstants.h"
+#include "engine/kernel/iFileManager.h"
+#include "engine/kernel/iResourceManager.h"
+#include "engine/kernel/iSettings.h"
+#include "platform/Clock.h"
+
+namespace Engine
+{
+
+using platform::gpu::DeviceState;
+using platform::gpu::DrawCall;
+
+namespace
+{
+
+const std::wstring kSection = L"graphics";
+
+bool constantBool(const wchar_t* key, bool fallback)
+{
+    bool value = fallback;
+    if (iConstants* constants = iConstants::getInstance())
+        constants->getBool(kSection, key, value);
+    return value;
+}
+
+platform::gpu::Mat4 toDevice(const Matrix4& matrix)
+{
+    platform::gpu::Mat4 out;
+    std::memcpy(out.m, matrix.m, sizeof(out.m));
+    return out;
+}
+
+Matrix4 transposed(const Matrix4& matrix)
+{
+    Matrix4 out;
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            out.m[row][column] = matrix.m[column][row];
+    return out;
+}
+
+// Left-handed orthographic projection of (0, 0) .. (right, bottom) with y downwards, depths -8000 .. 8000
+// to 0 .. 1.
+Matrix4 orthographic(float right, float bottom)
+{
+    const float near_z = -8000.0f;
+    const float far_z = 8000.0f;
+    Matrix4 out;
+    out.m[0][0] = 2.0f / right;
+    out.m[1][1] = -2.0f / bottom;
+    out.m[2][2] = 1.0f / (far_z - near_z);
+    out.m[3][0] = -1.0f;
+    out.m[3][1] = 1.0f;
+    out.m[3][2] = near_z / (near_z - far_z);
+    out.m[3][3] = 1.0f;
+    return out;
+}
+
+std::string deviceFailure(const char* call, const std::string& reason)
+{
+    return std::string("Graphics device call failed\n") + call + "\n" + reason;
+}
+
+} // namespace
+
+cGraphics::cGraphics(sEngineStartParams& params) : cGraphics(params, nullptr) {}
+
+cGraphics::cGraphics(sEngineStartParams& params, std::unique_ptr<platform::gpu::Device> device)
+    : m_window(params.window), m_device(std::move(device))
+{
+    if (!m_window)
+        throw cString(std::string("The graphics device needs a window."));
+    if (!m_device)
+        m_device = platform::gpu::createDevice(*m_window);
+    iBatchDrawer& drawer = *this;
+    m_batcher = std::make_unique<cSpriteBatcher>(*m_device, drawer);
+
+    unsigned capacity = cSpriteBatcher::kDefaultCapacity;
+    if (iSettings* settings = iSettings::getInstance())
+        settings->getUInt(kSection, L"reserve_sprite_count", capacity);
+    m_capacity = cSpriteBatcher::clampCapacity(capacity);
+
+    applyDisplayMode();
+    m_window->show();
+    m_window->raise();
+
+    std::string error;
+    if (!m_device->reset(backBufferDesc(), error))
+        throw cString("The graphics device could not be made: " + error);
+    m_recreated = true;
+    setupRenderStates();
+    createSpriteBuffers();
+}
+
+cGraphics::~cGraphics()
+{
+    if (iSettings* settings = iSettings::getInstance())
+    {
+        settings->setInt(kSection, L"width", m_layout.virtualWidth);
+        settings->setInt(kSection, L"height", m_layout.virtualHeight);
+        settings->setBool(kSection, L"fullscreen", m_fullscreen);
+        settings->setUInt(kSection, L"reserve_sprite_count", m_capacity);
+    }
+    m_batcher.reset();
+    m_device.reset();
+}
+
+void cGraphics::setRetryTiming(int attempts, int reset_delay_ms, int lost_delay_ms)
+{
+    m_reset_attempts = std::max(1, attempts);
+    m_reset_delay_ms = std::max(0, reset_delay_ms);
+    m_lost_delay_ms = std::max(0, lost_delay_ms);
+}
+
+void cGraphics::sleepMs(int ms) const
+{
+    if (ms > 0)
+        platform::systemClock().sleepMs(static_cast<std::uint32_t>(ms));
+}
+
+// ---- display modes -------------------------------------------------------------------------------
+
+void cGraphics::readConfiguration()
+{
+    int width = 800, height = 600;
+    bool fullscreen = false;
+    if (iSettings* settings = iSettings::getInstance())
+    {
+        settings->getInt(kSection, L"width", width);
+        settings->getInt(kSection, L"height", height);
+        settings->getBool(kSection, L"fullscreen", fullscreen);
+    }
+    if (width <= 0 || height <= 0)
+        width = 800, height = 600;
+    DXColor back(0.0f, 0.0f, 0.0f, 1.0f);
+    if (iConstants* constants = iConstants::getInstance())
+        constants->getDXColor(kSection, L"back_color", back);
+    m_clear_color = back.toARGB();
+    m_force_windowed = constantBool(L"force_windowed", false);
+    const platform::WindowPoint desktop = m_window->desktopSize();
+    m_layout = makeScreenLayout(width, height, desktop.x, desktop.y, fullscreen);
+    m_fullscreen = fullscreen;
+}
+
+platform::WindowBorders cGraphics::windowBorders() const
+{
+    if (!m_window->isFullscreen())
+    {
+        const platform::WindowBorders borders = m_window->borders();
+        if (borders.left || borders.top || borders.right || borders.bottom)
+            m_window_borders = borders;
+    }
+    return m_window_borders;
+}
+
+bool cGraphics::windowFitsWorkArea(bool force) const
+{
+    if (force)
+        return true;
+    const platform::WindowRect area = m_window->workArea();
+    const platform::WindowBorders borders = windowBorders();
+    return m_layout.virtualWidth + borders.left + borders.right <= area.width &&
+           m_layout.virtualHeight + borders.top + borders.bottom <= area.height;
+}
+
+void cGraphics::applyDisplayMode()
+{
+    readConfiguration();
+    // A window larger than the work area is never used unless forced.
+    if (!m_fullscreen && !windowFitsWorkArea(m_force_windowed))
+    {
+        m_fullscreen = m_layout.fullscreen = true;
+        if (iSettings* settings = iSettings::getInstance())
+            settings->setBool(kSection, L"fullscreen", true);
+    }
+    m_scaled_window = false;
+    if (m_fullscreen)
+    {
+        m_window->setFullscreen(true);
+        return;
+    }
+
+    m_window->setFullscreen(false);
+    const platform::WindowRect area = m_window->workArea();
+    const platform::WindowBorders borders = windowBorders();
+    const int width = m_layout.virtualWidth;
+    const int height = m_layout.virtualHeight;
+    // The virtual-size rectangle centred in the work area.
+    int left = area.x + static_cast<int>((area.width - width) * 0.5);
+    int top = area.y + static_cast<int>((area.height - height) * 0.5);
+    int client_width = width;
+    int client_height = height;
+    if (windowFitsWorkArea(false))
+    {
+        // The client area keeps its place; the decorations must not leave the work area at the top left.
+        if (top - borders.top < area.y)
+            top = area.y + borders.top;
+        if (left - borders.left < area.x)
+            left = area.x + borders.left;
+    }
+    else
+    {
+        // Forced: the whole window has the virtual size, its client area is smaller by the decorations and
+        // the picture is scaled down into it.
+        m_scaled_window = true;
+        client_width = std::max(1, width - borders.left - borders.right);
+        client_height = std::max(1, height - borders.top - borders.bottom);
+        left = std::max(left, area.x) + borders.left;
+        top = std::max(top, area.y) + borders.top;
+    }
+    m_window->setClientSize(client_width, client_height);
+    m_window->setClientPosition(left, top);
+}
+
+platform::gpu::BackBufferDesc cGraphics::backBufferDesc() const
+{
+    return {m_layout.backWidth(), m_layout.backHeight(), m_fullscreen};
+}
+
+void cGraphics::setupRenderStates()
+{
+    m_projection =
+        orthographic(static_cast<float>(m_layout.backWidth()), static_cast<float>(m_layout.backHeight()));
+    if (m_fullscreen)
+        m_screen_transform =
+            Matrix4::multiply(Matrix4::scaling(Vector3(m_layout.scaleX, m_layout.scaleY, 1.0f)),
+                              Matrix4::translation(Vector3(m_layout.offsetX, m_layout.offsetY, 0.0f)));
+    else
+        m_screen_transform = Matrix4::identity();
+    m_view = Matrix4::identity();
+    m_device->setTransform(platform::gpu::Transform::Projection, toDevice(m_projection));
+    m_device->setTransform(platform::gpu::Transform::View, toDevice(m_view));
+    m_device->setTransform(platform::gpu::Transform::World, toDevice(Matrix4::identity()));
+    m_view_projection_transposed = transposed(Matrix4::multiply(m_view, m_projection));
+}
+
+void cGraphics::createSpriteBuffers()
+{
+    if (!m_batcher->createBuffers(m_capacity))
+        throw cString(deviceFailure("createBuffer", "the sprite buffers for " + std::to_string(m_capacity) +
+                                                        " quads cannot be made"));
+}
+
+bool cGraphics::modeSwitchAllowed() const
+{
+    if (m_fullscreen)
+        return windowFitsWorkArea(constantBool(L"force_windowed", false)) &&
+               !constantBool(L"only_fullscreen", false);
+    return !constantBool(L"only_windowed", false);
+}
+
+void cGraphics::resetDevice()
+{
+    // One path for mode switches and lost devices: what lives per frame goes, the display mode is applied,
+    // the device is reset (and, after a loss, has every registered owner make its objects again), and the
+    // frame's buffers are made again.
+    m_recreated = true;
+    m_batcher->releaseBuffers();
+    m_locked.clear();
+    applyDisplayMode();
+    std::string error;
+    for (int attempt = 1;; ++attempt)
+    {
+        if (m_device->reset(backBufferDesc(), error))
+            break;
+        if (attempt >= m_reset_attempts)
+            throw cString("The graphics device could not be reset (" + std::to_string(attempt) +
+                          " attempts): " + error);
+        sleepMs(m_reset_delay_ms);
+        applyDisplayMode();
+    }
+    setupRenderStates();
+    createSpriteBuffers();
+    m_mode_reset_requested = false;
+    m_window->restore();
+    m_window->raise();
+    m_presented = true;
+}
+
+// ---- frames --------------------------------------------------------------------------------------
+
+void cGraphics::beginFrame()
+{
+    if (m_in_frame)
+        return;
+    if (!m_presented && m_device->present())
+        m_presented = true;
+    const DeviceState state = m_device->state();
+    if (state == DeviceState::NeedsReset)
+        resetDevice();
+    else if (state == DeviceState::Lost)
+    {
+        sleepMs(m_lost_delay_ms);
+        return;
+    }
+    m_presented = true;
+    if (m_mode_reset_requested && modeSwitchAllowed())
+        resetDevice();
+
+    sVertexPlacement placement;
+    placement.fullscreen = m_fullscreen;
+    placement.scaleX = m_layout.scaleX;
+    placement.scaleY = m_layout.scaleY;
+    placement.offsetX = m_layout.offsetX;
+    placement.offsetY = m_layout.offsetY;
+    m_batcher->beginFrame(placement);
+    m_device->beginFrame();
+    m_cleared = false;
+    m_in_frame = true;
+}
+
+void cGraphics::clearTarget()
+{
+    if (m_cleared)
+        return;
+    const std::uint32_t color = constantBool(L"show_triangles", false) ? 0xFF000000u : m_clear_color;
+    m_device->clear(color, 0.0f, 0);
+    m_cleared = true;
+}
+
+void cGraphics::endFrame()
+{
+    if (!m_in_frame)
+        return;
+    m_batcher->endFrame();
+    clearTarget();
+    m_recreated = false;
+    // The letterbox bars and the developer overlay are drawn here, after the batches; the overlay shows the
+    // frame's triangles and its text, then both start over.
+    m_last_frame_triangles = m_triangles;
+    m_triangles = 0;
+    m_debug_text.clear();
+    m_device->endFrame();
+    m_in_frame = false;
+    m_presented = false;
+}
+
+void cGraphics::drawBatches(const sSpriteBatch* batches, std::size_t count)
+{
+    clearTarget();
+    const bool scaled = m_fullscreen || m_scaled_window;
+    DrawCall call;
+    call.vertices = m_batcher->vertexBuffer();
+    call.indices = m_batcher->indexBuffer();
+    for (std::size_t b = 0; b < count; ++b)
+    {
+        const sSpriteBatch& batch = batches[b];
+        if (batch.particles)
+        {
+            drawParticleBatch(batch);
+            continue;
+        }
+        if (batch.model)
+        {
+            if (batch.flags & RenderFlag::kMaskWriter)
+                drawModelBatch(batch, maskPassDrawState(batch.flags, scaled, m_wireframe), true);
+            drawModelBatch(batch, batchDrawState(batch.flags, batch.alphaRef, scaled, m_wireframe), false);
+            continue;
+        }
+        call.texture = m_wireframe ? 0 : batch.texture;
+        call.program = batch.shader;
+        call.firstVertex = batch.firstVertex;
+        call.vertexCount = batch.vertexCount;
+        call.firstIndex = batch.firstIndex;
+        call.triangleCount = batch.triangles;
+        if (batch.shader)
+        {
+            m_device->setVertexConstants(0, &m_view_projection_transposed.m[0][0], 4);
+            if (batch.constants)
+                for (const sShaderConstant& constant : *batch.constants)
+                    m_device->setVertexConstants(constant.reg, constant.data, constant.count);
+        }
+        if (batch.flags & RenderFlag::kMaskWriter)
+        {
+            call.state = maskPassDrawState(batch.flags, scaled, m_wireframe);
+            m_device->draw(call);
+        }
+        call.state = batchDrawState(batch.flags, batch.alphaRef, scaled, m_wireframe);
+        m_device->draw(call);
+        m_triangles += batch.triangles;
+    }
+}
+
+void cGraphics::drawModelBatch(const sSpriteBatch&, const platform::gpu::DrawState&, bool) {}
+
+void cGraphics::drawParticleBatch(const sSpriteBatch&) {}
+
+// ---- drawing -------------------------------------------------------------------------------------
+
+void cGraphics::drawQuad(const sQuad& quad, iDeviceTexture* texture, unsigned flags, std::uint8_t alpha_ref)
+{
+    if (!m_in_frame)
+        return;
+    platform::gpu::TextureId id = 0;
+    float u_extent = 1.0f, v_extent = 1.0f;
+    if (texture)
+    {
+        id = texture->getDeviceTexture();
+        u_extent = texture->getUExtent();
+        v_extent = texture->getVExtent();
+    }
+    const platform::gpu::ProgramId program = quad.shader ? quad.shader->getDeviceProgram() : 0;
+    m_batcher->addQuad(quad, id, u_extent, v_extent, flags, alpha_ref, program);
+}
+
+void cGraphics::drawQuadByName(const sQuad& quad, const std::string& texture_name, unsigned flags,
+                               std::uint8_t alpha_ref)
+{
+    if (!m_in_frame)
+        return;
+    iResourceManager* resources = iResourceManager::getInstance();
+    if (texture_name.empty() || !resources)
+    {
+        drawQuad(quad, nullptr, flags, alpha_ref);
+        return;
+    }
+    iResource* resource = resources->getResource(texture_name, ResourceKind::kTexture);
+    drawQuad(quad, dynamic_cast<iDeviceTexture*>(resource), flags, alpha_ref);
+    if (resource)
+        resource->decRef();
+}
+
+void cGraphics::drawModel(sMeshDrawRecord* record, unsigned flags, std::uint8_t alpha_ref)
+{
+    m_batcher->addRecord(record, nullptr, flags, alpha_ref);
+}
+
+void cGraphics::drawParticles(sPyroDrawRecord* record)
+{
+    m_batcher->addRecord(nullptr, record, 0, 0);
+}
+
+void cGraphics::setSpriteCapacity(unsigned quads)
+{
+    m_capacity = cSpriteBatcher::clampCapacity(quads);
+    createSpriteBuffers();
+}
+
+void cGraphics::addDebugText(const std::wstring& text)
+{
+    m_debug_text += text;
+    m_debug_text += L"\n";
+}
+
+void cGraphics::setBordersShown(bool shown)
+{
+    m_borders_shown = shown;
+}
+
+void cGraphics::saveScreenshot(const std::wstring&, float, float, float, float)
+{
+    // Screenshots read the frame back with Device::readPixels; the JPEG writer is not part of the renderer.
+}
+
+// ---- coordinates ---------------------------------------------------------------------------------
+
+sScreenLayout cGraphics::currentLayout() const
+{
+    sScreenLayout layout = m_layout;
+    const platform::WindowPoint client = m_window->clientSize();
+    const platform::WindowPoint drawable = m_window->drawableSize();
+    layout.clientWidth = client.x;
+    layout.clientHeight = client.y;
+    layout.drawableWidth = drawable.x;
+    layout.drawableHeight = drawable.y;
+    return layout;
+}
+
+Vector2 cGraphics::screenToVirtual(const Vector2& point) const
+{
+    return clientToVirtual(currentLayout(), point);
+}
+
+Vector2 cGraphics::virtualToScreen(const Vector2& point) const
+{
+    const platform::WindowPoint origin = m_window->clientPosition();
+    return virtualToClient(currentLayout(), point) + Vector2(origin.x, origin.y);
+}
+
+RectF cGraphics::getClientRect() const
+{
+    const platform::WindowPoint origin = m_window->clientPosition();
+    const platform::WindowPoint size = m_window->clientSize();
+    return RectF(static_cast<float>(origin.x), static_cast<float>(origin.y),
+                 static_cast<float>(origin.x + size.x), static_cast<float>(origin.y + size.y));
+}
+
+// ---- textures and device objects -----------------------------------------------------------------
+
+sLockedTexture cGraphics::lockTexture(iDeviceTexture* texture)
+{
+    sLockedTexture locked;
+    if (!texture || !texture->getDeviceTexture())
+        return locked;
+    const platform::gpu::TextureId id = texture->getDeviceTexture();
+    int width = 0, height = 0;
+    m_device->textureSize(id, width, height);
+    std::vector<std::uint8_t>& pixels = m_locked[id];
+    if (!m_device->readTexture(id, pixels))
+    {
+        m_locked.erase(id);
+        return locked;
+    }
+    locked.pixels = pixels.data();
+    locked.width = static_cast<std::uint32_t>(width);
+    locked.height = static_cast<std::uint32_t>(height);
+    locked.pitch = static_cast<std::uint32_t>(width) * 4;
+    return locked;
+}
+
+void cGraphics::unlockTexture(iDeviceTexture* texture)
+{
+    if (!texture)
+        return;
+    auto it = m_locked.find(texture->getDeviceTexture());
+    if (it == m_locked.end())
+        return;
+    int width = 0, height = 0;
+    m_device->textureSize(it->first, width, height);
+    if (width > 0 && height > 0 && it->second.size() >= std::size_t(width) * height * 4)
+        m_device->updateTexture(it->first, 0, 0, width, height, it->second.data(), width * 4);
+    m_locked.erase(it);
+}
+
+bool cGraphics::createIndexBuffer(unsigned count, platform::gpu::BufferId& out, ePool pool)
+{
+    out = m_device->createBuffer(platform::gpu::BufferKind::Index, std::size_t(count) * 2,
+                                 pool == ePool::Default ? platform::gpu::BufferUsage::Dynamic
+                                                        : platform::gpu::BufferUsage::Static);
+    return out != 0;
+}
+
+bool cGraphics::createVertexBuffer(unsigned count, unsigned stride, platform::gpu::VertexLayout,
+                                   platform::gpu::BufferId& out, ePool pool)
+{
+    out = m_device->createBuffer(platform::gpu::BufferKind::Vertex, std::size_t(count) * stride,
+                                 pool == ePool::Default ? platform::gpu::BufferUsage::Dynamic
+                                                        : platform::gpu::BufferUsage::Static);
+    return out != 0;
+}
+
+bool cGraphics::createVertexShader(const std::string& glsl, platform::gpu::ProgramId& out, std::string& error)
+{
+    out = m_device->createProgram(glsl, error);
+    return out != 0;
+}
+
+void cGraphics::deleteVertexShader(platform::gpu::ProgramId& program)
+{
+    if (program)
+        m_device->destroyProgram(program);
+    program = 0;
+}
+
+void cGraphics::createTexture(const std::uint8_t* bytes, std::size_t size, platform::gpu::TextureId& out,
+                              ePool, sImageInfo* info, unsigned width, unsigned height)
+{
+    out = 0;
+    if (!bytes)
+    {
+        out = m_device->createTexture(static_cast<int>(width), static_cast<int>(height), nullptr);
+        if (!out)
+            throw cString(deviceFailure("createTexture", "a texture of " + std::to_string(width) + "x" +
+                                                             std::to_string(height) + " cannot be made"));
+        if (info)
+            *info = {width, height};
+        return;
+    }
+    if (!m_image_decoder)
+        throw cString(deviceFailure("createTexture", "no image decoder is installed"));
+    sDecodedImage image;
+    std::string error;
+    if (!m_image_decoder(bytes, size, image, error))
+        throw cString(
+            deviceFailure("createTexture", error.empty() ? "the image has no pixels to show" : error));
+    if (image.rgba.size() < std::size_t(image.width) * image.height * 4)
+        throw cString(deviceFailure("createTexture", "the decoded image is shorter than its size"));
+    out = m_device->createTexture(static_cast<int>(image.width), static_cast<int>(image.height),
+                                  image.rgba.data());
+    if (!out)
+        throw cString(deviceFailure("createTexture", "a texture of " + std::to_string(image.width) + "x" +
+                                                         std::to_string(image.height) + " cannot be made"));
+    if (info)
+        *info = {image.width, image.height};
+}
+
+bool cGraphics::decodeFile(const std::string& file_name, sDecodedImage& image)
+{
+    iFileManager* files = iFileManager::getInstance();
+    if (!files || !m_image_decoder)
+        return false;
+    std::vector<std::uint8_t> bytes;
+    files->readAll(file_name, bytes);
+    std::string error;
+    if (!m_image_decoder(bytes.data(), bytes.size(), image, error))
+    {
+        if (!error.empty())
+            throw cString(deviceFailure("loadImage", file_name + ": " + error));
+        return false;
+    }
+    return image.rgba.size() >= std::size_t(image.width) * image.height * 4;
+}
+
+void cGraphics::loadHitMask(const std::string& file_name, std::vector<std::vector<int>>& mask)
+{
+    sDecodedImage image;
+    if (!decodeFile(file_name, image))
+        return;
+    mask.assign(image.width, std::vector<int>(image.height, 0));
+    for (unsigned y = 0; y < image.height; ++y)
+        for (unsigned x = 0; x < image.width; ++x)
+            mask[x][y] = image.rgba[(std::size_t(y) * image.width + x) * 4 + 3] > 0 ? 1 : 0;
+}
+
+void cGraphics::loadImagePixels(const std::string& file_name, std::vector<DXColor>& pixels, unsigned& width,
+                                unsigned& height)
+{
+    sDecodedImage image;
+    if (!decodeFile(file_name, image))
+        return;
+    pixels.resize(std::size_t(image.width) * image.height);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+    {
+        const std::uint8_t* p = &image.rgba[i * 4];
+        pixels[i] = DXColor(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f);
+    }
+    width = image.width;
+    height = image.height;
+}
+
+} // namespace Engine

@@ -1,0 +1,273 @@
+#include "engine/devices/graphics/cSpriteBatcher.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine
+{
+
+using platform::gpu::SpriteVertex;
+
+unsigned cSpriteBatcher::clampCapacity(unsigned quads)
+{
+    return std::clamp(quads, 1u, kMaxCapacity);
+}
+
+unsigned cSpriteBatcher::clampSubdivisions(unsigned subdivisions, unsigned capacity)
+{
+    // (n + 1)^2 vertices and 6 n^2 indices must fit 4 and 6 per quad of the capacity: n <= sqrt(capacity).
+    const unsigned most = std::max(1u, static_cast<unsigned>(std::sqrt(static_cast<double>(capacity))));
+    return std::clamp(subdivisions, 1u, most);
+}
+
+cSpriteBatcher::cSpriteBatcher(platform::gpu::Device& device, iBatchDrawer& drawer)
+    : m_device(device), m_drawer(drawer)
+{
+}
+
+cSpriteBatcher::~cSpriteBatcher()
+{
+    releaseBuffers();
+}
+
+bool cSpriteBatcher::createBuffers(unsigned quads)
+{
+    if (m_in_frame)
+        flush();
+    releaseBuffers();
+    m_capacity = clampCapacity(quads);
+    m_vertex_capacity = m_capacity * 4;
+    m_index_capacity = m_capacity * 6;
+    m_max_subdivisions = clampSubdivisions(~0u, m_capacity);
+    using platform::gpu::BufferKind;
+    using platform::gpu::BufferUsage;
+    m_vertex_buffer = m_device.createBuffer(
+        BufferKind::Vertex, std::size_t(m_vertex_capacity) * sizeof(SpriteVertex), BufferUsage::Dynamic);
+    m_index_buffer =
+        m_device.createBuffer(BufferKind::Index, std::size_t(m_index_capacity) * 2, BufferUsage::Dynamic);
+    if (!m_vertex_buffer || !m_index_buffer)
+    {
+        releaseBuffers();
+        return false;
+    }
+    if (m_in_frame)
+        map();
+    return true;
+}
+
+bool cSpriteBatcher::map()
+{
+    if (!m_vertices && m_vertex_buffer)
+        m_vertices = static_cast<SpriteVertex*>(m_device.mapBuffer(m_vertex_buffer, true));
+    if (!m_indices && m_index_buffer)
+        m_indices = static_cast<std::uint16_t*>(m_device.mapBuffer(m_index_buffer, true));
+    if (m_vertices && m_indices)
+        return true;
+    unmap();
+    return false;
+}
+
+void cSpriteBatcher::unmap()
+{
+    if (m_vertices)
+        m_device.unmapBuffer(m_vertex_buffer);
+    if (m_indices)
+        m_device.unmapBuffer(m_index_buffer);
+    m_vertices = nullptr;
+    m_indices = nullptr;
+}
+
+void cSpriteBatcher::releaseBuffers()
+{
+    unmap();
+    if (m_vertex_buffer)
+        m_device.destroyBuffer(m_vertex_buffer);
+    if (m_index_buffer)
+        m_device.destroyBuffer(m_index_buffer);
+    m_vertex_buffer = m_index_buffer = 0;
+    m_vertex_count = m_index_count = 0;
+}
+
+void cSpriteBatcher::beginFrame(const sVertexPlacement& placement)
+{
+    // Virtual units to back-buffer pixels: x * scale + offset.
+    m_scale_x = placement.fullscreen ? placement.scaleX : 1.0f;
+    m_scale_y = placement.fullscreen ? placement.scaleY : 1.0f;
+    m_offset_x = placement.fullscreen ? placement.offsetX : -0.5f;
+    m_offset_y = placement.fullscreen ? placement.offsetY : -0.5f;
+    m_batches.clear();
+    m_drawn = 0;
+    m_open = sSpriteBatch{};
+    m_vertex_count = m_index_count = 0;
+    m_fills = 0;
+    m_in_frame = true;
+    map();
+}
+
+namespace
+{
+
+inline std::uint32_t mixColor(const sQuad& quad, float w0, float w1, float w2, float w3)
+{
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+    {
+        const float value = w0 * float((quad.corner[0].color >> shift) & 0xFF) +
+                            w1 * float((quad.corner[1].color >> shift) & 0xFF) +
+                            w2 * float((quad.corner[2].color >> shift) & 0xFF) +
+                            w3 * float((quad.corner[3].color >> shift) & 0xFF);
+        const float rounded = std::clamp(value + 0.5f, 0.0f, 255.0f);
+        out |= std::uint32_t(rounded) << shift;
+    }
+    return out;
+}
+
+} // namespace
+
+inline void cSpriteBatcher::writeQuad(const sQuad& quad, unsigned n, float u_extent, float v_extent)
+{
+    SpriteVertex* out = m_vertices + m_vertex_count;
+    std::uint16_t* index = m_indices + m_index_count;
+    const unsigned base = m_vertex_count;
+    const float sx = m_scale_x, sy = m_scale_y, ox = m_offset_x, oy = m_offset_y;
+    const float du = quad.u1 - quad.u0;
+    const float dv = quad.v1 - quad.v0;
+
+    if (n == 1)
+    {
+        // The common quad: its corners as they are.
+        const float ua = quad.u0 * u_extent;
+        const float ub = (quad.u0 + du) * u_extent;
+        const float va = quad.v0 * v_extent;
+        const float vb = (quad.v0 + dv) * v_extent;
+        const sQuadCorner* c = quad.corner;
+        out[0] = {c[0].x * sx + ox, c[0].y * sy + oy, 0.0f, c[0].color, ua, va};
+        out[1] = {c[1].x * sx + ox, c[1].y * sy + oy, 0.0f, c[1].color, ub, va};
+        out[2] = {c[2].x * sx + ox, c[2].y * sy + oy, 0.0f, c[2].color, ua, vb};
+        out[3] = {c[3].x * sx + ox, c[3].y * sy + oy, 0.0f, c[3].color, ub, vb};
+        index[0] = std::uint16_t(base);
+        index[1] = std::uint16_t(base + 2);
+        index[2] = std::uint16_t(base + 1);
+        index[3] = std::uint16_t(base + 1);
+        index[4] = std::uint16_t(base + 2);
+        index[5] = std::uint16_t(base + 3);
+        return;
+    }
+
+    const sQuadCorner* c = quad.corner;
+    const float ex = c[1].x - c[0].x, ey = c[1].y - c[0].y;                                     // along s
+    const float fx = c[2].x - c[0].x, fy = c[2].y - c[0].y;                                     // along t
+    const float gx = c[3].x - c[2].x - c[1].x + c[0].x, gy = c[3].y - c[2].y - c[1].y + c[0].y; // s t
+    const float step = 1.0f / float(n);
+    for (unsigned i = 0; i <= n; ++i)
+    {
+        const float t = float(i) * step;
+        for (unsigned j = 0; j <= n; ++j)
+        {
+            const float s = float(j) * step;
+            SpriteVertex& v = *out++;
+            v.x = (c[0].x + s * ex + t * fx + s * t * gx) * sx + ox;
+            v.y = (c[0].y + s * ey + t * fy + s * t * gy) * sy + oy;
+            v.z = 0.0f;
+            v.color = mixColor(quad, (1 - s) * (1 - t), s * (1 - t), (1 - s) * t, s * t);
+            v.u = (quad.u0 + s * du) * u_extent;
+            v.v = (quad.v0 + t * dv) * v_extent;
+        }
+    }
+    const unsigned row = n + 1;
+    for (unsigned i = 0; i < n; ++i)
+        for (unsigned j = 0; j < n; ++j)
+        {
+            const unsigned a = base + i * row + j;
+            const unsigned b = a + 1;
+            const unsigned cc = a + row;
+            const unsigned d = cc + 1;
+            *index++ = std::uint16_t(a);
+            *index++ = std::uint16_t(cc);
+            *index++ = std::uint16_t(b);
+            *index++ = std::uint16_t(b);
+            *index++ = std::uint16_t(cc);
+            *index++ = std::uint16_t(d);
+        }
+}
+
+void cSpriteBatcher::addQuad(const sQuad& quad, platform::gpu::TextureId texture, float u_extent,
+                             float v_extent, unsigned flags, std::uint8_t alpha_ref,
+                             platform::gpu::ProgramId program)
+{
+    if (!m_vertices)
+        return;
+    const unsigned n = std::clamp(quad.subdivisions, 1u, m_max_subdivisions);
+    const unsigned vertices = (n + 1) * (n + 1);
+    const unsigned indices = 6 * n * n;
+    if (m_vertex_count + vertices > m_vertex_capacity || m_index_count + indices > m_index_capacity)
+    {
+        flush();
+        if (!map())
+            return;
+    }
+
+    const bool written = m_vertex_count > 0 || m_open.model || m_open.particles;
+    if (!written || m_open.model || m_open.particles || m_open.texture != texture || m_open.flags != flags ||
+        m_open.alphaRef != alpha_ref || m_open.shader != program || m_open.constants != quad.constants)
+    {
+        if (written)
+            m_batches.push_back(m_open);
+        m_open = sSpriteBatch{};
+        m_open.firstVertex = m_vertex_count;
+        m_open.firstIndex = m_index_count;
+        m_open.texture = texture;
+        m_open.flags = flags;
+        m_open.alphaRef = alpha_ref;
+        m_open.shader = program;
+        m_open.constants = quad.constants;
+    }
+
+    writeQuad(quad, n, u_extent, v_extent);
+    m_open.vertexCount += vertices;
+    m_open.triangles += 2 * n * n;
+    m_vertex_count += vertices;
+    m_index_count += indices;
+}
+
+void cSpriteBatcher::addRecord(sMeshDrawRecord* model, sPyroDrawRecord* particles, unsigned flags,
+                               std::uint8_t alpha_ref)
+{
+    if (!m_in_frame)
+        return;
+    if (m_open.holdsAnything())
+        m_batches.push_back(m_open);
+    m_open = sSpriteBatch{};
+    m_open.firstVertex = m_vertex_count;
+    m_open.firstIndex = m_index_count;
+    m_open.flags = flags;
+    m_open.alphaRef = alpha_ref;
+    m_open.model = model;
+    m_open.particles = particles;
+}
+
+void cSpriteBatcher::flush()
+{
+    if (m_open.holdsAnything())
+        m_batches.push_back(m_open);
+    m_open = sSpriteBatch{};
+    unmap();
+    if (m_batches.size() > m_drawn)
+    {
+        const std::size_t first = m_drawn;
+        m_drawn = m_batches.size();
+        m_drawer.drawBatches(m_batches.data() + first, m_batches.size() - first);
+        ++m_fills;
+    }
+    m_vertex_count = m_index_count = 0;
+}
+
+void cSpriteBatcher::endFrame()
+{
+    if (!m_in_frame)
+        return;
+    flush();
+    m_in_frame = false;
+}
+
+} // namespace Engine

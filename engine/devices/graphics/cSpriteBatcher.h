@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/devices/graphics/sQuad.h"
+#include "engine/devices/graphics/sSpriteBatch.h"
+#include "platform/gpu/Device.h"
+
+namespace Engine
+{
+
+// Draws batches whose vertices and indices are in the batcher's buffers at the time of the call.
+class iBatchDrawer
+{
+public:
+    virtual void drawBatches(const sSpriteBatch* batches, std::size_t count) = 0;
+
+protected:
+    ~iBatchDrawer() = default;
+};
+
+// Where virtual units land in the back buffer: shifted half a pixel up and left in a window (pixel
+// centres), scaled and offset without the shift in full screen.
+struct sVertexPlacement
+{
+    bool fullscreen = false;
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    float offsetX = 0.0f;
+    float offsetY = 0.0f;
+};
+
+// The sprite batcher: tessellates quads straight into the device's vertex and index buffers, groups
+// consecutive quads that share texture, flags, alpha reference, program and constants into batches, and keeps
+// models and particle effects in their place as batches of their own. When the buffers are full it has the
+// drawer draw what is queued and starts over, so a frame may hold any number of quads.
+class cSpriteBatcher
+{
+public:
+    static constexpr unsigned kDefaultCapacity = 1024;
+    // 4 vertices a quad: vertex numbers up to 65531 fit 16-bit indices.
+    static constexpr unsigned kMaxCapacity = 16383;
+
+    // The capacity in quads that the buffers are made for: 1 .. kMaxCapacity.
+    static unsigned clampCapacity(unsigned quads);
+    // Cells per side for a quad: 0 counts as 1, and no more than fit empty buffers of the capacity.
+    static unsigned clampSubdivisions(unsigned subdivisions, unsigned capacity);
+
+    cSpriteBatcher(platform::gpu::Device& device, iBatchDrawer& drawer);
+    ~cSpriteBatcher();
+    cSpriteBatcher(const cSpriteBatcher&) = delete;
+    cSpriteBatcher& operator=(const cSpriteBatcher&) = delete;
+
+    // Makes the vertex and index buffers for the capacity (clamped); inside a frame, what is queued is
+    // drawn first. False when the device cannot make them (quads are then dropped).
+    bool createBuffers(unsigned quads);
+    void releaseBuffers();
+    unsigned capacity() const { return m_capacity; }
+    platform::gpu::BufferId vertexBuffer() const { return m_vertex_buffer; }
+    platform::gpu::BufferId indexBuffer() const { return m_index_buffer; }
+
+    // Empties the batch list and opens the frame.
+    void beginFrame(const sVertexPlacement& placement);
+    bool inFrame() const { return m_in_frame; }
+    // Queues a quad; texture 0 is untextured (extents 1), program 0 the fixed sprite format. Nothing
+    // outside a frame.
+    void addQuad(const sQuad& quad, platform::gpu::TextureId texture, float u_extent, float v_extent,
+                 unsigned flags, std::uint8_t alpha_ref, platform::gpu::ProgramId program);
+    // Queues a model or a particle effect as a batch of its own.
+    void addRecord(sMeshDrawRecord* model, sPyroDrawRecord* particles, unsigned flags,
+                   std::uint8_t alpha_ref);
+    // Draws what is queued and closes the frame.
+    void endFrame();
+
+    // The frame's batches in order (those already drawn included); kept until the next beginFrame.
+    const std::vector<sSpriteBatch>& batches() const { return m_batches; }
+    // How often the buffers were filled and drawn this frame.
+    unsigned fillCount() const { return m_fills; }
+
+private:
+    // Opens both buffers for writing (their old content discarded); false when the device refuses.
+    bool map();
+    void unmap();
+    void flush();
+    void writeQuad(const sQuad& quad, unsigned subdivisions, float u_extent, float v_extent);
+
+    platform::gpu::Device& m_device;
+    iBatchDrawer& m_drawer;
+    platform::gpu::BufferId m_vertex_buffer = 0;
+    platform::gpu::BufferId m_index_buffer = 0;
+    unsigned m_capacity = 0;
+    unsigned m_vertex_capacity = 0;
+    unsigned m_index_capacity = 0;
+    unsigned m_max_subdivisions = 1;
+    // The buffers' memory while they are open for writing, else null.
+    platform::gpu::SpriteVertex* m_vertices = nullptr;
+    std::uint16_t* m_indices = nullptr;
+    unsigned m_vertex_count = 0;
+    unsigned m_index_count = 0;
+    std::vector<sSpriteBatch> m_batches;
+    std::size_t m_drawn = 0;
+    sSpriteBatch m_open;
+    float m_scale_x = 1.0f;
+    float m_scale_y = 1.0f;
+    float m_offset_x = -0.5f;
+    float m_offset_y = -0.5f;
+    bool m_in_frame = false;
+    unsigned m_fills = 0;
+};
+
+} // namespace Engine

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "platform/Window.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace platform
+{
+
+// The real window on SDL2, hidden until shown. Made with OpenGL support when the video driver has it;
+// the graphics device makes its context on handle().
+class SdlWindow : public Window
+{
+public:
+    // Throws std::runtime_error with a clear text when no display can be opened.
+    SdlWindow(const std::string& title, const std::string& class_name, int width, int height);
+    ~SdlWindow() override;
+
+    bool pollMessage(WindowMessage& out) override;
+    void waitForMessage(int timeout_ms) override;
+    void postQuit() override;
+    void show() override;
+    void hide() override;
+    bool isVisible() const override;
+    bool isMinimized() const override;
+    void restore() override;
+    void raise() override;
+    void setTitle(const std::string& title) override;
+    void setCursorVisible(bool visible) override;
+    WindowPoint cursorPosition() const override;
+    WindowPoint clientSize() const override;
+    void setClientSize(int width, int height) override;
+    WindowPoint drawableSize() const override;
+    WindowPoint clientPosition() const override;
+    void setClientPosition(int x, int y) override;
+    WindowPoint desktopSize() const override;
+    WindowRect workArea() const override;
+    WindowBorders borders() const override;
+    void setFullscreen(bool fullscreen) override;
+    bool isFullscreen() const override;
+
+    SDL_Window* handle() const { return m_window; }
+    // Whether the window was made with OpenGL support.
+    bool hasOpenGl() const { return m_opengl; }
+    // Whether the run asked for a video driver without a display (dummy or offscreen: tests, servers).
+    bool isHeadless() const { return m_headless; }
+
+private:
+    void translate(const SDL_Event& event);
+    void translateWindowEvent(std::uint8_t kind);
+
+    SDL_Window* m_window = nullptr;
+    std::uint32_t m_id = 0;
+    bool m_opengl = false;
+    bool m_headless = false;
+    std::deque<WindowMessage> m_pending;
+};
+
+} // namespace platform

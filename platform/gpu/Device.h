@@ -1,0 +1,281 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform
+{
+class Window;
+}
+
+namespace platform::gpu
+{
+
+// Handles of objects on the device. 0 is never a valid handle ("none"). A handle is never reused for
+// another object, so a stale handle after a lost device names nothing instead of the wrong object.
+using TextureId = std::uint32_t;
+using BufferId = std::uint32_t;
+using ProgramId = std::uint32_t;
+
+// A 4 x 4 matrix for row vectors (v x M), stored row by row: m[row * 4 + column]; row 3 holds the
+// translation. The engine's Matrix4 has the same layout.
+struct Mat4
+{
+    float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    bool operator==(const Mat4&) const = default;
+};
+
+// One sprite vertex, 24 bytes: position (z is 0 for sprites), colour 0xAARRGGBB, texture coordinate.
+struct SpriteVertex
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    std::uint32_t color = 0;
+    float u = 0.0f;
+    float v = 0.0f;
+    bool operator==(const SpriteVertex&) const = default;
+};
+static_assert(sizeof(SpriteVertex) == 24);
+
+// How the vertices of a buffer are laid out. Formats for meshes are added beside Sprite.
+enum class VertexLayout : std::uint8_t
+{
+    Sprite, // SpriteVertex
+};
+
+enum class BlendFactor : std::uint8_t
+{
+    Zero,
+    One,
+    SrcColor,
+    InvSrcColor,
+    SrcAlpha,
+    InvSrcAlpha,
+    DestColor,
+    InvDestColor,
+    DestAlpha,
+    InvDestAlpha,
+};
+
+enum class StencilMode : std::uint8_t
+{
+    Off,
+    WriteOne, // every drawn pixel (after the alpha test) sets the stencil to 1
+    EqualOne, // pixels are drawn only where the stencil holds 1
+};
+
+enum class Filter : std::uint8_t
+{
+    Point,
+    Linear,
+    Anisotropic, // linear where the device has no anisotropic filtering
+};
+
+enum class Address : std::uint8_t
+{
+    Clamp,
+    Mirror,
+    Wrap,
+};
+
+// Which triangles are dropped, by their winding on the screen (y downwards).
+enum class Cull : std::uint8_t
+{
+    None,
+    Clockwise,
+    CounterClockwise,
+};
+
+// The whole state of one draw. The device applies only what differs from what it holds.
+struct DrawState
+{
+    // result = source x srcBlend + destination x dstBlend, for colour and alpha alike
+    bool blend = true;
+    BlendFactor srcBlend = BlendFactor::SrcAlpha;
+    BlendFactor dstBlend = BlendFactor::InvSrcAlpha;
+    // A pixel is kept only when its alpha, in 0..255, is greater than alphaRef.
+    bool alphaTest = true;
+    std::uint8_t alphaRef = 0;
+    StencilMode stencil = StencilMode::Off;
+    Filter minFilter = Filter::Point;
+    Filter magFilter = Filter::Point;
+    Address addressU = Address::Clamp;
+    Address addressV = Address::Clamp;
+    Cull cull = Cull::None;
+    // Depth test "greater" (the depth is cleared to 0); only meshes use it.
+    bool depthTest = false;
+    bool depthWrite = false;
+    bool wireframe = false;
+
+    bool operator==(const DrawState&) const = default;
+};
+
+// One indexed triangle list. Indices are 16-bit absolute vertex numbers of the vertex buffer.
+struct DrawCall
+{
+    DrawState state;
+    TextureId texture = 0; // stage 0; 0 draws the vertex colour alone
+    ProgramId program = 0; // 0: the built-in sprite program (position x world x view x projection)
+    BufferId vertices = 0;
+    BufferId indices = 0;
+    VertexLayout layout = VertexLayout::Sprite;
+    std::uint32_t stride = sizeof(SpriteVertex);
+    std::uint32_t firstVertex = 0; // lowest vertex number the indices use
+    std::uint32_t vertexCount = 0; // vertices from firstVertex that the indices use
+    std::uint32_t firstIndex = 0;
+    std::uint32_t triangleCount = 0;
+};
+
+enum class Transform : std::uint8_t
+{
+    Projection,
+    View,
+    World,
+};
+
+enum class BufferKind : std::uint8_t
+{
+    Vertex,
+    Index, // 16-bit indices
+};
+
+enum class BufferUsage : std::uint8_t
+{
+    Dynamic, // rewritten every frame; its owner makes it again after every reset
+    Static,  // written once
+};
+
+// What the device draws into. The device draws every frame into a back buffer of this size and shows
+// it in the window, scaled to fit and centred (bars around it when the shapes differ).
+struct BackBufferDesc
+{
+    int width = 800;
+    int height = 600;
+    bool fullscreen = false;
+    bool operator==(const BackBufferDesc&) const = default;
+};
+
+enum class DeviceState : std::uint8_t
+{
+    Ready,
+    Lost,       // drawing is lost and the device cannot be reset yet; try again later
+    NeedsReset, // reset() can bring the device back now
+};
+
+// An owner of device objects that must survive a lost device (textures, static buffers, programs).
+// It registers with the device; when the device loses its objects it calls releaseDeviceObjects (the
+// handles are dead: forget them, destroying them is allowed and does nothing) and, once the device
+// works again, restoreDeviceObjects (make them again).
+class Volatile
+{
+public:
+    virtual ~Volatile() = default;
+    virtual void releaseDeviceObjects() = 0;
+    virtual void restoreDeviceObjects() = 0;
+};
+
+// The 3D device: textures, buffers and programs, and frames drawn from the whole state of each draw.
+//
+// Frame: beginFrame, clear and draws, endFrame; present shows the last frame. Texture pixels are RGBA8,
+// four bytes per pixel in the order red, green, blue, alpha, rows from the top.
+//
+// Programs are vertex programs in GLSL 3.30 core. Inputs: location 0 "vec3 a_position", 1 "vec4 a_color"
+// (the colour as red, green, blue, alpha in 0..1), 2 "vec2 a_texcoord". Outputs: "vec4 v_color", "vec2
+// v_texcoord" and gl_Position, written as the constant registers give it: x, y in -1..1 with y upwards,
+// z in 0..1, pixel centres at whole pixel coordinates; the device maps that to its own clip space.
+// Uniforms: "vec4 c[96]" (the constant registers set with setVertexConstants). The device's fragment
+// program multiplies the stage-0 texture with v_color and applies the alpha test of the draw.
+class Device
+{
+public:
+    virtual ~Device() = default;
+
+    // "opengl" or "recording".
+    virtual const char* name() const = 0;
+
+    // Makes (at first) or re-makes the back buffer for the description. After a lost device this brings
+    // the device back: the registered Volatile owners release and then restore their objects inside
+    // this call. False, with the reason in error, when it did not succeed (the device stays unusable).
+    virtual bool reset(const BackBufferDesc& desc, std::string& error) = 0;
+    virtual const BackBufferDesc& backBuffer() const = 0;
+    virtual DeviceState state() = 0;
+
+    virtual void beginFrame() = 0;
+    virtual void endFrame() = 0;
+    // Shows the last frame in the window. False when the device was lost (see state()).
+    virtual bool present() = 0;
+
+    // Colour 0xAARRGGBB, depth 0..1, stencil value; the whole back buffer.
+    virtual void clear(std::uint32_t argb, float depth, std::uint8_t stencil) = 0;
+    virtual void setTransform(Transform which, const Mat4& matrix) = 0;
+    // Constant registers first .. first + count - 1, four floats each (at most 96 registers).
+    virtual void setVertexConstants(std::uint32_t first, const float* data, std::uint32_t count) = 0;
+    virtual void draw(const DrawCall& call) = 0;
+
+    // The pixels of a rectangle of the back buffer as last drawn, RGBA8 rows from the top. False when the
+    // rectangle is not inside the back buffer.
+    virtual bool readPixels(int x, int y, int width, int height, std::vector<std::uint8_t>& rgba) = 0;
+
+    // A texture of the size; pixels null means transparent black. 0 when it cannot be made.
+    virtual TextureId createTexture(int width, int height, const std::uint8_t* rgba) = 0;
+    // Replaces a rectangle of the texture; pitch is the distance between rows of the source in bytes.
+    virtual void updateTexture(TextureId texture, int x, int y, int width, int height,
+                               const std::uint8_t* rgba, int pitch) = 0;
+    // The whole texture, rows from the top. False for an unknown texture.
+    virtual bool readTexture(TextureId texture, std::vector<std::uint8_t>& rgba) = 0;
+    // Width and height of the texture; (0, 0) for an unknown texture.
+    virtual void textureSize(TextureId texture, int& width, int& height) = 0;
+    virtual void destroyTexture(TextureId texture) = 0;
+
+    // A buffer of the size in bytes, zeroed. 0 when it cannot be made.
+    virtual BufferId createBuffer(BufferKind kind, std::size_t bytes, BufferUsage usage) = 0;
+    // Writes bytes at the offset. discard: the rest of the buffer's old content is not needed any more
+    // (draws already made keep what they saw).
+    virtual void updateBuffer(BufferId buffer, std::size_t offset, const void* data, std::size_t bytes,
+                              bool discard) = 0;
+    // Opens the whole buffer for writing in place (write only; do not read it). discard as above. Null
+    // when the buffer is unknown or cannot be opened. No draw may use the buffer until unmapBuffer.
+    virtual void* mapBuffer(BufferId buffer, bool discard) = 0;
+    virtual void unmapBuffer(BufferId buffer) = 0;
+    virtual void destroyBuffer(BufferId buffer) = 0;
+
+    // A vertex program from GLSL source (see above); 0 with the compiler's message in error on failure.
+    virtual ProgramId createProgram(const std::string& vertex_glsl, std::string& error) = 0;
+    virtual void destroyProgram(ProgramId program) = 0;
+
+    // Owners of objects that must survive a lost device. An owner removes itself before it dies.
+    void addVolatile(Volatile* owner);
+    void removeVolatile(Volatile* owner);
+
+protected:
+    // For backends: every owner forgets its objects, then every owner makes them again.
+    void releaseVolatiles();
+    void restoreVolatiles();
+
+private:
+    std::vector<Volatile*> m_volatiles;
+};
+
+// The device for the window: the recording device for a ScriptedWindow (and for an SDL window on a video
+// driver without a display, asked for by name), OpenGL 3.3 for the SDL window. Throws std::runtime_error with
+// a clear text when the device cannot be made
+// ("OpenGL 3.3 is not available: ...").
+std::unique_ptr<Device> createDevice(Window& window);
+
+// Where a back buffer of one size shows inside a target of another: scaled uniformly to the largest size
+// that fits, centred. Whole pixels; the same rectangle is used to draw and to map the mouse.
+struct FitRect
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const FitRect&) const = default;
+};
+FitRect fitInside(int source_width, int source_height, int target_width, int target_height);
+
+} // namespace platform::gpu

@@ -1,0 +1,809 @@
+#include "platform/gpu/GlDevice.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/SdlWindow.h"
+
+namespace platform::gpu
+{
+namespace
+{
+
+constexpr GLuint kPositionLocation = 0;
+constexpr GLuint kColorLocation = 1;
+constexpr GLuint kTexcoordLocation = 2;
+constexpr GLenum kMaxAnisotropy = 0x84FE;    // GL_TEXTURE_MAX_ANISOTROPY
+constexpr GLenum kMaxMaxAnisotropy = 0x84FF; // GL_MAX_TEXTURE_MAX_ANISOTROPY
+
+// The built-in sprite program: position through world x view x projection.
+const char* const kSpriteVertexSource = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec4 a_color;
+layout(location = 2) in vec2 a_texcoord;
+uniform mat4 u_transform;
+out vec4 v_color;
+out vec2 v_texcoord;
+void main()
+{
+    gl_Position = u_transform * vec4(a_position, 1.0);
+    v_color = a_color;
+    v_texcoord = a_texcoord;
+}
+)";
+
+// Wrapped around every vertex program: its clip position (z in 0..1, pixel centres on whole pixel
+// coordinates) becomes GL's (z in -1..1, pixel centres half a pixel in).
+const char* const kVertexEpilogue = R"(
+#undef main
+uniform vec2 u_pixel;
+void main()
+{
+    program_main();
+    gl_Position.z = gl_Position.z * 2.0 - gl_Position.w;
+    gl_Position.xy += u_pixel * gl_Position.w;
+}
+)";
+
+// Stage 0 modulate (texture x diffuse) and the alpha test "greater than the reference".
+const char* const kFragmentSource = R"(#version 330 core
+in vec4 v_color;
+in vec2 v_texcoord;
+uniform sampler2D u_texture;
+uniform int u_textured;
+uniform int u_alpha_test;
+uniform float u_alpha_ref;
+out vec4 o_color;
+void main()
+{
+    vec4 color = v_color;
+    if (u_textured != 0)
+        color *= texture(u_texture, v_texcoord);
+    if (u_alpha_test != 0 && !(floor(color.a * 255.0 + 0.5) > u_alpha_ref))
+        discard;
+    o_color = color;
+}
+)";
+
+std::string shaderLog(GLuint shader)
+{
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::string text(std::max(length, 1), '\0');
+    glGetShaderInfoLog(shader, length, nullptr, text.data());
+    text.resize(std::strlen(text.c_str()));
+    return text;
+}
+
+std::string programLog(GLuint program)
+{
+    GLint length = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    std::string text(std::max(length, 1), '\0');
+    glGetProgramInfoLog(program, length, nullptr, text.data());
+    text.resize(std::strlen(text.c_str()));
+    return text;
+}
+
+GLuint compile(GLenum kind, const std::string& source, std::string& error)
+{
+    const GLuint shader = glCreateShader(kind);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok)
+    {
+        error = shaderLog(shader);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+// The program's source with its main renamed, followed by the epilogue's main.
+std::string wrapVertexSource(const std::string& source)
+{
+    std::string body = source;
+    std::string version = "#version 330 core\n";
+    const std::size_t start = body.find_first_not_of(" \t\r\n");
+    if (start != std::string::npos && body.compare(start, 8, "#version") == 0)
+    {
+        const std::size_t end = body.find('\n', start);
+        version = body.substr(0, end == std::string::npos ? body.size() : end + 1);
+        body = end == std::string::npos ? std::string() : body.substr(end + 1);
+        if (version.back() != '\n')
+            version += '\n';
+    }
+    return version + "#define main program_main\n#line 2\n" + body + kVertexEpilogue;
+}
+
+GLenum blendFactor(BlendFactor factor)
+{
+    switch (factor)
+    {
+    case BlendFactor::Zero:
+        return GL_ZERO;
+    case BlendFactor::One:
+        return GL_ONE;
+    case BlendFactor::SrcColor:
+        return GL_SRC_COLOR;
+    case BlendFactor::InvSrcColor:
+        return GL_ONE_MINUS_SRC_COLOR;
+    case BlendFactor::SrcAlpha:
+        return GL_SRC_ALPHA;
+    case BlendFactor::InvSrcAlpha:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    case BlendFactor::DestColor:
+        return GL_DST_COLOR;
+    case BlendFactor::InvDestColor:
+        return GL_ONE_MINUS_DST_COLOR;
+    case BlendFactor::DestAlpha:
+        return GL_DST_ALPHA;
+    case BlendFactor::InvDestAlpha:
+        return GL_ONE_MINUS_DST_ALPHA;
+    }
+    return GL_ONE;
+}
+
+GLenum wrapMode(Address address)
+{
+    switch (address)
+    {
+    case Address::Clamp:
+        return GL_CLAMP_TO_EDGE;
+    case Address::Mirror:
+        return GL_MIRRORED_REPEAT;
+    case Address::Wrap:
+        return GL_REPEAT;
+    }
+    return GL_CLAMP_TO_EDGE;
+}
+
+void multiply(const float* a, const float* b, float* out)
+{
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+        {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; ++k)
+                sum += a[row * 4 + k] * b[k * 4 + column];
+            out[row * 4 + column] = sum;
+        }
+}
+
+// Forgets errors left by earlier calls, so that the next check sees only its own.
+void clearErrors()
+{
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i)
+    {
+    }
+}
+
+void setEnabled(GLenum capability, bool enabled)
+{
+    if (enabled)
+        glEnable(capability);
+    else
+        glDisable(capability);
+}
+
+} // namespace
+
+GlDevice::GlDevice(SdlWindow& window) : m_window(window)
+{
+    if (!window.hasOpenGl())
+        throw std::runtime_error(std::string("OpenGL 3.3 is not available: the video driver \"") +
+                                 (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") +
+                                 "\" gives the window no OpenGL.");
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    m_context = SDL_GL_CreateContext(window.handle());
+    if (!m_context)
+        throw std::runtime_error(std::string("OpenGL 3.3 is not available: ") + SDL_GetError());
+    if (SDL_GL_MakeCurrent(window.handle(), m_context) != 0 || epoxy_gl_version() < 33)
+    {
+        const std::string reason = SDL_GetError();
+        SDL_GL_DeleteContext(m_context);
+        m_context = nullptr;
+        throw std::runtime_error(
+            "OpenGL 3.3 is not available: " +
+            (reason.empty() ? std::string("the driver offers an older version.") : reason));
+    }
+
+    std::string error;
+    m_fragment_shader = compile(GL_FRAGMENT_SHADER, kFragmentSource, error);
+    if (!m_fragment_shader || !linkProgram(kSpriteVertexSource, error, m_sprite_program))
+    {
+        if (m_fragment_shader)
+            glDeleteShader(m_fragment_shader);
+        SDL_GL_DeleteContext(m_context);
+        m_context = nullptr;
+        throw std::runtime_error("OpenGL 3.3 is not available: the sprite program does not build: " + error);
+    }
+
+    m_anisotropic = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+                    epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
+    if (m_anisotropic)
+    {
+        glGetFloatv(kMaxMaxAnisotropy, &m_max_anisotropy);
+        m_max_anisotropy = std::clamp(m_max_anisotropy, 1.0f, 16.0f);
+    }
+
+    glGenVertexArrays(1, &m_vertex_array);
+    glBindVertexArray(m_vertex_array);
+    glEnableVertexAttribArray(kPositionLocation);
+    glEnableVertexAttribArray(kColorLocation);
+    glEnableVertexAttribArray(kTexcoordLocation);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+
+    // GL's starting state, in the terms of DrawState, then the defaults written once.
+    m_state = DrawState{};
+    m_state.blend = false;
+    m_state.alphaTest = false;
+    glBlendFunc(blendFactor(m_state.srcBlend), blendFactor(m_state.dstBlend));
+    glDepthFunc(GL_GREATER);
+    glDepthMask(GL_FALSE);
+    multiply(m_world.m, m_view.m, m_combined);
+}
+
+GlDevice::~GlDevice()
+{
+    if (!m_context)
+        return;
+    SDL_GL_MakeCurrent(m_window.handle(), m_context);
+    for (auto& [id, texture] : m_textures)
+        glDeleteTextures(1, &texture.name);
+    for (auto& [id, buffer] : m_buffers)
+        glDeleteBuffers(1, &buffer.name);
+    for (auto& [id, program] : m_programs)
+        glDeleteProgram(program.name);
+    glDeleteProgram(m_sprite_program.name);
+    glDeleteShader(m_fragment_shader);
+    for (auto& a : m_samplers)
+        for (auto& b : a)
+            for (auto& c : b)
+                for (unsigned& name : c)
+                    if (name)
+                        glDeleteSamplers(1, &name);
+    glDeleteVertexArrays(1, &m_vertex_array);
+    destroyFramebuffer();
+    SDL_GL_MakeCurrent(m_window.handle(), nullptr);
+    SDL_GL_DeleteContext(m_context);
+}
+
+std::string GlDevice::rendererName() const
+{
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return std::string(renderer ? renderer : "?") + ", " + (version ? version : "?");
+}
+
+GlDevice::Program* GlDevice::linkProgram(const std::string& vertex_glsl, std::string& error, Program& out)
+{
+    const GLuint vertex = compile(GL_VERTEX_SHADER, wrapVertexSource(vertex_glsl), error);
+    if (!vertex)
+        return nullptr;
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, m_fragment_shader);
+    glBindAttribLocation(program, kPositionLocation, "a_position");
+    glBindAttribLocation(program, kColorLocation, "a_color");
+    glBindAttribLocation(program, kTexcoordLocation, "a_texcoord");
+    glLinkProgram(program);
+    glDetachShader(program, vertex);
+    glDetachShader(program, m_fragment_shader);
+    glDeleteShader(vertex);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok)
+    {
+        error = programLog(program);
+        glDeleteProgram(program);
+        return nullptr;
+    }
+    out = Program{};
+    out.name = program;
+    out.transform = glGetUniformLocation(program, "u_transform");
+    out.constants = glGetUniformLocation(program, "c");
+    if (out.constants < 0)
+        out.constants = glGetUniformLocation(program, "c[0]");
+    out.pixel = glGetUniformLocation(program, "u_pixel");
+    out.textured = glGetUniformLocation(program, "u_textured");
+    out.alpha_test = glGetUniformLocation(program, "u_alpha_test");
+    out.alpha_ref = glGetUniformLocation(program, "u_alpha_ref");
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
+    glUseProgram(m_bound_program);
+    return &out;
+}
+
+void GlDevice::destroyFramebuffer()
+{
+    if (m_framebuffer)
+        glDeleteFramebuffers(1, &m_framebuffer);
+    if (m_color)
+        glDeleteRenderbuffers(1, &m_color);
+    if (m_depth_stencil)
+        glDeleteRenderbuffers(1, &m_depth_stencil);
+    m_framebuffer = m_color = m_depth_stencil = 0;
+}
+
+bool GlDevice::reset(const BackBufferDesc& desc, std::string& error)
+{
+    if (desc.width <= 0 || desc.height <= 0)
+    {
+        error = "the back buffer has no size";
+        return false;
+    }
+    SDL_GL_MakeCurrent(m_window.handle(), m_context);
+    if (!m_has_desc || desc.width != m_desc.width || desc.height != m_desc.height || !m_framebuffer)
+    {
+        destroyFramebuffer();
+        glGenRenderbuffers(1, &m_color);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_color);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, desc.width, desc.height);
+        glGenRenderbuffers(1, &m_depth_stencil);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_depth_stencil);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, desc.width, desc.height);
+        glGenFramebuffers(1, &m_framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_color);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  m_depth_stencil);
+        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        if (status != GL_FRAMEBUFFER_COMPLETE)
+        {
+            destroyFramebuffer();
+            m_has_desc = false;
+            error = "the back buffer of " + std::to_string(desc.width) + "x" + std::to_string(desc.height) +
+                    " cannot be made (framebuffer status " + std::to_string(status) + ")";
+            return false;
+        }
+        ++m_pixel_version;
+    }
+    m_desc = desc;
+    m_has_desc = true;
+    // Full screen shows frames at once; a window waits for the display.
+    SDL_GL_SetSwapInterval(desc.fullscreen ? 0 : 1);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    glViewport(0, 0, desc.width, desc.height);
+    return true;
+}
+
+void GlDevice::beginFrame()
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    glViewport(0, 0, m_desc.width, m_desc.height);
+}
+
+void GlDevice::endFrame() {}
+
+bool GlDevice::present()
+{
+    if (!m_framebuffer)
+        return true;
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(m_window.handle(), &width, &height);
+    const FitRect target = fitInside(m_desc.width, m_desc.height, width, height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    // The bars around the picture; scissor and masks are never changed, the clear reaches everything.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (target.width > 0 && target.height > 0)
+    {
+        const bool same_size = target.width == m_desc.width && target.height == m_desc.height;
+        // GL counts rows from the bottom.
+        const int bottom = height - target.y - target.height;
+        glBlitFramebuffer(0, 0, m_desc.width, m_desc.height, target.x, bottom, target.x + target.width,
+                          bottom + target.height, GL_COLOR_BUFFER_BIT, same_size ? GL_NEAREST : GL_LINEAR);
+    }
+    SDL_GL_SwapWindow(m_window.handle());
+    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    glViewport(0, 0, m_desc.width, m_desc.height);
+    return true;
+}
+
+void GlDevice::clear(std::uint32_t argb, float depth, std::uint8_t stencil)
+{
+    glClearColor(((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f, (argb & 0xFF) / 255.0f,
+                 ((argb >> 24) & 0xFF) / 255.0f);
+    glClearDepth(depth);
+    glClearStencil(stencil);
+    glStencilMask(0xFF);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glDepthMask(m_state.depthWrite ? GL_TRUE : GL_FALSE);
+}
+
+void GlDevice::setTransform(Transform which, const Mat4& matrix)
+{
+    Mat4& slot = which == Transform::Projection ? m_projection : which == Transform::View ? m_view : m_world;
+    if (slot == matrix)
+        return;
+    slot = matrix;
+    float world_view[16];
+    multiply(m_world.m, m_view.m, world_view);
+    multiply(world_view, m_projection.m, m_combined);
+    ++m_transform_version;
+}
+
+void GlDevice::setVertexConstants(std::uint32_t first, const float* data, std::uint32_t count)
+{
+    if (!data || first >= 96)
+        return;
+    count = std::min<std::uint32_t>(count, 96 - first);
+    std::memcpy(&m_constants[first * 4], data, count * 4 * sizeof(float));
+    ++m_constants_version;
+}
+
+unsigned GlDevice::sampler(const DrawState& state)
+{
+    unsigned& name =
+        m_samplers[int(state.minFilter)][int(state.magFilter)][int(state.addressU)][int(state.addressV)];
+    if (name)
+        return name;
+    glGenSamplers(1, &name);
+    const auto filter = [](Filter f) { return f == Filter::Point ? GL_NEAREST : GL_LINEAR; };
+    glSamplerParameteri(name, GL_TEXTURE_MIN_FILTER, filter(state.minFilter));
+    glSamplerParameteri(name, GL_TEXTURE_MAG_FILTER, filter(state.magFilter));
+    glSamplerParameteri(name, GL_TEXTURE_WRAP_S, wrapMode(state.addressU));
+    glSamplerParameteri(name, GL_TEXTURE_WRAP_T, wrapMode(state.addressV));
+    if (m_anisotropic && (state.minFilter == Filter::Anisotropic || state.magFilter == Filter::Anisotropic))
+        glSamplerParameterf(name, kMaxAnisotropy, m_max_anisotropy);
+    return name;
+}
+
+void GlDevice::applyState(const DrawState& state)
+{
+    if (state.blend != m_state.blend)
+        setEnabled(GL_BLEND, state.blend);
+    if (state.srcBlend != m_state.srcBlend || state.dstBlend != m_state.dstBlend)
+        glBlendFunc(blendFactor(state.srcBlend), blendFactor(state.dstBlend));
+    if (state.stencil != m_state.stencil)
+    {
+        switch (state.stencil)
+        {
+        case StencilMode::Off:
+            glDisable(GL_STENCIL_TEST);
+            break;
+        case StencilMode::WriteOne:
+            glEnable(GL_STENCIL_TEST);
+            glStencilFunc(GL_ALWAYS, 1, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+            glStencilMask(0xFF);
+            break;
+        case StencilMode::EqualOne:
+            glEnable(GL_STENCIL_TEST);
+            glStencilFunc(GL_EQUAL, 1, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+            break;
+        }
+    }
+    if (state.cull != m_state.cull)
+    {
+        // Windings are counted on the screen with y downwards; GL counts them with y upwards, where a
+        // clockwise triangle of the screen turns counter-clockwise.
+        setEnabled(GL_CULL_FACE, state.cull != Cull::None);
+        if (state.cull != Cull::None)
+        {
+            glFrontFace(state.cull == Cull::CounterClockwise ? GL_CCW : GL_CW);
+            glCullFace(GL_BACK);
+        }
+    }
+    if (state.depthTest != m_state.depthTest)
+        setEnabled(GL_DEPTH_TEST, state.depthTest);
+    if (state.depthWrite != m_state.depthWrite)
+        glDepthMask(state.depthWrite ? GL_TRUE : GL_FALSE);
+    if (state.wireframe != m_state.wireframe)
+        glPolygonMode(GL_FRONT_AND_BACK, state.wireframe ? GL_LINE : GL_FILL);
+    m_state = state;
+}
+
+void GlDevice::bindProgram(Program& program, const DrawCall& call)
+{
+    if (m_bound_program != program.name)
+    {
+        glUseProgram(program.name);
+        m_bound_program = program.name;
+    }
+    if (program.transform >= 0 && program.transform_version != m_transform_version)
+    {
+        glUniformMatrix4fv(program.transform, 1, GL_FALSE, m_combined);
+        program.transform_version = m_transform_version;
+    }
+    if (program.constants >= 0 && program.constants_version != m_constants_version)
+    {
+        glUniform4fv(program.constants, 96, m_constants.data());
+        program.constants_version = m_constants_version;
+    }
+    if (program.pixel >= 0 && program.pixel_version != m_pixel_version)
+    {
+        glUniform2f(program.pixel, 1.0f / float(m_desc.width), -1.0f / float(m_desc.height));
+        program.pixel_version = m_pixel_version;
+    }
+    const int textured = call.texture != 0 && !call.state.wireframe;
+    if (program.textured_value != textured)
+    {
+        glUniform1i(program.textured, textured);
+        program.textured_value = textured;
+    }
+    const int alpha_test = call.state.alphaTest;
+    if (program.alpha_test_value != alpha_test)
+    {
+        glUniform1i(program.alpha_test, alpha_test);
+        program.alpha_test_value = alpha_test;
+    }
+    if (program.alpha_ref_value != call.state.alphaRef)
+    {
+        glUniform1f(program.alpha_ref, float(call.state.alphaRef));
+        program.alpha_ref_value = call.state.alphaRef;
+    }
+}
+
+void GlDevice::draw(const DrawCall& call)
+{
+    if (!call.triangleCount)
+        return;
+    auto vertices = m_buffers.find(call.vertices);
+    auto indices = m_buffers.find(call.indices);
+    if (vertices == m_buffers.end() || indices == m_buffers.end())
+        return;
+    Program* program = &m_sprite_program;
+    if (call.program)
+    {
+        auto found = m_programs.find(call.program);
+        if (found == m_programs.end())
+            return;
+        program = &found->second;
+    }
+    applyState(call.state);
+    bindProgram(*program, call);
+
+    unsigned texture = 0;
+    if (call.texture && !call.state.wireframe)
+        if (auto found = m_textures.find(call.texture); found != m_textures.end())
+            texture = found->second.name;
+    if (texture != m_bound_texture)
+    {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        m_bound_texture = texture;
+    }
+    const unsigned sampler_name = sampler(call.state);
+    if (sampler_name != m_bound_sampler)
+    {
+        glBindSampler(0, sampler_name);
+        m_bound_sampler = sampler_name;
+    }
+    if (vertices->second.name != m_bound_vertices || call.stride != m_bound_stride)
+    {
+        glBindBuffer(GL_ARRAY_BUFFER, vertices->second.name);
+        glVertexAttribPointer(kPositionLocation, 3, GL_FLOAT, GL_FALSE, GLsizei(call.stride), nullptr);
+        glVertexAttribPointer(kColorLocation, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(call.stride),
+                              reinterpret_cast<const void*>(12));
+        glVertexAttribPointer(kTexcoordLocation, 2, GL_FLOAT, GL_FALSE, GLsizei(call.stride),
+                              reinterpret_cast<const void*>(16));
+        m_bound_vertices = vertices->second.name;
+        m_bound_stride = call.stride;
+    }
+    if (indices->second.name != m_bound_indices)
+    {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices->second.name);
+        m_bound_indices = indices->second.name;
+    }
+    const GLuint last = call.firstVertex + (call.vertexCount ? call.vertexCount - 1 : 0);
+    glDrawRangeElements(GL_TRIANGLES, call.firstVertex, last, GLsizei(call.triangleCount * 3),
+                        GL_UNSIGNED_SHORT,
+                        reinterpret_cast<const void*>(std::uintptr_t(call.firstIndex) * 2));
+}
+
+bool GlDevice::readPixels(int x, int y, int width, int height, std::vector<std::uint8_t>& rgba)
+{
+    if (!m_framebuffer || x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > m_desc.width ||
+        y + height > m_desc.height)
+        return false;
+    const std::size_t row = std::size_t(width) * 4;
+    std::vector<std::uint8_t> bottom_up(row * height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
+    glReadPixels(x, m_desc.height - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottom_up.data());
+    rgba.resize(bottom_up.size());
+    for (int r = 0; r < height; ++r)
+        std::memcpy(&rgba[r * row], &bottom_up[(height - 1 - r) * row], row);
+    return true;
+}
+
+TextureId GlDevice::createTexture(int width, int height, const std::uint8_t* rgba)
+{
+    GLint max_size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
+    if (width <= 0 || height <= 0 || width > max_size || height > max_size)
+        return 0;
+    std::vector<std::uint8_t> zeros;
+    if (!rgba)
+    {
+        zeros.assign(std::size_t(width) * height * 4, 0);
+        rgba = zeros.data();
+    }
+    clearErrors();
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glBindTexture(GL_TEXTURE_2D, m_bound_texture);
+    if (glGetError() != GL_NO_ERROR)
+    {
+        glDeleteTextures(1, &name);
+        return 0;
+    }
+    const TextureId id = m_next_id++;
+    m_textures.emplace(id, Texture{name, width, height});
+    return id;
+}
+
+void GlDevice::updateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* rgba,
+                             int pitch)
+{
+    auto it = m_textures.find(id);
+    if (it == m_textures.end() || !rgba || x < 0 || y < 0 || width <= 0 || height <= 0 ||
+        x + width > it->second.width || y + height > it->second.height || pitch < width * 4)
+        return;
+    glBindTexture(GL_TEXTURE_2D, it->second.name);
+    if (pitch % 4 == 0)
+    {
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch / 4);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    }
+    else
+        for (int row = 0; row < height; ++row)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, x, y + row, width, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                            rgba + std::size_t(row) * pitch);
+    glBindTexture(GL_TEXTURE_2D, m_bound_texture);
+}
+
+bool GlDevice::readTexture(TextureId id, std::vector<std::uint8_t>& rgba)
+{
+    auto it = m_textures.find(id);
+    if (it == m_textures.end())
+        return false;
+    rgba.resize(std::size_t(it->second.width) * it->second.height * 4);
+    glBindTexture(GL_TEXTURE_2D, it->second.name);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindTexture(GL_TEXTURE_2D, m_bound_texture);
+    return true;
+}
+
+void GlDevice::textureSize(TextureId id, int& width, int& height)
+{
+    auto it = m_textures.find(id);
+    width = it == m_textures.end() ? 0 : it->second.width;
+    height = it == m_textures.end() ? 0 : it->second.height;
+}
+
+void GlDevice::destroyTexture(TextureId id)
+{
+    auto it = m_textures.find(id);
+    if (it == m_textures.end())
+        return;
+    if (m_bound_texture == it->second.name)
+    {
+        glBindTexture(GL_TEXTURE_2D, 0);
+        m_bound_texture = 0;
+    }
+    glDeleteTextures(1, &it->second.name);
+    m_textures.erase(it);
+}
+
+BufferId GlDevice::createBuffer(BufferKind, std::size_t bytes, BufferUsage usage)
+{
+    if (bytes == 0)
+        return 0;
+    clearErrors();
+    GLuint name = 0;
+    glGenBuffers(1, &name);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, name);
+    std::vector<std::uint8_t> zeros(bytes, 0);
+    glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(bytes), zeros.data(),
+                 usage == BufferUsage::Dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW);
+    if (glGetError() != GL_NO_ERROR)
+    {
+        glDeleteBuffers(1, &name);
+        return 0;
+    }
+    const BufferId id = m_next_id++;
+    m_buffers.emplace(id, Buffer{name, bytes, usage});
+    return id;
+}
+
+void GlDevice::updateBuffer(BufferId id, std::size_t offset, const void* data, std::size_t bytes,
+                            bool discard)
+{
+    auto it = m_buffers.find(id);
+    if (it == m_buffers.end() || !data || offset > it->second.size || bytes > it->second.size - offset ||
+        !bytes)
+        return;
+    glBindBuffer(GL_COPY_WRITE_BUFFER, it->second.name);
+    const GLenum usage = it->second.usage == BufferUsage::Dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW;
+    if (discard)
+    {
+        // A fresh store: draws already made keep the old one, so nothing waits for them.
+        if (offset == 0 && bytes == it->second.size)
+        {
+            glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(bytes), data, usage);
+            return;
+        }
+        glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(it->second.size), nullptr, usage);
+    }
+    glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr(offset), GLsizeiptr(bytes), data);
+}
+
+void* GlDevice::mapBuffer(BufferId id, bool discard)
+{
+    auto it = m_buffers.find(id);
+    if (it == m_buffers.end())
+        return nullptr;
+    glBindBuffer(GL_COPY_WRITE_BUFFER, it->second.name);
+    return glMapBufferRange(GL_COPY_WRITE_BUFFER, 0, GLsizeiptr(it->second.size),
+                            GL_MAP_WRITE_BIT | (discard ? GL_MAP_INVALIDATE_BUFFER_BIT : 0));
+}
+
+void GlDevice::unmapBuffer(BufferId id)
+{
+    auto it = m_buffers.find(id);
+    if (it == m_buffers.end())
+        return;
+    glBindBuffer(GL_COPY_WRITE_BUFFER, it->second.name);
+    glUnmapBuffer(GL_COPY_WRITE_BUFFER);
+}
+
+void GlDevice::destroyBuffer(BufferId id)
+{
+    auto it = m_buffers.find(id);
+    if (it == m_buffers.end())
+        return;
+    if (m_bound_vertices == it->second.name)
+        m_bound_vertices = 0;
+    if (m_bound_indices == it->second.name)
+        m_bound_indices = 0;
+    glDeleteBuffers(1, &it->second.name);
+    m_buffers.erase(it);
+}
+
+ProgramId GlDevice::createProgram(const std::string& vertex_glsl, std::string& error)
+{
+    Program program;
+    if (!linkProgram(vertex_glsl, error, program))
+        return 0;
+    const ProgramId id = m_next_id++;
+    m_programs.emplace(id, program);
+    return id;
+}
+
+void GlDevice::destroyProgram(ProgramId id)
+{
+    auto it = m_programs.find(id);
+    if (it == m_programs.end())
+        return;
+    if (m_bound_program == it->second.name)
+    {
+        glUseProgram(0);
+        m_bound_program = 0;
+    }
+    glDeleteProgram(it->second.name);
+    m_programs.erase(it);
+}
+
+} // namespace platform::gpu

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/gpu/Device.h"
+
+namespace platform
+{
+class SdlWindow;
+}
+
+namespace platform::gpu
+{
+
+// The device on OpenGL 3.3 core in the SDL window. Frames are drawn into a framebuffer object of the
+// back-buffer size (colour, depth and stencil) and shown by copying it, scaled to fit and centred, into
+// the window's drawable. GL state is written only where it differs from what was last set.
+class GlDevice : public Device
+{
+public:
+    // Makes the context; throws std::runtime_error("OpenGL 3.3 is not available: ...") when it cannot.
+    explicit GlDevice(SdlWindow& window);
+    ~GlDevice() override;
+
+    const char* name() const override { return "opengl"; }
+    bool reset(const BackBufferDesc& desc, std::string& error) override;
+    const BackBufferDesc& backBuffer() const override { return m_desc; }
+    DeviceState state() override { return DeviceState::Ready; }
+    void beginFrame() override;
+    void endFrame() override;
+    bool present() override;
+    void clear(std::uint32_t argb, float depth, std::uint8_t stencil) override;
+    void setTransform(Transform which, const Mat4& matrix) override;
+    void setVertexConstants(std::uint32_t first, const float* data, std::uint32_t count) override;
+    void draw(const DrawCall& call) override;
+    bool readPixels(int x, int y, int width, int height, std::vector<std::uint8_t>& rgba) override;
+    TextureId createTexture(int width, int height, const std::uint8_t* rgba) override;
+    void updateTexture(TextureId texture, int x, int y, int width, int height, const std::uint8_t* rgba,
+                       int pitch) override;
+    bool readTexture(TextureId texture, std::vector<std::uint8_t>& rgba) override;
+    void textureSize(TextureId texture, int& width, int& height) override;
+    void destroyTexture(TextureId texture) override;
+    BufferId createBuffer(BufferKind kind, std::size_t bytes, BufferUsage usage) override;
+    void updateBuffer(BufferId buffer, std::size_t offset, const void* data, std::size_t bytes,
+                      bool discard) override;
+    void* mapBuffer(BufferId buffer, bool discard) override;
+    void unmapBuffer(BufferId buffer) override;
+    void destroyBuffer(BufferId buffer) override;
+    ProgramId createProgram(const std::string& vertex_glsl, std::string& error) override;
+    void destroyProgram(ProgramId program) override;
+
+    // The GL renderer's name, for logs.
+    std::string rendererName() const;
+
+private:
+    struct Texture
+    {
+        unsigned name = 0;
+        int width = 0;
+        int height = 0;
+    };
+    struct Buffer
+    {
+        unsigned name = 0;
+        std::size_t size = 0;
+        BufferUsage usage = BufferUsage::Dynamic;
+    };
+    struct Program
+    {
+        unsigned name = 0;
+        int transform = -1;
+        int constants = -1;
+        int pixel = -1;
+        int textured = -1;
+        int alpha_test = -1;
+        int alpha_ref = -1;
+        // What was last loaded into the uniforms.
+        std::uint64_t transform_version = 0;
+        std::uint64_t constants_version = 0;
+        std::uint64_t pixel_version = 0;
+        int textured_value = -1;
+        int alpha_test_value = -1;
+        int alpha_ref_value = -1;
+    };
+
+    Program* linkProgram(const std::string& vertex_glsl, std::string& error, Program& out);
+    void destroyFramebuffer();
+    void applyState(const DrawState& state);
+    unsigned sampler(const DrawState& state);
+    void bindProgram(Program& program, const DrawCall& call);
+
+    SdlWindow& m_window;
+    void* m_context = nullptr;
+    BackBufferDesc m_desc;
+    bool m_has_desc = false;
+    unsigned m_framebuffer = 0;
+    unsigned m_color = 0;
+    unsigned m_depth_stencil = 0;
+    unsigned m_vertex_array = 0;
+    unsigned m_fragment_shader = 0;
+    bool m_anisotropic = false;
+    float m_max_anisotropy = 1.0f;
+
+    std::uint32_t m_next_id = 1;
+    std::unordered_map<TextureId, Texture> m_textures;
+    std::unordered_map<BufferId, Buffer> m_buffers;
+    std::unordered_map<ProgramId, Program> m_programs;
+    Program m_sprite_program;
+    unsigned m_samplers[3][3][3][3] = {};
+
+    Mat4 m_projection;
+    Mat4 m_view;
+    Mat4 m_world;
+    float m_combined[16] = {};
+    std::uint64_t m_transform_version = 1;
+    std::vector<float> m_constants = std::vector<float>(96 * 4, 0.0f);
+    std::uint64_t m_constants_version = 1;
+    std::uint64_t m_pixel_version = 1;
+
+    // What GL holds now.
+    DrawState m_state;
+    unsigned m_bound_program = 0;
+    unsigned m_bound_texture = 0;
+    unsigned m_bound_sampler = 0;
+    unsigned m_bound_vertices = 0;
+    std::uint32_t m_bound_stride = 0;
+    unsigned m_bound_indices = 0;
+};
+
+} // namespace platform::gpu

@@ -1,0 +1,154 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/gpu/Device.h"
+
+namespace platform::gpu
+{
+
+// A device without a display, for tests: textures, buffers and programs are kept in memory and every
+// draw is logged with its whole state, its transforms and the vertices and indices it used. A test can
+// make the device lost and make resets fail.
+//
+// It draws nothing: readPixels answers the colour of the last clear.
+class RecordingDevice : public Device
+{
+public:
+    struct Texture
+    {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> rgba;
+    };
+
+    struct Buffer
+    {
+        BufferKind kind = BufferKind::Vertex;
+        BufferUsage usage = BufferUsage::Dynamic;
+        std::vector<std::uint8_t> bytes;
+        bool mapped = false;
+    };
+
+    // One logged draw.
+    struct Draw
+    {
+        DrawCall call;
+        Mat4 projection;
+        Mat4 view;
+        Mat4 world;
+        // Constant registers 0 .. 95 at the time of the draw (only for draws through a program).
+        std::vector<float> constants;
+        // The vertices call.firstVertex .. + vertexCount of a sprite-layout buffer.
+        std::vector<SpriteVertex> vertices;
+        // The triangleCount x 3 indices from call.firstIndex.
+        std::vector<std::uint16_t> indices;
+        // Handles of the call that named no live object (a texture, buffer or program lost or destroyed),
+        // or a buffer still open for writing.
+        int deadHandles = 0;
+        bool whileLost = false;
+        int frame = 0;
+    };
+
+    enum class EventKind
+    {
+        BeginFrame,
+        EndFrame,
+        Clear,
+        Draw, // index: into draws()
+        Present,
+        Reset, // index: 1 when the device had been lost (its objects were made again)
+        ResetFailed,
+    };
+
+    struct Event
+    {
+        EventKind kind = EventKind::BeginFrame;
+        std::size_t index = 0;
+    };
+
+    RecordingDevice() = default;
+
+    const char* name() const override { return "recording"; }
+    bool reset(const BackBufferDesc& desc, std::string& error) override;
+    const BackBufferDesc& backBuffer() const override { return m_desc; }
+    DeviceState state() override;
+    void beginFrame() override;
+    void endFrame() override;
+    bool present() override;
+    void clear(std::uint32_t argb, float depth, std::uint8_t stencil) override;
+    void setTransform(Transform which, const Mat4& matrix) override;
+    void setVertexConstants(std::uint32_t first, const float* data, std::uint32_t count) override;
+    void draw(const DrawCall& call) override;
+    bool readPixels(int x, int y, int width, int height, std::vector<std::uint8_t>& rgba) override;
+    TextureId createTexture(int width, int height, const std::uint8_t* rgba) override;
+    void updateTexture(TextureId texture, int x, int y, int width, int height, const std::uint8_t* rgba,
+                       int pitch) override;
+    bool readTexture(TextureId texture, std::vector<std::uint8_t>& rgba) override;
+    void textureSize(TextureId texture, int& width, int& height) override;
+    void destroyTexture(TextureId texture) override;
+    BufferId createBuffer(BufferKind kind, std::size_t bytes, BufferUsage usage) override;
+    void updateBuffer(BufferId buffer, std::size_t offset, const void* data, std::size_t bytes,
+                      bool discard) override;
+    void* mapBuffer(BufferId buffer, bool discard) override;
+    void unmapBuffer(BufferId buffer) override;
+    void destroyBuffer(BufferId buffer) override;
+    ProgramId createProgram(const std::string& vertex_glsl, std::string& error) override;
+    void destroyProgram(ProgramId program) override;
+
+    // The device becomes lost: present() fails; state() answers Lost for lost_polls calls, then
+    // NeedsReset; the next failed_resets resets fail; the first reset that succeeds drops every texture,
+    // buffer and program and has the Volatile owners make theirs again.
+    void injectLoss(int lost_polls = 0, int failed_resets = 0);
+    // The next count resets fail (also the first one, which makes the device).
+    void failResets(int count) { m_failing_resets = count; }
+    // Programs whose source contains the text fail to compile.
+    void failProgramsContaining(const std::string& text) { m_program_failure = text; }
+    // Only the draws are logged from now on, without their vertices (for long runs).
+    void setKeepVertices(bool keep) { m_keep_vertices = keep; }
+
+    const std::vector<Draw>& draws() const { return m_draws; }
+    const std::vector<Event>& events() const { return m_events; }
+    // Forgets the logged draws and events.
+    void clearLog();
+
+    const Texture* texture(TextureId id) const;
+    const Buffer* buffer(BufferId id) const;
+    const std::string* programSource(ProgramId id) const;
+    std::size_t textureCount() const { return m_textures.size(); }
+    std::size_t bufferCount() const { return m_buffers.size(); }
+    std::size_t programCount() const { return m_programs.size(); }
+    int resetCount() const { return m_resets; }
+    int frameCount() const { return m_frames; }
+    bool isLost() const { return m_lost; }
+    bool inFrame() const { return m_in_frame; }
+    std::uint32_t lastClearColor() const { return m_clear_color; }
+
+private:
+    BackBufferDesc m_desc;
+    bool m_created = false;
+    bool m_lost = false;
+    bool m_in_frame = false;
+    bool m_keep_vertices = true;
+    int m_lost_polls = 0;
+    int m_failing_resets = 0;
+    int m_resets = 0;
+    int m_frames = 0;
+    std::uint32_t m_next_id = 1;
+    std::uint32_t m_clear_color = 0xFF000000;
+    std::string m_program_failure;
+    Mat4 m_projection;
+    Mat4 m_view;
+    Mat4 m_world;
+    std::vector<float> m_constants = std::vector<float>(96 * 4, 0.0f);
+    std::map<TextureId, Texture> m_textures;
+    std::map<BufferId, Buffer> m_buffers;
+    std::map<ProgramId, std::string> m_programs;
+    std::vector<Draw> m_draws;
+    std::vector<Event> m_events;
+};
+
+} // namespace platform::gpu

@@ -1,0 +1,488 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/devices/graphics/iDeviceShader.h"
+#include "engine/kernel/cResource.h"
+#include "tests/engine/devices/graphics/GraphicsFixture.h"
+
+namespace
+{
+
+using Engine::sQuad;
+using platform::gpu::BlendFactor;
+using platform::gpu::SpriteVertex;
+using platform::gpu::StencilMode;
+using test::rectQuad;
+namespace Flag = Engine::RenderFlag;
+
+// A vertex shader resource as the shader module makes it: a counted resource with a device program.
+class FakeShader : public Engine::cResource, public Engine::iDeviceShader
+{
+public:
+    explicit FakeShader(platform::gpu::ProgramId program) : m_program(program) {}
+    int getKind() const override { return Engine::ResourceKind::kShader; }
+    platform::gpu::ProgramId getDeviceProgram() const override { return m_program; }
+    Engine::iResource& getShaderResource() override { return *this; }
+
+private:
+    platform::gpu::ProgramId m_program;
+};
+
+class SpriteBatches : public test::GraphicsTest
+{
+protected:
+    void SetUp() override
+    {
+        GraphicsTest::SetUp();
+        start();
+        texture_a = std::make_unique<test::DeviceTexture>(*device, 2, 2,
+                                                          test::DeviceTexture::filled(2, 2, 0xFFFFFFFF));
+        texture_b = std::make_unique<test::DeviceTexture>(*device, 2, 2,
+                                                          test::DeviceTexture::filled(2, 2, 0xFF00FF00));
+    }
+
+public:
+    std::unique_ptr<test::DeviceTexture> texture_a;
+    std::unique_ptr<test::DeviceTexture> texture_b;
+};
+
+TEST_F(SpriteBatches, QuadsThatShareEverythingBecomeOneDraw)
+{
+    const auto draws = frame(
+        [&]
+        {
+            graphics->drawQuad(rectQuad(0, 0, 10, 10), texture_a.get(), 0, 0);
+            graphics->drawQuad(rectQuad(20, 0, 10, 10), texture_a.get(), 0, 0);
+        });
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].call.triangleCount, 4u);
+    EXPECT_EQ(draws[0].call.vertexCount, 8u);
+    EXPECT_EQ(draws[0].call.texture, texture_a->getDeviceTexture());
+    EXPECT_EQ(draws[0].indices, (std::vector<std::uint16_t>{0, 2, 1, 1, 2, 3, 4, 6, 5, 5, 6, 7}));
+    EXPECT_EQ(draws[0].deadHandles, 0);
+    EXPECT_EQ(graphics->getTriangleCount(), 4u);
+    frame([] {});
+    EXPECT_EQ(graphics->getTriangleCount(), 0u) << "counted per frame";
+}
+
+struct SplitCase
+{
+    const char* name;
+    // Draws the second quad differently from the first in one respect.
+    std::function<void(SpriteBatches&, Engine::cGraphics&, const sQuad&)> second;
+};
+
+class BatchSplit : public SpriteBatches, public ::testing::WithParamInterface<SplitCase>
+{
+};
+
+TEST_P(BatchSplit, AnyDifferenceStartsANewBatchInOrder)
+{
+    const auto draws = frame(
+        [&]
+        {
+            graphics->drawQuad(rectQuad(0, 0, 10, 10), texture_a.get(), Flag::kOwnAlphaRef, 10);
+            GetParam().second(*this, *graphics, rectQuad(20, 0, 10, 10));
+        });
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].call.firstVertex, 0u);
+    EXPECT_EQ(draws[0].vertices[0].x, -0.5f) << "the first quad is drawn first";
+    EXPECT_EQ(draws[1].call.firstVertex, 4u);
+    EXPECT_EQ(draws[1].call.firstIndex, 6u);
+    EXPECT_EQ(draws[1].vertices[0].x, 19.5f);
+}
+
+std::vector<std::shared_ptr<std::vector<Engine::sShaderConstant>>> g_constant_lists;
+
+INSTANTIATE_TEST_SUITE_P(
+    Differences, BatchSplit,
+    ::testing::Values(
+        SplitCase{"alpha_reference", [](SpriteBatches& t, Engine::cGraphics& g, const sQuad& q)
+                  { g.drawQuad(q, t.texture_a.get(), Flag::kOwnAlphaRef, 11); }},
+        SplitCase{"flags", [](SpriteBatches& t, Engine::cGraphics& g, const sQuad& q)
+                  { g.drawQuad(q, t.texture_a.get(), Flag::kOwnAlphaRef | Flag::kLinear, 10); }},
+        SplitCase{"texture", [](SpriteBatches& t, Engine::cGraphics& g, const sQuad& q)
+                  { g.drawQuad(q, t.texture_b.get(), Flag::kOwnAlphaRef, 10); }},
+        SplitCase{"untextured", [](SpriteBatches&, Engine::cGraphics& g, const sQuad& q)
+                  { g.drawQuad(q, nullptr, Flag::kOwnAlphaRef, 10); }},
+        SplitCase{"constants",
+                  [](SpriteBatches& t, Engine::cGraphics& g, const sQuad& q)
+                  {
+                      g_constant_lists.push_back(std::make_shared<std::vector<Engine::sShaderConstant>>());
+                      sQuad with_constants = q;
+                      with_constants.constants = g_constant_lists.back().get();
+                      g.drawQuad(with_constants, t.texture_a.get(), Flag::kOwnAlphaRef, 10);
+                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SpriteBatches, AWindowShiftsVerticesHalfAPixelAndScalesTextureCoordinatesByTheExtents)
+{
+    test::DeviceTexture padded(*device, 4, 4, test::DeviceTexture::filled(4, 4, 0xFFFFFFFF), 0.5f, 0.25f);
+    sQuad quad = rectQuad(10, 20, 30, 40);
+    quad.corner[1].color = 0xFF112233;
+    quad.u0 = 0.25f, quad.v0 = 0.5f, quad.u1 = 0.75f, quad.v1 = 1.0f;
+    const auto draws = frame([&] { graphics->drawQuad(quad, &padded, 0, 0); });
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].vertices, (std::vector<SpriteVertex>{{9.5f, 19.5f, 0, 0xFFFFFFFF, 0.125f, 0.125f},
+                                                            {39.5f, 19.5f, 0, 0xFF112233, 0.375f, 0.125f},
+                                                            {9.5f, 59.5f, 0, 0xFFFFFFFF, 0.125f, 0.25f},
+                                                            {39.5f, 59.5f, 0, 0xFFFFFFFF, 0.375f, 0.25f}}));
+}
+
+TEST_F(SpriteBatches, AnUntexturedQuadUsesWholeImageCoordinates)
+{
+    sQuad quad = rectQuad(0, 0, 8, 8);
+    quad.u1 = 2.0f;
+    const auto draws = frame([&] { graphics->drawQuad(quad, nullptr, 0, 0); });
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].call.texture, 0u);
+    EXPECT_EQ(draws[0].vertices[3].u, 2.0f);
+    EXPECT_EQ(draws[0].vertices[3].v, 1.0f);
+}
+
+TEST_F(SpriteBatches, SubdividedQuadsAreTessellatedBilinearly)
+{
+    sQuad quad = rectQuad(0, 0, 30, 30);
+    quad.corner[0].color = 0xFF000000;
+    quad.corner[1].color = 0xFFFF0000;
+    quad.corner[2].color = 0xFF0000FF;
+    quad.corner[3].color = 0xFFFFFFFF;
+    quad.subdivisions = 3;
+    const auto draws = frame([&] { graphics->drawQuad(quad, nullptr, 0, 0); });
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].call.vertexCount, 16u);
+    EXPECT_EQ(draws[0].call.triangleCount, 18u);
+    EXPECT_EQ(draws[0].indices.size(), 54u);
+    const std::vector<SpriteVertex>& v = draws[0].vertices;
+    // Row 0, column 1: (s, t) = (1/3, 0): a third of the way to corner 1.
+    EXPECT_FLOAT_EQ(v[1].x, 9.5f);
+    EXPECT_FLOAT_EQ(v[1].y, -0.5f);
+    EXPECT_EQ(v[1].color, 0xFF550000u);
+    // Row 1, column 2: (2/3, 1/3).
+    EXPECT_FLOAT_EQ(v[6].x, 19.5f);
+    EXPECT_FLOAT_EQ(v[6].y, 9.5f);
+    EXPECT_FLOAT_EQ(v[6].u, 2.0f / 3.0f);
+    EXPECT_FLOAT_EQ(v[6].v, 1.0f / 3.0f);
+    // red: s (1 - t) 255 + s t 255 = 170; green: s t 255 = 57; blue: t 255 = 85
+    EXPECT_EQ(v[6].color, 0xFFAA3955u);
+    // The last vertex is corner 3; the first cell's triangles are a, c, b and b, c, d.
+    EXPECT_EQ(v[15].color, 0xFFFFFFFFu);
+    EXPECT_EQ(std::vector<std::uint16_t>(draws[0].indices.begin(), draws[0].indices.begin() + 6),
+              (std::vector<std::uint16_t>{0, 4, 1, 1, 4, 5}));
+    EXPECT_EQ(draws[0].indices.back(), 15);
+}
+
+TEST_F(SpriteBatches, SubdivisionsOfZeroCountAsOne)
+{
+    sQuad quad = rectQuad(0, 0, 10, 10);
+    quad.subdivisions = 0;
+    const auto draws = frame([&] { graphics->drawQuad(quad, nullptr, 0, 0); });
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].call.vertexCount, 4u);
+    EXPECT_EQ(draws[0].call.triangleCount, 2u);
+    EXPECT_EQ(draws[0].vertices[3].x, 9.5f);
+}
+
+TEST_F(SpriteBatches, SubdivisionsBeyondTheBuffersAreClamped)
+{
+    graphics->setSpriteCapacity(16); // at most 4 cells a side: 25 vertices, 96 indices
+    sQuad quad = rectQuad(0, 0, 40, 40);
+    quad.subdivisions = 1000;
+    const auto draws = frame([&] { graphics->drawQuad(quad, nullptr, 0, 0); });
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].call.vertexCount, 25u);
+    EXPECT_EQ(draws[0].call.triangleCount, 32u);
+    EXPECT_FLOAT_EQ(draws[0].vertices[1].x, 9.5f);
+}
+
+TEST_F(SpriteBatches, AFullBufferIsDrawnAndTheFrameGoesOn)
+{
+    graphics->setSpriteCapacity(4);
+    const auto draws = frame(
+        [&]
+        {
+            for (int i = 0; i < 10; ++i)
+                graphics->drawQuad(rectQuad(float(i * 10), 0, 5, 5), texture_a.get(), 0, 0);
+        });
+    ASSERT_EQ(draws.size(), 3u);
+    std::vector<float> lefts;
+    for (const auto& draw : draws)
+    {
+        EXPECT_EQ(draw.call.firstVertex, 0u) << "each fill starts the buffers over";
+        EXPECT_EQ(draw.deadHandles, 0);
+        for (std::uint16_t index : draw.indices)
+            EXPECT_LT(index, draw.call.vertexCount);
+        for (std::size_t v = 0; v < draw.vertices.size(); v += 4)
+            lefts.push_back(draw.vertices[v].x);
+    }
+    EXPECT_EQ(draws[0].call.triangleCount, 8u);
+    EXPECT_EQ(draws[2].call.triangleCount, 4u);
+    EXPECT_EQ(lefts,
+              (std::vector<float>{-0.5f, 9.5f, 19.5f, 29.5f, 39.5f, 49.5f, 59.5f, 69.5f, 79.5f, 89.5f}))
+        << "every quad arrives once, in order";
+    EXPECT_EQ(graphics->batcher().fillCount(), 3u);
+    EXPECT_EQ(graphics->batcher().batches().size(), 3u);
+}
+
+TEST_F(SpriteBatches, SubdividedQuadsThatDoNotFitWhatIsLeftStartANewFill)
+{
+    graphics->setSpriteCapacity(9); // 36 vertices, 54 indices
+    sQuad big = rectQuad(0, 0, 30, 30);
+    big.subdivisions = 3; // 16 vertices, 54 indices: fills the indices alone
+    const auto draws = frame(
+        [&]
+        {
+            graphics->drawQuad(rectQuad(0, 0, 1, 1), nullptr, 0, 0);
+            graphics->drawQuad(big, nullptr, 0, 0);
+        });
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].call.triangleCount, 2u);
+    EXPECT_EQ(draws[1].call.triangleCount, 18u);
+}
+
+TEST_F(SpriteBatches, ChangingTheCapacityInAFrameDrawsWhatIsQueuedFirst)
+{
+    const auto draws = frame(
+        [&]
+        {
+            graphics->drawQuad(rectQuad(0, 0, 5, 5), texture_a.get(), 0, 0);
+            graphics->drawQuad(rectQuad(10, 0, 5, 5), texture_a.get(), 0, 0);
+            graphics->setSpriteCapacity(8);
+            graphics->drawQuad(rectQuad(20, 0, 5, 5), texture_a.get(), 0, 0);
+        });
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].call.triangleCount, 4u);
+    EXPECT_EQ(draws[1].call.triangleCount, 2u);
+    EXPECT_EQ(draws[1].vertices[0].x, 19.5f);
+    EXPECT_EQ(draws[0].deadHandles + draws[1].deadHandles, 0);
+    EXPECT_EQ(device->bufferCount(), 2u) << "the old buffers are gone";
+}
+
+struct CapacityCase
+{
+    const char* name;
+    unsigned asked;
+    unsigned kept;
+};
+
+class SpriteCapacity : public test::GraphicsTest, public ::testing::WithParamInterface<CapacityCase>
+{
+};
+
+TEST_P(SpriteCapacity, IsClampedToWhatSixteenBitIndicesReach)
+{
+    settings.setUInt(L"graphics", L"reserve_sprite_count", GetParam().asked);
+    start();
+    EXPECT_EQ(graphics->getSpriteCapacity(), GetParam().kept);
+    const auto* vertices = device->buffer(graphics->batcher().vertexBuffer());
+    const auto* indices = device->buffer(graphics->batcher().indexBuffer());
+    ASSERT_TRUE(vertices && indices);
+    EXPECT_EQ(vertices->bytes.size(), GetParam().kept * 96u);
+    EXPECT_EQ(indices->bytes.size(), GetParam().kept * 12u);
+
+    graphics->setSpriteCapacity(GetParam().asked);
+    EXPECT_EQ(graphics->getSpriteCapacity(), GetParam().kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, SpriteCapacity,
+                         ::testing::Values(CapacityCase{"default_sized", 1024, 1024},
+                                           CapacityCase{"largest", 16383, 16383},
+                                           CapacityCase{"one_too_many", 16384, 16383},
+                                           CapacityCase{"far_too_many", 100000, 16383},
+                                           CapacityCase{"zero", 0, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SpriteBatches, AFullLargestBufferStillIndexesEveryVertex)
+{
+    graphics->setSpriteCapacity(100000);
+    const auto draws = frame(
+        [&]
+        {
+            for (unsigned i = 0; i < 16384; ++i)
+                graphics->drawQuad(rectQuad(0, 0, 1, 1), nullptr, 0, 0);
+        });
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].call.vertexCount, 16383u * 4);
+    EXPECT_EQ(draws[0].indices.back(), 65531) << "16-bit indices do not wrap";
+    EXPECT_EQ(draws[1].call.triangleCount, 2u);
+}
+
+TEST_F(SpriteBatches, DefaultCapacityWithoutSettings)
+{
+    EXPECT_EQ(graphics->getSpriteCapacity(), 1024u);
+}
+
+TEST_F(SpriteBatches, NothingIsQueuedOutsideAFrame)
+{
+    graphics->drawQuad(rectQuad(0, 0, 10, 10), nullptr, 0, 0);
+    graphics->drawQuadByName(rectQuad(0, 0, 10, 10), "", 0, 0);
+    graphics->endFrame(); // without a begun frame: nothing
+    EXPECT_TRUE(device->draws().empty());
+    const auto draws = frame([] {});
+    EXPECT_TRUE(draws.empty());
+    EXPECT_TRUE(graphics->batcher().batches().empty());
+}
+
+TEST_F(SpriteBatches, AnEmptyTextureNameDrawsUntextured)
+{
+    const auto draws = frame([&] { graphics->drawQuadByName(rectQuad(0, 0, 10, 10), "", Flag::kLinear, 0); });
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].call.texture, 0u);
+    EXPECT_EQ(draws[0].call.state.minFilter, platform::gpu::Filter::Linear);
+}
+
+TEST_F(SpriteBatches, ModelsAndParticlesKeepTheirPlaceBetweenQuads)
+{
+    auto* model = reinterpret_cast<Engine::sMeshDrawRecord*>(0x10);
+    auto* effect = reinterpret_cast<Engine::sPyroDrawRecord*>(0x20);
+    const auto draws = frame(
+        [&]
+        {
+            graphics->drawQuad(rectQuad(0, 0, 10, 10), nullptr, 0, 0);
+            graphics->drawModel(model, 0, 0);
+            graphics->drawQuad(rectQuad(0, 0, 10, 10), nullptr, 0, 0);
+            graphics->drawParticles(effect);
+            graphics->drawQuad(rectQuad(0, 0, 10, 10), nullptr, 0, 0);
+        });
+    ASSERT_EQ(draws.size(), 3u) << "the quads around a model or an effect are never merged";
+    ASSERT_EQ(graphics->records.size(), 2u);
+    EXPECT_EQ(graphics->records[0].kind, "model");
+    EXPECT_EQ(graphics->records[0].draws_before, 1u);
+    EXPECT_EQ(graphics->records[1].kind, "particles");
+    EXPECT_EQ(graphics->records[1].draws_before, 2u);
+    EXPECT_EQ(draws[1].call.firstVertex, 4u);
+    EXPECT_EQ(draws[2].call.firstVertex, 8u);
+
+    const auto& batches = graphics->batcher().batches();
+    ASSERT_EQ(batches.size(), 5u);
+    EXPECT_EQ(batches[1].model, model);
+    EXPECT_EQ(batches[3].particles, effect);
+}
+
+TEST_F(SpriteBatches, AModelThatWritesTheMaskGetsItsMaskPassFirst)
+{
+    auto* model = reinterpret_cast<Engine::sMeshDrawRecord*>(0x10);
+    frame([&] { graphics->drawModel(model, Flag::kMaskWriter | Flag::kMasked, 0); });
+    ASSERT_EQ(graphics->records.size(), 2u);
+    EXPECT_EQ(graphics->records[0].kind, "model-mask");
+    EXPECT_EQ(graphics->records[0].state.stencil, StencilMode::WriteOne);
+    EXPECT_EQ(graphics->records[1].state.stencil, StencilMode::EqualOne);
+}
+
+// After an opaque batch (alpha test off), the mask pass of the next batch must still test alpha, or the
+// whole quad, transparent parts included, would become mask.
+TEST_F(SpriteBatches, TheMaskPassTestsAlphaAfterAnOpaqueBatch)
+{
+    const auto draws = frame(
+        [&]
+        {
+            graphics->drawQuad(rectQuad(0, 0, 800, 600), nullptr, Flag::kOpaque, 0);
+            graphics->drawQuad(rectQuad(0, 0, 100, 100), texture_a.get(), Flag::kMaskWriter, 0);
+            graphics->drawQuad(rectQuad(0, 0, 800, 600), texture_b.get(), Flag::kMasked, 0);
+        });
+    ASSERT_EQ(draws.size(), 4u);
+    EXPECT_FALSE(draws[0].call.state.alphaTest);
+    const auto& mask = draws[1].call.state;
+    EXPECT_EQ(mask.stencil, StencilMode::WriteOne);
+    EXPECT_TRUE(mask.alphaTest);
+    EXPECT_EQ(mask.alphaRef, 136);
+    EXPECT_TRUE(mask.blend);
+    EXPECT_EQ(mask.srcBlend, BlendFactor::Zero);
+    EXPECT_EQ(mask.dstBlend, BlendFactor::One);
+    EXPECT_EQ(draws[1].call.firstIndex, draws[2].call.firstIndex) << "both passes draw the same quads";
+    EXPECT_EQ(draws[2].call.state.stencil, StencilMode::Off);
+    EXPECT_EQ(draws[2].call.state.alphaRef, 0);
+    EXPECT_EQ(draws[3].call.state.stencil, StencilMode::EqualOne);
+}
+
+TEST_F(SpriteBatches, ShaderBatchesGetTheTransposedViewProjectionAndTheirConstants)
+{
+    std::string error;
+    const platform::gpu::ProgramId program = device->createProgram("void main() {}", error);
+    auto* shader = new FakeShader(program);
+    const float extra[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    const std::vector<Engine::sShaderConstant> constants{{10, extra, 2}};
+    sQuad quad = rectQuad(0, 0, 10, 10);
+    quad.shader = shader;
+    quad.constants = &constants;
+    const auto draws = frame(
+        [&]
+        {
+            graphics->drawQuad(quad, nullptr, 0, 0);
+            graphics->drawQuad(rectQuad(0, 0, 10, 10), nullptr, 0, 0);
+        });
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].call.program, program);
+    EXPECT_EQ(draws[1].call.program, 0u);
+    ASSERT_EQ(draws[0].constants.size(), 96u * 4);
+    // Window 800 x 600: the projection's x row is (2/800, 0, 0, -1) once transposed into register 0.
+    EXPECT_FLOAT_EQ(draws[0].constants[0], 2.0f / 800.0f);
+    EXPECT_FLOAT_EQ(draws[0].constants[3], -1.0f);
+    EXPECT_FLOAT_EQ(draws[0].constants[5], -2.0f / 600.0f);
+    EXPECT_FLOAT_EQ(draws[0].constants[7], 1.0f);
+    EXPECT_EQ(std::vector<float>(draws[0].constants.begin() + 40, draws[0].constants.begin() + 48),
+              std::vector<float>(extra, extra + 8));
+
+    shader->addRef();
+    quad.releaseTexture();
+    EXPECT_EQ(quad.shader, nullptr);
+    EXPECT_EQ(shader->getRefCount(), 1) << "the quad gave its reference back";
+    delete shader;
+}
+
+TEST_F(SpriteBatches, WireframeDrawsEveryBatchUntexturedInLines)
+{
+    graphics->setWireframe(true);
+    const auto draws = frame([&] { graphics->drawQuad(rectQuad(0, 0, 10, 10), texture_a.get(), 0, 0); });
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].call.texture, 0u);
+    EXPECT_TRUE(draws[0].call.state.wireframe);
+}
+
+class FrameClear : public test::GraphicsTest
+{
+protected:
+    std::vector<platform::gpu::RecordingDevice::EventKind> kinds()
+    {
+        std::vector<platform::gpu::RecordingDevice::EventKind> out;
+        for (const auto& event : device->events())
+            out.push_back(event.kind);
+        return out;
+    }
+};
+
+TEST_F(FrameClear, ClearsOnceWithTheBackColourBeforeTheFirstDraw)
+{
+    using Kind = platform::gpu::RecordingDevice::EventKind;
+    constants.set(L"graphics", L"back_color", L"FF336699");
+    start();
+    graphics->setSpriteCapacity(1);
+    frame(
+        [&]
+        {
+            graphics->drawQuad(rectQuad(0, 0, 1, 1), nullptr, 0, 0);
+            graphics->drawQuad(rectQuad(0, 0, 1, 1), nullptr, 0, 0);
+        });
+    EXPECT_EQ(kinds(),
+              (std::vector<Kind>{Kind::BeginFrame, Kind::Clear, Kind::Draw, Kind::Draw, Kind::EndFrame}));
+    EXPECT_EQ(device->lastClearColor(), 0xFF336699u);
+
+    frame([] {});
+    EXPECT_EQ(kinds(), (std::vector<Kind>{Kind::Present, Kind::BeginFrame, Kind::Clear, Kind::EndFrame}))
+        << "the frame drawn by endFrame is shown by the next beginFrame";
+}
+
+TEST_F(FrameClear, TriangleCountingClearsToOpaqueBlack)
+{
+    constants.set(L"graphics", L"back_color", L"FF336699");
+    constants.set(L"graphics", L"show_triangles", L"1");
+    start();
+    frame([] {});
+    EXPECT_EQ(device->lastClearColor(), 0xFF000000u);
+}
+
+} // namespace

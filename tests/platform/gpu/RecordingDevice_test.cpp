@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/gpu/RecordingDevice.h"
+
+namespace
+{
+
+using platform::gpu::BackBufferDesc;
+using platform::gpu::BufferKind;
+using platform::gpu::BufferUsage;
+using platform::gpu::DeviceState;
+using platform::gpu::RecordingDevice;
+
+// Logs its calls into a shared list; may remove another owner while it is released.
+class Owner : public platform::gpu::Volatile
+{
+public:
+    Owner(std::string name, std::vector<std::string>& log) : m_name(std::move(name)), m_log(log) {}
+    void releaseDeviceObjects() override
+    {
+        m_log.push_back("release " + m_name);
+        if (device && victim)
+            device->removeVolatile(victim);
+    }
+    void restoreDeviceObjects() override { m_log.push_back("restore " + m_name); }
+
+    platform::gpu::Device* device = nullptr;
+    Owner* victim = nullptr;
+
+private:
+    std::string m_name;
+    std::vector<std::string>& m_log;
+};
+
+class RecordingDeviceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(device.reset(BackBufferDesc{}, error));
+    }
+    RecordingDevice device;
+};
+
+TEST_F(RecordingDeviceTest, ALossTakesEveryObjectAndOwnersMakeTheirsAgainInOrder)
+{
+    std::vector<std::string> log;
+    Owner first("first", log), second("second", log);
+    device.addVolatile(&first);
+    device.addVolatile(&second);
+    device.addVolatile(&first); // once only
+    const auto texture = device.createTexture(1, 1, nullptr);
+    device.createBuffer(BufferKind::Vertex, 24, BufferUsage::Static);
+
+    device.injectLoss(1, 1);
+    EXPECT_FALSE(device.present());
+    EXPECT_EQ(device.state(), DeviceState::Lost);
+    EXPECT_EQ(device.state(), DeviceState::NeedsReset);
+    std::string error;
+    EXPECT_FALSE(device.reset(BackBufferDesc{}, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(log.empty()) << "nothing happens before a reset succeeds";
+    EXPECT_TRUE(device.reset(BackBufferDesc{}, error));
+
+    EXPECT_EQ(log, (std::vector<std::string>{"release first", "release second", "restore first",
+                                             "restore second"}));
+    EXPECT_EQ(device.texture(texture), nullptr);
+    EXPECT_EQ(device.bufferCount(), 0u);
+    EXPECT_EQ(device.state(), DeviceState::Ready);
+    EXPECT_TRUE(device.present());
+    EXPECT_NE(device.createTexture(1, 1, nullptr), texture) << "handles are never reused";
+}
+
+TEST_F(RecordingDeviceTest, AnOwnerRemovedDuringTheReleaseIsNotCalledAgain)
+{
+    std::vector<std::string> log;
+    Owner first("first", log), second("second", log);
+    first.device = &device;
+    first.victim = &second;
+    device.addVolatile(&first);
+    device.addVolatile(&second);
+    device.injectLoss();
+    std::string error;
+    ASSERT_TRUE(device.reset(BackBufferDesc{}, error));
+    EXPECT_EQ(log, (std::vector<std::string>{"release first", "restore first"}));
+}
+
+TEST_F(RecordingDeviceTest, AResetWithoutALossKeepsEverything)
+{
+    std::vector<std::string> log;
+    Owner owner("owner", log);
+    device.addVolatile(&owner);
+    const auto texture = device.createTexture(2, 2, nullptr);
+    std::string error;
+    ASSERT_TRUE(device.reset(BackBufferDesc{1280, 1024, true}, error));
+    EXPECT_TRUE(log.empty());
+    EXPECT_NE(device.texture(texture), nullptr);
+    EXPECT_EQ(device.backBuffer(), (BackBufferDesc{1280, 1024, true}));
+    device.removeVolatile(&owner);
+}
+
+TEST_F(RecordingDeviceTest, DrawsFromAMappedOrMissingBufferAreCountedAsBroken)
+{
+    const auto vertices = device.createBuffer(BufferKind::Vertex, 96, BufferUsage::Dynamic);
+    const auto indices = device.createBuffer(BufferKind::Index, 12, BufferUsage::Dynamic);
+    platform::gpu::DrawCall call;
+    call.vertices = vertices;
+    call.indices = indices;
+    call.vertexCount = 4;
+    call.triangleCount = 2;
+    ASSERT_NE(device.mapBuffer(vertices, true), nullptr);
+    device.draw(call);
+    device.unmapBuffer(vertices);
+    device.draw(call);
+    call.texture = 999;
+    device.draw(call);
+    ASSERT_EQ(device.draws().size(), 3u);
+    EXPECT_EQ(device.draws()[0].deadHandles, 1);
+    EXPECT_EQ(device.draws()[1].deadHandles, 0);
+    EXPECT_EQ(device.draws()[2].deadHandles, 1);
+    EXPECT_EQ(device.draws()[1].vertices.size(), 4u);
+    EXPECT_EQ(device.draws()[1].indices.size(), 6u);
+}
+
+TEST_F(RecordingDeviceTest, TexturesKeepTheirPixelsAndTakeRectangles)
+{
+    const std::vector<std::uint8_t> pixels(2 * 2 * 4, 7);
+    const auto texture = device.createTexture(2, 2, pixels.data());
+    const std::uint8_t patch[8] = {1, 2, 3, 4, 0, 0, 0, 0};
+    device.updateTexture(texture, 1, 1, 1, 1, patch, 8);
+    std::vector<std::uint8_t> back;
+    ASSERT_TRUE(device.readTexture(texture, back));
+    EXPECT_EQ(std::vector<std::uint8_t>(back.begin() + 12, back.end()),
+              (std::vector<std::uint8_t>{1, 2, 3, 4}));
+    EXPECT_EQ(back[0], 7);
+    device.updateTexture(texture, 1, 1, 2, 2, patch, 8); // outside: ignored
+    EXPECT_EQ(device.createTexture(0, 4, nullptr), 0u);
+}
+
+TEST_F(RecordingDeviceTest, ReadPixelsAnswersTheClearColourInsideTheBackBuffer)
+{
+    device.clear(0x80112233, 0.0f, 0);
+    std::vector<std::uint8_t> rgba;
+    ASSERT_TRUE(device.readPixels(799, 599, 1, 1, rgba));
+    EXPECT_EQ(rgba, (std::vector<std::uint8_t>{0x11, 0x22, 0x33, 0x80}));
+    EXPECT_FALSE(device.readPixels(799, 599, 2, 1, rgba));
+}
+
+} // namespace
