@@ -1,3 +1,8 @@
 #include "app/Program.h"
+#include "platform/Termination.h"
 
-int main() { return runProgram(); }
+int main()
+{
+    platform::installTerminationHandler();
+    return runProgram();
+}

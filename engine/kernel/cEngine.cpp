@@ -16,6 +16,7 @@
 #include "engine/kernel/cTimer.h"
 #include "platform/InstanceLock.h"
 #include "platform/Paths.h"
+#include "platform/Termination.h"
 #include "platform/VirtualKeys.h"
 
 namespace Engine
@@ -241,6 +242,9 @@ void cEngine::takeRaiseRequests()
 {
     if (m_instance_lock && m_instance_lock->takeRaiseRequest())
         windowProc(platform::WindowMessage{platform::MessageKind::Raise});
+    // A termination request from the desktop closes the window like its close box.
+    if (platform::takeTerminationRequest())
+        windowProc(platform::WindowMessage{platform::MessageKind::Close});
 }
 
 void cEngine::windowProc(const platform::WindowMessage& message)

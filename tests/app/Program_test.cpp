@@ -54,9 +54,8 @@ TEST_F(ProgramRun, WithoutADisplayTheCrashPathReportsAndExitsWithOne)
 TEST_F(ProgramRun, ClosingTheWindowEndsTheProgramWithZero)
 {
     auto farm = startFarm({"SDL_VIDEODRIVER=dummy"});
-    // SDL turns the termination request into a close of the window.
-    std::string line;
-    farm->readLine(line, 1000);
+    // The program turns the termination request into a close of its window.
+    ASSERT_TRUE(farm->waitUntilCatching(SIGTERM));
     farm->sendSignal(SIGTERM);
     EXPECT_EQ(farm->wait(), 0) << farm->errorOutput();
     EXPECT_FALSE(fs::exists(m_dir / "error.log")) << "a clean run writes no error log";

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 
 namespace test
@@ -106,6 +107,30 @@ void ChildProcess::closeInput()
 }
 
 void ChildProcess::sendSignal(int signal) { kill(m_pid, signal); }
+
+bool ChildProcess::waitUntilCatching(int signal, int limit_ms)
+{
+    const std::string status_path = "/proc/" + std::to_string(m_pid) + "/status";
+    for (int waited = 0; waited < limit_ms; waited += 10)
+    {
+        std::ifstream status(status_path);
+        if (!status)
+            return false;
+        std::string line;
+        while (std::getline(status, line))
+        {
+            if (line.rfind("State:", 0) == 0 && line.find('Z') != std::string::npos)
+                return false; // ended (not yet reaped)
+            if (line.rfind("SigCgt:", 0) != 0)
+                continue;
+            const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
+            if (caught & (1ULL << (signal - 1)))
+                return true;
+        }
+        usleep(10000);
+    }
+    return false;
+}
 
 void ChildProcess::drainErrors(int limit_ms)
 {

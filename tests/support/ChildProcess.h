@@ -25,6 +25,9 @@ public:
     bool waitForLine(const std::string& expected, int limit_ms = 30000);
     void closeInput();
     void sendSignal(int signal);
+    // Waits until the child has its own handler for the signal (read from /proc); false when the
+    // child ended first or the limit passed.
+    bool waitUntilCatching(int signal, int limit_ms = 30000);
     // Waits for the end and answers the exit code (128 + signal number after a signal).
     int wait();
     // Everything the child wrote to standard error so far (after wait(): all of it).
