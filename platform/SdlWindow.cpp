@@ -204,6 +204,8 @@ bool SdlWindow::isFullscreen() const
 
 void SdlWindow::translate(const SDL_Event& event)
 {
+    if (m_event_hook)
+        m_event_hook(event, m_event_hook_user);
     switch (event.type)
     {
     case SDL_QUIT: m_pending.push_back(WindowMessage{MessageKind::Close}); break;

@@ -50,6 +50,15 @@ public:
     // Whether the run asked for a video driver without a display (dummy or offscreen: tests, servers).
     bool isHeadless() const { return m_headless; }
 
+    // Called with every SDL event the window takes from SDL, before it becomes a message (the input
+    // devices read their events here). One hook at a time; null removes it.
+    using EventHook = void (*)(const SDL_Event& event, void* user);
+    void setEventHook(EventHook hook, void* user)
+    {
+        m_event_hook = hook;
+        m_event_hook_user = user;
+    }
+
 private:
     void translate(const SDL_Event& event);
     void translateWindowEvent(std::uint8_t kind);
@@ -59,6 +68,8 @@ private:
     bool m_opengl = false;
     bool m_headless = false;
     std::deque<WindowMessage> m_pending;
+    EventHook m_event_hook = nullptr;
+    void* m_event_hook_user = nullptr;
 };
 
 } // namespace platform

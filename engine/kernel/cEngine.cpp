@@ -2,11 +2,14 @@
 
 #include <cstdlib>
 
+#include "engine/devices/graphics/PictureSupport.h"
 #include "engine/devices/graphics/cGraphics.h"
+#include "engine/devices/graphics/cShader.h"
 #include "engine/devices/iInput.h"
 #include "engine/devices/iSoundManager.h"
 #include "engine/kernel/ErrorReport.h"
 #include "engine/kernel/TextUtils.h"
+#include "engine/kernel/cAtlasTable.h"
 #include "engine/kernel/cConstants.h"
 #include "engine/kernel/cFileManager.h"
 #include "engine/kernel/cLogic.h"
@@ -148,6 +151,8 @@ void cEngine::createServices(sEngineStartParams& params)
 {
     create<cFileManager>(m_file_manager, "files", params, utf8ToWide(m_base_folder), "pack");
     create<cResourceManager>(m_resource_manager, "resources");
+    // The texture atlases: named sub-pictures of larger textures, listed in "atlases.xml".
+    m_atlases = std::make_unique<cAtlasTable>(*m_resource_manager, *m_file_manager);
     create<cConstants>(m_constants, "constants", "sys/constants.xml");
     create<cSettings>(m_settings, "settings", "sys/settings.xml");
     if (!params.window)
@@ -158,6 +163,9 @@ void cEngine::createServices(sEngineStartParams& params)
     }
     setQuitPoster(postQuitToEngineWindow);
     create<cGraphics>(m_graphics, "graphics", params);
+    // Pictures and vertex shaders load through the renderer's resource creator.
+    installPictureSupport(iGraphResourceCreator::getInstance(), m_resource_manager.get());
+    cShader::registerLoader(*m_resource_manager);
     create<cTimer>(m_timer, "clock");
     create<cLogic>(m_logic, "logic");
     create<cStringManager>(m_string_manager, "strings");
@@ -173,11 +181,15 @@ void cEngine::destroyServices(bool at_shutdown)
     release(m_string_manager, "strings");
     release(m_logic, "logic");
     release(m_timer, "clock");
+    // Textures and shaders let go of the device before it goes.
+    if (m_resource_manager && m_graphics)
+        m_resource_manager->unloadDeviceResources();
     release(m_graphics, "graphics");
     // The settings write their file on the way; the file manager goes last since the settings and
     // the strings write through it.
     release(m_settings, "settings");
     release(m_constants, "constants");
+    m_atlases.reset();
     release(m_resource_manager, "resources");
     release(m_file_manager, "files");
 }

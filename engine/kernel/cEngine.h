@@ -14,6 +14,7 @@ class InstanceLock;
 namespace Engine
 {
 
+class cAtlasTable;
 class iConstants;
 class iFileManager;
 class iGraphics;
@@ -71,6 +72,7 @@ private:
     // The services, in the order in which they are created.
     std::unique_ptr<iFileManager> m_file_manager;
     std::unique_ptr<iResourceManager> m_resource_manager;
+    std::unique_ptr<cAtlasTable> m_atlases;
     std::unique_ptr<iConstants> m_constants;
     std::unique_ptr<iSettings> m_settings;
     std::unique_ptr<iGraphics> m_graphics;

@@ -8,6 +8,8 @@
 #include "engine/devices/iInput.h"
 #include "engine/kernel/cEngine.h"
 #include "engine/kernel/iTime.h"
+#include "engine/ui/cView.h"
+#include "engine/ui/cViewRegistry.h"
 
 namespace Engine
 {
@@ -32,11 +34,27 @@ std::vector<std::unique_ptr<sOneShotTimer>>& timers()
 // The logic rate is measured over windows of this length.
 constexpr float kRateWindowSeconds = 0.2f;
 
+// Alt pressed and released (left 56, right 184) and Print Screen released hold handlers that do
+// nothing while the logic exists.
+constexpr int kSilentKeys[] = {InputCode::kKeyPressed + 56, InputCode::kKeyPressed + 184, 56, 184, 183};
+
+void ignoreKey(void*) {}
+
 } // namespace
 
-cLogic::cLogic() = default;
+cLogic::cLogic()
+{
+    if (iInput* input = iInput::getInstance())
+        for (const int code : kSilentKeys)
+            input->addKeyHandler(code, &ignoreKey, nullptr);
+}
 
-cLogic::~cLogic() = default;
+cLogic::~cLogic()
+{
+    if (iInput* input = iInput::getInstance())
+        for (const int code : kSilentKeys)
+            input->removeKeyHandler(code, &ignoreKey, nullptr);
+}
 
 void cLogic::addOneShotTimer(float duration, TimerCallback callback, void* user_data)
 {
@@ -52,7 +70,10 @@ std::size_t cLogic::pendingTimerCount() { return timers().size(); }
 void cLogic::frame()
 {
     if (m_stopped)
+    {
+        cView::deleteQueued();
         return;
+    }
 
     readCursor();
     if (iTime* clock = iTime::getInstance())
@@ -63,6 +84,8 @@ void cLogic::frame()
     if (!m_paused)
     {
         ++m_frames_counted;
+        runViewPasses();
+        stepFades();
         fireTimers();
         if (m_frame_hook)
             m_frame_hook();
@@ -71,6 +94,7 @@ void cLogic::frame()
     measureRate();
     if (iTime* clock = iTime::getInstance(); clock && clock->takeFrameDue())
         draw();
+    cView::deleteQueued();
 }
 
 void cLogic::draw()
@@ -79,7 +103,24 @@ void cLogic::draw()
     if (!graphics)
         return;
     graphics->beginFrame();
+    cView::drawAll();
     graphics->endFrame();
+}
+
+void cLogic::runViewPasses()
+{
+    cViewRegistry& views = cViewRegistry::get();
+    // While a view fades, nothing updates: a screen change finishes before the game moves on.
+    if (views.isAnythingFading())
+        return;
+    views.runAbsoluteUpdatePass();
+    views.runUpdatePass();
+}
+
+void cLogic::stepFades()
+{
+    const iTime* clock = iTime::getInstance();
+    cViewRegistry::get().stepFades(clock ? clock->getDelta() : 0.0f);
 }
 
 void cLogic::quit()

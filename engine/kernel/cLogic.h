@@ -36,6 +36,10 @@ public:
 
 private:
     void readCursor();
+    // Absolute-update and update passes over the view sets, skipped while any view fades.
+    void runViewPasses();
+    // One step of every fade with the clock's frame time.
+    void stepFades();
     void fireTimers();
     void measureRate();
 

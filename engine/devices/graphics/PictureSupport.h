@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/devices/graphics/iGraphResourceCreator.h"
+
+namespace Engine
+{
+
+class iResourceManager;
+
+// The picture decoder of the engine: PNG, JPEG, JNG, DDS, TGA and BMP recognised by content
+// (platform::images::decodeImage). On failure error names the format and the reason; it is never empty
+// ("PVR pictures are not supported" for PowerVR data).
+bool decodePicture(const std::uint8_t* bytes, std::size_t size, sDecodedImage& out, std::string& error);
+
+// Makes pictures work: installs decodePicture as the renderer's image decoder (createTexture,
+// loadHitMask, loadImagePixels) and a loader of cTexture for resource kind 0 in the resource manager.
+// Either argument may be null; calling it again does no harm.
+void installPictureSupport(iGraphResourceCreator* creator, iResourceManager* resources);
+
+} // namespace Engine

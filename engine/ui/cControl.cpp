@@ -1,0 +1,636 @@
+#include "engine/ui/cControl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/devices/graphics/cTexture.h"
+#include "engine/devices/iGraphics.h"
+#include "engine/kernel/ValueParsing.h"
+#include "engine/kernel/iTime.h"
+#include "engine/kernel/iXML.h"
+#include "engine/ui/cPicture.h"
+
+namespace Engine
+{
+namespace
+{
+
+constexpr float kDegreesToRadians = 0.017453292f;
+
+float frameTime()
+{
+    const iTime* clock = iTime::getInstance();
+    return clock ? clock->getDelta() : 0.0f;
+}
+
+// A boolean attribute into a byte flag; absent or unreadable keeps it.
+void readFlag(const iXML& node, const wchar_t* key, std::uint8_t& flag)
+{
+    bool value = flag != 0;
+    flag = parseBool(value, node.getAttribute(key)) ? 1 : 0;
+}
+
+// An angle written in degrees into radians; absent or unreadable keeps it.
+void readDegrees(const iXML& node, const wchar_t* key, float& radians)
+{
+    float degrees = std::numeric_limits<float>::quiet_NaN();
+    parseFloat(degrees, node.getAttribute(key));
+    if (!std::isnan(degrees))
+        radians = degrees * kDegreesToRadians;
+}
+
+template <class T> bool change(T& field, const T& value)
+{
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
+} // namespace
+
+cControl::cControl(cView* parent) : cView(parent)
+{
+    setViewAlpha(1.0f);
+}
+
+cControl::cControl(const cControl& other)
+    : cView(other), cState(other), m_angle(other.m_angle), m_position(other.m_position), m_size(other.m_size),
+      m_tile(other.m_tile), m_render_type(other.m_render_type), m_alpha_ref(other.m_alpha_ref),
+      m_anim_position(other.m_anim_position), m_user_data(other.m_user_data), m_inverce_x(other.m_inverce_x),
+      m_inverce_y(other.m_inverce_y), m_double_anim_render(other.m_double_anim_render),
+      m_multi_sprites(other.m_multi_sprites), m_lighting_enable(other.m_lighting_enable),
+      m_scale(other.m_scale), m_yaw(other.m_yaw), m_pitch(other.m_pitch), m_light_table(other.m_light_table),
+      m_ambient_color(other.m_ambient_color), m_specular_color(other.m_specular_color),
+      m_emissive_color(other.m_emissive_color), m_power(other.m_power), m_color(other.m_color),
+      m_blend_time_left(other.m_blend_time_left), m_anim_blend_time(other.m_anim_blend_time),
+      m_is_aniblend(other.m_is_aniblend), m_anim_flow(other.m_anim_flow), m_deep(other.m_deep)
+{
+}
+
+cControl::~cControl()
+{
+    // This class's own hide (derived classes are already gone): leave the draw set, hide the children.
+    cControl::onHide();
+    leaveDrawSet();
+    m_steps.clear();
+    m_quad.releaseTexture();
+    m_second_quad.releaseTexture();
+    for (sQuad& quad : m_quads)
+        quad.releaseTexture();
+    releaseResources();
+}
+
+void cControl::update()
+{
+    if (!m_is_aniblend)
+        return;
+    if (m_blend_time_left > 0.0f)
+        m_blend_time_left = std::max(0.0f, m_blend_time_left - frameTime());
+    m_previous_pose_weight = m_anim_blend_time > 0.0f ? m_blend_time_left / m_anim_blend_time : 0.0f;
+}
+
+void cControl::load(const iXML& node)
+{
+    cView::load(node);
+
+    float deep = 0.0f;
+    parseFloat(deep, node.getAttribute(L"deep"));
+    setDeep(deep);
+
+    Vector2 position = m_position;
+    parseVector2(position, node.getAttribute(L"position"));
+    setPosition(position);
+
+    parseVector2(m_size, node.getAttribute(L"size"));
+    parseFloat(m_angle, node.getAttribute(L"angle"));
+    parseVector2(m_tile, node.getAttribute(L"tile"));
+
+    int alpha_ref = 0;
+    parseInt(alpha_ref, node.getAttribute(L"AlphaRef"));
+    m_alpha_ref = std::uint8_t(std::clamp(alpha_ref, 0, 255));
+
+    m_anim_position = 0.0f;
+    parseFloat(m_anim_position, node.getAttribute(L"anim_position"));
+
+    parseDXColor(m_color, node.getAttribute(L"color"));
+    parseFloat(m_color.a, node.getAttribute(L"alpha"));
+
+    unsigned long render_type = m_render_type;
+    parseULong(render_type, node.getAttribute(L"RenderType"));
+    m_render_type = unsigned(render_type);
+    if (m_tile.x > 0.0f && m_tile.y > 0.0f)
+        m_render_type |= RenderFlag::kMirror;
+
+    m_anim_flow = kFlowForward;
+    parseUInt(m_anim_flow, node.getAttribute(L"AnimFlow"));
+
+    readFlag(node, L"InverceX", m_inverce_x);
+    readFlag(node, L"InverceY", m_inverce_y);
+    readFlag(node, L"DoubleAnimRender", m_double_anim_render);
+    readFlag(node, L"MultiSprites", m_multi_sprites);
+    readDegrees(node, L"pitch", m_pitch);
+    readDegrees(node, L"yaw", m_yaw);
+    parseVector3(m_scale, node.getAttribute(L"scale"));
+    readFlag(node, L"LightingEnable", m_lighting_enable);
+    parseInt(m_light_table, node.getAttribute(L"LightTable"));
+    parseDXColor(m_ambient_color, node.getAttribute(L"AmbientColor"));
+    parseDXColor(m_specular_color, node.getAttribute(L"SpecularColor"));
+    parseDXColor(m_emissive_color, node.getAttribute(L"EmissiveColor"));
+    parseFloat(m_power, node.getAttribute(L"Power"));
+    parseFloat(m_anim_blend_time, node.getAttribute(L"AnimBlendTime"));
+    readFlag(node, L"IsAniblend", m_is_aniblend);
+
+    cState::load(node);
+    m_dirty = 1;
+}
+
+void cControl::onShow()
+{
+    joinDrawSet(this, m_deep);
+    cView::onShow();
+}
+
+void cControl::onHide()
+{
+    leaveDrawSet();
+    cView::onHide();
+}
+
+void cControl::onAlphaChanged()
+{
+    m_dirty = 1;
+    cView::onAlphaChanged();
+}
+
+void cControl::onLookChanged()
+{
+    m_dirty = 1;
+}
+
+void cControl::setMesh(iResource* mesh)
+{
+    if (mesh != m_mesh)
+    {
+        m_blend_time_left = 0.0f;
+        m_previous_pose_weight = 0.0f;
+        m_dirty = 1;
+    }
+    replaceMesh(mesh);
+}
+
+void cControl::setAnimation(iResource* animation)
+{
+    // Blending from the old animation's pose needs the pose captured into the mesh draw record; until
+    // meshes are drawn the animation is simply replaced without a blend.
+    if (animation != m_animation)
+        m_dirty = 1;
+    replaceAnimation(animation);
+    m_previous_pose_weight = 0.0f;
+}
+
+void cControl::setAngle(float degrees)
+{
+    if (change(m_angle, degrees))
+        m_dirty = 1;
+}
+
+void cControl::setAlpha(float alpha)
+{
+    if (change(m_color.a, alpha))
+        m_dirty = 1;
+}
+
+void cControl::setSize(const Vector2& size)
+{
+    if (change(m_size, size))
+        m_dirty = 1;
+}
+
+void cControl::setAlphaRef(std::uint8_t alpha_ref)
+{
+    if (change(m_alpha_ref, alpha_ref))
+        m_dirty = 1;
+}
+
+void cControl::setAnimPosition(float seconds)
+{
+    if (change(m_anim_position, seconds))
+        m_dirty = 1;
+}
+
+void cControl::setTile(const Vector2& tile)
+{
+    if (change(m_tile, tile))
+        m_dirty = 1;
+}
+
+void cControl::setInverceX(bool mirror)
+{
+    if (change(m_inverce_x, std::uint8_t(mirror ? 1 : 0)))
+        m_dirty = 1;
+}
+
+void cControl::setInverceY(bool mirror)
+{
+    if (change(m_inverce_y, std::uint8_t(mirror ? 1 : 0)))
+        m_dirty = 1;
+}
+
+void cControl::setDoubleAnimRender(bool on)
+{
+    if (change(m_double_anim_render, std::uint8_t(on ? 1 : 0)))
+        m_dirty = 1;
+}
+
+void cControl::setMultiSprites(bool on)
+{
+    if (change(m_multi_sprites, std::uint8_t(on ? 1 : 0)))
+        m_dirty = 1;
+}
+
+void cControl::setColor(const DXColor& color)
+{
+    if (change(m_color, color))
+        m_dirty = 1;
+}
+
+void cControl::setScale(const Vector3& scale)
+{
+    if (change(m_scale, scale))
+        m_dirty = 1;
+}
+
+void cControl::setYaw(float radians)
+{
+    if (change(m_yaw, radians))
+        m_dirty = 1;
+}
+
+void cControl::setPitch(float radians)
+{
+    if (change(m_pitch, radians))
+        m_dirty = 1;
+}
+
+void cControl::setLightingEnable(bool on)
+{
+    if (change(m_lighting_enable, std::uint8_t(on ? 1 : 0)))
+        m_dirty = 1;
+}
+
+void cControl::setLightTable(int table)
+{
+    if (change(m_light_table, table))
+        m_dirty = 1;
+}
+
+void cControl::setAmbientColor(const DXColor& color)
+{
+    if (change(m_ambient_color, color))
+        m_dirty = 1;
+}
+
+void cControl::setSpecularColor(const DXColor& color)
+{
+    if (change(m_specular_color, color))
+        m_dirty = 1;
+}
+
+void cControl::setEmissiveColor(const DXColor& color)
+{
+    if (change(m_emissive_color, color))
+        m_dirty = 1;
+}
+
+void cControl::setPower(float power)
+{
+    if (change(m_power, power))
+        m_dirty = 1;
+}
+
+void cControl::setPosition(const Vector2& position)
+{
+    const Vector2 offset = position - m_position;
+    forEachChild(
+        [&](cView* child)
+        {
+            if (auto* control = dynamic_cast<cControl*>(child))
+            {
+                control->setPosition(control->getPosition() + offset);
+                control->m_dirty = 1;
+            }
+        });
+    m_position = position;
+    m_dirty = 1;
+}
+
+unsigned cControl::getFrame() const
+{
+    const unsigned frames = std::max(m_frames_count, 1u);
+    const float length = m_anim_length;
+    const float t = m_anim_position;
+    if (t >= length)
+        return frames - 1;
+    // Before the start (or no time at all): the first frame.
+    if (!(t > 0.0f))
+        return 0;
+    const float frame = std::trunc(t / length * float(frames));
+    return frame >= float(frames) ? frames - 1 : unsigned(frame);
+}
+
+void cControl::setFrame(unsigned frame)
+{
+    if (frame == getFrame())
+        return;
+    const float length = m_anim_length;
+    const unsigned frames = std::max(m_frames_count, 1u);
+    m_anim_position = length > 0.0f ? std::clamp(length * float(frame) / float(frames), 0.0f, length) : 0.0f;
+    m_dirty = 1;
+}
+
+void cControl::setDeep(float deep)
+{
+    const float offset = deep - m_deep;
+    forEachChild(
+        [&](cView* child)
+        {
+            if (auto* control = dynamic_cast<cControl*>(child))
+            {
+                control->setDeep(control->getDeep() + offset);
+                control->m_dirty = 1;
+            }
+        });
+    if (isVisible() && isInDrawSet())
+        joinDrawSet(this, deep);
+    m_deep = deep;
+    m_dirty = 1;
+}
+
+bool cControl::containsPoint(const Vector2& point) const
+{
+    Vector2 d = point - m_position;
+    if (m_angle != 0.0f)
+    {
+        const float a = m_angle * kDegreesToRadians;
+        const float c = std::cos(a);
+        const float s = std::sin(a);
+        d = Vector2(d.x * c - d.y * s, d.x * s + d.y * c);
+    }
+    return std::fabs(d.x) <= std::fabs(m_size.x) / 2.0f && std::fabs(d.y) <= std::fabs(m_size.y) / 2.0f;
+}
+
+void cControl::normaliseAnimPosition()
+{
+    const float length = m_anim_length;
+    float t = m_anim_position;
+    if (!(length > 0.0f) || !std::isfinite(length) || std::isnan(t))
+    {
+        // No length to wrap by (or no time at all): the animation stands at its start.
+        t = 0.0f;
+    }
+    else
+    {
+        const bool wrap = m_anim_loop && std::isfinite(t);
+        if (t > length)
+            t = wrap ? t - length * std::trunc(t / length) : length;
+        if (t < 0.0f)
+            t = wrap ? t - length * (std::trunc(t / length) - 1.0f) : 0.0f;
+    }
+    m_anim_position = t;
+}
+
+void cControl::rebuild()
+{
+    const float root_alpha = getRootAlpha();
+    if (!m_dirty && root_alpha == m_built_root_alpha)
+        return;
+
+    const float length = m_anim_length;
+    // A look without a length is a still picture: it has no end to reach.
+    if (length > 0.0f && length < m_anim_position && !m_anim_loop)
+        onAnimationEnd();
+    normaliseAnimPosition();
+
+    if (m_mesh)
+    {
+        buildMeshRecord();
+    }
+    else
+    {
+        const unsigned frame = getFrame();
+        if (m_double_anim_render)
+        {
+            const unsigned frames = std::max(m_frames_count, 1u);
+            const float frame_time = length / float(frames);
+            float progress =
+                frame_time > 0.0f ? (m_anim_position - float(frame) * frame_time) / frame_time : 0.0f;
+            progress = std::clamp(progress, 0.0f, 1.0f);
+            buildSpriteQuad(m_quad, frame, std::min(2.0f * (1.0f - progress), 1.0f));
+            unsigned next = frame + 1;
+            if (next >= frames)
+                next = m_anim_loop ? 0 : frames - 1;
+            buildSpriteQuad(m_second_quad, next, std::min(2.0f * progress, 1.0f));
+        }
+        else if (m_multi_sprites)
+        {
+            buildMultiSprites(m_quads, frame, 1.0f);
+        }
+        else
+        {
+            buildSpriteQuad(m_quad, frame, 1.0f);
+        }
+    }
+    m_built_root_alpha = root_alpha;
+    m_dirty = 0;
+}
+
+void cControl::buildSpriteQuad(sQuad& quad, unsigned frame, float weight)
+{
+    const unsigned columns = std::max(m_anim_columns, 1u);
+    const unsigned rows = std::max(m_anim_rows, 1u);
+    const unsigned column = frame % columns;
+    const unsigned row = frame / columns;
+
+    // The picture's extent in texture coordinates.
+    Vector2 origin(0.0f, 0.0f);
+    Vector2 extent(1.0f, 1.0f);
+    const bool region =
+        m_atlas_index != -1 && m_picture && m_picture->getImageWidth() > 0 && m_picture->getImageHeight() > 0;
+    if (region)
+    {
+        const float width = float(m_picture->getImageWidth());
+        const float height = float(m_picture->getImageHeight());
+        origin = Vector2(m_atlas_region.x / width, m_atlas_region.y / height);
+        extent = Vector2(m_atlas_region.width / width, m_atlas_region.height / height);
+    }
+    else if (m_tile.x > 0.0f && m_tile.y > 0.0f)
+    {
+        extent = Vector2(m_size.x / m_tile.x, m_size.y / m_tile.y);
+    }
+
+    const float cell_width = extent.x / float(columns);
+    const float cell_height = extent.y / float(rows);
+    const float u = origin.x + float(column) * cell_width;
+    const float v = origin.y + float(row) * cell_height;
+    quad.u0 = u;
+    quad.u1 = u + cell_width;
+    if (m_inverce_x)
+        std::swap(quad.u0, quad.u1);
+    quad.v0 = v;
+    quad.v1 = v + cell_height;
+    if (m_inverce_y)
+        std::swap(quad.v0, quad.v1);
+
+    const float a = m_angle * kDegreesToRadians;
+    const float c = std::cos(a);
+    const float s = std::sin(a);
+    const float half_width = m_size.x / 2.0f;
+    const float half_height = m_size.y / 2.0f;
+    const Vector2 offsets[4] = {{-half_width, -half_height},
+                                {half_width, -half_height},
+                                {-half_width, half_height},
+                                {half_width, half_height}};
+    const std::uint32_t color =
+        DXColor(m_color.r, m_color.g, m_color.b, m_color.a * getRootAlpha() * weight).toARGB();
+    for (int i = 0; i < 4; ++i)
+    {
+        const Vector2& d = offsets[i];
+        quad.corner[i].x = d.x * c + d.y * s + m_position.x;
+        quad.corner[i].y = -d.x * s + d.y * c + m_position.y;
+        quad.corner[i].color = color;
+    }
+}
+
+void cControl::buildMultiSprites(std::vector<sQuad>& quads, unsigned frame, float weight)
+{
+    if (quads.empty())
+        quads.emplace_back();
+    while (quads.size() > 1)
+    {
+        quads.back().releaseTexture();
+        quads.pop_back();
+    }
+    buildSpriteQuad(quads.front(), frame, weight);
+}
+
+void cControl::invalidate(bool now)
+{
+    m_dirty = 1;
+    if (now)
+        rebuild();
+}
+
+const sQuad& cControl::getVertices()
+{
+    rebuild();
+    if (m_multi_sprites && !m_quads.empty())
+        return m_quads.front();
+    return m_quad;
+}
+
+const std::vector<sQuad>& cControl::getSpriteList()
+{
+    rebuild();
+    return m_quads;
+}
+
+void cControl::advanceAnimation(float dt)
+{
+    const bool forward = (m_anim_flow & kFlowForward) != 0;
+    if (forward)
+        m_anim_position += dt;
+    else if (m_anim_flow & kFlowBackward)
+        m_anim_position -= dt;
+
+    if (m_anim_flow & kFlowBackAndForth)
+    {
+        if (forward && m_anim_length < m_anim_position)
+        {
+            m_anim_flow = (m_anim_flow & ~kFlowForward) | kFlowBackward;
+            m_anim_position = 2.0f * m_anim_length - m_anim_position;
+        }
+        else if ((m_anim_flow & kFlowBackward) && m_anim_position < 0.0f)
+        {
+            m_anim_position = -m_anim_position;
+            m_anim_flow = (m_anim_flow & ~kFlowBackward) | kFlowForward;
+        }
+    }
+    m_dirty = 1;
+}
+
+float cControl::getRootAlpha() const
+{
+    const cView* root = this;
+    while (root->getParent())
+        root = root->getParent();
+    return root->getViewAlpha();
+}
+
+void cControl::addStep(Step step)
+{
+    if (step)
+        m_steps.push_back(std::move(step));
+}
+
+void cControl::runSteps(cPicture& picture)
+{
+    // Steps appended while the walk runs (a step that shows the picture again) wait for the next walk.
+    std::size_t count = m_steps.size();
+    auto it = m_steps.begin();
+    while (count-- > 0 && it != m_steps.end())
+    {
+        if ((*it)(picture))
+            it = m_steps.erase(it);
+        else
+            ++it;
+    }
+}
+
+Matrix4 cControl::getMeshWorld() const
+{
+    Matrix4 world = Matrix4::scaling(Vector3(1.0f, -1.0f, -1.0f));
+    world = Matrix4::multiply(world, Matrix4::scaling(m_scale));
+    world = Matrix4::multiply(world, Matrix4::rotationAxis(Vector3(0.0f, 1.0f, 0.0f), -m_yaw));
+    world = Matrix4::multiply(world, Matrix4::rotationAxis(Vector3(1.0f, 0.0f, 0.0f), -m_pitch));
+    return Matrix4::multiply(world, Matrix4::translation(Vector3(m_position.x, m_position.y, m_deep)));
+}
+
+void drawView(cControl& control)
+{
+    iGraphics* graphics = iGraphics::getInstance();
+    if (!graphics)
+        return;
+
+    if (control.getType() == 5)
+    {
+        // A particle effect: drawn only while enabled and running.
+        if (control.isEnabled())
+            if (sPyroDrawRecord* record = control.getParticleRecord())
+                graphics->drawParticles(record);
+        return;
+    }
+
+    if (control.getMesh())
+    {
+        control.rebuild();
+        if (sMeshDrawRecord* record = control.getMeshRecord())
+            graphics->drawModel(record, control.getRenderType(), control.getAlphaRef());
+        return;
+    }
+
+    cTexture* picture = control.getPicture();
+    if (control.getMultiSprites())
+    {
+        for (const sQuad& quad : control.getSpriteList())
+            graphics->drawQuad(quad, picture, control.getRenderType(), control.getAlphaRef());
+        return;
+    }
+
+    graphics->drawQuad(control.getVertices(), picture, control.getRenderType(), control.getAlphaRef());
+    if (control.getDoubleAnimRender())
+        graphics->drawQuad(control.getSecondQuad(), picture, control.getRenderType(), control.getAlphaRef());
+}
+
+} // namespace Engine

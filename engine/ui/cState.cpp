@@ -1,0 +1,275 @@
+#include "engine/ui/cState.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/devices/graphics/cTexture.h"
+#include "engine/kernel/TextUtils.h"
+#include "engine/kernel/ValueParsing.h"
+#include "engine/kernel/cAtlasTable.h"
+#include "engine/kernel/cString.h"
+#include "engine/kernel/iLogManager.h"
+#include "engine/kernel/iResourceManager.h"
+#include "engine/kernel/iXML.h"
+
+namespace Engine
+{
+namespace
+{
+
+void logError(const std::string& text)
+{
+    if (iLogManager* logs = iLogManager::getInstance())
+        logs->getLog(L"error", false).printA("%s", text.c_str());
+}
+
+// Runs the request; a failure is written to the "error" log and answers null, so that one bad name in a
+// layout leaves an element without its resource instead of ending the game.
+template <class Request>
+auto loadOrReport(const char* what, const std::string& name, Request&& request) -> decltype(request())
+{
+    std::string reason;
+    try
+    {
+        return request();
+    }
+    catch (const cString& failure)
+    {
+        reason = failure.narrow();
+    }
+    catch (const char* failure)
+    {
+        reason = failure ? failure : "";
+    }
+    logError(std::string(what) + " \"" + name + "\" could not be loaded: " + reason);
+    return nullptr;
+}
+
+iResource* loadResource(const std::string& name, int kind, const char* what)
+{
+    if (name.empty())
+        return nullptr;
+    iResourceManager* resources = iResourceManager::getInstance();
+    if (!resources)
+    {
+        logError(std::string(what) + " \"" + name + "\" could not be loaded: there is no resource manager.");
+        return nullptr;
+    }
+    return loadOrReport(what, name, [&] { return resources->getResource(name, kind); });
+}
+
+void release(iResource* resource)
+{
+    if (resource)
+        resource->decRef();
+}
+
+} // namespace
+
+cState::cState() = default;
+
+cState::cState(const cState& other)
+    : m_atlas_index(other.m_atlas_index), m_atlas_region(other.m_atlas_region),
+      m_anim_length(other.m_anim_length), m_frames_count(other.m_frames_count),
+      m_anim_columns(other.m_anim_columns), m_anim_rows(other.m_anim_rows),
+      m_play_animation(other.m_play_animation), m_anim_loop(other.m_anim_loop),
+      m_animation(other.m_animation), m_mesh(other.m_mesh), m_picture(other.m_picture)
+{
+    if (m_animation)
+        m_animation->addRef();
+    if (m_mesh)
+        m_mesh->addRef();
+    if (m_picture)
+        m_picture->addRef();
+}
+
+cState::~cState()
+{
+    releaseResources();
+}
+
+void cState::releaseResources()
+{
+    release(m_picture);
+    m_picture = nullptr;
+    release(m_animation);
+    m_animation = nullptr;
+    release(m_mesh);
+    m_mesh = nullptr;
+}
+
+void cState::load(const iXML& node)
+{
+    const std::string picture = wideToNarrow(node.getAttribute(L"Picture"));
+    const std::string mesh = wideToNarrow(node.getAttribute(L"Mesh"));
+    const std::string animation = wideToNarrow(node.getAttribute(L"Animation"));
+
+    setPicture(picture);
+
+    iResource* new_mesh = loadResource(mesh, ResourceKind::kMesh, "Mesh");
+    setMesh(new_mesh);
+    release(new_mesh); // setMesh took its own reference
+
+    iResource* new_animation = loadResource(animation, ResourceKind::kAnimation, "Animation");
+    setAnimation(new_animation);
+    release(new_animation);
+
+    parseFloat(m_anim_length, node.getAttribute(L"anim_length"));
+    bool flag = m_play_animation != 0;
+    m_play_animation = parseBool(flag, node.getAttribute(L"PlayAnimation")) ? 1 : 0;
+    parseUInt(m_frames_count, node.getAttribute(L"frames_count"));
+    flag = m_anim_loop != 0;
+    m_anim_loop = parseBool(flag, node.getAttribute(L"anim_loop")) ? 1 : 0;
+    parseUInt(m_anim_columns, node.getAttribute(L"anim_columns"));
+    parseUInt(m_anim_rows, node.getAttribute(L"anim_rows"));
+    limitFrameGrid();
+    onLookChanged();
+}
+
+cTexture* cState::getPicture() const
+{
+    return m_picture;
+}
+
+void cState::setMesh(iResource* mesh)
+{
+    replaceMesh(mesh);
+}
+
+void cState::setAnimation(iResource* animation)
+{
+    replaceAnimation(animation);
+}
+
+void cState::replaceMesh(iResource* mesh)
+{
+    if (mesh)
+        mesh->addRef();
+    release(m_mesh);
+    m_mesh = mesh;
+}
+
+void cState::replaceAnimation(iResource* animation)
+{
+    if (animation)
+        animation->addRef();
+    release(m_animation);
+    m_animation = animation;
+}
+
+void cState::setPicture(const std::string& name)
+{
+    cTexture* texture = nullptr;
+    if (!name.empty())
+    {
+        if (iResourceManager* resources = iResourceManager::getInstance())
+            texture = loadOrReport("Picture", name, [&] { return cTexture::get(*resources, name); });
+        else
+            logError("Picture \"" + name + "\" could not be loaded: there is no resource manager.");
+    }
+    release(m_picture);
+    m_picture = texture;
+    findAtlasRegion(name);
+    onLookChanged();
+}
+
+void cState::setPictureTexture(cTexture* texture)
+{
+    if (texture == m_picture && m_atlas_index == -1)
+        return;
+    if (texture)
+        texture->addRef();
+    release(m_picture);
+    m_picture = texture;
+    m_atlas_index = -1;
+    m_atlas_region = {};
+    onLookChanged();
+}
+
+void cState::findAtlasRegion(const std::string& name)
+{
+    m_atlas_index = -1;
+    m_atlas_region = {};
+    if (!m_picture || !m_picture->isAtlas())
+        return;
+    // An atlas texture asked for under its own path is a picture of its own, not a region.
+    const cAtlasTable* atlases = cAtlasTable::getInstance();
+    if (!atlases || !atlases->hasAtlasEntry(name))
+        return;
+    const sAtlasEntry& entry = atlases->getAtlasEntry(name);
+    m_atlas_index = entry.atlas;
+    m_atlas_region = {entry.position.x, entry.position.y, entry.size.x, entry.size.y};
+}
+
+void cState::assign(const cState& other)
+{
+    if (m_picture != other.m_picture)
+    {
+        if (other.m_picture)
+            other.m_picture->addRef();
+        release(m_picture);
+        m_picture = other.m_picture;
+    }
+    setMesh(other.m_mesh);
+    if (m_animation != other.m_animation)
+        setAnimation(other.m_animation);
+    m_anim_columns = other.m_anim_columns;
+    m_anim_rows = other.m_anim_rows;
+    m_frames_count = other.m_frames_count;
+    m_anim_length = other.m_anim_length;
+    m_anim_loop = other.m_anim_loop;
+    m_play_animation = other.m_play_animation;
+    m_atlas_index = other.m_atlas_index;
+    m_atlas_region = other.m_atlas_region;
+    onLookChanged();
+}
+
+bool cState::isDifferent(const cState& other) const
+{
+    return m_picture != other.m_picture || m_animation != other.m_animation || m_mesh != other.m_mesh ||
+           m_anim_columns != other.m_anim_columns || m_anim_rows != other.m_anim_rows ||
+           m_frames_count != other.m_frames_count || m_anim_length != other.m_anim_length ||
+           m_anim_loop != other.m_anim_loop || m_play_animation != other.m_play_animation;
+}
+
+void cState::setAnimLength(float length)
+{
+    if (m_anim_length == length)
+        return;
+    m_anim_length = length;
+    onLookChanged();
+}
+
+void cState::setPlayAnimation(bool play)
+{
+    m_play_animation = play ? 1 : 0;
+}
+
+void cState::setAnimLoop(bool loop)
+{
+    const std::uint8_t value = loop ? 1 : 0;
+    if (m_anim_loop == value)
+        return;
+    m_anim_loop = value;
+    onLookChanged();
+}
+
+void cState::setFrameGrid(unsigned columns, unsigned rows, unsigned frames)
+{
+    m_anim_columns = columns;
+    m_anim_rows = rows;
+    m_frames_count = frames;
+    limitFrameGrid();
+    onLookChanged();
+}
+
+void cState::limitFrameGrid()
+{
+    // A grid without cells has nothing to cut the picture into: it counts as one cell.
+    m_anim_columns = std::max(m_anim_columns, 1u);
+    m_anim_rows = std::max(m_anim_rows, 1u);
+    const std::uint64_t cells = std::uint64_t(m_anim_columns) * m_anim_rows;
+    m_frames_count = unsigned(std::clamp<std::uint64_t>(m_frames_count, 1, cells));
+}
+
+} // namespace Engine

@@ -1,0 +1,171 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/ui/cView.h"
+
+namespace Engine
+{
+
+// The process-wide sets of views that the logic frame walks: the registry of live views, the update
+// and absolute-update sets with their deferred changes, the draw set in draw-depth order, the fading
+// set and the queue of views to delete at the end of the frame.
+//
+// Sets are keyed by the views' creation serials (cView::getSerial), so walks run in creation order.
+// Views keep themselves in the sets through cView; the logic frame drives the passes.
+//
+// Changes during a walk:
+// - update and absolute-update sets: an insertion or removal during the set's own pass is held in a
+//   pending set and applied after the pass (insertions first). A view removed before its turn is
+//   skipped; a view added during the pass is first called in the next pass.
+// - draw set: joins and leaves during the draw pass are applied after the walk.
+// - fading set: the walk steps the views that were fading when it began and still are; views whose
+//   fade ended are removed after the walk.
+// - delete queue: views queued while deleteQueued runs wait for the next call.
+class cViewRegistry
+{
+public:
+    // The one registry; lives until the process ends (never destroyed, so views may outlive main).
+    static cViewRegistry& get();
+
+    cViewRegistry(const cViewRegistry&) = delete;
+    cViewRegistry& operator=(const cViewRegistry&) = delete;
+
+    // --- live views
+    // Called by cView's constructors (which also hands out the view's serial) and destructor.
+    void registerView(cView* view);
+    void unregisterView(cView* view);
+    // Compares the pointer only; never touches the object.
+    bool exists(const cView* view) const { return view && m_views.contains(view); }
+    // Live and the view of that serial (guards against a new view at a dead one's address).
+    bool isLive(const cView* view, std::uint64_t serial) const;
+
+    // --- update and absolute-update sets
+    void addToUpdateSet(cView* view);
+    void removeFromUpdateSet(cView* view);
+    void addToAbsoluteSet(cView* view);
+    void removeFromAbsoluteSet(cView* view);
+    void applyUpdateSetChanges() { m_update.apply(); }
+    void applyAbsoluteSetChanges() { m_absolute.apply(); }
+    // The passes: each view of the set, in order, that is not waiting for removal; then the changes
+    // made meanwhile are applied (also when a view's update throws).
+    void runAbsoluteUpdatePass();
+    void runUpdatePass();
+    bool isUpdateSetWalked() const { return m_update.walked; }
+    bool isAbsoluteSetWalked() const { return m_absolute.walked; }
+    // Membership once the pending changes of a running pass are applied.
+    bool isInUpdateSet(const cView* view) const { return exists(view) && m_update.contains(view); }
+    bool isInAbsoluteSet(const cView* view) const { return exists(view) && m_absolute.contains(view); }
+
+    // --- draw set: ordered by depth, equal depths by creation (the key is set on joining; a member
+    // changes its depth by joining again).
+    void joinDrawSet(cView* view, cControl* control, float depth, cView::DrawFunction draw);
+    void leaveDrawSet(cView* view);
+    // The draw pass (see cView::drawAll).
+    void drawAll();
+    // The members in draw order (as the next pass walks them, pending changes aside).
+    std::vector<cView*> drawOrder() const;
+
+    // --- fades
+    void addToFadingSet(cView* view);
+    void eraseFromFadingSet(cView* view);
+    bool isInFadingSet(const cView* view) const;
+    // True while any view is in the fading set; the frame then skips both update passes.
+    bool isAnythingFading() const { return !m_fading.empty(); }
+    // The frame's fade step: updateFade on each fading view with the frame time dt, then the views
+    // whose fade ended leave the set.
+    void stepFades(float dt);
+
+    // --- deferred deletion
+    void queueForDeletion(cView* view);
+    void eraseFromDeleteQueue(cView* view);
+    bool isQueuedForDeletion(const cView* view) const;
+    // Detaches every queued view from its parent, then deletes them.
+    void deleteQueued();
+
+    // --- sizes, for the debug overlay and tests
+    std::size_t viewCount() const { return m_views.size(); }
+    std::size_t updateSetSize() const { return m_update.members.size(); }
+    std::size_t absoluteSetSize() const { return m_absolute.members.size(); }
+    std::size_t drawSetSize() const { return m_draw.size(); }
+    std::size_t fadingSetSize() const { return m_fading.size(); }
+    std::size_t deleteQueueSize() const { return m_delete_queue.size(); }
+
+private:
+    cViewRegistry() = default;
+    ~cViewRegistry() = default;
+
+    std::uint64_t nextSerial() { return ++m_last_serial; }
+
+    // Drops the members found dead or hidden and applies the changes made during the walk.
+    void finishDrawWalk();
+
+    using ViewMap = std::map<std::uint64_t, cView*>;
+
+    // A set walked by a pass, with the changes deferred while it is walked. The walk goes over a
+    // flat copy of the members, refreshed only after the members changed, so that frames without
+    // changes walk contiguous memory.
+    struct sPassSet
+    {
+        ViewMap members;
+        ViewMap pending_insertions;
+        ViewMap pending_removals;
+        std::vector<std::pair<std::uint64_t, cView*>> walk_order;
+        bool walk_order_stale = false;
+        bool walked = false;
+
+        void add(cView* view);
+        void remove(cView* view);
+        void apply();
+        bool contains(const cView* view) const;
+        template <class Call> void run(Call call);
+    };
+
+    struct sDrawKey
+    {
+        float depth;
+        std::uint64_t serial;
+        bool operator<(const sDrawKey& other) const
+        {
+            return depth < other.depth || (depth == other.depth && serial < other.serial);
+        }
+    };
+    struct sDrawEntry
+    {
+        cView* view;
+        cControl* control;
+        cView::DrawFunction draw;
+    };
+    struct sDrawChange
+    {
+        sDrawKey key;
+        sDrawEntry entry; // view null: erase
+    };
+
+    std::unordered_set<const cView*> m_views;
+    std::uint64_t m_last_serial = 0;
+    // Views deleted so far; while it does not change during a walk, every member is still live.
+    std::uint64_t m_deleted_count = 0;
+
+    sPassSet m_update;
+    sPassSet m_absolute;
+
+    std::map<sDrawKey, sDrawEntry> m_draw;
+    // Flat copy of m_draw for the walk, refreshed after m_draw changed.
+    std::vector<std::pair<sDrawKey, sDrawEntry>> m_draw_walk;
+    bool m_draw_walk_stale = false;
+    bool m_draw_walked = false;
+    std::vector<sDrawChange> m_draw_changes;
+    std::vector<sDrawKey> m_draw_dropped;
+
+    ViewMap m_fading;
+    std::vector<std::pair<std::uint64_t, cView*>> m_fade_walk;
+
+    ViewMap m_delete_queue;
+};
+
+} // namespace Engine

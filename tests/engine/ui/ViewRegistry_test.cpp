@@ -1,0 +1,834 @@
+// The view sets and what the frame does with them: the update and absolute-update passes with
+// their deferred changes, the draw pass in depth order, fades, deferred deletion, and the order of
+// the logic frame's steps.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/devices/cInput.h"
+#include "engine/kernel/cLogic.h"
+#include "engine/kernel/cTimer.h"
+#include "platform/FakeClock.h"
+#include "platform/input/ScriptedInputSource.h"
+#include "tests/engine/devices/graphics/GraphicsFixture.h"
+#include "tests/engine/ui/ViewProbe.h"
+
+namespace
+{
+
+using namespace viewtest;
+
+using ViewSets = ViewFixture;
+
+std::vector<cView*> views(std::initializer_list<cView*> list) { return list; }
+
+// --- update passes
+
+TEST_F(ViewSets, UpdatePassRunsInCreationOrderWhateverTheEnableOrder)
+{
+    std::vector<Probe*> made;
+    for (int i = 0; i < 5; ++i)
+        made.push_back(make(nullptr, "V" + std::to_string(i)));
+    for (int i : {3, 0, 4, 1, 2})
+        showAndEnable(made[i]);
+    log.clear();
+    sets().runUpdatePass();
+    EXPECT_EQ(log.events,
+              (std::vector<std::string>{"V0.update", "V1.update", "V2.update", "V3.update", "V4.update"}));
+}
+
+TEST_F(ViewSets, ChangesBetweenPassesAreSeenByTheNextPass)
+{
+    Probe* a = make(nullptr, "A");
+    Probe* b = make(nullptr, "B");
+    Probe* c = make(nullptr, "C");
+    auto* d = make<Drawable>(nullptr, "D", 0.0f);
+    auto* e = make<Drawable>(nullptr, "E", 1.0f);
+    showAndEnable(a);
+    showAndEnable(b);
+    d->show();
+    e->show();
+    sets().runUpdatePass();
+    cView::drawAll();
+
+    delete b;
+    showAndEnable(c);
+    delete d;
+    log.clear();
+    sets().runUpdatePass();
+    cView::drawAll();
+    EXPECT_EQ(log.events, (std::vector<std::string>{"A.update", "C.update", "E.draw"}));
+}
+
+TEST_F(ViewSets, EachPassSeesOnlyItsOwnWalkedFlag)
+{
+    Probe* view = make();
+    showAndEnable(view);
+    view->absoluteEnable();
+    bool update_walked = false, absolute_walked = true;
+    view->on_update = [&](Probe&) {
+        update_walked = sets().isUpdateSetWalked();
+        absolute_walked = sets().isAbsoluteSetWalked();
+    };
+    sets().runUpdatePass();
+    EXPECT_TRUE(update_walked);
+    EXPECT_FALSE(absolute_walked);
+    EXPECT_FALSE(sets().isUpdateSetWalked());
+}
+
+// The first view's update does something to the later views B and C (made after it, both visible
+// and enabled unless the case says otherwise); two passes run.
+struct PassCase
+{
+    const char* name;
+    bool b_on, c_on;
+    std::function<void(Probe& b, Probe*& c)> during_first_pass;
+    int b_updates_after_one, c_updates_after_one;
+    int b_updates_after_two, c_updates_after_two;
+};
+
+class ViewPass : public ViewFixture, public ::testing::WithParamInterface<PassCase>
+{
+};
+
+TEST_P(ViewPass, ChangesDuringThePassTakeEffectAfterIt)
+{
+    const PassCase& p = GetParam();
+    Probe* first = make(nullptr, "A");
+    Probe* b = make(nullptr, "B");
+    Probe* c = make(nullptr, "C");
+    showAndEnable(first);
+    if (p.b_on)
+        showAndEnable(b);
+    if (p.c_on)
+        showAndEnable(c);
+    bool done = false;
+    first->on_update = [&](Probe&) {
+        if (!done)
+            p.during_first_pass(*b, c);
+        done = true;
+    };
+    int c_updates = 0;
+    c->on_destroy = [&](Probe&) { c = nullptr; };
+    auto count_c = [&] { return c ? c->updates : c_updates; };
+
+    sets().runUpdatePass();
+    EXPECT_EQ(b->updates, p.b_updates_after_one);
+    EXPECT_EQ(count_c(), p.c_updates_after_one);
+    EXPECT_FALSE(sets().isUpdateSetWalked());
+    sets().runUpdatePass();
+    EXPECT_EQ(b->updates, p.b_updates_after_two);
+    EXPECT_EQ(count_c(), p.c_updates_after_two);
+    if (c)
+        c->on_destroy = nullptr; // the fixture deletes it after this scope
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ViewPass,
+    ::testing::Values(
+        PassCase{"EnabledDuringThePassStartsNextPass", false, true, [](Probe& b, Probe*&) { showAndEnable(&b); },
+                 0, 1, 1, 2},
+        PassCase{"DisabledBeforeItsTurnIsSkipped", true, true, [](Probe& b, Probe*&) { b.disable(); }, 0, 1,
+                 0, 2},
+        PassCase{"HiddenBeforeItsTurnIsSkipped", true, true, [](Probe& b, Probe*&) { b.hide(); }, 0, 1, 0, 2},
+        PassCase{"RemovedAndAddedAgainIsStillCalled", true, true,
+                 [](Probe& b, Probe*&) {
+                     b.disable();
+                     b.enable();
+                 },
+                 1, 1, 2, 2},
+        PassCase{"AddedAndRemovedAgainIsNotCalled", false, true,
+                 [](Probe& b, Probe*&) {
+                     showAndEnable(&b);
+                     b.disable();
+                 },
+                 0, 1, 0, 2},
+        PassCase{"DeletedBeforeItsTurnIsSkipped", true, true,
+                 [](Probe&, Probe*& c) { delete c; }, 1, 0, 2, 0},
+        PassCase{"QueuedForDeletionIsHiddenAndSkipped", true, true,
+                 [](Probe&, Probe*& c) { cView::destroyLater(c); }, 1, 0, 2, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ViewSets, AViewThatDisablesItselfIsCalledOnceAndLeaves)
+{
+    Probe* view = make();
+    showAndEnable(view);
+    view->on_update = [](Probe& self) { self.disable(); };
+    sets().runUpdatePass();
+    sets().runUpdatePass();
+    EXPECT_EQ(view->updates, 1);
+    EXPECT_FALSE(sets().isInUpdateSet(view));
+}
+
+TEST_F(ViewSets, AViewThatDeletesItselfDuringItsUpdateIsNotTouchedAgain)
+{
+    Probe* view = make();
+    Probe* later = make();
+    showAndEnable(view);
+    showAndEnable(later);
+    const std::size_t members = sets().updateSetSize();
+    view->on_update = [](Probe& self) { delete &self; };
+    sets().runUpdatePass();
+    EXPECT_FALSE(cView::exists(view));
+    EXPECT_EQ(later->updates, 1);
+    EXPECT_EQ(sets().updateSetSize(), members - 1);
+}
+
+TEST_F(ViewSets, MembershipDuringThePassIncludesPendingChanges)
+{
+    Probe* first = make();
+    Probe* joining = make();
+    Probe* leaving = make();
+    showAndEnable(first);
+    showAndEnable(leaving);
+    first->on_update = [&](Probe&) {
+        showAndEnable(joining);
+        leaving->disable();
+        EXPECT_TRUE(sets().isInUpdateSet(joining));
+        EXPECT_FALSE(sets().isInUpdateSet(leaving));
+    };
+    sets().runUpdatePass();
+    EXPECT_TRUE(sets().isInUpdateSet(joining));
+    EXPECT_FALSE(sets().isInUpdateSet(leaving));
+}
+
+TEST_F(ViewSets, AThrowingUpdateStillEndsThePass)
+{
+    Probe* first = make();
+    Probe* other = make();
+    showAndEnable(first);
+    first->on_update = [&](Probe&) {
+        showAndEnable(other);
+        throw "update failed";
+    };
+    EXPECT_THROW(sets().runUpdatePass(), const char*);
+    EXPECT_FALSE(sets().isUpdateSetWalked());
+    first->on_update = nullptr;
+    sets().runUpdatePass();
+    EXPECT_EQ(other->updates, 1);
+}
+
+TEST_F(ViewSets, AbsoluteUpdateReachesHiddenViewsAndDefersItsChanges)
+{
+    Probe* hidden = make(nullptr, "H");
+    Probe* late = make(nullptr, "L");
+    hidden->absoluteEnable();
+    hidden->on_absolute_update = [&](Probe&) { late->absoluteEnable(); };
+    sets().runAbsoluteUpdatePass();
+    EXPECT_EQ(hidden->absolute_updates, 1);
+    EXPECT_EQ(late->absolute_updates, 0);
+    EXPECT_EQ(hidden->updates, 0);
+    sets().runAbsoluteUpdatePass();
+    EXPECT_EQ(late->absolute_updates, 1);
+}
+
+TEST_F(ViewSets, ApplyingChangesOutsideAPassChangesNothing)
+{
+    Probe* view = make();
+    showAndEnable(view);
+    const std::size_t members = sets().updateSetSize();
+    cView::applyUpdateSetChanges();
+    cView::applyAbsoluteSetChanges();
+    EXPECT_EQ(sets().updateSetSize(), members);
+    // Inserting twice or erasing a non-member is harmless.
+    cView::addToUpdateSet(view);
+    cView::removeFromAbsoluteSet(view);
+    EXPECT_EQ(sets().updateSetSize(), members);
+}
+
+// --- draw pass
+
+TEST_F(ViewSets, DrawPassGoesByDepthThenCreation)
+{
+    auto* a = make<Drawable>(nullptr, "A", 5.0f);
+    auto* b = make<Drawable>(nullptr, "B", 1.0f);
+    auto* c = make<Drawable>(nullptr, "C", 5.0f);
+    auto* d = make<Drawable>(nullptr, "D", -2.0f);
+    for (Drawable* v : {c, a, d, b})
+        v->show();
+    cView::drawAll();
+    EXPECT_EQ(Drawable::drawn(), (std::vector<const cView*>{d, b, a, c}));
+    EXPECT_EQ(sets().drawOrder(), views({d, b, a, c}));
+
+    // A new depth moves a member; equal depths go in creation order (c was made before d).
+    Drawable::drawn().clear();
+    c->setDepth(-2.0f);
+    a->setDepth(10.0f);
+    cView::drawAll();
+    EXPECT_EQ(Drawable::drawn(), (std::vector<const cView*>{c, d, b, a}));
+}
+
+TEST_F(ViewSets, OnlyVisibleMembersAreDrawn)
+{
+    Drawable* root = make<Drawable>(nullptr, "R", 0.0f);
+    auto* child = make<Drawable>(root, "C", 1.0f);
+    child->show();
+    cView::drawAll();
+    EXPECT_TRUE(Drawable::drawn().empty()); // the parent is hidden: the child never joined
+    root->show();
+    cView::drawAll();
+    EXPECT_EQ(Drawable::drawn(), (std::vector<const cView*>{root, child}));
+
+    Drawable::drawn().clear();
+    root->hide();
+    EXPECT_EQ(sets().drawOrder(), views({}));
+    cView::drawAll();
+    EXPECT_TRUE(Drawable::drawn().empty());
+}
+
+TEST_F(ViewSets, AHiddenMemberIsDroppedByTheNextDrawPass)
+{
+    auto* stray = make<Drawable>(nullptr, "S", 0.0f);
+    auto* shown = make<Drawable>(nullptr, "V", 1.0f);
+    shown->show();
+    stray->forceIntoDrawSet(); // in the set without being shown
+    ASSERT_TRUE(stray->isInDrawSet());
+    cView::drawAll();
+    EXPECT_EQ(Drawable::drawn(), (std::vector<const cView*>{shown}));
+    EXPECT_FALSE(stray->isInDrawSet());
+    EXPECT_EQ(sets().drawOrder(), views({shown}));
+}
+
+TEST_F(ViewSets, DeletingAMemberTakesItOutOfTheDrawSet)
+{
+    auto* a = make<Drawable>(nullptr, "A", 0.0f);
+    auto* b = make<Drawable>(nullptr, "B", 0.0f);
+    a->show();
+    b->show();
+    delete a;
+    cView::drawAll();
+    EXPECT_EQ(Drawable::drawn(), (std::vector<const cView*>{b}));
+}
+
+TEST_F(ViewSets, ChangesDuringTheDrawPassApplyAfterIt)
+{
+    auto* first = make<Drawable>(nullptr, "A", 0.0f);
+    auto* hidden_later = make<Drawable>(nullptr, "B", 1.0f);
+    auto* deleted_later = make<Drawable>(nullptr, "C", 2.0f);
+    auto* shown_during = make<Drawable>(nullptr, "D", 3.0f);
+    auto* moved_back = make<Drawable>(nullptr, "E", 4.0f);
+    for (Drawable* v : {first, hidden_later, deleted_later, moved_back})
+        v->show();
+    first->on_draw = [&](Drawable&) {
+        hidden_later->hide();
+        delete deleted_later;
+        shown_during->show();
+        moved_back->setDepth(-1.0f);
+    };
+    cView::drawAll();
+    // The moved member is drawn once at its old place; the one shown meanwhile waits for the next pass.
+    EXPECT_EQ(Drawable::drawn(), (std::vector<const cView*>{first, moved_back}));
+    EXPECT_EQ(sets().drawOrder(), views({moved_back, first, shown_during}));
+    EXPECT_TRUE(moved_back->isInDrawSet());
+    EXPECT_FALSE(hidden_later->isInDrawSet());
+
+    first->on_draw = nullptr;
+    Drawable::drawn().clear();
+    cView::drawAll();
+    EXPECT_EQ(Drawable::drawn(), (std::vector<const cView*>{moved_back, first, shown_during}));
+}
+
+TEST_F(ViewSets, AMemberHiddenAndShownAgainDuringThePassStays)
+{
+    auto* first = make<Drawable>(nullptr, "A", 0.0f);
+    auto* flicker = make<Drawable>(nullptr, "B", 1.0f);
+    first->show();
+    flicker->show();
+    first->on_draw = [&](Drawable&) {
+        flicker->hide();
+        flicker->show();
+    };
+    cView::drawAll();
+    EXPECT_TRUE(flicker->isInDrawSet());
+    EXPECT_EQ(sets().drawOrder(), views({first, flicker}));
+}
+
+// --- fades, stepped directly
+
+struct FadeStepCase
+{
+    const char* name;
+    float start_alpha;
+    void (cView::*start)();
+    float dt;
+    int steps;
+    float alpha;          // after the steps
+    int fade_state;       // after the steps
+    bool visible, queued; // after the steps
+};
+
+class ViewFadeSteps : public ViewFixture, public ::testing::WithParamInterface<FadeStepCase>
+{
+};
+
+TEST_P(ViewFadeSteps, AlphaStateAndOutcome)
+{
+    const FadeStepCase& f = GetParam();
+    Probe* view = make();
+    if (f.start_alpha > 0)
+        showAndEnable(view);
+    view->setViewAlpha(f.start_alpha);
+    (view->*f.start)();
+    for (int i = 0; i < f.steps; ++i)
+        sets().stepFades(f.dt);
+    EXPECT_NEAR(view->getViewAlpha(), f.alpha, 1e-5f);
+    EXPECT_EQ(view->getFadeState(), f.fade_state);
+    EXPECT_EQ(view->isVisible(), f.visible);
+    EXPECT_EQ(sets().isQueuedForDeletion(view), f.queued);
+    EXPECT_EQ(sets().isInFadingSet(view), f.fade_state != cView::FadeNone);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ViewFadeSteps,
+    ::testing::Values(
+        FadeStepCase{"InHalfway", 0.0f, &cView::fadeIn, 0.1f, 1, 0.33f, cView::FadeIn, true, false},
+        FadeStepCase{"InEndsAtOneOrAbove", 0.0f, &cView::fadeIn, 0.1f, 4, 1.32f, cView::FadeNone, true, false},
+        FadeStepCase{"InFromOneEndsNextStep", 1.0f, &cView::fadeIn, 0.01f, 1, 1.033f, cView::FadeNone, true,
+                     false},
+        FadeStepCase{"OutHalfway", 1.0f, &cView::fadeOut, 0.1f, 2, 0.34f, cView::FadeOutHide, true, false},
+        FadeStepCase{"OutHidesAtZero", 1.0f, &cView::fadeOut, 0.1f, 4, 0.0f, cView::FadeNone, false, false},
+        FadeStepCase{"DestroyGoesOnBelowZero", 1.0f, &cView::fadeOutAndDestroy, 0.1f, 3, 0.01f,
+                     cView::FadeOutDestroy, true, false},
+        FadeStepCase{"DestroyHidesAndQueuesPastTheEnd", 1.0f, &cView::fadeOutAndDestroy, 0.1f, 4, 0.0f,
+                     cView::FadeNone, false, true},
+        FadeStepCase{"ZeroTimeChangesNothing", 0.5f, &cView::fadeOut, 0.0f, 3, 0.5f, cView::FadeOutHide,
+                     true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ViewSets, DestroyFadeEndsAtMinusAFifthNotAtZero)
+{
+    Probe* view = make();
+    showAndEnable(view);
+    view->setFadeSpeed(1.0f);
+    view->fadeOutAndDestroy();
+    sets().stepFades(1.0f); // alpha 0
+    EXPECT_TRUE(sets().isInFadingSet(view));
+    EXPECT_TRUE(view->isVisible());
+    sets().stepFades(0.19f); // -0.19
+    EXPECT_TRUE(sets().isInFadingSet(view));
+    sets().stepFades(0.02f); // -0.21
+    EXPECT_FALSE(sets().isInFadingSet(view));
+    EXPECT_TRUE(sets().isQueuedForDeletion(view));
+    EXPECT_FLOAT_EQ(view->getViewAlpha(), 0.0f); // hidden
+}
+
+TEST_F(ViewSets, FadeStepsNotifyTheAlphaChange)
+{
+    Probe* root = make(nullptr, "R");
+    Probe* child = make(root, "C");
+    root->fadeIn();
+    child->resetCounts();
+    sets().stepFades(0.1f);
+    EXPECT_EQ(child->alpha_changes, 1);
+}
+
+TEST_F(ViewSets, FadeInShowsAtOnceFromTheCurrentAlpha)
+{
+    Probe* view = make();
+    view->enable();
+    view->fadeIn();
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_TRUE(sets().isInUpdateSet(view));
+    EXPECT_FLOAT_EQ(view->getViewAlpha(), 0.0f);
+    EXPECT_EQ(view->shows, 1);
+}
+
+TEST_F(ViewSets, FadeOutStopsUpdatesButKeepsTheOwnEnable)
+{
+    Probe* root = make();
+    Probe* child = make(root);
+    showAndEnable(root);
+    showAndEnable(child);
+    root->fadeOut();
+    EXPECT_FALSE(sets().isInUpdateSet(root));
+    EXPECT_FALSE(sets().isInUpdateSet(child));
+    EXPECT_TRUE(root->isOwnEnabled());
+    EXPECT_TRUE(root->isVisible());
+    for (int i = 0; i < 10; ++i)
+        sets().stepFades(0.1f);
+    EXPECT_FALSE(root->isVisible());
+    root->show();
+    EXPECT_TRUE(sets().isInUpdateSet(root));
+    EXPECT_TRUE(sets().isInUpdateSet(child));
+}
+
+TEST_F(ViewSets, FadeOutAndDestroyDisablesAtOnce)
+{
+    Probe* view = make();
+    showAndEnable(view);
+    view->absoluteEnable();
+    view->fadeOutAndDestroy();
+    EXPECT_FALSE(view->isOwnEnabled());
+    EXPECT_FALSE(view->isOwnAbsoluteEnabled());
+    EXPECT_FALSE(sets().isInUpdateSet(view));
+    EXPECT_FALSE(sets().isInAbsoluteSet(view));
+    EXPECT_TRUE(view->isVisible());
+}
+
+struct ChildFadeCase
+{
+    const char* name;
+    void (cView::*start)();
+    bool visible, queued;
+};
+
+class ViewChildFade : public ViewFixture, public ::testing::WithParamInterface<ChildFadeCase>
+{
+};
+
+TEST_P(ViewChildFade, AViewWithAParentEndsTheFadeAtOnce)
+{
+    const ChildFadeCase& f = GetParam();
+    Probe* root = make();
+    showAndEnable(root);
+    Probe* child = make(root);
+    if (f.start != &cView::fadeIn)
+        showAndEnable(child);
+    (child->*f.start)();
+    EXPECT_FALSE(sets().isAnythingFading());
+    EXPECT_EQ(child->getFadeState(), cView::FadeNone);
+    EXPECT_EQ(child->isVisible(), f.visible);
+    EXPECT_FLOAT_EQ(child->getViewAlpha(), f.visible ? 1.0f : 0.0f);
+    EXPECT_EQ(sets().isQueuedForDeletion(child), f.queued);
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, ViewChildFade,
+                         ::testing::Values(ChildFadeCase{"In", &cView::fadeIn, true, false},
+                                           ChildFadeCase{"Out", &cView::fadeOut, false, false},
+                                           ChildFadeCase{"OutAndDestroy", &cView::fadeOutAndDestroy, false,
+                                                         true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ViewSets, AViewGivenAParentMidFadeLeavesTheFadingSet)
+{
+    Probe* owner = make();
+    showAndEnable(owner);
+    Probe* view = make();
+    view->fadeIn();
+    view->setParent(owner);
+    sets().stepFades(0.01f);
+    EXPECT_FALSE(sets().isAnythingFading());
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_FLOAT_EQ(view->getViewAlpha(), 1.0f);
+}
+
+// Deletes another view when its alpha changes.
+struct Deleter : Probe
+{
+    using Probe::Probe;
+    cView* victim = nullptr;
+    void onAlphaChanged() override
+    {
+        Probe::onAlphaChanged();
+        if (victim)
+            delete victim;
+        victim = nullptr;
+    }
+};
+
+TEST_F(ViewSets, AFadeStepThatDeletesAnotherFadingViewSkipsIt)
+{
+    auto* killer = make<Deleter>(nullptr, "K");
+    Probe* victim = make(nullptr, "V"); // made later, so stepped after the killer
+    killer->victim = victim;
+    killer->fadeIn();
+    victim->fadeIn();
+    const std::size_t fading = sets().fadingSetSize();
+    sets().stepFades(0.1f);
+    EXPECT_FALSE(cView::exists(victim));
+    EXPECT_EQ(log.count("V.alpha"), 0u);
+    EXPECT_TRUE(sets().isInFadingSet(killer));
+    EXPECT_EQ(sets().fadingSetSize(), fading - 1);
+}
+
+// --- deferred deletion
+
+TEST_F(ViewSets, DestroyLaterHidesAtOnceAndDeletesOnce)
+{
+    Probe* view = make(nullptr, "V");
+    showAndEnable(view);
+    cView::destroyLater(view);
+    cView::destroyLater(view);
+    ASSERT_TRUE(cView::exists(view));
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_FALSE(sets().isInUpdateSet(view));
+    EXPECT_EQ(sets().deleteQueueSize(), 1u);
+    cView::deleteQueued();
+    EXPECT_FALSE(cView::exists(view));
+    EXPECT_EQ(log.count("V.delete"), 1u);
+    EXPECT_EQ(sets().deleteQueueSize(), 0u);
+}
+
+TEST_F(ViewSets, QueuedParentAndChildAreEachDeletedOnceDetachedFirst)
+{
+    Probe* root = make(nullptr, "R");
+    Probe* parent = make(root, "P");
+    Probe* child = make(parent, "C");
+    Probe* untouched = make(parent, "U");
+    std::vector<const cView*> parents_at_deletion;
+    for (Probe* v : {parent, child})
+        v->on_destroy = [&](Probe& self) { parents_at_deletion.push_back(self.destroyed_with_parent); };
+    // The child is queued before its parent; the queue still takes them in creation order.
+    cView::destroyLater(child);
+    cView::destroyLater(parent);
+    cView::deleteQueued();
+    EXPECT_EQ(log.count("P.delete"), 1u);
+    EXPECT_EQ(log.count("C.delete"), 1u);
+    EXPECT_EQ(log.count("U.delete"), 1u); // an unqueued child goes with its parent
+    EXPECT_EQ(parents_at_deletion, (std::vector<const cView*>{nullptr, nullptr}));
+    EXPECT_EQ(root->getChildCount(), 0u);
+    EXPECT_FALSE(cView::exists(untouched));
+}
+
+TEST_F(ViewSets, ViewsQueuedByADestructorWaitForTheNextCall)
+{
+    Probe* first = make(nullptr, "A");
+    Probe* second = make(nullptr, "B");
+    first->on_destroy = [&](Probe&) { cView::destroyLater(second); };
+    cView::destroyLater(first);
+    cView::deleteQueued();
+    EXPECT_TRUE(cView::exists(second));
+    EXPECT_TRUE(sets().isQueuedForDeletion(second));
+    cView::deleteQueued();
+    EXPECT_FALSE(cView::exists(second));
+}
+
+TEST_F(ViewSets, ADestructorThatDeletesAnotherQueuedViewDoesNotDeleteItTwice)
+{
+    Probe* first = make(nullptr, "A");
+    Probe* second = make(nullptr, "B");
+    first->on_destroy = [&](Probe&) { delete second; };
+    cView::destroyLater(first);
+    cView::destroyLater(second);
+    cView::deleteQueued();
+    EXPECT_EQ(log.count("B.delete"), 1u);
+    EXPECT_FALSE(cView::exists(second));
+}
+
+// --- the logic frame
+
+// Notes the renderer's begin and end of frame.
+class LoggingGraphics : public test::RecordingGraphics
+{
+public:
+    LoggingGraphics(sEngineStartParams& params, EventLog& log) : RecordingGraphics(params), m_log(log) {}
+    void beginFrame() override
+    {
+        m_log.add("beginFrame");
+        RecordingGraphics::beginFrame();
+    }
+    void endFrame() override
+    {
+        m_log.add("endFrame");
+        RecordingGraphics::endFrame();
+    }
+
+private:
+    EventLog& m_log;
+};
+
+EventLog* g_frame_log = nullptr;
+
+VIEWTEST_CALLS_DEAD_VIEWS void showDead(cView* dead) { dead->show(); }
+
+// A logic on a renderer with the recording device, a frame clock on a fake clock, and input from a
+// scripted source. Each frame advances the clock by 50 ms, a frame time of 0.05 s.
+class LogicFrame : public ViewFixtureOn<test::GraphicsTest>
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixtureOn<test::GraphicsTest>::SetUp();
+        graphics = std::make_unique<LoggingGraphics>(params, log);
+        input = std::make_unique<Engine::cInput>(params, std::make_unique<platform::input::ScriptedInputSource>());
+        timer = std::make_unique<Engine::cTimer>(clock);
+        logic = std::make_unique<Engine::cLogic>();
+        g_frame_log = &log;
+        input->addCharHandler(&LogicFrame::onChar, nullptr);
+    }
+    void TearDown() override
+    {
+        input->removeCharHandler(&LogicFrame::onChar, nullptr);
+        ViewFixtureOn<test::GraphicsTest>::TearDown();
+        logic.reset();
+        timer.reset();
+        input.reset();
+        graphics.reset();
+        g_frame_log = nullptr;
+    }
+
+    void frame(bool draw_due = true)
+    {
+        clock.advance(50);
+        timer->setFrameDue(draw_due);
+        logic->frame();
+    }
+
+    static void onChar(int, void*) { g_frame_log->add("input"); }
+    static void onTimer(void* user) { static_cast<EventLog*>(user)->add("timer"); }
+    static void onHook() { g_frame_log->add("hook"); }
+
+    // The log reduced to the given events, in order.
+    std::vector<std::string> only(std::initializer_list<const char*> names) const
+    {
+        std::vector<std::string> kept;
+        for (const std::string& event : log.events)
+            for (const char* name : names)
+                if (event == name)
+                    kept.push_back(event);
+        return kept;
+    }
+
+    platform::FakeClock clock;
+    std::unique_ptr<Engine::cInput> input;
+    std::unique_ptr<Engine::cTimer> timer;
+    std::unique_ptr<Engine::cLogic> logic;
+};
+
+TEST_F(LogicFrame, StepsRunInFrameOrder)
+{
+    Probe* absolute = make(nullptr, "A");
+    absolute->absoluteEnable();
+    Probe* updated = make(nullptr, "U");
+    showAndEnable(updated);
+    Probe* fading = make(nullptr, "F");
+    Probe* doomed = make(nullptr, "X");
+    auto* drawn = make<Drawable>(nullptr, "D", 0.0f);
+    drawn->show();
+    // The update starts a fade and queues a view; both take effect later in the same frame.
+    updated->on_update = [&](Probe&) {
+        fading->fadeIn();
+        cView::destroyLater(doomed);
+    };
+    Engine::cLogic::addOneShotTimer(0.0f, &LogicFrame::onTimer, &log);
+    logic->setFrameHook(&LogicFrame::onHook);
+    input->pushChar(u'x');
+    log.clear();
+
+    frame();
+    logic->setFrameHook(nullptr);
+    EXPECT_EQ(only({"input", "A.absoluteUpdate", "U.update", "F.alpha", "timer", "hook", "beginFrame", "D.draw",
+                    "endFrame", "X.delete"}),
+              (std::vector<std::string>{"input", "A.absoluteUpdate", "U.update", "F.alpha", "timer", "hook",
+                                        "beginFrame", "D.draw", "endFrame", "X.delete"}));
+}
+
+TEST_F(LogicFrame, NoUpdateRunsWhileAViewFades)
+{
+    Probe* updated = make(nullptr, "U");
+    showAndEnable(updated);
+    updated->absoluteEnable();
+    Probe* screen = make(nullptr, "S");
+    screen->fadeIn(); // 0.165 a frame: reaches 1 in the seventh frame
+    for (int i = 0; i < 6; ++i)
+        frame();
+    EXPECT_NEAR(screen->getViewAlpha(), 0.99f, 1e-4f);
+    EXPECT_TRUE(screen->isFading());
+    EXPECT_EQ(updated->updates, 0);
+    EXPECT_EQ(updated->absolute_updates, 0);
+    frame();
+    EXPECT_FALSE(screen->isFading());
+    EXPECT_FALSE(sets().isAnythingFading());
+    EXPECT_EQ(updated->updates, 0); // the passes came before the fade step ended it
+    frame();
+    EXPECT_EQ(updated->updates, 1);
+    EXPECT_EQ(updated->absolute_updates, 1);
+}
+
+TEST_F(LogicFrame, FadeOutAndDestroyDeletesAtTheEndOfItsLastFrame)
+{
+    Probe* screen = make(nullptr, "S");
+    showAndEnable(screen);
+    screen->fadeOutAndDestroy(); // 0.165 a frame from 1: -0.155 after 7 frames, -0.32 after 8
+    for (int i = 0; i < 7; ++i)
+        frame();
+    ASSERT_TRUE(cView::exists(screen));
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_LT(screen->getViewAlpha(), 0.0f);
+    frame();
+    EXPECT_FALSE(cView::exists(screen));
+    EXPECT_FALSE(sets().isAnythingFading());
+}
+
+TEST_F(LogicFrame, AViewDestroyedDuringItsUpdateGoesAtTheEndOfTheFrame)
+{
+    Probe* owner = make(nullptr, "O");
+    showAndEnable(owner);
+    Probe* view = make(owner, "V");
+    showAndEnable(view);
+    const cView* parent_when_deleted = owner;
+    bool existed_at_draw = false;
+    auto* drawn = make<Drawable>(nullptr, "D", 0.0f);
+    drawn->show();
+    drawn->on_draw = [&](Drawable&) { existed_at_draw = cView::exists(view); };
+    view->on_update = [](Probe& self) { cView::destroyLater(&self); };
+    view->on_destroy = [&](Probe& self) { parent_when_deleted = self.destroyed_with_parent; };
+
+    frame();
+    EXPECT_TRUE(existed_at_draw);
+    EXPECT_FALSE(cView::exists(view));
+    EXPECT_EQ(parent_when_deleted, nullptr);
+    EXPECT_EQ(owner->getChildCount(), 0u);
+    EXPECT_EQ(log.count("V.update"), 1u);
+
+    // The dead pointer is ignored from now on.
+    showDead(view);
+    cView::destroyLater(view);
+    frame();
+    EXPECT_EQ(log.count("V.delete"), 1u);
+}
+
+TEST_F(LogicFrame, PausedFramesPollAndDrawButUpdateNothing)
+{
+    Probe* updated = make(nullptr, "U");
+    showAndEnable(updated);
+    Probe* screen = make(nullptr, "S");
+    auto* drawn = make<Drawable>(nullptr, "D", 0.0f);
+    drawn->show();
+    Probe* doomed = make(nullptr, "X");
+    cView::destroyLater(doomed);
+    logic->setPause(true);
+    screen->fadeIn();
+    input->pushChar(u'x');
+    log.clear();
+    frame();
+    logic->setPause(false);
+    EXPECT_EQ(only({"input", "U.update", "S.alpha", "D.draw", "X.delete"}),
+              (std::vector<std::string>{"input", "D.draw", "X.delete"}));
+    EXPECT_FLOAT_EQ(screen->getViewAlpha(), 0.0f);
+}
+
+TEST_F(LogicFrame, StoppedFramesOnlyDeleteQueuedViews)
+{
+    Probe* updated = make(nullptr, "U");
+    showAndEnable(updated);
+    auto* drawn = make<Drawable>(nullptr, "D", 0.0f);
+    drawn->show();
+    Probe* doomed = make(nullptr, "X");
+    cView::destroyLater(doomed);
+    input->pushChar(u'x');
+    logic->setStopped(true);
+    log.clear();
+    frame();
+    logic->setStopped(false);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"X.delete"}));
+}
+
+TEST_F(LogicFrame, DrawIsSkippedWhenNotDue)
+{
+    auto* drawn = make<Drawable>(nullptr, "D", 0.0f);
+    drawn->show();
+    log.clear();
+    frame(false);
+    EXPECT_EQ(log.count("D.draw"), 0u);
+    EXPECT_EQ(log.count("beginFrame"), 0u);
+    logic->draw();
+    EXPECT_EQ(only({"beginFrame", "D.draw", "endFrame"}),
+              (std::vector<std::string>{"beginFrame", "D.draw", "endFrame"}));
+}
+
+} // namespace
