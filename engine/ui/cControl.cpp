@@ -446,7 +446,7 @@ void cControl::rebuild()
     m_dirty = 0;
 }
 
-void cControl::buildSpriteQuad(sQuad& quad, unsigned frame, float weight)
+RectF cControl::frameTextureRect(unsigned frame, bool tiled) const
 {
     const unsigned columns = std::max(m_anim_columns, 1u);
     const unsigned rows = std::max(m_anim_rows, 1u);
@@ -465,7 +465,7 @@ void cControl::buildSpriteQuad(sQuad& quad, unsigned frame, float weight)
         origin = Vector2(m_atlas_region.x / width, m_atlas_region.y / height);
         extent = Vector2(m_atlas_region.width / width, m_atlas_region.height / height);
     }
-    else if (m_tile.x > 0.0f && m_tile.y > 0.0f)
+    else if (tiled && m_tile.x > 0.0f && m_tile.y > 0.0f)
     {
         extent = Vector2(m_size.x / m_tile.x, m_size.y / m_tile.y);
     }
@@ -474,14 +474,21 @@ void cControl::buildSpriteQuad(sQuad& quad, unsigned frame, float weight)
     const float cell_height = extent.y / float(rows);
     const float u = origin.x + float(column) * cell_width;
     const float v = origin.y + float(row) * cell_height;
-    quad.u0 = u;
-    quad.u1 = u + cell_width;
+    RectF cell(u, v, u + cell_width, v + cell_height);
     if (m_inverce_x)
-        std::swap(quad.u0, quad.u1);
-    quad.v0 = v;
-    quad.v1 = v + cell_height;
+        std::swap(cell.left, cell.right);
     if (m_inverce_y)
-        std::swap(quad.v0, quad.v1);
+        std::swap(cell.top, cell.bottom);
+    return cell;
+}
+
+void cControl::buildSpriteQuad(sQuad& quad, unsigned frame, float weight)
+{
+    const RectF cell = frameTextureRect(frame, true);
+    quad.u0 = cell.left;
+    quad.v0 = cell.top;
+    quad.u1 = cell.right;
+    quad.v1 = cell.bottom;
 
     const float a = m_angle * kDegreesToRadians;
     const float c = std::cos(a);
@@ -631,6 +638,32 @@ void drawView(cControl& control)
     graphics->drawQuad(control.getVertices(), picture, control.getRenderType(), control.getAlphaRef());
     if (control.getDoubleAnimRender())
         graphics->drawQuad(control.getSecondQuad(), picture, control.getRenderType(), control.getAlphaRef());
+}
+
+void cControl::copyAppearance(const cControl& other)
+{
+    assign(other);
+    m_angle = other.m_angle;
+    m_color.a = other.m_color.a;
+    m_size = other.m_size;
+    m_render_type = other.m_render_type;
+    m_anim_position = other.m_anim_position;
+    m_inverce_x = other.m_inverce_x;
+    m_inverce_y = other.m_inverce_y;
+    m_pitch = other.m_pitch;
+    m_yaw = other.m_yaw;
+    m_scale = other.m_scale;
+    m_lighting_enable = other.m_lighting_enable;
+    m_light_table = other.m_light_table;
+    m_ambient_color = other.m_ambient_color;
+    m_specular_color = other.m_specular_color;
+    m_emissive_color = other.m_emissive_color;
+    m_power = other.m_power;
+    m_anim_flow = other.m_anim_flow;
+    // Position and depth through the setters, so that children and the draw order follow.
+    setPosition(other.m_position);
+    setDeep(other.m_deep);
+    markDirty();
 }
 
 } // namespace Engine

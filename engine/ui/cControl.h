@@ -8,6 +8,7 @@
 #include "engine/devices/graphics/sQuad.h"
 #include "engine/kernel/DXColor.h"
 #include "engine/kernel/Matrix4.h"
+#include "engine/kernel/RectF.h"
 #include "engine/kernel/Vector2.h"
 #include "engine/kernel/Vector3.h"
 #include "engine/ui/cState.h"
@@ -203,10 +204,19 @@ public:
     // The placement of a mesh look: the model's y and z axes turned into screen orientation, scaled,
     // turned by -yaw about y and -pitch about x, moved to (position, deep). Row vectors.
     Matrix4 getMeshWorld() const;
+    // Takes over another control's display properties: the look, angle, alpha, position, size,
+    // RenderType, animation time, mirror flags, mesh placement and material, AnimFlow and draw depth.
+    // The tint's red, green and blue stay.
+    void copyAppearance(const cControl& other);
     // Weight of the previous pose while an animation blend runs (0: no blend).
     float getPreviousPoseWeight() const { return m_previous_pose_weight; }
 
 protected:
+    // The texture rectangle (u0, v0, u1, v1) of a frame's cell in the look's grid, within its atlas
+    // region, swapped for the mirror flags; tiled stretches it over the tile count.
+    RectF frameTextureRect(unsigned frame, bool tiled) const;
+    // Brings the animation time into 0 ... length: wrapping when the look loops, else clamping.
+    void normaliseAnimPosition();
     // cState: the picture, grid, length, loop or atlas region changed; marks the control dirty.
     void onLookChanged() override;
     // Runs the steps present when the walk starts, removing those that answer true.
@@ -247,8 +257,6 @@ protected:
     float m_deep = 0.0f;
 
 private:
-    // Normalises the animation time into 0 ... length (step 2 of rebuild).
-    void normaliseAnimPosition();
     // The root alpha the render data were built with.
     float m_built_root_alpha = -1.0f;
     float m_previous_pose_weight = 0.0f;

@@ -1,0 +1,58 @@
+#include "game/controls/cScaleControl.h"
+
+#include "engine/kernel/ValueParsing.h"
+#include "engine/kernel/iTime.h"
+#include "engine/kernel/iXML.h"
+#include "game/core/ViewDeletion.h"
+
+cScaleControl::cScaleControl(Engine::cView* parent) : Engine::cPicture(parent) {}
+
+cScaleControl::cScaleControl(const cScaleControl& other)
+    : Engine::cPicture(other), m_base_size(other.m_base_size), m_initial_time(other.m_initial_time),
+      m_scale_speed(other.m_scale_speed)
+{
+}
+
+cScaleControl::~cScaleControl() = default;
+
+void cScaleControl::load(const Engine::iXML& node)
+{
+    Engine::cPicture::load(node);
+    m_base_size = getSize();
+    parseFloat(m_initial_time, node.getAttribute(L"InitialTime"));
+    parseFloat(m_scale_speed, node.getAttribute(L"ScaleSpeed"));
+}
+
+void cScaleControl::start(const Vector2& position, const Engine::cState& look)
+{
+    m_elapsed = 0.0f;
+    setSize(m_base_size);
+    setPosition(position);
+    if (isDifferent(look))
+    {
+        assign(look);
+        invalidate(false);
+    }
+    enable();
+    show();
+}
+
+void cScaleControl::update()
+{
+    Engine::cPicture::update();
+    if (!(m_elapsed < m_initial_time))
+        return;
+    const Engine::iTime* clock = Engine::iTime::getInstance();
+    const float dt = clock ? clock->getDelta() : 0.0f;
+    m_elapsed += dt;
+    if (m_elapsed >= m_initial_time)
+    {
+        m_elapsed = m_initial_time;
+        deleteViewLater(this);
+        return;
+    }
+    m_scale += dt * m_scale_speed;
+    Vector2 size = m_base_size;
+    size *= m_scale;
+    setSize(size);
+}
