@@ -149,7 +149,8 @@ NewGameCallback getNewGameCallback()
 bool cProfile::NameOrder::operator()(const std::wstring& a, const std::wstring& b) const
 {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](wchar_t x, wchar_t y) { return unitOrderKey(x) < unitOrderKey(y); });
+                                        [](wchar_t x, wchar_t y)
+                                        { return unitOrderKey(x) < unitOrderKey(y); });
 }
 
 // ---- names, paths and the property tables ------------------------------------------------------

@@ -51,7 +51,8 @@ void writeTable(std::wstring& out, const cProfileProperties::Table<T>& table, co
 // Parses the value into a zeroed temporary (the parsers leave it alone on an empty or unreadable
 // text) and stores it under the name.
 template <class T, class Parse>
-void store(cProfileProperties::Table<T>& table, const std::string& name, const std::wstring& text, Parse parse)
+void store(cProfileProperties::Table<T>& table, const std::string& name, const std::wstring& text,
+           Parse parse)
 {
     T value{};
     parse(value, text);

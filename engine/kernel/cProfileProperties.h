@@ -25,19 +25,19 @@ class cProfileProperties
 public:
     template <class T> using Table = std::map<std::string, T>;
 
-    Table<float> floats;              // "Float": the general form with 6 significant digits
-    Table<double> doubles;            // "Double": the same form
-    Table<int> ints;                  // "Int": decimal
-    Table<unsigned int> uints;        // "UInt"
-    Table<long> longs;                // "Long"
-    Table<unsigned long> ulongs;      // "ULong": decimal; "0x" reads hexadecimal
-    Table<long long> longlongs;       // "LongLong"
-    Table<DXColor> colors;            // "DXColor": "0x" and the packed ARGB value in hexadecimal
-    Table<bool> bools;                // "Bool": 0 or 1
-    Table<std::uint16_t> uint16s;     // "UInt16"
-    Table<Vector2> vectors;           // "Vector2": x, a blank, y
-    Table<std::string> strings;       // "String": UTF-8 in memory
-    Table<std::wstring> wstrings;     // "WString"
+    Table<float> floats;          // "Float": the general form with 6 significant digits
+    Table<double> doubles;        // "Double": the same form
+    Table<int> ints;              // "Int": decimal
+    Table<unsigned int> uints;    // "UInt"
+    Table<long> longs;            // "Long"
+    Table<unsigned long> ulongs;  // "ULong": decimal; "0x" reads hexadecimal
+    Table<long long> longlongs;   // "LongLong"
+    Table<DXColor> colors;        // "DXColor": "0x" and the packed ARGB value in hexadecimal
+    Table<bool> bools;            // "Bool": 0 or 1
+    Table<std::uint16_t> uint16s; // "UInt16"
+    Table<Vector2> vectors;       // "Vector2": x, a blank, y
+    Table<std::string> strings;   // "String": UTF-8 in memory
+    Table<std::wstring> wstrings; // "WString"
 
     // Empties every table.
     void clear();

@@ -75,12 +75,14 @@ INSTANTIATE_TEST_SUITE_P(
         WrittenCase{"DoubleSameForm", [](auto& t) { t.doubles["n"] = 1e6; },
                     L"<prop Name=\"n\" Val=\"1e+06\" Type=\"Double\" />",
                     [](const auto& t) { return t.doubles.at("n") == 1e6; }},
-        WrittenCase{"Int", [](auto& t) { t.ints["n"] = -42; }, L"<prop Name=\"n\" Val=\"-42\" Type=\"Int\" />",
+        WrittenCase{"Int", [](auto& t) { t.ints["n"] = -42; },
+                    L"<prop Name=\"n\" Val=\"-42\" Type=\"Int\" />",
                     [](const auto& t) { return t.ints.at("n") == -42; }},
         WrittenCase{"UInt", [](auto& t) { t.uints["n"] = 4000000000u; },
                     L"<prop Name=\"n\" Val=\"4000000000\" Type=\"UInt\" />",
                     [](const auto& t) { return t.uints.at("n") == 4000000000u; }},
-        WrittenCase{"Long", [](auto& t) { t.longs["n"] = -7; }, L"<prop Name=\"n\" Val=\"-7\" Type=\"Long\" />",
+        WrittenCase{"Long", [](auto& t) { t.longs["n"] = -7; },
+                    L"<prop Name=\"n\" Val=\"-7\" Type=\"Long\" />",
                     [](const auto& t) { return t.longs.at("n") == -7; }},
         WrittenCase{"ULongDecimal", [](auto& t) { t.ulongs["n"] = 255; },
                     L"<prop Name=\"n\" Val=\"255\" Type=\"ULong\" />",
@@ -95,28 +97,41 @@ INSTANTIATE_TEST_SUITE_P(
                         const DXColor& c = t.colors.at("n");
                         return c.r == 1 && c.g == 1 && c.b == 1 && c.a == 1;
                     }},
-        WrittenCase{"ColorClampedAndRounded", [](auto& t) { t.colors["n"] = DXColor(2.0f, -1.0f, 0.5f, 0.0f); },
+        WrittenCase{"ColorClampedAndRounded",
+                    [](auto& t) { t.colors["n"] = DXColor(2.0f, -1.0f, 0.5f, 0.0f); },
                     L"<prop Name=\"n\" Val=\"0xff0080\" Type=\"DXColor\" />",
                     [](const auto& t) { return t.colors.at("n").toARGB() == 0x00ff0080u; }},
-        WrittenCase{"BoolTrue", [](auto& t) { t.bools["n"] = true; }, L"<prop Name=\"n\" Val=\"1\" Type=\"Bool\" />",
+        WrittenCase{"BoolTrue", [](auto& t) { t.bools["n"] = true; },
+                    L"<prop Name=\"n\" Val=\"1\" Type=\"Bool\" />",
                     [](const auto& t) { return t.bools.at("n"); }},
         WrittenCase{"BoolFalse", [](auto& t) { t.bools["n"] = false; },
-                    L"<prop Name=\"n\" Val=\"0\" Type=\"Bool\" />", [](const auto& t) { return !t.bools.at("n"); }},
+                    L"<prop Name=\"n\" Val=\"0\" Type=\"Bool\" />",
+                    [](const auto& t) { return !t.bools.at("n"); }},
         WrittenCase{"UInt16", [](auto& t) { t.uint16s["n"] = 65535; },
                     L"<prop Name=\"n\" Val=\"65535\" Type=\"UInt16\" />",
                     [](const auto& t) { return t.uint16s.at("n") == 65535; }},
         WrittenCase{"Vector2", [](auto& t) { t.vectors["n"] = Vector2(1.5f, -2.0f); },
                     L"<prop Name=\"n\" Val=\"1.5 -2\" Type=\"Vector2\" />",
                     [](const auto& t) { return t.vectors.at("n") == Vector2(1.5f, -2.0f); }},
-        WrittenCase{"StringIsWidenedFromUtf8", [](auto& t) { t.strings["n"] = "Gr\xC3\xBC\xC3\x9F" "e"; },
+        WrittenCase{"StringIsWidenedFromUtf8",
+                    [](auto& t)
+                    {
+                        t.strings["n"] = "Gr\xC3\xBC\xC3\x9F"
+                                         "e";
+                    },
                     L"<prop Name=\"n\" Val=\"Gr\u00FC\u00DFe\" Type=\"String\" />",
-                    [](const auto& t) { return t.strings.at("n") == "Gr\xC3\xBC\xC3\x9F" "e"; }},
+                    [](const auto& t)
+                    {
+                        return t.strings.at("n") == "Gr\xC3\xBC\xC3\x9F"
+                                                    "e";
+                    }},
         WrittenCase{"WString", [](auto& t) { t.wstrings["n"] = L"\u4E2D\U0001F600"; },
                     L"<prop Name=\"n\" Val=\"\u4E2D\U0001F600\" Type=\"WString\" />",
                     [](const auto& t) { return t.wstrings.at("n") == L"\u4E2D\U0001F600"; }},
         WrittenCase{"MarkupInNameAndValueIsEscaped",
                     [](auto& t) { t.wstrings["a\"b<c"] = L"x & y 'z' > \"w\""; },
-                    L"<prop Name=\"a&quot;b&lt;c\" Val=\"x &amp; y &apos;z&apos; &gt; &quot;w&quot;\" Type=\"WString\" />",
+                    L"<prop Name=\"a&quot;b&lt;c\" Val=\"x &amp; y &apos;z&apos; &gt; &quot;w&quot;\" "
+                    L"Type=\"WString\" />",
                     [](const auto& t) { return t.wstrings.at("a\"b<c") == L"x & y 'z' > \"w\""; }},
         WrittenCase{"LineBreaksInAValueSurvive", [](auto& t) { t.strings["n"] = "one\ntwo\tthree\r"; },
                     L"<prop Name=\"n\" Val=\"one&#10;two&#9;three&#13;\" Type=\"String\" />",
@@ -182,8 +197,8 @@ TEST(ProfileProperties, ReadingAddsToTheTablesAndClearEmptiesThemAll)
 {
     cProfileProperties t;
     t.ints["kept"] = 1;
-    auto root = xmltest::parse(xmltest::utf16(kHead + L"<prop Name=\"new\" Val=\"2\" Type=\"Int\" />" + kTail,
-                                              false, true));
+    auto root = xmltest::parse(
+        xmltest::utf16(kHead + L"<prop Name=\"new\" Val=\"2\" Type=\"Int\" />" + kTail, false, true));
     t.read(*root);
     EXPECT_EQ(t.ints.size(), 2u);
     t.strings["s"] = "x";

@@ -29,8 +29,9 @@ const std::wstring kDeclaration = L"<?xml version=\"1.0\" encoding=\"UTF-16\"?>"
 std::string listFile(unsigned nextId, const std::wstring& currentUser, bool nowPlaying,
                      const std::vector<std::pair<std::wstring, int>>& entries)
 {
-    std::wstring text = kDeclaration + L"\n<Profiles NextID=\"" + std::to_wstring(nextId) + L"\" CurrentUser=\"" +
-                        currentUser + L"\" NowPlaying=\"" + (nowPlaying ? L"1" : L"0") + L"\" >\n";
+    std::wstring text = kDeclaration + L"\n<Profiles NextID=\"" + std::to_wstring(nextId) +
+                        L"\" CurrentUser=\"" + currentUser + L"\" NowPlaying=\"" +
+                        (nowPlaying ? L"1" : L"0") + L"\" >\n";
     for (const auto& [name, id] : entries)
         text += L"<Profile Name=\"" + name + L"\" ID=\"" + std::to_wstring(id) + L"\" />\n";
     text += L"</Profiles>";
@@ -124,20 +125,20 @@ TEST_F(ProfileTest, FirstRunCreatesTheListAndThePropertyFileAtTheEnd)
 TEST_F(ProfileTest, AListAndPropertyFileAreReadAndWrittenBackByteForByte)
 {
     const std::string list = listFile(3, L"Anna", false, {{L"Anna", 1}, {L"Bob", 2}});
-    const std::string props = propertyFile(
-        L"<prop Name=\"volume\" Val=\"0.5\" Type=\"Float\" />"
-        L"<prop Name=\"ratio\" Val=\"0.125\" Type=\"Double\" />"
-        L"<prop Name=\"level\" Val=\"-3\" Type=\"Int\" />"
-        L"<prop Name=\"stars\" Val=\"4000000000\" Type=\"UInt\" />"
-        L"<prop Name=\"delta\" Val=\"-70000\" Type=\"Long\" />"
-        L"<prop Name=\"mask\" Val=\"31\" Type=\"ULong\" />"
-        L"<prop Name=\"money\" Val=\"-9000000000\" Type=\"LongLong\" />"
-        L"<prop Name=\"tint\" Val=\"0xff804020\" Type=\"DXColor\" />"
-        L"<prop Name=\"done\" Val=\"1\" Type=\"Bool\" />"
-        L"<prop Name=\"slot\" Val=\"65535\" Type=\"UInt16\" />"
-        L"<prop Name=\"spot\" Val=\"1.5 -2\" Type=\"Vector2\" />"
-        L"<prop Name=\"farm\" Val=\"Gr\u00FCn &amp; Co\" Type=\"String\" />"
-        L"<prop Name=\"motto\" Val=\"&lt;&quot;Hi&quot;&gt;\" Type=\"WString\" />");
+    const std::string props =
+        propertyFile(L"<prop Name=\"volume\" Val=\"0.5\" Type=\"Float\" />"
+                     L"<prop Name=\"ratio\" Val=\"0.125\" Type=\"Double\" />"
+                     L"<prop Name=\"level\" Val=\"-3\" Type=\"Int\" />"
+                     L"<prop Name=\"stars\" Val=\"4000000000\" Type=\"UInt\" />"
+                     L"<prop Name=\"delta\" Val=\"-70000\" Type=\"Long\" />"
+                     L"<prop Name=\"mask\" Val=\"31\" Type=\"ULong\" />"
+                     L"<prop Name=\"money\" Val=\"-9000000000\" Type=\"LongLong\" />"
+                     L"<prop Name=\"tint\" Val=\"0xff804020\" Type=\"DXColor\" />"
+                     L"<prop Name=\"done\" Val=\"1\" Type=\"Bool\" />"
+                     L"<prop Name=\"slot\" Val=\"65535\" Type=\"UInt16\" />"
+                     L"<prop Name=\"spot\" Val=\"1.5 -2\" Type=\"Vector2\" />"
+                     L"<prop Name=\"farm\" Val=\"Gr\u00FCn &amp; Co\" Type=\"String\" />"
+                     L"<prop Name=\"motto\" Val=\"&lt;&quot;Hi&quot;&gt;\" Type=\"WString\" />");
     put("profiles.xml", list);
     put("00000001.xml", props);
 
@@ -265,11 +266,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CurrentUserCase{"NoList", "", "", L""},
         CurrentUserCase{"Named", listFile(3, L"Bob", false, {{L"Anna", 1}, {L"Bob", 2}}), "", L"Bob"},
-        CurrentUserCase{"EmptyMeansFirstListed", listFile(3, L"", false, {{L"Bob", 2}, {L"Anna", 1}}), "", L"Anna"},
+        CurrentUserCase{"EmptyMeansFirstListed", listFile(3, L"", false, {{L"Bob", 2}, {L"Anna", 1}}), "",
+                        L"Anna"},
         CurrentUserCase{"EmptyListStaysEmpty", listFile(1, L"", false, {}), "", L""},
         CurrentUserCase{"OnlyTheBackupLeft", "", listFile(2, L"Anna", false, {{L"Anna", 1}}), L"Anna"},
-        CurrentUserCase{"DamagedListUsesTheBackup", "\xFF\xFE<Pro", listFile(2, L"Anna", false, {{L"Anna", 1}}),
-                        L"Anna"},
+        CurrentUserCase{"DamagedListUsesTheBackup", "\xFF\xFE<Pro",
+                        listFile(2, L"Anna", false, {{L"Anna", 1}}), L"Anna"},
         CurrentUserCase{"BothDamaged", "\xFF\xFE<", "garbage", L""},
         CurrentUserCase{"NamelessEntriesAreLeftOut",
                         xmltest::utf16(L"<Profiles NextID=\"3\" CurrentUser=\"\"><Profile ID=\"1\"/>"
@@ -314,7 +316,8 @@ TEST_F(ProfileTest, DeletingTheOnlyProfileRemovesTheListAndTheProfilesFiles)
     anna->deleteProfile(L"Anna");
     EXPECT_EQ(anna->getName(), L"");
     EXPECT_EQ(thrownText([&] { anna->getId(); }), "ProfileID error.");
-    for (const char* name : {"profiles.xml", "profiles.xml.bak", "00000001.xml", "00000001.save", "00000001.save.bak"})
+    for (const char* name :
+         {"profiles.xml", "profiles.xml.bak", "00000001.xml", "00000001.save", "00000001.save.bak"})
         EXPECT_FALSE(has(name)) << name;
     anna.reset();
     EXPECT_FALSE(has("profiles.xml")) << "a deleted profile saves nothing";
@@ -398,14 +401,17 @@ INSTANTIATE_TEST_SUITE_P(
         NextIdCase{"LostListWithFilesLeft", "", {"00000001.xml", "00000003.save"}, "00000004"},
         NextIdCase{"StoredValueBehindTheListedIds", listFile(1, L"A", false, {{L"A", 5}}), {}, "00000006"},
         NextIdCase{"StoredValueAheadIsKept", listFile(9, L"A", false, {{L"A", 1}}), {}, "00000009"},
-        NextIdCase{"FilesAboveTheStoredValue", listFile(2, L"A", false, {{L"A", 1}}), {"00000007.save.bak"},
+        NextIdCase{"FilesAboveTheStoredValue",
+                   listFile(2, L"A", false, {{L"A", 1}}),
+                   {"00000007.save.bak"},
                    "00000008"},
-        NextIdCase{"OtherFilesDoNotCount", "", {"readme.txt", "1234.xml", "00000002x.xml", "00000009"},
-                   "00000001"},
+        NextIdCase{
+            "OtherFilesDoNotCount", "", {"readme.txt", "1234.xml", "00000002x.xml", "00000009"}, "00000001"},
         NextIdCase{"NoStoredValue",
                    xmltest::utf16(L"<Profiles CurrentUser=\"A\"><Profile Name=\"A\" ID=\"2\"/></Profiles>",
                                   false, true),
-                   {}, "00000003"}),
+                   {},
+                   "00000003"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // ---------------------------------------------------------------------------------------------
@@ -490,7 +496,9 @@ TEST_F(ProfileTest, AMissingFolderConstantPutsTheFilesInTheUserFolderRoot)
     EXPECT_EQ(cProfile::getProfilesFolder(), "save/players/");
 
     constants.erase(L"game", L"profiles");
-    { cProfile anna(L"Anna"); }
+    {
+        cProfile anna(L"Anna");
+    }
     EXPECT_TRUE(files.hasUser("profiles.xml"));
     EXPECT_TRUE(files.hasUser("00000001.xml"));
 }
@@ -507,11 +515,28 @@ struct NameCharCase
 TEST(ProfileNames, CharactersThatAFileCannotCarryAreRefused)
 {
     const NameCharCase cases[] = {
-        {L'A', true},       {L' ', true},      {L'&', true},      {L'"', true},       {L'<', true},
-        {L'\u00E9', true},  {L'\u4E2D', true}, {L'\uFFFD', true}, {L'\U0001F600', true},
-        {L'\0', false},     {L'\t', false},    {L'\n', false},    {L'\r', false},     {L'\x1B', false},
-        {L'\x7F', false},   {L'\x85', false},  {L'\x9F', false},  {static_cast<wchar_t>(0xD800), false}, {static_cast<wchar_t>(0xDFFF), false},
-        {L'\uFFFE', false}, {L'\uFFFF', false}, {static_cast<wchar_t>(0x110000), false},
+        {L'A', true},
+        {L' ', true},
+        {L'&', true},
+        {L'"', true},
+        {L'<', true},
+        {L'\u00E9', true},
+        {L'\u4E2D', true},
+        {L'\uFFFD', true},
+        {L'\U0001F600', true},
+        {L'\0', false},
+        {L'\t', false},
+        {L'\n', false},
+        {L'\r', false},
+        {L'\x1B', false},
+        {L'\x7F', false},
+        {L'\x85', false},
+        {L'\x9F', false},
+        {static_cast<wchar_t>(0xD800), false},
+        {static_cast<wchar_t>(0xDFFF), false},
+        {L'\uFFFE', false},
+        {L'\uFFFF', false},
+        {static_cast<wchar_t>(0x110000), false},
     };
     for (const NameCharCase& c : cases)
         EXPECT_EQ(cProfile::isNameCharacter(c.c), c.allowed) << std::hex << static_cast<unsigned>(c.c);
@@ -531,8 +556,12 @@ TEST_F(ProfileTest, ANameWithCharactersAFileCannotCarryStillLeavesAReadableList)
 {
     // The name screens refuse such names; a name that reaches the profile anyway must not spoil
     // the file for everybody.
-    { cProfile odd(L"Tab\there\x01"); }
-    { cProfile anna(L"Anna"); }
+    {
+        cProfile odd(L"Tab\there\x01");
+    }
+    {
+        cProfile anna(L"Anna");
+    }
     nextRun();
     EXPECT_EQ(cProfile::readCurrentUser(), L"Anna");
     cProfile anna(L"Anna");
