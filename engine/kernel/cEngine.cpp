@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/devices/graphics/PictureSupport.h"
+#include "engine/devices/graphics/cFont.h"
 #include "engine/devices/graphics/cGraphics.h"
 #include "engine/devices/graphics/cShader.h"
 #include "engine/devices/iInput.h"
@@ -163,9 +164,11 @@ void cEngine::createServices(sEngineStartParams& params)
     }
     setQuitPoster(postQuitToEngineWindow);
     create<cGraphics>(m_graphics, "graphics", params);
-    // Pictures and vertex shaders load through the renderer's resource creator.
+    // Pictures and vertex shaders load through the renderer's resource creator; bitmap fonts are files
+    // only.
     installPictureSupport(iGraphResourceCreator::getInstance(), m_resource_manager.get());
     cShader::registerLoader(*m_resource_manager);
+    cFont::registerLoader(*m_resource_manager);
     create<cTimer>(m_timer, "clock");
     create<cLogic>(m_logic, "logic");
     create<cStringManager>(m_string_manager, "strings");

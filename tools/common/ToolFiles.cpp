@@ -18,8 +18,7 @@ bool readText(const std::filesystem::path& path, std::string& out)
     return !file.bad();
 }
 
-bool writeFileAtomically(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes,
-                         std::string& error)
+bool writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes, std::string& error)
 {
     std::error_code code;
     std::filesystem::create_directories(path.parent_path(), code);

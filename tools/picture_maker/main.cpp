@@ -6,6 +6,7 @@
 // whose sub-folders are made as needed. Exit code 0 when all were written; 1 with a message naming the
 // manifest line otherwise; 2 for wrong arguments.
 
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -42,7 +43,7 @@ int main(int argc, char** argv)
     {
         std::vector<std::uint8_t> png;
         if (!platform::images::encodePng(picture_maker::paintPicture(spec), png, error) ||
-            !tools::writeFileAtomically(output / spec.path, png, error))
+            !tools::writeFile(output / spec.path, png, error))
         {
             std::cerr << manifest.string() << ": line " << spec.line << ": " << error << "\n";
             return 1;

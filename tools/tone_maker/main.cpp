@@ -48,7 +48,7 @@ int main(int argc, char** argv)
             std::cerr << manifest.string() << ": line " << spec.line << ": " << error << "\n";
             return 1;
         }
-        if (!tools::writeFileAtomically(output / spec.path, bytes, error))
+        if (!tools::writeFile(output / spec.path, bytes, error))
         {
             std::cerr << manifest.string() << ": line " << spec.line << ": " << error << "\n";
             return 1;

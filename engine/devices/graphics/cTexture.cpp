@@ -108,6 +108,17 @@ void cTexture::setSizes(unsigned image_width, unsigned image_height)
     m_half_texel_v = m_surface_height ? 0.5f / float(m_surface_height) : 0.0f;
 }
 
+void cTexture::setEmptySize(unsigned width, unsigned height)
+{
+    releaseTexture();
+    m_source = Source::None;
+    m_surface_width = m_image_width = width;
+    m_surface_height = m_image_height = height;
+    m_u_extent = m_v_extent = 1.0f;
+    m_half_texel_u = width ? 0.5f / float(width) : 0.0f;
+    m_half_texel_v = height ? 0.5f / float(height) : 0.0f;
+}
+
 void cTexture::load(const std::string& file_name)
 {
     iGraphResourceCreator* creator = iGraphResourceCreator::getInstance();

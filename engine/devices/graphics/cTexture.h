@@ -97,6 +97,9 @@ protected:
     void releaseTexture();
     // Sizes, extents and half texels from the device texture's size and the picture's size.
     void setSizes(unsigned image_width, unsigned image_height);
+    // Releases the device texture and takes the size without one: image and surface size width x height,
+    // extents 1, half texels 0.5 / width and 0.5 / height. Nothing is made again after a lost device.
+    void setEmptySize(unsigned width, unsigned height);
 
 private:
     enum class Source

@@ -1,0 +1,169 @@
+#include "platform/text/LineRenderer.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <memory>
+
+#include "platform/images/Image.h"
+#include "platform/text/FontFace.h"
+
+namespace platform::text
+{
+namespace
+{
+
+constexpr const char* kFallbackFile = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+constexpr const char* kFallbackBoldFile = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf";
+
+bool sameName(const std::string& a, const std::string& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y)
+                      { return std::tolower((unsigned char)x) == std::tolower((unsigned char)y); });
+}
+
+// The file of an installed font whose family is exactly the one asked for; fontconfig itself always
+// answers its best match, which may be any family, so the answer's family is checked.
+std::string matchFamily(const std::string& family, bool bold)
+{
+    if (!FcInit())
+        return {};
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    std::string file;
+    if (match)
+    {
+        FcChar8* found_family = nullptr;
+        FcChar8* found_file = nullptr;
+        if (FcPatternGetString(match, FC_FAMILY, 0, &found_family) == FcResultMatch &&
+            FcPatternGetString(match, FC_FILE, 0, &found_file) == FcResultMatch &&
+            sameName(reinterpret_cast<const char*>(found_family), family))
+            file = reinterpret_cast<const char*>(found_file);
+        FcPatternDestroy(match);
+    }
+    return file;
+}
+
+// Decodes UTF-8; a byte that does not start a valid sequence becomes U+FFFD.
+std::u32string decodeUtf8(const std::string& text)
+{
+    std::u32string out;
+    std::size_t i = 0;
+    while (i < text.size())
+    {
+        const unsigned char lead = (unsigned char)text[i];
+        int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
+        char32_t code = extra == 0 ? lead : extra == 1 ? lead & 0x1F : extra == 2 ? lead & 0x0F : lead & 0x07;
+        bool valid = extra >= 0 && i + std::size_t(extra) < text.size() + (extra == 0 ? 1 : 0);
+        for (int k = 1; valid && k <= extra; ++k)
+        {
+            const unsigned char next = (unsigned char)text[i + std::size_t(k)];
+            valid = (next >> 6) == 2;
+            code = (code << 6) | (next & 0x3F);
+        }
+        if (!valid || code > 0x10FFFF)
+        {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(code);
+        i += std::size_t(extra) + 1;
+    }
+    return out;
+}
+
+} // namespace
+
+std::string findFaceFile(const std::string& family, bool bold)
+{
+    std::string file = matchFamily(family, bold);
+    if (file.empty())
+        file = matchFamily(kFallbackFamily, bold);
+    if (file.empty())
+    {
+        std::error_code ignored;
+        file = bold ? kFallbackBoldFile : kFallbackFile;
+        if (!std::filesystem::exists(file, ignored))
+            file = kFallbackFile;
+        if (!std::filesystem::exists(file, ignored))
+            file.clear();
+    }
+    return file;
+}
+
+bool renderLine(const std::string& utf8, const std::string& family, bool bold, unsigned pixel_size,
+                LineImage& out, std::string& error)
+{
+    out = LineImage();
+    const std::u32string text = decodeUtf8(utf8);
+    if (text.empty())
+        return true;
+    const std::string file = findFaceFile(family, bold);
+    if (file.empty())
+    {
+        error = "no font file for \"" + family + "\" nor for \"" + kFallbackFamily + "\"";
+        return false;
+    }
+    std::unique_ptr<FontFace> face = FontFace::open(file, pixel_size, error);
+    if (!face)
+        return false;
+
+    // Glyphs and pen positions first, so that the image can take the size of everything drawn.
+    std::vector<GlyphImage> glyphs(text.size());
+    std::vector<long> pens(text.size());
+    long pen = 0;
+    long left = 0, right = 0, top = 0, bottom = face->lineHeight();
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        if (!face->renderGlyph(text[i], glyphs[i], error))
+            return false;
+        const GlyphImage& glyph = glyphs[i];
+        pens[i] = pen;
+        if (glyph.width > 0 && glyph.height > 0)
+        {
+            const long glyph_top = face->ascender() - glyph.top;
+            left = std::min(left, pen + glyph.left);
+            right = std::max(right, pen + glyph.left + long(glyph.width));
+            top = std::min(top, glyph_top);
+            bottom = std::max(bottom, glyph_top + long(glyph.height));
+        }
+        pen += glyph.advance;
+    }
+    right = std::max(right, pen);
+
+    std::string size_error;
+    if (!images::checkImageSize(std::uint64_t(right - left), std::uint64_t(bottom - top), size_error))
+    {
+        error = "the text is too large to draw: " + size_error;
+        return false;
+    }
+    out.width = unsigned(right - left);
+    out.height = unsigned(bottom - top);
+    out.coverage.assign(std::size_t(out.width) * out.height, 0);
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const GlyphImage& glyph = glyphs[i];
+        const long x0 = pens[i] + glyph.left - left;
+        const long y0 = face->ascender() - glyph.top - top;
+        for (unsigned row = 0; row < glyph.height; ++row)
+            for (unsigned column = 0; column < glyph.width; ++column)
+            {
+                std::uint8_t& pixel =
+                    out.coverage[std::size_t(y0 + row) * out.width + std::size_t(x0 + column)];
+                pixel = std::max(pixel, glyph.coverage[std::size_t(row) * glyph.width + column]);
+            }
+    }
+    return true;
+}
+
+} // namespace platform::text
