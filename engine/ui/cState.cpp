@@ -11,39 +11,12 @@
 #include "engine/kernel/iLogManager.h"
 #include "engine/kernel/iResourceManager.h"
 #include "engine/kernel/iXML.h"
+#include "engine/ui/ResourceReport.h"
 
 namespace Engine
 {
 namespace
 {
-
-void logError(const std::string& text)
-{
-    if (iLogManager* logs = iLogManager::getInstance())
-        logs->getLog(L"error", false).printA("%s", text.c_str());
-}
-
-// Runs the request; a failure is written to the "error" log and answers null, so that one bad name in a
-// layout leaves an element without its resource instead of ending the game.
-template <class Request>
-auto loadOrReport(const char* what, const std::string& name, Request&& request) -> decltype(request())
-{
-    std::string reason;
-    try
-    {
-        return request();
-    }
-    catch (const cString& failure)
-    {
-        reason = failure.narrow();
-    }
-    catch (const char* failure)
-    {
-        reason = failure ? failure : "";
-    }
-    logError(std::string(what) + " \"" + name + "\" could not be loaded: " + reason);
-    return nullptr;
-}
 
 iResource* loadResource(const std::string& name, int kind, const char* what)
 {
@@ -52,7 +25,7 @@ iResource* loadResource(const std::string& name, int kind, const char* what)
     iResourceManager* resources = iResourceManager::getInstance();
     if (!resources)
     {
-        logError(std::string(what) + " \"" + name + "\" could not be loaded: there is no resource manager.");
+        logUiError(std::string(what) + " \"" + name + "\" could not be loaded: there is no resource manager.");
         return nullptr;
     }
     return loadOrReport(what, name, [&] { return resources->getResource(name, kind); });
@@ -165,7 +138,7 @@ void cState::setPicture(const std::string& name)
         if (iResourceManager* resources = iResourceManager::getInstance())
             texture = loadOrReport("Picture", name, [&] { return cTexture::get(*resources, name); });
         else
-            logError("Picture \"" + name + "\" could not be loaded: there is no resource manager.");
+            logUiError("Picture \"" + name + "\" could not be loaded: there is no resource manager.");
     }
     release(m_picture);
     m_picture = texture;
