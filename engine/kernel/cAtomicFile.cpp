@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/kernel/ErrorReport.h"
+#include "engine/kernel/FileDescriptorIo.h"
 #include "engine/kernel/cString.h"
 #include "engine/kernel/iLogManager.h"
 
@@ -35,22 +36,6 @@ void logError(const std::string& text)
         std::fprintf(stderr, "%s\n", text.c_str());
 }
 
-bool writeAll(int fd, const char* bytes, size_t count)
-{
-    size_t done = 0;
-    while (done < count)
-    {
-        const ssize_t put = ::write(fd, bytes + done, count - done);
-        if (put > 0)
-            done += static_cast<size_t>(put);
-        else if (put < 0 && (errno == EINTR || errno == EAGAIN))
-            continue;
-        else
-            return false;
-    }
-    return true;
-}
-
 // Copies the whole of one descriptor into another; false on any read or write error.
 bool copyAll(int from, int to)
 {
@@ -66,7 +51,7 @@ bool copyAll(int from, int to)
                 continue;
             return false;
         }
-        if (!writeAll(to, buffer.data(), static_cast<size_t>(got)))
+        if (!descriptorWriteAll(to, buffer.data(), static_cast<size_t>(got)))
             return false;
     }
 }
@@ -151,53 +136,24 @@ cAtomicFile::~cAtomicFile()
 
 std::uint32_t cAtomicFile::getSize()
 {
-    if (m_fd < 0)
-        return 0;
-    struct stat info
-    {
-    };
-    if (fstat(m_fd, &info) != 0 || info.st_size < 0)
-        return 0;
-    return static_cast<std::uint32_t>(info.st_size);
+    return m_fd < 0 ? 0 : descriptorSize(m_fd);
 }
 
 std::int32_t cAtomicFile::seek(std::int32_t offset, int origin)
 {
-    if (m_fd < 0)
-        return 0;
-    const int whence = origin == kSeekCurrent ? SEEK_CUR : origin == kSeekEnd ? SEEK_END : SEEK_SET;
-    const off_t position = lseek(m_fd, offset, whence);
-    if (position < 0 || position > INT32_MAX)
-        return -1;
-    return static_cast<std::int32_t>(position);
+    return m_fd < 0 ? 0 : descriptorSeek(m_fd, offset, origin);
 }
 
 std::int32_t cAtomicFile::read(void* buffer, std::uint32_t count)
 {
-    if (m_fd < 0)
-        return -1;
-    if (count > INT32_MAX)
-        count = INT32_MAX;
-    auto* bytes = static_cast<char*>(buffer);
-    std::uint32_t done = 0;
-    while (done < count)
-    {
-        const ssize_t got = ::read(m_fd, bytes + done, count - done);
-        if (got > 0)
-            done += static_cast<std::uint32_t>(got);
-        else if (got == 0)
-            break;
-        else if (errno != EINTR && errno != EAGAIN)
-            return -1;
-    }
-    return static_cast<std::int32_t>(done);
+    return m_fd < 0 ? -1 : descriptorRead(m_fd, buffer, count);
 }
 
 std::int32_t cAtomicFile::write(const void* buffer, std::uint32_t count)
 {
     if (m_fd < 0 || m_failed)
         return -1;
-    if (count > INT32_MAX || !writeAll(m_fd, static_cast<const char*>(buffer), count))
+    if (count > INT32_MAX || !descriptorWriteAll(m_fd, static_cast<const char*>(buffer), count))
     {
         m_failed = true;
         return -1;

@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "engine/kernel/ErrorReport.h"
+#include "engine/kernel/FileDescriptorIo.h"
 #include "engine/kernel/TextUtils.h"
 #include "engine/kernel/cString.h"
 
@@ -70,67 +71,24 @@ cRealFile::~cRealFile()
 
 std::uint32_t cRealFile::getSize()
 {
-    if (m_fd < 0)
-        return 0;
-    struct stat info
-    {
-    };
-    if (fstat(m_fd, &info) != 0 || info.st_size < 0)
-        return 0;
-    return static_cast<std::uint32_t>(info.st_size);
+    return m_fd < 0 ? 0 : descriptorSize(m_fd);
 }
 
 std::int32_t cRealFile::seek(std::int32_t offset, int origin)
 {
-    if (m_fd < 0)
-        return 0;
-    const int whence = origin == kSeekCurrent ? SEEK_CUR : origin == kSeekEnd ? SEEK_END : SEEK_SET;
-    const off_t position = lseek(m_fd, offset, whence);
-    if (position < 0 || position > INT32_MAX)
-        return -1;
-    return static_cast<std::int32_t>(position);
+    return m_fd < 0 ? 0 : descriptorSeek(m_fd, offset, origin);
 }
 
 std::int32_t cRealFile::read(void* buffer, std::uint32_t count)
 {
-    if (m_fd < 0)
-        return -1;
-    if (count > INT32_MAX)
-        count = INT32_MAX;
-    auto* bytes = static_cast<char*>(buffer);
-    std::uint32_t done = 0;
-    while (done < count)
-    {
-        const ssize_t got = ::read(m_fd, bytes + done, count - done);
-        if (got > 0)
-            done += static_cast<std::uint32_t>(got);
-        else if (got == 0)
-            break;
-        else if (errno != EINTR && errno != EAGAIN)
-            return -1;
-    }
-    return static_cast<std::int32_t>(done);
+    return m_fd < 0 ? -1 : descriptorRead(m_fd, buffer, count);
 }
 
 std::int32_t cRealFile::write(const void* buffer, std::uint32_t count)
 {
-    if (m_fd < 0)
+    if (m_fd < 0 || count > INT32_MAX || !descriptorWriteAll(m_fd, static_cast<const char*>(buffer), count))
         return -1;
-    if (count > INT32_MAX)
-        return -1;
-    const auto* bytes = static_cast<const char*>(buffer);
-    std::uint32_t done = 0;
-    while (done < count)
-    {
-        const ssize_t put = ::write(m_fd, bytes + done, count - done);
-        if (put > 0)
-            done += static_cast<std::uint32_t>(put);
-        else if (put < 0 && (errno == EINTR || errno == EAGAIN))
-            continue;
-        else
-            return -1;
-    }
-    return static_cast<std::int32_t>(done);
+    return static_cast<std::int32_t>(count);
 }
 
 int cRealFile::close()

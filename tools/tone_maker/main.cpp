@@ -7,63 +7,13 @@
 // when all were written; 1 with a message naming the manifest line otherwise; 2 for wrong arguments.
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "tools/common/ToolFiles.h"
 #include "tools/tone_maker/ToneManifest.h"
 #include "tools/tone_maker/ToneSynth.h"
-
-namespace
-{
-
-bool readText(const std::filesystem::path& path, std::string& out)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    std::stringstream text;
-    text << file.rdbuf();
-    out = text.str();
-    return !file.bad();
-}
-
-bool writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes, std::string& error)
-{
-    std::error_code code;
-    std::filesystem::create_directories(path.parent_path(), code);
-    if (code)
-    {
-        error = "cannot make the folder " + path.parent_path().string() + ": " + code.message();
-        return false;
-    }
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        file.close();
-        if (!file)
-        {
-            std::filesystem::remove(temporary, code);
-            error = "cannot write " + path.string();
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, path, code);
-    if (code)
-    {
-        std::filesystem::remove(temporary, code);
-        error = "cannot write " + path.string() + ": " + code.message();
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -75,7 +25,7 @@ int main(int argc, char** argv)
     const std::filesystem::path manifest = argv[1];
     const std::filesystem::path output = argv[2];
     std::string text;
-    if (!readText(manifest, text))
+    if (!tools::readText(manifest, text))
     {
         std::cerr << "tone_maker: cannot read " << manifest.string() << "\n";
         return 1;
@@ -98,7 +48,7 @@ int main(int argc, char** argv)
             std::cerr << manifest.string() << ": line " << spec.line << ": " << error << "\n";
             return 1;
         }
-        if (!writeFile(output / spec.path, bytes, error))
+        if (!tools::writeFileAtomically(output / spec.path, bytes, error))
         {
             std::cerr << manifest.string() << ": line " << spec.line << ": " << error << "\n";
             return 1;
