@@ -1,9 +1,11 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "engine/kernel/cString.h"
 #include "engine/kernel/iLogManager.h"
+#include "engine/kernel/iResourceManager.h"
 
 namespace Engine
 {
@@ -36,6 +38,25 @@ auto loadOrReport(const char* what, const std::string& name, Request&& request) 
     }
     logUiError(std::string(what) + " \"" + name + "\" could not be loaded: " + reason);
     return decltype(request())();
+}
+
+// loadOrReport of request(resource manager) for a name that is not empty; an empty name answers an
+// empty result without a report, a missing resource manager is reported.
+template <class Request>
+auto loadNamedOrReport(const char* what, const std::string& name, Request&& request)
+    -> decltype(request(std::declval<iResourceManager&>()))
+{
+    using Result = decltype(request(std::declval<iResourceManager&>()));
+    if (name.empty())
+        return Result();
+    iResourceManager* resources = iResourceManager::getInstance();
+    if (!resources)
+    {
+        logUiError(std::string(what) + " \"" + name +
+                   "\" could not be loaded: there is no resource manager.");
+        return Result();
+    }
+    return loadOrReport(what, name, [&] { return request(*resources); });
 }
 
 } // namespace Engine

@@ -58,14 +58,8 @@ void cButton::load(const iXML& node)
 cTexture* cButton::stateTexture(const iXML& node, const wchar_t* key) const
 {
     const std::string name = wideToNarrow(node.getAttribute(key));
-    cTexture* texture = nullptr;
-    if (!name.empty())
-    {
-        if (iResourceManager* resources = iResourceManager::getInstance())
-            texture = loadOrReport("Picture", name, [&] { return cTexture::get(*resources, name); });
-        else
-            logUiError("Picture \"" + name + "\" could not be loaded: there is no resource manager.");
-    }
+    cTexture* texture = loadNamedOrReport(
+        "Picture", name, [&](iResourceManager& resources) { return cTexture::get(resources, name); });
     return texture ? texture : share(m_texture_normal);
 }
 

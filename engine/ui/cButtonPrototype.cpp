@@ -68,15 +68,8 @@ bool opaqueAt(const cButtonPrototype::Mask* mask, const Vector2& local, const Ve
 
 cSound* loadSound(const std::string& name)
 {
-    if (name.empty())
-        return nullptr;
-    iResourceManager* resources = iResourceManager::getInstance();
-    if (!resources)
-    {
-        logUiError("Sound \"" + name + "\" could not be loaded: there is no resource manager.");
-        return nullptr;
-    }
-    return loadOrReport("Sound", name, [&] { return cSound::get(*resources, name); });
+    return loadNamedOrReport("Sound", name,
+                             [&](iResourceManager& resources) { return cSound::get(resources, name); });
 }
 
 } // namespace

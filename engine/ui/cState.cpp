@@ -20,15 +20,8 @@ namespace
 
 iResource* loadResource(const std::string& name, int kind, const char* what)
 {
-    if (name.empty())
-        return nullptr;
-    iResourceManager* resources = iResourceManager::getInstance();
-    if (!resources)
-    {
-        logUiError(std::string(what) + " \"" + name + "\" could not be loaded: there is no resource manager.");
-        return nullptr;
-    }
-    return loadOrReport(what, name, [&] { return resources->getResource(name, kind); });
+    return loadNamedOrReport(what, name,
+                             [&](iResourceManager& resources) { return resources.getResource(name, kind); });
 }
 
 void release(iResource* resource)
@@ -132,14 +125,8 @@ void cState::replaceAnimation(iResource* animation)
 
 void cState::setPicture(const std::string& name)
 {
-    cTexture* texture = nullptr;
-    if (!name.empty())
-    {
-        if (iResourceManager* resources = iResourceManager::getInstance())
-            texture = loadOrReport("Picture", name, [&] { return cTexture::get(*resources, name); });
-        else
-            logUiError("Picture \"" + name + "\" could not be loaded: there is no resource manager.");
-    }
+    cTexture* texture = loadNamedOrReport(
+        "Picture", name, [&](iResourceManager& resources) { return cTexture::get(resources, name); });
     release(m_picture);
     m_picture = texture;
     findAtlasRegion(name);

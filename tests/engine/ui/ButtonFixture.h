@@ -27,7 +27,10 @@ namespace uitest
 class CursorEngine : public Engine::iEngine
 {
 public:
-    CursorEngine(const sEngineStartParams& params, platform::Window& window) : iEngine(params), m_window(window) {}
+    CursorEngine(const sEngineStartParams& params, platform::Window& window)
+        : iEngine(params), m_window(window)
+    {
+    }
     bool run() override { return false; }
     platform::Window* getWindow() const override { return &m_window; }
     void* getInstanceHandle() const override { return nullptr; }

@@ -25,10 +25,22 @@ std::string nameOf(cButtonPrototype* button)
     const char* name = static_cast<const char*>(button->getUserData());
     return name ? name : "?";
 }
-void onHover(cButtonPrototype* b) { g_events.push_back("hover:" + nameOf(b)); }
-void onUnhover(cButtonPrototype* b) { g_events.push_back("unhover:" + nameOf(b)); }
-void onPress(cButtonPrototype* b) { g_events.push_back("press:" + nameOf(b)); }
-void onClick(cButtonPrototype* b) { g_events.push_back("click:" + nameOf(b)); }
+void onHover(cButtonPrototype* b)
+{
+    g_events.push_back("hover:" + nameOf(b));
+}
+void onUnhover(cButtonPrototype* b)
+{
+    g_events.push_back("unhover:" + nameOf(b));
+}
+void onPress(cButtonPrototype* b)
+{
+    g_events.push_back("press:" + nameOf(b));
+}
+void onClick(cButtonPrototype* b)
+{
+    g_events.push_back("click:" + nameOf(b));
+}
 
 void listen(cButtonPrototype* button, const char* name)
 {
@@ -61,8 +73,9 @@ protected:
     template <class T = cAnimButton>
     T* button(const std::string& attributes = "", const char* name = "ok", const std::string& children = "")
     {
-        T* made = make<T>(R"(<Ok Visible="1" Enable="1" Picture="ui/button.png" position="400,300" size="100,40" )" +
-                          attributes + ">" + children + "</Ok>");
+        T* made = make<T>(
+            R"(<Ok Visible="1" Enable="1" Picture="ui/button.png" position="400,300" size="100,40" )" +
+            attributes + ">" + children + "</Ok>");
         listen(made, name);
         return made;
     }
@@ -84,9 +97,14 @@ TEST_F(Buttons, AClickIsAPressAndAReleaseOverTheButton)
         int state;
     } cases[] = {
         {"released where pressed", {}, {"hover:ok", "unhover:ok", "press:ok", "hover:ok", "click:ok"}, 2},
-        {"moved off, released outside", {{600, 300}}, {"hover:ok", "unhover:ok", "press:ok", "unhover:ok"}, 1},
-        {"moved off and back", {{600, 300}, {420, 310}},
-         {"hover:ok", "unhover:ok", "press:ok", "hover:ok", "click:ok"}, 2},
+        {"moved off, released outside",
+         {{600, 300}},
+         {"hover:ok", "unhover:ok", "press:ok", "unhover:ok"},
+         1},
+        {"moved off and back",
+         {{600, 300}, {420, 310}},
+         {"hover:ok", "unhover:ok", "press:ok", "hover:ok", "click:ok"},
+         2},
     };
     for (const auto& c : cases)
     {
@@ -217,7 +235,8 @@ TEST_F(Buttons, MissingStateTexturesShowTheNormalOneAndAreReported)
 
 TEST_F(Buttons, ACopySharesTexturesAndSoundsAndPlaysThemEvenFromAMutedButton)
 {
-    cButton* original = button<cButton>(R"(texture_hover="ui/hover.png")", "ok", R"(<Sounds Click="sounds/click.wav"/>)");
+    cButton* original =
+        button<cButton>(R"(texture_hover="ui/hover.png")", "ok", R"(<Sounds Click="sounds/click.wav"/>)");
     original->setSoundEnabled(false);
     const int hover_refs = refCount("ui/hover.png");
     auto* copy = adopt(new cButton(*original));
@@ -251,7 +270,8 @@ TEST_F(Buttons, TheClickSoundPlaysAtThePressOrWithSoundOnUnclickAtTheRelease)
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(std::string("SoundOnUnclick ") + c.on_unclick + ", released at x " + std::to_string(c.release_x));
+        SCOPED_TRACE(std::string("SoundOnUnclick ") + c.on_unclick + ", released at x " +
+                     std::to_string(c.release_x));
         cAnimButton* ok = button<cAnimButton>(std::string("SoundOnUnclick=\"") + c.on_unclick + "\"", "ok",
                                               R"(<Sounds Click="sounds/click.wav"/>)");
         moveTo(400, 300);
@@ -285,7 +305,8 @@ TEST_F(Buttons, MissingSoundsAndMasksAreReportedAndLeftOut)
 {
     resources->registerLoader(Engine::ResourceKind::kSound, {});
     uitest::ErrorLogCapture errors;
-    cAnimButton* ok = button<cAnimButton>(R"(texture_mask="ui/nomask.png")", "ok", R"(<Sounds Click="sounds/click.wav"/>)");
+    cAnimButton* ok =
+        button<cAnimButton>(R"(texture_mask="ui/nomask.png")", "ok", R"(<Sounds Click="sounds/click.wav"/>)");
     EXPECT_TRUE(errors.mentions("sounds/click.wav"));
     EXPECT_TRUE(errors.mentions("ui/nomask.png"));
     EXPECT_EQ(ok->getClickSound(), nullptr);
@@ -319,7 +340,8 @@ TEST_F(MaskedButtons, ClicksOnTransparentMaskCellsMiss)
     {
         float x, y;
         bool hit;
-    } points[] = {{360, 300, false}, {399, 300, false}, {410, 300, true}, {449, 319, true}, {451, 300, false}};
+    } points[] = {
+        {360, 300, false}, {399, 300, false}, {410, 300, true}, {449, 319, true}, {451, 300, false}};
     for (const auto& p : points)
         EXPECT_EQ(ok->hitTest({p.x, p.y}), p.hit) << p.x << "," << p.y;
 
@@ -352,7 +374,8 @@ TEST_F(MaskedButtons, OverlapsLooksAtTheMasksOnlyWhereTheRectanglesMeet)
     for (const auto& c : cases)
     {
         b->moveTo(c.bx, c.by);
-        EXPECT_EQ(cButtonPrototype::overlaps(*a, *b, &a->getMask(), &b->getMask()), c.overlap) << c.bx << "," << c.by;
+        EXPECT_EQ(cButtonPrototype::overlaps(*a, *b, &a->getMask(), &b->getMask()), c.overlap)
+            << c.bx << "," << c.by;
     }
     b->moveTo(1000, 1000);
     EXPECT_TRUE(cButtonPrototype::overlaps(*a, *b, nullptr, nullptr)) << "no masks: true without geometry";

@@ -14,7 +14,10 @@ namespace
 using Engine::cCheckButton;
 
 std::vector<bool> g_reports;
-void onCheck(cCheckButton*, bool checked) { g_reports.push_back(checked); }
+void onCheck(cCheckButton*, bool checked)
+{
+    g_reports.push_back(checked);
+}
 
 class CheckButtons : public uitest::ButtonTest
 {
@@ -31,7 +34,8 @@ protected:
     cCheckButton* box(const std::string& attributes = "")
     {
         cCheckButton* made = make<cCheckButton>(
-            R"(<Sound Visible="1" Enable="1" Picture="ui/box.png" position="200,200" size="40,40" )" + attributes +
+            R"(<Sound Visible="1" Enable="1" Picture="ui/box.png" position="200,200" size="40,40" )" +
+            attributes +
             R"(><Tick Visible="1" Picture="ui/tick.png" position="200,200" size="30,30" deep="1"/></Sound>)");
         made->setCheckCallback(&onCheck);
         return made;
@@ -41,7 +45,8 @@ protected:
     bool tickDrawn(const std::vector<uitest::DrawnQuad>& drawn) const
     {
         const auto tick = deviceTexture("ui/tick.png");
-        return std::any_of(drawn.begin(), drawn.end(), [&](const uitest::DrawnQuad& q) { return q.texture == tick; });
+        return std::any_of(drawn.begin(), drawn.end(),
+                           [&](const uitest::DrawnQuad& q) { return q.texture == tick; });
     }
 };
 
@@ -98,7 +103,8 @@ TEST_F(CheckButtons, AClickCallbackSeesTheValueBeforeTheFlip)
 {
     cCheckButton* sound = box();
     static bool seen = true;
-    sound->setClickCallback([](Engine::cButtonPrototype* b) { seen = static_cast<cCheckButton*>(b)->isChecked(); });
+    sound->setClickCallback([](Engine::cButtonPrototype* b)
+                            { seen = static_cast<cCheckButton*>(b)->isChecked(); });
     clickAt(200, 200);
     EXPECT_FALSE(seen);
     EXPECT_TRUE(sound->isChecked());

@@ -14,8 +14,14 @@ namespace
 using Engine::cScrollBox;
 
 std::vector<std::string> g_log;
-void onValue(cScrollBox*, float value) { g_log.push_back("value " + std::to_string(int(std::lround(value)))); }
-void onDrag(cScrollBox*, bool dragging) { g_log.push_back(dragging ? "drag" : "drop"); }
+void onValue(cScrollBox*, float value)
+{
+    g_log.push_back("value " + std::to_string(int(std::lround(value))));
+}
+void onDrag(cScrollBox*, bool dragging)
+{
+    g_log.push_back(dragging ? "drag" : "drop");
+}
 
 using Log = std::vector<std::string>;
 
@@ -161,7 +167,8 @@ TEST_F(ScrollBoxes, ARangeOfNothingIsReportedAndKeepsTheKnobAtTheStart)
 
     cScrollBox* odd = scrollBox(R"(size="200,20" Min="0" Max="10" Value="3" Layout="2")");
     odd->setValue(7);
-    EXPECT_TRUE(std::isfinite(odd->getSlider()->getPosition().x)) << "a layout without an axis places nothing";
+    EXPECT_TRUE(std::isfinite(odd->getSlider()->getPosition().x))
+        << "a layout without an axis places nothing";
 }
 
 } // namespace
