@@ -11,51 +11,17 @@
 #include "engine/kernel/iLogManager.h"
 #include "engine/kernel/iResourceManager.h"
 #include "engine/kernel/iXML.h"
+#include "engine/ui/ResourceReport.h"
 
 namespace Engine
 {
 namespace
 {
 
-void logError(const std::string& text)
-{
-    if (iLogManager* logs = iLogManager::getInstance())
-        logs->getLog(L"error", false).printA("%s", text.c_str());
-}
-
-// Runs the request; a failure is written to the "error" log and answers null, so that one bad name in a
-// layout leaves an element without its resource instead of ending the game.
-template <class Request>
-auto loadOrReport(const char* what, const std::string& name, Request&& request) -> decltype(request())
-{
-    std::string reason;
-    try
-    {
-        return request();
-    }
-    catch (const cString& failure)
-    {
-        reason = failure.narrow();
-    }
-    catch (const char* failure)
-    {
-        reason = failure ? failure : "";
-    }
-    logError(std::string(what) + " \"" + name + "\" could not be loaded: " + reason);
-    return nullptr;
-}
-
 iResource* loadResource(const std::string& name, int kind, const char* what)
 {
-    if (name.empty())
-        return nullptr;
-    iResourceManager* resources = iResourceManager::getInstance();
-    if (!resources)
-    {
-        logError(std::string(what) + " \"" + name + "\" could not be loaded: there is no resource manager.");
-        return nullptr;
-    }
-    return loadOrReport(what, name, [&] { return resources->getResource(name, kind); });
+    return loadNamedOrReport(what, name,
+                             [&](iResourceManager& resources) { return resources.getResource(name, kind); });
 }
 
 void release(iResource* resource)
@@ -159,14 +125,8 @@ void cState::replaceAnimation(iResource* animation)
 
 void cState::setPicture(const std::string& name)
 {
-    cTexture* texture = nullptr;
-    if (!name.empty())
-    {
-        if (iResourceManager* resources = iResourceManager::getInstance())
-            texture = loadOrReport("Picture", name, [&] { return cTexture::get(*resources, name); });
-        else
-            logError("Picture \"" + name + "\" could not be loaded: there is no resource manager.");
-    }
+    cTexture* texture = loadNamedOrReport(
+        "Picture", name, [&](iResourceManager& resources) { return cTexture::get(resources, name); });
     release(m_picture);
     m_picture = texture;
     findAtlasRegion(name);

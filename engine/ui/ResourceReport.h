@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "engine/kernel/cString.h"
+#include "engine/kernel/iLogManager.h"
+#include "engine/kernel/iResourceManager.h"
+
+namespace Engine
+{
+
+// Writes one line to the "error" log (nothing while there is no log manager).
+inline void logUiError(const std::string& text)
+{
+    if (iLogManager* logs = iLogManager::getInstance())
+        logs->getLog(L"error", false).printA("%s", text.c_str());
+}
+
+// Runs a resource request for a widget's layout; a failure is written to the "error" log as
+// `what "name" could not be loaded: reason` and answers an empty result, so that one bad name in a
+// layout leaves an element without its resource instead of ending the game.
+template <class Request>
+auto loadOrReport(const char* what, const std::string& name, Request&& request) -> decltype(request())
+{
+    std::string reason;
+    try
+    {
+        return request();
+    }
+    catch (const cString& failure)
+    {
+        reason = failure.narrow();
+    }
+    catch (const char* failure)
+    {
+        reason = failure ? failure : "";
+    }
+    logUiError(std::string(what) + " \"" + name + "\" could not be loaded: " + reason);
+    return decltype(request())();
+}
+
+// loadOrReport of request(resource manager) for a name that is not empty; an empty name answers an
+// empty result without a report, a missing resource manager is reported.
+template <class Request>
+auto loadNamedOrReport(const char* what, const std::string& name, Request&& request)
+    -> decltype(request(std::declval<iResourceManager&>()))
+{
+    using Result = decltype(request(std::declval<iResourceManager&>()));
+    if (name.empty())
+        return Result();
+    iResourceManager* resources = iResourceManager::getInstance();
+    if (!resources)
+    {
+        logUiError(std::string(what) + " \"" + name +
+                   "\" could not be loaded: there is no resource manager.");
+        return Result();
+    }
+    return loadOrReport(what, name, [&] { return request(*resources); });
+}
+
+} // namespace Engine

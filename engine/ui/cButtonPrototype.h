@@ -1,0 +1,174 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/ui/cPicture.h"
+
+namespace Engine
+{
+
+class cSound;
+
+// The base of every clickable element: a picture with a four-value state, plain-function callbacks for
+// press, click, hover and unhover, a Click and a Hover sound, and an optional pixel mask for its hit
+// test.
+//
+// While it is enabled the button listens to the input service for the primary mouse button (pressed
+// 520, released 512) and for mouse moves, and turns them into state changes against the logic's cursor:
+//   from      event                              to   callbacks
+//   any       disable                            0    -
+//   -1, 0     enable, cursor outside             1    -
+//   -1, 0, 1  enable or move, cursor inside      2    hover
+//   2         move outside                       1    unhover
+//   1, 2      press inside, effectively enabled  3    unhover, press
+//   3         release inside                     2    hover, click
+//   3         release outside                    1    unhover
+// A pressed button stays pressed while the cursor wanders off; only the release decides. Hover is decided
+// by mouse moves (and by enabling), so a button that moves under a resting cursor is not hovered.
+//
+// Deep processing: among the deep-processing buttons under the cursor only the one with the largest draw
+// depth reacts. The mouse handlers of the input poll pick it (the captured button, process-wide) and
+// note what it is to do; its update in the same frame does it, after every mouse move was seen.
+//
+// Every event is ignored while the button's input is blocked (cView::blockInput). Callbacks may hide,
+// disable or destroyLater the button; a button deleted by its own callback is not touched afterwards.
+class cButtonPrototype : public cPicture
+{
+public:
+    enum : int
+    {
+        StateNone = -1, // constructed, no state shown yet
+        StateDisabled = 0,
+        StateNormal = 1,
+        StateHover = 2,
+        StatePressed = 3,
+    };
+
+    // Called with the button.
+    using Callback = void (*)(cButtonPrototype* button);
+    // The hit mask: mask[column][row], 1 where the mask picture is opaque.
+    using Mask = std::vector<std::vector<int>>;
+
+    explicit cButtonPrototype(cView* parent = nullptr);
+    // The picture copy, the state, the five callbacks, the sounds (shared), the mask and the flags; the
+    // copy's sounds are switched on.
+    cButtonPrototype(const cButtonPrototype& other);
+    // Unregisters the handlers, releases the sounds, gives up the capture.
+    ~cButtonPrototype() override;
+
+    int getType() const override { return 2; }
+    // The picture's update, then the action deep processing noted for the captured button.
+    void update() override;
+    // The control's keys, then IsDeepProcessing, SoundOnUnclick, texture_mask and the child Sounds
+    // (attributes Click and Hover). A mask or sound that cannot be loaded is reported to the "error" log
+    // and left out. An enabled button then tests the cursor against its loaded place and size.
+    void load(const iXML& node) override;
+    // Listens to the mouse; a button enabled under the cursor is hovered at once.
+    void onEnable() override;
+    // Stops listening; state 0.
+    void onDisable() override;
+
+    int getState() const { return m_state; }
+    // Shows the state (applyState) when it differs from the current one, then stores it.
+    virtual void setState(int state);
+    // How a derived button shows a state; nothing here.
+    virtual void applyState(int state);
+
+    virtual Callback getClickCallback() const { return m_click_callback; }
+    virtual void setClickCallback(Callback callback) { m_click_callback = callback; }
+    virtual Callback getPressCallback() const { return m_press_callback; }
+    virtual void setPressCallback(Callback callback) { m_press_callback = callback; }
+    // Kept for the owner; the button never calls it.
+    virtual Callback getUserCallback() const { return m_user_callback; }
+    virtual void setUserCallback(Callback callback) { m_user_callback = callback; }
+    virtual Callback getHoverCallback() const { return m_hover_callback; }
+    virtual void setHoverCallback(Callback callback) { m_hover_callback = callback; }
+    virtual Callback getUnhoverCallback() const { return m_unhover_callback; }
+    virtual void setUnhoverCallback(Callback callback) { m_unhover_callback = callback; }
+    // The Click sound plays at the release instead of the press.
+    virtual bool getSoundOnUnclick() const { return m_sound_on_unclick != 0; }
+    virtual void setSoundOnUnclick(bool on) { m_sound_on_unclick = on ? 1 : 0; }
+    // Both sounds play only while this is on.
+    virtual bool getSoundEnabled() const { return m_sound_enabled != 0; }
+    virtual void setSoundEnabled(bool on) { m_sound_enabled = on ? 1 : 0; }
+    virtual bool getIsDeepProcessing() const { return m_is_deep_processing != 0; }
+    virtual void setIsDeepProcessing(bool on) { m_is_deep_processing = on ? 1 : 0; }
+
+    // Whether the point hits the button: its rotated rectangle, and with a mask an opaque mask cell.
+    virtual bool hitTest(const Vector2& point) const;
+    // The event operations the handlers call.
+    virtual void onMouseDown();
+    virtual void onMouseUp();
+    virtual void onMouseEnter();
+    virtual void onMouseLeave();
+
+    bool hasMask() const { return m_has_mask != 0; }
+    const Mask& getMask() const { return m_mask; }
+    cSound* getClickSound() const { return m_click_sound; }
+    cSound* getHoverSound() const { return m_hover_sound; }
+
+    // Whether the masks of two placed buttons overlap: false when their rectangles are apart, true at once
+    // when neither mask is given, else whether some integer point of the common rectangle is opaque in
+    // both (no angle, no mirror). Both masks are expected when one is.
+    static bool overlaps(const cButtonPrototype& a, const cButtonPrototype& b, const Mask* mask_a,
+                         const Mask* mask_b);
+
+    // The deep-processing button that owns the cursor, or null.
+    static cButtonPrototype* getCapturedButton() { return s_captured; }
+
+    // The input handlers (owner: the button as a cView).
+    static void handleButtonDown(void* owner);
+    static void handleButtonUp(void* owner);
+    static void handleMouseMove(int code, int value, void* owner);
+
+protected:
+    // The logic's cursor in virtual-screen units (far outside the screen while there is no logic).
+    static Vector2 cursor();
+    // Tells whether a view is still the live view it was when the check was made: callbacks may delete
+    // it. Asking never touches the view.
+    struct sLifeCheck
+    {
+        const cView* view;
+        std::uint64_t serial;
+        bool alive() const;
+    };
+    sLifeCheck lifeCheck() const { return {this, getSerial()}; }
+    // Calls the callback with the button; answers whether the button outlived it.
+    bool call(Callback callback);
+
+private:
+    // Pending action of the captured button.
+    enum : int
+    {
+        PendingNone = 0,
+        PendingEnter = 1,
+        PendingPress = 2,
+    };
+
+    void registerHandlers();
+    void unregisterHandlers();
+    void releaseCapture();
+    void playClickSound();
+    void releaseSounds();
+    void mouseMoved();
+
+    int m_state = StateNone;
+    Callback m_click_callback = nullptr;
+    Callback m_hover_callback = nullptr;
+    Callback m_unhover_callback = nullptr;
+    Callback m_press_callback = nullptr;
+    Callback m_user_callback = nullptr;
+    cSound* m_click_sound = nullptr;
+    cSound* m_hover_sound = nullptr;
+    Mask m_mask;
+    std::uint8_t m_has_mask = 0;
+    std::uint8_t m_sound_enabled = 1;
+    std::uint8_t m_sound_on_unclick = 0;
+    std::uint8_t m_is_deep_processing = 0;
+
+    static inline cButtonPrototype* s_captured = nullptr;
+    static inline int s_pending_action = PendingNone;
+};
+
+} // namespace Engine

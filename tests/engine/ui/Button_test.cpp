@@ -1,0 +1,473 @@
+#include "engine/ui/cButtonPrototype.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/ui/cAnimButton.h"
+#include "engine/ui/cButton.h"
+#include "tests/engine/ui/ButtonFixture.h"
+
+namespace
+{
+
+using Engine::cAnimButton;
+using Engine::cButton;
+using Engine::cButtonPrototype;
+
+// What the callbacks saw, as "event:button name" (the name is the button's user data).
+std::vector<std::string> g_events;
+
+std::string nameOf(cButtonPrototype* button)
+{
+    const char* name = static_cast<const char*>(button->getUserData());
+    return name ? name : "?";
+}
+void onHover(cButtonPrototype* b)
+{
+    g_events.push_back("hover:" + nameOf(b));
+}
+void onUnhover(cButtonPrototype* b)
+{
+    g_events.push_back("unhover:" + nameOf(b));
+}
+void onPress(cButtonPrototype* b)
+{
+    g_events.push_back("press:" + nameOf(b));
+}
+void onClick(cButtonPrototype* b)
+{
+    g_events.push_back("click:" + nameOf(b));
+}
+
+void listen(cButtonPrototype* button, const char* name)
+{
+    button->setUserData(const_cast<char*>(name));
+    button->setHoverCallback(&onHover);
+    button->setUnhoverCallback(&onUnhover);
+    button->setPressCallback(&onPress);
+    button->setClickCallback(&onClick);
+}
+
+using Events = std::vector<std::string>;
+
+class Buttons : public uitest::ButtonTest
+{
+protected:
+    void SetUp() override
+    {
+        ButtonTest::SetUp();
+        g_events.clear();
+        addPicture("ui/button.png", 8, 8);
+        addPicture("ui/pressed.png", 8, 8, 255, 0, 0);
+        addPicture("ui/hover.png", 8, 8, 0, 255, 0);
+        addPicture("ui/disabled.png", 8, 8, 0, 0, 255);
+        files.addShipped("sounds/click.wav", "not read while no mixer runs");
+        files.addShipped("sounds/hover.wav", "not read while no mixer runs");
+    }
+
+    // A 100 x 40 button at (400, 300): x 350..450, y 280..320.
+    // The attributes are added to the button's; children go inside its element.
+    template <class T = cAnimButton>
+    T* button(const std::string& attributes = "", const char* name = "ok", const std::string& children = "")
+    {
+        T* made = make<T>(
+            R"(<Ok Visible="1" Enable="1" Picture="ui/button.png" position="400,300" size="100,40" )" +
+            attributes + ">" + children + "</Ok>");
+        listen(made, name);
+        return made;
+    }
+
+    // The frame a drawn quad shows in a 2 x 2 grid, from its top-left texture coordinates.
+    static int cell(const uitest::DrawnQuad& quad)
+    {
+        return int(quad.corner[0].u * 2 + 0.5f) + 2 * int(quad.corner[0].v * 2 + 0.5f);
+    }
+};
+
+TEST_F(Buttons, AClickIsAPressAndAReleaseOverTheButton)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<std::pair<int, int>> moves_while_pressed;
+        Events events;
+        int state;
+    } cases[] = {
+        {"released where pressed", {}, {"hover:ok", "unhover:ok", "press:ok", "hover:ok", "click:ok"}, 2},
+        {"moved off, released outside",
+         {{600, 300}},
+         {"hover:ok", "unhover:ok", "press:ok", "unhover:ok"},
+         1},
+        {"moved off and back",
+         {{600, 300}, {420, 310}},
+         {"hover:ok", "unhover:ok", "press:ok", "hover:ok", "click:ok"},
+         2},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        cAnimButton* ok = button();
+        g_events.clear();
+        moveTo(400, 300);
+        EXPECT_EQ(ok->getState(), 2);
+        press();
+        EXPECT_EQ(ok->getState(), 3);
+        for (const auto& [x, y] : c.moves_while_pressed)
+        {
+            moveTo(x, y);
+            EXPECT_EQ(ok->getState(), 3) << "only the release decides";
+        }
+        release();
+        EXPECT_EQ(g_events, c.events);
+        EXPECT_EQ(ok->getState(), c.state);
+        moveTo(700, 500);
+        ok->disable();
+    }
+}
+
+TEST_F(Buttons, StatesFollowTheMouseAndTheEnableFlag)
+{
+    cAnimButton* ok = button();
+    EXPECT_EQ(ok->getState(), 1) << "enabled with the cursor elsewhere";
+    moveTo(449, 319);
+    EXPECT_EQ(ok->getState(), 2) << "edges count as inside";
+    moveTo(451, 300);
+    EXPECT_EQ(ok->getState(), 1);
+    moveTo(400, 300);
+    ok->disable();
+    EXPECT_EQ(ok->getState(), 0);
+    press();
+    release();
+    EXPECT_EQ(ok->getState(), 0) << "a disabled button hears nothing";
+    ok->enable();
+    EXPECT_EQ(ok->getState(), 2) << "enabled under the cursor: hovered at once";
+    EXPECT_EQ(g_events, (Events{"hover:ok", "unhover:ok", "hover:ok", "hover:ok"}));
+
+    ok->blockInput();
+    g_events.clear();
+    press();
+    moveTo(600, 300);
+    EXPECT_EQ(ok->getState(), 2);
+    EXPECT_TRUE(g_events.empty()) << "input blocked";
+}
+
+TEST_F(Buttons, ALoadedButtonTestsTheCursorAgainstItsLoadedPlace)
+{
+    // Before its keys are read a button is a 1 x 1 square at (0, 0).
+    moveTo(0, 0);
+    cButton* away = button<cButton>(R"(texture_hover="ui/hover.png")", "away");
+    EXPECT_EQ(away->getState(), 1);
+    away->hide();
+    moveTo(400, 300);
+    cButton* under = button<cButton>(R"(texture_hover="ui/hover.png")", "under");
+    EXPECT_EQ(under->getState(), 2);
+    const auto drawn = frame();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].texture, deviceTexture("ui/hover.png"));
+}
+
+TEST_F(Buttons, AButtonMovedUnderARestingCursorWaitsForTheMouse)
+{
+    cAnimButton* ok = button();
+    moveTo(100, 100);
+    ok->moveTo(100, 100);
+    frame();
+    EXPECT_EQ(ok->getState(), 1);
+    moveTo(101, 100);
+    EXPECT_EQ(ok->getState(), 2);
+}
+
+TEST_F(Buttons, AnAnimatedButtonShowsTheFrameOfItsState)
+{
+    cAnimButton* ok = button<cAnimButton>(R"(anim_columns="2" anim_rows="2" frames_count="4" frame_normal="1"
+                                             frame_hover="2" frame_pressed="3" frame_disabled="0" PlayAnimation="1")");
+    EXPECT_FALSE(ok->getPlayAnimation()) << "frames are chosen by state";
+    auto shown = [&]
+    {
+        const auto drawn = frame();
+        return drawn.size() == 1 ? cell(drawn[0]) : -1;
+    };
+    EXPECT_EQ(shown(), 1);
+    moveTo(400, 300);
+    EXPECT_EQ(shown(), 2);
+    press();
+    EXPECT_EQ(shown(), 3);
+    ok->disable();
+    EXPECT_EQ(shown(), 0);
+}
+
+TEST_F(Buttons, AButtonShowsTheTextureOfItsState)
+{
+    cButton* ok = button<cButton>(
+        R"(texture_pressed="ui/pressed.png" texture_hover="ui/hover.png" texture_disabled="ui/disabled.png")");
+    auto shown = [&]
+    {
+        const auto drawn = frame();
+        return drawn.size() == 1 ? drawn[0].texture : 0;
+    };
+    EXPECT_EQ(shown(), deviceTexture("ui/button.png"));
+    moveTo(400, 300);
+    EXPECT_EQ(shown(), deviceTexture("ui/hover.png"));
+    press();
+    EXPECT_EQ(shown(), deviceTexture("ui/pressed.png"));
+    release();
+    EXPECT_EQ(shown(), deviceTexture("ui/hover.png"));
+    ok->disable();
+    EXPECT_EQ(shown(), deviceTexture("ui/disabled.png"));
+    ok->enable();
+    moveTo(600, 300);
+    EXPECT_EQ(shown(), deviceTexture("ui/button.png"));
+}
+
+TEST_F(Buttons, MissingStateTexturesShowTheNormalOneAndAreReported)
+{
+    uitest::ErrorLogCapture errors;
+    button<cButton>(R"(texture_hover="ui/nowhere.png")");
+    EXPECT_TRUE(errors.mentions("ui/nowhere.png"));
+    moveTo(400, 300);
+    const auto drawn = frame();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].texture, deviceTexture("ui/button.png"));
+}
+
+TEST_F(Buttons, ACopySharesTexturesAndSoundsAndPlaysThemEvenFromAMutedButton)
+{
+    cButton* original =
+        button<cButton>(R"(texture_hover="ui/hover.png")", "ok", R"(<Sounds Click="sounds/click.wav"/>)");
+    original->setSoundEnabled(false);
+    const int hover_refs = refCount("ui/hover.png");
+    auto* copy = adopt(new cButton(*original));
+    EXPECT_EQ(refCount("ui/hover.png"), hover_refs + 1);
+    EXPECT_TRUE(copy->getSoundEnabled());
+    EXPECT_EQ(copy->getClickSound(), original->getClickSound());
+    EXPECT_EQ(copy->getClickCallback(), &onClick);
+    original->hide();
+    copy->show();
+    moveTo(400, 300);
+    press();
+    EXPECT_EQ(sound->played, (std::vector<std::string>{"sounds/click.wav"}));
+    delete copy;
+    views.pop_back();
+    EXPECT_EQ(refCount("ui/hover.png"), hover_refs);
+}
+
+TEST_F(Buttons, TheClickSoundPlaysAtThePressOrWithSoundOnUnclickAtTheRelease)
+{
+    const struct
+    {
+        const char* on_unclick;
+        int release_x;
+        std::vector<std::string> after_press;
+        std::vector<std::string> after_release;
+    } cases[] = {
+        {"0", 400, {"sounds/click.wav"}, {"sounds/click.wav"}},
+        {"0", 600, {"sounds/click.wav"}, {"sounds/click.wav"}},
+        {"1", 400, {}, {"sounds/click.wav"}},
+        {"1", 600, {}, {"sounds/click.wav"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string("SoundOnUnclick ") + c.on_unclick + ", released at x " +
+                     std::to_string(c.release_x));
+        cAnimButton* ok = button<cAnimButton>(std::string("SoundOnUnclick=\"") + c.on_unclick + "\"", "ok",
+                                              R"(<Sounds Click="sounds/click.wav"/>)");
+        moveTo(400, 300);
+        sound->played.clear();
+        press();
+        EXPECT_EQ(sound->played, c.after_press);
+        moveTo(c.release_x, 300);
+        release();
+        EXPECT_EQ(sound->played, c.after_release);
+        ok->disable();
+        moveTo(700, 500);
+    }
+}
+
+TEST_F(Buttons, TheHoverSoundPlaysOnEnteringHoverAlsoWhenEnabledUnderTheCursor)
+{
+    cAnimButton* ok = button<cAnimButton>("", "ok", R"(<Sounds Hover="sounds/hover.wav"/>)");
+    moveTo(400, 300);
+    moveTo(401, 300);
+    EXPECT_EQ(sound->played, (std::vector<std::string>{"sounds/hover.wav"})) << "once per entry";
+    ok->disable();
+    ok->enable();
+    EXPECT_EQ(sound->played.size(), 2u);
+    ok->setSoundEnabled(false);
+    moveTo(600, 300);
+    moveTo(400, 300);
+    EXPECT_EQ(sound->played.size(), 2u) << "muted";
+}
+
+TEST_F(Buttons, MissingSoundsAndMasksAreReportedAndLeftOut)
+{
+    resources->registerLoader(Engine::ResourceKind::kSound, {});
+    uitest::ErrorLogCapture errors;
+    cAnimButton* ok =
+        button<cAnimButton>(R"(texture_mask="ui/nomask.png")", "ok", R"(<Sounds Click="sounds/click.wav"/>)");
+    EXPECT_TRUE(errors.mentions("sounds/click.wav"));
+    EXPECT_TRUE(errors.mentions("ui/nomask.png"));
+    EXPECT_EQ(ok->getClickSound(), nullptr);
+    EXPECT_FALSE(ok->hasMask());
+    clickAt(400, 300);
+    EXPECT_EQ(g_events.back(), "click:ok");
+}
+
+// A 100 x 40 button whose mask picture (10 x 4) is transparent on its left half.
+class MaskedButtons : public Buttons
+{
+protected:
+    void SetUp() override
+    {
+        Buttons::SetUp();
+        test::images::Image mask = test::images::filled(10, 4, 0, 0, 0, 255);
+        for (unsigned y = 0; y < 4; ++y)
+            for (unsigned x = 0; x < 5; ++x)
+                mask.rgba[(y * 10 + x) * 4 + 3] = 0;
+        const test::images::Bytes png = test::images::pngOf(mask);
+        files.addShipped("ui/mask.png", std::string(png.begin(), png.end()));
+    }
+};
+
+TEST_F(MaskedButtons, ClicksOnTransparentMaskCellsMiss)
+{
+    cAnimButton* ok = button<cAnimButton>(R"(texture_mask="ui/mask.png")");
+    ASSERT_TRUE(ok->hasMask());
+    EXPECT_EQ(ok->getMask().size(), 10u);
+    const struct
+    {
+        float x, y;
+        bool hit;
+    } points[] = {
+        {360, 300, false}, {399, 300, false}, {410, 300, true}, {449, 319, true}, {451, 300, false}};
+    for (const auto& p : points)
+        EXPECT_EQ(ok->hitTest({p.x, p.y}), p.hit) << p.x << "," << p.y;
+
+    clickAt(370, 300);
+    EXPECT_TRUE(g_events.empty());
+    clickAt(430, 300);
+    EXPECT_EQ(g_events.back(), "click:ok");
+
+    ok->setInverceX(true);
+    EXPECT_TRUE(ok->hitTest({370, 300})) << "the mirror turns the mask round";
+    EXPECT_FALSE(ok->hitTest({430, 300}));
+}
+
+TEST_F(MaskedButtons, OverlapsLooksAtTheMasksOnlyWhereTheRectanglesMeet)
+{
+    cAnimButton* a = button<cAnimButton>(R"(texture_mask="ui/mask.png")", "a");
+    cAnimButton* b = button<cAnimButton>(R"(texture_mask="ui/mask.png")", "b");
+    const struct
+    {
+        float bx, by;
+        bool overlap;
+    } cases[] = {
+        {400, 300, true},  // on top of each other
+        {460, 300, false}, // b's transparent left half lies on a's opaque right half
+        {440, 300, true},  // b's opaque right half reaches into a's opaque half
+        {340, 300, false}, // b's opaque half lies on a's transparent half
+        {400, 341, false}, // apart vertically
+        {501, 300, false}, // apart horizontally
+    };
+    for (const auto& c : cases)
+    {
+        b->moveTo(c.bx, c.by);
+        EXPECT_EQ(cButtonPrototype::overlaps(*a, *b, &a->getMask(), &b->getMask()), c.overlap)
+            << c.bx << "," << c.by;
+    }
+    b->moveTo(1000, 1000);
+    EXPECT_TRUE(cButtonPrototype::overlaps(*a, *b, nullptr, nullptr)) << "no masks: true without geometry";
+}
+
+TEST_F(Buttons, AmongDeepButtonsOnlyTheTopmostReacts)
+{
+    cAnimButton* low = button<cAnimButton>(R"(IsDeepProcessing="1" deep="5")", "low");
+    cAnimButton* high = button<cAnimButton>(R"(IsDeepProcessing="1" deep="10")", "high");
+    g_events.clear();
+    clickAt(400, 300);
+    // The low button may have been captured first and left again (its unhover), depending on which
+    // handler ran first; it never enters nor is pressed.
+    std::erase(g_events, "unhover:low");
+    EXPECT_EQ(g_events, (Events{"hover:high", "unhover:high", "press:high", "hover:high", "click:high"}));
+    EXPECT_EQ(low->getState(), 1);
+    EXPECT_EQ(cButtonPrototype::getCapturedButton(), high);
+
+    moveTo(600, 300);
+    EXPECT_EQ(cButtonPrototype::getCapturedButton(), nullptr);
+    EXPECT_EQ(high->getState(), 1);
+
+    // Equal depths: the first button to see the cursor keeps it.
+    high->setDeep(5);
+    g_events.clear();
+    moveTo(400, 300);
+    ASSERT_EQ(g_events.size(), 1u);
+    cButtonPrototype* first = cButtonPrototype::getCapturedButton();
+    ASSERT_NE(first, nullptr);
+    moveTo(401, 300);
+    EXPECT_EQ(cButtonPrototype::getCapturedButton(), first);
+
+    first->disable();
+    EXPECT_EQ(cButtonPrototype::getCapturedButton(), nullptr) << "disabling gives the cursor up";
+}
+
+TEST_F(Buttons, ADeletedCapturedButtonLeavesNoCapture)
+{
+    auto* deep = button<cAnimButton>(R"(IsDeepProcessing="1")");
+    moveTo(400, 300);
+    ASSERT_EQ(cButtonPrototype::getCapturedButton(), deep);
+    delete deep;
+    views.clear();
+    EXPECT_EQ(cButtonPrototype::getCapturedButton(), nullptr);
+    moveTo(401, 300);
+    press();
+}
+
+cButtonPrototype* g_doomed = nullptr;
+void deleteAtOnce(cButtonPrototype* button)
+{
+    g_events.push_back("deleted");
+    delete button;
+    g_doomed = nullptr;
+}
+
+TEST_F(Buttons, ACallbackMayDeleteItsButton)
+{
+    const struct
+    {
+        const char* name;
+        void (cButtonPrototype::*setter)(cButtonPrototype::Callback);
+    } cases[] = {
+        {"hover", &cButtonPrototype::setHoverCallback},
+        {"unhover", &cButtonPrototype::setUnhoverCallback},
+        {"press", &cButtonPrototype::setPressCallback},
+        {"click", &cButtonPrototype::setClickCallback},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        g_events.clear();
+        cAnimButton* doomed = button<cAnimButton>("", "ok", R"(<Sounds Hover="sounds/hover.wav"/>)");
+        views.pop_back();
+        (doomed->*c.setter)(&deleteAtOnce);
+        g_doomed = doomed;
+        clickAt(400, 300);
+        moveTo(700, 500);
+        EXPECT_EQ(g_doomed, nullptr);
+        EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "deleted"), 1);
+    }
+}
+
+TEST_F(Buttons, ButtonsAreOfTheirOwnKindAndStartWithoutState)
+{
+    cAnimButton fresh;
+    EXPECT_EQ(fresh.getType(), 2);
+    EXPECT_EQ(fresh.getState(), -1);
+    EXPECT_TRUE(fresh.getSoundEnabled());
+    EXPECT_FALSE(fresh.getIsDeepProcessing());
+    fresh.setUserCallback(&onClick);
+    EXPECT_EQ(fresh.getUserCallback(), &onClick);
+}
+
+} // namespace
