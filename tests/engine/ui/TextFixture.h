@@ -1,7 +1,7 @@
 #pragma once
 
 // Text lines and multi-line texts on the recording device: the control fixture with the font loader, a
-// translation table of the test's own and two fonts:
+// translation table of the test's own and two fonts (TextTestOn adds them to another control fixture):
 // - "fonts/box": a 100 x 10 texture; the letters a-z and digits 0-9, each glyph 10 x 10 units with an
 //   advance of 10, told apart by their left u (a = 0.00, b = 0.01, ..., z = 0.25, 0 = 0.30, ... 9 = 0.39);
 // - "fonts/normal": the font the build bakes from DejaVu Sans into the data folder.
@@ -42,7 +42,8 @@ private:
     std::wstring m_last;
 };
 
-class TextTest : public ControlTest
+// The text setup over any control fixture (Base: ControlTest or one derived from it).
+template <class Base> class TextTestOn : public Base
 {
 protected:
     static constexpr const char* kBox = R"(Font="fonts/box.fnt" Texture="fonts/box.png")";
@@ -50,19 +51,19 @@ protected:
 
     void SetUp() override
     {
-        ControlTest::SetUp();
-        Engine::cFont::registerLoader(*resources);
+        Base::SetUp();
+        Engine::cFont::registerLoader(*this->resources);
         test::FontFileBuilder box;
         box.range('a', 'z', 0).range('0', '9', 26);
         for (int i = 0; i < 26; ++i)
             box.glyph(float(i) / 100.0f, 1.0f, float(i) / 100.0f + 0.1f, 0.0f, 0.1f);
         for (int i = 0; i < 10; ++i)
             box.glyph(0.3f + float(i) / 100.0f, 1.0f, 0.4f + float(i) / 100.0f, 0.0f, 0.1f);
-        files.addShipped("fonts/box.fnt", box.bytes());
-        addPicture("fonts/box.png", 100, 10);
+        this->files.addShipped("fonts/box.fnt", box.bytes());
+        this->addPicture("fonts/box.png", 100, 10);
         const std::string data = FARM_DATA_DIR;
-        files.addShipped("fonts/normal.fnt", test::readFile(data + "/fonts/normal.fnt"));
-        files.addShipped("fonts/normal.png", test::readFile(data + "/fonts/normal.png"));
+        this->files.addShipped("fonts/normal.fnt", test::readFile(data + "/fonts/normal.fnt"));
+        this->files.addShipped("fonts/normal.png", test::readFile(data + "/fonts/normal.png"));
     }
 
     // The character a quad of the box font shows, from its left u ('?' for none).
@@ -85,5 +86,7 @@ protected:
 
     FakeStrings strings;
 };
+
+using TextTest = TextTestOn<ControlTest>;
 
 } // namespace uitest
