@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,18 @@ TEST_F(TextBoxExtTest, TheCaretBlinksOnlyWhileFocused)
     clickAt(400, 400);
     frame();
     EXPECT_FALSE(caret->isShown());
+}
+
+TEST_F(TextBoxExtTest, ADeletedBoxTakesNoMoreInput)
+{
+    box("ab", "100", R"(defaultFocus="1")");
+    views.erase(std::find(views.begin(), views.end(), parent));
+    delete parent;
+    input->pushChar(u'x');
+    frame();
+    tapKey(SDL_SCANCODE_LEFT);
+    clickAt(200, 100);
+    SUCCEED() << "nothing reached the deleted box";
 }
 
 TEST_F(TextBoxExtTest, ABoxNarrowerThanOneCharacterFails)

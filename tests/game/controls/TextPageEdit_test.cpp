@@ -195,6 +195,31 @@ TEST_F(TextPageEditing, HomeEndLeftRightAndDelete)
     EXPECT_EQ(page->getCaretIndex(), 2);
 }
 
+TEST_F(TextPageEditing, PageDownAndUpMoveByTheVisibleLines)
+{
+    auto* page = editor<cTextPageEdit>("100,40", "a\nb\nc\nd\ne");
+    ASSERT_EQ(page->getLayout().getLines().size(), 4u) << "line 3 touches the page's bottom";
+    clickAt(152, 135);
+    key(vk::Next);
+    EXPECT_EQ(page->getCaret().m_paragraph, 3) << "three lines down: one less than the visible ones";
+    EXPECT_EQ(page->getLayout().getScroll(), Vector2(0, 8)) << "its line scrolled into view";
+    key(vk::Prior);
+    EXPECT_EQ(page->getCaret().m_paragraph, 0);
+    EXPECT_EQ(page->getLayout().getScroll(), Vector2(0, 0));
+}
+
+TEST_F(TextPageEditing, AClickOnAPageThatShowsNoLinePutsTheCaretAtTheStart)
+{
+    auto* page = editor<cTextPageEdit>("100,40", "ab");
+    page->getLayout().setScroll(0, 500);
+    page->getLayout().clip();
+    ASSERT_TRUE(page->getLayout().getLines().empty());
+    clickAt(160, 135);
+    EXPECT_TRUE(page->isFocused());
+    EXPECT_EQ(page->getCaretIndex(), 0);
+    EXPECT_EQ(page->getBefore(), 1);
+}
+
 TEST_F(TextPageEditing, ADeletedEditorTakesNoMoreInput)
 {
     auto* page = editor<cTextPageEdit>("100,40", "abc");
