@@ -146,6 +146,28 @@ TEST_F(RichTextTest, TheRecordingDeviceDrawsTheShownGlyphsInTheirLines)
     EXPECT_FLOAT_EQ(quads[1].left(), 109.0f);
 }
 
+TEST_F(RichTextTest, TheBakedFontWrapsWordsInsideTheWindow)
+{
+    cTextLayout& text = makeLayout(80, 100, "normal");
+    text.setText(L"hello world again", 1, 0);
+    ASSERT_EQ(lines(text), L"hello|world|again");
+    for (const sLayoutLine& line : text.getAllLines())
+    {
+        EXPECT_LE(line.m_rect.width(), 80.0f);
+        EXPECT_EQ(line.m_rect.height(), 22.0f) << "the larger of edge and interlinear";
+    }
+    text.clip();
+    const std::vector<uitest::DrawnQuad> quads = frame();
+    ASSERT_EQ(quads.size(), 15u) << "one quad per letter; the spaces at the line ends are dropped";
+    for (const uitest::DrawnQuad& quad : quads)
+    {
+        EXPECT_EQ(quad.texture, deviceTexture("fonts/normal.png"));
+        EXPECT_GE(quad.left(), 100.0f);
+        EXPECT_LE(quad.corner[3].x + 0.5f, 180.0f);
+    }
+    EXPECT_LT(quads[0].top(), quads[5].top()) << "the second line lies below the first";
+}
+
 // --- Lines -------------------------------------------------------------------------------------
 
 struct WrapCase
