@@ -220,6 +220,44 @@ TEST_F(TextPageEditing, AClickOnAPageThatShowsNoLinePutsTheCaretAtTheStart)
     EXPECT_EQ(page->getBefore(), 1);
 }
 
+// An editor whose selection the test sets.
+class SelectingEdit : public cTextPageEdit
+{
+public:
+    using cTextPageEdit::cTextPageEdit;
+    void select(const sLayoutCaret& from, int from_before, const sLayoutCaret& to, int to_before)
+    {
+        m_selectionStart = from;
+        m_selectionStartBefore = from_before;
+        m_selectionEnd = to;
+        m_selectionEndBefore = to_before;
+        m_selectionMade = 1;
+    }
+};
+
+TEST_F(TextPageEditing, ASelectionIsDeletedWhicheverEndCameFirst)
+{
+    auto* page = editor<SelectingEdit>("100,40", "abc\ndef");
+    EXPECT_FALSE(page->hasSelection());
+    page->select(sLayoutCaret{1, 1, 1, 0}, 1, sLayoutCaret{0, 0, 1, 0}, 1);
+    ASSERT_TRUE(page->hasSelection());
+    page->deleteSelection();
+    EXPECT_EQ(page->getText(), L"aef");
+    EXPECT_EQ(caretChar(page), L'a');
+    EXPECT_EQ(page->getBefore(), 0);
+    EXPECT_FALSE(page->hasSelection());
+}
+
+TEST_F(TextPageEditing, TheCaretMovesWithThePage)
+{
+    auto* page = editor<cTextPageEdit>("100,40", "abc");
+    clickAt(175, 135);
+    const Vector2 caret = page->getCaretPicture()->getPosition();
+    page->setPosition(page->getPosition() + Vector2(20.0f, 10.0f));
+    EXPECT_EQ(page->getCaretPicture()->getPosition(), caret + Vector2(20.0f, 10.0f));
+    EXPECT_EQ(page->getCorner(), PointI(170, 140));
+}
+
 TEST_F(TextPageEditing, ADeletedEditorTakesNoMoreInput)
 {
     auto* page = editor<cTextPageEdit>("100,40", "abc");
