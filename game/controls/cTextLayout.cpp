@@ -362,6 +362,9 @@ void cTextLayout::layoutLines()
     m_contentHeight = 0.0f;
     m_maxLineWidth = 0.0f;
     m_lines.clear();
+    // The visible lines name lines of the old list; the next clip pass lists them again.
+    m_visibleLines.clear();
+    m_needsClip = 1;
     int y = 0;
     int line_number = 0;
     for (int p = 0; p < int(m_paragraphs.size()); ++p)

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/devices/graphics/cTexture.h"
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cScrollBox.h"
 #include "platform/VirtualKeys.h"
@@ -50,16 +49,7 @@ void cTextPageEdit::placeCaret()
     {
         const RectF& box = item->m_box;
         const sTextFont* font = item->m_font;
-        const float image_width = font && font->m_texture ? float(font->m_texture->getImageWidth()) : 0.0f;
-        const float half = image_width * (font ? font->m_multiplier : 0.0f) * item->m_glyph.advance / 2.0f;
-        const auto& items = paragraph->m_items;
-        const int i = m_caret.m_item;
-        if (m_before)
-            x = i > line.m_first ? (items[std::size_t(i - 1)].m_box.right + box.left) / 2
-                                 : box.center().x - half;
-        else
-            x = i < line.m_last ? (box.right + items[std::size_t(i + 1)].m_box.left) / 2
-                                : box.center().x + half;
+        x = caretItemX();
         top = box.top + float(font ? font->m_edge : 0) - h;
     }
     const float screen_x = x + float(m_corner.x);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/devices/graphics/cTexture.h"
 #include "engine/devices/iInput.h"
 #include "engine/kernel/TextUtils.h"
 #include "engine/kernel/iEngine.h"
@@ -76,18 +75,9 @@ void cTextPageEditLine::placeCaret()
         m_caretPicture->setPosition(Vector2(float(m_corner.x), float(m_corner.y) + edge - h + h / 2));
         return;
     }
-    const sLayoutLine& line = lines[std::size_t(m_caret.m_line)];
     const RectF& box = item->m_box;
     const sTextFont* font = item->m_font;
-    const float image_width = font && font->m_texture ? float(font->m_texture->getImageWidth()) : 0.0f;
-    const float half = image_width * (font ? font->m_multiplier : 0.0f) * item->m_glyph.advance / 2.0f;
-    const auto& items = paragraph->m_items;
-    const int i = m_caret.m_item;
-    float x = 0.0f;
-    if (m_before)
-        x = i > line.m_first ? (items[std::size_t(i - 1)].m_box.right + box.left) / 2 : box.center().x - half;
-    else
-        x = i < line.m_last ? (box.right + items[std::size_t(i + 1)].m_box.left) / 2 : box.center().x + half;
+    const float x = caretItemX();
     const float top = box.top + float(font ? font->m_edge : 0) - h;
     m_caretPicture->setPosition(
         Vector2(x - m_layout.getScroll().x + float(m_corner.x), float(m_corner.y) + top + h / 2));

@@ -1,5 +1,6 @@
 #include "game/controls/cTextPageEditor.h"
 
+#include "engine/devices/graphics/cTexture.h"
 #include "engine/devices/iInput.h"
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iLogic.h"
@@ -119,6 +120,31 @@ bool cTextPageEditor::cursorInPage(Vector2& relative, bool& inside) const
     inside = relative.x >= 0 && relative.y >= 0 && relative.x < float(m_pageSize.x) &&
              relative.y < float(m_pageSize.y);
     return true;
+}
+
+float cTextPageEditor::caretItemX() const
+{
+    const sLayoutItem* item = m_layout.caretItem(m_caret);
+    const sLayoutParagraph* paragraph = m_layout.getParagraph(m_caret.m_paragraph);
+    const auto& lines = m_layout.getAllLines();
+    if (!item || !paragraph || m_caret.m_line < 0 || m_caret.m_line >= int(lines.size()))
+        return 0.0f;
+    const sLayoutLine& line = lines[std::size_t(m_caret.m_line)];
+    const auto& items = paragraph->m_items;
+    const auto same_line = [&](int index)
+    {
+        return line.m_paragraph == m_caret.m_paragraph && index >= line.m_first && index <= line.m_last &&
+               index >= 0 && index < int(items.size());
+    };
+    const RectF& box = item->m_box;
+    const sTextFont* font = item->m_font;
+    const float image_width = font && font->m_texture ? float(font->m_texture->getImageWidth()) : 0.0f;
+    const float half = image_width * (font ? font->m_multiplier : 0.0f) * item->m_glyph.advance / 2.0f;
+    const int i = m_caret.m_item;
+    if (m_before)
+        return same_line(i - 1) ? (items[std::size_t(i - 1)].m_box.right + box.left) / 2
+                                : box.center().x - half;
+    return same_line(i + 1) ? (box.right + items[std::size_t(i + 1)].m_box.left) / 2 : box.center().x + half;
 }
 
 int cTextPageEditor::linesPerPage() const

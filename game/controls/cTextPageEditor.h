@@ -77,6 +77,9 @@ protected:
     // The cursor's position relative to the page's corner; false without a cursor.
     bool cursorInPage(Vector2& relative, bool& inside) const;
     void restartBlink() { m_blinkLeft = m_blinkPeriod * 0.5f; }
+    // The caret's x in layout space beside its item: midway to the neighbouring item on the same line, or
+    // half the glyph's advance from the item's centre at a line's end. The caret must stand on an item.
+    float caretItemX() const;
     // One less than the number of visible lines: how far Page Up and Page Down move.
     int linesPerPage() const;
 

@@ -325,6 +325,19 @@ TEST_F(TextPageEditing, TypingPastTheRightEdgeScrollsTheFieldLeft)
     EXPECT_EQ(text.getScroll(), Vector2(0, 0));
 }
 
+TEST_F(TextPageEditing, TheFieldsLineKeysMoveOnlyItsLine)
+{
+    auto* field = editor<cTextPageEditLine>("100,40", "ab\ncd");
+    clickAt(195, 135); // after b
+    key(vk::Down);
+    EXPECT_EQ(field->getCaret().m_line, 1);
+    EXPECT_EQ(caretChar(field), L'b') << "the caret stays on its character";
+    key(vk::Left);
+    type(L"x");
+    EXPECT_EQ(field->getText(), L"axb\ncd");
+    EXPECT_EQ(field->getCaret().m_line, 0) << "the edit puts the caret back on its character's line";
+}
+
 TEST_F(TextPageEditing, TheFieldsCallbacks)
 {
     auto* field = editor<cTextPageEditLine>("100,20", "");
