@@ -30,6 +30,17 @@ public:
     void setBorders(const WindowBorders& borders) { m_borders = borders; }
     void setPixelRatio(float ratio) { m_pixel_ratio = ratio; }
     void setCursor(int x, int y) { m_cursor = {x, y}; }
+    // What the clipboard holds (UTF-8); clearClipboard empties it.
+    void setClipboardText(const std::string& text_utf8)
+    {
+        m_clipboard = text_utf8;
+        m_has_clipboard = true;
+    }
+    void clearClipboard()
+    {
+        m_clipboard.clear();
+        m_has_clipboard = false;
+    }
 
     bool pollMessage(WindowMessage& out) override;
     void waitForMessage(int timeout_ms) override;
@@ -53,6 +64,8 @@ public:
     WindowBorders borders() const override { return m_fullscreen ? WindowBorders{} : m_borders; }
     void setFullscreen(bool fullscreen) override { m_fullscreen = fullscreen; }
     bool isFullscreen() const override { return m_fullscreen; }
+    bool hasClipboardText() const override { return m_has_clipboard; }
+    std::string clipboardText() const override { return m_clipboard; }
 
     int raiseCount() const { return m_raise_count; }
     int restoreCount() const { return m_restore_count; }
@@ -79,6 +92,8 @@ private:
     WindowBorders m_borders;
     float m_pixel_ratio = 1.0f;
     bool m_fullscreen = false;
+    std::string m_clipboard;
+    bool m_has_clipboard = false;
 };
 
 } // namespace platform

@@ -118,15 +118,42 @@ void SdlWindow::waitForMessage(int timeout_ms)
         SDL_WaitEventTimeout(nullptr, timeout_ms);
 }
 
-void SdlWindow::postQuit() { m_pending.push_back(WindowMessage{MessageKind::Quit}); }
-void SdlWindow::show() { SDL_ShowWindow(m_window); }
-void SdlWindow::hide() { SDL_HideWindow(m_window); }
-bool SdlWindow::isVisible() const { return SDL_GetWindowFlags(m_window) & SDL_WINDOW_SHOWN; }
-bool SdlWindow::isMinimized() const { return SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED; }
-void SdlWindow::restore() { SDL_RestoreWindow(m_window); }
-void SdlWindow::raise() { SDL_RaiseWindow(m_window); }
-void SdlWindow::setTitle(const std::string& title) { SDL_SetWindowTitle(m_window, title.c_str()); }
-void SdlWindow::setCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+void SdlWindow::postQuit()
+{
+    m_pending.push_back(WindowMessage{MessageKind::Quit});
+}
+void SdlWindow::show()
+{
+    SDL_ShowWindow(m_window);
+}
+void SdlWindow::hide()
+{
+    SDL_HideWindow(m_window);
+}
+bool SdlWindow::isVisible() const
+{
+    return SDL_GetWindowFlags(m_window) & SDL_WINDOW_SHOWN;
+}
+bool SdlWindow::isMinimized() const
+{
+    return SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED;
+}
+void SdlWindow::restore()
+{
+    SDL_RestoreWindow(m_window);
+}
+void SdlWindow::raise()
+{
+    SDL_RaiseWindow(m_window);
+}
+void SdlWindow::setTitle(const std::string& title)
+{
+    SDL_SetWindowTitle(m_window, title.c_str());
+}
+void SdlWindow::setCursorVisible(bool visible)
+{
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
 
 WindowPoint SdlWindow::cursorPosition() const
 {
@@ -142,7 +169,10 @@ WindowPoint SdlWindow::clientSize() const
     return size;
 }
 
-void SdlWindow::setClientSize(int width, int height) { SDL_SetWindowSize(m_window, width, height); }
+void SdlWindow::setClientSize(int width, int height)
+{
+    SDL_SetWindowSize(m_window, width, height);
+}
 
 WindowPoint SdlWindow::drawableSize() const
 {
@@ -161,7 +191,10 @@ WindowPoint SdlWindow::clientPosition() const
     return position;
 }
 
-void SdlWindow::setClientPosition(int x, int y) { SDL_SetWindowPosition(m_window, x, y); }
+void SdlWindow::setClientPosition(int x, int y)
+{
+    SDL_SetWindowPosition(m_window, x, y);
+}
 
 WindowPoint SdlWindow::desktopSize() const
 {
@@ -208,12 +241,15 @@ void SdlWindow::translate(const SDL_Event& event)
         m_event_hook(event, m_event_hook_user);
     switch (event.type)
     {
-    case SDL_QUIT: m_pending.push_back(WindowMessage{MessageKind::Close}); break;
+    case SDL_QUIT:
+        m_pending.push_back(WindowMessage{MessageKind::Close});
+        break;
     case SDL_WINDOWEVENT:
         if (event.window.windowID == m_id)
             translateWindowEvent(event.window.event);
         break;
-    case SDL_KEYDOWN: {
+    case SDL_KEYDOWN:
+    {
         const int key = virtualKeyFromSdl(event.key.keysym.sym);
         if (!key)
             break;
@@ -230,15 +266,19 @@ void SdlWindow::translate(const SDL_Event& event)
         }
         break;
     }
-    case SDL_TEXTINPUT: appendUtf16Units(event.text.text, m_pending); break;
-    case SDL_MOUSEMOTION: {
+    case SDL_TEXTINPUT:
+        appendUtf16Units(event.text.text, m_pending);
+        break;
+    case SDL_MOUSEMOTION:
+    {
         WindowMessage message{MessageKind::MouseMove};
         message.x = event.motion.x;
         message.y = event.motion.y;
         m_pending.push_back(message);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -246,13 +286,26 @@ void SdlWindow::translateWindowEvent(std::uint8_t kind)
 {
     switch (kind)
     {
-    case SDL_WINDOWEVENT_CLOSE: m_pending.push_back(WindowMessage{MessageKind::Close}); break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: m_pending.push_back(WindowMessage{MessageKind::Activate}); break;
-    case SDL_WINDOWEVENT_FOCUS_LOST: m_pending.push_back(WindowMessage{MessageKind::Deactivate}); break;
-    case SDL_WINDOWEVENT_MINIMIZED: m_pending.push_back(WindowMessage{MessageKind::Minimize}); break;
-    case SDL_WINDOWEVENT_RESTORED: m_pending.push_back(WindowMessage{MessageKind::Restore}); break;
-    case SDL_WINDOWEVENT_MAXIMIZED: m_pending.push_back(WindowMessage{MessageKind::Maximize}); break;
-    default: break;
+    case SDL_WINDOWEVENT_CLOSE:
+        m_pending.push_back(WindowMessage{MessageKind::Close});
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        m_pending.push_back(WindowMessage{MessageKind::Activate});
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        m_pending.push_back(WindowMessage{MessageKind::Deactivate});
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        m_pending.push_back(WindowMessage{MessageKind::Minimize});
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        m_pending.push_back(WindowMessage{MessageKind::Restore});
+        break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        m_pending.push_back(WindowMessage{MessageKind::Maximize});
+        break;
+    default:
+        break;
     }
 }
 
@@ -260,6 +313,19 @@ std::unique_ptr<Window> createSdlWindow(const std::string& title, const std::str
                                         int height)
 {
     return std::make_unique<SdlWindow>(title, class_name, width, height);
+}
+
+bool SdlWindow::hasClipboardText() const
+{
+    return SDL_HasClipboardText() == SDL_TRUE;
+}
+
+std::string SdlWindow::clipboardText() const
+{
+    char* text = SDL_GetClipboardText();
+    std::string copy = text ? text : "";
+    SDL_free(text);
+    return copy;
 }
 
 } // namespace platform

@@ -43,6 +43,8 @@ public:
     WindowBorders borders() const override;
     void setFullscreen(bool fullscreen) override;
     bool isFullscreen() const override;
+    bool hasClipboardText() const override;
+    std::string clipboardText() const override;
 
     SDL_Window* handle() const { return m_window; }
     // Whether the window was made with OpenGL support.

@@ -102,6 +102,10 @@ public:
     // Full screen at the desktop's size, or back to a window.
     virtual void setFullscreen(bool fullscreen) = 0;
     virtual bool isFullscreen() const = 0;
+
+    // Whether the desktop's clipboard holds text, and that text as UTF-8 (empty when it holds none).
+    virtual bool hasClipboardText() const = 0;
+    virtual std::string clipboardText() const = 0;
 };
 
 // The real window on SDL2 (hidden until shown). The class name names the window to the desktop.

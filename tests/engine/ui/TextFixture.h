@@ -42,6 +42,42 @@ private:
     std::wstring m_last;
 };
 
+// Registers the font loader and adds the two fonts ("fonts/box" and "fonts/normal") to the files.
+inline void addTestFonts(test::FakeFileManager& files, Engine::cResourceManager& resources)
+{
+    Engine::cFont::registerLoader(resources);
+    test::FontFileBuilder box;
+    box.range('a', 'z', 0).range('0', '9', 26);
+    for (int i = 0; i < 26; ++i)
+        box.glyph(float(i) / 100.0f, 1.0f, float(i) / 100.0f + 0.1f, 0.0f, 0.1f);
+    for (int i = 0; i < 10; ++i)
+        box.glyph(0.3f + float(i) / 100.0f, 1.0f, 0.4f + float(i) / 100.0f, 0.0f, 0.1f);
+    files.addShipped("fonts/box.fnt", box.bytes());
+    const test::images::Bytes png = test::images::pngOf(test::images::filled(100, 10, 255, 255, 255));
+    files.addShipped("fonts/box.png", std::string(png.begin(), png.end()));
+    const std::string data = FARM_DATA_DIR;
+    files.addShipped("fonts/normal.fnt", test::readFile(data + "/fonts/normal.fnt"));
+    files.addShipped("fonts/normal.png", test::readFile(data + "/fonts/normal.png"));
+}
+
+// The character a quad of the box font shows, from its left u ('?' for none).
+inline wchar_t boxCharacterOf(const DrawnQuad& quad)
+{
+    const int index = int(std::lround(quad.corner[0].u * 100.0f));
+    if (index >= 0 && index < 26)
+        return wchar_t(L'a' + index);
+    if (index >= 30 && index < 40)
+        return wchar_t(L'0' + index - 30);
+    return L'?';
+}
+inline std::wstring boxTextOf(const std::vector<DrawnQuad>& quads)
+{
+    std::wstring text;
+    for (const DrawnQuad& quad : quads)
+        text += boxCharacterOf(quad);
+    return text;
+}
+
 // The text setup over any control fixture (Base: ControlTest or one derived from it).
 template <class Base> class TextTestOn : public Base
 {
@@ -52,37 +88,11 @@ protected:
     void SetUp() override
     {
         Base::SetUp();
-        Engine::cFont::registerLoader(*this->resources);
-        test::FontFileBuilder box;
-        box.range('a', 'z', 0).range('0', '9', 26);
-        for (int i = 0; i < 26; ++i)
-            box.glyph(float(i) / 100.0f, 1.0f, float(i) / 100.0f + 0.1f, 0.0f, 0.1f);
-        for (int i = 0; i < 10; ++i)
-            box.glyph(0.3f + float(i) / 100.0f, 1.0f, 0.4f + float(i) / 100.0f, 0.0f, 0.1f);
-        this->files.addShipped("fonts/box.fnt", box.bytes());
-        this->addPicture("fonts/box.png", 100, 10);
-        const std::string data = FARM_DATA_DIR;
-        this->files.addShipped("fonts/normal.fnt", test::readFile(data + "/fonts/normal.fnt"));
-        this->files.addShipped("fonts/normal.png", test::readFile(data + "/fonts/normal.png"));
+        addTestFonts(this->files, *this->resources);
     }
 
-    // The character a quad of the box font shows, from its left u ('?' for none).
-    static wchar_t boxCharacter(const DrawnQuad& quad)
-    {
-        const int index = int(std::lround(quad.corner[0].u * 100.0f));
-        if (index >= 0 && index < 26)
-            return wchar_t(L'a' + index);
-        if (index >= 30 && index < 40)
-            return wchar_t(L'0' + index - 30);
-        return L'?';
-    }
-    static std::wstring boxText(const std::vector<DrawnQuad>& quads)
-    {
-        std::wstring text;
-        for (const DrawnQuad& quad : quads)
-            text += boxCharacter(quad);
-        return text;
-    }
+    static wchar_t boxCharacter(const DrawnQuad& quad) { return boxCharacterOf(quad); }
+    static std::wstring boxText(const std::vector<DrawnQuad>& quads) { return boxTextOf(quads); }
 
     FakeStrings strings;
 };
