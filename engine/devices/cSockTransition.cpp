@@ -305,6 +305,8 @@ void cSockTransition::processRequest(sRequest& request)
             else if (sent < 0)
                 transportError(request.m_packet.getError());
         }
+        else if (m_socket.error != 0 && m_socket.error != SockError::kWouldBlock)
+            transportError(m_socket.error); // the connection could not be made (refused, unreachable)
         else if (expired(request.m_packet.m_start_ms))
             onTimeout();
         return;

@@ -440,6 +440,39 @@ TEST_F(SockTransition, AProxyThatRefusesIsATransportError)
     EXPECT_FALSE(client->isConnected());
 }
 
+TEST_F(SockTransition, AFirstConnectionRefusedIsNoAnswer)
+{
+    std::uint16_t closed_port = 0;
+    {
+        LoopbackServer gone([](Peer&, int) {}, 0);
+        closed_port = gone.port();
+    }
+    connectTo(closed_port);
+    request("anyone");
+    ASSERT_TRUE(pumpUntil([&] { return client->getQueueLength() == 0; }));
+    EXPECT_EQ(reports.events, (std::vector<std::string>{"answer r -1"}));
+    EXPECT_FALSE(client->isConnected());
+}
+
+TEST_F(SockTransition, AReconnectionRefusedIsATransportErrorAtOnce)
+{
+    LoopbackServer& server = serve(
+        [](Peer& peer, int)
+        {
+            std::string body;
+            peer.readFrame(body);
+            peer.sendAll(frame(std::string("\x00", 1) + "once"));
+        });
+    connectTo(server.port());
+    request("first", "first");
+    ASSERT_TRUE(pumpUntil([&] { return client->getQueueLength() == 0 && !client->isConnected(); }));
+    servers.clear(); // the server is gone for good
+    request("second", "second");
+    ASSERT_TRUE(pumpUntil([&] { return client->getQueueLength() == 0; }));
+    EXPECT_EQ(reports.events, (std::vector<std::string>{"answer first 1", "error 0"}))
+        << "reported without waiting out the time-out (the fake clock never moved)";
+}
+
 TEST_F(SockTransition, AnInvalidHostIsRefusedWhenTheClientIsMade)
 {
     EXPECT_THROW(cSockTransition("example.org", 80, clock), std::invalid_argument);
