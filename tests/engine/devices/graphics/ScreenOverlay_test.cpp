@@ -278,6 +278,25 @@ TEST_F(Borders, HidingTheBordersRebuildsThemFromTheTextures)
     EXPECT_TRUE(graphics->areBordersShown()) << "both textures are there";
 }
 
+TEST_F(Borders, BarsAndTextComeBackAfterALostDevice)
+{
+    constants.set(L"graphics", L"show_triangles", L"1");
+    startOn(1280, 1024);
+    twoQuadFrame();
+    device->injectLoss();
+    twoQuadFrame();
+    const auto draws = twoQuadFrame();
+    ASSERT_EQ(draws.size(), 3u) << "the batch, the bars, the triangle line";
+    for (const Draw& draw : draws)
+    {
+        EXPECT_EQ(draw.deadHandles, 0);
+        EXPECT_FALSE(draw.whileLost);
+    }
+    EXPECT_EQ(draws[1].vertices.size(), 12u);
+    EXPECT_EQ(draws[1].vertices[2].y, 32.0f);
+    EXPECT_NE(draws[2].call.texture, 0u);
+}
+
 TEST_F(Overlay, WindowedFramesDrawNoBars)
 {
     start();
