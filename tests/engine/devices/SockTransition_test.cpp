@@ -510,6 +510,34 @@ TEST_F(SockTransition, TheEleventhDelayOfAPeriodRecomputesTheAverageFromTheTenHe
     EXPECT_NEAR(client->getAverageDelay(), 0.55f, 1e-4) << "0.1 ... 1.0 s";
 }
 
+TEST_F(SockTransition, EachStatisticsPeriodAveragesTheDelaysOfItsAnswers)
+{
+    LoopbackServer& server = serve(echoing(2));
+    connectTo(server.port());
+    Engine::cTimer timer(clock);
+    client->setStatisticsPeriod(1.0f);
+    for (std::uint32_t delay_ms : {200u, 400u})
+    {
+        request("d");
+        ASSERT_TRUE(pumpUntil([&] { return client->isFrontSent(); }));
+        clock.advance(delay_ms);
+        ASSERT_TRUE(pumpUntil([&] { return client->getQueueLength() == 0; }));
+    }
+    EXPECT_EQ(client->getSampleCount(), 2);
+    EXPECT_EQ(client->getAverageDelay(), 0.0f) << "not before the period ends";
+    // Frames of the frame clock run the period down.
+    int frames = 0;
+    for (; frames < 40 && client->getSampleCount() > 0; ++frames)
+    {
+        clock.advance(50);
+        timer.update();
+        client->update();
+    }
+    EXPECT_EQ(client->getSampleCount(), 0);
+    EXPECT_GE(frames, 19) << "about a second of 50 ms frames";
+    EXPECT_NEAR(client->getAverageDelay(), 0.3f, 1e-4);
+}
+
 TEST_F(SockTransition, TheLogicFramePumpsTheClient)
 {
     LoopbackServer& server = serve(echoing(1));
