@@ -396,7 +396,7 @@ TEST_F(SockTransition, AnAnswerWithNoRequestWaitingNeverDropsTheQueuedRequest)
             // A stray answer, its first bytes now and the rest once the client has a request queued.
             const std::string stray = frame(std::string("\x00", 1) + "stray");
             peer.sendAll(stray.substr(0, 3));
-            while (!queued)
+            for (int i = 0; i < test::net::kPatienceMs && !queued; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             peer.sendAll(stray.substr(3));
             peer.readFrame(body);
