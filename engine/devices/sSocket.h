@@ -2,22 +2,24 @@
 
 #include <cstddef>
 
+#include "platform/net/TcpSocket.h"
+
 namespace Engine
 {
 
 class cNetAddrIn;
 
-// Error codes of the message client's socket calls (platform::net::SocketError uses the same numbers).
+// Error codes of the message client's socket calls, as the socket stand-in reports them.
 namespace SockError
 {
-inline constexpr int kWouldBlock = 10035;
-inline constexpr int kNetworkDown = 10050;
-inline constexpr int kNetworkReset = 10052;
-inline constexpr int kConnectionAborted = 10053;
-inline constexpr int kConnectionReset = 10054;
-inline constexpr int kNotConnected = 10057;
-inline constexpr int kShutDown = 10058;
-inline constexpr int kTimedOut = 10060;
+inline constexpr int kWouldBlock = platform::net::SocketError::kWouldBlock;
+inline constexpr int kNetworkDown = platform::net::SocketError::kNetworkDown;
+inline constexpr int kNetworkReset = platform::net::SocketError::kNetworkReset;
+inline constexpr int kConnectionAborted = platform::net::SocketError::kConnectionAborted;
+inline constexpr int kConnectionReset = platform::net::SocketError::kConnectionReset;
+inline constexpr int kNotConnected = platform::net::SocketError::kNotConnected;
+inline constexpr int kShutDown = platform::net::SocketError::kShutDown;
+inline constexpr int kTimedOut = platform::net::SocketError::kTimedOut;
 } // namespace SockError
 
 // Whether the error means the connection is gone (network down or reset, aborted, reset by the peer,
