@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/devices/cSockTransition.h"
 #include "engine/devices/iGraphics.h"
 #include "engine/devices/iInput.h"
 #include "engine/kernel/cEngine.h"
@@ -69,6 +70,9 @@ std::size_t cLogic::pendingTimerCount() { return timers().size(); }
 
 void cLogic::frame()
 {
+    // The message client, when one exists, is pumped first, also while the logic is stopped.
+    if (cSockTransition* client = cSockTransition::getInstance())
+        client->update();
     if (m_stopped)
     {
         cView::deleteQueued();

@@ -2,17 +2,23 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sstream>
 #include <stdexcept>
 
 #include "engine/devices/graphics/BatchState.h"
+#include "engine/devices/graphics/Screenshot.h"
 #include "engine/devices/graphics/iDeviceShader.h"
 #include "engine/devices/graphics/iDeviceTexture.h"
 #include "engine/devices/graphics/sQuad.h"
+#include "engine/kernel/TextUtils.h"
 #include "engine/kernel/cString.h"
 #include "engine/kernel/iConstants.h"
 #include "engine/kernel/iFileManager.h"
+#include "engine/kernel/iLogManager.h"
+#include "engine/kernel/iLogic.h"
 #include "engine/kernel/iResourceManager.h"
 #include "engine/kernel/iSettings.h"
+#include "engine/kernel/iTime.h"
 #include "platform/Clock.h"
 
 namespace Engine
@@ -85,6 +91,7 @@ cGraphics::cGraphics(sEngineStartParams& params, std::unique_ptr<platform::gpu::
         m_device = platform::gpu::createDevice(*m_window);
     iBatchDrawer& drawer = *this;
     m_batcher = std::make_unique<cSpriteBatcher>(*m_device, drawer);
+    m_overlay = std::make_unique<cScreenOverlay>(*m_device);
 
     unsigned capacity = cSpriteBatcher::kDefaultCapacity;
     if (iSettings* settings = iSettings::getInstance())
@@ -112,6 +119,7 @@ cGraphics::~cGraphics()
         settings->setBool(kSection, L"fullscreen", m_fullscreen);
         settings->setUInt(kSection, L"reserve_sprite_count", m_capacity);
     }
+    m_overlay.reset();
     m_batcher.reset();
     m_device.reset();
 }
@@ -238,6 +246,11 @@ void cGraphics::setupRenderStates()
                               Matrix4::translation(Vector3(m_layout.offsetX, m_layout.offsetY, 0.0f)));
     else
         m_screen_transform = Matrix4::identity();
+    if (m_fullscreen)
+    {
+        m_overlay->buildBorders(m_layout, false);
+        m_borders_shown = m_overlay->areBordersTextured();
+    }
     m_view = Matrix4::identity();
     m_device->setTransform(platform::gpu::Transform::Projection, toDevice(m_projection));
     m_device->setTransform(platform::gpu::Transform::View, toDevice(m_view));
@@ -267,6 +280,7 @@ void cGraphics::resetDevice()
     // frame's buffers are made again.
     m_recreated = true;
     m_batcher->releaseBuffers();
+    m_overlay->releaseBuffers();
     m_locked.clear();
     applyDisplayMode();
     std::string error;
@@ -318,6 +332,8 @@ void cGraphics::beginFrame()
     m_device->beginFrame();
     m_cleared = false;
     m_in_frame = true;
+    const iTime* clock = iTime::getInstance();
+    m_overlay->countFrame(clock ? clock->getTime() : 0.0f);
 }
 
 void cGraphics::clearTarget()
@@ -336,14 +352,47 @@ void cGraphics::endFrame()
     m_batcher->endFrame();
     clearTarget();
     m_recreated = false;
-    // The letterbox bars and the developer overlay are drawn here, after the batches; the overlay shows the
-    // frame's triangles and its text, then both start over.
+    if (m_fullscreen && m_overlay->drawBorders(m_layout))
+        m_borders_shown = m_overlay->areBordersTextured();
+    drawOverlay();
+    // The overlay showed the frame's triangles and its text; both start over.
     m_last_frame_triangles = m_triangles;
     m_triangles = 0;
     m_debug_text.clear();
     m_device->endFrame();
     m_in_frame = false;
     m_presented = false;
+}
+
+void cGraphics::drawOverlay()
+{
+    std::wostringstream text;
+    if (constantBool(L"show_texture_memory", false))
+        text << cScreenOverlay::textureMemoryLine(m_texture_memory);
+    if (constantBool(L"show_fps", false))
+    {
+        const iLogic* logic = iLogic::getInstance();
+        const iTime* clock = iTime::getInstance();
+        text << L"FPS: " << m_overlay->getFps() << L"\n";
+        text << L"PPS: " << (logic ? logic->getLogicFps() : 0.0f) << L"\n";
+        text << L"TPS: " << (clock ? clock->getFps() : 0.0f) << L"\n";
+    }
+    if (constantBool(L"show_triangles", false))
+        text << L"Triangles: " << m_triangles << L"\n";
+    if (constantBool(L"show_cursor_pos", false))
+        if (const iLogic* logic = iLogic::getInstance())
+            if (const Vector2* cursor = logic->getCursorPosition())
+                text << L"X: " << cursor->x << L"\nY: " << cursor->y << L"\n";
+    const std::wstring counters = text.str();
+    if (!counters.empty())
+        addDebugText(counters);
+    m_last_overlay_text = m_debug_text;
+    if (m_debug_text.empty())
+        return;
+    DXColor colour(1.0f, 1.0f, 1.0f, 1.0f);
+    if (iConstants* constants = iConstants::getInstance())
+        constants->getDXColor(kSection, L"sys_font_color", colour);
+    m_overlay->drawText(m_debug_text, colour.toARGB());
 }
 
 void cGraphics::drawBatches(const sSpriteBatch* batches, std::size_t count)
@@ -455,12 +504,77 @@ void cGraphics::addDebugText(const std::wstring& text)
 
 void cGraphics::setBordersShown(bool shown)
 {
+    if (shown == m_borders_shown)
+        return;
     m_borders_shown = shown;
+    // In full screen the bars are built again, and whether they are textured follows from the textures.
+    if (m_fullscreen)
+    {
+        m_overlay->buildBorders(m_layout, true);
+        m_borders_shown = m_overlay->areBordersTextured();
+    }
 }
 
-void cGraphics::saveScreenshot(const std::wstring&, float, float, float, float)
+void cGraphics::saveScreenshot(const std::wstring& name, float left, float top, float right, float bottom)
 {
-    // Screenshots read the frame back with Device::readPixels; the JPEG writer is not part of the renderer.
+    if (name.empty())
+        return;
+    if (left == 0.0f && top == 0.0f && right == 0.0f && bottom == 0.0f)
+    {
+        right = static_cast<float>(m_layout.virtualWidth);
+        bottom = static_cast<float>(m_layout.virtualHeight);
+    }
+    // The rectangle in back-buffer pixels (the frame as drawn, never the screen around the window), kept
+    // inside the back buffer.
+    int x = static_cast<int>(left), y = static_cast<int>(top);
+    int width = static_cast<int>(right - left), height = static_cast<int>(bottom - top);
+    if (m_fullscreen)
+    {
+        x = static_cast<int>(left * m_layout.scaleX + m_layout.offsetX);
+        y = static_cast<int>(top * m_layout.scaleY + m_layout.offsetY);
+        width = static_cast<int>((right - left) * m_layout.scaleX);
+        height = static_cast<int>((bottom - top) * m_layout.scaleY);
+    }
+    const int x_end = std::min(x + width, m_layout.backWidth());
+    const int y_end = std::min(y + height, m_layout.backHeight());
+    x = std::max(x, 0);
+    y = std::max(y, 0);
+    const std::string file_name = wideToUtf8(name);
+    platform::images::Image image;
+    std::string error;
+    if (x_end <= x || y_end <= y)
+        error = "the rectangle lies outside the picture";
+    else if (!m_device->readPixels(x, y, x_end - x, y_end - y, image.rgba))
+        error = "the picture cannot be read back";
+    image.width = static_cast<unsigned>(std::max(0, x_end - x));
+    image.height = static_cast<unsigned>(std::max(0, y_end - y));
+    std::vector<std::uint8_t> jpeg;
+    if (error.empty() && encodeScreenshot(image, jpeg, error))
+    {
+        try
+        {
+            iFileManager* files = iFileManager::getInstance();
+            if (!files)
+                throw cString(std::string("no file manager"));
+            std::unique_ptr<iFile> file = files->create(file_name, true);
+            if (file->write(jpeg.data(), static_cast<std::uint32_t>(jpeg.size())) !=
+                static_cast<std::int32_t>(jpeg.size()))
+                throw cString(std::string("the file cannot be written"));
+            file->close();
+            return;
+        }
+        catch (const cString& failure)
+        {
+            error = failure.narrow();
+        }
+        catch (const std::exception& failure)
+        {
+            error = failure.what();
+        }
+    }
+    if (iLogManager* logs = iLogManager::getInstance())
+        logs->getLog(L"error", false)
+            .printA("The screenshot \"%s\" was not written: %s", file_name.c_str(), error.c_str());
 }
 
 // ---- coordinates ---------------------------------------------------------------------------------

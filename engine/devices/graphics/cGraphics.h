@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/devices/graphics/ScreenLayout.h"
+#include "engine/devices/graphics/cScreenOverlay.h"
 #include "engine/devices/graphics/cSpriteBatcher.h"
 #include "engine/devices/graphics/iGraphResourceCreator.h"
 #include "engine/devices/iGraphics.h"
@@ -98,6 +99,11 @@ public:
     // Triangles drawn in the last frame.
     unsigned getTriangleCount() const { return m_last_frame_triangles; }
     const std::wstring& getDebugText() const { return m_debug_text; }
+    // The overlay text drawn by the last frame.
+    const std::wstring& getLastOverlayText() const { return m_last_overlay_text; }
+    // The renderer's own frame rate, measured over 0.2 s.
+    float getFps() const { return m_overlay->getFps(); }
+    const cScreenOverlay& overlay() const { return *m_overlay; }
     std::uint32_t getClearColor() const { return m_clear_color; }
     // A reset is tried at most attempts times, reset_delay_ms apart; a lost device that cannot be reset
     // yet skips the frame after sleeping lost_delay_ms. Defaults: 50, 100, 10.
@@ -118,6 +124,7 @@ private:
     void resetDevice();
     bool modeSwitchAllowed() const;
     void clearTarget();
+    void drawOverlay();
     void createSpriteBuffers();
     platform::gpu::BackBufferDesc backBufferDesc() const;
     platform::WindowBorders windowBorders() const;
@@ -127,6 +134,7 @@ private:
     platform::Window* m_window = nullptr;
     std::unique_ptr<platform::gpu::Device> m_device;
     std::unique_ptr<cSpriteBatcher> m_batcher;
+    std::unique_ptr<cScreenOverlay> m_overlay;
     iParticleLibrary* m_particle_library = nullptr;
     bool m_recreated = false;
     Matrix4 m_projection;
@@ -145,6 +153,7 @@ private:
     unsigned m_last_frame_triangles = 0;
     bool m_wireframe = false;
     std::wstring m_debug_text;
+    std::wstring m_last_overlay_text;
     sScreenLayout m_layout;
     Matrix4 m_screen_transform;
     // The decorations of the window as last seen in a window (a full-screen window has none).

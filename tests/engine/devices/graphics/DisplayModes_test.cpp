@@ -94,7 +94,8 @@ TEST_F(DisplayModes, FullScreenDrawsTheVirtualScreenScaledIntoTheFourThreeRectan
     EXPECT_FLOAT_EQ(graphics->getProjection().m[1][1], -2.0f / 1024.0f);
 
     const auto draws = frame([&] { graphics->drawQuad(rectQuad(0, 0, 800, 600), nullptr, 0, 0); });
-    ASSERT_EQ(draws.size(), 1u);
+    ASSERT_EQ(draws.size(), 2u) << "the quad, then the letterbox bars";
+    EXPECT_EQ(draws[1].vertices.size(), 12u);
     EXPECT_FLOAT_EQ(draws[0].vertices[0].x, 0.0f) << "no half-pixel shift in full screen";
     EXPECT_FLOAT_EQ(draws[0].vertices[0].y, 32.0f);
     EXPECT_FLOAT_EQ(draws[0].vertices[3].x, 1280.0f);
@@ -193,7 +194,7 @@ TEST_P(ModeSwitch, ARequestedSwitchHappensAtTheNextFrameWithinTheLimits)
     EXPECT_EQ(device->resetCount(), resets_before + (c.switched ? 1 : 0));
     EXPECT_EQ(graphics->isModeResetRequested(), !c.switched) << "a refused request stays pending";
     EXPECT_EQ(texture.released, 0) << "a mode switch keeps the textures";
-    ASSERT_EQ(draws.size(), 1u);
+    ASSERT_EQ(draws.size(), now_fullscreen ? 2u : 1u) << "in full screen the letterbox bars follow the quad";
     EXPECT_EQ(draws[0].deadHandles, 0);
 
     // A refused request is tried again at every frame.

@@ -449,9 +449,12 @@ TEST_F(TexturesAfterLoss, AModeSwitchKeepsEveryTexture)
                                                        blank.getDeviceTexture()};
     settings.setBool(L"graphics", L"fullscreen", true);
     graphics->requestModeReset(true);
-    const auto draws = drawAll();
+    const auto all = drawAll();
     ASSERT_TRUE(graphics->isFullscreen());
-    expectAllDrawn(draws, before);
+    // In full screen the letterbox bars follow the quads.
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(all.back().vertices.size(), 12u);
+    expectAllDrawn(std::vector<Draw>(all.begin(), all.end() - 1), before);
     EXPECT_EQ(files.readCount("ui/seed.png"), 1);
 }
 
