@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/devices/particles/cPyroEffect.h"
+#include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/cPicture.h"
 
@@ -44,6 +46,32 @@ void cBack::loadDecorations(const iXML& node)
 {
     auto record = [this](cView* decoration) { addDecoration(decoration); };
     makeEach<cPicture>(*this, node, "Background", record);
+    loadParticleDecorations(node);
+}
+
+void cBack::loadParticleDecorations(const iXML& node)
+{
+    iXML* elements = nullptr;
+    if (!node.getChild("BackPyro", elements) || !elements)
+        return;
+    const std::size_t count = elements->getChildCount();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        iXML* element = nullptr;
+        if (!elements->getChildAt(i, element) || !element)
+            continue;
+        auto* effect = new cPyroEffect(std::string(), this);
+        addDecoration(effect);
+        effect->load(*element);
+        bool use_offset = false;
+        if (parseBool(use_offset, element->getAttribute(L"UseOffset")))
+        {
+            // The effect control sits at (0, 0) and its particles are drawn at the loaded place.
+            effect->setOffset(effect->getPosition());
+            effect->setPosition(Vector2(0.0f, 0.0f));
+        }
+        effect->start(0.0f);
+    }
 }
 
 } // namespace Engine

@@ -22,9 +22,9 @@ public:
     // The view's keys, then the decorations.
     void load(const iXML& node) override;
 
-    // Makes one decoration per element of the lists Background (pictures), BackText (text lines) and
-    // BackMultitext (multi-line texts), in that order and in document order; a missing list is skipped.
-    // Loading twice adds a second set.
+    // Makes one decoration per element of the lists Background (pictures), BackText (text lines),
+    // BackMultitext (multi-line texts) and BackPyro (particle effects, started at once), in that order
+    // and in document order; a missing list is skipped. Loading twice adds a second set.
     virtual void loadDecorations(const iXML& node);
 
     const std::vector<cView*>& getDecorations() const { return m_decorations; }
@@ -34,6 +34,10 @@ protected:
     void addDecoration(cView* decoration) { m_decorations.push_back(decoration); }
 
 private:
+    // The BackPyro list. An element with UseOffset 1 keeps its effect control at (0, 0) and draws the
+    // particles at the loaded position through the particle record's offset.
+    void loadParticleDecorations(const iXML& node);
+
     std::vector<cView*> m_decorations;
 };
 

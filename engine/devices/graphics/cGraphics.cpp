@@ -10,6 +10,11 @@
 #include "engine/devices/graphics/iDeviceShader.h"
 #include "engine/devices/graphics/iDeviceTexture.h"
 #include "engine/devices/graphics/sQuad.h"
+#include "engine/devices/particles/cParticleDevice.h"
+#include "engine/devices/particles/cParticleException.h"
+#include "engine/devices/particles/iParticleEmitter.h"
+#include "engine/devices/particles/iParticleLibrary.h"
+#include "engine/devices/particles/sPyroDrawRecord.h"
 #include "engine/kernel/TextUtils.h"
 #include "engine/kernel/cString.h"
 #include "engine/kernel/iConstants.h"
@@ -108,6 +113,7 @@ cGraphics::cGraphics(sEngineStartParams& params, std::unique_ptr<platform::gpu::
     m_recreated = true;
     setupRenderStates();
     createSpriteBuffers();
+    startParticles();
 }
 
 cGraphics::~cGraphics()
@@ -119,6 +125,7 @@ cGraphics::~cGraphics()
         settings->setBool(kSection, L"fullscreen", m_fullscreen);
         settings->setUInt(kSection, L"reserve_sprite_count", m_capacity);
     }
+    stopParticles();
     m_overlay.reset();
     m_batcher.reset();
     m_device.reset();
@@ -443,7 +450,10 @@ void cGraphics::drawBatches(const sSpriteBatch* batches, std::size_t count)
 
 void cGraphics::drawModelBatch(const sSpriteBatch&, const platform::gpu::DrawState&, bool) {}
 
-void cGraphics::drawParticleBatch(const sSpriteBatch&) {}
+void cGraphics::drawParticleBatch(const sSpriteBatch& batch)
+{
+    drawParticleRecord(batch.particles);
+}
 
 // ---- drawing -------------------------------------------------------------------------------------
 
@@ -751,6 +761,101 @@ void cGraphics::loadImagePixels(const std::string& file_name, std::vector<DXColo
     }
     width = image.width;
     height = image.height;
+}
+
+// ---- particle effects ----------------------------------------------------------------------------
+
+void cGraphics::startParticles()
+{
+    iParticleLibrary* library = Engine::createParticleLibrary(iParticleLibrary::kVersion);
+    if (!library)
+        return;
+    try
+    {
+        m_particle_device = std::make_unique<cParticleDevice>(*m_device, library->getMaxQuads());
+    }
+    catch (const cParticleException& failure)
+    {
+        // The game runs on without particle effects.
+        Engine::destroyParticleLibrary(library);
+        if (iLogManager* logs = iLogManager::getInstance())
+            logs->getLog(L"error", false)
+                .printA("Particle effects are off: %s (%d)", failure.what(), failure.getCode());
+        return;
+    }
+    library->setPictureReader(
+        [this](const std::string& name, std::vector<std::uint8_t>& rgba, unsigned& width, unsigned& height,
+               std::string& error) { return readParticlePicture(name, rgba, width, height, error); });
+    library->init(m_particle_device.get());
+    m_own_particle_library = m_particle_library = library;
+    m_recreated = true;
+}
+
+void cGraphics::stopParticles()
+{
+    if (m_own_particle_library)
+    {
+        m_own_particle_library->shutdown();
+        Engine::destroyParticleLibrary(m_own_particle_library);
+    }
+    m_own_particle_library = m_particle_library = nullptr;
+    m_particle_device.reset();
+}
+
+void cGraphics::setParticleLibrary(iParticleLibrary* library)
+{
+    m_particle_library = library ? library : m_own_particle_library;
+}
+
+bool cGraphics::readParticlePicture(const std::string& name, std::vector<std::uint8_t>& rgba, unsigned& width,
+                                    unsigned& height, std::string& error)
+{
+    try
+    {
+        sDecodedImage image;
+        if (!decodeFile(name, image))
+        {
+            error = "it is not a picture";
+            return false;
+        }
+        rgba = std::move(image.rgba);
+        width = image.width;
+        height = image.height;
+        return true;
+    }
+    catch (const cString& failure)
+    {
+        error = failure.narrow();
+    }
+    return false;
+}
+
+void cGraphics::drawParticleRecord(sPyroDrawRecord* record)
+{
+    if (!record || !record->emitter || !m_particle_device)
+        return;
+    if (m_recreated || record->changed)
+    {
+        // The effect's units are virtual units; the emitter draws in back-buffer pixels. Its particles
+        // spread by the scale around the effect's place, which stays where the record puts it.
+        record->changed = 0;
+        float scale = record->scale;
+        float x = record->offsetX + record->x - record->x * scale;
+        float y = record->offsetY + record->y - record->y * scale;
+        if (m_fullscreen)
+        {
+            const float k = std::min(m_layout.scaleX, m_layout.scaleY);
+            scale *= k;
+            x = record->x * m_layout.scaleX + m_layout.offsetX + record->offsetX * k - record->x * scale;
+            y = record->y * m_layout.scaleY + m_layout.offsetY + record->offsetY * k - record->y * scale;
+        }
+        record->emitter->setScale(scale);
+        record->emitter->setPosition(x, y, record->depth);
+    }
+    m_particle_device->beginBatch(batchDrawState(RenderFlag::kLinear, 0, false, m_wireframe));
+    record->emitter->render();
+    m_particle_device->endBatch();
+    m_triangles += m_particle_device->takeTriangles();
 }
 
 } // namespace Engine

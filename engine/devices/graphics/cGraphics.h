@@ -18,6 +18,8 @@
 namespace Engine
 {
 
+class cParticleDevice;
+
 // The renderer: owns the device made for the engine's window, maps the virtual screen onto the window or
 // the full screen, switches display modes, recovers a lost device and draws the frame's sprite batches.
 //
@@ -108,6 +110,10 @@ public:
     // A reset is tried at most attempts times, reset_delay_ms apart; a lost device that cannot be reset
     // yet skips the frame after sleeping lost_delay_ms. Defaults: 50, 100, 10.
     void setRetryTiming(int attempts, int reset_delay_ms, int lost_delay_ms);
+    // The device the particle library draws through (null when it could not be made).
+    cParticleDevice* getParticleDevice() const { return m_particle_device.get(); }
+    // Effects loaded from now on use this library instead of the renderer's own (null: the own again).
+    void setParticleLibrary(iParticleLibrary* library);
 
 protected:
     // Models and particle effects are drawn by their own renderers; these are their places in the flush.
@@ -130,12 +136,21 @@ private:
     platform::WindowBorders windowBorders() const;
     void sleepMs(int ms) const;
     bool decodeFile(const std::string& file_name, sDecodedImage& image);
+    // The particle library and the device it draws through: made with the device, gone before it.
+    void startParticles();
+    // Places the record's emitter when needed and has it draw itself.
+    void drawParticleRecord(sPyroDrawRecord* record);
+    void stopParticles();
+    bool readParticlePicture(const std::string& name, std::vector<std::uint8_t>& rgba, unsigned& width,
+                             unsigned& height, std::string& error);
 
     platform::Window* m_window = nullptr;
     std::unique_ptr<platform::gpu::Device> m_device;
     std::unique_ptr<cSpriteBatcher> m_batcher;
     std::unique_ptr<cScreenOverlay> m_overlay;
     iParticleLibrary* m_particle_library = nullptr;
+    iParticleLibrary* m_own_particle_library = nullptr;
+    std::unique_ptr<cParticleDevice> m_particle_device;
     bool m_recreated = false;
     Matrix4 m_projection;
     Matrix4 m_view;

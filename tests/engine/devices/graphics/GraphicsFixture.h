@@ -29,6 +29,8 @@ public:
         platform::gpu::DrawState state;
     };
     std::vector<Record> records;
+    // Particle batches are also drawn (their records must be real ones).
+    bool draw_particles = false;
 
 protected:
     void drawModelBatch(const Engine::sSpriteBatch&, const platform::gpu::DrawState& state,
@@ -36,9 +38,11 @@ protected:
     {
         records.push_back({mask_pass ? "model-mask" : "model", drawCount(), state});
     }
-    void drawParticleBatch(const Engine::sSpriteBatch&) override
+    void drawParticleBatch(const Engine::sSpriteBatch& batch) override
     {
         records.push_back({"particles", drawCount(), {}});
+        if (draw_particles)
+            cGraphics::drawParticleBatch(batch);
     }
 
 private:

@@ -246,6 +246,7 @@ TEST_F(SpriteBatches, SubdividedQuadsThatDoNotFitWhatIsLeftStartANewFill)
 
 TEST_F(SpriteBatches, ChangingTheCapacityInAFrameDrawsWhatIsQueuedFirst)
 {
+    const std::size_t buffers = device->bufferCount();
     const auto draws = frame(
         [&]
         {
@@ -259,7 +260,7 @@ TEST_F(SpriteBatches, ChangingTheCapacityInAFrameDrawsWhatIsQueuedFirst)
     EXPECT_EQ(draws[1].call.triangleCount, 2u);
     EXPECT_EQ(draws[1].vertices[0].x, 19.5f);
     EXPECT_EQ(draws[0].deadHandles + draws[1].deadHandles, 0);
-    EXPECT_EQ(device->bufferCount(), 2u) << "the old buffers are gone";
+    EXPECT_EQ(device->bufferCount(), buffers) << "the old buffers are gone";
 }
 
 struct CapacityCase
