@@ -56,6 +56,8 @@ public:
         return found == m_user.end() ? std::string()
                                      : std::string(found->second.begin(), found->second.end());
     }
+    // Files opened with open() and not yet closed.
+    int openFileCount() const { return *m_open_reads; }
     // How many times the name was opened or read whole (ignoring case).
     int readCount(const std::string& name) const
     {
@@ -79,7 +81,7 @@ public:
 
     std::unique_ptr<Engine::iFile> open(const std::string& name) override
     {
-        return std::make_unique<MemoryFile>(find(name), nullptr);
+        return std::make_unique<MemoryFile>(find(name), nullptr, m_open_reads);
     }
 
     std::unique_ptr<Engine::iFile> create(const std::string& name, bool truncate) override
@@ -162,9 +164,12 @@ private:
     public:
         using Commit = std::function<void(Bytes)>;
 
-        MemoryFile(Bytes bytes, Commit commit)
-            : m_bytes(std::move(bytes)), m_commit(std::move(commit)), m_uncaught(std::uncaught_exceptions())
+        MemoryFile(Bytes bytes, Commit commit, std::shared_ptr<int> open_count = nullptr)
+            : m_bytes(std::move(bytes)), m_commit(std::move(commit)), m_uncaught(std::uncaught_exceptions()),
+              m_open_count(std::move(open_count))
         {
+            if (m_open_count)
+                ++*m_open_count;
         }
         // Commits as close() does, except while an exception unwinds the stack: that version is
         // thrown away, as the real manager's user files do.
@@ -216,6 +221,8 @@ private:
             if (!m_open)
                 return -1;
             m_open = false;
+            if (m_open_count)
+                --*m_open_count;
             if (m_commit)
                 m_commit(std::move(m_bytes));
             return 0;
@@ -227,6 +234,7 @@ private:
         int m_uncaught = 0;
         std::size_t m_pos = 0;
         bool m_open = true;
+        std::shared_ptr<int> m_open_count;
     };
 
     static std::string lower(std::string name)
@@ -264,6 +272,7 @@ private:
     std::map<std::string, int> m_reads;
     std::wstring m_data_folder = L"/fake/Data/";
     std::wstring m_user_folder = L"/fake/user/";
+    std::shared_ptr<int> m_open_reads = std::make_shared<int>(0);
 };
 
 } // namespace test
