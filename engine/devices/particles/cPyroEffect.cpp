@@ -179,7 +179,8 @@ void cPyroEffect::advance(float dt, bool force)
     float left = simulated;
     while (left > 0.0f)
     {
-        const float step = std::min(left, kMaxStep);
+        // A remainder of rounding joins the last step instead of making a step of its own.
+        const float step = left <= kMaxStep * 1.0001f ? left : kMaxStep;
         m_emitter->step(t, step);
         m_emitter->emit(t, step, m_record.x, m_record.y, m_record.z, true);
         left -= step;
