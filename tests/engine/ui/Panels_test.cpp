@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/devices/particles/cParticleDevice.h"
+#include "engine/devices/particles/cPyroEffect.h"
 #include "engine/ui/cAlphaBack.h"
 #include "engine/ui/cBack.h"
 #include "engine/ui/cMovableBack.h"
@@ -57,6 +59,73 @@ TEST_F(BackPanel, WithoutListsNothingIsMadeAndLoadingTwiceAddsASecondSet)
     cBack* twice = make<cBack>(text);
     twice->load(*xml(text));
     EXPECT_EQ(twice->getDecorations().size(), 2u);
+}
+
+// Particle decorations: an effect of particles that stay where they are born, 10 units wide.
+class BackPanelEffects : public BackPanel
+{
+protected:
+    void SetUp() override
+    {
+        BackPanel::SetUp();
+        graphics->draw_particles = true;
+        files.addShipped("effects/dot.xml",
+                         R"(<Effect><Emitter rate="100" speed="0 0" size="10 10" life="5 5"/></Effect>)");
+    }
+
+    // The centre of the first particle drawn in the last frame, or (-1, -1).
+    Vector2 firstParticle() const
+    {
+        for (const auto& draw : device->draws())
+            if (draw.call.indices == graphics->getParticleDevice()->getIndexBuffer() && draw.vertices.size() >= 4)
+                return Vector2((draw.vertices[0].x + draw.vertices[2].x) * 0.5f,
+                               (draw.vertices[0].y + draw.vertices[2].y) * 0.5f);
+        return Vector2(-1.0f, -1.0f);
+    }
+};
+
+TEST_F(BackPanelEffects, BackPyroElementsBecomeRunningEffectsAfterThePictures)
+{
+    cBack* back = make<cBack>(R"(<Screen Visible="1" Enable="1">
+        <BackPyro><Fire Visible="1" Enable="1" pyro_file="effects/dot.xml" position="300,200" deep="5"/></BackPyro>
+        <Background><Sky Visible="1" Picture="ui/sky.png" position="400,300" size="800,600"/></Background>
+      </Screen>)");
+    ASSERT_EQ(back->getDecorations().size(), 2u);
+    EXPECT_NE(dynamic_cast<cPicture*>(back->getDecorations()[0]), nullptr);
+    auto* effect = dynamic_cast<Engine::cPyroEffect*>(back->getDecorations()[1]);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->getParent(), back);
+    EXPECT_TRUE(effect->isPlaying());
+    EXPECT_EQ(effect->getPosition(), Vector2(300.0f, 200.0f));
+    frame();
+    EXPECT_EQ(firstParticle(), Vector2(300.0f, 200.0f));
+}
+
+TEST_F(BackPanelEffects, WithUseOffsetTheEffectSitsAtTheOriginAndIsDrawnAtItsPosition)
+{
+    cBack* back = make<cBack>(R"(<Screen Visible="1" Enable="1"><BackPyro>
+        <Fire Visible="1" Enable="1" pyro_file="effects/dot.xml" position="100,50" UseOffset="1"/>
+      </BackPyro></Screen>)");
+    auto* effect = dynamic_cast<Engine::cPyroEffect*>(back->getDecorations().at(0));
+    ASSERT_NE(effect, nullptr);
+    EXPECT_TRUE(effect->getUseOffset());
+    EXPECT_EQ(effect->getPosition(), Vector2(0.0f, 0.0f));
+    EXPECT_EQ(effect->getRecord().offsetX, 100.0f);
+    EXPECT_EQ(effect->getRecord().offsetY, 50.0f);
+    frame();
+    EXPECT_EQ(firstParticle(), Vector2(100.0f, 50.0f));
+}
+
+TEST_F(BackPanelEffects, AnEffectThatCannotBeLoadedIsAnInertDecoration)
+{
+    uitest::ErrorLogCapture log;
+    cBack* back = make<cBack>(R"(<Screen Visible="1" Enable="1"><BackPyro>
+        <Fire Visible="1" Enable="1" pyro_file="effects/none.xml"/></BackPyro></Screen>)");
+    ASSERT_EQ(back->getDecorations().size(), 1u);
+    EXPECT_FALSE(dynamic_cast<Engine::cPyroEffect&>(*back->getDecorations()[0]).isPlaying());
+    frame();
+    EXPECT_EQ(firstParticle(), Vector2(-1.0f, -1.0f));
+    EXPECT_TRUE(log.mentions("effects/none.xml"));
 }
 
 // --- Fading panel --------------------------------------------------------------------------------
