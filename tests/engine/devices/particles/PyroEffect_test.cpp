@@ -416,6 +416,28 @@ TEST_F(EffectDrawing, AnEffectOutlivingTheRendererDrawsNothingAndDiesQuietly)
     views.clear();
 }
 
+TEST_F(EffectDrawing, TheShippedEffectsPlayWithTheirPictures)
+{
+    const std::string data = FARM_DATA_DIR;
+    for (const char* name : {"effects/sparks.xml", "effects/glow.xml", "effects/spark.png"})
+        files.addShipped(name, test::readFile(data + "/" + name));
+    for (const char* name : {"effects/sparks.xml", "effects/glow.xml"})
+    {
+        uitest::ErrorLogCapture log;
+        cPyroEffect* made = effect(std::string(R"(<E Visible="1" Enable="1" position="400,300" pyro_file=")") +
+                                   name + "\"/>");
+        made->start(0.0f);
+        EXPECT_TRUE(made->isPlaying()) << name << ": " << log.text();
+        for (int i = 0; i < 10; ++i)
+            frame(50);
+        const auto draws = particleDraws();
+        ASSERT_EQ(draws.size(), 1u) << name;
+        EXPECT_EQ(draws[0].deadHandles, 0);
+        EXPECT_GT(draws[0].call.triangleCount, 0u) << name;
+        made->hide();
+    }
+}
+
 // --- Full screen ---------------------------------------------------------------------------------
 
 class FullscreenEffects : public EffectDrawing
