@@ -45,8 +45,8 @@ class CheckingDevice : public Engine::iParticleDevice
 public:
     int setRenderState(unsigned, unsigned) override { return 0; }
     int setBlend(int, int) override { return 0; }
-    int createVertexBuffer(std::unique_ptr<Engine::iParticleVertexBuffer>& out, unsigned vertices, unsigned stride,
-                           unsigned) override
+    int createVertexBuffer(std::unique_ptr<Engine::iParticleVertexBuffer>& out, unsigned vertices,
+                           unsigned stride, unsigned) override
     {
         if (vertices > Engine::cParticleLibrary::kMaxQuads * 4)
             std::abort();
@@ -54,8 +54,12 @@ public:
         out = std::make_unique<CheckedBuffer>(std::size_t(vertices) * stride);
         return 0;
     }
-    int createIndexBuffer(std::unique_ptr<Engine::iParticleIndexBuffer>&, unsigned, unsigned) override { return -1; }
-    int createTexture(std::unique_ptr<Engine::iParticleTexture>& out, const Engine::sParticleBitmap& bitmap) override
+    int createIndexBuffer(std::unique_ptr<Engine::iParticleIndexBuffer>&, unsigned, unsigned) override
+    {
+        return -1;
+    }
+    int createTexture(std::unique_ptr<Engine::iParticleTexture>& out,
+                      const Engine::sParticleBitmap& bitmap) override
     {
         if (!bitmap.pixels || !bitmap.width || !bitmap.height)
             std::abort();
@@ -82,7 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Engine::cParticleLibrary library;
     library.init(&device);
     library.setPictureReader(
-        [](const std::string&, std::vector<std::uint8_t>& rgba, unsigned& width, unsigned& height, std::string&)
+        [](const std::string&, std::vector<std::uint8_t>& rgba, unsigned& width, unsigned& height,
+           std::string&)
         {
             width = height = 2;
             rgba.assign(16, 255);
@@ -95,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         file->initialise();
         for (unsigned i = 0; i < file->getTemplateCount(); ++i)
         {
-            std::unique_ptr<Engine::iParticleEmitter> emitter = file->createEmitter(file->getTemplate(i)->getName());
+            std::unique_ptr<Engine::iParticleEmitter> emitter =
+                file->createEmitter(file->getTemplate(i)->getName());
             emitter->setPosition(400.0f, 300.0f, 0.0f);
             for (int frame = 0; frame < 40; ++frame)
             {

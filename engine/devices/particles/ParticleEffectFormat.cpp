@@ -65,7 +65,8 @@ sParticleTemplate readEmitter(const iXML& node, std::size_t index)
     readFloat(node, L"max_particles", max_particles, 1.0f, float(ParticleLimits::kMaxParticles));
     emitter.maxParticles = unsigned(max_particles);
     readFloat(node, L"rate", emitter.rate, 0.0f, ParticleLimits::kMaxRate);
-    readRange(node, L"life", emitter.lifeMin, emitter.lifeMax, ParticleLimits::kMinLife, ParticleLimits::kMaxLife);
+    readRange(node, L"life", emitter.lifeMin, emitter.lifeMax, ParticleLimits::kMinLife,
+              ParticleLimits::kMaxLife);
     readRange(node, L"speed", emitter.speedMin, emitter.speedMax, -ParticleLimits::kMaxSpeed,
               ParticleLimits::kMaxSpeed);
     readFloat(node, L"direction", emitter.direction, -360.0f, 360.0f);

@@ -179,8 +179,8 @@ namespace
 // Library blend codes 0 .. 8. The saturated source alpha has no factor of its own here; source alpha
 // is the nearest.
 constexpr BlendFactor kBlendFactors[] = {
-    BlendFactor::Zero,     BlendFactor::One,         BlendFactor::DestColor,
-    BlendFactor::InvDestColor, BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha,
+    BlendFactor::Zero,         BlendFactor::One,          BlendFactor::DestColor,
+    BlendFactor::InvDestColor, BlendFactor::SrcAlpha,     BlendFactor::InvSrcAlpha,
     BlendFactor::DestAlpha,    BlendFactor::InvDestAlpha, BlendFactor::SrcAlpha,
 };
 
@@ -304,7 +304,8 @@ int cParticleDevice::createIndexBuffer(std::unique_ptr<iParticleIndexBuffer>& ou
 int cParticleDevice::createTexture(std::unique_ptr<iParticleTexture>& out, const sParticleBitmap& bitmap)
 {
     out.reset();
-    if (!bitmap.pixels || bitmap.width == 0 || bitmap.height == 0 || bitmap.width > 8192 || bitmap.height > 8192)
+    if (!bitmap.pixels || bitmap.width == 0 || bitmap.height == 0 || bitmap.width > 8192 ||
+        bitmap.height > 8192)
         return kFailed;
     auto texture = std::make_unique<cTextureObject>(m_link, bitmap);
     if (!texture->handle())

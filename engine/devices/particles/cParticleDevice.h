@@ -34,7 +34,8 @@ public:
     int setBlend(int source, int destination) override;
     int createVertexBuffer(std::unique_ptr<iParticleVertexBuffer>& out, unsigned vertices, unsigned stride,
                            unsigned format) override;
-    int createIndexBuffer(std::unique_ptr<iParticleIndexBuffer>& out, unsigned unused, unsigned quads) override;
+    int createIndexBuffer(std::unique_ptr<iParticleIndexBuffer>& out, unsigned unused,
+                          unsigned quads) override;
     int createTexture(std::unique_ptr<iParticleTexture>& out, const sParticleBitmap& bitmap) override;
     int setTexture(unsigned stage, iParticleTexture* texture) override;
     int renderQuads(iParticleVertexBuffer& buffer, unsigned first, unsigned count) override;

@@ -41,7 +41,8 @@ bool usable(float value)
 
 } // namespace
 
-cParticleEmitter::cParticleEmitter(const sParticleTemplate& description, std::shared_ptr<iParticleTexture> texture,
+cParticleEmitter::cParticleEmitter(const sParticleTemplate& description,
+                                   std::shared_ptr<iParticleTexture> texture,
                                    std::shared_ptr<sParticleContext> context, std::uint32_t seed)
     : m_template(description), m_texture(std::move(texture)), m_context(std::move(context)),
       m_seed(seed ? seed : 1), m_random(m_seed)
@@ -90,7 +91,8 @@ void cParticleEmitter::emit(float, float dt, float x, float y, float, bool emitt
     if (!emitting || !usable(dt) || dt <= 0.0f || !usable(x) || !usable(y))
         return;
     m_pending += m_template.rate * dt;
-    const float room = float(m_template.maxParticles - std::min<std::size_t>(m_particles.size(), m_template.maxParticles));
+    const float room =
+        float(m_template.maxParticles - std::min<std::size_t>(m_particles.size(), m_template.maxParticles));
     const float due = std::floor(m_pending);
     // Particles that find no room are not kept waiting: a full emitter would otherwise pile them up.
     const unsigned born = unsigned(std::min(due, room));
@@ -102,7 +104,8 @@ void cParticleEmitter::emit(float, float dt, float x, float y, float, bool emitt
         particle.y = y;
         particle.life = lerp(m_template.lifeMin, m_template.lifeMax, random());
         const float speed = lerp(m_template.speedMin, m_template.speedMax, random());
-        const float angle = (m_template.direction + (random() - 0.5f) * m_template.spread) * kDegreesToRadians;
+        const float angle =
+            (m_template.direction + (random() - 0.5f) * m_template.spread) * kDegreesToRadians;
         particle.vx = std::cos(angle) * speed;
         particle.vy = std::sin(angle) * speed;
         m_particles.push_back(particle);

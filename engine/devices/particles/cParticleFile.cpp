@@ -50,12 +50,12 @@ void cParticleFile::initialise()
         {
             std::string error = "no picture reader";
             if (!m_context->pictureReader || !m_context->pictureReader(picture, rgba, width, height, error))
-                throw cParticleException("The picture \"" + picture + "\" of the particle effect \"" + m_name +
-                                         "\" cannot be read: " + error);
+                throw cParticleException("The picture \"" + picture + "\" of the particle effect \"" +
+                                         m_name + "\" cannot be read: " + error);
             if (width == 0 || height == 0 || width > ParticleLimits::kMaxPictureSide ||
                 height > ParticleLimits::kMaxPictureSide || rgba.size() < std::size_t(width) * height * 4)
-                throw cParticleException("The picture \"" + picture + "\" of the particle effect \"" + m_name +
-                                         "\" has no usable size (" + std::to_string(width) + "x" +
+                throw cParticleException("The picture \"" + picture + "\" of the particle effect \"" +
+                                         m_name + "\" has no usable size (" + std::to_string(width) + "x" +
                                          std::to_string(height) + ").");
         }
         std::unique_ptr<iParticleTexture> texture;

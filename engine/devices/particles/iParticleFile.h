@@ -24,7 +24,8 @@ public:
 
     // Makes what the templates need on the device (textures). Throws cParticleException.
     virtual void initialise() = 0;
-    // Frees what initialise made; the file then makes no more emitters.
+    // Lets go of what initialise made (emitters still alive keep what they use); the file then makes no
+    // more emitters.
     virtual void release() = 0;
 
     virtual unsigned getTemplateCount() const = 0;

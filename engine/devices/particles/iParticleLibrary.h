@@ -34,8 +34,8 @@ public:
     virtual void init(iParticleDevice* device) = 0;
     // Reads an effect file whole from the reader. Throws cParticleException naming the file.
     virtual std::unique_ptr<iParticleFile> loadFile(iParticleFileIO& reader, const std::string& name) = 0;
-    // Frees every device object of the files and emitters still alive and forgets the device; they
-    // stay valid objects that draw nothing.
+    // Forgets the device: files and emitters still alive stay valid objects that make and draw nothing
+    // more (the device's owner frees what they made on it).
     virtual void shutdown() = 0;
 
     // Seeds the random numbers of the emitters made from now on.

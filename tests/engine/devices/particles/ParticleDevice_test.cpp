@@ -22,7 +22,8 @@ constexpr unsigned kSpriteFormat = Format::kPosition | Format::kDiffuse | Format
 class NoBuffers : public platform::gpu::RecordingDevice
 {
 public:
-    platform::gpu::BufferId createBuffer(platform::gpu::BufferKind, std::size_t, platform::gpu::BufferUsage) override
+    platform::gpu::BufferId createBuffer(platform::gpu::BufferKind, std::size_t,
+                                         platform::gpu::BufferUsage) override
     {
         return 0;
     }
@@ -142,15 +143,13 @@ TEST_P(ParticleBlendCodes, MapToTheDevicesFactors)
     EXPECT_EQ(adaptor->getState().dstBlend, c.factor);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, ParticleBlendCodes,
-                         ::testing::Values(BlendCase{0, BlendFactor::Zero}, BlendCase{1, BlendFactor::One},
-                                           BlendCase{2, BlendFactor::DestColor},
-                                           BlendCase{3, BlendFactor::InvDestColor},
-                                           BlendCase{4, BlendFactor::SrcAlpha},
-                                           BlendCase{5, BlendFactor::InvSrcAlpha},
-                                           BlendCase{6, BlendFactor::DestAlpha},
-                                           BlendCase{7, BlendFactor::InvDestAlpha},
-                                           BlendCase{8, BlendFactor::SrcAlpha}));
+INSTANTIATE_TEST_SUITE_P(
+    Codes, ParticleBlendCodes,
+    ::testing::Values(BlendCase{0, BlendFactor::Zero}, BlendCase{1, BlendFactor::One},
+                      BlendCase{2, BlendFactor::DestColor}, BlendCase{3, BlendFactor::InvDestColor},
+                      BlendCase{4, BlendFactor::SrcAlpha}, BlendCase{5, BlendFactor::InvSrcAlpha},
+                      BlendCase{6, BlendFactor::DestAlpha}, BlendCase{7, BlendFactor::InvDestAlpha},
+                      BlendCase{8, BlendFactor::SrcAlpha}));
 
 TEST_F(ParticleDevice, UnknownBlendCodesAndRenderStatesChangeNothing)
 {
@@ -169,7 +168,9 @@ TEST_F(ParticleDevice, UnknownBlendCodesAndRenderStatesChangeNothing)
 TEST_F(ParticleDevice, OnlyTheSpriteVertexLayoutIsMade)
 {
     std::unique_ptr<Engine::iParticleVertexBuffer> buffer;
-    EXPECT_NE(adaptor->createVertexBuffer(buffer, 4, 28, Format::kTransformed | Format::kDiffuse | Format::kTex1), 0);
+    EXPECT_NE(
+        adaptor->createVertexBuffer(buffer, 4, 28, Format::kTransformed | Format::kDiffuse | Format::kTex1),
+        0);
     EXPECT_NE(adaptor->createVertexBuffer(buffer, 4, 24, kSpriteFormat | Format::kTex2), 0);
     EXPECT_NE(adaptor->createVertexBuffer(buffer, 0, 24, kSpriteFormat), 0);
     EXPECT_NE(adaptor->createVertexBuffer(buffer, 70000 * 4, 24, kSpriteFormat), 0);

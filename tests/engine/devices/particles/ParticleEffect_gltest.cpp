@@ -90,7 +90,8 @@ TEST_F(GlParticles, AnEffectIsDrawnBetweenTheQuadsOfTheFrame)
     graphics->drawQuad(test::rectQuad(0, 0, 800, 600, 0xFF808080), nullptr, Engine::RenderFlag::kOpaque, 0);
     graphics->drawParticles(&record);
     // A blue quad drawn after the effect covers its left half.
-    graphics->drawQuad(test::rectQuad(300, 250, 95, 100, 0xFF0000FF), nullptr, Engine::RenderFlag::kOpaque, 0);
+    graphics->drawQuad(test::rectQuad(300, 250, 95, 100, 0xFF0000FF), nullptr, Engine::RenderFlag::kOpaque,
+                       0);
     graphics->endFrame();
 
     const Rgb centre = pixel(402, 300);

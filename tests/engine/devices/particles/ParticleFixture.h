@@ -68,7 +68,10 @@ public:
     void initialise() override {}
     void release() override { ++m_log.releases; }
     unsigned getTemplateCount() const override { return 1; }
-    Engine::iParticleEmitterTemplate* getTemplate(unsigned index) override { return index == 0 ? &m_template : nullptr; }
+    Engine::iParticleEmitterTemplate* getTemplate(unsigned index) override
+    {
+        return index == 0 ? &m_template : nullptr;
+    }
     std::unique_ptr<Engine::iParticleEmitter> createEmitter(const std::string& name) override
     {
         if (name != "fake")
@@ -87,7 +90,8 @@ class FakeLibrary : public Engine::iParticleLibrary
 public:
     unsigned getMaxQuads() const override { return 100; }
     void init(Engine::iParticleDevice*) override {}
-    std::unique_ptr<Engine::iParticleFile> loadFile(Engine::iParticleFileIO& reader, const std::string&) override
+    std::unique_ptr<Engine::iParticleFile> loadFile(Engine::iParticleFileIO& reader,
+                                                    const std::string&) override
     {
         std::string text;
         char buffer[256];

@@ -98,17 +98,17 @@ TEST_P(ParticleEffectLimits, BringValuesInsideTheirLimits)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParticleEffectLimits,
-    ::testing::Values(LimitCase{"HugeRate", R"(rate="1e30")", &sParticleTemplate::rate, 10000.0f},
-                      LimitCase{"NegativeRate", R"(rate="-5")", &sParticleTemplate::rate, 0.0f},
-                      LimitCase{"NanRateKeepsDefault", R"(rate="nan")", &sParticleTemplate::rate, 20.0f},
-                      LimitCase{"InfiniteSizeKeepsDefault", R"(size="inf 4")", &sParticleTemplate::sizeStart,
-                                16.0f},
-                      LimitCase{"ZeroLife", R"(life="0 0")", &sParticleTemplate::lifeMin, 0.01f},
-                      LimitCase{"EndlessLife", R"(life="1 1e9")", &sParticleTemplate::lifeMax, 60.0f},
-                      LimitCase{"LifeInOrder", R"(life="3 1")", &sParticleTemplate::lifeMin, 1.0f},
-                      LimitCase{"WideSpread", R"(spread="720")", &sParticleTemplate::spread, 360.0f},
-                      LimitCase{"HugeGravity", R"(gravity="0 -1e20")", &sParticleTemplate::gravityY, -10000.0f},
-                      LimitCase{"HugeSize", R"(size="1 99999")", &sParticleTemplate::sizeEnd, 2048.0f}),
+    ::testing::Values(
+        LimitCase{"HugeRate", R"(rate="1e30")", &sParticleTemplate::rate, 10000.0f},
+        LimitCase{"NegativeRate", R"(rate="-5")", &sParticleTemplate::rate, 0.0f},
+        LimitCase{"NanRateKeepsDefault", R"(rate="nan")", &sParticleTemplate::rate, 20.0f},
+        LimitCase{"InfiniteSizeKeepsDefault", R"(size="inf 4")", &sParticleTemplate::sizeStart, 16.0f},
+        LimitCase{"ZeroLife", R"(life="0 0")", &sParticleTemplate::lifeMin, 0.01f},
+        LimitCase{"EndlessLife", R"(life="1 1e9")", &sParticleTemplate::lifeMax, 60.0f},
+        LimitCase{"LifeInOrder", R"(life="3 1")", &sParticleTemplate::lifeMin, 1.0f},
+        LimitCase{"WideSpread", R"(spread="720")", &sParticleTemplate::spread, 360.0f},
+        LimitCase{"HugeGravity", R"(gravity="0 -1e20")", &sParticleTemplate::gravityY, -10000.0f},
+        LimitCase{"HugeSize", R"(size="1 99999")", &sParticleTemplate::sizeEnd, 2048.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParticleEffectFormat, ParticleCountIsCapped)
@@ -138,7 +138,8 @@ TEST(ParticleEffectFormat, FilesThatAreNotEffectsFailNamingTheFile)
         }
         catch (const cParticleException& failure)
         {
-            EXPECT_NE(std::string(failure.what()).find("effects/test.xml"), std::string::npos) << failure.what();
+            EXPECT_NE(std::string(failure.what()).find("effects/test.xml"), std::string::npos)
+                << failure.what();
         }
     }
 }
@@ -341,7 +342,8 @@ TEST(ParticleLibrary, EmittersOfOneLibraryDrawDifferentSequencesFromTheSeed)
     {
         cParticleLibrary library;
         library.setSeed(seed);
-        cFilePyro reader = memoryReader(R"(<Effect><Emitter name="e" rate="50" speed="10 90" spread="360"/></Effect>)");
+        cFilePyro reader =
+            memoryReader(R"(<Effect><Emitter name="e" rate="50" speed="10 90" spread="360"/></Effect>)");
         auto file = library.loadFile(reader, "e.xml");
         std::vector<std::vector<float>> runs;
         for (int i = 0; i < emitters; ++i)

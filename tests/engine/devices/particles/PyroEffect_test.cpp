@@ -38,8 +38,8 @@ protected:
 
     cPyroEffect* playing(const std::string& keys)
     {
-        cPyroEffect* made =
-            effect(R"(<E Visible="1" Enable="1" pyro_file="effects/fake.xml" position="400,300" )" + keys + "/>");
+        cPyroEffect* made = effect(
+            R"(<E Visible="1" Enable="1" pyro_file="effects/fake.xml" position="400,300" )" + keys + "/>");
         made->start(0.0f);
         return made;
     }
@@ -75,10 +75,11 @@ TEST_P(EffectAdvance, SimulatesGatheredTimeInStepsOfAtMostAFiftieth)
     EXPECT_EQ(made->getAccumulatedTime(), 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EffectAdvance,
-                         ::testing::Values(AdvanceCase{"EveryFourthFrame", 0.125f, 0.03125f, 4, {0.05f, 0.05f, 0.025f}, 3},
-                                           AdvanceCase{"LongFrame", 0.017f, 0.12f, 1, {0.05f, 0.05f, 0.02f}, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EffectAdvance,
+    ::testing::Values(AdvanceCase{"EveryFourthFrame", 0.125f, 0.03125f, 4, {0.05f, 0.05f, 0.025f}, 3},
+                      AdvanceCase{"LongFrame", 0.017f, 0.12f, 1, {0.05f, 0.05f, 0.02f}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EffectTiming, WithoutLiveTimeItPlaysForEverAndNeverCallsBack)
 {
@@ -127,12 +128,13 @@ TEST_F(EffectTiming, AtTheEndTheTimeNotYetSimulatedIsSimulatedOnce)
         cPyroEffect* effect;
         float time = -1.0f;
     } seen{made};
-    made->setFinishCallback([](void* data)
-                            {
-                                auto* s = static_cast<Seen*>(data);
-                                s->time = s->effect->getRecord().time;
-                            },
-                            &seen);
+    made->setFinishCallback(
+        [](void* data)
+        {
+            auto* s = static_cast<Seen*>(data);
+            s->time = s->effect->getRecord().time;
+        },
+        &seen);
     // 0.05 s gathers; 0.1 s is simulated; the last 0.05 s is simulated as the life ends.
     for (int i = 0; i < 3; ++i)
         frame(50);
@@ -293,9 +295,10 @@ protected:
     {
         EffectTest::SetUp();
         // Particles that stay where they are born, 20 units wide, opaque green, added to what is below.
-        addEffect("effects/still.xml",
-                  R"(<Effect><Emitter name="still" rate="100" life="10 10" speed="0 0" spread="0" )"
-                  R"(size="20 20" color_start="FF00FF00" color_end="FF00FF00" source_blend="4" dest_blend="1"/></Effect>)");
+        addEffect(
+            "effects/still.xml",
+            R"(<Effect><Emitter name="still" rate="100" life="10 10" speed="0 0" spread="0" )"
+            R"(size="20 20" color_start="FF00FF00" color_end="FF00FF00" source_blend="4" dest_blend="1"/></Effect>)");
         addPicture("ui/a.png");
     }
 
@@ -313,8 +316,8 @@ protected:
 TEST_F(EffectDrawing, AnEffectIsDrawnInItsPlaceAmongTheQuads)
 {
     make<Engine::cPicture>(R"(<P Visible="1" Picture="ui/a.png" position="100,100" size="4,4" deep="0"/>)");
-    cPyroEffect* made = effect(
-        R"(<E Visible="1" Enable="1" pyro_file="effects/still.xml" position="400,300" deep="1"/>)");
+    cPyroEffect* made =
+        effect(R"(<E Visible="1" Enable="1" pyro_file="effects/still.xml" position="400,300" deep="1"/>)");
     make<Engine::cPicture>(R"(<P Visible="1" Picture="ui/a.png" position="200,100" size="4,4" deep="2"/>)");
     made->start(0.0f);
     frame(50);
@@ -341,8 +344,8 @@ TEST_F(EffectDrawing, AnEffectIsDrawnInItsPlaceAmongTheQuads)
 
 TEST_F(EffectDrawing, ScaleSpreadsTheParticlesAroundTheEffect)
 {
-    cPyroEffect* made =
-        effect(R"(<E Visible="1" Enable="1" pyro_file="effects/still.xml" position="400,300" PyroScale="2"/>)");
+    cPyroEffect* made = effect(
+        R"(<E Visible="1" Enable="1" pyro_file="effects/still.xml" position="400,300" PyroScale="2"/>)");
     made->start(0.0f);
     frame(50);
     const auto draws = particleDraws();
@@ -376,7 +379,8 @@ TEST_F(EffectDrawing, ParticlesUseThePictureTheEffectNames)
     std::vector<std::uint8_t> rgba;
     ASSERT_TRUE(device->readTexture(draws[0].call.texture, rgba));
     ASSERT_EQ(rgba.size(), 16u);
-    EXPECT_EQ(std::vector<std::uint8_t>(rgba.begin(), rgba.begin() + 4), (std::vector<std::uint8_t>{10, 20, 30, 255}));
+    EXPECT_EQ(std::vector<std::uint8_t>(rgba.begin(), rgba.begin() + 4),
+              (std::vector<std::uint8_t>{10, 20, 30, 255}));
 }
 
 TEST_F(EffectDrawing, AnEffectWhosePictureIsMissingStaysInert)
@@ -392,7 +396,8 @@ TEST_F(EffectDrawing, AnEffectWhosePictureIsMissingStaysInert)
 
 TEST_F(EffectDrawing, EffectsDrawAgainAfterALostDevice)
 {
-    cPyroEffect* made = effect(R"(<E Visible="1" Enable="1" pyro_file="effects/still.xml" position="400,300"/>)");
+    cPyroEffect* made =
+        effect(R"(<E Visible="1" Enable="1" pyro_file="effects/still.xml" position="400,300"/>)");
     made->start(0.0f);
     frame(50);
     device->injectLoss();
@@ -424,8 +429,8 @@ TEST_F(EffectDrawing, TheShippedEffectsPlayWithTheirPictures)
     for (const char* name : {"effects/sparks.xml", "effects/glow.xml"})
     {
         uitest::ErrorLogCapture log;
-        cPyroEffect* made = effect(std::string(R"(<E Visible="1" Enable="1" position="400,300" pyro_file=")") +
-                                   name + "\"/>");
+        cPyroEffect* made = effect(
+            std::string(R"(<E Visible="1" Enable="1" position="400,300" pyro_file=")") + name + "\"/>");
         made->start(0.0f);
         EXPECT_TRUE(made->isPlaying()) << name << ": " << log.text();
         for (int i = 0; i < 10; ++i)
@@ -453,7 +458,8 @@ protected:
 TEST_F(FullscreenEffects, TheEffectIsScaledAndOffsetLikeTheQuads)
 {
     // 1280 x 1024: the picture is 1280 x 960 at a scale of 1.6, 32 pixels down.
-    cPyroEffect* made = effect(R"(<E Visible="1" Enable="1" pyro_file="effects/still.xml" position="400,300"/>)");
+    cPyroEffect* made =
+        effect(R"(<E Visible="1" Enable="1" pyro_file="effects/still.xml" position="400,300"/>)");
     made->start(0.0f);
     made->setOffset(Vector2(10, 20));
     frame(50);
