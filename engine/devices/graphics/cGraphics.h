@@ -138,11 +138,11 @@ private:
     bool decodeFile(const std::string& file_name, sDecodedImage& image);
     // The particle library and the device it draws through: made with the device, gone before it.
     void startParticles();
-    // Places the record's emitter when needed and has it draw itself.
-    void drawParticleRecord(sPyroDrawRecord* record);
     void stopParticles();
     bool readParticlePicture(const std::string& name, std::vector<std::uint8_t>& rgba, unsigned& width,
                              unsigned& height, std::string& error);
+    // Places the record's emitter when needed and has it draw itself.
+    void drawParticleRecord(sPyroDrawRecord* record);
 
     platform::Window* m_window = nullptr;
     std::unique_ptr<platform::gpu::Device> m_device;
