@@ -1,3 +1,4 @@
+#include "engine/kernel/ErrorReport.h"
 #include "engine/kernel/cSettings.h"
 
 #include <cstdint>
@@ -11,24 +12,6 @@
 
 namespace Engine
 {
-
-namespace
-{
-
-// A line in the log "error"; a log that cannot be opened is not a reason to fail.
-void logError(const std::string& text) noexcept
-{
-    try
-    {
-        if (iLogManager* logs = iLogManager::getInstance())
-            logs->getLog(L"error", false).printA("%s", text.c_str());
-    }
-    catch (...)
-    {
-    }
-}
-
-} // namespace
 
 cSettings::cSettings(const std::string& fileName) : m_file_name(fileName)
 {
@@ -61,7 +44,7 @@ cSettings::~cSettings()
     {
     }
     if (failed)
-        logError("Settings not saved to \"" + m_file_name + "\", the previous file is kept: " + failure);
+        logErrorLine("Settings not saved to \"" + m_file_name + "\", the previous file is kept: " + failure);
 }
 
 void cSettings::write()
@@ -69,7 +52,7 @@ void cSettings::write()
     std::vector<std::wstring> leftOut;
     const std::u16string units = wideToUtf16(m_table.toDocument(leftOut));
     for (const std::wstring& name : leftOut)
-        logError("Settings entry \"" + wideToNarrow(name) + "\" has no valid XML name and is not saved.");
+        logErrorLine("Settings entry \"" + wideToNarrow(name) + "\" has no valid XML name and is not saved.");
 
     std::vector<std::uint8_t> bytes;
     bytes.reserve(2 + units.size() * 2);

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/kernel/ErrorReport.h"
 #include "engine/kernel/cString.h"
 #include "engine/kernel/iLogManager.h"
 #include "engine/kernel/iResourceManager.h"
@@ -10,11 +11,10 @@
 namespace Engine
 {
 
-// Writes one line to the "error" log (nothing while there is no log manager).
+// Writes one line to the "error" log (stderr while there is no log manager).
 inline void logUiError(const std::string& text)
 {
-    if (iLogManager* logs = iLogManager::getInstance())
-        logs->getLog(L"error", false).printA("%s", text.c_str());
+    logErrorLine(text);
 }
 
 // Runs a resource request for a widget's layout; a failure is written to the "error" log as
