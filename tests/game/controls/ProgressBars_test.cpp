@@ -215,4 +215,23 @@ TEST_F(ProgressBars, BalloonTakesItsLooksOnEnableAndDisable)
     EXPECT_EQ(balloon->getWidth(), 40.0f);
 }
 
+TEST_F(ProgressBars, ABalloonBeforeItsLoadHasNoCapsAndEmptyLooks)
+{
+    auto* balloon = adopt(new cPriceBaloon());
+    EXPECT_EQ(balloon->getWidth(), 0.0f);
+    EXPECT_EQ(balloon->getLeftCap(), nullptr);
+    EXPECT_EQ(balloon->getRightCap(), nullptr);
+
+    balloon->show();
+    balloon->enable();
+    balloon->setPicture("ui/on.png");
+    balloon->disable();
+    EXPECT_EQ(balloon->getPicture(), nullptr) << "the disabled body look is empty";
+    balloon->setPicture("ui/on.png");
+    balloon->enable();
+    EXPECT_EQ(balloon->getPicture(), nullptr) << "so is the enabled one";
+    balloon->setWidth(30);
+    EXPECT_EQ(balloon->getSize().x, 30.0f);
+}
+
 } // namespace
