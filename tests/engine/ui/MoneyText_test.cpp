@@ -116,6 +116,24 @@ TEST_F(MoneyTexts, ThePriceTextKeepsItsDefaultOffsetAndTextWidth)
     EXPECT_EQ(glyphText(frame()), L"1234");
 }
 
+TEST_F(MoneyTexts, APriceIsTintedByItsColourAndKeepsItsGroups)
+{
+    // The owner colours a price by how it compares; the digits keep their groups in every colour.
+    cPriceText* text = price(R"(String="1234" DegreeOffset="6" Color="0xFF00FF00")");
+    auto drawn = frame();
+    ASSERT_EQ(drawn.size(), 4u);
+    EXPECT_EQ(drawn.front().corner[0].color, 0xFF00FF00u);
+
+    text->setColor(DXColor(1.0f, 0.0f, 0.0f, 1.0f));
+    drawn = frame();
+    ASSERT_EQ(drawn.size(), 4u);
+    for (const DrawnQuad& quad : drawn)
+    {
+        EXPECT_EQ(quad.corner[0].color, 0xFFFF0000u);
+    }
+    EXPECT_EQ(glyphLefts(drawn), (std::vector<float>{400, 414, 422, 430}));
+}
+
 TEST_F(MoneyTexts, GroupsStayWhenTheQuadsAreRebuiltForAFade)
 {
     auto* screen = adopt(new Engine::cPicture());
