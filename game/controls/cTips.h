@@ -69,6 +69,9 @@ public:
 
         // A second load adds a second set of parts; only the new ones take their places from it.
         const std::size_t first_new = m_parts.size();
+        // The back picture moved with the button when the button's position was loaded; its place is an
+        // offset from the anchor, (0, 0) unless Image gives one.
+        m_back->setPosition(Vector2());
         Engine::iXML* element = nullptr;
         if (tip->getChild("Image", element) && element)
             m_back->load(*element);

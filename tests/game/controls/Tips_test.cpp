@@ -251,6 +251,17 @@ TEST_F(Tooltips, WithoutACornerLookTheBackKeepsItsImage)
     EXPECT_EQ(drawnWith(frame(), "ui/tip_image.png").size(), 1u);
 }
 
+TEST_F(Tooltips, ABackWithoutAPositionSitsAtTheAnchor)
+{
+    TipButton* button = make<TipButton>(R"(<Button Visible="1" Enable="1" Picture="ui/button.png" )"
+                                        R"(position="600,500" size="100,40" deep="5"><Tip WaitTime="0">)"
+                                        R"(<Image size="120,60"/><UpLeftImage Picture="ui/tip.png"/></Tip></Button>)");
+    EXPECT_EQ(button->getPartPlaces().at(0).x, 0.0f);
+    EXPECT_EQ(button->getPartPlaces().at(0).y, 0.0f);
+    showTip(button);
+    EXPECT_EQ(button->getTipBack()->getPosition(), Vector2(500, 400));
+}
+
 TEST_F(Tooltips, TheShownTipFollowsTheButtonInTheSameFrame)
 {
     TipButton* button = tipButton();
