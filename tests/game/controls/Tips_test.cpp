@@ -436,6 +436,30 @@ TEST_F(Tooltips, ADeletedButtonTakesItsTipWithIt)
     EXPECT_TRUE(frame().empty());
 }
 
+TEST_F(Tooltips, ADeepProcessingButtonArmsItsTipWhenItTakesTheCursor)
+{
+    TipButton* lower = tipButton(600, 500);
+    TipButton* upper = make<TipButton>(
+        R"(<Button Visible="1" Enable="1" IsDeepProcessing="1" Picture="ui/button.png" position="600,500" )"
+        R"(size="100,40" deep="9"><Tip WaitTime="0"><Image size="120,60"/><UpLeftImage Picture="ui/tip.png"/>)"
+        R"(</Tip></Button>)");
+    moveTo(600, 500);
+    EXPECT_EQ(upper->getDirection(), TipButton::Showing);
+    run(3);
+    EXPECT_TRUE(upper->getTipBack()->isVisible());
+    EXPECT_EQ(lower->getDirection(), TipButton::Showing) << "a plain button under it still sees the cursor";
+}
+
+TEST_F(Tooltips, AButtonDeletedByItsHoverCallbackIsNotTouchedAfterwards)
+{
+    TipButton* button = tipButton();
+    views.clear(); // the callback deletes it
+    button->setHoverCallback([](Engine::cButtonPrototype* self) { delete self; });
+    moveTo(600, 500);
+    run(3);
+    EXPECT_FALSE(Engine::cView::exists(button));
+}
+
 // Every button class of the game takes a tip the same way.
 template <class B> class TipInstances : public Tooltips
 {
