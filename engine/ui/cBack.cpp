@@ -3,7 +3,9 @@
 #include <string>
 
 #include "engine/kernel/iXML.h"
+#include "engine/ui/cMultilineText.h"
 #include "engine/ui/cPicture.h"
+#include "engine/ui/cTextLine.h"
 
 namespace Engine
 {
@@ -44,6 +46,8 @@ void cBack::loadDecorations(const iXML& node)
 {
     auto record = [this](cView* decoration) { addDecoration(decoration); };
     makeEach<cPicture>(*this, node, "Background", record);
+    makeEach<cTextLine>(*this, node, "BackText", record);
+    makeEach<cMultilineText>(*this, node, "BackMultitext", record);
 }
 
 } // namespace Engine
