@@ -103,6 +103,8 @@ void cSelectProfile::load(const iXML& node)
     if (node.getChild("UserList", list) && list)
     {
         m_list->load(*list);
+        // Rows show player names as they are: a translated name would choose or create another player.
+        m_list->getPrototype()->getCaption()->setLocalized(false);
         refreshList();
     }
 }

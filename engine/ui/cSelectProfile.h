@@ -47,7 +47,7 @@ public:
     void update() override;
     // The view's keys and the decorations, the strings StringOK, StringNew and StringConfirm, then the
     // widgets from their elements (each only when present). The delete button ends hidden, the exit
-    // button too with hide_exit; the list is filled.
+    // button too with hide_exit; the list is filled. Row captions are never translated.
     void load(const iXML& node) override;
     // Listens to Enter (OK) and Escape (exit), released.
     void onEnable() override;

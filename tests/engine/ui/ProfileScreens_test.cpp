@@ -30,6 +30,7 @@
 #include "platform/input/ScriptedInputSource.h"
 #include "tests/engine/devices/graphics/GraphicsFixture.h"
 #include "tests/engine/ui/ButtonFixture.h"
+#include "tests/engine/ui/TextFixture.h"
 #include "tests/support/SdlEvents.h"
 #include "tests/support/TempDir.h"
 
@@ -373,6 +374,31 @@ TEST_F(ProfileScreens, TheScreensWorkWithTheResetTheGameRegistered)
     EXPECT_EQ(g_resets, 2) << "once for Bob's object, once for his new entry";
     EXPECT_EQ(current(), L"Bob");
     EXPECT_TRUE(runUntilGone(selection));
+}
+
+TEST_F(ProfileScreens, PlayerNamesAreNeverTranslated)
+{
+    uitest::FakeStrings strings;
+    strings.table[L"Anna"] = L"Anne";
+    // A layout whose rows do not say Localized="0" (a user copy shadows the shipped one).
+    std::string layout = test::readFile(fs::path(FARM_DATA_DIR) / "UI/SelectUser.xml");
+    const std::size_t flag = layout.find(" Localized=\"0\"");
+    ASSERT_NE(flag, std::string::npos);
+    layout.erase(flag, std::string(" Localized=\"0\"").size());
+    {
+        std::unique_ptr<Engine::iFile> copy = files->create("UI/SelectUser.xml", true);
+        copy->write(layout.data(), std::uint32_t(layout.size()));
+        copy->close();
+    }
+    makePlayers({L"Bob", L"Anna"});
+    cSelectProfile* selection = openSelection();
+    EXPECT_EQ(rows(*selection), (std::vector<std::wstring>{L"Anna", L"Bob"}));
+    click(selection->getList()->getRow(0));
+    EXPECT_EQ(selection->getName(), L"Anna");
+    EXPECT_EQ(current(), L"Anna") << "the listed player, not a new one named after a translation";
+    std::vector<std::wstring> names;
+    cProfile::getInstance()->getProfileNames(names);
+    EXPECT_EQ(names.size(), 2u);
 }
 
 TEST_F(ProfileScreens, EachScreenExistsOnce)
