@@ -508,6 +508,10 @@ void cProfile::deleteProfile(const std::wstring& name)
     const auto found = m_list.find(name);
     if (found == m_list.end())
         return;
+    // Deleting another player: this object's own player is left behind with the object, so its
+    // values are written now rather than lost.
+    if (name != m_name)
+        save();
     const std::string id = idText(found->second);
     m_list.erase(found);
     m_name = m_list.empty() ? std::wstring() : m_list.begin()->first;
