@@ -36,6 +36,8 @@ public:
         m_clipboard = text_utf8;
         m_has_clipboard = true;
     }
+    // The language of the keyboard layout (0: unknown).
+    void setKeyboardLanguage(int language) { m_keyboard_language = language; }
     void clearClipboard()
     {
         m_clipboard.clear();
@@ -66,6 +68,7 @@ public:
     bool isFullscreen() const override { return m_fullscreen; }
     bool hasClipboardText() const override { return m_has_clipboard; }
     std::string clipboardText() const override { return m_clipboard; }
+    int keyboardLanguage() const override { return m_keyboard_language; }
 
     int raiseCount() const { return m_raise_count; }
     int restoreCount() const { return m_restore_count; }
@@ -94,6 +97,7 @@ private:
     bool m_fullscreen = false;
     std::string m_clipboard;
     bool m_has_clipboard = false;
+    int m_keyboard_language = 0;
 };
 
 } // namespace platform

@@ -328,4 +328,13 @@ std::string SdlWindow::clipboardText() const
     return copy;
 }
 
+int SdlWindow::keyboardLanguage() const
+{
+    // The desktop names no language; the letter the A key types under the current layout tells it.
+    const SDL_Keycode typed = SDL_GetKeyFromScancode(SDL_SCANCODE_A);
+    if (typed >= 0x05D0 && typed <= 0x05EA)
+        return kLanguageHebrew;
+    return 0;
+}
+
 } // namespace platform

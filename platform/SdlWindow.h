@@ -45,6 +45,7 @@ public:
     bool isFullscreen() const override;
     bool hasClipboardText() const override;
     std::string clipboardText() const override;
+    int keyboardLanguage() const override;
 
     SDL_Window* handle() const { return m_window; }
     // Whether the window was made with OpenGL support.

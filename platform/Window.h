@@ -106,7 +106,14 @@ public:
     // Whether the desktop's clipboard holds text, and that text as UTF-8 (empty when it holds none).
     virtual bool hasClipboardText() const = 0;
     virtual std::string clipboardText() const = 0;
+
+    // The language of the keyboard layout in use as the desktop's language identifier
+    // (kLanguageHebrew, ...), or 0 when it cannot be told.
+    virtual int keyboardLanguage() const = 0;
 };
+
+// Language identifiers of keyboard layouts.
+constexpr int kLanguageHebrew = 0x040D;
 
 // The real window on SDL2 (hidden until shown). The class name names the window to the desktop.
 // Throws std::runtime_error with a clear text when no display can be opened.

@@ -11,16 +11,6 @@
 
 namespace Engine
 {
-namespace
-{
-
-[[noreturn]] void fail(const std::string& message)
-{
-    errorText() = message;
-    throw cString(message);
-}
-
-} // namespace
 
 cSound::cSound(const std::string& file_name) : m_file_name(file_name)
 {
@@ -29,13 +19,13 @@ cSound::cSound(const std::string& file_name) : m_file_name(file_name)
         return;
     iFileManager* files = iFileManager::getInstance();
     if (!files)
-        fail("Error loading sound file \"" + file_name + "\": there is no file manager.");
+        failWithError("Error loading sound file \"" + file_name + "\": there is no file manager.");
     std::vector<std::uint8_t> bytes;
     files->readAll(file_name, bytes);
     std::string error;
     m_sample = mixer->loadSample(bytes.data(), bytes.size(), error);
     if (m_sample == 0)
-        fail("Error loading sound file \"" + file_name + "\": " + error);
+        failWithError("Error loading sound file \"" + file_name + "\": " + error);
 }
 
 cSound::~cSound()
@@ -59,7 +49,7 @@ cSound* cSound::get(iResourceManager& resources, const std::string& path)
         return sound;
     // Another loader was installed for the kind: its resource is no sound of this class.
     resource->decRef();
-    fail("Sound \"" + path + "\": the resource cached for it is no sound.");
+    failWithError("Sound \"" + path + "\": the resource cached for it is no sound.");
 }
 
 } // namespace Engine

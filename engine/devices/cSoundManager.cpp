@@ -5,6 +5,7 @@
 
 #include "engine/devices/cChannel.h"
 #include "engine/devices/cSound.h"
+#include "engine/kernel/ErrorReport.h"
 #include "engine/kernel/iLogManager.h"
 #include "engine/kernel/iResourceManager.h"
 #include "engine/kernel/iSettings.h"
@@ -20,19 +21,6 @@ using platform::audio::Mixer;
 const wchar_t kSection[] = L"Sound";
 const wchar_t kSoundKey[] = L"Sound";
 const wchar_t kMusicKey[] = L"Music";
-
-// A line in the log "error"; a log that cannot be opened is not a reason to fail.
-void logError(const std::string& text) noexcept
-{
-    try
-    {
-        if (iLogManager* logs = iLogManager::getInstance())
-            logs->getLog(L"error", false).printA("%s", text.c_str());
-    }
-    catch (...)
-    {
-    }
-}
 
 } // namespace
 
@@ -65,7 +53,7 @@ cSoundManager::cSoundManager(const MixerOpener& open_mixer)
     {
         m_disabled = true;
         m_disabled_reason = reason.empty() ? std::string("no sound output is available") : reason;
-        logError("Sound is off (" + m_disabled_reason + "); the game runs silent.");
+        logErrorLine("Sound is off (" + m_disabled_reason + "); the game runs silent.");
         return;
     }
 
@@ -93,7 +81,7 @@ cSoundManager::~cSoundManager()
         }
         catch (...)
         {
-            logError("The sound volumes could not be kept in the settings.");
+            logErrorLine("The sound volumes could not be kept in the settings.");
         }
         m_mixer->stopAll();
     }

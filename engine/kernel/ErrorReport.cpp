@@ -1,6 +1,7 @@
 #include "engine/kernel/ErrorReport.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 
@@ -24,6 +25,26 @@ std::string& errorText()
     // Never destroyed: destructors of other statics may still report into it at process end.
     static std::string* const text = new std::string;
     return *text;
+}
+
+void failWithError(const std::string& message)
+{
+    errorText() = message;
+    throw cString(message);
+}
+
+void logErrorLine(const std::string& text) noexcept
+{
+    try
+    {
+        if (iLogManager* logs = iLogManager::getInstance())
+            logs->getLog(L"error", false).printA("%s", text.c_str());
+        else
+            std::fprintf(stderr, "%s\n", text.c_str());
+    }
+    catch (...)
+    {
+    }
 }
 
 void setQuitPoster(void (*post_quit)())

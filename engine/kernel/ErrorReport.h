@@ -9,6 +9,13 @@ namespace Engine
 // and the crash path appends its own message. Empty at first use; nothing clears it.
 std::string& errorText();
 
+// Leaves the message in errorText() and throws it as a cString: how loaders report a failure.
+[[noreturn]] void failWithError(const std::string& message);
+
+// Writes one line to the log "error" (to stderr while there is no log manager). A log that cannot be
+// opened is no reason to fail: nothing is thrown.
+void logErrorLine(const std::string& text) noexcept;
+
 // Registers what posts the quit message to the program's window (the engine sets this when its window
 // exists); null removes it.
 void setQuitPoster(void (*post_quit)());

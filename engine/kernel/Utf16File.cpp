@@ -6,13 +6,16 @@
 #include "engine/kernel/cString.h"
 #include "engine/kernel/iFileManager.h"
 
-std::vector<std::uint8_t> utf16FileBytes(const std::wstring& text)
+std::vector<std::uint8_t> utf16FileBytes(const std::wstring& text, bool byte_order_mark)
 {
     const std::u16string units = wideToUtf16(text);
     std::vector<std::uint8_t> bytes;
     bytes.reserve(2 + units.size() * 2);
-    bytes.push_back(0xFF);
-    bytes.push_back(0xFE);
+    if (byte_order_mark)
+    {
+        bytes.push_back(0xFF);
+        bytes.push_back(0xFE);
+    }
     for (const char16_t unit : units)
     {
         bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
@@ -21,12 +24,12 @@ std::vector<std::uint8_t> utf16FileBytes(const std::wstring& text)
     return bytes;
 }
 
-std::size_t writeUtf16File(const std::wstring& text, const std::string& name)
+std::size_t writeUtf16File(const std::wstring& text, const std::string& name, bool byte_order_mark)
 {
     Engine::iFileManager* files = Engine::iFileManager::getInstance();
     if (!files)
         throw Engine::cString("Can't write file \"" + name + "\": there is no file manager.");
-    const std::vector<std::uint8_t> bytes = utf16FileBytes(text);
+    const std::vector<std::uint8_t> bytes = utf16FileBytes(text, byte_order_mark);
     std::unique_ptr<Engine::iFile> file = files->create(name, true);
     // A failed write leaves the new version uncommitted: the exception unwinds past the file, which
     // throws that version away and keeps the previous one.

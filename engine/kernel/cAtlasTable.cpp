@@ -15,12 +15,6 @@ namespace Engine
 namespace
 {
 
-[[noreturn]] void fail(const std::string& message)
-{
-    errorText() = message;
-    throw cString(message);
-}
-
 // Ends the use of a cached tree however the reading ends.
 struct TreeUse
 {
@@ -47,13 +41,13 @@ cAtlasTable::cAtlasTable(iResourceManager& resources, iFileManager& files, const
         atlas->getChildText("Path", text);
         std::string texture = normalizeResourcePath(text);
         if (!isSafeResourcePath(texture))
-            fail("Atlas list \"" + list_file + "\": atlas " + std::to_string(index) +
+            failWithError("Atlas list \"" + list_file + "\": atlas " + std::to_string(index) +
                  " has no valid texture path (\"" + texture + "\").");
         text.clear();
         atlas->getChildText("Map", text);
         const std::string map = normalizeResourcePath(text);
         if (!isSafeResourcePath(map))
-            fail("Atlas list \"" + list_file + "\": atlas " + std::to_string(index) +
+            failWithError("Atlas list \"" + list_file + "\": atlas " + std::to_string(index) +
                  " has no valid map path (\"" + map + "\").");
 
         m_textures.push_back(std::move(texture));
@@ -74,7 +68,7 @@ void cAtlasTable::readMap(const std::string& map_file, int atlas)
         region->getChildText("Name", text);
         std::string name = normalizeResourcePath(text);
         if (!isSafeResourcePath(name))
-            fail("Atlas map \"" + map_file + "\": region " + std::to_string(index) +
+            failWithError("Atlas map \"" + map_file + "\": region " + std::to_string(index) +
                  " has no valid name (\"" + name + "\").");
         region->getChildVector2("Pos", position);
         region->getChildVector2("Size", size);

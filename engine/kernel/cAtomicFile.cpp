@@ -22,20 +22,6 @@ namespace Engine
 namespace
 {
 
-[[noreturn]] void fail(const std::string& message)
-{
-    errorText() = message;
-    throw cString(message);
-}
-
-void logError(const std::string& text)
-{
-    if (auto* logs = cSingleton<iLogManager>::getInstance())
-        logs->getLog(L"error", false).printA("%s", text.c_str());
-    else
-        std::fprintf(stderr, "%s\n", text.c_str());
-}
-
 // Copies the whole of one descriptor into another; false on any read or write error.
 bool copyAll(int from, int to)
 {
@@ -76,7 +62,7 @@ cAtomicFile::cAtomicFile(const std::string& target, bool keepContent, Committed 
     const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     if (base.empty())
-        fail("Can't open file \"" + target + "\".");
+        failWithError("Can't open file \"" + target + "\".");
 
     int source = -1;
     if (keepContent)
@@ -85,7 +71,7 @@ cAtomicFile::cAtomicFile(const std::string& target, bool keepContent, Committed 
             source = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
         while (source < 0 && errno == EINTR);
         if (source < 0)
-            fail("Can't open file \"" + target + "\".");
+            failWithError("Can't open file \"" + target + "\".");
     }
 
     std::string pattern = folder + "." + base + ".XXXXXX";
@@ -94,7 +80,7 @@ cAtomicFile::cAtomicFile(const std::string& target, bool keepContent, Committed 
     {
         if (source >= 0)
             ::close(source);
-        fail("Can't open file \"" + target + "\".");
+        failWithError("Can't open file \"" + target + "\".");
     }
     m_temporary = pattern;
     fchmod(m_fd, 0600);
@@ -106,7 +92,7 @@ cAtomicFile::cAtomicFile(const std::string& target, bool keepContent, Committed 
         if (!copied || lseek(m_fd, 0, SEEK_SET) != 0)
         {
             dropTemporary();
-            fail("Can't open file \"" + target + "\".");
+            failWithError("Can't open file \"" + target + "\".");
         }
     }
 }
@@ -126,11 +112,11 @@ cAtomicFile::~cAtomicFile()
     }
     catch (const cString& error)
     {
-        logError(error.narrow());
+        logErrorLine(error.narrow());
     }
     catch (...)
     {
-        logError("Can't write file \"" + m_target + "\".");
+        logErrorLine("Can't write file \"" + m_target + "\".");
     }
 }
 
@@ -194,7 +180,7 @@ void cAtomicFile::commit()
     if (failure != nullptr)
     {
         dropTemporary();
-        fail("Can't write file \"" + m_target + "\": " + failure + "; the previous copy is kept.");
+        failWithError("Can't write file \"" + m_target + "\": " + failure + "; the previous copy is kept.");
     }
     m_temporary.clear();
     syncFolderOf(m_target);

@@ -37,20 +37,6 @@ constexpr int kMaxFolderDepth = 64;
 // Longest file read whole.
 constexpr std::uint64_t kMaxReadAll = 512ull * 1024 * 1024;
 
-[[noreturn]] void fail(const std::string& message)
-{
-    errorText() = message;
-    throw cString(message);
-}
-
-void logError(const std::string& text)
-{
-    if (auto* logs = cSingleton<iLogManager>::getInstance())
-        logs->getLog(L"error", false).printA("%s", text.c_str());
-    else
-        std::fprintf(stderr, "%s\n", text.c_str());
-}
-
 std::string lowered(std::string text)
 {
     toLowerA(text);
@@ -183,7 +169,7 @@ cFileManager::cFileManager(const sEngineStartParams& params, const std::wstring&
         for (size_t n = 0; params.further_folders[n] != nullptr && params.further_folders[n][0] != '\0'; ++n)
         {
             if (n >= kMaxFurtherFolders)
-                fail("At most 16 further folders can be indexed.");
+                failWithError("At most 16 further folders can be indexed.");
             const std::string folder = withSlash(m_program_folder + slashed(params.further_folders[n]));
             m_further_folders.push_back(folder);
             // Packs found there are not opened.
@@ -196,7 +182,7 @@ cFileManager::cFileManager(const sEngineStartParams& params, const std::wstring&
     m_user_folder = withSlash(wideToNarrow(commonAppDataFolder())) + m_app_directory + "/";
     m_user_folder_w = narrowToWide(m_user_folder);
     if (!platform::makeFolders(m_user_folder.substr(0, m_user_folder.size() - 1)))
-        logError("The user folder \"" + m_user_folder + "\" cannot be created.");
+        logErrorLine("The user folder \"" + m_user_folder + "\" cannot be created.");
 
     // The user side shadows the install side.
     m_packs.clear();
@@ -230,7 +216,7 @@ std::string cFileManager::readAppDirectory()
     sGameAttributes game;
     XML_Parser parser = XML_ParserCreate(nullptr);
     if (parser == nullptr)
-        fail("Out of memory while reading \"sys/constants.xml\".");
+        failWithError("Out of memory while reading \"sys/constants.xml\".");
     XML_SetUserData(parser, &game);
     XML_SetElementHandler(parser, onStart, onEnd);
     const bool parsed = XML_Parse(parser, reinterpret_cast<const char*>(bytes.data()),
@@ -241,18 +227,18 @@ std::string cFileManager::readAppDirectory()
                   std::to_string(XML_GetCurrentLineNumber(parser));
     XML_ParserFree(parser);
     if (!parsed)
-        fail("Can't parse file \"sys/constants.xml\": " + problem + ".");
+        failWithError("Can't parse file \"sys/constants.xml\": " + problem + ".");
 
     const std::string appDirectory = slashed(game.app_directory);
     if (appDirectory.empty() && game.window_title.empty())
-        fail("app_directory not defined.");
+        failWithError("app_directory not defined.");
     for (const std::string& candidate : {appDirectory, game.window_title})
     {
         if (candidate.empty())
             continue;
         if (isPlainFolderName(candidate))
             return candidate;
-        logError("The user folder name \"" + candidate +
+        logErrorLine("The user folder name \"" + candidate +
                  "\" of sys/constants.xml is not a plain folder name; it is not used.");
     }
     return kFallbackDirectory;
@@ -376,14 +362,14 @@ void cFileManager::walkPacks(const std::string& folder, int kind, Index& target,
         catch (const cString& error)
         {
             if (!userSide)
-                fail("The pack \"" + path + "\" cannot be read: " + error.narrow());
-            logError("The pack \"" + path +
+                failWithError("The pack \"" + path + "\" cannot be read: " + error.narrow());
+            logErrorLine("The pack \"" + path +
                      "\" in the user folder cannot be read and is skipped: " + error.narrow());
             errorText() = errorBefore;
             continue;
         }
         if (refused > 0)
-            logError("The pack \"" + path + "\": " + std::to_string(refused) +
+            logErrorLine("The pack \"" + path + "\": " + std::to_string(refused) +
                      " entries left out, the first " + firstRefusal + ".");
         for (auto& [name, entry] : found)
             target[name] = std::move(entry);
@@ -437,7 +423,7 @@ void cFileManager::moveFile(const std::string& source, const std::string& target
     }
     const std::string failure = "File \"" + source + "\" can't be moved into \"" + target + "\".\n";
     if (errno != EXDEV)
-        fail(failure + lastErrorText());
+        failWithError(failure + lastErrorText());
 
     // Another file system: copy into a new version of the target, which replaces the old one only
     // when complete. The source stays.
@@ -450,20 +436,20 @@ void cFileManager::moveFile(const std::string& source, const std::string& target
         {
             const std::int32_t got = input.read(buffer.data(), static_cast<std::uint32_t>(buffer.size()));
             if (got < 0)
-                fail(failure + lastErrorText());
+                failWithError(failure + lastErrorText());
             if (got == 0)
                 break;
             if (output.write(buffer.data(), static_cast<std::uint32_t>(got)) != got)
             {
                 output.discard();
-                fail(failure + lastErrorText());
+                failWithError(failure + lastErrorText());
             }
         }
         output.close();
     }
     catch (const cString& error)
     {
-        fail(error.narrow().find(failure) == 0 ? error.narrow() : failure + error.narrow());
+        failWithError(error.narrow().find(failure) == 0 ? error.narrow() : failure + error.narrow());
     }
     indexMovedTarget(to);
 }
@@ -488,7 +474,7 @@ std::unique_ptr<iFile> cFileManager::open(const std::string& name)
 {
     const sIndexEntry* const found = find(lowered(name));
     if (found == nullptr)
-        fail("File \"" + name + "\" not found.");
+        failWithError("File \"" + name + "\" not found.");
     const sIndexEntry& entry = *found;
     constexpr std::uint32_t read = cRealFile::kAccessRead;
     constexpr int existing = cRealFile::kOpenExisting;
@@ -524,7 +510,7 @@ std::size_t cFileManager::readAll(const std::string& name, std::vector<std::uint
     if (size > kMaxReadAll)
     {
         out.clear();
-        fail("File \"" + name + "\" is too large to be read (" + std::to_string(size) + " bytes).");
+        failWithError("File \"" + name + "\" is too large to be read (" + std::to_string(size) + " bytes).");
     }
     // Every byte is overwritten below; a vector reused across calls is not cleared first.
     out.resize(size);
@@ -540,7 +526,7 @@ std::size_t cFileManager::readAll(const std::string& name, std::vector<std::uint
     {
         out.clear();
         out.shrink_to_fit();
-        fail("Can't read file \"" + name + "\": " + std::to_string(done) + " of " + std::to_string(size) +
+        failWithError("Can't read file \"" + name + "\": " + std::to_string(done) + " of " + std::to_string(size) +
              " bytes arrived.");
     }
     file->close();
@@ -551,7 +537,7 @@ std::unique_ptr<iFile> cFileManager::create(const std::string& name, bool trunca
 {
     const std::string key = lowered(slashed(name));
     if (!isSafeRelativeName(key) || key.back() == '/')
-        fail("Can't create file \"" + name + "\": the name leaves the user folder.");
+        failWithError("Can't create file \"" + name + "\": the name leaves the user folder.");
     // An existing user file keeps its real name.
     const auto found = m_user.find(key);
     const std::string real = found != m_user.end() ? found->second.real_name : key;
@@ -609,14 +595,14 @@ bool cFileManager::quarantineUserFile(const std::string& name)
         const std::string aside = path + ".corrupt" + (n == 0 ? std::string() : "." + std::to_string(n));
         if (renameNoReplace(path, aside) == 0)
         {
-            logError("The user file \"" + path + "\" is damaged; it is kept as \"" + aside + "\".");
+            logErrorLine("The user file \"" + path + "\" is damaged; it is kept as \"" + aside + "\".");
             m_user.erase(key);
             return true;
         }
         if (errno != EEXIST)
             break;
     }
-    logError("The damaged user file \"" + path + "\" cannot be renamed aside: " + lastErrorText());
+    logErrorLine("The damaged user file \"" + path + "\" cannot be renamed aside: " + lastErrorText());
     return false;
 }
 

@@ -93,12 +93,6 @@ int ZCALLBACK memoryError(voidpf, voidpf)
     return 0;
 }
 
-[[noreturn]] void fail(const std::string& message)
-{
-    errorText() = message;
-    throw cString(message);
-}
-
 } // namespace
 
 std::shared_ptr<cPackArchive> cPackArchive::openPackForSearch(const std::string& path)
@@ -109,27 +103,27 @@ std::shared_ptr<cPackArchive> cPackArchive::openPackForSearch(const std::string&
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
-        fail(message);
+        failWithError(message);
     struct stat info
     {
     };
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0)
     {
         ::close(fd);
-        fail(message);
+        failWithError(message);
     }
     const auto size = static_cast<std::size_t>(info.st_size);
     void* mapping = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
     ::close(fd);
     if (mapping == MAP_FAILED)
-        fail(message);
+        failWithError(message);
     madvise(mapping, size, MADV_WILLNEED);
 
     std::shared_ptr<cPackArchive> archive(
         new cPackArchive(path, static_cast<const unsigned char*>(mapping), size));
     archive->m_walk = archive->openHandle();
     if (archive->m_walk == nullptr && !archive->isEmptyArchive())
-        fail(message + " (Not a zip archive, or its directory is damaged.)");
+        failWithError(message + " (Not a zip archive, or its directory is damaged.)");
     return archive;
 }
 
@@ -250,9 +244,9 @@ bool cPackArchive::packFindFirst(sPackEntry& entry)
     if (result == UNZ_END_OF_LIST_OF_FILE)
         return false;
     if (result != UNZ_OK)
-        fail("Pack finder raise error during begin of search. (" + m_path + ")");
+        failWithError("Pack finder raise error during begin of search. (" + m_path + ")");
     if (!describeCurrent(entry))
-        fail("Pack finder raise error during begin of search. (File name can't be obtained.) (" + m_path +
+        failWithError("Pack finder raise error during begin of search. (File name can't be obtained.) (" + m_path +
              ")");
     return true;
 }
@@ -265,9 +259,9 @@ bool cPackArchive::packFindNext(sPackEntry& entry)
     if (result == UNZ_END_OF_LIST_OF_FILE)
         return false;
     if (result != UNZ_OK)
-        fail("Pack finder raise error during search. (" + m_path + ")");
+        failWithError("Pack finder raise error during search. (" + m_path + ")");
     if (!describeCurrent(entry))
-        fail("Pack finder raise error during search. (File name can't be obtained.) (" + m_path + ")");
+        failWithError("Pack finder raise error during search. (File name can't be obtained.) (" + m_path + ")");
     return true;
 }
 

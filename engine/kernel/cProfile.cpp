@@ -1,3 +1,4 @@
+#include "engine/kernel/ErrorReport.h"
 #include "engine/kernel/cProfile.h"
 
 #include <algorithm>
@@ -30,21 +31,6 @@ NewGameCallback g_new_game = nullptr;
 
 const char* const kListName = "profiles.xml";
 const char* const kBackupSuffix = ".bak";
-
-// A line in the log "error"; a log that cannot be opened is not a reason to fail.
-void logError(const std::string& text) noexcept
-{
-    try
-    {
-        if (iLogManager* logs = iLogManager::getInstance())
-            logs->getLog(L"error", false).printA("%s", text.c_str());
-        else
-            std::fprintf(stderr, "%s\n", text.c_str());
-    }
-    catch (...)
-    {
-    }
-}
 
 // The text of the exception being handled.
 std::string currentError()
@@ -229,7 +215,7 @@ void cProfile::readListFile(const std::string& path, sStoredList& out)
         // A nameless entry would stand for "no player"; an id beyond the int range cannot name files.
         if (name.empty() || id > static_cast<unsigned int>(INT_MAX))
         {
-            logError("The profile list \"" + path + "\" has an entry without a name or with a bad id (\"" +
+            logErrorLine("The profile list \"" + path + "\" has an entry without a name or with a bad id (\"" +
                      wideToNarrow(name) + "\"); it is left out.");
             continue;
         }
@@ -252,7 +238,7 @@ bool cProfile::readStoredList(sStoredList& out)
             readListFile(path, out);
             if (path == backup)
             {
-                logError("The profile list \"" + main + "\" is missing or damaged; its backup \"" + backup +
+                logErrorLine("The profile list \"" + main + "\" is missing or damaged; its backup \"" + backup +
                          "\" is used.");
             }
             return true;
@@ -260,7 +246,7 @@ bool cProfile::readStoredList(sStoredList& out)
         catch (...)
         {
             // The reader has renamed a damaged user file aside (".corrupt").
-            logError("The profile list \"" + path + "\" cannot be read: " + currentError());
+            logErrorLine("The profile list \"" + path + "\" cannot be read: " + currentError());
         }
     }
     return false;
@@ -307,7 +293,7 @@ cProfile::~cProfile()
             }
             catch (...)
             {
-                logError("The profile list was not saved: " + currentError());
+                logErrorLine("The profile list was not saved: " + currentError());
             }
         }
         try
@@ -316,7 +302,7 @@ cProfile::~cProfile()
         }
         catch (...)
         {
-            logError("The profile's properties were not saved: " + currentError());
+            logErrorLine("The profile's properties were not saved: " + currentError());
         }
     }
     clearProperties();
@@ -361,7 +347,7 @@ void cProfile::load()
     catch (...)
     {
         // The list stays dirty: the destructor tries again.
-        logError("The profile list was not saved: " + currentError());
+        logErrorLine("The profile list was not saved: " + currentError());
     }
 }
 
@@ -404,7 +390,7 @@ void cProfile::readPropertyFile()
     catch (...)
     {
         // The reader has renamed a damaged file aside; the profile starts without properties.
-        logError("The profile's properties \"" + path + "\" cannot be read: " + currentError());
+        logErrorLine("The profile's properties \"" + path + "\" cannot be read: " + currentError());
     }
 }
 
@@ -472,7 +458,7 @@ void cProfile::keepBackup()
     }
     catch (...)
     {
-        logError("The backup of the profile list was not made: " + currentError());
+        logErrorLine("The backup of the profile list was not made: " + currentError());
     }
 }
 
@@ -522,6 +508,10 @@ void cProfile::deleteProfile(const std::wstring& name)
     const auto found = m_list.find(name);
     if (found == m_list.end())
         return;
+    // Deleting another player: this object's own player is left behind with the object, so its
+    // values are written now rather than lost.
+    if (name != m_name)
+        save();
     const std::string id = idText(found->second);
     m_list.erase(found);
     m_name = m_list.empty() ? std::wstring() : m_list.begin()->first;
@@ -545,7 +535,7 @@ void cProfile::removeProfileFiles(const std::string& id)
             continue;
         forget(folder + name);
         if (!files.removeUserFile(folder + name))
-            logError("The profile file \"" + folder + name + "\" could not be removed.");
+            logErrorLine("The profile file \"" + folder + name + "\" could not be removed.");
     }
 }
 

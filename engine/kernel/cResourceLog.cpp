@@ -20,16 +20,6 @@
 
 namespace Engine
 {
-namespace
-{
-
-[[noreturn]] void fail(const std::string& message)
-{
-    errorText() = message;
-    throw cString(message);
-}
-
-} // namespace
 
 std::wstring cResourceLog::text(const iResourceManager& resources)
 {
@@ -62,9 +52,9 @@ void cResourceLog::write(const iResourceManager& resources, iFileManager& files,
     std::unique_ptr<iFile> file = files.create(file_name, true);
     if (file->write(bytes.data(), static_cast<std::uint32_t>(bytes.size())) !=
         static_cast<std::int32_t>(bytes.size()))
-        fail("Resource log \"" + file_name + "\" cannot be written.");
+        failWithError("Resource log \"" + file_name + "\" cannot be written.");
     if (file->close() != 0)
-        fail("Resource log \"" + file_name + "\" cannot be written.");
+        failWithError("Resource log \"" + file_name + "\" cannot be written.");
 }
 
 std::size_t cResourceLog::entryCount(const iXML& log)
@@ -89,7 +79,7 @@ void cResourceLog::load(iResourceManager& resources, const iXML& log, std::size_
 
         const std::string path = normalizeResourcePath(entry->getAttribute(L"Path"));
         if (!isSafeResourcePath(path))
-            fail("Resource log \"" + log_name + "\": entry " + std::to_string(index) +
+            failWithError("Resource log \"" + log_name + "\": entry " + std::to_string(index) +
                  " has no valid path (\"" + path + "\").");
 
         if (kind == ResourceKind::kXML)

@@ -22,12 +22,6 @@ std::string lowered(std::string path)
     return path;
 }
 
-[[noreturn]] void fail(const std::string& message)
-{
-    errorText() = message;
-    throw cString(message);
-}
-
 // Kinds that can have a loader: everything loaded from a file except XML, which is built in.
 bool isLoadableKind(int kind)
 {
@@ -97,11 +91,11 @@ iResource* cResourceManager::request(std::string path, int kind)
     {
         auto loader = m_loaders.find(kind);
         if (loader == m_loaders.end())
-            fail("Resource \"" + path + "\" of kind " + std::to_string(kind) +
+            failWithError("Resource \"" + path + "\" of kind " + std::to_string(kind) +
                  " cannot be loaded: no loader is registered for the kind");
         created = loader->second(path);
         if (!created || created->getKind() != kind)
-            fail("Resource \"" + path + "\": the loader of kind " + std::to_string(kind) + " built " +
+            failWithError("Resource \"" + path + "\": the loader of kind " + std::to_string(kind) + " built " +
                  (created ? "a resource of kind " + std::to_string(created->getKind())
                           : std::string("nothing")));
     }
@@ -119,7 +113,7 @@ iResource* cResourceManager::request(std::string path, int kind)
 void cResourceManager::registerLoader(int kind, Loader loader)
 {
     if (!isLoadableKind(kind))
-        fail("No loader can be registered for resource kind " + std::to_string(kind));
+        failWithError("No loader can be registered for resource kind " + std::to_string(kind));
     if (loader)
         m_loaders[kind] = std::move(loader);
     else

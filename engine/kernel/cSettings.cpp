@@ -1,3 +1,4 @@
+#include "engine/kernel/ErrorReport.h"
 #include "engine/kernel/cSettings.h"
 
 #include <cstdint>
@@ -5,30 +6,13 @@
 #include <vector>
 
 #include "engine/kernel/TextUtils.h"
+#include "engine/kernel/Utf16File.h"
 #include "engine/kernel/cString.h"
 #include "engine/kernel/iFileManager.h"
 #include "engine/kernel/iLogManager.h"
 
 namespace Engine
 {
-
-namespace
-{
-
-// A line in the log "error"; a log that cannot be opened is not a reason to fail.
-void logError(const std::string& text) noexcept
-{
-    try
-    {
-        if (iLogManager* logs = iLogManager::getInstance())
-            logs->getLog(L"error", false).printA("%s", text.c_str());
-    }
-    catch (...)
-    {
-    }
-}
-
-} // namespace
 
 cSettings::cSettings(const std::string& fileName) : m_file_name(fileName)
 {
@@ -61,37 +45,17 @@ cSettings::~cSettings()
     {
     }
     if (failed)
-        logError("Settings not saved to \"" + m_file_name + "\", the previous file is kept: " + failure);
+        logErrorLine("Settings not saved to \"" + m_file_name + "\", the previous file is kept: " + failure);
 }
 
 void cSettings::write()
 {
     std::vector<std::wstring> leftOut;
-    const std::u16string units = wideToUtf16(m_table.toDocument(leftOut));
+    const std::wstring document = m_table.toDocument(leftOut);
     for (const std::wstring& name : leftOut)
-        logError("Settings entry \"" + wideToNarrow(name) + "\" has no valid XML name and is not saved.");
+        logErrorLine("Settings entry \"" + wideToNarrow(name) + "\" has no valid XML name and is not saved.");
 
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(2 + units.size() * 2);
-    bytes.push_back(0xFF);
-    bytes.push_back(0xFE);
-    for (const char16_t unit : units)
-    {
-        bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-        bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
-    }
-
-    iFileManager* files = iFileManager::getInstance();
-    if (!files)
-        throw cString("No file manager.");
-    std::unique_ptr<iFile> file = files->create(m_file_name, true);
-    // A failed write leaves the file uncommitted: the exception unwinds past it, which throws the
-    // new version away.
-    if (file->write(bytes.data(), static_cast<std::uint32_t>(bytes.size())) !=
-        static_cast<std::int32_t>(bytes.size()))
-        throw cString("Can't write file \"" + m_file_name + "\".");
-    if (file->close() != 0)
-        throw cString("Can't close file \"" + m_file_name + "\".");
+    writeUtf16File(document, m_file_name);
 }
 
 bool cSettings::getDXColor(const std::wstring& section, const std::wstring& key, DXColor& out)

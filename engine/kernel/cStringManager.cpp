@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/kernel/TextUtils.h"
+#include "engine/kernel/Utf16File.h"
 #include "engine/kernel/XmlEscape.h"
 #include "engine/kernel/cString.h"
 #include "engine/kernel/iConstants.h"
@@ -118,24 +119,8 @@ void cStringManager::writeDump() const
     }
     text += L"</Strings>";
 
-    const std::u16string units = wideToUtf16(text);
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(units.size() * 2);
-    for (const char16_t unit : units)
-    {
-        bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-        bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
-    }
-
-    iFileManager* files = iFileManager::getInstance();
-    if (!files)
-        throw cString("No file manager.");
-    std::unique_ptr<iFile> file = files->create(kDumpFile, true);
-    if (file->write(bytes.data(), static_cast<std::uint32_t>(bytes.size())) !=
-        static_cast<std::int32_t>(bytes.size()))
-        throw cString(std::string("Can't write file \"") + kDumpFile + "\".");
-    if (file->close() != 0)
-        throw cString(std::string("Can't close file \"") + kDumpFile + "\".");
+    // The dump is UTF-16 without a byte-order mark.
+    writeUtf16File(text, kDumpFile, false);
 }
 
 } // namespace Engine

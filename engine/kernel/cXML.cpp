@@ -73,12 +73,6 @@ std::string parseInto(cXML& root, std::string_view bytes, const std::string& fil
     return cXMLTextParser(root, fileName).parse(bytes);
 }
 
-[[noreturn]] void fail(const std::string& message)
-{
-    errorText() = message;
-    throw cString(message);
-}
-
 } // namespace
 
 cXML::cXML() = default;
@@ -96,7 +90,7 @@ std::unique_ptr<cXML> cXML::fromBytes(std::string_view bytes, const std::string&
     auto root = std::make_unique<cXML>();
     const std::string error = parseInto(*root, bytes, fileName);
     if (!error.empty())
-        fail(error);
+        failWithError(error);
     return root;
 }
 
@@ -104,7 +98,7 @@ std::unique_ptr<cXML> cXML::loadFile(const std::string& fileName)
 {
     iFileManager* files = iFileManager::getInstance();
     if (!files)
-        fail("XML file \"" + fileName + "\" cannot be read: there is no file manager");
+        failWithError("XML file \"" + fileName + "\" cannot be read: there is no file manager");
 
     const bool userFile = files->isUserFile(fileName);
     std::vector<std::uint8_t> bytes;
@@ -117,18 +111,18 @@ std::unique_ptr<cXML> cXML::loadFile(const std::string& fileName)
     if (error.empty())
         return root;
     if (!userFile)
-        fail(error);
+        failWithError(error);
 
     // A damaged user copy is kept aside for inspection; the name then falls back to the shipped file.
     files->quarantineUserFile(fileName);
     if (!files->exists(fileName))
-        fail(error + " (the damaged user file was renamed aside to .corrupt; no shipped copy exists)");
+        failWithError(error + " (the damaged user file was renamed aside to .corrupt; no shipped copy exists)");
     bytes.clear();
     files->readAll(fileName, bytes);
     root = std::make_unique<cXML>();
     error = parseInto(*root, view(), fileName);
     if (!error.empty())
-        fail(error);
+        failWithError(error);
     return root;
 }
 

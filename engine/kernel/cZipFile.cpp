@@ -17,12 +17,6 @@ namespace
 // unzLocateFile's mode that folds ASCII letters before comparing.
 constexpr int kCaseInsensitive = 2;
 
-[[noreturn]] void fail(const std::string& message)
-{
-    errorText() = message;
-    throw cString(message);
-}
-
 } // namespace
 
 cZipFile::cZipFile(const std::string& entryName, const std::string& archivePath) : m_entry_name(entryName)
@@ -33,7 +27,7 @@ cZipFile::cZipFile(const std::string& entryName, const std::string& archivePath)
     }
     catch (const cString&)
     {
-        fail("Cant't open pack file '" + archivePath + "'");
+        failWithError("Cant't open pack file '" + archivePath + "'");
     }
     openEntry(entryName, true, nullptr);
 }
@@ -50,7 +44,7 @@ void cZipFile::openEntry(const std::string& entryName, bool searchByName, const 
     const std::string openMessage = "Cant't open file '" + entryName + "' in the '" + path + "' pack.";
     m_handle = m_archive->acquireHandle();
     if (m_handle == nullptr)
-        fail("Cant't open pack file '" + path + "'");
+        failWithError("Cant't open pack file '" + path + "'");
     auto* handle = static_cast<unzFile>(m_handle);
 
     if (searchByName)
@@ -58,7 +52,7 @@ void cZipFile::openEntry(const std::string& entryName, bool searchByName, const 
         if (unzLocateFile(handle, entryName.c_str(), kCaseInsensitive) != UNZ_OK)
         {
             close();
-            fail("Cant't find file '" + entryName + "' in the '" + path + "' pack.");
+            failWithError("Cant't find file '" + entryName + "' in the '" + path + "' pack.");
         }
     }
     else
@@ -67,7 +61,7 @@ void cZipFile::openEntry(const std::string& entryName, bool searchByName, const 
         if (unzGoToFilePos64(handle, &position) != UNZ_OK)
         {
             close();
-            fail(openMessage);
+            failWithError(openMessage);
         }
     }
 
@@ -77,7 +71,7 @@ void cZipFile::openEntry(const std::string& entryName, bool searchByName, const 
     if (unzGetCurrentFileInfo64(handle, &info, name, sizeof(name), nullptr, 0, nullptr, 0) != UNZ_OK)
     {
         close();
-        fail(openMessage);
+        failWithError(openMessage);
     }
     sPackEntry found;
     found.name_cut = info.size_filename > cPackArchive::kMaxNameLength;
@@ -90,14 +84,14 @@ void cZipFile::openEntry(const std::string& entryName, bool searchByName, const 
     if (!m_archive->rejectReason(found).empty() || (entry != nullptr && found.name != entry->name))
     {
         close();
-        fail(openMessage);
+        failWithError(openMessage);
     }
     m_size = static_cast<std::uint32_t>(found.size);
 
     if (unzOpenCurrentFile(handle) != UNZ_OK)
     {
         close();
-        fail(openMessage);
+        failWithError(openMessage);
     }
     m_entry_open = true;
 }

@@ -3,18 +3,34 @@
 #include <string>
 #include <utility>
 
+#include "engine/kernel/ErrorReport.h"
 #include "engine/kernel/cString.h"
 #include "engine/kernel/iLogManager.h"
 #include "engine/kernel/iResourceManager.h"
+#include "engine/kernel/Vector2.h"
 
 namespace Engine
 {
 
-// Writes one line to the "error" log (nothing while there is no log manager).
+// Writes one line to the "error" log (stderr while there is no log manager).
 inline void logUiError(const std::string& text)
 {
-    if (iLogManager* logs = iLogManager::getInstance())
-        logs->getLog(L"error", false).printA("%s", text.c_str());
+    logErrorLine(text);
+}
+
+// A place on the screen for error texts, "(x, y)" with no trailing zeros: the layout elements do not
+// know their file, so their reports name them by their place.
+inline std::string describePlace(const Vector2& place)
+{
+    auto number = [](float value)
+    {
+        std::string text = std::to_string(value);
+        text.erase(text.find_last_not_of('0') + 1);
+        if (!text.empty() && text.back() == '.')
+            text.pop_back();
+        return text;
+    };
+    return "(" + number(place.x) + ", " + number(place.y) + ")";
 }
 
 // Runs a resource request for a widget's layout; a failure is written to the "error" log as

@@ -5,7 +5,9 @@
 #include "engine/devices/particles/cPyroEffect.h"
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iXML.h"
+#include "engine/ui/cMultilineText.h"
 #include "engine/ui/cPicture.h"
+#include "engine/ui/cTextLine.h"
 
 namespace Engine
 {
@@ -46,6 +48,8 @@ void cBack::loadDecorations(const iXML& node)
 {
     auto record = [this](cView* decoration) { addDecoration(decoration); };
     makeEach<cPicture>(*this, node, "Background", record);
+    makeEach<cTextLine>(*this, node, "BackText", record);
+    makeEach<cMultilineText>(*this, node, "BackMultitext", record);
     loadParticleDecorations(node);
 }
 

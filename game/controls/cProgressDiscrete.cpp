@@ -2,9 +2,10 @@
 
 #include <cmath>
 
+#include "engine/kernel/TextUtils.h"
 #include "engine/kernel/ValueParsing.h"
-#include "engine/kernel/cString.h"
 #include "engine/kernel/iXML.h"
+#include "engine/ui/ResourceReport.h"
 #include "engine/ui/cPicture.h"
 #include "game/core/ViewDeletion.h"
 
@@ -41,9 +42,18 @@ void cProgressDiscrete::load(const Engine::iXML& node)
     parseFloat(m_deep_step, node.getAttribute(L"DeepStep"));
     parseVector2(m_step, node.getAttribute(L"Step"));
     parseFloat(m_max_length, node.getAttribute(L"MaxLength"));
-    // A bar without steps is a layout mistake: say which key is missing instead of failing later.
+    // A bar without steps is a layout mistake, but a harmless one: it is reported and the bar shows no
+    // steps (its owners lay out an empty row). The element does not know its file: it is named by its
+    // place and its step picture.
     if (steps == 0)
-        throw Engine::cString(std::string("A stepped progress bar needs ProgressMaxValue above 0."));
+    {
+        Engine::iXML* on = nullptr;
+        const std::wstring picture =
+            node.getChild("PictureOn", on) && on ? on->getAttribute(L"Picture") : std::wstring();
+        Engine::logUiError("Stepped progress bar at " + Engine::describePlace(getPosition()) +
+                           " with step picture \"" + wideToUtf8(picture) +
+                           "\": ProgressMaxValue == 0; the bar shows no steps.");
+    }
 
     Engine::iXML* element = nullptr;
     if (node.getChild("PictureOn", element) && element)

@@ -21,8 +21,9 @@ public:
     cProgressDiscrete(const cProgressDiscrete& other);
     ~cProgressDiscrete() override;
 
-    // The control's keys, then ProgressMaxValue (the number of steps, required above 0),
-    // ProgressCurrentValue, DeepStep, Step, MaxLength and the PictureOn, PictureOff and Lid elements.
+    // The control's keys, then ProgressMaxValue (the number of steps), ProgressCurrentValue, DeepStep,
+    // Step, MaxLength and the PictureOn, PictureOff and Lid elements. A bar whose ProgressMaxValue is
+    // absent or 0 is reported to the "error" log and has no steps.
     void load(const Engine::iXML& node) override;
     // The bar leaves the draw set as soon as it is shown.
     void onShow() override;

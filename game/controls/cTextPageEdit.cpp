@@ -119,8 +119,6 @@ void cTextPageEdit::caretToLine(int line)
 void cTextPageEdit::onKey(int key)
 {
     namespace vk = platform::vk;
-    const int line = m_caret.m_line;
-    const int last = int(m_layout.getAllLines().size()) - 1;
     switch (key)
     {
     case vk::Tab:
@@ -129,26 +127,6 @@ void cTextPageEdit::onKey(int key)
         return;
     case vk::Return:
         insertLineBreak();
-        return;
-    case vk::Up:
-    case vk::Prior:
-        if (m_layout.isFirstLine(line))
-            m_layout.caretToLineStart(line, m_caret, m_before);
-        else if (key == vk::Up)
-            caretToLine(line - 1);
-        else if (linesPerPage() > 0)
-            caretToLine(std::max(0, line - linesPerPage()));
-        refresh(Change::Move);
-        return;
-    case vk::Down:
-    case vk::Next:
-        if (m_layout.isLastLine(line))
-            m_layout.caretToLineEnd(line, m_caret, m_before);
-        else if (key == vk::Down)
-            caretToLine(line + 1);
-        else if (linesPerPage() > 0)
-            caretToLine(std::min(last, line + linesPerPage()));
-        refresh(Change::Move);
         return;
     default:
         cTextPageEditor::onKey(key);

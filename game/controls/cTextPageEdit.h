@@ -34,7 +34,7 @@ protected:
     void onClick() override;
 
     // The caret onto the line at its remembered x.
-    void caretToLine(int line);
+    void caretToLine(int line) override;
 
     // The caret picture's last x in whole pixels (screen), kept for moving up and down.
     int m_caretX = 0;

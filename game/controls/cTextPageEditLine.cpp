@@ -103,7 +103,7 @@ void cTextPageEditLine::refresh(Change change)
         m_onChange(this);
 }
 
-void cTextPageEditLine::moveLine(int line)
+void cTextPageEditLine::caretToLine(int line)
 {
     if (line >= 0 && line < int(m_layout.getAllLines().size()))
         m_caret.m_line = line;
@@ -112,8 +112,6 @@ void cTextPageEditLine::moveLine(int line)
 void cTextPageEditLine::onKey(int key)
 {
     namespace vk = platform::vk;
-    const int line = m_caret.m_line;
-    const int last = int(m_layout.getAllLines().size()) - 1;
     Engine::iInput* input = Engine::iInput::getInstance();
     switch (key)
     {
@@ -122,26 +120,6 @@ void cTextPageEditLine::onKey(int key)
             m_onTab(this);
         return;
     case vk::Return:
-        return;
-    case vk::Up:
-    case vk::Prior:
-        if (m_layout.isFirstLine(line))
-            m_layout.caretToLineStart(line, m_caret, m_before);
-        else if (key == vk::Up)
-            moveLine(line - 1);
-        else if (linesPerPage() > 0)
-            moveLine(std::max(0, line - linesPerPage()));
-        refresh(Change::Move);
-        return;
-    case vk::Down:
-    case vk::Next:
-        if (m_layout.isLastLine(line))
-            m_layout.caretToLineEnd(line, m_caret, m_before);
-        else if (key == vk::Down)
-            moveLine(line + 1);
-        else if (linesPerPage() > 0)
-            moveLine(std::min(last, line + linesPerPage()));
-        refresh(Change::Move);
         return;
     case vk::Insert:
         if (input && (input->isKeyDown(kLeftShift) || input->isKeyDown(kRightShift)))

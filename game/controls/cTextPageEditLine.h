@@ -43,5 +43,5 @@ protected:
 private:
     static void onSecondaryPress(void* owner);
     // Only the caret's line moves; the caret stays on its item.
-    void moveLine(int line);
+    void caretToLine(int line) override;
 };

@@ -1,5 +1,7 @@
 #include "game/controls/cTextPageEditor.h"
 
+#include <algorithm>
+
 #include "engine/devices/graphics/cTexture.h"
 #include "engine/devices/iInput.h"
 #include "engine/kernel/ValueParsing.h"
@@ -177,6 +179,8 @@ void cTextPageEditor::typeChar(wchar_t character)
 void cTextPageEditor::onKey(int key)
 {
     namespace vk = platform::vk;
+    const int line = m_caret.m_line;
+    const int last = int(m_layout.getAllLines().size()) - 1;
     switch (key)
     {
     case vk::Back:
@@ -199,6 +203,26 @@ void cTextPageEditor::onKey(int key)
         break;
     case vk::Right:
         m_layout.caretRight(m_caret, m_before);
+        refresh(Change::Move);
+        break;
+    case vk::Up:
+    case vk::Prior:
+        if (m_layout.isFirstLine(line))
+            m_layout.caretToLineStart(line, m_caret, m_before);
+        else if (key == vk::Up)
+            caretToLine(line - 1);
+        else if (linesPerPage() > 0)
+            caretToLine(std::max(0, line - linesPerPage()));
+        refresh(Change::Move);
+        break;
+    case vk::Down:
+    case vk::Next:
+        if (m_layout.isLastLine(line))
+            m_layout.caretToLineEnd(line, m_caret, m_before);
+        else if (key == vk::Down)
+            caretToLine(line + 1);
+        else if (linesPerPage() > 0)
+            caretToLine(std::min(last, line + linesPerPage()));
         refresh(Change::Move);
         break;
     default:

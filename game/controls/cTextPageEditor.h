@@ -69,6 +69,8 @@ protected:
     virtual bool takeFocusFromClick(bool inside);
     // The click at the cursor (code 520).
     virtual void onClick() = 0;
+    // Up, Down and the page keys move the caret to another line through this.
+    virtual void caretToLine(int line) = 0;
 
     // Inserts the character unless the text is full or the font lacks it; true when it went in.
     bool insertAtCaret(wchar_t character);

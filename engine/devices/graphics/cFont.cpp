@@ -25,21 +25,9 @@ std::vector<std::uint8_t>& fileBuffer()
     return buffer;
 }
 
-[[noreturn]] void fail(const std::string& message)
-{
-    errorText() = message;
-    throw cString(message);
-}
-
 [[noreturn]] void damaged(const std::string& file_name, const std::string& reason)
 {
-    fail("Font file \"" + file_name + "\" is damaged: " + reason + ".");
-}
-
-void logError(const std::string& text)
-{
-    if (iLogManager* logs = iLogManager::getInstance())
-        logs->getLog(L"error", false).printA("%s", text.c_str());
+    failWithError("Font file \"" + file_name + "\" is damaged: " + reason + ".");
 }
 
 // Little-endian reads from a buffer whose length the caller has checked.
@@ -66,7 +54,7 @@ cFont::cFont(const std::string& file_name)
 {
     iFileManager* files = iFileManager::getInstance();
     if (!files)
-        fail("Font file \"" + file_name + "\": there is no file manager to read it with.");
+        failWithError("Font file \"" + file_name + "\": there is no file manager to read it with.");
     std::vector<std::uint8_t>& bytes = fileBuffer();
     files->readAll(file_name, bytes);
     parse(bytes.data(), bytes.size(), file_name);
@@ -80,7 +68,7 @@ cFont::cFont(const std::uint8_t* bytes, std::size_t size, const std::string& fil
 void cFont::parse(const std::uint8_t* bytes, std::size_t size, const std::string& file_name)
 {
     if (size < 4 || u32At(bytes) != kFontTag)
-        fail("Specified resourse (" + file_name + ") is not font.");
+        failWithError("Specified resourse (" + file_name + ") is not font.");
     if (size < 8)
         damaged(file_name, "it ends before its range count");
     const std::uint32_t range_count = u32At(bytes + 4);
@@ -137,7 +125,7 @@ void cFont::parse(const std::uint8_t* bytes, std::size_t size, const std::string
         damaged(file_name, "none of its " + std::to_string(range_count) + " character ranges fits its " +
                                std::to_string(glyph_count) + " glyphs");
     if (dropped > 0)
-        logError("Font file \"" + file_name + "\": " + std::to_string(dropped) + " of its " +
+        logErrorLine("Font file \"" + file_name + "\": " + std::to_string(dropped) + " of its " +
                  std::to_string(range_count) +
                  " character ranges lie backwards or reach past its glyphs and were left out.");
 }

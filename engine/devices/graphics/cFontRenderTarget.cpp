@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/devices/graphics/iGraphResourceCreator.h"
+#include "engine/kernel/ErrorReport.h"
 #include "engine/kernel/TextUtils.h"
 #include "engine/kernel/cString.h"
 #include "engine/kernel/iLogManager.h"
@@ -11,16 +12,6 @@
 
 namespace Engine
 {
-namespace
-{
-
-void logError(const std::string& text)
-{
-    if (iLogManager* logs = iLogManager::getInstance())
-        logs->getLog(L"error", false).printA("%s", text.c_str());
-}
-
-} // namespace
 
 cFontRenderTarget::cFontRenderTarget(const std::wstring& text) : m_text(text)
 {
@@ -56,7 +47,7 @@ void cFontRenderTarget::render()
     std::string error;
     if (!platform::text::renderLine(wideToUtf8(m_text), kFaceName, true, kPixelHeight, line, error))
     {
-        logError("The text \"" + wideToUtf8(m_text) + "\" cannot be drawn with a system font: " + error);
+        logErrorLine("The text \"" + wideToUtf8(m_text) + "\" cannot be drawn with a system font: " + error);
         return;
     }
     if (line.width == 0 || line.height == 0)
@@ -76,7 +67,7 @@ void cFontRenderTarget::render()
     }
     catch (const cString& failure)
     {
-        logError("The texture of the text \"" + wideToUtf8(m_text) + "\" cannot be made: " + failure.narrow());
+        logErrorLine("The texture of the text \"" + wideToUtf8(m_text) + "\" cannot be made: " + failure.narrow());
         return;
     }
     adopt(*creator, texture, line.width, line.height);

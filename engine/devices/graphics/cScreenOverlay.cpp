@@ -5,6 +5,7 @@
 
 #include "engine/devices/graphics/cFontRenderTarget.h"
 #include "engine/devices/graphics/cTexture.h"
+#include "engine/kernel/ErrorReport.h"
 #include "engine/kernel/TextUtils.h"
 #include "engine/kernel/cString.h"
 #include "engine/kernel/iConstants.h"
@@ -23,12 +24,6 @@ const std::wstring kSection = L"graphics";
 constexpr int kTextFirstVertex = cScreenOverlay::kBorderVertices;
 constexpr int kVertexCount = kTextFirstVertex + 4 * cScreenOverlay::kMaxTextLines;
 constexpr int kIndexCount = cScreenOverlay::kBorderVertices + 6 * cScreenOverlay::kMaxTextLines;
-
-void logError(const std::string& text)
-{
-    if (iLogManager* logs = iLogManager::getInstance())
-        logs->getLog(L"error", false).printA("%s", text.c_str());
-}
 
 } // namespace
 
@@ -156,15 +151,15 @@ void cScreenOverlay::loadBorderTextures()
         }
         catch (const cString& failure)
         {
-            logError("The border texture \"" + name + "\" cannot be loaded: " + failure.narrow());
+            logErrorLine("The border texture \"" + name + "\" cannot be loaded: " + failure.narrow());
         }
         catch (const char* failure)
         {
-            logError("The border texture \"" + name + "\" cannot be loaded: " + failure);
+            logErrorLine("The border texture \"" + name + "\" cannot be loaded: " + failure);
         }
         catch (const std::exception& failure)
         {
-            logError("The border texture \"" + name + "\" cannot be loaded: " + failure.what());
+            logErrorLine("The border texture \"" + name + "\" cannot be loaded: " + failure.what());
         }
         return nullptr;
     };
@@ -174,7 +169,7 @@ void cScreenOverlay::loadBorderTextures()
     constants->getVector3(kSection, L"up_border_texture_size", m_up_size);
     if (m_left_texture && m_up_texture &&
         !(m_left_size.x > 0 && m_left_size.y > 0 && m_up_size.x > 0 && m_up_size.y > 0))
-        logError("The border textures have no tile size (left_border_texture_size, up_border_texture_size): "
+        logErrorLine("The border textures have no tile size (left_border_texture_size, up_border_texture_size): "
                  "the bars are drawn plain.");
 }
 

@@ -13,25 +13,15 @@
 
 namespace Engine
 {
-namespace
-{
-
-[[noreturn]] void fail(const std::string& message)
-{
-    errorText() = message;
-    throw cString(message);
-}
-
-} // namespace
 
 cShader::cShader(const std::string& file_name) : m_file_name(file_name)
 {
     iFileManager* files = iFileManager::getInstance();
     if (!files)
-        fail("Vertex shader \"" + file_name + "\": there is no file manager to read it with.");
+        failWithError("Vertex shader \"" + file_name + "\": there is no file manager to read it with.");
     iGraphResourceCreator* creator = iGraphResourceCreator::getInstance();
     if (!creator)
-        fail("Vertex shader \"" + file_name + "\": there is no graphics device to make it on.");
+        failWithError("Vertex shader \"" + file_name + "\": there is no graphics device to make it on.");
 
     std::vector<std::uint8_t> bytes;
     files->readAll(file_name, bytes);
@@ -40,7 +30,7 @@ cShader::cShader(const std::string& file_name) : m_file_name(file_name)
     m_device = &creator->getDevice();
     std::string error;
     if (!createProgram(error))
-        fail("Vertex shader \"" + file_name + "\": the device refuses the program: " + error);
+        failWithError("Vertex shader \"" + file_name + "\": the device refuses the program: " + error);
     m_loaded = true;
     m_device->addVolatile(this);
 }
@@ -133,7 +123,7 @@ cShader* cShader::get(iResourceManager& resources, const std::string& path)
         return shader;
     // Another loader was installed for the kind: its resource is no shader of this class.
     resource->decRef();
-    fail("Vertex shader \"" + path + "\": the resource cached for it is no vertex shader.");
+    failWithError("Vertex shader \"" + path + "\": the resource cached for it is no vertex shader.");
 }
 
 } // namespace Engine

@@ -36,12 +36,6 @@ std::vector<std::uint8_t>& fileBuffer()
     throw cString(message);
 }
 
-void logError(const std::string& text)
-{
-    if (iLogManager* logs = iLogManager::getInstance())
-        logs->getLog(L"error", false).printA("%s", text.c_str());
-}
-
 } // namespace
 
 cTexture::cTexture() = default;
@@ -224,7 +218,7 @@ void cTexture::restoreDeviceObjects()
     if (m_source == Source::File && remakeFromFile(*creator, error))
         return;
     if (m_source == Source::File)
-        logError("Texture \"" + m_file_name + "\" could not be made again after the device was lost (" +
+        logErrorLine("Texture \"" + m_file_name + "\" could not be made again after the device was lost (" +
                  error + "); it stays transparent until it is loaded again.");
     // A blank texture of the old size: the texture is never left without a device texture.
     m_texture = m_device->createTexture(int(m_surface_width), int(m_surface_height), nullptr);

@@ -359,18 +359,21 @@ TEST_F(FileManagerTest, TheUserFolderLiesInTheDataHomeAndIsOwnerOnly)
 
 TEST_F(FileManagerTest, TheUserFolderNameMustBeOnePlainFolderName)
 {
+    // Folders outside the data home of this test's own, so that parallel runs cannot see each other's.
+    const fs::path absolute = data() / "absolute";
+    const std::string sibling = m_xdg.path().filename().string() + "-sibling";
     struct Case
     {
-        const char* attributes;
+        std::string attributes;
         const char* folder;
     };
     const Case cases[] = {
         {"app_directory=\"Plain\" window_title=\"Title\"", "Plain"},
         {"app_directory=\"\" window_title=\"Title Only\"", "Title Only"},
         {"window_title=\"Title Only\"", "Title Only"},
-        {"app_directory=\"../x\" window_title=\"Title\"", "Title"},
+        {"app_directory=\"../" + sibling + "\" window_title=\"Title\"", "Title"},
         {"app_directory=\"..\" window_title=\"Title\"", "Title"},
-        {"app_directory=\"/tmp/abs\" window_title=\"Title\"", "Title"},
+        {"app_directory=\"" + absolute.string() + "\" window_title=\"Title\"", "Title"},
         {"app_directory=\"Maker\\Game\" window_title=\"Title\"", "Title"},
         {"app_directory=\"a/b\" window_title=\"Title\"", "Title"},
         {"app_directory=\"C:x\" window_title=\"Title\"", "Title"},
@@ -384,8 +387,8 @@ TEST_F(FileManagerTest, TheUserFolderNameMustBeOnePlainFolderName)
         EXPECT_EQ(files->getUserFolder(), (m_xdg.path() / c.folder).wstring() + L"/") << c.attributes;
     }
     // Nothing was created outside the data home.
-    EXPECT_FALSE(fs::exists(m_xdg.path().parent_path() / "x"));
-    EXPECT_FALSE(fs::exists("/tmp/abs"));
+    EXPECT_FALSE(fs::exists(m_xdg.path().parent_path() / sibling));
+    EXPECT_FALSE(fs::exists(absolute));
 }
 
 TEST_F(FileManagerTest, ConstantsWithoutAUsableNameStopStartUp)

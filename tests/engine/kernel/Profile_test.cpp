@@ -363,6 +363,19 @@ TEST_F(ProfileTest, DeletingOneOfSeveralMakesTheFirstRemainingPlayerCurrent)
     EXPECT_EQ(anna.getNextId(), 4) << "the deleted id is not given out again";
 }
 
+TEST_F(ProfileTest, DeletingAnotherPlayerKeepsTheCurrentPlayersValues)
+{
+    put("profiles.xml", listFile(4, L"Bob", false, {{L"Anna", 1}, {L"Bob", 2}, {L"Cleo", 3}}));
+    auto bob = std::make_unique<cProfile>(L"Bob");
+    cProfile::properties().ints["level"] = 5;
+    bob->deleteProfile(L"Cleo");
+    bob.reset();
+
+    bob = std::make_unique<cProfile>(L"Bob");
+    ASSERT_EQ(cProfile::properties().ints.count("level"), 1u);
+    EXPECT_EQ(cProfile::properties().ints.at("level"), 5);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The next id
 

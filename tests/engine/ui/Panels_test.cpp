@@ -8,8 +8,11 @@
 #include "engine/ui/cAlphaBack.h"
 #include "engine/ui/cBack.h"
 #include "engine/ui/cMovableBack.h"
+#include "engine/ui/cMultilineText.h"
 #include "engine/ui/cPicture.h"
+#include "engine/ui/cTextLine.h"
 #include "tests/engine/ui/ControlFixture.h"
+#include "tests/engine/ui/TextFixture.h"
 
 namespace
 {
@@ -61,6 +64,31 @@ TEST_F(BackPanel, WithoutListsNothingIsMadeAndLoadingTwiceAddsASecondSet)
     EXPECT_EQ(twice->getDecorations().size(), 2u);
 }
 
+class BackTexts : public uitest::TextTest
+{
+};
+
+TEST_F(BackTexts, TextListsMakeTextLinesAndMultiLineTextsAfterThePictures)
+{
+    addPicture("ui/sky.png", 8, 8, 0, 0, 255);
+    cBack* back = make<cBack>(std::string(R"(<Screen Visible="1" Enable="1">
+        <BackMultitext><Note Visible="1" Enable="1" String="cd" size="200,40" deep="3" )") + kBox + R"(/></BackMultitext>
+        <BackText><Title Visible="1" Enable="1" String="ab" position="100,50" deep="2" )" + kBox + R"(/></BackText>
+        <Background><Sky Visible="1" Picture="ui/sky.png" position="400,300" size="800,600" deep="1"/></Background>
+      </Screen>)");
+    const auto& decorations = back->getDecorations();
+    ASSERT_EQ(decorations.size(), 3u);
+    EXPECT_NE(dynamic_cast<cPicture*>(decorations[0]), nullptr);
+    EXPECT_NE(dynamic_cast<Engine::cTextLine*>(decorations[1]), nullptr);
+    EXPECT_NE(dynamic_cast<Engine::cMultilineText*>(decorations[2]), nullptr);
+    for (Engine::cView* decoration : decorations)
+        EXPECT_EQ(decoration->getParent(), back);
+
+    std::vector<uitest::DrawnQuad> glyphs;
+    for (const uitest::DrawnQuad& quad : frame())
+        if (quad.texture == deviceTexture("fonts/box.png"))
+            glyphs.push_back(quad);
+    EXPECT_EQ(boxText(glyphs), L"abcd") << "drawn by depth above the picture";
 // Particle decorations: an effect of particles that stay where they are born, 10 units wide.
 class BackPanelEffects : public BackPanel
 {

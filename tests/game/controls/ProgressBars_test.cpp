@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/kernel/cString.h"
 #include "engine/ui/cProgressFloat.h"
 #include "game/controls/cPriceBaloon.h"
 #include "game/controls/cProgressDiscrete.h"
@@ -163,16 +162,28 @@ TEST_F(ProgressBars, FewerStepsAreDeletedAfterTheFrame)
     EXPECT_FALSE(Engine::cView::exists(last));
 }
 
-TEST_F(ProgressBars, ASteppedBarWithoutStepsFailsClearly)
+TEST_F(ProgressBars, ASteppedBarWithoutStepsIsReportedAndShowsNone)
 {
-    try
+    const char* const layouts[] = {
+        R"(<Energy Visible="1" position="10,20" Step="20,0"><PictureOn Picture="ui/on.png"/>
+            <Lid Visible="1" Picture="ui/lid.png"/></Energy>)",
+        R"(<Energy Visible="1" position="10,20" Step="20,0" ProgressMaxValue="0"><PictureOn Picture="ui/on.png"/>
+            <Lid Visible="1" Picture="ui/lid.png"/></Energy>)",
+    };
+    for (const char* layout : layouts)
     {
-        make<cProgressDiscrete>(R"(<Energy Visible="1" Step="20,0"/>)");
-        FAIL() << "no failure";
-    }
-    catch (const Engine::cString& failure)
-    {
-        EXPECT_NE(failure.narrow().find("ProgressMaxValue"), std::string::npos);
+        uitest::ErrorLogCapture errors;
+        auto* energy = make<cProgressDiscrete>(layout);
+        EXPECT_TRUE(errors.mentions("ProgressMaxValue == 0")) << errors.text();
+        EXPECT_TRUE(errors.mentions("Stepped progress bar at (10, 20)")) << errors.text();
+        EXPECT_TRUE(errors.mentions("ui/on.png")) << errors.text();
+        EXPECT_TRUE(energy->getStepPictures().empty());
+        ASSERT_NE(energy->getLid(), nullptr) << "the rest of the element is loaded";
+
+        energy->setValue(3);
+        energy->layout();
+        EXPECT_EQ(textures(frame()), (std::vector<platform::gpu::TextureId>{deviceTexture("ui/lid.png")}));
+        energy->hide();
     }
 }
 
@@ -202,6 +213,25 @@ TEST_F(ProgressBars, BalloonTakesItsLooksOnEnableAndDisable)
     balloon->enable();
     EXPECT_EQ(balloon->getPicture(), cached("ui/on.png"));
     EXPECT_EQ(balloon->getWidth(), 40.0f);
+}
+
+TEST_F(ProgressBars, ABalloonBeforeItsLoadHasNoCapsAndEmptyLooks)
+{
+    auto* balloon = adopt(new cPriceBaloon());
+    EXPECT_EQ(balloon->getWidth(), 0.0f);
+    EXPECT_EQ(balloon->getLeftCap(), nullptr);
+    EXPECT_EQ(balloon->getRightCap(), nullptr);
+
+    balloon->show();
+    balloon->enable();
+    balloon->setPicture("ui/on.png");
+    balloon->disable();
+    EXPECT_EQ(balloon->getPicture(), nullptr) << "the disabled body look is empty";
+    balloon->setPicture("ui/on.png");
+    balloon->enable();
+    EXPECT_EQ(balloon->getPicture(), nullptr) << "so is the enabled one";
+    balloon->setWidth(30);
+    EXPECT_EQ(balloon->getSize().x, 30.0f);
 }
 
 } // namespace

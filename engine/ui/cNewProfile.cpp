@@ -1,0 +1,169 @@
+#include "engine/ui/cNewProfile.h"
+
+#include "engine/devices/iInput.h"
+#include "engine/kernel/cProfile.h"
+#include "engine/kernel/iResourceManager.h"
+#include "engine/kernel/iXML.h"
+#include "engine/ui/cPicture.h"
+#include "engine/ui/cSelectProfile.h"
+#include "engine/ui/cTextAnimButton.h"
+#include "engine/ui/cTextBox.h"
+#include "engine/ui/cTextLine.h"
+
+namespace Engine
+{
+namespace
+{
+
+// Enter released (set-1 scan code).
+constexpr int kEnterReleased = InputCode::kKeyReleased + 28;
+
+void loadChild(const iXML& node, const char* name, cView& view)
+{
+    iXML* child = nullptr;
+    if (node.getChild(name, child) && child)
+        view.load(*child);
+}
+
+cNewProfile* screen()
+{
+    return cNewProfile::getInstance();
+}
+
+} // namespace
+
+cNewProfile::cNewProfile()
+    : cBack(nullptr), m_ok_button(new cTextAnimButton(this)), m_name_field(new cTextBox(this))
+{
+    m_ok_button->setClickCallback(&okClicked);
+    if (iResourceManager* resources = iResourceManager::getInstance())
+    {
+        if (iXML* node = resources->getXML(kLayout))
+        {
+            try
+            {
+                load(*node);
+            }
+            catch (...)
+            {
+                node->release();
+                throw;
+            }
+            node->release();
+        }
+    }
+    m_name_field->setCharFilter(&nameFilter);
+    m_name_field->setChangeCallback(&nameChanged);
+}
+
+cNewProfile::~cNewProfile()
+{
+    listen(false);
+    cView::removeFromUpdateSet(this);
+}
+
+void cNewProfile::load(const iXML& node)
+{
+    cBack::load(node);
+    if (m_name_plate)
+        loadChild(node, "PodlogkaPodImia", *m_name_plate);
+    loadChild(node, "NameEdit", *m_name_field);
+    loadChild(node, "OkButton", *m_ok_button);
+    iXML* texts = nullptr;
+    if (node.getChild("Texts", texts) && texts)
+    {
+        iXML* element = nullptr;
+        for (std::size_t i = 0; texts->getChildAt(i, element); ++i)
+        {
+            if (!element)
+                continue;
+            auto* line = new cTextLine(this);
+            addDecoration(line);
+            line->load(*element);
+        }
+    }
+    // The name starts empty, and so nothing can be confirmed yet.
+    if (isNameEmpty())
+        m_ok_button->disable();
+}
+
+void cNewProfile::onEnable()
+{
+    cBack::onEnable();
+    listen(true);
+}
+
+void cNewProfile::onDisable()
+{
+    cBack::onDisable();
+    listen(false);
+}
+
+void cNewProfile::listen(bool on)
+{
+    iInput* input = iInput::getInstance();
+    if (!input)
+        return;
+    void* self = static_cast<cView*>(this);
+    if (on)
+        input->addKeyHandler(kEnterReleased, &okKey, self);
+    else
+        input->removeKeyHandler(kEnterReleased, &okKey, self);
+}
+
+const std::wstring& cNewProfile::getName() const
+{
+    return m_name_field->getText();
+}
+
+void cNewProfile::fireOnOk()
+{
+    if (m_ok_callback)
+        m_ok_callback();
+}
+
+bool cNewProfile::nameFilter(const wchar_t* character)
+{
+    const cNewProfile* self = screen();
+    return self && character && cSelectProfile::acceptsNameCharacter(self->m_name_field, *character);
+}
+
+void cNewProfile::onNameChanged()
+{
+    if (isNameEmpty())
+        m_ok_button->disable();
+    else if (!m_ok_button->isOwnEnabled())
+        m_ok_button->enable();
+}
+
+void cNewProfile::onOk()
+{
+    const std::wstring name = getName();
+    if (name.empty())
+        return;
+    delete cProfile::getInstance();
+    new cProfile(name);
+    fadeOutAndDestroy();
+    if (m_ok_callback)
+        m_ok_callback();
+}
+
+void cNewProfile::okClicked(cButtonPrototype*)
+{
+    if (cNewProfile* self = screen())
+        self->onOk();
+}
+
+void cNewProfile::okKey(void*)
+{
+    if (cNewProfile* self = screen())
+        self->onOk();
+}
+
+void cNewProfile::nameChanged(cTextBox*)
+{
+    if (cNewProfile* self = screen())
+        self->onNameChanged();
+}
+
+} // namespace Engine

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <string>
+
+#include "engine/kernel/cSingleton.h"
+#include "engine/ui/cBack.h"
+
+namespace Engine
+{
+
+class cButtonPrototype;
+class cPicture;
+class cTextAnimButton;
+class cTextBox;
+
+// The profile creation screen (layout "UI/NewUser.xml"), shown when no player exists yet: a name field
+// and an OK button. OK (or Enter) with a name deletes the current profile object, constructs one with
+// the name (which creates the player), fades the screen out and ends it, and runs the OK callback.
+// The OK button is disabled while the name is empty.
+class cNewProfile : public cSingleton<cNewProfile>, public cBack
+{
+public:
+    using Callback = void (*)();
+
+    static constexpr const char* kLayout = "UI/NewUser.xml";
+
+    // Throws "Object already exist." while another creation screen lives. A panel without a parent,
+    // loaded from "UI/NewUser.xml".
+    cNewProfile();
+    ~cNewProfile() override;
+
+    // The view's keys and the decorations, then PodlogkaPodImia (when a derived screen made its
+    // picture), NameEdit, OkButton, and one text line per child of Texts (kept among the decorations).
+    void load(const iXML& node) override;
+    // Listens to Enter (OK), released.
+    void onEnable() override;
+    void onDisable() override;
+
+    const std::wstring& getName() const;
+    bool isNameEmpty() const { return getName().empty(); }
+    void fireOnOk();
+    void setOkCallback(Callback callback) { m_ok_callback = callback; }
+    Callback getOkCallback() const { return m_ok_callback; }
+
+    cTextAnimButton* getOkButton() const { return m_ok_button; }
+    cTextBox* getNameField() const { return m_name_field; }
+
+    // As the selection screen's filter, with this screen's name field.
+    static bool nameFilter(const wchar_t* character);
+
+protected:
+    virtual void onOk();
+    virtual void onNameChanged();
+
+    // The picture slot of PodlogkaPodImia; the engine's screen makes none.
+    cPicture* m_name_plate = nullptr;
+
+private:
+    void listen(bool on);
+
+    static void okClicked(cButtonPrototype* button);
+    static void okKey(void* owner);
+    static void nameChanged(cTextBox* field);
+
+    cTextAnimButton* m_ok_button = nullptr;
+    cTextBox* m_name_field = nullptr;
+    Callback m_ok_callback = nullptr;
+};
+
+} // namespace Engine

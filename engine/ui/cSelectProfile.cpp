@@ -1,0 +1,377 @@
+#include "engine/ui/cSelectProfile.h"
+
+#include <vector>
+
+#include "engine/devices/iInput.h"
+#include "engine/kernel/cProfile.h"
+#include "engine/kernel/iResourceManager.h"
+#include "engine/kernel/iXML.h"
+#include "engine/ui/cListBox.h"
+#include "engine/ui/cPicture.h"
+#include "engine/ui/cTextAnimButton.h"
+#include "engine/ui/cTextBox.h"
+#include "engine/ui/cTextLine.h"
+#include "engine/ui/cYesNo.h"
+
+namespace Engine
+{
+namespace
+{
+
+constexpr wchar_t kBackspace = 8;
+constexpr wchar_t kNoBreakSpace = 160;
+
+// Released keys (set-1 scan codes).
+constexpr int kEnterReleased = InputCode::kKeyReleased + 28;
+constexpr int kEscapeReleased = InputCode::kKeyReleased + 1;
+
+void loadChild(const iXML& node, const char* name, cView& view)
+{
+    iXML* child = nullptr;
+    if (node.getChild(name, child) && child)
+        view.load(*child);
+}
+
+cSelectProfile* screen()
+{
+    return cSelectProfile::getInstance();
+}
+
+} // namespace
+
+cSelectProfile::cSelectProfile(bool hide_exit, bool load_now)
+    : cBack(nullptr), m_list(new cListBox(this)), m_name_field(new cTextBox(this)),
+      m_ok_button(new cTextAnimButton(this)), m_exit_button(new cTextAnimButton(this)),
+      m_delete_button(new cTextAnimButton(this)), m_background(new cPicture(this)),
+      m_big_logo(new cPicture(this)), m_name_plate(new cPicture(this)), m_prompt(new cTextLine(this)),
+      m_hide_exit(hide_exit ? 1 : 0)
+{
+    m_ok_button->setClickCallback(&okClicked);
+    m_exit_button->setClickCallback(&exitClicked);
+    m_delete_button->setClickCallback(&deleteClicked);
+    m_name_field->setChangeCallback(&nameChanged);
+    m_name_field->setCharFilter(&nameFilter);
+    m_list->setOnSelect(&profileSelected);
+    if (load_now)
+        loadLayout();
+}
+
+cSelectProfile::~cSelectProfile()
+{
+    listen(false);
+    cView::removeFromUpdateSet(this);
+}
+
+void cSelectProfile::loadLayout()
+{
+    iResourceManager* resources = iResourceManager::getInstance();
+    if (!resources)
+        return;
+    iXML* node = resources->getXML(kLayout);
+    if (!node)
+        return;
+    try
+    {
+        load(*node);
+    }
+    catch (...)
+    {
+        node->release();
+        throw;
+    }
+    node->release();
+}
+
+void cSelectProfile::load(const iXML& node)
+{
+    cBack::load(node);
+    m_string_ok = node.getAttribute(L"StringOK");
+    m_string_new = node.getAttribute(L"StringNew");
+    m_string_confirm = node.getAttribute(L"StringConfirm");
+    loadChild(node, "Background", *m_background);
+    loadChild(node, "BigLogo", *m_big_logo);
+    loadChild(node, "PodlogkaPodImia", *m_name_plate);
+    loadChild(node, "EnterNameText", *m_prompt);
+    loadChild(node, "NameEdit", *m_name_field);
+    loadChild(node, "OkButton", *m_ok_button);
+    loadChild(node, "ExitButton", *m_exit_button);
+    if (m_hide_exit)
+        m_exit_button->hide();
+    loadChild(node, "DeleteButton", *m_delete_button);
+    m_delete_button->hide();
+    iXML* list = nullptr;
+    if (node.getChild("UserList", list) && list)
+    {
+        m_list->load(*list);
+        // Rows show player names as they are: a translated name would choose or create another player.
+        m_list->getPrototype()->getCaption()->setLocalized(false);
+        refreshList();
+    }
+}
+
+void cSelectProfile::refreshList()
+{
+    m_list->clear();
+    const cProfile* profile = cProfile::getInstance();
+    if (!profile)
+        return;
+    std::vector<std::wstring> names;
+    profile->getProfileNames(names);
+    for (const std::wstring& name : names)
+        m_list->addRow(name);
+}
+
+void cSelectProfile::update()
+{
+    cBack::update();
+    const bool named = !getName().empty();
+    if (m_ok_button->isOwnEnabled() != named)
+    {
+        if (named)
+            m_ok_button->enable();
+        else
+            m_ok_button->disable();
+    }
+}
+
+void cSelectProfile::onEnable()
+{
+    cBack::onEnable();
+    listen(true);
+}
+
+void cSelectProfile::onDisable()
+{
+    cBack::onDisable();
+    listen(false);
+}
+
+void cSelectProfile::listen(bool on)
+{
+    iInput* input = iInput::getInstance();
+    if (!input)
+        return;
+    void* self = static_cast<cView*>(this);
+    if (on)
+    {
+        input->addKeyHandler(kEnterReleased, &okKey, self);
+        input->addKeyHandler(kEscapeReleased, &exitKey, self);
+        return;
+    }
+    input->removeKeyHandler(kEnterReleased, &okKey, self);
+    input->removeKeyHandler(kEscapeReleased, &exitKey, self);
+}
+
+const std::wstring& cSelectProfile::getName() const
+{
+    return m_name_field->getText();
+}
+
+void cSelectProfile::fireOnOk()
+{
+    if (m_ok_callback)
+        m_ok_callback();
+}
+
+// ---- names
+
+bool cSelectProfile::acceptsNameCharacter(const cTextBox* field, wchar_t character)
+{
+    if (character == kBackspace)
+        return true;
+    if (character == kNoBreakSpace || !cProfile::isNameCharacter(character))
+        return false;
+    if (!field)
+        return false;
+    if (field->getText().size() >= cProfile::kMaxNameLength)
+        return false;
+    return field->isTrueType() || field->hasGlyph(character);
+}
+
+bool cSelectProfile::nameFilter(const wchar_t* character)
+{
+    const cSelectProfile* self = screen();
+    return self && character && acceptsNameCharacter(self->m_name_field, *character);
+}
+
+void cSelectProfile::setOkCaption(const std::wstring& caption)
+{
+    if (m_ok_button->getText() != caption)
+        m_ok_button->setText(caption);
+}
+
+void cSelectProfile::showDeleteButton()
+{
+    if (!m_delete_button->isShown())
+        m_delete_button->show();
+}
+
+void cSelectProfile::onNameChanged()
+{
+    const std::wstring& name = getName();
+    if (name.empty())
+    {
+        m_ok_button->hide();
+        m_delete_button->hide();
+        return;
+    }
+    m_ok_button->show();
+    for (std::size_t i = 0; i < m_list->getRowCount(); ++i)
+    {
+        if (m_list->getRow(i)->getText() == name)
+        {
+            setOkCaption(m_string_ok);
+            showDeleteButton();
+            return;
+        }
+    }
+    setOkCaption(m_string_new);
+    m_delete_button->hide();
+}
+
+// ---- the player's choice
+
+void cSelectProfile::makeCurrent(std::wstring name)
+{
+    // By value: the name may belong to the object deleted here.
+    delete cProfile::getInstance();
+    if (!name.empty())
+        new cProfile(name);
+}
+
+void cSelectProfile::onProfileSelected(unsigned index, cListBox* list)
+{
+    const cListBox::cRow* row = list ? list->getRow(index) : nullptr;
+    if (!row)
+        return;
+    const std::wstring name = row->getText();
+    m_name_field->setText(name);
+    m_selected_row = int(index);
+    makeCurrent(name);
+    m_delete_button->show();
+    m_delete_button->enable();
+    m_ok_button->show();
+    setOkCaption(m_string_ok);
+}
+
+void cSelectProfile::onOk()
+{
+    const std::wstring name = getName();
+    if (name.empty())
+        return;
+    makeCurrent(name);
+    disable();
+    fadeOutAndDestroy();
+    if (m_ok_callback)
+        m_ok_callback();
+}
+
+void cSelectProfile::onExit()
+{
+    if (m_list->getRowCount() == 0)
+        return;
+    if (!m_exit_button->isEnabled() || !m_exit_button->isVisible())
+        return;
+    disable();
+    fadeOutAndDestroy();
+    if (m_exit_callback)
+        m_exit_callback();
+}
+
+void cSelectProfile::onDelete()
+{
+    disable();
+    hide();
+    cYesNo* dialog = new cYesNo(nullptr);
+    dialog->setYesCallback(&deleteConfirmed);
+    dialog->setNoCallback(&deleteCancelled);
+    dialog->setText(m_string_confirm);
+    dialog->show();
+    dialog->enable();
+}
+
+void cSelectProfile::onDeleteCancelled(cYesNo* dialog)
+{
+    cYesNo::closeDialog(dialog);
+    enable();
+    show();
+}
+
+void cSelectProfile::onDeleteConfirmed(cYesNo* dialog)
+{
+    const std::wstring name = getName();
+    if (cProfile* profile = cProfile::getInstance(); profile && !name.empty())
+    {
+        profile->deleteProfile(name);
+        refreshList();
+        m_delete_button->hide();
+        m_name_field->setText(std::wstring());
+        m_exit_button->hide();
+        makeCurrent(profile->getName());
+    }
+    cYesNo::closeDialog(dialog);
+    enable();
+    show();
+}
+
+// ---- callbacks of the widgets and keys
+
+void cSelectProfile::okClicked(cButtonPrototype*)
+{
+    if (cSelectProfile* self = screen())
+        self->onOk();
+}
+
+void cSelectProfile::exitClicked(cButtonPrototype*)
+{
+    if (cSelectProfile* self = screen())
+        self->onExit();
+}
+
+void cSelectProfile::deleteClicked(cButtonPrototype*)
+{
+    if (cSelectProfile* self = screen())
+        self->onDelete();
+}
+
+void cSelectProfile::okKey(void*)
+{
+    if (cSelectProfile* self = screen())
+        self->onOk();
+}
+
+void cSelectProfile::exitKey(void*)
+{
+    if (cSelectProfile* self = screen())
+        self->onExit();
+}
+
+void cSelectProfile::nameChanged(cTextBox*)
+{
+    if (cSelectProfile* self = screen())
+        self->onNameChanged();
+}
+
+void cSelectProfile::profileSelected(unsigned index, cListBox* list)
+{
+    if (cSelectProfile* self = screen())
+        self->onProfileSelected(index, list);
+}
+
+void cSelectProfile::deleteConfirmed(cYesNo* dialog)
+{
+    if (cSelectProfile* self = screen())
+        self->onDeleteConfirmed(dialog);
+    else
+        cYesNo::closeDialog(dialog);
+}
+
+void cSelectProfile::deleteCancelled(cYesNo* dialog)
+{
+    if (cSelectProfile* self = screen())
+        self->onDeleteCancelled(dialog);
+    else
+        cYesNo::closeDialog(dialog);
+}
+
+} // namespace Engine

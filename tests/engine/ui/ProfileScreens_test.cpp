@@ -1,0 +1,414 @@
+// The profile screens with the shipped layouts, pictures and fonts, driven by scripted typing, keys and
+// clicks on the recording device; the players live in a temporary user folder on disk.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/devices/cInput.h"
+#include "engine/devices/cSound.h"
+#include "engine/devices/graphics/PictureSupport.h"
+#include "engine/devices/graphics/cFont.h"
+#include "engine/kernel/TextUtils.h"
+#include "engine/kernel/cFileManager.h"
+#include "engine/kernel/cLogic.h"
+#include "engine/kernel/cProfile.h"
+#include "engine/kernel/cResourceManager.h"
+#include "engine/kernel/cTimer.h"
+#include "engine/ui/cListBox.h"
+#include "engine/ui/cNewProfile.h"
+#include "engine/ui/cSelectProfile.h"
+#include "engine/ui/cTextAnimButton.h"
+#include "engine/ui/cTextBox.h"
+#include "engine/ui/cYesNo.h"
+#include "platform/FakeClock.h"
+#include "platform/input/ScriptedInputSource.h"
+#include "tests/engine/devices/graphics/GraphicsFixture.h"
+#include "tests/engine/ui/ButtonFixture.h"
+#include "tests/engine/ui/TextFixture.h"
+#include "tests/support/SdlEvents.h"
+#include "tests/support/TempDir.h"
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using Engine::cNewProfile;
+using Engine::cProfile;
+using Engine::cSelectProfile;
+
+std::vector<std::string> g_calls;
+void onOk()
+{
+    g_calls.push_back("ok");
+}
+void onExit()
+{
+    g_calls.push_back("exit");
+}
+int g_resets = 0;
+void countReset()
+{
+    ++g_resets;
+}
+
+// The program folder holds the data folder the build assembled (layouts, pictures, fonts, constants);
+// the user folder is a temporary XDG tree. Frames run on the fake clock with scripted input.
+class ProfileScreens : public test::GraphicsTest
+{
+protected:
+    void SetUp() override
+    {
+        GraphicsTest::SetUp();
+        g_calls.clear();
+        g_resets = 0;
+        constants.set(L"game", L"profiles", L"Profiles");
+        fs::create_directories(m_install.path() / "Data");
+        for (const char* folder : {"sys", "UI", "ui", "fonts"})
+            fs::copy(fs::path(FARM_DATA_DIR) / folder, m_install.path() / "Data" / folder,
+                     fs::copy_options::recursive);
+        params.data_folder = "Data";
+        files = std::make_unique<Engine::cFileManager>(params, m_install.path().wstring());
+        m_profiles = fs::path(wideToNarrow(files->getUserFolder())) / "profiles";
+
+        start();
+        resources = std::make_unique<Engine::cResourceManager>();
+        Engine::installPictureSupport(graphics.get(), resources.get());
+        Engine::cFont::registerLoader(*resources);
+        Engine::cSound::registerLoader(*resources);
+        timer = std::make_unique<Engine::cTimer>(clock);
+        logic = std::make_unique<Engine::cLogic>();
+        auto scripted = std::make_unique<platform::input::ScriptedInputSource>();
+        source = scripted.get();
+        input = std::make_unique<Engine::cInput>(params, std::move(scripted));
+        engine = std::make_unique<uitest::CursorEngine>(params, window);
+        sound = std::make_unique<uitest::SoundRecorder>();
+        window.setCursor(-100, -100);
+        frame();
+    }
+
+    void TearDown() override
+    {
+        delete cSelectProfile::getInstance();
+        delete cNewProfile::getInstance();
+        Engine::cView::deleteQueued();
+        delete cProfile::getInstance();
+        Engine::setNewGameCallback(nullptr);
+        sound.reset();
+        engine.reset();
+        input.reset();
+        logic.reset();
+        timer.reset();
+        resources.reset();
+        files.reset();
+    }
+
+    void frame(std::uint32_t ms = 50)
+    {
+        clock.advance(ms);
+        timer->setFrameDue(true);
+        logic->frame();
+    }
+    // The units are typed in one frame.
+    void type(const std::u16string& units)
+    {
+        for (const char16_t unit : units)
+            input->pushChar(unit);
+        frame();
+    }
+    void tapKey(SDL_Scancode key)
+    {
+        source->push(testing_sdl::keyDown(key));
+        source->push(testing_sdl::keyUp(key));
+        frame();
+    }
+    void clickAt(const Vector2& point)
+    {
+        window.setCursor(int(point.x), int(point.y));
+        source->push(testing_sdl::mouseMotion(1, 0));
+        frame();
+        source->push(testing_sdl::mouseButton(SDL_BUTTON_LEFT, true));
+        frame();
+        source->push(testing_sdl::mouseButton(SDL_BUTTON_LEFT, false));
+        frame();
+    }
+    void click(const Engine::cControl* control) { clickAt(control->getPosition()); }
+    // Frames until the view is gone (a fade takes well under a second).
+    bool runUntilGone(const Engine::cView* view)
+    {
+        for (int i = 0; i < 60 && Engine::cView::exists(view); ++i)
+            frame();
+        return !Engine::cView::exists(view);
+    }
+
+    template <class Screen> Screen* open(Screen* screen)
+    {
+        screen->show();
+        screen->enable();
+        frame();
+        return screen;
+    }
+    cSelectProfile* openSelection(bool hide_exit = false)
+    {
+        auto* screen = open(new cSelectProfile(hide_exit, true));
+        screen->setOkCallback(&onOk);
+        screen->setExitCallback(&onExit);
+        return screen;
+    }
+    cNewProfile* openCreation()
+    {
+        auto* screen = open(new cNewProfile());
+        screen->setOkCallback(&onOk);
+        return screen;
+    }
+
+    // The players as a new profile object sees them.
+    static std::vector<std::wstring> rows(const cSelectProfile& screen)
+    {
+        std::vector<std::wstring> out;
+        for (std::size_t i = 0; i < screen.getList()->getRowCount(); ++i)
+            out.push_back(screen.getList()->getRow(i)->getText());
+        return out;
+    }
+    static std::wstring current()
+    {
+        const cProfile* profile = cProfile::getInstance();
+        return profile ? profile->getName() : L"(none)";
+    }
+    std::vector<std::string> folder() const
+    {
+        std::vector<std::string> names;
+        if (fs::exists(m_profiles))
+            for (const auto& entry : fs::directory_iterator(m_profiles))
+                names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // Makes the players (in order) as the game would, leaving the last one current.
+    void makePlayers(const std::vector<std::wstring>& names)
+    {
+        for (const std::wstring& name : names)
+        {
+            delete cProfile::getInstance();
+            new cProfile(name);
+        }
+    }
+
+    test::TempDir m_install;
+    test::ScopedXdgHome m_xdg;
+    fs::path m_profiles;
+    platform::FakeClock clock;
+    std::unique_ptr<Engine::cFileManager> files;
+    std::unique_ptr<Engine::cResourceManager> resources;
+    std::unique_ptr<Engine::cTimer> timer;
+    std::unique_ptr<Engine::cLogic> logic;
+    platform::input::ScriptedInputSource* source = nullptr;
+    std::unique_ptr<Engine::cInput> input;
+    std::unique_ptr<uitest::CursorEngine> engine;
+    std::unique_ptr<uitest::SoundRecorder> sound;
+};
+
+TEST_F(ProfileScreens, APlayerIsCreatedChosenAndDeletedWithTheConfirmation)
+{
+    // The first run: nobody yet, the game stands for no player.
+    new cProfile(cProfile::readCurrentUser());
+    EXPECT_EQ(current(), L"");
+
+    cNewProfile* creation = openCreation();
+    EXPECT_FALSE(creation->getOkButton()->isEnabled()) << "nothing to confirm without a name";
+    tapKey(SDL_SCANCODE_RETURN);
+    EXPECT_TRUE(g_calls.empty()) << "Enter with an empty name does nothing";
+    type(u"Anna");
+    EXPECT_EQ(creation->getName(), L"Anna");
+    EXPECT_TRUE(creation->getOkButton()->isEnabled());
+    tapKey(SDL_SCANCODE_RETURN);
+    EXPECT_EQ(current(), L"Anna");
+    EXPECT_EQ(g_calls, std::vector<std::string>{"ok"});
+    EXPECT_TRUE(runUntilGone(creation));
+    EXPECT_EQ(cNewProfile::getInstance(), nullptr);
+
+    // A second player through the selection screen: a new name reads "New".
+    cSelectProfile* selection = openSelection();
+    EXPECT_EQ(rows(*selection), std::vector<std::wstring>{L"Anna"});
+    EXPECT_FALSE(selection->getDeleteButton()->isVisible());
+    type(u"Bob");
+    EXPECT_EQ(selection->getOkButton()->getText(), L"New");
+    click(selection->getOkButton());
+    EXPECT_EQ(current(), L"Bob");
+    EXPECT_TRUE(runUntilGone(selection));
+    EXPECT_EQ(folder(), (std::vector<std::string>{"00000001.xml", "profiles.xml", "profiles.xml.bak"}));
+
+    // Both listed; typing a listed name offers it and its deletion, one more letter makes it new.
+    g_calls.clear();
+    selection = openSelection();
+    EXPECT_EQ(rows(*selection), (std::vector<std::wstring>{L"Anna", L"Bob"}));
+    type(u"Ann");
+    EXPECT_EQ(selection->getOkButton()->getText(), L"New");
+    type(u"a");
+    EXPECT_EQ(selection->getOkButton()->getText(), L"OK");
+    EXPECT_TRUE(selection->getDeleteButton()->isVisible());
+    type(u"x");
+    EXPECT_EQ(selection->getOkButton()->getText(), L"New");
+    EXPECT_FALSE(selection->getDeleteButton()->isVisible());
+    type(u"\b\b\b\b\b");
+    EXPECT_FALSE(selection->getOkButton()->isVisible()) << "no name, no OK";
+
+    // Choosing a row makes that player current before OK.
+    click(selection->getList()->getRow(0));
+    EXPECT_EQ(selection->getName(), L"Anna");
+    EXPECT_EQ(selection->getSelectedRow(), 0);
+    EXPECT_EQ(current(), L"Anna");
+    EXPECT_TRUE(selection->getDeleteButton()->isVisible());
+    EXPECT_EQ(selection->getOkButton()->getText(), L"OK");
+
+    // Delete asks first; No leaves everything as it was.
+    click(selection->getDeleteButton());
+    EXPECT_FALSE(selection->isVisible());
+    EXPECT_FALSE(selection->isEnabled());
+    tapKey(SDL_SCANCODE_ESCAPE);
+    EXPECT_TRUE(selection->isVisible());
+    EXPECT_TRUE(selection->isEnabled());
+    EXPECT_EQ(rows(*selection), (std::vector<std::wstring>{L"Anna", L"Bob"}));
+    EXPECT_EQ(selection->getName(), L"Anna");
+    EXPECT_TRUE(g_calls.empty()) << "the dialog's Escape is not the screen's";
+
+    // Yes deletes Anna and her files; Bob, the first remaining, becomes current.
+    fs::create_directories(m_profiles);
+    test::writeFile(m_profiles / "00000001.save", "Anna's farm");
+    click(selection->getDeleteButton());
+    tapKey(SDL_SCANCODE_RETURN);
+    EXPECT_EQ(rows(*selection), std::vector<std::wstring>{L"Bob"});
+    EXPECT_EQ(selection->getName(), L"");
+    EXPECT_FALSE(selection->getDeleteButton()->isVisible());
+    EXPECT_FALSE(selection->getExitButton()->isVisible());
+    EXPECT_EQ(current(), L"Bob");
+    EXPECT_TRUE(selection->isVisible() && selection->isEnabled());
+    EXPECT_EQ(folder(), (std::vector<std::string>{"00000002.xml", "profiles.xml", "profiles.xml.bak"}));
+    EXPECT_EQ(cProfile::readCurrentUser(), L"Bob");
+
+    // With the exit button gone, Escape stays on the screen.
+    tapKey(SDL_SCANCODE_ESCAPE);
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_TRUE(Engine::cView::exists(selection));
+}
+
+TEST_F(ProfileScreens, TheConfirmationUsesTheShippedDialogWithTheScreensQuestion)
+{
+    makePlayers({L"Anna"});
+    cSelectProfile* selection = openSelection();
+    EXPECT_EQ(selection->getStringConfirm(), L"Delete this player and the saved game?");
+    click(selection->getList()->getRow(0));
+    click(selection->getDeleteButton());
+    EXPECT_FALSE(selection->isVisible());
+    // The shipped dialog's No and Yes buttons.
+    clickAt(Vector2(480, 360));
+    EXPECT_TRUE(selection->isVisible()) << "No brought the screen back";
+    EXPECT_EQ(current(), L"Anna");
+
+    click(selection->getDeleteButton());
+    clickAt(Vector2(320, 360));
+    EXPECT_EQ(selection->getList()->getRowCount(), 0u);
+    EXPECT_EQ(cProfile::getInstance(), nullptr) << "after the last player no profile object remains";
+    EXPECT_FALSE(cProfile::profilesFileExists());
+    EXPECT_TRUE(folder().empty());
+
+    // Escape with an empty list does nothing; a new name can still be created.
+    tapKey(SDL_SCANCODE_ESCAPE);
+    EXPECT_TRUE(g_calls.empty());
+    type(u"Cleo");
+    tapKey(SDL_SCANCODE_RETURN);
+    EXPECT_EQ(current(), L"Cleo");
+    EXPECT_EQ(g_calls, std::vector<std::string>{"ok"});
+}
+
+TEST_F(ProfileScreens, ExitLeavesWithEscapeOnlyWhileTheExitButtonIsThere)
+{
+    makePlayers({L"Anna", L"Bob"});
+    cSelectProfile* hidden = openSelection(true);
+    EXPECT_FALSE(hidden->getExitButton()->isVisible());
+    tapKey(SDL_SCANCODE_ESCAPE);
+    EXPECT_TRUE(g_calls.empty()) << "made with the exit button hidden";
+    delete hidden;
+
+    cSelectProfile* selection = openSelection();
+    EXPECT_TRUE(selection->getExitButton()->isVisible());
+    tapKey(SDL_SCANCODE_RETURN);
+    EXPECT_TRUE(g_calls.empty()) << "Enter with an empty name does nothing";
+    tapKey(SDL_SCANCODE_ESCAPE);
+    EXPECT_EQ(g_calls, std::vector<std::string>{"exit"});
+    EXPECT_EQ(current(), L"Bob") << "leaving changes no player";
+    EXPECT_TRUE(runUntilGone(selection));
+}
+
+TEST_F(ProfileScreens, NamesTakeOnlyCharactersAFileAndTheFontCanCarryUpToTheLongestName)
+{
+    makePlayers({L"Anna"});
+    cSelectProfile* selection = openSelection();
+    type(u"A\u00A0\x01\t\uFFFF\u2603\xD800" u"b");
+    EXPECT_EQ(selection->getName(), L"Ab") << "no no-break space, control, non-character, missing glyph "
+                                              "or lone surrogate";
+    type(u"\b\b");
+    selection->getNameField()->setMaxLength(100000.0f);
+    type(std::u16string(cProfile::kMaxNameLength + 5, u'i'));
+    EXPECT_EQ(selection->getName().size(), cProfile::kMaxNameLength);
+    delete selection;
+
+    cNewProfile* creation = openCreation();
+    type(u"Z\x1B\uFFFE");
+    EXPECT_EQ(creation->getName(), L"Z");
+}
+
+TEST_F(ProfileScreens, TheScreensWorkWithTheResetTheGameRegistered)
+{
+    Engine::setNewGameCallback(&countReset);
+    makePlayers({L"Anna"});
+    g_resets = 0;
+    cSelectProfile* selection = openSelection();
+    type(u"Bob");
+    tapKey(SDL_SCANCODE_RETURN);
+    EXPECT_EQ(g_resets, 2) << "once for Bob's object, once for his new entry";
+    EXPECT_EQ(current(), L"Bob");
+    EXPECT_TRUE(runUntilGone(selection));
+}
+
+TEST_F(ProfileScreens, PlayerNamesAreNeverTranslated)
+{
+    uitest::FakeStrings strings;
+    strings.table[L"Anna"] = L"Anne";
+    // A layout whose rows do not say Localized="0" (a user copy shadows the shipped one).
+    std::string layout = test::readFile(fs::path(FARM_DATA_DIR) / "UI/SelectUser.xml");
+    const std::size_t flag = layout.find(" Localized=\"0\"");
+    ASSERT_NE(flag, std::string::npos);
+    layout.erase(flag, std::string(" Localized=\"0\"").size());
+    {
+        std::unique_ptr<Engine::iFile> copy = files->create("UI/SelectUser.xml", true);
+        copy->write(layout.data(), std::uint32_t(layout.size()));
+        copy->close();
+    }
+    makePlayers({L"Bob", L"Anna"});
+    cSelectProfile* selection = openSelection();
+    EXPECT_EQ(rows(*selection), (std::vector<std::wstring>{L"Anna", L"Bob"}));
+    click(selection->getList()->getRow(0));
+    EXPECT_EQ(selection->getName(), L"Anna");
+    EXPECT_EQ(current(), L"Anna") << "the listed player, not a new one named after a translation";
+    std::vector<std::wstring> names;
+    cProfile::getInstance()->getProfileNames(names);
+    EXPECT_EQ(names.size(), 2u);
+}
+
+TEST_F(ProfileScreens, EachScreenExistsOnce)
+{
+    cSelectProfile* selection = openSelection();
+    EXPECT_THROW(cSelectProfile(false, false), const char*);
+    EXPECT_EQ(cSelectProfile::getInstance(), selection);
+    cNewProfile* creation = openCreation();
+    EXPECT_THROW(cNewProfile(), const char*);
+    EXPECT_EQ(cNewProfile::getInstance(), creation);
+}
+
+} // namespace
