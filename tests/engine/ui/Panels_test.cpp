@@ -89,6 +89,8 @@ TEST_F(BackTexts, TextListsMakeTextLinesAndMultiLineTextsAfterThePictures)
         if (quad.texture == deviceTexture("fonts/box.png"))
             glyphs.push_back(quad);
     EXPECT_EQ(boxText(glyphs), L"abcd") << "drawn by depth above the picture";
+}
+
 // Particle decorations: an effect of particles that stay where they are born, 10 units wide.
 class BackPanelEffects : public BackPanel
 {
