@@ -618,12 +618,13 @@ void GlDevice::applyState(const DrawState& state)
     }
     if (state.cull != m_state.cull)
     {
-        // Windings are counted on the screen with y downwards; GL counts them with y upwards, where a
-        // clockwise triangle of the screen turns counter-clockwise.
+        // Windings are counted as the triangle looks on the screen. The projection turns the screen's
+        // downward y into GL's upward y, so a triangle looks the same in GL's window coordinates and keeps
+        // its winding there: the kept (front) side is the winding that is not dropped.
         setEnabled(GL_CULL_FACE, state.cull != Cull::None);
         if (state.cull != Cull::None)
         {
-            glFrontFace(state.cull == Cull::CounterClockwise ? GL_CCW : GL_CW);
+            glFrontFace(state.cull == Cull::CounterClockwise ? GL_CW : GL_CCW);
             glCullFace(GL_BACK);
         }
     }
