@@ -19,7 +19,7 @@ using Mat4 = std::array<float, 16>;
 struct Vertex
 {
     Vec3 position{};
-    Vec3 normal{0, 0, -1};
+    Vec3 normal{0, 0, 1};
     float u = 0, v = 0;
     Vec3 weights{1, 0, 0};
     std::array<std::uint8_t, 4> bones{0, 0, 0, 0};
@@ -101,8 +101,10 @@ float dot(const Vec3& a, const Vec3& b)
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
-// A triangle wound so that it shows from the side its normal points to: clockwise on the screen, whose y
-// points down, seen along +z (the side the renderer keeps when it culls counter-clockwise triangles).
+// A triangle wound clockwise as seen from the side its normal points to, with x to the right and y up.
+// A control's placement turns the model's y axis down the screen and its +z side to the viewer, where
+// such a triangle runs clockwise on the screen: the side the renderer keeps when it culls
+// counter-clockwise triangles.
 void addTriangle(Mesh& mesh, std::uint16_t a, std::uint16_t b, std::uint16_t c)
 {
     const Vec3 normal = mesh.vertices[a].normal;
@@ -147,7 +149,7 @@ Mesh cube(float side)
     Mesh mesh;
     // Each face: its normal and the two axes across it.
     const Vec3 faces[6][3] = {
-        {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
         {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
         {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
     };
@@ -167,9 +169,9 @@ Mesh cube(float side)
     return mesh;
 }
 
-// Two segments of the length, one above the other from y = 0 down to y = 2 x length; the upper one on
-// bone 0 (at the origin), the lower one on bone 1 (at the elbow, y = length). The elbow's vertices follow
-// both bones by halves, so the arm bends smoothly.
+// Two segments of the length, one after the other from y = 0 up to y = 2 x length; the first on bone 0
+// (at the origin), the second on bone 1 (at the elbow, y = length). The elbow's vertices follow both
+// bones by halves, so the arm bends smoothly.
 Mesh arm(float length, float width)
 {
     Mesh mesh;

@@ -102,6 +102,14 @@ protected:
     std::unique_ptr<Engine::cAnimation> animation;
 };
 
+// The placement a control gives its mesh: y and z turned (the model's y up the screen, its +z side to the
+// viewer), scaled, moved to (x, y).
+Matrix4 placed(float scale, float x, float y)
+{
+    Matrix4 world = Matrix4::scaling(Vector3(scale, -scale, -scale));
+    return Matrix4::multiply(world, Matrix4::translation(Vector3(x, y, 0)));
+}
+
 const Rgb kWhite = {255, 255, 255};
 const Rgb kBack = {0x33, 0x66, 0x99};
 
@@ -111,26 +119,27 @@ TEST_F(GlMeshes, TheSkinnedArmBendsAtItsElbow)
     const std::string wave = test::readFile(std::filesystem::path(FARM_DATA_DIR) / "models/arm_wave.anim");
     animation = std::make_unique<Engine::cAnimation>(reinterpret_cast<const std::uint8_t*>(wave.data()),
                                                      wave.size(), "models/arm_wave.anim");
-    // Segments of 100 pixels, 25 wide, hanging from the shoulder at (400, 150).
+    // Segments of 100 pixels, 25 wide, raised from the shoulder at (400, 450), placed as a control places
+    // its mesh (the model's y up the screen).
     Engine::sMeshDrawRecord record;
     record.mesh = arm;
     record.animation = animation.get();
-    record.world = Matrix4::multiply(Matrix4::scaling(Vector3(100, 100, 100)),
-                                     Matrix4::translation(Vector3(400, 150, 0)));
+    record.world = placed(100, 400, 450);
 
     record.time = 0.0f;
     frame([&] { graphics->drawModel(&record, 0, 0); });
-    expectNear(pixel(400, 200), kWhite, "upper arm at rest");
-    expectNear(pixel(400, 320), kWhite, "forearm at rest");
-    expectNear(pixel(340, 250), kBack, "beside the elbow at rest");
+    expectNear(pixel(400, 400), kWhite, "upper arm at rest");
+    expectNear(pixel(400, 280), kWhite, "forearm at rest");
+    expectNear(pixel(340, 350), kBack, "beside the elbow at rest");
 
-    // Half way through the wave (a swing of 90 degrees) the forearm points left from the elbow at (400, 250).
+    // Half way through the wave (a swing of 90 degrees) the forearm points left from the elbow at
+    // (400, 350).
     record.time = 1.0f;
     frame([&] { graphics->drawModel(&record, 0, 0); });
-    expectNear(pixel(400, 200), kWhite, "upper arm swung");
-    expectNear(pixel(340, 250), kWhite, "forearm swung");
-    expectNear(pixel(310, 255), kWhite, "hand swung");
-    expectNear(pixel(400, 320), kBack, "where the forearm was");
+    expectNear(pixel(400, 400), kWhite, "upper arm swung");
+    expectNear(pixel(340, 350), kWhite, "forearm swung");
+    expectNear(pixel(310, 345), kWhite, "hand swung");
+    expectNear(pixel(400, 280), kBack, "where the forearm was");
 }
 
 TEST_F(GlMeshes, QuadsAreLitPerVertexByTheirLightTable)
@@ -144,16 +153,13 @@ TEST_F(GlMeshes, QuadsAreLitPerVertexByTheirLightTable)
     front.lighting = 1;
     front.lightTable = 0;
     front.material = material;
-    front.world = Matrix4::multiply(Matrix4::scaling(Vector3(100, 100, 100)),
-                                    Matrix4::translation(Vector3(200, 300, 0)));
+    front.world = placed(100, 200, 300);
     Engine::sMeshDrawRecord behind = front;
     behind.lightTable = 1;
-    behind.world = Matrix4::multiply(Matrix4::scaling(Vector3(100, 100, 100)),
-                                     Matrix4::translation(Vector3(600, 300, 0)));
+    behind.world = placed(100, 600, 300);
     Engine::sMeshDrawRecord unlit = front;
     unlit.lighting = 0;
-    unlit.world = Matrix4::multiply(Matrix4::scaling(Vector3(100, 100, 100)),
-                                    Matrix4::translation(Vector3(400, 300, 0)));
+    unlit.world = placed(100, 400, 300);
     frame(
         [&]
         {
