@@ -85,7 +85,8 @@ bool parseManifest(const std::string& text, std::vector<ModelSpec>& out, std::st
         {
             spec.kind = Kind::Wave;
             if (!readNumber(in, spec.size, 0.01f, 3600.0f) || !readNumber(in, spec.extra, -360.0f, 360.0f))
-                return fail("a wave needs a duration (0.01 to 3600 seconds) and a swing (-360 to 360 degrees)");
+                return fail(
+                    "a wave needs a duration (0.01 to 3600 seconds) and a swing (-360 to 360 degrees)");
         }
         else
             return fail("unknown kind \"" + kind + "\" (quad, cube, arm, wave)");

@@ -65,7 +65,8 @@ std::unique_ptr<iMesh> createMeshResource(const std::string& file_name)
 
 void registerMeshLoaders(iResourceManager& resources)
 {
-    resources.registerLoader(ResourceKind::kMesh, [](const std::string& path) -> std::unique_ptr<iResource>
+    resources.registerLoader(ResourceKind::kMesh,
+                             [](const std::string& path) -> std::unique_ptr<iResource>
                              { return createMeshResource(path); });
     cAnimation::registerLoader(resources);
 }

@@ -48,7 +48,8 @@ platform::gpu::Material toDevice(const sMaterial& material)
 void cModelRenderer::applyLights(const sLightTable& table)
 {
     m_device.setAmbient(table.ambient.toARGB());
-    const unsigned count = static_cast<unsigned>(std::min<std::size_t>(table.lights.size(), platform::gpu::kMaxLights));
+    const unsigned count =
+        static_cast<unsigned>(std::min<std::size_t>(table.lights.size(), platform::gpu::kMaxLights));
     for (unsigned i = 0; i < count; ++i)
     {
         m_device.setLight(i, table.lights[i]);

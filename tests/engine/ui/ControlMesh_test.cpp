@@ -48,8 +48,9 @@ protected:
         test::AnimationFileBuilder b;
         b.duration = duration;
         for (int i = 0; i < bones; ++i)
-            b.bones.push_back({-1, {{Matrix4::identity(), 0.0f},
-                                    {Matrix4::translation(Vector3(i == 0 ? reach : 0.0f, 0, 0)), 1.0f}}});
+            b.bones.push_back({-1,
+                               {{Matrix4::identity(), 0.0f},
+                                {Matrix4::translation(Vector3(i == 0 ? reach : 0.0f, 0, 0)), 1.0f}}});
         const std::vector<std::uint8_t> data = b.data();
         return std::make_unique<cAnimation>(data.data(), data.size(), "test.anim");
     }

@@ -93,7 +93,8 @@ TEST_F(MeshMaker, TheArmBendsAtTheElbowWithItsWave)
     wave->evaluate(0.0f, arm->getBones());
     for (unsigned bone = 0; bone < 2; ++bone)
         for (int i = 0; i < 16; ++i)
-            EXPECT_NEAR(wave->getBoneMatrix(bone).m[i / 4][i % 4], Matrix4::identity().m[i / 4][i % 4], 1e-6f);
+            EXPECT_NEAR(wave->getBoneMatrix(bone).m[i / 4][i % 4], Matrix4::identity().m[i / 4][i % 4],
+                        1e-6f);
     // Half way the forearm has turned by 90 degrees about the elbow: the hand (0, 2) goes to (-1, 1).
     wave->evaluate(1.0f, arm->getBones());
     const Vector3 hand = wave->getBoneMatrix(1).transformPoint(Vector3(0, 2, 0));

@@ -101,7 +101,8 @@ TEST(Animations, TurnsKeepTheLengthOfTheirRows)
     AnimationFileBuilder b;
     Matrix4 big = turnZ(90);
     big.setRowLengths(Vector3(3, 3, 3));
-    b.bones = {{-1, {{Matrix4::identity(), 0.0f}, {turnZ(90), 1.0f}}}, {-1, {{Matrix4::identity(), 0.0f}, {big, 1.0f}}}};
+    b.bones = {{-1, {{Matrix4::identity(), 0.0f}, {turnZ(90), 1.0f}}},
+               {-1, {{Matrix4::identity(), 0.0f}, {big, 1.0f}}}};
     b.duration = 2.0f;
     auto animation = parse(b);
     animation->evaluate(0.5f, &kOneIdentityBind);
@@ -149,8 +150,8 @@ TEST(Animations, EvaluatesOnlyWithBindMatricesAndOnlyWhenSomethingChanged)
 TEST(Animations, BadParentsBecomeRootsAndCyclesEnd)
 {
     AnimationFileBuilder b;
-    b.bones = {{1, {{moveX(1), 0}}}, {0, {{moveX(2), 0}}}, {7, {{moveX(3), 0}}}, {-5, {{moveX(4), 0}}},
-               {4, {{moveX(5), 0}}}, {0, {{moveX(6), 0}}}};
+    b.bones = {{1, {{moveX(1), 0}}},  {0, {{moveX(2), 0}}}, {7, {{moveX(3), 0}}},
+               {-5, {{moveX(4), 0}}}, {4, {{moveX(5), 0}}}, {0, {{moveX(6), 0}}}};
     auto animation = parse(b);
     const std::vector<cAnimation::sBone>& bones = animation->getBones();
     // 0 -> 1 -> 0 is a cycle: bone 0 becomes a root, bone 1 keeps bone 0.

@@ -18,8 +18,8 @@ namespace
 {
 
 using Engine::iMesh;
-using test::MeshFileBuilder;
 using platform::gpu::VertexLayout;
+using test::MeshFileBuilder;
 
 // Meshes made on the recording device, from bytes or through the resource manager.
 class Meshes : public test::GraphicsTest
@@ -161,7 +161,8 @@ TEST_F(Meshes, DamagedFilesFailWithTheFileName)
     const BadFile cases[] = {
         {"empty", [] { return std::string(); }, "Invalid mesh format. File:bad.mesh"},
         {"three bytes", [] { return std::string("nor"); }, "Invalid mesh format. File:bad.mesh"},
-        {"wrong tag", [] { return std::string("abcd\x12\x01\0\0", 8); }, "Invalid mesh format. File:bad.mesh"},
+        {"wrong tag", [] { return std::string("abcd\x12\x01\0\0", 8); },
+         "Invalid mesh format. File:bad.mesh"},
         {"tag alone", [=] { return cut(274, 4); }, "Unexpected end of source. File:bad.mesh"},
         {"tag and half a format", [=] { return cut(274, 6); }, "Unexpected end of source. File:bad.mesh"},
         {"unknown format", [=] { return patched(MeshFileBuilder::quad(274), 4, 322); },
@@ -221,8 +222,9 @@ TEST_F(Meshes, IndicesAndBoneNumbersMustNameWhatExists)
 {
     MeshFileBuilder index = MeshFileBuilder::quad(18);
     index.indices[4] = 4;
-    EXPECT_EQ(thrown([&] { fromBytes(index.bytes(), "far.mesh"); }),
-              "Invalid resource format (index 4 of triangle 1 is not below the vertex count 4). File:far.mesh");
+    EXPECT_EQ(
+        thrown([&] { fromBytes(index.bytes(), "far.mesh"); }),
+        "Invalid resource format (index 4 of triangle 1 is not below the vertex count 4). File:far.mesh");
 
     MeshFileBuilder bone = MeshFileBuilder::quad(4380);
     bone.vertices[2].bones[3] = 1; // only bone 0 exists

@@ -74,7 +74,8 @@ protected:
     {
         graphics->beginFrame();
         ASSERT_TRUE(graphics->isInFrame());
-        graphics->drawQuad(test::rectQuad(0, 0, 800, 600, kBackground), nullptr, Engine::RenderFlag::kOpaque, 0);
+        graphics->drawQuad(test::rectQuad(0, 0, 800, 600, kBackground), nullptr, Engine::RenderFlag::kOpaque,
+                           0);
         body();
         graphics->endFrame();
     }
