@@ -92,6 +92,7 @@ cGraphics::cGraphics(sEngineStartParams& params, std::unique_ptr<platform::gpu::
     iBatchDrawer& drawer = *this;
     m_batcher = std::make_unique<cSpriteBatcher>(*m_device, drawer);
     m_overlay = std::make_unique<cScreenOverlay>(*m_device);
+    m_models = std::make_unique<cModelRenderer>(*m_device);
 
     unsigned capacity = cSpriteBatcher::kDefaultCapacity;
     if (iSettings* settings = iSettings::getInstance())
@@ -120,6 +121,7 @@ cGraphics::~cGraphics()
         settings->setUInt(kSection, L"reserve_sprite_count", m_capacity);
     }
     m_overlay.reset();
+    m_models.reset();
     m_batcher.reset();
     m_device.reset();
 }
@@ -185,6 +187,7 @@ bool cGraphics::windowFitsWorkArea(bool force) const
 void cGraphics::applyDisplayMode()
 {
     readConfiguration();
+    m_models->setLightTables(readLightTables(iConstants::getInstance()));
     // A window larger than the work area is never used unless forced.
     if (!m_fullscreen && !windowFitsWorkArea(m_force_windowed))
     {
@@ -441,7 +444,15 @@ void cGraphics::drawBatches(const sSpriteBatch* batches, std::size_t count)
     }
 }
 
-void cGraphics::drawModelBatch(const sSpriteBatch&, const platform::gpu::DrawState&, bool) {}
+void cGraphics::drawModelBatch(const sSpriteBatch& batch, const platform::gpu::DrawState& state, bool mask_pass)
+{
+    if (!batch.model)
+        return;
+    const unsigned triangles =
+        m_models->draw(*batch.model, batch.flags, state, mask_pass, m_screen_transform, m_wireframe);
+    if (!mask_pass)
+        m_triangles += triangles;
+}
 
 void cGraphics::drawParticleBatch(const sSpriteBatch&) {}
 
