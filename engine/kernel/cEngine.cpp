@@ -5,6 +5,7 @@
 #include "engine/devices/graphics/PictureSupport.h"
 #include "engine/devices/graphics/cFont.h"
 #include "engine/devices/graphics/cGraphics.h"
+#include "engine/devices/graphics/MeshFactory.h"
 #include "engine/devices/graphics/cShader.h"
 #include "engine/devices/iInput.h"
 #include "engine/devices/iSoundManager.h"
@@ -164,11 +165,12 @@ void cEngine::createServices(sEngineStartParams& params)
     }
     setQuitPoster(postQuitToEngineWindow);
     create<cGraphics>(m_graphics, "graphics", params);
-    // Pictures and vertex shaders load through the renderer's resource creator; bitmap fonts are files
-    // only.
+    // Pictures, vertex shaders and meshes load through the renderer's resource creator; bitmap fonts and
+    // animations are files only.
     installPictureSupport(iGraphResourceCreator::getInstance(), m_resource_manager.get());
     cShader::registerLoader(*m_resource_manager);
     cFont::registerLoader(*m_resource_manager);
+    registerMeshLoaders(*m_resource_manager);
     create<cTimer>(m_timer, "clock");
     create<cLogic>(m_logic, "logic");
     create<cStringManager>(m_string_manager, "strings");

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/devices/graphics/cAnimation.h"
 #include "engine/devices/graphics/cTexture.h"
+#include "engine/devices/graphics/iMesh.h"
 #include "engine/devices/iGraphics.h"
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iTime.h"
@@ -176,18 +178,40 @@ void cControl::setMesh(iResource* mesh)
         m_blend_time_left = 0.0f;
         m_previous_pose_weight = 0.0f;
         m_dirty = 1;
+        // The record names the old mesh until it is built again.
+        m_mesh_record.mesh = nullptr;
     }
     replaceMesh(mesh);
 }
 
 void cControl::setAnimation(iResource* animation)
 {
-    // Blending from the old animation's pose needs the pose captured into the mesh draw record; until
-    // meshes are drawn the animation is simply replaced without a blend.
     if (animation != m_animation)
         m_dirty = 1;
+    auto* old = dynamic_cast<cAnimation*>(m_animation);
+    const iMesh* mesh = m_mesh_record.mesh;
+    if (!m_is_aniblend || !old || !mesh)
+    {
+        replaceAnimation(animation);
+        m_previous_pose_weight = 0.0f;
+        return;
+    }
+    if (!isVisible())
+    {
+        m_blend_time_left = 0.0f;
+        m_previous_pose_weight = 0.0f;
+        replaceAnimation(animation);
+        return;
+    }
+    // The old animation's pose a moment after its last evaluation is blended out over AnimBlendTime; an
+    // animation of another skeleton cannot be blended with the mesh's bones.
+    const std::vector<Matrix4>* bones = mesh->getBones();
+    const bool same_skeleton = bones && old->getBoneCount() == bones->size();
+    m_blend_time_left = same_skeleton ? m_anim_blend_time : 0.0f;
+    m_previous_pose_weight = same_skeleton ? 1.0f : 0.0f;
+    old->evaluate(old->getCurrentTime() + 0.01f, bones);
+    m_mesh_record.previousPose = old->getBoneMatrices();
     replaceAnimation(animation);
-    m_previous_pose_weight = 0.0f;
 }
 
 void cControl::setAngle(float degrees)
@@ -593,6 +617,42 @@ void cControl::runSteps(cPicture& picture)
         else
             ++it;
     }
+}
+
+void cControl::buildMeshRecord()
+{
+    sMeshDrawRecord& record = m_mesh_record;
+    record.mesh = dynamic_cast<iMesh*>(m_mesh);
+    record.animation = dynamic_cast<cAnimation*>(m_animation);
+    record.texture = getPicture();
+    record.time = 0.0f;
+    if (record.animation && m_anim_length > 0.0f)
+        record.time = record.animation->getDuration() * m_anim_position / m_anim_length;
+    record.world = getMeshWorld();
+    record.lighting = m_lighting_enable;
+    // A negative table number names no table: the mesh is drawn unlit.
+    record.lightTable = m_light_table < 0 ? ~0u : static_cast<unsigned>(m_light_table);
+    const float root_alpha = getRootAlpha();
+    const auto faded = [root_alpha](DXColor color)
+    {
+        color.a *= root_alpha;
+        return color;
+    };
+    record.material.diffuse = faded(m_color);
+    record.material.ambient = faded(m_ambient_color);
+    record.material.specular = faded(m_specular_color);
+    record.material.emissive = faded(m_emissive_color);
+    record.material.power = m_power;
+}
+
+sMeshDrawRecord* cControl::getMeshRecord()
+{
+    rebuild();
+    if (!m_mesh_record.mesh || m_mesh_record.mesh != m_mesh)
+        return nullptr;
+    // The blend weight falls every frame without making the control dirty.
+    m_mesh_record.previousPoseWeight = m_previous_pose_weight;
+    return &m_mesh_record;
 }
 
 Matrix4 cControl::getMeshWorld() const

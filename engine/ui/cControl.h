@@ -5,6 +5,7 @@
 #include <list>
 #include <vector>
 
+#include "engine/devices/graphics/sMeshDrawRecord.h"
 #include "engine/devices/graphics/sQuad.h"
 #include "engine/kernel/DXColor.h"
 #include "engine/kernel/Matrix4.h"
@@ -155,9 +156,11 @@ public:
     virtual bool containsPoint(const Vector2& point) const;
     // Called by rebuild when a non-looping animation has run past its end. Empty.
     virtual void onAnimationEnd() {}
-    // Fills the mesh draw record of a mesh look (placement, material, animation time). Empty until
-    // meshes are drawn; getMeshWorld gives the placement.
-    virtual void buildMeshRecord() {}
+    // Fills the mesh draw record of a mesh look: the look's mesh, animation and picture, the animation
+    // time (the animation's duration x anim_position / anim_length), the placement (getMeshWorld), the
+    // lighting switch and table, and the material (colour as diffuse, the three material colours, each
+    // alpha times the root alpha). The previous pose is left to setAnimation and update.
+    virtual void buildMeshRecord();
     // Brings the render data up to date when the control is dirty (or its root alpha changed):
     // normalises the animation time (wrapping with loop, else clamping and calling onAnimationEnd), then
     // builds the mesh record, the two cross-faded quads, the quad list or the single quad.
@@ -167,9 +170,9 @@ public:
     // The quad list of frame `frame`; the base makes it one quad, as buildSpriteQuad.
     virtual void buildMultiSprites(std::vector<sQuad>& quads, unsigned frame, float weight);
 
-    // The mesh draw record of a mesh look, or null while meshes are not drawn (the draw pass then draws
-    // nothing for it).
-    virtual sMeshDrawRecord* getMeshRecord() { return nullptr; }
+    // The mesh draw record of a mesh look, brought up to date (with the blend weight of the moment), or
+    // null when the look has no mesh that can be drawn.
+    virtual sMeshDrawRecord* getMeshRecord();
     // The particle draw record of a running particle effect (kind 5), or null when nothing is to be
     // drawn.
     virtual sPyroDrawRecord* getParticleRecord() { return nullptr; }
@@ -255,6 +258,7 @@ protected:
     std::uint8_t m_is_aniblend = 0;
     unsigned m_anim_flow = kFlowBackAndForth;
     float m_deep = 0.0f;
+    sMeshDrawRecord m_mesh_record;
 
 private:
     // The root alpha the render data were built with.

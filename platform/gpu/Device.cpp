@@ -11,6 +11,24 @@
 namespace platform::gpu
 {
 
+std::uint32_t vertexSize(VertexLayout layout)
+{
+    switch (layout)
+    {
+    case VertexLayout::Sprite:
+        return sizeof(SpriteVertex);
+    case VertexLayout::PositionNormal:
+        return 24;
+    case VertexLayout::PositionTexture:
+        return 20;
+    case VertexLayout::PositionNormalTexture:
+        return 32;
+    case VertexLayout::Skinned:
+        return 48;
+    }
+    return sizeof(SpriteVertex);
+}
+
 void Device::addVolatile(Volatile* owner)
 {
     if (owner && std::find(m_volatiles.begin(), m_volatiles.end(), owner) == m_volatiles.end())

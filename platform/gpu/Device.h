@@ -41,10 +41,59 @@ struct SpriteVertex
 };
 static_assert(sizeof(SpriteVertex) == 24);
 
-// How the vertices of a buffer are laid out. Formats for meshes are added beside Sprite.
+// How the vertices of a buffer are laid out. Mesh layouts are tightly packed 32-bit floats in the order
+// given; meshes have no vertex colour (it is white, or the lit colour).
 enum class VertexLayout : std::uint8_t
 {
-    Sprite, // SpriteVertex
+    Sprite,                // SpriteVertex
+    PositionNormal,        // position xyz, normal xyz: 24 bytes
+    PositionTexture,       // position xyz, texture uv: 20 bytes
+    PositionNormalTexture, // position xyz, normal xyz, texture uv: 32 bytes
+    // position xyz, blend weights 1..3, four bone numbers as bytes, normal xyz, texture uv: 48 bytes
+    Skinned,
+};
+
+// The size of one vertex of the layout.
+std::uint32_t vertexSize(VertexLayout layout);
+
+// Lights, materials and bones of mesh draws.
+inline constexpr std::uint32_t kMaxLights = 8;  // lights the device uses at once (indices 0 .. 7)
+inline constexpr std::uint32_t kMaxBones = 64;  // bone matrices of the palette (indices 0 .. 63)
+
+enum class LightType : std::uint8_t
+{
+    Point = 1,
+    Spot = 2,
+    Directional = 3,
+};
+
+// Colours are red, green, blue, alpha in 0..1.
+struct Light
+{
+    LightType type = LightType::Directional;
+    float diffuse[4] = {0, 0, 0, 0};
+    float specular[4] = {0, 0, 0, 0};
+    float ambient[4] = {0, 0, 0, 0};
+    float position[3] = {0, 0, 0};
+    float direction[3] = {0, 0, 0}; // where the light shines to
+    float range = 0.0f;
+    float falloff = 0.0f;
+    float attenuation0 = 0.0f;
+    float attenuation1 = 0.0f;
+    float attenuation2 = 0.0f;
+    float theta = 0.0f; // inner cone angle of a spot, radians
+    float phi = 0.0f;   // outer cone angle of a spot, radians
+    bool operator==(const Light&) const = default;
+};
+
+struct Material
+{
+    float diffuse[4] = {1, 1, 1, 1};
+    float ambient[4] = {1, 1, 1, 1};
+    float specular[4] = {1, 1, 1, 1};
+    float emissive[4] = {1, 1, 1, 1};
+    float power = 7.0f;
+    bool operator==(const Material&) const = default;
 };
 
 enum class BlendFactor : std::uint8_t
@@ -110,6 +159,11 @@ struct DrawState
     bool depthTest = false;
     bool depthWrite = false;
     bool wireframe = false;
+    // Per-vertex lighting with the enabled lights, the ambient colour and the material (meshes only).
+    bool lighting = false;
+    // Each vertex is placed by up to four bone matrices of the palette, by its blend weights and bone
+    // numbers (the Skinned layout only); otherwise by the world transform.
+    bool vertexBlend = false;
 
     bool operator==(const DrawState&) const = default;
 };
@@ -119,7 +173,9 @@ struct DrawCall
 {
     DrawState state;
     TextureId texture = 0; // stage 0; 0 draws the vertex colour alone
-    ProgramId program = 0; // 0: the built-in sprite program (position x world x view x projection)
+    // 0: the built-in program of the layout (sprites: position x world x view x projection; meshes: the
+    // same, or the bone palette, with per-vertex lighting)
+    ProgramId program = 0;
     BufferId vertices = 0;
     BufferId indices = 0;
     VertexLayout layout = VertexLayout::Sprite;
@@ -214,6 +270,16 @@ public:
     virtual void setTransform(Transform which, const Mat4& matrix) = 0;
     // Constant registers first .. first + count - 1, four floats each (at most 96 registers).
     virtual void setVertexConstants(std::uint32_t first, const float* data, std::uint32_t count) = 0;
+    // Lighting of mesh draws (DrawState::lighting): light index (below kMaxLights, others are ignored),
+    // whether it shines, the ambient colour 0xAARRGGBB and the material. Lights stay as set until changed.
+    virtual void setLight(std::uint32_t index, const Light& light) = 0;
+    virtual void enableLight(std::uint32_t index, bool enabled) = 0;
+    virtual void setAmbient(std::uint32_t argb) = 0;
+    virtual void setMaterial(const Material& material) = 0;
+    // Bone matrices first .. first + count - 1 of the palette (at most kMaxBones), used by draws with
+    // DrawState::vertexBlend: a vertex goes through each of its bones' matrices by its weight, then
+    // through view x projection.
+    virtual void setBoneMatrices(std::uint32_t first, const Mat4* matrices, std::uint32_t count) = 0;
     virtual void draw(const DrawCall& call) = 0;
 
     // The pixels of a rectangle of the back buffer as last drawn, RGBA8 rows from the top. False when the

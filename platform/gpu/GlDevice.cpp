@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
@@ -17,6 +18,9 @@ namespace
 constexpr GLuint kPositionLocation = 0;
 constexpr GLuint kColorLocation = 1;
 constexpr GLuint kTexcoordLocation = 2;
+constexpr GLuint kNormalLocation = 3;
+constexpr GLuint kWeightsLocation = 4;
+constexpr GLuint kBonesLocation = 5;
 constexpr GLenum kMaxAnisotropy = 0x84FE;    // GL_TEXTURE_MAX_ANISOTROPY
 constexpr GLenum kMaxMaxAnisotropy = 0x84FF; // GL_MAX_TEXTURE_MAX_ANISOTROPY
 
@@ -33,6 +37,103 @@ void main()
     gl_Position = u_transform * vec4(a_position, 1.0);
     v_color = a_color;
     v_texcoord = a_texcoord;
+}
+)";
+
+// The built-in mesh program: world (or the weighted bone matrices) x view x projection, and per-vertex
+// lighting: emissive + material ambient x (ambient + lights' ambient) + material diffuse x the lights'
+// diffuse by the angle to the normal, each light attenuated by its distance (point, spot) and its cone
+// (spot). Lighting works in world space, where the view is the identity.
+const char* const kMeshVertexSource = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec4 a_color;
+layout(location = 2) in vec2 a_texcoord;
+layout(location = 3) in vec3 a_normal;
+layout(location = 4) in vec3 a_weights;
+layout(location = 5) in vec4 a_bones;
+uniform mat4 u_world;
+uniform mat4 u_view_projection;
+uniform mat4 u_bones[64];
+uniform int u_blend;
+uniform int u_lighting;
+uniform vec4 u_ambient;
+uniform vec4 u_material[3];
+uniform int u_light_type[8];
+uniform vec4 u_light_diffuse[8];
+uniform vec4 u_light_ambient[8];
+uniform vec3 u_light_position[8];
+uniform vec3 u_light_direction[8];
+uniform vec4 u_light_params[8];
+uniform vec3 u_light_attenuation[8];
+out vec4 v_color;
+out vec2 v_texcoord;
+
+mat4 bone(float number)
+{
+    return u_bones[clamp(int(number + 0.5), 0, 63)];
+}
+
+vec3 unit(vec3 v)
+{
+    float len = length(v);
+    return len > 0.0 ? v / len : vec3(0.0);
+}
+
+void main()
+{
+    mat4 placement = u_world;
+    if (u_blend != 0)
+    {
+        float last = 1.0 - a_weights.x - a_weights.y - a_weights.z;
+        placement = bone(a_bones.x) * a_weights.x + bone(a_bones.y) * a_weights.y +
+                    bone(a_bones.z) * a_weights.z + bone(a_bones.w) * last;
+    }
+    vec4 position = placement * vec4(a_position, 1.0);
+    gl_Position = u_view_projection * position;
+    v_texcoord = a_texcoord;
+    if (u_lighting == 0)
+    {
+        v_color = a_color;
+        return;
+    }
+    vec3 normal = unit(mat3(placement) * a_normal);
+    vec3 ambient = u_ambient.rgb;
+    vec3 diffuse = vec3(0.0);
+    for (int i = 0; i < 8; ++i)
+    {
+        int type = u_light_type[i];
+        if (type == 0)
+            continue;
+        vec3 to_light;
+        float strength = 1.0;
+        if (type == 3)
+            to_light = -unit(u_light_direction[i]);
+        else
+        {
+            vec3 offset = u_light_position[i] - position.xyz;
+            float distance = length(offset);
+            if (distance > u_light_params[i].x)
+                continue;
+            to_light = unit(offset);
+            vec3 a = u_light_attenuation[i];
+            float divisor = a.x + a.y * distance + a.z * distance * distance;
+            strength = divisor > 0.0 ? 1.0 / divisor : 1.0;
+            if (type == 2)
+            {
+                float rho = dot(unit(u_light_direction[i]), -to_light);
+                float inner = u_light_params[i].z;
+                float outer = u_light_params[i].w;
+                if (rho <= outer)
+                    strength = 0.0;
+                else if (rho < inner)
+                    strength *= pow((rho - outer) / max(inner - outer, 1e-6), u_light_params[i].y);
+            }
+        }
+        ambient += u_light_ambient[i].rgb * strength;
+        diffuse += u_light_diffuse[i].rgb * max(dot(normal, to_light), 0.0) * strength;
+    }
+    v_color = clamp(vec4(u_material[2].rgb + u_material[1].rgb * ambient + u_material[0].rgb * diffuse,
+                         u_material[0].a), 0.0, 1.0);
 }
 )";
 
@@ -228,6 +329,29 @@ GlDevice::GlDevice(SdlWindow& window) : m_window(window)
         m_context = nullptr;
         throw std::runtime_error("OpenGL 3.3 is not available: the sprite program does not build: " + error);
     }
+    if (!linkProgram(kMeshVertexSource, error, m_mesh_program))
+    {
+        glDeleteProgram(m_sprite_program.name);
+        glDeleteShader(m_fragment_shader);
+        SDL_GL_DeleteContext(m_context);
+        m_context = nullptr;
+        throw std::runtime_error("OpenGL 3.3 is not available: the mesh program does not build: " + error);
+    }
+    const auto uniform = [this](const char* name) { return glGetUniformLocation(m_mesh_program.name, name); };
+    m_mesh_uniforms.world = uniform("u_world");
+    m_mesh_uniforms.view_projection = uniform("u_view_projection");
+    m_mesh_uniforms.bones = uniform("u_bones");
+    m_mesh_uniforms.blend = uniform("u_blend");
+    m_mesh_uniforms.lighting = uniform("u_lighting");
+    m_mesh_uniforms.ambient = uniform("u_ambient");
+    m_mesh_uniforms.material = uniform("u_material");
+    m_mesh_uniforms.light_type = uniform("u_light_type");
+    m_mesh_uniforms.light_diffuse = uniform("u_light_diffuse");
+    m_mesh_uniforms.light_ambient = uniform("u_light_ambient");
+    m_mesh_uniforms.light_position = uniform("u_light_position");
+    m_mesh_uniforms.light_direction = uniform("u_light_direction");
+    m_mesh_uniforms.light_params = uniform("u_light_params");
+    m_mesh_uniforms.light_attenuation = uniform("u_light_attenuation");
 
     m_anisotropic = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
                     epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
@@ -267,6 +391,7 @@ GlDevice::~GlDevice()
     for (auto& [id, program] : m_programs)
         glDeleteProgram(program.name);
     glDeleteProgram(m_sprite_program.name);
+    glDeleteProgram(m_mesh_program.name);
     glDeleteShader(m_fragment_shader);
     for (auto& a : m_samplers)
         for (auto& b : a)
@@ -493,12 +618,13 @@ void GlDevice::applyState(const DrawState& state)
     }
     if (state.cull != m_state.cull)
     {
-        // Windings are counted on the screen with y downwards; GL counts them with y upwards, where a
-        // clockwise triangle of the screen turns counter-clockwise.
+        // Windings are counted as the triangle looks on the screen. The projection turns the screen's
+        // downward y into GL's upward y, so a triangle looks the same in GL's window coordinates and keeps
+        // its winding there: the kept (front) side is the winding that is not dropped.
         setEnabled(GL_CULL_FACE, state.cull != Cull::None);
         if (state.cull != Cull::None)
         {
-            glFrontFace(state.cull == Cull::CounterClockwise ? GL_CCW : GL_CW);
+            glFrontFace(state.cull == Cull::CounterClockwise ? GL_CW : GL_CCW);
             glCullFace(GL_BACK);
         }
     }
@@ -560,7 +686,7 @@ void GlDevice::draw(const DrawCall& call)
     auto indices = m_buffers.find(call.indices);
     if (vertices == m_buffers.end() || indices == m_buffers.end())
         return;
-    Program* program = &m_sprite_program;
+    Program* program = call.layout == VertexLayout::Sprite ? &m_sprite_program : &m_mesh_program;
     if (call.program)
     {
         auto found = m_programs.find(call.program);
@@ -570,6 +696,8 @@ void GlDevice::draw(const DrawCall& call)
     }
     applyState(call.state);
     bindProgram(*program, call);
+    if (program == &m_mesh_program)
+        loadMeshUniforms(call);
 
     unsigned texture = 0;
     if (call.texture && !call.state.wireframe)
@@ -586,16 +714,14 @@ void GlDevice::draw(const DrawCall& call)
         glBindSampler(0, sampler_name);
         m_bound_sampler = sampler_name;
     }
-    if (vertices->second.name != m_bound_vertices || call.stride != m_bound_stride)
+    if (vertices->second.name != m_bound_vertices || call.stride != m_bound_stride ||
+        call.layout != m_bound_layout)
     {
         glBindBuffer(GL_ARRAY_BUFFER, vertices->second.name);
-        glVertexAttribPointer(kPositionLocation, 3, GL_FLOAT, GL_FALSE, GLsizei(call.stride), nullptr);
-        glVertexAttribPointer(kColorLocation, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(call.stride),
-                              reinterpret_cast<const void*>(12));
-        glVertexAttribPointer(kTexcoordLocation, 2, GL_FLOAT, GL_FALSE, GLsizei(call.stride),
-                              reinterpret_cast<const void*>(16));
+        bindLayout(call.layout, call.stride);
         m_bound_vertices = vertices->second.name;
         m_bound_stride = call.stride;
+        m_bound_layout = call.layout;
     }
     if (indices->second.name != m_bound_indices)
     {
@@ -606,6 +732,150 @@ void GlDevice::draw(const DrawCall& call)
     glDrawRangeElements(GL_TRIANGLES, call.firstVertex, last, GLsizei(call.triangleCount * 3),
                         GL_UNSIGNED_SHORT,
                         reinterpret_cast<const void*>(std::uintptr_t(call.firstIndex) * 2));
+}
+
+void GlDevice::bindLayout(VertexLayout layout, std::uint32_t stride)
+{
+    const GLsizei step = GLsizei(stride);
+    const auto at = [](std::uintptr_t offset) { return reinterpret_cast<const void*>(offset); };
+    // An attribute without an array reads its constant value instead.
+    const auto use = [](GLuint location, bool array)
+    {
+        if (array)
+            glEnableVertexAttribArray(location);
+        else
+            glDisableVertexAttribArray(location);
+    };
+    glVertexAttribPointer(kPositionLocation, 3, GL_FLOAT, GL_FALSE, step, nullptr);
+    if (layout == VertexLayout::Sprite)
+    {
+        use(kColorLocation, true);
+        use(kTexcoordLocation, true);
+        use(kNormalLocation, false);
+        use(kWeightsLocation, false);
+        use(kBonesLocation, false);
+        glVertexAttribPointer(kColorLocation, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, step, at(12));
+        glVertexAttribPointer(kTexcoordLocation, 2, GL_FLOAT, GL_FALSE, step, at(16));
+        return;
+    }
+    // Meshes carry no colour: white, as a device without a diffuse component gives.
+    use(kColorLocation, false);
+    glVertexAttrib4f(kColorLocation, 1.0f, 1.0f, 1.0f, 1.0f);
+    std::uintptr_t normal = 0, texcoord = 0;
+    bool has_normal = true, has_texcoord = true, skinned = false;
+    switch (layout)
+    {
+    case VertexLayout::PositionNormal:
+        normal = 12;
+        has_texcoord = false;
+        break;
+    case VertexLayout::PositionTexture:
+        texcoord = 12;
+        has_normal = false;
+        break;
+    case VertexLayout::PositionNormalTexture:
+        normal = 12;
+        texcoord = 24;
+        break;
+    case VertexLayout::Skinned:
+        normal = 28;
+        texcoord = 40;
+        skinned = true;
+        break;
+    case VertexLayout::Sprite:
+        break;
+    }
+    use(kNormalLocation, has_normal);
+    use(kTexcoordLocation, has_texcoord);
+    use(kWeightsLocation, skinned);
+    use(kBonesLocation, skinned);
+    if (has_normal)
+        glVertexAttribPointer(kNormalLocation, 3, GL_FLOAT, GL_FALSE, step, at(normal));
+    else
+        glVertexAttrib3f(kNormalLocation, 0.0f, 0.0f, 0.0f);
+    if (has_texcoord)
+        glVertexAttribPointer(kTexcoordLocation, 2, GL_FLOAT, GL_FALSE, step, at(texcoord));
+    else
+        glVertexAttrib2f(kTexcoordLocation, 0.0f, 0.0f);
+    if (skinned)
+    {
+        glVertexAttribPointer(kWeightsLocation, 3, GL_FLOAT, GL_FALSE, step, at(12));
+        // Four bone numbers as bytes, read as the numbers themselves.
+        glVertexAttribPointer(kBonesLocation, 4, GL_UNSIGNED_BYTE, GL_FALSE, step, at(24));
+    }
+    else
+    {
+        glVertexAttrib3f(kWeightsLocation, 0.0f, 0.0f, 0.0f);
+        glVertexAttrib4f(kBonesLocation, 0.0f, 0.0f, 0.0f, 0.0f);
+    }
+}
+
+void GlDevice::setLight(std::uint32_t index, const Light& light)
+{
+    if (index < kMaxLights)
+        m_lights[index] = light;
+}
+
+void GlDevice::enableLight(std::uint32_t index, bool enabled)
+{
+    if (index < kMaxLights)
+        m_light_enabled[index] = enabled;
+}
+
+void GlDevice::setBoneMatrices(std::uint32_t first, const Mat4* matrices, std::uint32_t count)
+{
+    if (!matrices || first >= kMaxBones)
+        return;
+    count = std::min<std::uint32_t>(count, kMaxBones - first);
+    std::copy(matrices, matrices + count, m_bones.begin() + first);
+}
+
+void GlDevice::loadMeshUniforms(const DrawCall& call)
+{
+    const MeshUniforms& u = m_mesh_uniforms;
+    float view_projection[16];
+    multiply(m_view.m, m_projection.m, view_projection);
+    glUniformMatrix4fv(u.world, 1, GL_FALSE, m_world.m);
+    glUniformMatrix4fv(u.view_projection, 1, GL_FALSE, view_projection);
+    glUniform1i(u.blend, call.state.vertexBlend && call.layout == VertexLayout::Skinned);
+    if (call.state.vertexBlend)
+        glUniformMatrix4fv(u.bones, GLsizei(kMaxBones), GL_FALSE, m_bones.front().m);
+    glUniform1i(u.lighting, call.state.lighting);
+    if (!call.state.lighting)
+        return;
+    const auto channel = [this](int shift) { return float((m_ambient >> shift) & 0xFF) / 255.0f; };
+    glUniform4f(u.ambient, channel(16), channel(8), channel(0), channel(24));
+    float material[12];
+    std::memcpy(material, m_material.diffuse, sizeof(float) * 4);
+    std::memcpy(material + 4, m_material.ambient, sizeof(float) * 4);
+    std::memcpy(material + 8, m_material.emissive, sizeof(float) * 4);
+    glUniform4fv(u.material, 3, material);
+    GLint types[kMaxLights];
+    float diffuse[kMaxLights * 4], ambient[kMaxLights * 4], params[kMaxLights * 4];
+    float position[kMaxLights * 3], direction[kMaxLights * 3], attenuation[kMaxLights * 3];
+    for (std::uint32_t i = 0; i < kMaxLights; ++i)
+    {
+        const Light& light = m_lights[i];
+        types[i] = m_light_enabled[i] ? GLint(light.type) : 0;
+        std::memcpy(diffuse + i * 4, light.diffuse, sizeof(float) * 4);
+        std::memcpy(ambient + i * 4, light.ambient, sizeof(float) * 4);
+        std::memcpy(position + i * 3, light.position, sizeof(float) * 3);
+        std::memcpy(direction + i * 3, light.direction, sizeof(float) * 3);
+        params[i * 4] = light.range;
+        params[i * 4 + 1] = light.falloff;
+        params[i * 4 + 2] = std::cos(light.theta * 0.5f);
+        params[i * 4 + 3] = std::cos(light.phi * 0.5f);
+        attenuation[i * 3] = light.attenuation0;
+        attenuation[i * 3 + 1] = light.attenuation1;
+        attenuation[i * 3 + 2] = light.attenuation2;
+    }
+    glUniform1iv(u.light_type, GLsizei(kMaxLights), types);
+    glUniform4fv(u.light_diffuse, GLsizei(kMaxLights), diffuse);
+    glUniform4fv(u.light_ambient, GLsizei(kMaxLights), ambient);
+    glUniform3fv(u.light_position, GLsizei(kMaxLights), position);
+    glUniform3fv(u.light_direction, GLsizei(kMaxLights), direction);
+    glUniform4fv(u.light_params, GLsizei(kMaxLights), params);
+    glUniform3fv(u.light_attenuation, GLsizei(kMaxLights), attenuation);
 }
 
 bool GlDevice::readPixels(int x, int y, int width, int height, std::vector<std::uint8_t>& rgba)

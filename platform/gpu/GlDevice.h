@@ -34,6 +34,11 @@ public:
     void clear(std::uint32_t argb, float depth, std::uint8_t stencil) override;
     void setTransform(Transform which, const Mat4& matrix) override;
     void setVertexConstants(std::uint32_t first, const float* data, std::uint32_t count) override;
+    void setLight(std::uint32_t index, const Light& light) override;
+    void enableLight(std::uint32_t index, bool enabled) override;
+    void setAmbient(std::uint32_t argb) override { m_ambient = argb; }
+    void setMaterial(const Material& material) override { m_material = material; }
+    void setBoneMatrices(std::uint32_t first, const Mat4* matrices, std::uint32_t count) override;
     void draw(const DrawCall& call) override;
     bool readPixels(int x, int y, int width, int height, std::vector<std::uint8_t>& rgba) override;
     TextureId createTexture(int width, int height, const std::uint8_t* rgba) override;
@@ -85,11 +90,34 @@ private:
         int alpha_ref_value = -1;
     };
 
+    // Where the mesh program's own uniforms are.
+    struct MeshUniforms
+    {
+        int world = -1;
+        int view_projection = -1;
+        int bones = -1;
+        int blend = -1;
+        int lighting = -1;
+        int ambient = -1;
+        int material = -1;
+        int light_type = -1;
+        int light_diffuse = -1;
+        int light_ambient = -1;
+        int light_position = -1;
+        int light_direction = -1;
+        int light_params = -1;
+        int light_attenuation = -1;
+    };
+
     Program* linkProgram(const std::string& vertex_glsl, std::string& error, Program& out);
     void destroyFramebuffer();
     void applyState(const DrawState& state);
     unsigned sampler(const DrawState& state);
     void bindProgram(Program& program, const DrawCall& call);
+    // Loads the mesh program's transforms, bones, lights and material for the draw.
+    void loadMeshUniforms(const DrawCall& call);
+    // Points the vertex attributes at the bound vertex buffer for the layout and stride.
+    void bindLayout(VertexLayout layout, std::uint32_t stride);
 
     SdlWindow& m_window;
     void* m_context = nullptr;
@@ -108,6 +136,13 @@ private:
     std::unordered_map<BufferId, Buffer> m_buffers;
     std::unordered_map<ProgramId, Program> m_programs;
     Program m_sprite_program;
+    Program m_mesh_program;
+    MeshUniforms m_mesh_uniforms;
+    Light m_lights[kMaxLights];
+    bool m_light_enabled[kMaxLights] = {};
+    std::uint32_t m_ambient = 0;
+    Material m_material;
+    std::vector<Mat4> m_bones = std::vector<Mat4>(kMaxBones);
     unsigned m_samplers[3][3][3][3] = {};
 
     Mat4 m_projection;
@@ -126,6 +161,7 @@ private:
     unsigned m_bound_sampler = 0;
     unsigned m_bound_vertices = 0;
     std::uint32_t m_bound_stride = 0;
+    VertexLayout m_bound_layout = VertexLayout::Sprite;
     unsigned m_bound_indices = 0;
 };
 

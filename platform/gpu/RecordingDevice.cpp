@@ -103,6 +103,32 @@ void RecordingDevice::setVertexConstants(std::uint32_t first, const float* data,
     std::memcpy(&m_constants[first * 4], data, count * 4 * sizeof(float));
 }
 
+void RecordingDevice::setLight(std::uint32_t index, const Light& light)
+{
+    if (index < kMaxLights)
+        m_lights[index] = light;
+}
+
+void RecordingDevice::enableLight(std::uint32_t index, bool enabled)
+{
+    if (index >= kMaxLights)
+        return;
+    if (enabled)
+        m_enabled_lights[index] = true;
+    else
+        m_enabled_lights.erase(index);
+}
+
+void RecordingDevice::setBoneMatrices(std::uint32_t first, const Mat4* matrices, std::uint32_t count)
+{
+    if (!matrices || first >= kMaxBones)
+        return;
+    count = std::min<std::uint32_t>(count, kMaxBones - first);
+    if (m_bones.size() < first + count)
+        m_bones.resize(first + count);
+    std::copy(matrices, matrices + count, m_bones.begin() + first);
+}
+
 void RecordingDevice::draw(const DrawCall& call)
 {
     Draw draw;
@@ -114,6 +140,15 @@ void RecordingDevice::draw(const DrawCall& call)
     draw.frame = m_frames;
     if (call.program)
         draw.constants = m_constants;
+    if (call.layout != VertexLayout::Sprite)
+    {
+        for (const auto& [index, on] : m_enabled_lights)
+            draw.lights[index] = m_lights.count(index) ? m_lights.at(index) : Light{};
+        draw.ambient = m_ambient;
+        draw.material = m_material;
+        if (call.state.vertexBlend)
+            draw.bones = m_bones;
+    }
     if (call.texture && !m_textures.count(call.texture))
         ++draw.deadHandles;
     if (call.program && !m_programs.count(call.program))

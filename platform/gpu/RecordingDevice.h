@@ -44,6 +44,12 @@ public:
         std::vector<float> constants;
         // The vertices call.firstVertex .. + vertexCount of a sprite-layout buffer.
         std::vector<SpriteVertex> vertices;
+        // Mesh draws (any layout but Sprite): the enabled lights by index, the ambient colour, the material,
+        // and with DrawState::vertexBlend the bone palette up to the highest bone ever set.
+        std::map<std::uint32_t, Light> lights;
+        std::uint32_t ambient = 0;
+        Material material;
+        std::vector<Mat4> bones;
         // The triangleCount x 3 indices from call.firstIndex.
         std::vector<std::uint16_t> indices;
         // Handles of the call that named no live object (a texture, buffer or program lost or destroyed),
@@ -82,6 +88,11 @@ public:
     void clear(std::uint32_t argb, float depth, std::uint8_t stencil) override;
     void setTransform(Transform which, const Mat4& matrix) override;
     void setVertexConstants(std::uint32_t first, const float* data, std::uint32_t count) override;
+    void setLight(std::uint32_t index, const Light& light) override;
+    void enableLight(std::uint32_t index, bool enabled) override;
+    void setAmbient(std::uint32_t argb) override { m_ambient = argb; }
+    void setMaterial(const Material& material) override { m_material = material; }
+    void setBoneMatrices(std::uint32_t first, const Mat4* matrices, std::uint32_t count) override;
     void draw(const DrawCall& call) override;
     bool readPixels(int x, int y, int width, int height, std::vector<std::uint8_t>& rgba) override;
     TextureId createTexture(int width, int height, const std::uint8_t* rgba) override;
@@ -125,6 +136,10 @@ public:
     int frameCount() const { return m_frames; }
     bool isLost() const { return m_lost; }
     bool inFrame() const { return m_in_frame; }
+    // Lighting as last set.
+    bool isLightEnabled(std::uint32_t index) const { return m_enabled_lights.count(index) != 0; }
+    const std::map<std::uint32_t, Light>& lights() const { return m_lights; }
+    const Material& material() const { return m_material; }
     std::uint32_t lastClearColor() const { return m_clear_color; }
 
 private:
@@ -144,6 +159,11 @@ private:
     Mat4 m_view;
     Mat4 m_world;
     std::vector<float> m_constants = std::vector<float>(96 * 4, 0.0f);
+    std::map<std::uint32_t, Light> m_lights;
+    std::map<std::uint32_t, bool> m_enabled_lights;
+    std::uint32_t m_ambient = 0;
+    Material m_material;
+    std::vector<Mat4> m_bones;
     std::map<TextureId, Texture> m_textures;
     std::map<BufferId, Buffer> m_buffers;
     std::map<ProgramId, std::string> m_programs;

@@ -97,6 +97,7 @@ cGraphics::cGraphics(sEngineStartParams& params, std::unique_ptr<platform::gpu::
     iBatchDrawer& drawer = *this;
     m_batcher = std::make_unique<cSpriteBatcher>(*m_device, drawer);
     m_overlay = std::make_unique<cScreenOverlay>(*m_device);
+    m_models = std::make_unique<cModelRenderer>(*m_device);
 
     unsigned capacity = cSpriteBatcher::kDefaultCapacity;
     if (iSettings* settings = iSettings::getInstance())
@@ -127,6 +128,7 @@ cGraphics::~cGraphics()
     }
     stopParticles();
     m_overlay.reset();
+    m_models.reset();
     m_batcher.reset();
     m_device.reset();
 }
@@ -192,6 +194,7 @@ bool cGraphics::windowFitsWorkArea(bool force) const
 void cGraphics::applyDisplayMode()
 {
     readConfiguration();
+    m_models->setLightTables(readLightTables(iConstants::getInstance()));
     // A window larger than the work area is never used unless forced.
     if (!m_fullscreen && !windowFitsWorkArea(m_force_windowed))
     {
@@ -448,7 +451,15 @@ void cGraphics::drawBatches(const sSpriteBatch* batches, std::size_t count)
     }
 }
 
-void cGraphics::drawModelBatch(const sSpriteBatch&, const platform::gpu::DrawState&, bool) {}
+void cGraphics::drawModelBatch(const sSpriteBatch& batch, const platform::gpu::DrawState& state, bool mask_pass)
+{
+    if (!batch.model)
+        return;
+    const unsigned triangles =
+        m_models->draw(*batch.model, batch.flags, state, mask_pass, m_screen_transform, m_wireframe);
+    if (!mask_pass)
+        m_triangles += triangles;
+}
 
 void cGraphics::drawParticleBatch(const sSpriteBatch& batch)
 {

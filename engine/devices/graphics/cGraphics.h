@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/devices/graphics/ScreenLayout.h"
+#include "engine/devices/graphics/cModelRenderer.h"
 #include "engine/devices/graphics/cScreenOverlay.h"
 #include "engine/devices/graphics/cSpriteBatcher.h"
 #include "engine/devices/graphics/iGraphResourceCreator.h"
@@ -106,6 +107,8 @@ public:
     // The renderer's own frame rate, measured over 0.2 s.
     float getFps() const { return m_overlay->getFps(); }
     const cScreenOverlay& overlay() const { return *m_overlay; }
+    // The light tables of lit models, read from the constants at device creation and every reset.
+    const std::vector<sLightTable>& getLightTables() const { return m_models->getLightTables(); }
     std::uint32_t getClearColor() const { return m_clear_color; }
     // A reset is tried at most attempts times, reset_delay_ms apart; a lost device that cannot be reset
     // yet skips the frame after sleeping lost_delay_ms. Defaults: 50, 100, 10.
@@ -148,6 +151,7 @@ private:
     std::unique_ptr<platform::gpu::Device> m_device;
     std::unique_ptr<cSpriteBatcher> m_batcher;
     std::unique_ptr<cScreenOverlay> m_overlay;
+    std::unique_ptr<cModelRenderer> m_models;
     iParticleLibrary* m_particle_library = nullptr;
     iParticleLibrary* m_own_particle_library = nullptr;
     std::unique_ptr<cParticleDevice> m_particle_device;

@@ -151,3 +151,64 @@ TEST_F(RecordingDeviceTest, ReadPixelsAnswersTheClearColourInsideTheBackBuffer)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(RecordingDeviceTest, MeshDrawsLogTheirLightsMaterialAndBones)
+{
+    using platform::gpu::DrawCall;
+    using platform::gpu::Light;
+    using platform::gpu::Mat4;
+    using platform::gpu::VertexLayout;
+    const platform::gpu::BufferId vertices = device.createBuffer(BufferKind::Vertex, 48 * 3, BufferUsage::Static);
+    const platform::gpu::BufferId indices = device.createBuffer(BufferKind::Index, 6, BufferUsage::Static);
+    Light red;
+    red.diffuse[0] = 1.0f;
+    device.setLight(0, red);
+    device.setLight(2, Light{});
+    device.enableLight(0, true);
+    device.enableLight(2, true);
+    device.enableLight(2, false);
+    device.enableLight(platform::gpu::kMaxLights, true); // beyond what the device lights: ignored
+    device.setAmbient(0xFF102030);
+    platform::gpu::Material material;
+    material.power = 3.0f;
+    device.setMaterial(material);
+    Mat4 moved;
+    moved.m[12] = 5.0f;
+    const Mat4 palette[2] = {Mat4{}, moved};
+    device.setBoneMatrices(0, palette, 2);
+    device.setBoneMatrices(platform::gpu::kMaxBones - 1, palette, 2); // cut at the palette's end
+
+    DrawCall call;
+    call.vertices = vertices;
+    call.indices = indices;
+    call.layout = VertexLayout::Skinned;
+    call.stride = 48;
+    call.vertexCount = 3;
+    call.triangleCount = 1;
+    call.state.lighting = true;
+    call.state.vertexBlend = true;
+    device.draw(call);
+    call.state.vertexBlend = false;
+    device.draw(call);
+    call.layout = VertexLayout::Sprite;
+    call.stride = 24;
+    device.draw(call);
+
+    const auto& draws = device.draws();
+    ASSERT_EQ(draws.size(), 3u);
+    ASSERT_EQ(draws[0].lights.size(), 1u);
+    EXPECT_EQ(draws[0].lights.at(0), red);
+    EXPECT_EQ(draws[0].ambient, 0xFF102030u);
+    EXPECT_EQ(draws[0].material.power, 3.0f);
+    ASSERT_EQ(draws[0].bones.size(), platform::gpu::kMaxBones);
+    EXPECT_EQ(draws[0].bones[1], moved);
+    EXPECT_EQ(draws[0].bones.back(), Mat4{});
+    EXPECT_TRUE(draws[1].bones.empty()); // no vertex blending
+    EXPECT_TRUE(draws[2].lights.empty()); // sprites are never lit
+    EXPECT_FALSE(device.isLightEnabled(2));
+}
+
+} // namespace

@@ -1,0 +1,43 @@
+#include "engine/devices/graphics/cAniMesh.h"
+
+#include "engine/devices/graphics/MeshBytes.h"
+
+namespace Engine
+{
+
+using MeshBytes::fits;
+using MeshBytes::u32At;
+
+template <unsigned Format>
+cAniMesh<Format>::cAniMesh(const std::uint8_t* data, std::size_t size, const std::string& file_name)
+    : cMesh<Format>(data, size, file_name)
+{
+    std::uint64_t offset = this->parsedEnd();
+    if (!fits(size, offset, 4))
+        this->fail("Unexpected end of source");
+    const std::uint64_t bone_count = u32At(data + offset);
+    offset += 4;
+    // The count is bounded by the bytes left before anything is made for it.
+    if (!fits(size, offset, bone_count * 64))
+        this->fail("Unexpected end of source");
+    m_bones.reserve(static_cast<std::size_t>(bone_count));
+    for (std::uint64_t i = 0; i < bone_count; ++i, offset += 64)
+        m_bones.push_back(MeshBytes::matrixAt(data + offset));
+    if (!fits(size, offset, 4))
+        this->fail("Unexpected end of source");
+    if (u32At(data + offset) != kMeshTag)
+        this->fail("Invalid resource format");
+
+    // Four bone numbers per vertex, packed in the fourth blend value (bytes 24 .. 27).
+    const std::vector<std::uint8_t>& vertices = this->getVertexData();
+    constexpr std::size_t stride = cMesh<Format>::vertexSize();
+    for (std::size_t v = 0; v + stride <= vertices.size(); v += stride)
+        for (std::size_t k = 0; k < 4; ++k)
+            if (vertices[v + 24 + k] >= bone_count)
+                this->fail("Invalid resource format (vertex " + std::to_string(v / stride) + " names bone " +
+                           std::to_string(vertices[v + 24 + k]) + " of " + std::to_string(bone_count) + ")");
+}
+
+template class cAniMesh<MeshFormat::kSkinned>;
+
+} // namespace Engine

@@ -1,0 +1,137 @@
+#include "engine/devices/graphics/cModelRenderer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/devices/graphics/cAnimation.h"
+#include "engine/devices/graphics/iDeviceTexture.h"
+#include "engine/devices/graphics/iMesh.h"
+#include "engine/devices/iGraphics.h"
+
+namespace Engine
+{
+
+using platform::gpu::DrawState;
+using platform::gpu::Filter;
+
+namespace
+{
+
+platform::gpu::Mat4 toDevice(const Matrix4& matrix)
+{
+    platform::gpu::Mat4 out;
+    std::memcpy(out.m, matrix.m, sizeof(out.m));
+    return out;
+}
+
+void copyColor(const DXColor& color, float out[4])
+{
+    out[0] = color.r;
+    out[1] = color.g;
+    out[2] = color.b;
+    out[3] = color.a;
+}
+
+platform::gpu::Material toDevice(const sMaterial& material)
+{
+    platform::gpu::Material out;
+    copyColor(material.diffuse, out.diffuse);
+    copyColor(material.ambient, out.ambient);
+    copyColor(material.specular, out.specular);
+    copyColor(material.emissive, out.emissive);
+    out.power = material.power;
+    return out;
+}
+
+} // namespace
+
+void cModelRenderer::applyLights(const sLightTable& table)
+{
+    m_device.setAmbient(table.ambient.toARGB());
+    const unsigned count =
+        static_cast<unsigned>(std::min<std::size_t>(table.lights.size(), platform::gpu::kMaxLights));
+    for (unsigned i = 0; i < count; ++i)
+    {
+        m_device.setLight(i, table.lights[i]);
+        m_device.enableLight(i, true);
+    }
+    // A light of an earlier, larger table would otherwise still shine on this model.
+    for (unsigned i = count; i < m_enabled_lights; ++i)
+        m_device.enableLight(i, false);
+    m_enabled_lights = count;
+}
+
+unsigned cModelRenderer::draw(const sMeshDrawRecord& record, unsigned flags, const DrawState& batch_state,
+                              bool mask_pass, const Matrix4& screen_transform, bool wireframe)
+{
+    if (!record.mesh)
+        return 0;
+    const iMesh& mesh = *record.mesh;
+    if (!mesh.getVertexBuffer() || !mesh.getIndexBuffer() || !mesh.getTriangleCount())
+        return 0;
+
+    DrawState state = batch_state;
+    // Models filter by their flags alone (the scaled-display override is for sprites).
+    const Filter filter = (flags & RenderFlag::kLinear)        ? Filter::Linear
+                          : (flags & RenderFlag::kAnisotropic) ? Filter::Anisotropic
+                                                               : Filter::Point;
+    state.minFilter = state.magFilter = filter;
+    state.lighting = false;
+    if (!mask_pass)
+    {
+        state.cull = platform::gpu::Cull::CounterClockwise;
+        state.depthTest = state.depthWrite = true;
+        if (record.lighting && record.lightTable < m_tables.size())
+        {
+            applyLights(m_tables[record.lightTable]);
+            state.lighting = true;
+        }
+        m_device.setMaterial(toDevice(record.material));
+    }
+
+    platform::gpu::DrawCall call;
+    call.texture = record.texture && !wireframe ? record.texture->getDeviceTexture() : 0;
+    call.vertices = mesh.getVertexBuffer();
+    call.indices = mesh.getIndexBuffer();
+    call.layout = mesh.getVertexLayout();
+    call.stride = mesh.getVertexSize();
+    call.vertexCount = mesh.getVertexCount();
+    call.triangleCount = mesh.getTriangleCount();
+
+    const Matrix4 placement = Matrix4::multiply(record.world, screen_transform);
+    // Only a mesh with bones can be skinned.
+    if (record.animation && mesh.getBones() && call.layout == platform::gpu::VertexLayout::Skinned)
+    {
+        cAnimation& animation = *record.animation;
+        animation.evaluate(record.time, mesh.getBones());
+        const unsigned count = std::min(animation.getBoneCount(), platform::gpu::kMaxBones);
+        const float weight = record.previousPoseWeight;
+        std::vector<platform::gpu::Mat4> palette(count);
+        for (unsigned i = 0; i < count; ++i)
+        {
+            Matrix4 bone = animation.getBoneMatrix(i);
+            if (weight > 0.0f && i < record.previousPose.size())
+            {
+                Matrix4 previous = record.previousPose[i];
+                previous *= weight;
+                bone *= 1.0f - weight;
+                bone += previous;
+            }
+            palette[i] = toDevice(Matrix4::multiply(bone, placement));
+        }
+        m_device.setBoneMatrices(0, palette.data(), count);
+        state.vertexBlend = true;
+    }
+    else
+        m_device.setTransform(platform::gpu::Transform::World, toDevice(placement));
+    call.state = state;
+    m_device.draw(call);
+
+    // Back to the sprite states.
+    m_device.setTransform(platform::gpu::Transform::World, platform::gpu::Mat4{});
+    if (!mask_pass)
+        m_device.setMaterial(platform::gpu::Material{});
+    return call.triangleCount;
+}
+
+} // namespace Engine

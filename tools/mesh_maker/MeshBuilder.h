@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "tools/mesh_maker/MeshManifest.h"
+
+namespace mesh_maker
+{
+
+// The bytes of the mesh or animation file the line describes.
+std::vector<std::uint8_t> buildFile(const ModelSpec& spec);
+
+} // namespace mesh_maker
