@@ -29,10 +29,14 @@ protected:
     {
         GraphicsTest::SetUp();
         start();
+        // The renderer's own buffers: sprite vertices and indices, particle quad indices.
+        own_buffers = device->bufferCount();
         resources = std::make_unique<Engine::cResourceManager>();
         Engine::registerMeshLoaders(*resources);
     }
     void TearDown() override { resources.reset(); }
+
+    std::size_t own_buffers = 0;
 
     static std::unique_ptr<iMesh> fromBytes(const std::string& bytes, const std::string& name = "test.mesh")
     {
@@ -215,7 +219,7 @@ TEST_F(Meshes, DamagedFilesFailWithTheFileName)
                   c.message);
     }
     // Nothing of the failed meshes stays on the device.
-    EXPECT_EQ(device->bufferCount(), 2u); // the sprite buffers
+    EXPECT_EQ(device->bufferCount(), own_buffers);
 }
 
 TEST_F(Meshes, IndicesAndBoneNumbersMustNameWhatExists)
@@ -234,7 +238,7 @@ TEST_F(Meshes, IndicesAndBoneNumbersMustNameWhatExists)
     MeshFileBuilder boneless = MeshFileBuilder::quad(4380);
     boneless.bones.clear();
     EXPECT_NE(thrown([&] { fromBytes(boneless.bytes()); }), "(nothing thrown)");
-    EXPECT_EQ(device->bufferCount(), 2u);
+    EXPECT_EQ(device->bufferCount(), own_buffers);
 }
 
 TEST_F(Meshes, UnloadKeepsTheDataThatReloadUploadsAgain)
@@ -245,7 +249,7 @@ TEST_F(Meshes, UnloadKeepsTheDataThatReloadUploadsAgain)
     mesh->unload();
     EXPECT_EQ(mesh->getVertexBuffer(), 0u);
     EXPECT_EQ(mesh->getIndexBuffer(), 0u);
-    EXPECT_EQ(device->bufferCount(), 2u);
+    EXPECT_EQ(device->bufferCount(), own_buffers);
     mesh->reload();
     ASSERT_NE(mesh->getVertexBuffer(), 0u);
     EXPECT_EQ(bufferBytes(mesh->getVertexBuffer()), vertices);
