@@ -8,6 +8,7 @@
 #include "engine/devices/particles/cParticleDevice.h"
 #include "engine/devices/particles/cParticleException.h"
 #include "platform/gpu/RecordingDevice.h"
+#include "tests/engine/devices/graphics/GraphicsFixture.h"
 
 namespace
 {
@@ -242,6 +243,38 @@ TEST_F(ParticleDevice, ObjectsMayOutliveTheAdaptor)
     EXPECT_NE(buffer->setData(bytes, 0, 24), 0);
     buffer.reset();
     texture.reset();
+}
+
+} // namespace
+
+namespace
+{
+
+// A device that cannot make an index buffer as large as the particle library's.
+class NoLargeIndexBuffers : public platform::gpu::RecordingDevice
+{
+public:
+    platform::gpu::BufferId createBuffer(platform::gpu::BufferKind kind, std::size_t bytes,
+                                         platform::gpu::BufferUsage usage) override
+    {
+        if (kind == platform::gpu::BufferKind::Index && bytes >= cParticleDevice::kMaxQuads * 12)
+            return 0;
+        return RecordingDevice::createBuffer(kind, bytes, usage);
+    }
+};
+
+class ParticlesOff : public test::GraphicsTest
+{
+};
+
+TEST_F(ParticlesOff, WithoutTheQuadIndexBufferTheRendererRunsWithoutParticleEffects)
+{
+    graphics = std::make_unique<test::RecordingGraphics>(params, std::make_unique<NoLargeIndexBuffers>());
+    device = &dynamic_cast<platform::gpu::RecordingDevice&>(graphics->getDevice());
+    EXPECT_EQ(graphics->getParticleLibrary(), nullptr);
+    EXPECT_EQ(graphics->getParticleDevice(), nullptr);
+    const auto draws = frame([&] { graphics->drawQuad(test::rectQuad(0, 0, 10, 10), nullptr, 0, 0); });
+    EXPECT_EQ(draws.size(), 1u);
 }
 
 } // namespace
