@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -25,6 +27,9 @@ TEST(ProgramOnScreen, AKeystrokeBringsTheSecondLogoOnScreen)
     std::vector<std::string> lines;
     for (std::string line; player.readLine(line, 120000);)
         lines.push_back(line);
+    // A player that stopped talking without ending is stopped.
+    if (lines.empty() || lines.back().rfind("exit ", 0) != 0)
+        player.sendSignal(SIGKILL);
     EXPECT_EQ(player.wait(), 0) << player.errorOutput();
     EXPECT_EQ(lines, (std::vector<std::string>{"key pressed while logo 1 was up",
                                                "screenshot while logo 2 was up", "exit 0"}))

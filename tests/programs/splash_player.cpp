@@ -3,11 +3,13 @@
 // second into the first logo, a screenshot ("splash.jpg" in the user folder) once the second logo has
 // been up three seconds, then the window is closed. It prints what it did and ends with the road's
 // exit code.
+#include <cstdint>
 #include <cstdio>
 
 #include "app/Program.h"
 #include "engine/devices/cInput.h"
 #include "engine/devices/iGraphics.h"
+#include "engine/kernel/cEngine.h"
 #include "engine/kernel/iLogic.h"
 #include "engine/ui/cViewRegistry.h"
 #include "game/core/cPreload.h"
@@ -52,7 +54,8 @@ void playerFrame()
     if (!g_splash || !Engine::cView::exists(g_splash))
         return;
 
-    if (!g_pressed && g_splash->getStage() == 1 && g_splash->getTime() > 0.5f)
+    if (!g_pressed && g_splash->getStage() == 1 && g_splash->getTime() > 0.5f &&
+        devices().isAcquired(platform::input::Device::Keyboard))
     {
         g_pressed = true;
         std::printf("key pressed while logo %d was up\n", g_splash->getStage());
@@ -77,11 +80,29 @@ bool onStart(void*)
     return true;
 }
 
+// The fake clock, moved by the frame clock's paced sleeps. Other windows on the test display may take
+// the focus away, which pauses the game; the player clicks back into the window at once.
+class PlayerClock : public platform::FakeClock
+{
+public:
+    void sleepMs(std::uint32_t ms) override
+    {
+        platform::FakeClock::sleepMs(ms);
+        Engine::iLogic* logic = Engine::iLogic::getInstance();
+        auto* engine = dynamic_cast<Engine::cEngine*>(Engine::iEngine::getInstance());
+        if (logic && engine && logic->isPaused())
+        {
+            devices().setFocus(true);
+            engine->windowProc(platform::WindowMessage{platform::MessageKind::Activate});
+        }
+    }
+};
+
 } // namespace
 
 int main()
 {
-    platform::FakeClock clock;
+    PlayerClock clock;
     sEngineStartParams params;
     // The program sits in a folder beside the data folder.
     params.data_folder = "../Data";

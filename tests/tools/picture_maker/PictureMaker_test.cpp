@@ -226,8 +226,10 @@ TEST(ShippedPictures, AreInTheDataFolderAtTheirSizes)
         const std::string bytes = test::readFile(fs::path(FARM_DATA_DIR) / path);
         platform::images::Image image;
         std::string error;
-        ASSERT_TRUE(platform::images::decodePng(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                                bytes.size(), image, error))
+        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+        const bool jpeg = path.size() > 4 && path.compare(path.size() - 4, 4, ".jpg") == 0;
+        ASSERT_TRUE(jpeg ? platform::images::decodeJpeg(data, bytes.size(), image, error)
+                         : platform::images::decodePng(data, bytes.size(), image, error))
             << path << ": " << error;
         EXPECT_EQ(image.width, width) << path;
         EXPECT_EQ(image.height, height) << path;
