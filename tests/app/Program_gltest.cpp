@@ -38,12 +38,13 @@ TEST(ProgramOnScreen, AKeystrokeBringsTheSecondLogoOnScreen)
     const std::string bytes = test::readFile(xdg.path() / "farm-game" / "splash.jpg");
     platform::images::Image shot;
     std::string error;
-    ASSERT_TRUE(platform::images::decodeJpeg(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
-                                             shot, error))
+    ASSERT_TRUE(platform::images::decodeJpeg(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                             bytes.size(), shot, error))
         << error;
     ASSERT_EQ(shot.width, 800u);
     ASSERT_EQ(shot.height, 600u);
-    const auto expectColour = [&](unsigned x, unsigned y, int r, int g, int b, const char* what) {
+    const auto expectColour = [&](unsigned x, unsigned y, int r, int g, int b, const char* what)
+    {
         const std::uint8_t* p = &shot.rgba[(std::size_t(y) * shot.width + x) * 4];
         EXPECT_NEAR(p[0], r, 12) << what << " at " << x << "," << y;
         EXPECT_NEAR(p[1], g, 12) << what << " at " << x << "," << y;

@@ -281,7 +281,6 @@ TEST_F(Splash, AMissingLogoIsReportedAndItsTimePassesWithNothingShown)
     ASSERT_EQ(splash->getStage(), 1);
     const std::size_t logged = errorLogText().size();
 
-    const float since = now();
     const float at = runUntilNextStage();
     EXPECT_EQ(splash->getStage(), 2);
     EXPECT_FALSE(splash->getPicture()->isShown());
@@ -292,7 +291,6 @@ TEST_F(Splash, AMissingLogoIsReportedAndItsTimePassesWithNothingShown)
     EXPECT_EQ(splash->getStage(), 3);
     EXPECT_TRUE(splash->getPicture()->isShown());
     EXPECT_EQ(logoName(), "logo/logo3.jpg");
-    (void)since;
 }
 
 } // namespace
