@@ -1,15 +1,29 @@
 #include "app/Program.h"
 
+#include <cstdint>
+#include <cstring>
 #include <exception>
+#include <string>
 
 #include "engine/kernel/ErrorReport.h"
+#include "engine/kernel/cProfile.h"
 #include "engine/kernel/cString.h"
+#include "engine/kernel/iConstants.h"
 #include "engine/kernel/iEngine.h"
 #include "engine/kernel/iLogic.h"
+#include "engine/ui/cView.h"
+#include "engine/ui/cViewRegistry.h"
+#include "game/core/cGame.h"
+#include "game/core/cPreload.h"
 #include "platform/Window.h"
 
 namespace
 {
+
+// The splash the road put up, with its serial: shut-down deletes it when it is still there (and not a
+// later view made at the same address).
+cPreload* g_splash = nullptr;
+std::uint64_t g_splash_serial = 0;
 
 // The text of whatever was thrown, for the error log.
 std::string describeCurrentException()
@@ -40,19 +54,64 @@ std::string describeCurrentException()
     }
 }
 
+void copyCut(char* buffer, std::size_t size, const char* text)
+{
+    std::memset(buffer, 0, size);
+    if (text)
+        std::strncpy(buffer, text, size - 1);
+}
+
 } // namespace
 
-void shutdown()
+sCrashMessage::sCrashMessage(const char* text, const char* link)
+{
+    std::memset(this->text, 0, sizeof this->text);
+    std::memset(this->link, 0, sizeof this->link);
+    setText(text);
+    setLink(link);
+}
+
+void sCrashMessage::setText(const char* value)
+{
+    copyCut(text, sizeof text, value);
+}
+
+void sCrashMessage::setLink(const char* value)
+{
+    copyCut(link, sizeof link, value);
+}
+
+void shutdownKeepEngine()
 {
     try
     {
         if (Engine::iLogic* logic = Engine::iLogic::getInstance())
             logic->setStopped(true);
-        delete Engine::iEngine::getInstance();
+        // Deleting the game saves it, also on the crash path.
+        delete cGame::getInstance();
+        delete Engine::cProfile::getInstance();
+        // Views left at the end of the last frame, then the splash if the window closed while it was up:
+        // they give their pictures back while the resource manager is still there.
+        Engine::cView::deleteQueued();
+        if (Engine::cViewRegistry::get().isLive(g_splash, g_splash_serial))
+            delete g_splash;
+        g_splash = nullptr;
     }
     catch (...)
     {
         // Shut-down goes on whatever fails; the process is ending.
+    }
+}
+
+void shutdown()
+{
+    shutdownKeepEngine();
+    try
+    {
+        delete Engine::iEngine::getInstance();
+    }
+    catch (...)
+    {
     }
 }
 
@@ -74,14 +133,49 @@ void openCrashLink(const sCrashMessage& message)
     (void)message;
 }
 
+void loadCrashTexts(sCrashMessage& message)
+{
+    Engine::iConstants* constants = Engine::iConstants::getInstance();
+    if (!constants)
+        return;
+    std::string text;
+    if (constants->getString(L"Error", L"ExceptionHandleText", text))
+    {
+        for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
+            text.replace(at, 2, "\n");
+        message.setText(text.c_str());
+    }
+    std::string link;
+    if (constants->getString(L"Error", L"ExceptionHandleLink", link))
+        message.setLink(link.c_str());
+}
+
+Engine::iEngine* startProgram(sEngineStartParams& params)
+{
+    Engine::iEngine* engine = Engine::createEngine(&params);
+    Engine::setNewGameCallback(&newGameReset);
+    g_splash = new cPreload(&onSplashProfileExists, &onSplashNoProfile);
+    g_splash_serial = g_splash->getSerial();
+    // The splash starts fully transparent and fades in.
+    g_splash->hide();
+    g_splash->fadeIn();
+    return engine;
+}
+
 int runProgram()
 {
-    const sCrashMessage crash{"Restart the game please.", ""};
+    sEngineStartParams params;
+    params.data_folder = "Data";
+    return runProgram(params);
+}
+
+int runProgram(sEngineStartParams& params)
+{
+    // Made before anything can fail, so that the report's words exist whatever happens.
+    const sCrashMessage crash("Restart the game please.", nullptr);
     try
     {
-        sEngineStartParams params;
-        params.data_folder = "Data";
-        Engine::iEngine* engine = Engine::createEngine(&params);
+        Engine::iEngine* engine = startProgram(params);
         engine->run();
         shutdown();
         return 0;

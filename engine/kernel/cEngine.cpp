@@ -2,13 +2,13 @@
 
 #include <cstdlib>
 
+#include "engine/devices/cInput.h"
+#include "engine/devices/cSoundManager.h"
 #include "engine/devices/graphics/PictureSupport.h"
 #include "engine/devices/graphics/cFont.h"
 #include "engine/devices/graphics/cGraphics.h"
 #include "engine/devices/graphics/MeshFactory.h"
 #include "engine/devices/graphics/cShader.h"
-#include "engine/devices/iInput.h"
-#include "engine/devices/iSoundManager.h"
 #include "engine/kernel/ErrorReport.h"
 #include "engine/kernel/TextUtils.h"
 #include "engine/kernel/cAtlasTable.h"
@@ -171,7 +171,13 @@ void cEngine::createServices(sEngineStartParams& params)
     cShader::registerLoader(*m_resource_manager);
     cFont::registerLoader(*m_resource_manager);
     registerMeshLoaders(*m_resource_manager);
-    create<cTimer>(m_timer, "clock");
+    create<cInput>(m_input, "input", params);
+    if (params.clock)
+        create<cTimer>(m_timer, "clock", *params.clock);
+    else
+        create<cTimer>(m_timer, "clock");
+    if (!params.no_sound)
+        create<cSoundManager>(m_sound_manager, "sound");
     create<cLogic>(m_logic, "logic");
     create<cStringManager>(m_string_manager, "strings");
     // Until a graphics device takes the window over, the engine shows it itself.
@@ -185,7 +191,10 @@ void cEngine::destroyServices(bool at_shutdown)
         release(m_logic, "logic");
     release(m_string_manager, "strings");
     release(m_logic, "logic");
+    // The sound manager writes its volumes into the settings, which are still there.
+    release(m_sound_manager, "sound");
     release(m_timer, "clock");
+    release(m_input, "input");
     // Textures and shaders let go of the device before it goes.
     if (m_resource_manager && m_graphics)
         m_resource_manager->unloadDeviceResources();

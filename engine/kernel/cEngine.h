@@ -18,9 +18,11 @@ class cAtlasTable;
 class iConstants;
 class iFileManager;
 class iGraphics;
+class iInput;
 class iLogic;
 class iResourceManager;
 class iSettings;
+class iSoundManager;
 class iStringManager;
 class iTime;
 
@@ -76,7 +78,9 @@ private:
     std::unique_ptr<iConstants> m_constants;
     std::unique_ptr<iSettings> m_settings;
     std::unique_ptr<iGraphics> m_graphics;
+    std::unique_ptr<iInput> m_input;
     std::unique_ptr<iTime> m_timer;
+    std::unique_ptr<iSoundManager> m_sound_manager;
     std::unique_ptr<iLogic> m_logic;
     std::unique_ptr<iStringManager> m_string_manager;
 };

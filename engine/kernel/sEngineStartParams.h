@@ -4,6 +4,7 @@
 
 namespace platform
 {
+class Clock;
 class Window;
 }
 
@@ -34,4 +35,7 @@ struct sEngineStartParams
     std::uint8_t single_instance = 1;
     // Called with each pack archive's file name while the file index is built; false skips it.
     IndexFilter index_filter = nullptr;
+    // The time source of the frame clock; empty means the system's monotonic clock. Tests hand in a
+    // fake clock so that frames advance by the paced sleeps only.
+    platform::Clock* clock = nullptr;
 };

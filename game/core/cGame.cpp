@@ -1,5 +1,7 @@
 #include "game/core/cGame.h"
 
+#include "game/core/sGameState.h"
+
 void cGame::setPause(bool raise)
 {
     m_pause += raise ? 1 : -1;
@@ -12,3 +14,9 @@ bool isGamePaused()
     const cGame* game = cGame::getInstance();
     return game && game->isPaused();
 }
+
+void newGameReset() { sGameState::instance()->reset(true); }
+
+void onSplashProfileExists() {}
+
+void onSplashNoProfile() {}

@@ -26,3 +26,13 @@ private:
 
 // Whether a game is running and paused; false while no game runs.
 bool isGamePaused();
+
+// Screen flow: plain functions handed to the profile service and to the screens.
+
+// The new-game reset with the profile texts; the profile service calls it whenever it constructs a
+// profile or registers a new player.
+void newGameReset();
+// The splash's continuations: a profile list exists / none exists yet. Both end at the splash for
+// now: the loading screens join here.
+void onSplashProfileExists();
+void onSplashNoProfile();

@@ -38,10 +38,12 @@ bool parseShape(const std::string& field, Shape& out)
     return false;
 }
 
-// A relative path of plain parts that ends in ".png".
+// A relative path of plain parts that ends in ".png" or ".jpg".
 bool safePath(const std::string& path)
 {
-    if (path.size() < 5 || path.compare(path.size() - 4, 4, ".png") != 0 || path[0] == '/')
+    if (path.size() < 5 || path[0] == '/')
+        return false;
+    if (path.compare(path.size() - 4, 4, ".png") != 0 && !isJpegPath(path))
         return false;
     if (path.find('\\') != std::string::npos || path.find(':') != std::string::npos)
         return false;
@@ -104,7 +106,7 @@ bool parseManifest(const std::string& text, std::vector<PictureSpec>& out, std::
         spec.label = trimmed(spec.label);
         if (!safePath(spec.path))
             return fail("the path \"" + spec.path +
-                        "\" must be relative, without \".\" or \"..\", ending in .png");
+                        "\" must be relative, without \".\" or \"..\", ending in .png or .jpg");
         if (!paths.insert(spec.path).second)
             return fail("the path \"" + spec.path + "\" is listed twice");
         if (!parseSide(width, spec.width) || !parseSide(height, spec.height))
@@ -119,6 +121,11 @@ bool parseManifest(const std::string& text, std::vector<PictureSpec>& out, std::
         out.push_back(spec);
     }
     return true;
+}
+
+bool isJpegPath(const std::string& path)
+{
+    return path.size() >= 4 && path.compare(path.size() - 4, 4, ".jpg") == 0;
 }
 
 } // namespace picture_maker

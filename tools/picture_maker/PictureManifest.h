@@ -20,7 +20,7 @@ enum class Shape
 struct PictureSpec
 {
     int line = 0;     // in the manifest, for messages
-    std::string path; // relative to the output folder, "/" separators
+    std::string path; // relative to the output folder, "/" separators, ".png" or ".jpg"
     int width = 0;
     int height = 0;
     Shape shape = Shape::Rect;
@@ -33,12 +33,15 @@ struct PictureSpec
 //
 //   path width height shape fill outline [label text to the end of the line]
 //
-// path: relative, "/" separators, ending in ".png", no "." or ".." parts; width and height: 1 to 4096;
+// path: relative, "/" separators, ending in ".png" or ".jpg", no "." or ".." parts; width and height: 1 to 4096;
 // shape: rect, round, ellipse, diamond or frame; colours: #RRGGBB, #RRGGBBAA or "none" (clear). Blank lines
 // and lines beginning with "#" are skipped. A path may appear once.
 //
 // False with "line N: reason" in error at the first bad line.
 bool parseManifest(const std::string& text, std::vector<PictureSpec>& out, std::string& error);
+
+// Whether the picture is written as JPEG (its path ends in ".jpg"); otherwise it is a PNG.
+bool isJpegPath(const std::string& path);
 
 // A colour field: true with 0xRRGGBBAA in out.
 bool parseColour(const std::string& field, std::uint32_t& out);

@@ -1,4 +1,4 @@
-// picture_maker: writes the placeholder pictures a manifest describes as PNG files.
+// picture_maker: writes the placeholder pictures a manifest describes as PNG or JPEG files.
 //
 //   picture_maker <manifest> <output folder>
 //
@@ -12,10 +12,34 @@
 #include <string>
 #include <vector>
 
+#include "platform/images/JpegCodec.h"
 #include "platform/images/PngCodec.h"
 #include "tools/common/ToolFiles.h"
 #include "tools/picture_maker/PictureManifest.h"
 #include "tools/picture_maker/PicturePainter.h"
+
+namespace
+{
+
+constexpr int kJpegQuality = 92;
+
+bool encodePicture(const picture_maker::PictureSpec& spec, std::vector<std::uint8_t>& out, std::string& error)
+{
+    platform::images::Image image = picture_maker::paintPicture(spec);
+    if (!picture_maker::isJpegPath(spec.path))
+        return platform::images::encodePng(image, out, error);
+    // JPEG keeps no alpha: the picture is laid over black, so clear parts become black.
+    for (std::size_t at = 0; at + 3 < image.rgba.size(); at += 4)
+    {
+        const unsigned alpha = image.rgba[at + 3];
+        for (std::size_t channel = 0; channel < 3; ++channel)
+            image.rgba[at + channel] = std::uint8_t((image.rgba[at + channel] * alpha + 127) / 255);
+        image.rgba[at + 3] = 255;
+    }
+    return platform::images::encodeJpeg(image, kJpegQuality, out, error);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -41,9 +65,8 @@ int main(int argc, char** argv)
     }
     for (const picture_maker::PictureSpec& spec : pictures)
     {
-        std::vector<std::uint8_t> png;
-        if (!platform::images::encodePng(picture_maker::paintPicture(spec), png, error) ||
-            !tools::writeFile(output / spec.path, png, error))
+        std::vector<std::uint8_t> bytes;
+        if (!encodePicture(spec, bytes, error) || !tools::writeFile(output / spec.path, bytes, error))
         {
             std::cerr << manifest.string() << ": line " << spec.line << ": " << error << "\n";
             return 1;

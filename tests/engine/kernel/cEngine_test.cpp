@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/devices/iGraphics.h"
+#include "engine/devices/iInput.h"
+#include "engine/devices/iSoundManager.h"
 #include "engine/kernel/cEngine.h"
 #include "engine/kernel/iLogic.h"
 #include "engine/kernel/iSettings.h"
 #include "engine/kernel/iTime.h"
+#include "platform/FakeClock.h"
 #include "platform/ScriptedWindow.h"
 #include "platform/VirtualKeys.h"
 #include "tests/support/TempDir.h"
@@ -64,18 +68,41 @@ TEST_F(EngineTest, ServicesAreCreatedAndDeletedInTheirFixedOrder)
 {
     startEngine();
     EXPECT_EQ(g_events, (std::vector<std::string>{"create files", "create resources", "create constants",
-                                                  "create settings", "create graphics", "create clock",
-                                                  "create logic", "create strings"}));
+                                                  "create settings", "create graphics", "create input",
+                                                  "create clock", "create sound", "create logic",
+                                                  "create strings"}));
     EXPECT_TRUE(window->isVisible());
 
     g_events.clear();
     delete engine;
     engine = nullptr;
-    EXPECT_EQ(g_events, (std::vector<std::string>{"destroy logic", "destroy strings", "destroy clock",
-                                                  "destroy graphics", "destroy settings", "destroy constants",
-                                                  "destroy resources", "destroy files"}));
+    EXPECT_EQ(g_events, (std::vector<std::string>{"destroy logic", "destroy strings", "destroy sound",
+                                                  "destroy clock", "destroy input", "destroy graphics",
+                                                  "destroy settings", "destroy constants", "destroy resources",
+                                                  "destroy files"}));
     EXPECT_EQ(Engine::iTime::getInstance(), nullptr);
     EXPECT_EQ(Engine::iEngine::getInstance(), nullptr);
+}
+
+TEST_F(EngineTest, TheNoSoundFlagLeavesTheSoundManagerOut)
+{
+    params.no_sound = 1;
+    startEngine();
+    EXPECT_EQ(Engine::iSoundManager::getInstance(), nullptr);
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "create sound"), 0);
+    EXPECT_NE(Engine::iInput::getInstance(), nullptr) << "input is there whether or not sound is";
+}
+
+TEST_F(EngineTest, TheFrameClockRunsOnTheGivenClock)
+{
+    platform::FakeClock clock(5000);
+    params.clock = &clock;
+    startEngine();
+    for (int frame = 0; frame < 20; ++frame)
+        logic().frame();
+    // No real time passes: the frames moved on by the paced sleeps on the fake clock only.
+    EXPECT_GT(clock.totalSleptMs(), 0u);
+    EXPECT_NEAR(Engine::iTime::getInstance()->getTime(), float(clock.nowMs() - 5000) / 1000.0f, 0.002f);
 }
 
 // Occupies the logic's singleton so that the engine's own logic cannot be built.
@@ -110,7 +137,8 @@ TEST_F(EngineTest, AFailedStartTearsDownWhatWasBuiltNewestFirst)
     }
     EXPECT_EQ(g_events,
               (std::vector<std::string>{"create files", "create resources", "create constants", "create settings",
-                                        "create graphics", "create clock", "destroy clock", "destroy graphics",
+                                        "create graphics", "create input", "create clock", "create sound",
+                                        "destroy sound", "destroy clock", "destroy input", "destroy graphics",
                                         "destroy settings", "destroy constants", "destroy resources",
                                         "destroy files"}));
     EXPECT_EQ(Engine::iTime::getInstance(), nullptr);

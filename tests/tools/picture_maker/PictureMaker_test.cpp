@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/images/JpegCodec.h"
 #include "platform/images/PngCodec.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
@@ -140,6 +142,28 @@ TEST_F(PictureMaker, FoldersAreMadeAndCommentsSkipped)
     EXPECT_EQ(at(image, 1, 2), (Rgba{255, 0, 0, 255}));
 }
 
+TEST_F(PictureMaker, JpegPathsAreWrittenAsOpaqueJpegWithClearPartsBlack)
+{
+    ASSERT_EQ(run("logo/a.jpg 64 48 ellipse #2060C0 #2060C0\n"), 0) << errors;
+    const std::string bytes = test::readFile(folder / "out/logo/a.jpg");
+    platform::images::Image image;
+    std::string error;
+    ASSERT_TRUE(platform::images::decodeJpeg(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                                             image, error))
+        << error;
+    EXPECT_EQ(image.width, 64u);
+    EXPECT_EQ(image.height, 48u);
+    // JPEG is lossy: colours come back close, not exact.
+    const auto near = [](const Rgba& got, const Rgba& want) {
+        for (int c = 0; c < 4; ++c)
+            if (std::abs(got[c] - want[c]) > 8)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(near(at(image, 32, 24), Rgba{0x20, 0x60, 0xC0, 255}));
+    EXPECT_TRUE(near(at(image, 1, 1), kBlack)) << "the clear corner outside the ellipse";
+}
+
 struct BadLine
 {
     const char* name;
@@ -171,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"leaves_the_folder", "../a.png 4 4 rect #000000 #000000", "must be relative"},
                       BadLine{"absolute", "/tmp/a.png 4 4 rect #000000 #000000", "must be relative"},
                       BadLine{"dot_part", "ui/./a.png 4 4 rect #000000 #000000", "must be relative"},
-                      BadLine{"not_png", "a.jpg 4 4 rect #000000 #000000", "ending in .png"},
+                      BadLine{"not_png_or_jpg", "a.gif 4 4 rect #000000 #000000", "ending in .png or .jpg"},
                       BadLine{"twice", "good.png 4 4 rect #000000 #000000", "listed twice"},
                       BadLine{"non_ascii_label", "a.png 4 4 rect #000000 #000000 caf\xc3\xa9",
                               "printable ASCII"}),
@@ -202,8 +226,10 @@ TEST(ShippedPictures, AreInTheDataFolderAtTheirSizes)
         const std::string bytes = test::readFile(fs::path(FARM_DATA_DIR) / path);
         platform::images::Image image;
         std::string error;
-        ASSERT_TRUE(platform::images::decodePng(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                                bytes.size(), image, error))
+        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+        const bool jpeg = path.size() > 4 && path.compare(path.size() - 4, 4, ".jpg") == 0;
+        ASSERT_TRUE(jpeg ? platform::images::decodeJpeg(data, bytes.size(), image, error)
+                         : platform::images::decodePng(data, bytes.size(), image, error))
             << path << ": " << error;
         EXPECT_EQ(image.width, width) << path;
         EXPECT_EQ(image.height, height) << path;

@@ -1,0 +1,137 @@
+#include "game/core/cPreload.h"
+
+#include <algorithm>
+
+#include "engine/devices/graphics/cTexture.h"
+#include "engine/devices/iGraphics.h"
+#include "engine/devices/iInput.h"
+#include "engine/kernel/cProfile.h"
+#include "engine/kernel/iFileManager.h"
+#include "engine/kernel/iTime.h"
+#include "engine/ui/ResourceReport.h"
+#include "engine/ui/cPicture.h"
+
+std::uint8_t cPreload::s_key_toggle = 1;
+
+cPreload::cPreload(Continuation profiles_exist, Continuation no_profiles)
+    : Engine::cView(nullptr), m_profiles_exist(profiles_exist), m_no_profiles(no_profiles)
+{
+    if (Engine::iInput* input = Engine::iInput::getInstance())
+        input->addKeyHandler(Engine::InputCode::kAnyKey, &cPreload::anyKeyHandler,
+                             static_cast<Engine::cView*>(this));
+
+    m_picture = new Engine::cPicture(this);
+    if (const Engine::iGraphics* graphics = Engine::iGraphics::getInstance())
+        m_picture->moveTo(float(unsigned(graphics->getWidth()) / 2),
+                          float(unsigned(graphics->getHeight()) / 2));
+    m_picture->setDeep(kLogoDepth);
+    m_picture->show();
+    m_picture->enable();
+    show();
+    enable();
+}
+
+cPreload::~cPreload()
+{
+    if (Engine::iInput* input = Engine::iInput::getInstance())
+        input->removeKeyHandler(Engine::InputCode::kAnyKey, &cPreload::anyKeyHandler,
+                                static_cast<Engine::cView*>(this));
+}
+
+void cPreload::update()
+{
+    const Engine::iTime* clock = Engine::iTime::getInstance();
+    const float dt = clock ? clock->getDelta() : 0.0f;
+
+    if (m_stage == 0)
+        showNextLogo();
+    else if (m_time >= kLogoSeconds)
+    {
+        if (m_stage < 3)
+            showNextLogo();
+        else
+            onAnyKey(this);
+    }
+
+    m_picture->setAlpha(std::min(m_time / kFadeInSeconds, 1.0f));
+    m_time += dt;
+}
+
+void cPreload::showNextLogo()
+{
+    switch (m_stage)
+    {
+    case 0:
+    {
+        m_stage = 1;
+        // Only the first logo may be left out of the data.
+        Engine::iFileManager* files = Engine::iFileManager::getInstance();
+        if (!files || !files->exists("Logo.jpg"))
+        {
+            showNextLogo();
+            return;
+        }
+        showLogo("Logo.jpg");
+        break;
+    }
+    case 1:
+        showLogo("Logo/Logo2.jpg");
+        m_stage = 2;
+        break;
+    case 2:
+        showLogo("Logo/Logo3.jpg");
+        m_stage = 3;
+        break;
+    default:
+        break;
+    }
+}
+
+void cPreload::showLogo(const char* name)
+{
+    m_time = 0.0f;
+    Engine::cTexture* texture = Engine::loadNamedOrReport("Logo", name,
+                                                          [&](Engine::iResourceManager& resources)
+                                                          { return Engine::cTexture::get(resources, name); });
+    if (!texture)
+    {
+        // Without its picture the logo's time passes on an empty screen rather than an untextured quad.
+        m_picture->setPictureTexture(nullptr);
+        m_picture->hide();
+        return;
+    }
+    m_picture->setPicture(name);
+    m_picture->setSize(Vector2(float(texture->getSurfaceWidth()) * texture->getUExtent(),
+                               float(texture->getSurfaceHeight()) * texture->getVExtent()));
+    texture->decRef();
+    m_picture->show();
+}
+
+void cPreload::anyKeyHandler(void* owner)
+{
+    onAnyKey(static_cast<cPreload*>(static_cast<Engine::cView*>(owner)));
+}
+
+void cPreload::onAnyKey(cPreload* splash)
+{
+    const bool acts = s_key_toggle != 0;
+    s_key_toggle = acts ? 0 : 1;
+    if (!acts || !Engine::cView::exists(splash))
+        return;
+
+    if (splash->m_stage != 3)
+    {
+        splash->showNextLogo();
+        return;
+    }
+    if (splash->m_done)
+        return;
+
+    // Marked first, so that whatever the continuation sets going cannot end the splash a second time.
+    splash->m_done = 1;
+    const Continuation next =
+        Engine::cProfile::profilesFileExists() ? splash->m_profiles_exist : splash->m_no_profiles;
+    if (next)
+        next();
+    splash->fadeOutAndDestroy();
+}

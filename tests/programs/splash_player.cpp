@@ -1,0 +1,117 @@
+// A small program for the on-screen test of the program's road: it runs the road as the program does,
+// on the real window and renderer with a fake clock, and plays the player's part: a keystroke half a
+// second into the first logo, a screenshot ("splash.jpg" in the user folder) once the second logo has
+// been up three seconds, then the window is closed. It prints what it did and ends with the road's
+// exit code.
+#include <cstdint>
+#include <cstdio>
+
+#include "app/Program.h"
+#include "engine/devices/cInput.h"
+#include "engine/devices/iGraphics.h"
+#include "engine/kernel/cEngine.h"
+#include "engine/kernel/iLogic.h"
+#include "engine/ui/cViewRegistry.h"
+#include "game/core/cPreload.h"
+#include "platform/FakeClock.h"
+
+namespace
+{
+
+constexpr int kSpace = 57;
+// A safety net: the window is closed after this many frames whatever happened.
+constexpr int kFrameLimit = 20000;
+
+int g_frames = 0;
+cPreload* g_splash = nullptr;
+bool g_pressed = false;
+bool g_shot = false;
+
+cPreload* findSplash()
+{
+    for (Engine::cView* view : Engine::cViewRegistry::get().drawOrder())
+        if (auto* splash = dynamic_cast<cPreload*>(view->getParent()))
+            return splash;
+    return nullptr;
+}
+
+platform::input::InputDevices& devices()
+{
+    return dynamic_cast<Engine::cInput&>(*Engine::iInput::getInstance()).source().devices();
+}
+
+void playerFrame()
+{
+    Engine::iLogic* logic = Engine::iLogic::getInstance();
+    if (++g_frames > kFrameLimit)
+    {
+        std::printf("gave up after %d frames\n", g_frames);
+        logic->quit();
+        return;
+    }
+    if (!g_splash)
+        g_splash = findSplash();
+    if (!g_splash || !Engine::cView::exists(g_splash))
+        return;
+
+    if (!g_pressed && g_splash->getStage() == 1 && g_splash->getTime() > 0.5f &&
+        devices().isAcquired(platform::input::Device::Keyboard))
+    {
+        g_pressed = true;
+        std::printf("key pressed while logo %d was up\n", g_splash->getStage());
+        devices().keyEvent(kSpace, true, 0);
+        devices().keyEvent(kSpace, false, 0);
+        return;
+    }
+    if (!g_shot && g_splash->getStage() == 2 && g_splash->getTime() > 3.0f)
+    {
+        g_shot = true;
+        std::printf("screenshot while logo %d was up\n", g_splash->getStage());
+        Engine::iGraphics::getInstance()->saveScreenshot(L"splash.jpg", 0, 0, 0, 0);
+        logic->quit();
+    }
+}
+
+bool onStart(void*)
+{
+    Engine::iLogic::getInstance()->setFrameHook(&playerFrame);
+    // The test display's desktop may never give the window the focus; the player has it.
+    devices().setFocus(true);
+    return true;
+}
+
+// The fake clock, moved by the frame clock's paced sleeps. Other windows on the test display may take
+// the focus away, which pauses the game; the player clicks back into the window at once.
+class PlayerClock : public platform::FakeClock
+{
+public:
+    void sleepMs(std::uint32_t ms) override
+    {
+        platform::FakeClock::sleepMs(ms);
+        Engine::iLogic* logic = Engine::iLogic::getInstance();
+        auto* engine = dynamic_cast<Engine::cEngine*>(Engine::iEngine::getInstance());
+        if (logic && engine && logic->isPaused())
+        {
+            devices().setFocus(true);
+            engine->windowProc(platform::WindowMessage{platform::MessageKind::Activate});
+        }
+    }
+};
+
+} // namespace
+
+int main()
+{
+    PlayerClock clock;
+    sEngineStartParams params;
+    // The program sits in a folder beside the data folder.
+    params.data_folder = "../Data";
+    params.single_instance = 0;
+    params.no_sound = 1;
+    params.clock = &clock;
+    params.start_callback = &onStart;
+    const int code = runProgram(params);
+    std::printf("exit %d\n", code);
+    std::fflush(stdout);
+    return code;
+}
