@@ -58,7 +58,7 @@ bool validName(const std::string& name)
 
 } // namespace
 
-bool parseManifest(const std::string& text, std::vector<FontSpec>& out, std::string& error)
+bool parseManifest(const std::string& text, std::vector<FontRecipe>& out, std::string& error)
 {
     out.clear();
     std::set<std::string> names;
@@ -71,10 +71,10 @@ bool parseManifest(const std::string& text, std::vector<FontSpec>& out, std::str
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         std::istringstream fields(line);
-        FontSpec spec;
-        spec.line = number;
+        FontRecipe recipe;
+        recipe.line = number;
         std::string pixels;
-        if (!(fields >> spec.name) || spec.name[0] == '#')
+        if (!(fields >> recipe.name) || recipe.name[0] == '#')
             continue;
         auto bad = [&](const std::string& reason)
         {
@@ -82,27 +82,27 @@ bool parseManifest(const std::string& text, std::vector<FontSpec>& out, std::str
             out.clear();
             return false;
         };
-        if (!validName(spec.name))
-            return bad("bad font name \"" + spec.name + "\"");
-        if (!names.insert(spec.name).second)
-            return bad("the font \"" + spec.name + "\" is listed twice");
-        if (!(fields >> spec.face_file) || spec.face_file.find('/') != std::string::npos)
+        if (!validName(recipe.name))
+            return bad("bad font name \"" + recipe.name + "\"");
+        if (!names.insert(recipe.name).second)
+            return bad("the font \"" + recipe.name + "\" is listed twice");
+        if (!(fields >> recipe.face_file) || recipe.face_file.find('/') != std::string::npos)
             return bad("missing or bad face file");
         unsigned long size = 0;
         if (!(fields >> pixels) || !parseNumber(pixels, size) || size < 6 || size > 128)
             return bad("the pixel size must be 6 to 128");
-        spec.pixels = unsigned(size);
+        recipe.pixels = unsigned(size);
         std::string field;
         while (fields >> field)
         {
             std::pair<char32_t, char32_t> range;
             if (!parseRange(field, range))
                 return bad("bad character range \"" + field + "\"");
-            spec.ranges.push_back(range);
+            recipe.ranges.push_back(range);
         }
-        if (spec.ranges.empty())
+        if (recipe.ranges.empty())
             return bad("no character range");
-        out.push_back(std::move(spec));
+        out.push_back(std::move(recipe));
     }
     return true;
 }

@@ -8,7 +8,7 @@ namespace font_baker
 {
 
 // One bitmap font of the manifest.
-struct FontSpec
+struct FontRecipe
 {
     int line = 0;          // in the manifest, for messages
     std::string name;      // output path without extension, relative, "/" separators
@@ -28,6 +28,6 @@ struct FontSpec
 // beginning with "#" are skipped. A name may appear once.
 //
 // False with "line N: reason" in error at the first bad line.
-bool parseManifest(const std::string& text, std::vector<FontSpec>& out, std::string& error);
+bool parseManifest(const std::string& text, std::vector<FontRecipe>& out, std::string& error);
 
 } // namespace font_baker

@@ -23,19 +23,19 @@
 namespace
 {
 
-bool bake(const font_baker::FontSpec& spec, const std::filesystem::path& faces,
+bool bake(const font_baker::FontRecipe& recipe, const std::filesystem::path& faces,
           const std::filesystem::path& output, std::string& error)
 {
     std::unique_ptr<platform::text::FontFace> face =
-        platform::text::FontFace::open((faces / spec.face_file).string(), spec.pixels, error);
+        platform::text::FontFace::open((faces / recipe.face_file).string(), recipe.pixels, error);
     if (!face)
         return false;
     font_baker::BakedFont baked;
     std::vector<std::uint8_t> png;
-    return font_baker::bakeFont(*face, spec.ranges, baked, error) &&
+    return font_baker::bakeFont(*face, recipe.ranges, baked, error) &&
            platform::images::encodePng(baked.texture, png, error) &&
-           tools::writeFile(output / (spec.name + ".png"), png, error) &&
-           tools::writeFile(output / (spec.name + ".fnt"), baked.font_file, error);
+           tools::writeFile(output / (recipe.name + ".png"), png, error) &&
+           tools::writeFile(output / (recipe.name + ".fnt"), baked.font_file, error);
 }
 
 } // namespace
@@ -54,17 +54,17 @@ int main(int argc, char** argv)
         std::cerr << manifest.string() << ": cannot be read\n";
         return 1;
     }
-    std::vector<font_baker::FontSpec> fonts;
+    std::vector<font_baker::FontRecipe> fonts;
     std::string error;
     if (!font_baker::parseManifest(text, fonts, error))
     {
         std::cerr << manifest.string() << ": " << error << "\n";
         return 1;
     }
-    for (const font_baker::FontSpec& spec : fonts)
-        if (!bake(spec, argv[2], argv[3], error))
+    for (const font_baker::FontRecipe& recipe : fonts)
+        if (!bake(recipe, argv[2], argv[3], error))
         {
-            std::cerr << manifest.string() << ": line " << spec.line << ": " << error << "\n";
+            std::cerr << manifest.string() << ": line " << recipe.line << ": " << error << "\n";
             return 1;
         }
     return 0;

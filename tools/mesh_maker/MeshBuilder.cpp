@@ -272,19 +272,19 @@ std::vector<std::uint8_t> encodeWave(float duration, float swing, float length)
 
 } // namespace
 
-std::vector<std::uint8_t> buildFile(const ModelSpec& spec)
+std::vector<std::uint8_t> buildFile(const ModelRecipe& recipe)
 {
-    switch (spec.kind)
+    switch (recipe.kind)
     {
     case Kind::Quad:
-        return encodeMesh(quad(spec.size), spec.format);
+        return encodeMesh(quad(recipe.size), recipe.format);
     case Kind::Cube:
-        return encodeMesh(cube(spec.size), spec.format);
+        return encodeMesh(cube(recipe.size), recipe.format);
     case Kind::Arm:
-        return encodeMesh(arm(spec.size, spec.extra), 4380);
+        return encodeMesh(arm(recipe.size, recipe.extra), 4380);
     case Kind::Wave:
         // The arm of segment length 1 (a wave fits arms of that length).
-        return encodeWave(spec.size, spec.extra, 1.0f);
+        return encodeWave(recipe.size, recipe.extra, 1.0f);
     }
     return {};
 }

@@ -9,6 +9,6 @@ namespace mesh_maker
 {
 
 // The bytes of the mesh or animation file the line describes.
-std::vector<std::uint8_t> buildFile(const ModelSpec& spec);
+std::vector<std::uint8_t> buildFile(const ModelRecipe& recipe);
 
 } // namespace mesh_maker

@@ -42,7 +42,7 @@ bool readNumber(std::istringstream& in, float& out, float low, float high)
 
 } // namespace
 
-bool parseManifest(const std::string& text, std::vector<ModelSpec>& out, std::string& error)
+bool parseManifest(const std::string& text, std::vector<ModelRecipe>& out, std::string& error)
 {
     out.clear();
     std::set<std::string> paths;
@@ -59,32 +59,34 @@ bool parseManifest(const std::string& text, std::vector<ModelSpec>& out, std::st
         if (start == std::string::npos || line[start] == '#')
             continue;
         std::istringstream in(line);
-        ModelSpec spec;
-        spec.line = number;
+        ModelRecipe recipe;
+        recipe.line = number;
         std::string kind;
-        in >> spec.path >> kind;
+        in >> recipe.path >> kind;
         if (kind == "quad" || kind == "cube")
         {
-            spec.kind = kind == "quad" ? Kind::Quad : Kind::Cube;
+            recipe.kind = kind == "quad" ? Kind::Quad : Kind::Cube;
             float format = 0;
             if (!readNumber(in, format, 0, 5000) ||
                 (format != 18 && format != 258 && format != 274 && format != 4380))
                 return fail("the vertex format must be 18, 258, 274 or 4380");
-            spec.format = static_cast<unsigned>(format);
-            if (!readNumber(in, spec.size, 0.001f, 10000.0f))
+            recipe.format = static_cast<unsigned>(format);
+            if (!readNumber(in, recipe.size, 0.001f, 10000.0f))
                 return fail("the side must be a number from 0.001 to 10000");
         }
         else if (kind == "arm")
         {
-            spec.kind = Kind::Arm;
-            spec.format = 4380;
-            if (!readNumber(in, spec.size, 0.001f, 10000.0f) || !readNumber(in, spec.extra, 0.001f, 10000.0f))
+            recipe.kind = Kind::Arm;
+            recipe.format = 4380;
+            if (!readNumber(in, recipe.size, 0.001f, 10000.0f) ||
+                !readNumber(in, recipe.extra, 0.001f, 10000.0f))
                 return fail("an arm needs a segment length and a width, each from 0.001 to 10000");
         }
         else if (kind == "wave")
         {
-            spec.kind = Kind::Wave;
-            if (!readNumber(in, spec.size, 0.01f, 3600.0f) || !readNumber(in, spec.extra, -360.0f, 360.0f))
+            recipe.kind = Kind::Wave;
+            if (!readNumber(in, recipe.size, 0.01f, 3600.0f) ||
+                !readNumber(in, recipe.extra, -360.0f, 360.0f))
                 return fail(
                     "a wave needs a duration (0.01 to 3600 seconds) and a swing (-360 to 360 degrees)");
         }
@@ -93,12 +95,12 @@ bool parseManifest(const std::string& text, std::vector<ModelSpec>& out, std::st
         std::string rest;
         if (in >> rest)
             return fail("unexpected \"" + rest + "\" at the end");
-        if (!validPath(spec.path, spec.kind == Kind::Wave ? ".anim" : ".mesh"))
+        if (!validPath(recipe.path, recipe.kind == Kind::Wave ? ".anim" : ".mesh"))
             return fail("the path must be relative, without . or .. parts, and end in " +
-                        std::string(spec.kind == Kind::Wave ? ".anim" : ".mesh"));
-        if (!paths.insert(spec.path).second)
-            return fail("\"" + spec.path + "\" is listed twice");
-        out.push_back(spec);
+                        std::string(recipe.kind == Kind::Wave ? ".anim" : ".mesh"));
+        if (!paths.insert(recipe.path).second)
+            return fail("\"" + recipe.path + "\" is listed twice");
+        out.push_back(recipe);
     }
     return true;
 }

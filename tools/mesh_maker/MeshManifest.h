@@ -15,7 +15,7 @@ enum class Kind
 };
 
 // One line of the manifest: "path kind numbers...".
-struct ModelSpec
+struct ModelRecipe
 {
     std::string path;
     Kind kind = Kind::Quad;
@@ -29,6 +29,6 @@ struct ModelSpec
 };
 
 // Reads the manifest; false with the line number and the reason in error at the first wrong line.
-bool parseManifest(const std::string& text, std::vector<ModelSpec>& out, std::string& error);
+bool parseManifest(const std::string& text, std::vector<ModelRecipe>& out, std::string& error);
 
 } // namespace mesh_maker

@@ -30,17 +30,17 @@ int main(int argc, char** argv)
         std::cerr << "mesh_maker: cannot read " << manifest.string() << "\n";
         return 1;
     }
-    std::vector<mesh_maker::ModelSpec> specs;
+    std::vector<mesh_maker::ModelRecipe> recipes;
     std::string error;
-    if (!mesh_maker::parseManifest(text, specs, error))
+    if (!mesh_maker::parseManifest(text, recipes, error))
     {
         std::cerr << manifest.string() << ": " << error << "\n";
         return 1;
     }
-    for (const mesh_maker::ModelSpec& spec : specs)
-        if (!tools::writeFile(output / spec.path, mesh_maker::buildFile(spec), error))
+    for (const mesh_maker::ModelRecipe& recipe : recipes)
+        if (!tools::writeFile(output / recipe.path, mesh_maker::buildFile(recipe), error))
         {
-            std::cerr << manifest.string() << ": line " << spec.line << ": " << error << "\n";
+            std::cerr << manifest.string() << ": line " << recipe.line << ": " << error << "\n";
             return 1;
         }
     return 0;

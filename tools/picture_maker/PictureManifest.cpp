@@ -81,7 +81,7 @@ bool parseColour(const std::string& field, std::uint32_t& out)
     return true;
 }
 
-bool parseManifest(const std::string& text, std::vector<PictureSpec>& out, std::string& error)
+bool parseManifest(const std::string& text, std::vector<PictureRecipe>& out, std::string& error)
 {
     std::stringstream lines(text);
     std::string line;
@@ -97,28 +97,28 @@ bool parseManifest(const std::string& text, std::vector<PictureSpec>& out, std::
             return false;
         };
         std::stringstream fields(content);
-        PictureSpec spec;
-        spec.line = number;
+        PictureRecipe recipe;
+        recipe.line = number;
         std::string width, height, shape, fill, outline;
-        if (!(fields >> spec.path >> width >> height >> shape >> fill >> outline))
+        if (!(fields >> recipe.path >> width >> height >> shape >> fill >> outline))
             return fail("expected: path width height shape fill outline [label]");
-        std::getline(fields, spec.label);
-        spec.label = trimmed(spec.label);
-        if (!safePath(spec.path))
-            return fail("the path \"" + spec.path +
+        std::getline(fields, recipe.label);
+        recipe.label = trimmed(recipe.label);
+        if (!safePath(recipe.path))
+            return fail("the path \"" + recipe.path +
                         "\" must be relative, without \".\" or \"..\", ending in .png or .jpg");
-        if (!paths.insert(spec.path).second)
-            return fail("the path \"" + spec.path + "\" is listed twice");
-        if (!parseSide(width, spec.width) || !parseSide(height, spec.height))
+        if (!paths.insert(recipe.path).second)
+            return fail("the path \"" + recipe.path + "\" is listed twice");
+        if (!parseSide(width, recipe.width) || !parseSide(height, recipe.height))
             return fail("width and height must be whole numbers from 1 to 4096");
-        if (!parseShape(shape, spec.shape))
+        if (!parseShape(shape, recipe.shape))
             return fail("unknown shape \"" + shape + "\" (rect, round, ellipse, diamond, frame)");
-        if (!parseColour(fill, spec.fill) || !parseColour(outline, spec.outline))
+        if (!parseColour(fill, recipe.fill) || !parseColour(outline, recipe.outline))
             return fail("colours are #RRGGBB, #RRGGBBAA or none");
-        for (const char c : spec.label)
+        for (const char c : recipe.label)
             if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126)
                 return fail("the label must be printable ASCII");
-        out.push_back(spec);
+        out.push_back(recipe);
     }
     return true;
 }

@@ -17,7 +17,7 @@ enum class Shape
 };
 
 // One picture of the manifest.
-struct PictureSpec
+struct PictureRecipe
 {
     int line = 0;     // in the manifest, for messages
     std::string path; // relative to the output folder, "/" separators, ".png" or ".jpg"
@@ -33,12 +33,12 @@ struct PictureSpec
 //
 //   path width height shape fill outline [label text to the end of the line]
 //
-// path: relative, "/" separators, ending in ".png" or ".jpg", no "." or ".." parts; width and height: 1 to 4096;
-// shape: rect, round, ellipse, diamond or frame; colours: #RRGGBB, #RRGGBBAA or "none" (clear). Blank lines
-// and lines beginning with "#" are skipped. A path may appear once.
+// path: relative, "/" separators, ending in ".png" or ".jpg", no "." or ".." parts; width and height: 1 to
+// 4096; shape: rect, round, ellipse, diamond or frame; colours: #RRGGBB, #RRGGBBAA or "none" (clear). Blank
+// lines and lines beginning with "#" are skipped. A path may appear once.
 //
 // False with "line N: reason" in error at the first bad line.
-bool parseManifest(const std::string& text, std::vector<PictureSpec>& out, std::string& error);
+bool parseManifest(const std::string& text, std::vector<PictureRecipe>& out, std::string& error);
 
 // Whether the picture is written as JPEG (its path ends in ".jpg"); otherwise it is a PNG.
 bool isJpegPath(const std::string& path);

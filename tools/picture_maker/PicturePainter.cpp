@@ -52,12 +52,12 @@ void put(platform::images::Image& image, int x, int y, std::uint32_t rgba)
     p[3] = std::uint8_t(rgba);
 }
 
-std::uint32_t labelColour(const PictureSpec& spec)
+std::uint32_t labelColour(const PictureRecipe& recipe)
 {
     // Over a clear inside the label takes the outline's colour, so it shows on whatever lies beneath.
-    if ((spec.fill & 0xFF) < 128)
-        return spec.outline | 0xFF;
-    const std::uint32_t fill = spec.fill;
+    if ((recipe.fill & 0xFF) < 128)
+        return recipe.outline | 0xFF;
+    const std::uint32_t fill = recipe.fill;
     const double luminance =
         0.299 * ((fill >> 24) & 0xFF) + 0.587 * ((fill >> 16) & 0xFF) + 0.114 * ((fill >> 8) & 0xFF);
     return luminance >= 140 ? 0x000000FFu : 0xFFFFFFFFu;
@@ -65,30 +65,31 @@ std::uint32_t labelColour(const PictureSpec& spec)
 
 } // namespace
 
-platform::images::Image paintPicture(const PictureSpec& spec)
+platform::images::Image paintPicture(const PictureRecipe& recipe)
 {
     platform::images::Image image;
-    platform::images::allocateImage(image, unsigned(spec.width), unsigned(spec.height));
-    const double width = spec.width, height = spec.height;
-    const double line = std::max(1, std::min(spec.width, spec.height) / 24);
-    const double border = spec.shape == Shape::Frame ? line * 3 : line;
-    for (int y = 0; y < spec.height; ++y)
-        for (int x = 0; x < spec.width; ++x)
+    platform::images::allocateImage(image, unsigned(recipe.width), unsigned(recipe.height));
+    const double width = recipe.width, height = recipe.height;
+    const double line = std::max(1, std::min(recipe.width, recipe.height) / 24);
+    const double border = recipe.shape == Shape::Frame ? line * 3 : line;
+    for (int y = 0; y < recipe.height; ++y)
+        for (int x = 0; x < recipe.width; ++x)
         {
             const double px = x + 0.5, py = y + 0.5;
-            if (!inside(spec.shape, px, py, width, height, 0))
+            if (!inside(recipe.shape, px, py, width, height, 0))
                 continue;
-            put(image, x, y, inside(spec.shape, px, py, width, height, border) ? spec.fill : spec.outline);
+            put(image, x, y,
+                inside(recipe.shape, px, py, width, height, border) ? recipe.fill : recipe.outline);
         }
 
-    if (!spec.label.empty())
+    if (!recipe.label.empty())
     {
-        const int unscaled = TinyFont::textWidth(spec.label, 1);
+        const int unscaled = TinyFont::textWidth(recipe.label, 1);
         const int scale =
             std::max(1, std::min(int(width * 0.8) / unscaled, int(height * 0.3) / TinyFont::kGlyphHeight));
-        const int x = (spec.width - TinyFont::textWidth(spec.label, scale)) / 2;
-        const int y = (spec.height - TinyFont::textHeight(scale)) / 2;
-        TinyFont::draw(image, spec.label, x, y, scale, labelColour(spec));
+        const int x = (recipe.width - TinyFont::textWidth(recipe.label, scale)) / 2;
+        const int y = (recipe.height - TinyFont::textHeight(scale)) / 2;
+        TinyFont::draw(image, recipe.label, x, y, scale, labelColour(recipe));
     }
     return image;
 }

@@ -10,6 +10,6 @@ namespace picture_maker
 // side, at least one pixel; three times that for a frame) on a clear background, and the label centred,
 // as large as fits (at most 80% of the width and 30% of the height, at least one pixel per font pixel), in
 // black or white, whichever stands out from the fill (the outline colour over a clear fill).
-platform::images::Image paintPicture(const PictureSpec& spec);
+platform::images::Image paintPicture(const PictureRecipe& recipe);
 
 } // namespace picture_maker

@@ -23,10 +23,11 @@ namespace
 
 constexpr int kJpegQuality = 92;
 
-bool encodePicture(const picture_maker::PictureSpec& spec, std::vector<std::uint8_t>& out, std::string& error)
+bool encodePicture(const picture_maker::PictureRecipe& recipe, std::vector<std::uint8_t>& out,
+                   std::string& error)
 {
-    platform::images::Image image = picture_maker::paintPicture(spec);
-    if (!picture_maker::isJpegPath(spec.path))
+    platform::images::Image image = picture_maker::paintPicture(recipe);
+    if (!picture_maker::isJpegPath(recipe.path))
         return platform::images::encodePng(image, out, error);
     // JPEG keeps no alpha: the picture is laid over black, so clear parts become black.
     for (std::size_t at = 0; at + 3 < image.rgba.size(); at += 4)
@@ -56,19 +57,19 @@ int main(int argc, char** argv)
         std::cerr << manifest.string() << ": cannot be read\n";
         return 1;
     }
-    std::vector<picture_maker::PictureSpec> pictures;
+    std::vector<picture_maker::PictureRecipe> pictures;
     std::string error;
     if (!picture_maker::parseManifest(text, pictures, error))
     {
         std::cerr << manifest.string() << ": " << error << "\n";
         return 1;
     }
-    for (const picture_maker::PictureSpec& spec : pictures)
+    for (const picture_maker::PictureRecipe& recipe : pictures)
     {
         std::vector<std::uint8_t> bytes;
-        if (!encodePicture(spec, bytes, error) || !tools::writeFile(output / spec.path, bytes, error))
+        if (!encodePicture(recipe, bytes, error) || !tools::writeFile(output / recipe.path, bytes, error))
         {
-            std::cerr << manifest.string() << ": line " << spec.line << ": " << error << "\n";
+            std::cerr << manifest.string() << ": line " << recipe.line << ": " << error << "\n";
             return 1;
         }
     }

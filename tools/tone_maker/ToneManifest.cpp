@@ -23,8 +23,8 @@ bool parseWave(const std::string& field, Wave& out)
     {
         const char* name;
         Wave wave;
-    } kWaves[] = {{"sine", Wave::Sine},   {"square", Wave::Square}, {"triangle", Wave::Triangle},
-                  {"saw", Wave::Saw},     {"noise", Wave::Noise},   {"bell", Wave::Bell}};
+    } kWaves[] = {{"sine", Wave::Sine}, {"square", Wave::Square}, {"triangle", Wave::Triangle},
+                  {"saw", Wave::Saw},   {"noise", Wave::Noise},   {"bell", Wave::Bell}};
     for (const auto& entry : kWaves)
     {
         if (field == entry.name)
@@ -119,7 +119,7 @@ bool parsePitch(const std::string& field, double& out)
     return true;
 }
 
-bool parseManifest(const std::string& text, std::vector<ToneSpec>& out, std::string& error)
+bool parseManifest(const std::string& text, std::vector<ToneRecipe>& out, std::string& error)
 {
     std::istringstream lines(text);
     std::string line;
@@ -144,19 +144,19 @@ bool parseManifest(const std::string& text, std::vector<ToneSpec>& out, std::str
         if (words.size() < 5)
             return failure("expected: path wave level fade_ms note...");
 
-        ToneSpec spec;
-        spec.line = number;
-        spec.path = words[0];
-        if (!validPath(spec.path, error))
+        ToneRecipe recipe;
+        recipe.line = number;
+        recipe.path = words[0];
+        if (!validPath(recipe.path, error))
             return failure(error);
-        if (!paths.insert(spec.path).second)
-            return failure("the file \"" + spec.path + "\" is listed twice");
-        spec.format = endsWith(spec.path, ".ogg") ? Format::Ogg : Format::Wav;
-        if (!parseWave(words[1], spec.wave))
+        if (!paths.insert(recipe.path).second)
+            return failure("the file \"" + recipe.path + "\" is listed twice");
+        recipe.format = endsWith(recipe.path, ".ogg") ? Format::Ogg : Format::Wav;
+        if (!parseWave(words[1], recipe.wave))
             return failure("unknown wave \"" + words[1] + "\" (sine, square, triangle, saw, noise, bell)");
-        if (!parseNumber(words[2], spec.level) || spec.level < 0.0 || spec.level > 1.0)
+        if (!parseNumber(words[2], recipe.level) || recipe.level < 0.0 || recipe.level > 1.0)
             return failure("the level \"" + words[2] + "\" is not a number from 0 to 1");
-        if (!parseInt(words[3], 0, 1000, spec.fade_ms))
+        if (!parseInt(words[3], 0, 1000, recipe.fade_ms))
             return failure("the fade \"" + words[3] + "\" is not a whole number of ms from 0 to 1000");
 
         long total_ms = 0;
@@ -169,11 +169,11 @@ bool parseManifest(const std::string& text, std::vector<ToneSpec>& out, std::str
                 !parseInt(word.substr(colon + 1), 1, kMaxLengthMs, note.length_ms))
                 return failure("the note \"" + word + "\" is not pitch:length_ms");
             total_ms += note.length_ms;
-            spec.notes.push_back(note);
+            recipe.notes.push_back(note);
         }
         if (total_ms > kMaxLengthMs)
             return failure("the sound lasts longer than 60 s");
-        out.push_back(std::move(spec));
+        out.push_back(std::move(recipe));
     }
     return true;
 }

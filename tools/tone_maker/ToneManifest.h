@@ -30,7 +30,7 @@ struct Note
 };
 
 // One sound of the manifest.
-struct ToneSpec
+struct ToneRecipe
 {
     int line = 0;     // in the manifest, for messages
     std::string path; // relative to the output folder, "/" separators
@@ -52,7 +52,7 @@ struct ToneSpec
 // are skipped. A path may appear once.
 //
 // False with "line N: reason" in error at the first bad line.
-bool parseManifest(const std::string& text, std::vector<ToneSpec>& out, std::string& error);
+bool parseManifest(const std::string& text, std::vector<ToneRecipe>& out, std::string& error);
 
 // A pitch field: true with the frequency in Hz (0 for a rest) in out.
 bool parsePitch(const std::string& field, double& out);

@@ -15,14 +15,19 @@ double waveAt(Wave wave, double phase, double progress, std::uint32_t& noise)
 {
     switch (wave)
     {
-    case Wave::Sine: return std::sin(2.0 * std::numbers::pi * phase);
-    case Wave::Square: return phase < 0.5 ? 1.0 : -1.0;
-    case Wave::Triangle: return 1.0 - 4.0 * std::abs(phase - 0.5);
-    case Wave::Saw: return 2.0 * phase - 1.0;
+    case Wave::Sine:
+        return std::sin(2.0 * std::numbers::pi * phase);
+    case Wave::Square:
+        return phase < 0.5 ? 1.0 : -1.0;
+    case Wave::Triangle:
+        return 1.0 - 4.0 * std::abs(phase - 0.5);
+    case Wave::Saw:
+        return 2.0 * phase - 1.0;
     case Wave::Noise:
         noise = noise * 1664525u + 1013904223u;
         return double(noise >> 8) / double(1u << 23) - 1.0;
-    case Wave::Bell: return std::sin(2.0 * std::numbers::pi * phase) * std::exp(-4.0 * progress);
+    case Wave::Bell:
+        return std::sin(2.0 * std::numbers::pi * phase) * std::exp(-4.0 * progress);
     }
     return 0.0;
 }
@@ -39,7 +44,10 @@ void putU16(std::vector<std::uint8_t>& out, std::uint16_t value)
     out.push_back(std::uint8_t(value >> 8));
 }
 
-void putTag(std::vector<std::uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void putTag(std::vector<std::uint8_t>& out, const char* tag)
+{
+    out.insert(out.end(), tag, tag + 4);
+}
 
 void appendPage(std::vector<std::uint8_t>& out, const ogg_page& page)
 {
@@ -49,14 +57,15 @@ void appendPage(std::vector<std::uint8_t>& out, const ogg_page& page)
 
 } // namespace
 
-std::vector<float> renderTone(const ToneSpec& spec)
+std::vector<float> renderTone(const ToneRecipe& recipe)
 {
     std::vector<float> samples;
     std::uint32_t noise = 0x2545F491u;
-    for (const Note& note : spec.notes)
+    for (const Note& note : recipe.notes)
     {
         const long count = std::lround(double(note.length_ms) * kSampleRate / 1000.0);
-        const long fade = std::min<long>(std::lround(double(spec.fade_ms) * kSampleRate / 1000.0), count / 2);
+        const long fade =
+            std::min<long>(std::lround(double(recipe.fade_ms) * kSampleRate / 1000.0), count / 2);
         for (long i = 0; i < count; ++i)
         {
             if (note.frequency <= 0.0)
@@ -69,8 +78,8 @@ std::vector<float> renderTone(const ToneSpec& spec)
             double gain = 1.0;
             if (fade > 0)
                 gain = std::min({1.0, double(i) / double(fade), double(count - 1 - i) / double(fade)});
-            const double value = waveAt(spec.wave, phase, double(i) / double(count), noise);
-            samples.push_back(float(std::clamp(value * gain * spec.level, -1.0, 1.0)));
+            const double value = waveAt(recipe.wave, phase, double(i) / double(count), noise);
+            samples.push_back(float(std::clamp(value * gain * recipe.level, -1.0, 1.0)));
         }
     }
     return samples;

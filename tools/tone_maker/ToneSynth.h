@@ -15,7 +15,7 @@ constexpr int kSampleRate = 44100;
 // The sound's samples, -1..1: the notes one after another, each as long as its length (rounded to whole
 // samples), faded in and out over fade_ms (at most half the note), at the peak level. The noise wave is
 // the same on every run.
-std::vector<float> renderTone(const ToneSpec& spec);
+std::vector<float> renderTone(const ToneRecipe& recipe);
 
 // A WAV file: 16-bit PCM, mono, kSampleRate.
 std::vector<std::uint8_t> encodeWav(const std::vector<float>& samples);

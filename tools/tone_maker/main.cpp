@@ -30,27 +30,27 @@ int main(int argc, char** argv)
         std::cerr << "tone_maker: cannot read " << manifest.string() << "\n";
         return 1;
     }
-    std::vector<tone_maker::ToneSpec> specs;
+    std::vector<tone_maker::ToneRecipe> recipes;
     std::string error;
-    if (!tone_maker::parseManifest(text, specs, error))
+    if (!tone_maker::parseManifest(text, recipes, error))
     {
         std::cerr << manifest.string() << ": " << error << "\n";
         return 1;
     }
-    for (const tone_maker::ToneSpec& spec : specs)
+    for (const tone_maker::ToneRecipe& recipe : recipes)
     {
-        const std::vector<float> samples = tone_maker::renderTone(spec);
+        const std::vector<float> samples = tone_maker::renderTone(recipe);
         std::vector<std::uint8_t> bytes;
-        if (spec.format == tone_maker::Format::Wav)
+        if (recipe.format == tone_maker::Format::Wav)
             bytes = tone_maker::encodeWav(samples);
         else if (!tone_maker::encodeOgg(samples, bytes, error))
         {
-            std::cerr << manifest.string() << ": line " << spec.line << ": " << error << "\n";
+            std::cerr << manifest.string() << ": line " << recipe.line << ": " << error << "\n";
             return 1;
         }
-        if (!tools::writeFile(output / spec.path, bytes, error))
+        if (!tools::writeFile(output / recipe.path, bytes, error))
         {
-            std::cerr << manifest.string() << ": line " << spec.line << ": " << error << "\n";
+            std::cerr << manifest.string() << ": line " << recipe.line << ": " << error << "\n";
             return 1;
         }
     }
