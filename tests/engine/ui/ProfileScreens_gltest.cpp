@@ -25,6 +25,7 @@
 #include "tests/support/FakeConstants.h"
 #include "tests/support/FakeFileManager.h"
 #include "tests/support/FakeSettings.h"
+#include "tests/support/GlTestWindow.h"
 #include "tests/support/TempDir.h"
 
 namespace
@@ -32,13 +33,6 @@ namespace
 
 using Engine::cProfile;
 using Engine::cSelectProfile;
-
-platform::Window& profileWindow()
-{
-    static platform::Window* window =
-        platform::createSdlWindow("profile screen test", "farm-gl-profiles", 800, 600).release();
-    return *window;
-}
 
 struct Rgb
 {
@@ -58,7 +52,7 @@ protected:
                                      test::readFile(entry.path()));
         constants.set(L"game", L"profiles", L"profiles");
 
-        params.window = &profileWindow();
+        params.window = &test::glTestWindow();
         graphics = std::make_unique<Engine::cGraphics>(params);
         ASSERT_STREQ(graphics->getDevice().name(), "opengl");
         resources = std::make_unique<Engine::cResourceManager>();
@@ -66,7 +60,8 @@ protected:
         Engine::cFont::registerLoader(*resources);
         timer = std::make_unique<Engine::cTimer>(clock);
         logic = std::make_unique<Engine::cLogic>();
-        input = std::make_unique<Engine::cInput>(params, std::make_unique<platform::input::ScriptedInputSource>());
+        input = std::make_unique<Engine::cInput>(params,
+                                                 std::make_unique<platform::input::ScriptedInputSource>());
     }
     void TearDown() override
     {

@@ -18,16 +18,10 @@
 #include "tests/game/controls/DemoScreen.h"
 #include "tests/support/FakeConstants.h"
 #include "tests/support/FakeSettings.h"
+#include "tests/support/GlTestWindow.h"
 
 namespace
 {
-
-// The window of this test program, made once and kept for the whole run.
-platform::Window& demoWindow()
-{
-    static platform::Window* window = platform::createSdlWindow("demo screen", "farm-demo-screen", 800, 600).release();
-    return *window;
-}
 
 // The demo screen built from the data folder and drawn by OpenGL through the logic frame.
 class DemoOnScreen : public ::testing::Test
@@ -35,7 +29,7 @@ class DemoOnScreen : public ::testing::Test
 protected:
     void SetUp() override
     {
-        params.window = &demoWindow();
+        params.window = &test::glTestWindow();
         graphics = std::make_unique<Engine::cGraphics>(params);
         ASSERT_STREQ(graphics->getDevice().name(), "opengl");
         resources = std::make_unique<Engine::cResourceManager>();

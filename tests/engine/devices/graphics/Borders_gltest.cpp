@@ -13,19 +13,13 @@
 #include "tests/support/FakeConstants.h"
 #include "tests/support/FakeFileManager.h"
 #include "tests/support/FakeSettings.h"
+#include "tests/support/GlTestWindow.h"
 
 namespace
 {
 
 using test::rectQuad;
 namespace Flag = Engine::RenderFlag;
-
-platform::Window& bordersWindow()
-{
-    static platform::Window* window =
-        platform::createSdlWindow("borders test", "farm-gl-borders", 800, 600).release();
-    return *window;
-}
 
 // The OpenGL renderer switched to full screen on the display (wider than 4:3 or taller), the picture a
 // plain blue screen, the bars around it drawn from the border textures when they are configured.
@@ -36,7 +30,7 @@ protected:
     {
         addPicture("ui/side.png", 255, 0, 0);
         addPicture("ui/top.png", 0, 255, 0);
-        params.window = &bordersWindow();
+        params.window = &test::glTestWindow();
     }
     void TearDown() override
     {

@@ -14,6 +14,7 @@
 #include "tests/engine/devices/graphics/GraphicsTestSupport.h"
 #include "tests/support/FakeConstants.h"
 #include "tests/support/FakeSettings.h"
+#include "tests/support/GlTestWindow.h"
 
 namespace
 {
@@ -35,15 +36,6 @@ double alphaOf(std::uint32_t argb)
     return ((argb >> 24) & 0xFF) / 255.0;
 }
 
-// The program's one window, as in the game: made once and kept for the whole run (its display
-// connection and the GL driver live as long as the process).
-platform::Window& sharedWindow()
-{
-    static platform::Window* window =
-        platform::createSdlWindow("gl test", "farm-gl-test", 800, 600).release();
-    return *window;
-}
-
 // Renderer on a real SDL window with OpenGL, drawing the 800 x 600 virtual screen in a window. Each test
 // makes its own renderer, and so its own GL context.
 class GlDrawing : public ::testing::Test
@@ -51,7 +43,7 @@ class GlDrawing : public ::testing::Test
 protected:
     void SetUp() override
     {
-        window = &sharedWindow();
+        window = &test::glTestWindow();
         params.window = window;
         graphics = std::make_unique<Engine::cGraphics>(params);
         ASSERT_STREQ(graphics->getDevice().name(), "opengl");

@@ -15,6 +15,7 @@
 #include "tests/engine/devices/graphics/MeshFileBuilder.h"
 #include "tests/support/FakeConstants.h"
 #include "tests/support/FakeSettings.h"
+#include "tests/support/GlTestWindow.h"
 #include "tests/support/TempDir.h"
 
 namespace
@@ -23,13 +24,6 @@ namespace
 using Rgb = std::array<double, 3>;
 
 constexpr std::uint32_t kBackground = 0xFF336699;
-
-platform::Window& sharedWindow()
-{
-    static platform::Window* window =
-        platform::createSdlWindow("mesh gl test", "farm-mesh-gl-test", 800, 600).release();
-    return *window;
-}
 
 // Meshes drawn with OpenGL into the 800 x 600 virtual screen of a window: the shipped two-bone arm and
 // its wave, and a quad lit by the light tables of the constants.
@@ -51,7 +45,7 @@ protected:
         constants.set(L"lights1", L"light_0_type", L"3");
         constants.set(L"lights1", L"light_0_direction", L"0 0 -1");
         constants.set(L"lights1", L"light_0_diffuse", L"FF00FF00");
-        params.window = &sharedWindow();
+        params.window = &test::glTestWindow();
         graphics = std::make_unique<Engine::cGraphics>(params);
         ASSERT_STREQ(graphics->getDevice().name(), "opengl");
     }

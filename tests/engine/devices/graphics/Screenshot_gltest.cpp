@@ -12,6 +12,7 @@
 #include "tests/engine/devices/graphics/GraphicsTestSupport.h"
 #include "tests/support/FakeConstants.h"
 #include "tests/support/FakeSettings.h"
+#include "tests/support/GlTestWindow.h"
 #include "tests/support/TempDir.h"
 
 namespace
@@ -19,13 +20,6 @@ namespace
 
 using test::rectQuad;
 namespace Flag = Engine::RenderFlag;
-
-platform::Window& screenshotWindow()
-{
-    static platform::Window* window =
-        platform::createSdlWindow("screenshot test", "farm-gl-screenshot", 800, 600).release();
-    return *window;
-}
 
 // The OpenGL renderer with the real file manager over a temporary install and user folder: screenshots
 // land in the user folder as JPEG files.
@@ -41,7 +35,7 @@ protected:
             "</constants>\n");
         params.data_folder = "Data";
         files = std::make_unique<Engine::cFileManager>(params, install.path().wstring());
-        params.window = &screenshotWindow();
+        params.window = &test::glTestWindow();
         graphics = std::make_unique<Engine::cGraphics>(params);
         ASSERT_STREQ(graphics->getDevice().name(), "opengl");
     }

@@ -18,20 +18,13 @@
 #include "tests/support/FakeConstants.h"
 #include "tests/support/FakeFileManager.h"
 #include "tests/support/FakeSettings.h"
+#include "tests/support/GlTestWindow.h"
 #include "tests/support/TempDir.h"
 
 namespace
 {
 
 using test::rectQuad;
-
-// The window of this test program, made once and kept for the whole run.
-platform::Window& screenWindow()
-{
-    static platform::Window* window =
-        platform::createSdlWindow("test screen", "farm-test-screen", 800, 600).release();
-    return *window;
-}
 
 // One picture of the test screen and where it goes (its natural size, whole pixels).
 struct Placed
@@ -51,7 +44,7 @@ class TestScreen : public ::testing::Test
 protected:
     void SetUp() override
     {
-        params.window = &screenWindow();
+        params.window = &test::glTestWindow();
         graphics = std::make_unique<Engine::cGraphics>(params);
         ASSERT_STREQ(graphics->getDevice().name(), "opengl");
         resources = std::make_unique<Engine::cResourceManager>();

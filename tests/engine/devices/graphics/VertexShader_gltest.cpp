@@ -19,6 +19,7 @@
 #include "tests/support/FakeConstants.h"
 #include "tests/support/FakeFileManager.h"
 #include "tests/support/FakeSettings.h"
+#include "tests/support/GlTestWindow.h"
 
 namespace
 {
@@ -39,13 +40,6 @@ constexpr float kC7[4] = {0.1f, 0.2f, 0.3f, 0.4f};
 constexpr float kC8[4] = {6.0f, -0.5f, 1.25f, 2.75f};
 constexpr float kC9[4] = {0.5f, 0.25f, 0.0f, 2.0f};
 
-platform::Window& shaderTestWindow()
-{
-    static platform::Window* window =
-        platform::createSdlWindow("vertex shader gl test", "farm-vs-gl-test", 800, 600).release();
-    return *window;
-}
-
 double dot3(const float* a, const float* b)
 {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
@@ -60,7 +54,7 @@ class GlVertexShader : public ::testing::Test
 protected:
     void SetUp() override
     {
-        params.window = &shaderTestWindow();
+        params.window = &test::glTestWindow();
         graphics = std::make_unique<Engine::cGraphics>(params);
         ASSERT_STREQ(graphics->getDevice().name(), "opengl");
         resources = std::make_unique<Engine::cResourceManager>();

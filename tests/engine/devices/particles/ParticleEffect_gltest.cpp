@@ -15,18 +15,12 @@
 #include "tests/engine/devices/graphics/GraphicsTestSupport.h"
 #include "tests/support/FakeConstants.h"
 #include "tests/support/FakeSettings.h"
+#include "tests/support/GlTestWindow.h"
 
 namespace
 {
 
 using Rgb = std::array<double, 3>;
-
-platform::Window& sharedWindow()
-{
-    static platform::Window* window =
-        platform::createSdlWindow("gl test", "farm-gl-test", 800, 600).release();
-    return *window;
-}
 
 // A particle effect drawn with OpenGL by the renderer in a window: opaque red particles 40 units wide,
 // born at the effect's place and staying there, on a grey background.
@@ -35,7 +29,7 @@ class GlParticles : public ::testing::Test
 protected:
     void SetUp() override
     {
-        params.window = &sharedWindow();
+        params.window = &test::glTestWindow();
         graphics = std::make_unique<Engine::cGraphics>(params);
         ASSERT_STREQ(graphics->getDevice().name(), "opengl");
         Engine::iParticleLibrary* library = graphics->getParticleLibrary();
