@@ -4,9 +4,11 @@
 
 void cGame::setPause(bool raise)
 {
-    m_pause += raise ? 1 : -1;
-    if (m_pause < 0)
+    // A release without a raise is refused before it counts, so the counter stays at 0 and the next
+    // raise pauses again.
+    if (!raise && m_pause <= 0)
         throw "0>m_pause";
+    m_pause += raise ? 1 : -1;
 }
 
 bool isGamePaused()

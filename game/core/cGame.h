@@ -14,8 +14,8 @@ public:
     cGame() = default;
     ~cGame() = default;
 
-    // Raises (true) or lowers (false) the pause counter. Lowering it below 0 throws "0>m_pause": a
-    // release without a matching raise.
+    // Raises (true) or lowers (false) the pause counter. Lowering it at 0 throws "0>m_pause" (a release
+    // without a matching raise) and leaves it at 0.
     void setPause(bool raise);
     // True while the pause counter is above 0.
     bool isPaused() const { return m_pause > 0; }

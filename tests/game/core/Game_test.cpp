@@ -33,6 +33,8 @@ TEST(GamePause, EveryRaiseNeedsItsRelease)
     {
         EXPECT_STREQ(failure, "0>m_pause");
     }
+    game.setPause(true);
+    EXPECT_TRUE(isGamePaused()) << "the refused release left the counter at 0";
 }
 
 } // namespace
