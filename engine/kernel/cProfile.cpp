@@ -513,11 +513,28 @@ void cProfile::deleteProfile(const std::wstring& name)
     if (name != m_name)
         save();
     const std::string id = idText(found->second);
+    // Until the shorter list is on disk nothing changes for good: a failed write puts this object back as
+    // it was, so it never saves its player's values under another player's id, and no file is removed.
+    List kept_list = m_list;
+    const std::wstring kept_name = m_name;
+    const std::wstring kept_current_user = m_current_user;
+    const bool kept_dirty = m_list_dirty;
     m_list.erase(found);
     m_name = m_list.empty() ? std::wstring() : m_list.begin()->first;
     m_current_user = m_name;
     m_list_dirty = true;
-    saveProfileList();
+    try
+    {
+        saveProfileList();
+    }
+    catch (...)
+    {
+        m_list = std::move(kept_list);
+        m_name = kept_name;
+        m_current_user = kept_current_user;
+        m_list_dirty = kept_dirty;
+        throw;
+    }
     m_deleted = true;
     removeProfileFiles(id);
 }

@@ -3,7 +3,10 @@
 #include <vector>
 
 #include "engine/devices/iInput.h"
+#include "engine/kernel/TextUtils.h"
 #include "engine/kernel/cProfile.h"
+#include "engine/kernel/cString.h"
+#include "engine/ui/ResourceReport.h"
 #include "engine/kernel/iResourceManager.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/cListBox.h"
@@ -300,9 +303,23 @@ void cSelectProfile::onDeleteCancelled(cYesNo* dialog)
 void cSelectProfile::onDeleteConfirmed(cYesNo* dialog)
 {
     const std::wstring name = getName();
-    if (cProfile* profile = cProfile::getInstance(); profile && !name.empty())
+    cProfile* profile = cProfile::getInstance();
+    bool deleted = false;
+    if (profile && !name.empty())
     {
-        profile->deleteProfile(name);
+        // A list that cannot be written keeps the player: the screen says so in the log and stays usable.
+        try
+        {
+            profile->deleteProfile(name);
+            deleted = true;
+        }
+        catch (const cString& failure)
+        {
+            logUiError("Player \"" + wideToNarrow(name) + "\" not deleted: " + failure.narrow());
+        }
+    }
+    if (deleted)
+    {
         refreshList();
         m_delete_button->hide();
         m_name_field->setText(std::wstring());

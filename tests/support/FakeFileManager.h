@@ -56,6 +56,8 @@ public:
         return found == m_user.end() ? std::string()
                                      : std::string(found->second.begin(), found->second.end());
     }
+    // create() of this name (ignoring case) fails as a full or read-only disk does; "" lets it pass.
+    void refuseCreating(const std::string& name) { m_refused = lower(name); }
     // Files opened with open() and not yet closed.
     int openFileCount() const { return *m_open_reads; }
     // How many times the name was opened or read whole (ignoring case).
@@ -88,6 +90,8 @@ public:
     {
         std::string key = lower(name);
         std::replace(key.begin(), key.end(), '\\', '/');
+        if (!m_refused.empty() && key == m_refused)
+            throw Engine::cString("Can't create file \"" + name + "\".");
         Bytes start;
         if (!truncate)
         {
@@ -272,6 +276,7 @@ private:
     std::map<std::string, int> m_reads;
     std::wstring m_data_folder = L"/fake/Data/";
     std::wstring m_user_folder = L"/fake/user/";
+    std::string m_refused;
     std::shared_ptr<int> m_open_reads = std::make_shared<int>(0);
 };
 

@@ -363,6 +363,30 @@ TEST_F(ProfileTest, DeletingOneOfSeveralMakesTheFirstRemainingPlayerCurrent)
     EXPECT_EQ(anna.getNextId(), 4) << "the deleted id is not given out again";
 }
 
+TEST_F(ProfileTest, ADeletionWhoseListCannotBeWrittenChangesNothing)
+{
+    const std::string list = listFile(4, L"Anna", false, {{L"Anna", 1}, {L"Bob", 2}, {L"Cleo", 3}});
+    put("profiles.xml", list);
+    put("00000001.save", "Anna's game");
+    auto anna = std::make_unique<cProfile>(L"Anna");
+    cProfile::properties().ints["money"] = 7;
+    const std::string listAtStart = file("profiles.xml");
+
+    files.refuseCreating("profiles/profiles.xml");
+    EXPECT_FALSE(thrownText([&] { anna->deleteProfile(L"Anna"); }).empty());
+    EXPECT_EQ(anna->getName(), L"Anna");
+    EXPECT_EQ(names(*anna).size(), 3u);
+    EXPECT_EQ(file("profiles.xml"), listAtStart);
+    EXPECT_TRUE(has("00000001.save")) << "the player's files stay while the list still names them";
+
+    files.refuseCreating("");
+    anna.reset();
+    EXPECT_EQ(file("00000001.xml").empty(), false) << "Anna's values go to Anna's own file";
+    EXPECT_FALSE(has("00000002.xml")) << "nothing is written under another player's id";
+    auto bob = std::make_unique<cProfile>(L"Bob");
+    EXPECT_EQ(cProfile::properties().ints.count("money"), 0u);
+}
+
 TEST_F(ProfileTest, DeletingAnotherPlayerKeepsTheCurrentPlayersValues)
 {
     put("profiles.xml", listFile(4, L"Bob", false, {{L"Anna", 1}, {L"Bob", 2}, {L"Cleo", 3}}));
