@@ -15,6 +15,7 @@
 #include "engine/devices/particles/iParticleEmitter.h"
 #include "engine/devices/particles/iParticleLibrary.h"
 #include "engine/devices/particles/sPyroDrawRecord.h"
+#include "engine/kernel/ErrorReport.h"
 #include "engine/kernel/TextUtils.h"
 #include "engine/kernel/cString.h"
 #include "engine/kernel/iConstants.h"
@@ -781,25 +782,30 @@ void cGraphics::startParticles()
     iParticleLibrary* library = Engine::createParticleLibrary(iParticleLibrary::kVersion);
     if (!library)
         return;
+    std::string failure;
     try
     {
         m_particle_device = std::make_unique<cParticleDevice>(*m_device, library->getMaxQuads());
-    }
-    catch (const cParticleException& failure)
-    {
-        // The game runs on without particle effects.
-        Engine::destroyParticleLibrary(library);
-        if (iLogManager* logs = iLogManager::getInstance())
-            logs->getLog(L"error", false)
-                .printA("Particle effects are off: %s (%d)", failure.what(), failure.getCode());
+        library->setPictureReader(
+            [this](const std::string& name, std::vector<std::uint8_t>& rgba, unsigned& width, unsigned& height,
+                   std::string& error) { return readParticlePicture(name, rgba, width, height, error); });
+        library->init(m_particle_device.get());
+        m_own_particle_library = m_particle_library = library;
+        m_recreated = true;
         return;
     }
-    library->setPictureReader(
-        [this](const std::string& name, std::vector<std::uint8_t>& rgba, unsigned& width, unsigned& height,
-               std::string& error) { return readParticlePicture(name, rgba, width, height, error); });
-    library->init(m_particle_device.get());
-    m_own_particle_library = m_particle_library = library;
-    m_recreated = true;
+    catch (const cParticleException& error)
+    {
+        failure = std::string(error.what()) + " (" + std::to_string(error.getCode()) + ")";
+    }
+    catch (const std::exception& error)
+    {
+        failure = error.what();
+    }
+    // The game runs on without particle effects.
+    Engine::destroyParticleLibrary(library);
+    m_particle_device.reset();
+    logErrorLine("Particle effects are off: " + failure);
 }
 
 void cGraphics::stopParticles()

@@ -197,13 +197,11 @@ bool mapBlend(int code, BlendFactor& out)
 cParticleDevice::cParticleDevice(platform::gpu::Device& device, unsigned quads)
     : m_device(device), m_link(std::make_shared<cParticleDevice*>(this))
 {
-    m_device.addVolatile(this);
     m_quads = std::clamp(quads, 1u, kMaxQuads);
     const int result = createIndexBuffer(m_quad_indices, 0, m_quads);
     if (result != 0 || !m_quad_indices || m_quad_indices->lock() != 0)
     {
         m_quad_indices.reset();
-        m_device.removeVolatile(this);
         *m_link = nullptr;
         throw cParticleException("Can't create quad index buffer", result ? result : kFailed);
     }
@@ -220,6 +218,8 @@ cParticleDevice::cParticleDevice(platform::gpu::Device& device, unsigned quads)
         *index++ = std::uint16_t(b + 2);
     }
     m_quad_indices->unlock();
+    // Registered last: a constructor that fails leaves nothing behind with the device.
+    m_device.addVolatile(this);
 }
 
 cParticleDevice::~cParticleDevice()

@@ -208,7 +208,12 @@ void cPyroEffect::update()
     if (m_accumulated > 0.0f)
         advance(0.0f, true);
     if (m_finish)
+    {
+        // The callback may delete this effect (a one-shot effect removing itself): then nothing more.
         m_finish(m_finish_data);
+        if (!cView::exists(this))
+            return;
+    }
     if (!m_emitter)
         return;
     if (getAnimLoop())

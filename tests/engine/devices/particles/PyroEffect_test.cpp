@@ -142,6 +142,19 @@ TEST_F(EffectTiming, AtTheEndTheTimeNotYetSimulatedIsSimulatedOnce)
     EXPECT_NEAR(sum(fake.log.steps), 0.15f, 1e-5);
 }
 
+TEST_F(EffectTiming, AnEffectMayDeleteItselfWhenItsLifeEnds)
+{
+    // Not adopted by the fixture: the effect's own callback deletes it.
+    auto* oneShot = new Engine::cPyroEffect(std::string(), nullptr);
+    oneShot->load(*xml(R"(<E Visible="1" Enable="1" pyro_file="effects/fake.xml" position="400,300" LiveTime="0.1"/>)"));
+    oneShot->start(0.0f);
+    oneShot->setFinishCallback([](void* data) { delete static_cast<Engine::cPyroEffect*>(data); }, oneShot);
+    frame(50);
+    frame(50);
+    EXPECT_FALSE(Engine::cView::exists(oneShot));
+    frame(50);
+}
+
 TEST_F(EffectTiming, AFinishedLoopingEffectStartsOverAndANonLoopingOneStops)
 {
     int finished = 0;
