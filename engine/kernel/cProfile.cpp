@@ -1,5 +1,5 @@
-#include "engine/kernel/ErrorReport.h"
 #include "engine/kernel/cProfile.h"
+#include "engine/kernel/ErrorReport.h"
 
 #include <algorithm>
 #include <climits>
@@ -215,8 +215,9 @@ void cProfile::readListFile(const std::string& path, sStoredList& out)
         // A nameless entry would stand for "no player"; an id beyond the int range cannot name files.
         if (name.empty() || id > static_cast<unsigned int>(INT_MAX))
         {
-            logErrorLine("The profile list \"" + path + "\" has an entry without a name or with a bad id (\"" +
-                     wideToNarrow(name) + "\"); it is left out.");
+            logErrorLine("The profile list \"" + path +
+                         "\" has an entry without a name or with a bad id (\"" + wideToNarrow(name) +
+                         "\"); it is left out.");
             continue;
         }
         read.list.emplace(name, static_cast<int>(id)); // a later entry of the same name is ignored
@@ -238,8 +239,8 @@ bool cProfile::readStoredList(sStoredList& out)
             readListFile(path, out);
             if (path == backup)
             {
-                logErrorLine("The profile list \"" + main + "\" is missing or damaged; its backup \"" + backup +
-                         "\" is used.");
+                logErrorLine("The profile list \"" + main + "\" is missing or damaged; its backup \"" +
+                             backup + "\" is used.");
             }
             return true;
         }

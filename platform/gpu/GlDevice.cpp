@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -329,29 +330,33 @@ GlDevice::GlDevice(SdlWindow& window) : m_window(window)
         m_context = nullptr;
         throw std::runtime_error("OpenGL 3.3 is not available: the sprite program does not build: " + error);
     }
+    // A driver that cannot hold the mesh program (its bone palette is large) still draws everything
+    // else: meshes are then left out, and the reason is told once.
     if (!linkProgram(kMeshVertexSource, error, m_mesh_program))
     {
-        glDeleteProgram(m_sprite_program.name);
-        glDeleteShader(m_fragment_shader);
-        SDL_GL_DeleteContext(m_context);
-        m_context = nullptr;
-        throw std::runtime_error("OpenGL 3.3 is not available: the mesh program does not build: " + error);
+        m_mesh_program = Program{};
+        std::fprintf(stderr, "Meshes are not drawn: the mesh program does not build on this driver: %s\n",
+                     error.c_str());
     }
-    const auto uniform = [this](const char* name) { return glGetUniformLocation(m_mesh_program.name, name); };
-    m_mesh_uniforms.world = uniform("u_world");
-    m_mesh_uniforms.view_projection = uniform("u_view_projection");
-    m_mesh_uniforms.bones = uniform("u_bones");
-    m_mesh_uniforms.blend = uniform("u_blend");
-    m_mesh_uniforms.lighting = uniform("u_lighting");
-    m_mesh_uniforms.ambient = uniform("u_ambient");
-    m_mesh_uniforms.material = uniform("u_material");
-    m_mesh_uniforms.light_type = uniform("u_light_type");
-    m_mesh_uniforms.light_diffuse = uniform("u_light_diffuse");
-    m_mesh_uniforms.light_ambient = uniform("u_light_ambient");
-    m_mesh_uniforms.light_position = uniform("u_light_position");
-    m_mesh_uniforms.light_direction = uniform("u_light_direction");
-    m_mesh_uniforms.light_params = uniform("u_light_params");
-    m_mesh_uniforms.light_attenuation = uniform("u_light_attenuation");
+    if (m_mesh_program.name)
+    {
+        const auto uniform = [this](const char* name)
+        { return glGetUniformLocation(m_mesh_program.name, name); };
+        m_mesh_uniforms.world = uniform("u_world");
+        m_mesh_uniforms.view_projection = uniform("u_view_projection");
+        m_mesh_uniforms.bones = uniform("u_bones");
+        m_mesh_uniforms.blend = uniform("u_blend");
+        m_mesh_uniforms.lighting = uniform("u_lighting");
+        m_mesh_uniforms.ambient = uniform("u_ambient");
+        m_mesh_uniforms.material = uniform("u_material");
+        m_mesh_uniforms.light_type = uniform("u_light_type");
+        m_mesh_uniforms.light_diffuse = uniform("u_light_diffuse");
+        m_mesh_uniforms.light_ambient = uniform("u_light_ambient");
+        m_mesh_uniforms.light_position = uniform("u_light_position");
+        m_mesh_uniforms.light_direction = uniform("u_light_direction");
+        m_mesh_uniforms.light_params = uniform("u_light_params");
+        m_mesh_uniforms.light_attenuation = uniform("u_light_attenuation");
+    }
 
     m_anisotropic = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
                     epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
@@ -694,6 +699,8 @@ void GlDevice::draw(const DrawCall& call)
             return;
         program = &found->second;
     }
+    if (program == &m_mesh_program && !m_mesh_program.name)
+        return;
     applyState(call.state);
     bindProgram(*program, call);
     if (program == &m_mesh_program)

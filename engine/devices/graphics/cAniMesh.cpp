@@ -1,12 +1,35 @@
 #include "engine/devices/graphics/cAniMesh.h"
 
+#include <cmath>
+#include <string>
+
 #include "engine/devices/graphics/MeshBytes.h"
+#include "platform/gpu/Device.h"
 
 namespace Engine
 {
 
 using MeshBytes::fits;
 using MeshBytes::u32At;
+
+namespace
+{
+
+// Finite everywhere, with an upper 3 x 3 part that is not (nearly) singular.
+bool isInvertibleBind(const Matrix4& bind)
+{
+    for (const auto& row : bind.m)
+        for (const float value : row)
+            if (!std::isfinite(value))
+                return false;
+    const auto& m = bind.m;
+    const double det = double(m[0][0]) * (double(m[1][1]) * m[2][2] - double(m[1][2]) * m[2][1]) -
+                       double(m[0][1]) * (double(m[1][0]) * m[2][2] - double(m[1][2]) * m[2][0]) +
+                       double(m[0][2]) * (double(m[1][0]) * m[2][1] - double(m[1][1]) * m[2][0]);
+    return std::isfinite(det) && std::fabs(det) > 1e-12;
+}
+
+} // namespace
 
 template <unsigned Format>
 cAniMesh<Format>::cAniMesh(const std::uint8_t* data, std::size_t size, const std::string& file_name)
@@ -20,9 +43,17 @@ cAniMesh<Format>::cAniMesh(const std::uint8_t* data, std::size_t size, const std
     // The count is bounded by the bytes left before anything is made for it.
     if (!fits(size, offset, bone_count * 64))
         this->fail("Unexpected end of source");
+    if (bone_count > platform::gpu::kMaxBones)
+        this->fail("Invalid resource format (" + std::to_string(bone_count) + " bones, at most " +
+                   std::to_string(platform::gpu::kMaxBones) + ")");
     m_bones.reserve(static_cast<std::size_t>(bone_count));
     for (std::uint64_t i = 0; i < bone_count; ++i, offset += 64)
+    {
         m_bones.push_back(MeshBytes::matrixAt(data + offset));
+        // Skinning inverts each bind matrix: one that cannot be inverted would turn its vertices to NaN.
+        if (!isInvertibleBind(m_bones.back()))
+            this->fail("Invalid resource format (bind matrix of bone " + std::to_string(i) + ")");
+    }
     if (!fits(size, offset, 4))
         this->fail("Unexpected end of source");
     if (u32At(data + offset) != kMeshTag)

@@ -452,7 +452,8 @@ void cGraphics::drawBatches(const sSpriteBatch* batches, std::size_t count)
     }
 }
 
-void cGraphics::drawModelBatch(const sSpriteBatch& batch, const platform::gpu::DrawState& state, bool mask_pass)
+void cGraphics::drawModelBatch(const sSpriteBatch& batch, const platform::gpu::DrawState& state,
+                               bool mask_pass)
 {
     if (!batch.model)
         return;
@@ -786,9 +787,9 @@ void cGraphics::startParticles()
     try
     {
         m_particle_device = std::make_unique<cParticleDevice>(*m_device, library->getMaxQuads());
-        library->setPictureReader(
-            [this](const std::string& name, std::vector<std::uint8_t>& rgba, unsigned& width, unsigned& height,
-                   std::string& error) { return readParticlePicture(name, rgba, width, height, error); });
+        library->setPictureReader([this](const std::string& name, std::vector<std::uint8_t>& rgba,
+                                         unsigned& width, unsigned& height, std::string& error)
+                                  { return readParticlePicture(name, rgba, width, height, error); });
         library->init(m_particle_device.get());
         m_own_particle_library = m_particle_library = library;
         m_recreated = true;

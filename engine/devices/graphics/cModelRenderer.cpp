@@ -106,7 +106,12 @@ unsigned cModelRenderer::draw(const sMeshDrawRecord& record, unsigned flags, con
         animation.evaluate(record.time, mesh.getBones());
         const unsigned count = std::min(animation.getBoneCount(), platform::gpu::kMaxBones);
         const float weight = record.previousPoseWeight;
-        std::vector<platform::gpu::Mat4> palette(count);
+        // Every bone the mesh names gets a matrix: bones the animation lacks stay at the placement,
+        // never at what an earlier draw left in the palette.
+        const unsigned mesh_bones =
+            std::min(static_cast<unsigned>(mesh.getBones()->size()), platform::gpu::kMaxBones);
+        const platform::gpu::Mat4 at_placement = toDevice(placement);
+        std::vector<platform::gpu::Mat4> palette(std::max(count, mesh_bones), at_placement);
         for (unsigned i = 0; i < count; ++i)
         {
             Matrix4 bone = animation.getBoneMatrix(i);
@@ -119,7 +124,7 @@ unsigned cModelRenderer::draw(const sMeshDrawRecord& record, unsigned flags, con
             }
             palette[i] = toDevice(Matrix4::multiply(bone, placement));
         }
-        m_device.setBoneMatrices(0, palette.data(), count);
+        m_device.setBoneMatrices(0, palette.data(), static_cast<std::uint32_t>(palette.size()));
         state.vertexBlend = true;
     }
     else

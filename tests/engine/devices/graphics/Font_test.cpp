@@ -60,7 +60,8 @@ protected:
 
 TEST_F(Fonts, GlyphsAreFoundThroughTheirRanges)
 {
-    cFont* font = load("fonts/two.fnt", FontFileBuilder().range(32, 126, 0).range(1040, 1103, 95).glyphs(159));
+    cFont* font =
+        load("fonts/two.fnt", FontFileBuilder().range(32, 126, 0).range(1040, 1103, 95).glyphs(159));
     EXPECT_EQ(font->getKind(), 2);
 
     sGlyph glyph;
@@ -97,8 +98,10 @@ TEST_F(Fonts, OnlyTheTagOpensAFile)
 {
     // "tnof" in file order is the tag; the bytes of "font" are not.
     EXPECT_NO_THROW(load("fonts/ok.fnt", FontFileBuilder().range(65, 65, 0).glyphs(1)));
-    EXPECT_EQ(thrown([&] { load("fonts/reversed.fnt", FontFileBuilder().tag(0x746E6F66).range(65, 65, 0).glyphs(1)); }),
-              "Specified resourse (fonts/reversed.fnt) is not font.");
+    EXPECT_EQ(
+        thrown([&]
+               { load("fonts/reversed.fnt", FontFileBuilder().tag(0x746E6F66).range(65, 65, 0).glyphs(1)); }),
+        "Specified resourse (fonts/reversed.fnt) is not font.");
     files.addShipped("fonts/tiny.fnt", "tn");
     EXPECT_EQ(thrown([&] { cFont::get(*resources, "fonts/tiny.fnt"); }),
               "Specified resourse (fonts/tiny.fnt) is not font.");
@@ -172,8 +175,8 @@ TEST(BakedFonts, TheBuiltFontsLoadAndHoldTheirCharacters)
         const std::string bytes = test::readFile(std::string(FARM_DATA_DIR) + "/fonts/" + name + ".fnt");
         ASSERT_FALSE(bytes.empty()) << name;
         cFont font(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), name);
-        for (wchar_t character : {L'A', L'z', L'0', L'~', wchar_t(0xE9), wchar_t(0x416), wchar_t(0x5D0),
-                                  wchar_t(0x20AC)})
+        for (wchar_t character :
+             {L'A', L'z', L'0', L'~', wchar_t(0xE9), wchar_t(0x416), wchar_t(0x5D0), wchar_t(0x20AC)})
         {
             sGlyph glyph;
             ASSERT_TRUE(font.getGlyph(character, glyph)) << name << " " << int(character);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <limits>
 
 #include <cstring>
 #include <functional>
@@ -239,6 +240,28 @@ TEST_F(Meshes, IndicesAndBoneNumbersMustNameWhatExists)
     boneless.bones.clear();
     EXPECT_NE(thrown([&] { fromBytes(boneless.bytes()); }), "(nothing thrown)");
     EXPECT_EQ(device->bufferCount(), own_buffers);
+}
+
+TEST_F(Meshes, BindMatricesMustBeFewAndInvertible)
+{
+    MeshFileBuilder many = MeshFileBuilder::quad(4380);
+    many.bones.assign(65, Matrix4::identity());
+    EXPECT_EQ(thrown([&] { fromBytes(many.bytes(), "many.mesh"); }),
+              "Invalid resource format (65 bones, at most 64). File:many.mesh");
+    many.bones.resize(64);
+    EXPECT_EQ(thrown([&] { fromBytes(many.bytes()); }), "(nothing thrown)");
+
+    Matrix4 flat = Matrix4::identity();
+    flat.m[2][2] = 0.0f; // squashes z: nothing can undo it
+    Matrix4 broken = Matrix4::identity();
+    broken.m[3][1] = std::numeric_limits<float>::quiet_NaN();
+    for (const Matrix4& bad : {flat, broken, Matrix4()})
+    {
+        MeshFileBuilder mesh = MeshFileBuilder::quad(4380);
+        mesh.bones = {Matrix4::identity(), bad};
+        EXPECT_EQ(thrown([&] { fromBytes(mesh.bytes(), "bind.mesh"); }),
+                  "Invalid resource format (bind matrix of bone 1). File:bind.mesh");
+    }
 }
 
 TEST_F(Meshes, UnloadKeepsTheDataThatReloadUploadsAgain)

@@ -262,6 +262,28 @@ TEST_F(ModelBatches, ASkinnedModelSetsItsBonePaletteBlendedWithThePreviousPose)
     expectNear(draw.bones[1], Matrix4::multiply(bone1, record.world));
 }
 
+TEST_F(ModelBatches, BonesTheAnimationLacksStayAtThePlacementNotAtAnEarlierDraw)
+{
+    start();
+    test::AnimationFileBuilder still;
+    still.duration = 1.0f;
+    still.bones = {{-1, {{Matrix4::translation(Vector3(9, 0, 0)), 0.0f}}}};
+    const std::vector<std::uint8_t> bytes = still.data();
+    Engine::cAnimation oneBone(bytes.data(), bytes.size(), "still.anim");
+
+    Engine::sMeshDrawRecord record;
+    record.mesh = skinned.get();
+    record.world = Matrix4::translation(Vector3(100, 200, 0));
+    record.animation = animation.get();
+    frame([&] { graphics->drawModel(&record, 0, 0); }); // fills both palette slots
+    record.animation = &oneBone;
+    const auto draws = frame([&] { graphics->drawModel(&record, 0, 0); });
+    ASSERT_EQ(draws.size(), 1u);
+    ASSERT_EQ(draws[0].bones.size(), 2u) << "every bone the mesh names";
+    expectNear(draws[0].bones[0], Matrix4::multiply(oneBone.getBoneMatrix(0), record.world));
+    expectNear(draws[0].bones[1], record.world);
+}
+
 TEST_F(ModelBatches, FullScreenPlacesModelsThroughTheScreenTransform)
 {
     settings.setBool(L"graphics", L"fullscreen", true);

@@ -146,7 +146,8 @@ TEST_F(EffectTiming, AnEffectMayDeleteItselfWhenItsLifeEnds)
 {
     // Not adopted by the fixture: the effect's own callback deletes it.
     auto* oneShot = new Engine::cPyroEffect(std::string(), nullptr);
-    oneShot->load(*xml(R"(<E Visible="1" Enable="1" pyro_file="effects/fake.xml" position="400,300" LiveTime="0.1"/>)"));
+    oneShot->load(*xml(
+        R"(<E Visible="1" Enable="1" pyro_file="effects/fake.xml" position="400,300" LiveTime="0.1"/>)"));
     oneShot->start(0.0f);
     oneShot->setFinishCallback([](void* data) { delete static_cast<Engine::cPyroEffect*>(data); }, oneShot);
     frame(50);
