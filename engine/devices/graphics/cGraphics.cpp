@@ -113,6 +113,7 @@ cGraphics::cGraphics(sEngineStartParams& params, std::unique_ptr<platform::gpu::
     if (!m_device->reset(backBufferDesc(), error))
         throw cString("The graphics device could not be made: " + error);
     m_recreated = true;
+    ++m_layout_count;
     setupRenderStates();
     createSpriteBuffers();
     startParticles();
@@ -290,6 +291,7 @@ void cGraphics::resetDevice()
     // the device is reset (and, after a loss, has every registered owner make its objects again), and the
     // frame's buffers are made again.
     m_recreated = true;
+    ++m_layout_count;
     m_batcher->releaseBuffers();
     m_overlay->releaseBuffers();
     m_locked.clear();
@@ -793,6 +795,7 @@ void cGraphics::startParticles()
         library->init(m_particle_device.get());
         m_own_particle_library = m_particle_library = library;
         m_recreated = true;
+        ++m_layout_count;
         return;
     }
     catch (const cParticleException& error)
@@ -852,8 +855,10 @@ void cGraphics::drawParticleRecord(sPyroDrawRecord* record)
 {
     if (!record || !record->emitter || !m_particle_device)
         return;
-    if (m_recreated || record->changed)
+    // Placed again after any reset of the layout, also one that happened while the effect was not drawn.
+    if (m_recreated || record->changed || record->layout != m_layout_count)
     {
+        record->layout = m_layout_count;
         // The effect's units are virtual units; the emitter draws in back-buffer pixels. Its particles
         // spread by the scale around the effect's place, which stays where the record puts it.
         record->changed = 0;

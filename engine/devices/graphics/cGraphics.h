@@ -156,6 +156,8 @@ private:
     iParticleLibrary* m_own_particle_library = nullptr;
     std::unique_ptr<cParticleDevice> m_particle_device;
     bool m_recreated = false;
+    // Goes up with every reset of the display layout (mode switch, lost device, particle start).
+    std::uint32_t m_layout_count = 0;
     Matrix4 m_projection;
     Matrix4 m_view;
     Matrix4 m_view_projection_transposed;

@@ -25,6 +25,8 @@ struct sPyroDrawRecord
     float time = 0.0f;
     // Set when the position, offset or scale changed: the renderer places the emitter again.
     std::uint8_t changed = 1;
+    // The renderer's layout count when the emitter was last placed.
+    std::uint32_t layout = 0;
     iParticleEmitter* emitter = nullptr;
 };
 

@@ -252,6 +252,21 @@ TEST_F(EffectTiming, TheEmitterIsPlacedAgainOnlyAfterAChange)
     EXPECT_EQ(fake.log.renders, 3);
 }
 
+TEST_F(EffectTiming, AnEffectHiddenWhileTheDisplayIsResetIsPlacedAgainWhenShown)
+{
+    cPyroEffect* made = playing("");
+    frame(50);
+    ASSERT_EQ(fake.log.positions.size(), 1u);
+    made->hide();
+    graphics->requestModeReset(true);
+    frame(50);
+    frame(50);
+    made->show();
+    made->enable();
+    frame(50);
+    EXPECT_EQ(fake.log.positions.size(), 2u);
+}
+
 // --- Effects that cannot be had ------------------------------------------------------------------
 
 struct BrokenCase
