@@ -1,6 +1,7 @@
 #include "engine/devices/graphics/cModelRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/devices/graphics/cAnimation.h"
@@ -45,14 +46,29 @@ platform::gpu::Material toDevice(const sMaterial& material)
 
 } // namespace
 
-void cModelRenderer::applyLights(const sLightTable& table)
+void cModelRenderer::applyLights(const sLightTable& table, const Matrix4& screen_transform)
 {
     m_device.setAmbient(table.ambient.toARGB());
     const unsigned count =
         static_cast<unsigned>(std::min<std::size_t>(table.lights.size(), platform::gpu::kMaxLights));
+    // Lights are given in virtual units, but vertices reach the device through the screen transform
+    // (back-buffer pixels in full screen): positions, ranges and distance attenuation follow it, so a
+    // scene is lit alike in a window and in full screen.
+    const auto& m = screen_transform.m;
+    const float k = std::sqrt(std::fabs(m[0][0] * m[1][1] - m[0][1] * m[1][0]));
     for (unsigned i = 0; i < count; ++i)
     {
-        m_device.setLight(i, table.lights[i]);
+        platform::gpu::Light light = table.lights[i];
+        const float x = light.position[0], y = light.position[1], z = light.position[2];
+        for (int c = 0; c < 3; ++c)
+            light.position[c] = x * m[0][c] + y * m[1][c] + z * m[2][c] + m[3][c];
+        if (k > 0.0f && std::isfinite(k))
+        {
+            light.range *= k;
+            light.attenuation1 /= k;
+            light.attenuation2 /= k * k;
+        }
+        m_device.setLight(i, light);
         m_device.enableLight(i, true);
     }
     // A light of an earlier, larger table would otherwise still shine on this model.
@@ -83,7 +99,7 @@ unsigned cModelRenderer::draw(const sMeshDrawRecord& record, unsigned flags, con
         state.depthTest = state.depthWrite = true;
         if (record.lighting && record.lightTable < m_tables.size())
         {
-            applyLights(m_tables[record.lightTable]);
+            applyLights(m_tables[record.lightTable], screen_transform);
             state.lighting = true;
         }
         m_device.setMaterial(toDevice(record.material));

@@ -31,7 +31,7 @@ public:
 
 private:
     // Sets and enables the table's lights and disables those an earlier, larger table left enabled.
-    void applyLights(const sLightTable& table);
+    void applyLights(const sLightTable& table, const Matrix4& screen_transform);
 
     platform::gpu::Device& m_device;
     std::vector<sLightTable> m_tables;

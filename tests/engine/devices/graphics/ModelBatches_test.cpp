@@ -303,6 +303,13 @@ TEST_F(ModelBatches, FullScreenPlacesModelsThroughTheScreenTransform)
     EXPECT_FLOAT_EQ(screen.m[0][0], 1.6f);
     expectNear(draws[0].world, Matrix4::multiply(record.world, screen));
     expectNear(draws[1].bones[0], Matrix4::multiply(animation->getBoneMatrix(0), screen));
+    // The point light at (10, 20, 30) with range 500 is placed, and reaches, as the model is scaled.
+    ASSERT_EQ(draws[0].lights.count(1), 1u);
+    const platform::gpu::Light& point = draws[0].lights.at(1);
+    EXPECT_NEAR(point.position[0], 10 * 1.6f + screen.m[3][0], 1e-3);
+    EXPECT_NEAR(point.position[1], 20 * 1.6f + screen.m[3][1], 1e-3);
+    EXPECT_NEAR(point.range, 500 * 1.6f, 1e-2);
+    EXPECT_FLOAT_EQ(point.attenuation0, 1.0f);
 }
 
 TEST_F(ModelBatches, AMaskWritingModelMarksTheStencilFirstWithoutLights)
