@@ -160,7 +160,11 @@ void cParticleEmitter::render()
         quad[3] = {cx - half, cy + half, m_z, color, 0.0f, 1.0f};
     }
     if (m_buffer->setData(vertices.data(), 0, unsigned(vertices.size() * sizeof(sParticleVertex))) != 0)
+    {
+        // A buffer that takes no data (its rebuild after a lost device failed) is made anew next time.
+        m_buffer.reset();
         return;
+    }
     device->setRenderState(ParticleRenderState::kAlphaBlend, 1);
     device->setBlend(m_template.sourceBlend, m_template.destBlend);
     device->setTexture(0, m_texture.get());
