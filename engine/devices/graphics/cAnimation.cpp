@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "engine/devices/graphics/MeshBytes.h"
@@ -156,15 +157,27 @@ void cAnimation::repairParents()
     }
 }
 
+namespace
+{
+
+bool sameMatrices(const std::vector<Matrix4>& a, const std::vector<Matrix4>& b)
+{
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Matrix4)) == 0);
+}
+
+} // namespace
+
 void cAnimation::evaluate(float time, const std::vector<Matrix4>* bind_matrices)
 {
     if (!bind_matrices)
         return;
     if (!std::isfinite(time) || !m_valid_duration)
         time = 0.0f;
-    if (time == m_current_time && bind_matrices == m_last_binds)
+    if (m_evaluated && time == m_current_time && sameMatrices(*bind_matrices, m_last_binds))
         return;
-    m_last_binds = bind_matrices;
+    m_last_binds = *bind_matrices;
+    m_evaluated = true;
     float current = m_valid_duration ? std::fmod(time, m_duration) : 0.0f;
     if (current < 0.0f)
         current += m_duration;

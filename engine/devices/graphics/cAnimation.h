@@ -79,7 +79,10 @@ private:
     std::vector<sBone> m_bones;
     float m_duration = 1.0f;
     bool m_valid_duration = true;
-    const std::vector<Matrix4>* m_last_binds = nullptr;
+    // The bind matrices of the last evaluation, by value: another mesh made at the same address must not
+    // reuse its results.
+    std::vector<Matrix4> m_last_binds;
+    bool m_evaluated = false;
     std::string m_file_name;
 };
 

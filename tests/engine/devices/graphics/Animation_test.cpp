@@ -145,6 +145,13 @@ TEST(Animations, EvaluatesOnlyWithBindMatricesAndOnlyWhenSomethingChanged)
     // The same time for another mesh's bind matrices is evaluated again.
     animation->evaluate(0.5f, &moved);
     EXPECT_FLOAT_EQ(animation->getBoneMatrix(0).m[3][0], 4.0f);
+
+    // Other bind matrices in the same place (a mesh made where a deleted one was) are new too.
+    std::vector<Matrix4> reused = {moveX(1)};
+    animation->evaluate(0.5f, &reused);
+    reused[0] = Matrix4::identity();
+    animation->evaluate(0.5f, &reused);
+    EXPECT_FLOAT_EQ(animation->getBoneMatrix(0).m[3][0], 5.0f);
 }
 
 TEST(Animations, BadParentsBecomeRootsAndCyclesEnd)
