@@ -4,10 +4,11 @@
 #include <utility>
 
 #include "engine/kernel/ErrorReport.h"
+#include "engine/kernel/Vector2.h"
 #include "engine/kernel/cString.h"
 #include "engine/kernel/iLogManager.h"
 #include "engine/kernel/iResourceManager.h"
-#include "engine/kernel/Vector2.h"
+#include "engine/kernel/iXML.h"
 
 namespace Engine
 {
@@ -31,6 +32,25 @@ inline std::string describePlace(const Vector2& place)
         return text;
     };
     return "(" + number(place.x) + ", " + number(place.y) + ")";
+}
+
+// Hands the root of the XML file (through the resource manager) to load and releases it afterwards, also
+// when load throws. False, with nothing loaded, when there is no resource manager or no such file.
+template <class Load> bool loadXmlFile(const std::string& name, Load&& load)
+{
+    iResourceManager* resources = iResourceManager::getInstance();
+    if (!resources)
+        return false;
+    iXML* node = resources->getXML(name);
+    if (!node)
+        return false;
+    struct Release
+    {
+        iXML* node;
+        ~Release() { node->release(); }
+    } release{node};
+    load(*node);
+    return true;
 }
 
 // Runs a resource request for a widget's layout; a failure is written to the "error" log as

@@ -4,6 +4,7 @@
 #include "engine/kernel/cProfile.h"
 #include "engine/kernel/iResourceManager.h"
 #include "engine/kernel/iXML.h"
+#include "engine/ui/ResourceReport.h"
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cSelectProfile.h"
 #include "engine/ui/cTextAnimButton.h"
@@ -36,22 +37,7 @@ cNewProfile::cNewProfile()
     : cBack(nullptr), m_ok_button(new cTextAnimButton(this)), m_name_field(new cTextBox(this))
 {
     m_ok_button->setClickCallback(&okClicked);
-    if (iResourceManager* resources = iResourceManager::getInstance())
-    {
-        if (iXML* node = resources->getXML(kLayout))
-        {
-            try
-            {
-                load(*node);
-            }
-            catch (...)
-            {
-                node->release();
-                throw;
-            }
-            node->release();
-        }
-    }
+    loadXmlFile(kLayout, [this](const iXML& node) { load(node); });
     m_name_field->setCharFilter(&nameFilter);
     m_name_field->setChangeCallback(&nameChanged);
 }

@@ -67,22 +67,7 @@ cSelectProfile::~cSelectProfile()
 
 void cSelectProfile::loadLayout()
 {
-    iResourceManager* resources = iResourceManager::getInstance();
-    if (!resources)
-        return;
-    iXML* node = resources->getXML(kLayout);
-    if (!node)
-        return;
-    try
-    {
-        load(*node);
-    }
-    catch (...)
-    {
-        node->release();
-        throw;
-    }
-    node->release();
+    loadXmlFile(kLayout, [this](const iXML& node) { load(node); });
 }
 
 void cSelectProfile::load(const iXML& node)

@@ -5,6 +5,7 @@
 #include "engine/kernel/iResourceManager.h"
 #include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
+#include "engine/ui/ResourceReport.h"
 #include "engine/ui/cMultilineText.h"
 #include "engine/ui/cTextAnimButton.h"
 #include "engine/ui/cViewRegistry.h"
@@ -44,22 +45,7 @@ cYesNo::cYesNo(cView* owner, const char* layout)
     m_yes_button->setClickCallback(&onYesClicked);
     m_no_button->setClickCallback(&onNoClicked);
 
-    iResourceManager* resources = iResourceManager::getInstance();
-    if (!resources)
-        return;
-    iXML* node = resources->getXML(layout ? layout : kDefaultLayout);
-    if (!node)
-        return;
-    try
-    {
-        load(*node);
-    }
-    catch (...)
-    {
-        node->release();
-        throw;
-    }
-    node->release();
+    loadXmlFile(layout ? layout : kDefaultLayout, [this](const iXML& node) { load(node); });
 }
 
 cYesNo::~cYesNo()

@@ -18,6 +18,7 @@
 #include "engine/kernel/iResourceManager.h"
 #include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
+#include "engine/ui/ResourceReport.h"
 
 namespace Engine
 {
@@ -46,12 +47,7 @@ cPyroEffect::cPyroEffect(const std::string& description, cView* parent) : cContr
 {
     if (description.empty())
         return;
-    if (iResourceManager* resources = iResourceManager::getInstance())
-    {
-        iXML* node = resources->getXML(description);
-        load(*node);
-        node->release();
-    }
+    loadXmlFile(description, [this](const iXML& node) { load(node); });
 }
 
 cPyroEffect::~cPyroEffect()
