@@ -162,6 +162,11 @@ Engine::iEngine* startProgram(sEngineStartParams& params)
     return engine;
 }
 
+cPreload* currentSplash()
+{
+    return Engine::cViewRegistry::get().isLive(g_splash, g_splash_serial) ? g_splash : nullptr;
+}
+
 int runProgram()
 {
     sEngineStartParams params;

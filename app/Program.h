@@ -27,6 +27,8 @@ struct sCrashMessage
     char link[kLinkSize];
 };
 
+class cPreload;
+
 // The program's whole road with the start parameters of a real run (the data folder "Data").
 int runProgram();
 // The road with the given start parameters: start the engine, register the new-game reset, fade the
@@ -37,6 +39,9 @@ int runProgram(sEngineStartParams& params);
 // The road up to the pump: the engine with all its services, the new-game reset registered with the
 // profile service and the splash fading in. Throws what the engine throws.
 Engine::iEngine* startProgram(sEngineStartParams& params);
+
+// The splash that startProgram made while it is still up; null once it has gone.
+cPreload* currentSplash();
 
 // Stops the frame and deletes the game object, the profile and then the engine; never throws. A splash
 // still up (the window was closed during it) goes before the engine, while its picture can be released.

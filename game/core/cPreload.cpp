@@ -25,7 +25,9 @@ cPreload::cPreload(Continuation profiles_exist, Continuation no_profiles)
         m_picture->moveTo(float(unsigned(graphics->getWidth()) / 2),
                           float(unsigned(graphics->getHeight()) / 2));
     m_picture->setDeep(kLogoDepth);
-    m_picture->show();
+    // Hidden until its first logo: a picture without a look would show as a small white square while the
+    // splash fades in.
+    m_picture->hide();
     m_picture->enable();
     show();
     enable();

@@ -45,8 +45,8 @@ protected:
         environment.push_back("XDG_DATA_HOME=" + (m_dir.path() / "xdg").string());
         // Display libraries may keep memory until the process ends; that is not the program's leak.
         environment.push_back("ASAN_OPTIONS=detect_leaks=0");
-        return std::make_unique<test::ChildProcess>(program.string(),
-                                                     std::vector<std::string>{}, environment, m_dir.path().string());
+        return std::make_unique<test::ChildProcess>(program.string(), std::vector<std::string>{}, environment,
+                                                    m_dir.path().string());
     }
 
     test::TempDir m_dir;
@@ -129,14 +129,7 @@ protected:
     }
     void TearDown() override { shutdown(); }
 
-    // The splash, found through its logo picture in the draw set.
-    static cPreload* findSplash()
-    {
-        for (Engine::cView* view : Engine::cViewRegistry::get().drawOrder())
-            if (auto* splash = dynamic_cast<cPreload*>(view->getParent()))
-                return splash;
-        return nullptr;
-    }
+    static cPreload* findSplash() { return currentSplash(); }
 
     ProgramRoad road;
 };

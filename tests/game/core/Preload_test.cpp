@@ -274,6 +274,15 @@ INSTANTIATE_TEST_SUITE_P(Game, SplashHandOver,
                                            HandOverCase{"null_without_profiles", false, true, 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Splash, NothingButTheLogosIsShown)
+{
+    start();
+    EXPECT_FALSE(splash->getPicture()->isShown()) << "no look yet: nothing to show while fading in";
+    runUntilNextStage();
+    EXPECT_TRUE(splash->getPicture()->isShown());
+    EXPECT_EQ(logoName(), "logo.jpg");
+}
+
 TEST_F(Splash, AMissingLogoIsReportedAndItsTimePassesWithNothingShown)
 {
     start(true, false);
