@@ -5,6 +5,7 @@
 #include "engine/kernel/iResourceManager.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
+#include "engine/ui/ScreenCallback.h"
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cSelectProfile.h"
 #include "engine/ui/cTextAnimButton.h"
@@ -36,10 +37,10 @@ cNewProfile* screen()
 cNewProfile::cNewProfile()
     : cBack(nullptr), m_ok_button(new cTextAnimButton(this)), m_name_field(new cTextBox(this))
 {
-    m_ok_button->setClickCallback(&okClicked);
+    m_ok_button->setClickCallback(&callScreen<cNewProfile, &cNewProfile::onOk, cButtonPrototype*>);
     loadXmlFile(kLayout, [this](const iXML& node) { load(node); });
     m_name_field->setCharFilter(&nameFilter);
-    m_name_field->setChangeCallback(&nameChanged);
+    m_name_field->setChangeCallback(&callScreen<cNewProfile, &cNewProfile::onNameChanged, cTextBox*>);
 }
 
 cNewProfile::~cNewProfile()
@@ -92,9 +93,9 @@ void cNewProfile::listen(bool on)
         return;
     void* self = static_cast<cView*>(this);
     if (on)
-        input->addKeyHandler(kEnterReleased, &okKey, self);
+        input->addKeyHandler(kEnterReleased, &callScreen<cNewProfile, &cNewProfile::onOk, void*>, self);
     else
-        input->removeKeyHandler(kEnterReleased, &okKey, self);
+        input->removeKeyHandler(kEnterReleased, &callScreen<cNewProfile, &cNewProfile::onOk, void*>, self);
 }
 
 const std::wstring& cNewProfile::getName() const
@@ -132,24 +133,6 @@ void cNewProfile::onOk()
     fadeOutAndDestroy();
     if (m_ok_callback)
         m_ok_callback();
-}
-
-void cNewProfile::okClicked(cButtonPrototype*)
-{
-    if (cNewProfile* self = screen())
-        self->onOk();
-}
-
-void cNewProfile::okKey(void*)
-{
-    if (cNewProfile* self = screen())
-        self->onOk();
-}
-
-void cNewProfile::nameChanged(cTextBox*)
-{
-    if (cNewProfile* self = screen())
-        self->onNameChanged();
 }
 
 } // namespace Engine

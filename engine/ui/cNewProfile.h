@@ -58,10 +58,6 @@ protected:
 private:
     void listen(bool on);
 
-    static void okClicked(cButtonPrototype* button);
-    static void okKey(void* owner);
-    static void nameChanged(cTextBox* field);
-
     cTextAnimButton* m_ok_button = nullptr;
     cTextBox* m_name_field = nullptr;
     Callback m_ok_callback = nullptr;

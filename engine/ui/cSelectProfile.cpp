@@ -9,6 +9,7 @@
 #include "engine/kernel/iResourceManager.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
+#include "engine/ui/ScreenCallback.h"
 #include "engine/ui/cListBox.h"
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cTextAnimButton.h"
@@ -49,10 +50,11 @@ cSelectProfile::cSelectProfile(bool hide_exit, bool load_now)
       m_big_logo(new cPicture(this)), m_name_plate(new cPicture(this)), m_prompt(new cTextLine(this)),
       m_hide_exit(hide_exit ? 1 : 0)
 {
-    m_ok_button->setClickCallback(&okClicked);
-    m_exit_button->setClickCallback(&exitClicked);
-    m_delete_button->setClickCallback(&deleteClicked);
-    m_name_field->setChangeCallback(&nameChanged);
+    m_ok_button->setClickCallback(&callScreen<cSelectProfile, &cSelectProfile::onOk, cButtonPrototype*>);
+    m_exit_button->setClickCallback(&callScreen<cSelectProfile, &cSelectProfile::onExit, cButtonPrototype*>);
+    m_delete_button->setClickCallback(
+        &callScreen<cSelectProfile, &cSelectProfile::onDelete, cButtonPrototype*>);
+    m_name_field->setChangeCallback(&callScreen<cSelectProfile, &cSelectProfile::onNameChanged, cTextBox*>);
     m_name_field->setCharFilter(&nameFilter);
     m_list->setOnSelect(&profileSelected);
     if (load_now)
@@ -142,12 +144,14 @@ void cSelectProfile::listen(bool on)
     void* self = static_cast<cView*>(this);
     if (on)
     {
-        input->addKeyHandler(kEnterReleased, &okKey, self);
-        input->addKeyHandler(kEscapeReleased, &exitKey, self);
+        input->addKeyHandler(kEnterReleased, &callScreen<cSelectProfile, &cSelectProfile::onOk, void*>, self);
+        input->addKeyHandler(kEscapeReleased, &callScreen<cSelectProfile, &cSelectProfile::onExit, void*>,
+                             self);
         return;
     }
-    input->removeKeyHandler(kEnterReleased, &okKey, self);
-    input->removeKeyHandler(kEscapeReleased, &exitKey, self);
+    input->removeKeyHandler(kEnterReleased, &callScreen<cSelectProfile, &cSelectProfile::onOk, void*>, self);
+    input->removeKeyHandler(kEscapeReleased, &callScreen<cSelectProfile, &cSelectProfile::onExit, void*>,
+                            self);
 }
 
 const std::wstring& cSelectProfile::getName() const
@@ -317,42 +321,6 @@ void cSelectProfile::onDeleteConfirmed(cYesNo* dialog)
 }
 
 // ---- callbacks of the widgets and keys
-
-void cSelectProfile::okClicked(cButtonPrototype*)
-{
-    if (cSelectProfile* self = screen())
-        self->onOk();
-}
-
-void cSelectProfile::exitClicked(cButtonPrototype*)
-{
-    if (cSelectProfile* self = screen())
-        self->onExit();
-}
-
-void cSelectProfile::deleteClicked(cButtonPrototype*)
-{
-    if (cSelectProfile* self = screen())
-        self->onDelete();
-}
-
-void cSelectProfile::okKey(void*)
-{
-    if (cSelectProfile* self = screen())
-        self->onOk();
-}
-
-void cSelectProfile::exitKey(void*)
-{
-    if (cSelectProfile* self = screen())
-        self->onExit();
-}
-
-void cSelectProfile::nameChanged(cTextBox*)
-{
-    if (cSelectProfile* self = screen())
-        self->onNameChanged();
-}
 
 void cSelectProfile::profileSelected(unsigned index, cListBox* list)
 {

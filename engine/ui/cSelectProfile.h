@@ -95,12 +95,6 @@ private:
     void setOkCaption(const std::wstring& caption);
     void showDeleteButton();
 
-    static void okClicked(cButtonPrototype* button);
-    static void exitClicked(cButtonPrototype* button);
-    static void deleteClicked(cButtonPrototype* button);
-    static void okKey(void* owner);
-    static void exitKey(void* owner);
-    static void nameChanged(cTextBox* field);
     static void profileSelected(unsigned index, cListBox* list);
     static void deleteConfirmed(cYesNo* dialog);
     static void deleteCancelled(cYesNo* dialog);
