@@ -1,5 +1,7 @@
 #include "game/controls/cTextBoxExt.h"
 
+#include <utility>
+
 #include "engine/devices/graphics/cFont.h"
 #include "engine/devices/graphics/cTexture.h"
 #include "engine/devices/iInput.h"
@@ -25,14 +27,7 @@ cTextBoxExt::cTextBoxExt(Engine::cView* parent) : Engine::cView(parent) {}
 cTextBoxExt::~cTextBoxExt()
 {
     // No disable notification comes on deletion, so the handlers go here.
-    if (Engine::iInput* input = Engine::iInput::getInstance())
-    {
-        input->removeKeyHandler(Engine::InputCode::kMousePressed, &cTextBoxExt::onPrimaryPress, this);
-        input->removeCharHandler(&cTextBoxExt::onCharacter, this);
-        input->removeKeyHandler(kLeftPressed, &cTextBoxExt::onLeft, this);
-        input->removeKeyHandler(kRightPressed, &cTextBoxExt::onRight, this);
-        input->removeKeyHandler(kDeletePressed, &cTextBoxExt::onDelete, this);
-    }
+    listen(false);
     if (m_font)
         m_font->decRef();
     if (m_texture)
@@ -114,28 +109,33 @@ void cTextBoxExt::update()
 
 void cTextBoxExt::onEnable()
 {
-    if (Engine::iInput* input = Engine::iInput::getInstance())
-    {
-        input->addKeyHandler(Engine::InputCode::kMousePressed, &cTextBoxExt::onPrimaryPress, this);
-        input->addCharHandler(&cTextBoxExt::onCharacter, this);
-        input->addKeyHandler(kLeftPressed, &cTextBoxExt::onLeft, this);
-        input->addKeyHandler(kRightPressed, &cTextBoxExt::onRight, this);
-        input->addKeyHandler(kDeletePressed, &cTextBoxExt::onDelete, this);
-    }
+    listen(true);
     Engine::cView::onEnable();
 }
 
 void cTextBoxExt::onDisable()
 {
-    if (Engine::iInput* input = Engine::iInput::getInstance())
-    {
-        input->removeKeyHandler(Engine::InputCode::kMousePressed, &cTextBoxExt::onPrimaryPress, this);
-        input->removeCharHandler(&cTextBoxExt::onCharacter, this);
-        input->removeKeyHandler(kLeftPressed, &cTextBoxExt::onLeft, this);
-        input->removeKeyHandler(kRightPressed, &cTextBoxExt::onRight, this);
-        input->removeKeyHandler(kDeletePressed, &cTextBoxExt::onDelete, this);
-    }
+    listen(false);
     Engine::cView::onDisable();
+}
+
+void cTextBoxExt::listen(bool on)
+{
+    Engine::iInput* input = Engine::iInput::getInstance();
+    if (!input)
+        return;
+    const std::pair<int, Engine::iInput::KeyHandler> keys[] = {
+        {Engine::InputCode::kMousePressed, &cTextBoxExt::onPrimaryPress},
+        {kLeftPressed, &cTextBoxExt::onLeft},
+        {kRightPressed, &cTextBoxExt::onRight},
+        {kDeletePressed, &cTextBoxExt::onDelete}};
+    for (const auto& [code, handler] : keys)
+        on ? void(input->addKeyHandler(code, handler, this))
+           : void(input->removeKeyHandler(code, handler, this));
+    if (on)
+        input->addCharHandler(&cTextBoxExt::onCharacter, this);
+    else
+        input->removeCharHandler(&cTextBoxExt::onCharacter, this);
 }
 
 float cTextBoxExt::measureText(const std::wstring& text) const

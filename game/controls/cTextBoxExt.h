@@ -60,6 +60,8 @@ public:
     Callback m_onChange = nullptr;
 
 private:
+    // Registers (true) or removes (false) the key, click and character handlers.
+    void listen(bool on);
     static void onPrimaryPress(void* owner);
     static void onCharacter(int character, void* owner);
     static void onLeft(void* owner);
