@@ -45,9 +45,7 @@ int openRetrying(const std::string& path, int flags)
 
 [[noreturn]] void throwOpenFailure(const std::string& path)
 {
-    const std::string message = "Can't open file \"" + path + "\".";
-    errorText() = message;
-    throw cString(message);
+    failWithError("Can't open file \"" + path + "\".");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <exception>
 #include <vector>
 
+#include "engine/kernel/ErrorReport.h"
 #include "engine/kernel/TextUtils.h"
 #include "engine/kernel/Utf16File.h"
 #include "engine/kernel/XmlEscape.h"
@@ -81,15 +82,7 @@ cStringManager::~cStringManager()
     {
         failure = "unknown error";
     }
-    try
-    {
-        if (iLogManager* logs = iLogManager::getInstance())
-            logs->getLog(L"error", false)
-                .printA("Missing texts not written to \"%s\": %s", kDumpFile, failure.c_str());
-    }
-    catch (...)
-    {
-    }
+    logErrorLine(std::string("Missing texts not written to \"") + kDumpFile + "\": " + failure);
 }
 
 const std::wstring& cStringManager::translate(const std::wstring& text)

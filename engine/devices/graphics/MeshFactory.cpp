@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/devices/graphics/MeshBytes.h"
+#include "engine/devices/graphics/ByteReading.h"
 #include "engine/devices/graphics/cAniMesh.h"
 #include "engine/devices/graphics/cAnimation.h"
 #include "engine/devices/graphics/cMesh.h"
@@ -23,22 +23,16 @@ std::vector<std::uint8_t>& fileBuffer()
     return buffer;
 }
 
-[[noreturn]] void fail(const std::string& message)
-{
-    errorText() = message;
-    throw cString(message);
-}
-
 } // namespace
 
 std::unique_ptr<iMesh> createMeshResource(const std::uint8_t* data, std::size_t size,
                                           const std::string& file_name)
 {
-    if (size < 4 || MeshBytes::u32At(data) != kMeshTag)
-        fail("Invalid mesh format. File:" + file_name);
+    if (size < 4 || ByteReading::u32At(data) != kMeshTag)
+        failWithError("Invalid mesh format. File:" + file_name);
     if (size < 8)
-        fail("Unexpected end of source. File:" + file_name);
-    switch (MeshBytes::u32At(data + 4))
+        failWithError("Unexpected end of source. File:" + file_name);
+    switch (ByteReading::u32At(data + 4))
     {
     case MeshFormat::kPositionNormal:
         return std::make_unique<cMesh<MeshFormat::kPositionNormal>>(data, size, file_name);
@@ -49,7 +43,7 @@ std::unique_ptr<iMesh> createMeshResource(const std::uint8_t* data, std::size_t 
     case MeshFormat::kSkinned:
         return std::make_unique<cAniMesh<MeshFormat::kSkinned>>(data, size, file_name);
     default:
-        fail("Undefined vertex format. Resource:" + file_name);
+        failWithError("Undefined vertex format. Resource:" + file_name);
     }
 }
 
@@ -57,7 +51,7 @@ std::unique_ptr<iMesh> createMeshResource(const std::string& file_name)
 {
     iFileManager* files = iFileManager::getInstance();
     if (!files)
-        fail("Mesh \"" + file_name + "\": there is no file manager to read it with.");
+        failWithError("Mesh \"" + file_name + "\": there is no file manager to read it with.");
     std::vector<std::uint8_t>& bytes = fileBuffer();
     files->readAll(file_name, bytes);
     return createMeshResource(bytes.data(), bytes.size(), file_name);

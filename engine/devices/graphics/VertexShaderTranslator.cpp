@@ -207,17 +207,12 @@ public:
 private:
     [[noreturn]] void fail(const std::string& what, std::size_t at) const
     {
-        const std::string message =
-            "Vertex shader \"" + m_file + "\": " + what + " at token " + std::to_string(at) + ".";
-        errorText() = message;
-        throw cString(message);
+        failWithError("Vertex shader \"" + m_file + "\": " + what + " at token " + std::to_string(at) + ".");
     }
     [[noreturn]] void failShort(const std::string& inside) const
     {
-        const std::string message = "Vertex shader \"" + m_file + "\": the file ends inside " + inside +
-                                    " (it holds " + std::to_string(m_tokens) + " whole tokens).";
-        errorText() = message;
-        throw cString(message);
+        failWithError("Vertex shader \"" + m_file + "\": the file ends inside " + inside + " (it holds " +
+                      std::to_string(m_tokens) + " whole tokens).");
     }
 
     // The next token; a read past the last whole token of the file is a failure.

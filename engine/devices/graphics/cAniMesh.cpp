@@ -3,14 +3,14 @@
 #include <cmath>
 #include <string>
 
-#include "engine/devices/graphics/MeshBytes.h"
+#include "engine/devices/graphics/ByteReading.h"
 #include "platform/gpu/Device.h"
 
 namespace Engine
 {
 
-using MeshBytes::fits;
-using MeshBytes::u32At;
+using ByteReading::fits;
+using ByteReading::u32At;
 
 namespace
 {
@@ -49,7 +49,7 @@ cAniMesh<Format>::cAniMesh(const std::uint8_t* data, std::size_t size, const std
     m_bones.reserve(static_cast<std::size_t>(bone_count));
     for (std::uint64_t i = 0; i < bone_count; ++i, offset += 64)
     {
-        m_bones.push_back(MeshBytes::matrixAt(data + offset));
+        m_bones.push_back(ByteReading::matrixAt(data + offset));
         // Skinning inverts each bind matrix: one that cannot be inverted would turn its vertices to NaN.
         if (!isInvertibleBind(m_bones.back()))
             this->fail("Invalid resource format (bind matrix of bone " + std::to_string(i) + ")");

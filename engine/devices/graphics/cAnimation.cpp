@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/devices/graphics/MeshBytes.h"
+#include "engine/devices/graphics/ByteReading.h"
 #include "engine/devices/graphics/cMesh.h"
 #include "engine/kernel/ErrorReport.h"
 #include "engine/kernel/cString.h"
@@ -15,9 +15,9 @@
 namespace Engine
 {
 
-using MeshBytes::f32At;
-using MeshBytes::fits;
-using MeshBytes::u32At;
+using ByteReading::f32At;
+using ByteReading::fits;
+using ByteReading::u32At;
 
 namespace
 {
@@ -83,9 +83,7 @@ cAnimation::cAnimation(const std::uint8_t* data, std::size_t size, const std::st
 
 void cAnimation::fail(const std::string& reason) const
 {
-    const std::string message = reason + ". File:" + m_file_name;
-    errorText() = message;
-    throw cString(message);
+    failWithError(reason + ". File:" + m_file_name);
 }
 
 void cAnimation::parse(const std::uint8_t* data, std::size_t size)
@@ -114,7 +112,7 @@ void cAnimation::parse(const std::uint8_t* data, std::size_t size)
             fail("Unexpected end of source");
         bone.keyframes.reserve(static_cast<std::size_t>(keyframes));
         for (std::uint64_t k = 0; k < keyframes; ++k, offset += kKeyframeBytes)
-            bone.keyframes.push_back({MeshBytes::matrixAt(data + offset), f32At(data + offset + 64)});
+            bone.keyframes.push_back({ByteReading::matrixAt(data + offset), f32At(data + offset + 64)});
         if (u32At(data + offset) != kMeshTag)
             fail("Invalid resource format");
         offset += 4;
@@ -257,9 +255,7 @@ cAnimation* cAnimation::get(iResourceManager& resources, const std::string& path
     if (auto* animation = dynamic_cast<cAnimation*>(resource))
         return animation;
     resource->decRef();
-    const std::string message = "Animation \"" + path + "\": the resource cached for it is no animation.";
-    errorText() = message;
-    throw cString(message);
+    failWithError("Animation \"" + path + "\": the resource cached for it is no animation.");
 }
 
 } // namespace Engine

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/devices/graphics/ByteReading.h"
 #include "engine/kernel/ErrorReport.h"
 #include "engine/kernel/cString.h"
 #include "engine/kernel/iFileManager.h"
@@ -30,25 +31,11 @@ std::vector<std::uint8_t>& fileBuffer()
     failWithError("Font file \"" + file_name + "\" is damaged: " + reason + ".");
 }
 
-// Little-endian reads from a buffer whose length the caller has checked.
-std::uint16_t u16At(const std::uint8_t* p)
-{
-    return std::uint16_t(p[0] | (p[1] << 8));
-}
-std::uint32_t u32At(const std::uint8_t* p)
-{
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-           (std::uint32_t(p[3]) << 24);
-}
-float f32At(const std::uint8_t* p)
-{
-    const std::uint32_t bits = u32At(p);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
 } // namespace
+
+using ByteReading::f32At;
+using ByteReading::u16At;
+using ByteReading::u32At;
 
 cFont::cFont(const std::string& file_name)
 {
@@ -75,8 +62,8 @@ void cFont::parse(const std::uint8_t* bytes, std::size_t size, const std::string
     std::size_t offset = 8;
     const std::size_t ranges_room = (size - offset) / kRangeBytes;
     if (range_count > kMaxRanges || range_count > ranges_room)
-        damaged(file_name, "it declares " + std::to_string(range_count) + " character ranges, but holds room for " +
-                               std::to_string(ranges_room));
+        damaged(file_name, "it declares " + std::to_string(range_count) +
+                               " character ranges, but holds room for " + std::to_string(ranges_room));
     const std::uint8_t* ranges = bytes + offset;
     offset += std::size_t(range_count) * kRangeBytes;
 
@@ -126,8 +113,8 @@ void cFont::parse(const std::uint8_t* bytes, std::size_t size, const std::string
                                std::to_string(glyph_count) + " glyphs");
     if (dropped > 0)
         logErrorLine("Font file \"" + file_name + "\": " + std::to_string(dropped) + " of its " +
-                 std::to_string(range_count) +
-                 " character ranges lie backwards or reach past its glyphs and were left out.");
+                     std::to_string(range_count) +
+                     " character ranges lie backwards or reach past its glyphs and were left out.");
 }
 
 long cFont::findGlyph(wchar_t character) const
@@ -157,7 +144,8 @@ bool cFont::hasGlyph(wchar_t character) const
 
 void cFont::registerLoader(iResourceManager& resources)
 {
-    resources.registerLoader(ResourceKind::kFont, [](const std::string& path) -> std::unique_ptr<iResource>
+    resources.registerLoader(ResourceKind::kFont,
+                             [](const std::string& path) -> std::unique_ptr<iResource>
                              { return std::make_unique<cFont>(path); });
 }
 

@@ -67,12 +67,13 @@ void cFontRenderTarget::render()
     }
     catch (const cString& failure)
     {
-        logErrorLine("The texture of the text \"" + wideToUtf8(m_text) + "\" cannot be made: " + failure.narrow());
+        logErrorLine("The texture of the text \"" + wideToUtf8(m_text) +
+                     "\" cannot be made: " + failure.narrow());
         return;
     }
     adopt(*creator, texture, line.width, line.height);
     creator->getDevice().updateTexture(texture, 0, 0, int(line.width), int(line.height), rgba.data(),
-                                      int(line.width) * 4);
+                                       int(line.width) * 4);
 }
 
 } // namespace Engine

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/devices/graphics/BatchState.h"
+#include "engine/devices/graphics/DeviceValues.h"
 #include "engine/devices/graphics/Screenshot.h"
 #include "engine/devices/graphics/iDeviceShader.h"
 #include "engine/devices/graphics/iDeviceTexture.h"
@@ -44,13 +45,6 @@ bool constantBool(const wchar_t* key, bool fallback)
     if (iConstants* constants = iConstants::getInstance())
         constants->getBool(kSection, key, value);
     return value;
-}
-
-platform::gpu::Mat4 toDevice(const Matrix4& matrix)
-{
-    platform::gpu::Mat4 out;
-    std::memcpy(out.m, matrix.m, sizeof(out.m));
-    return out;
 }
 
 Matrix4 transposed(const Matrix4& matrix)
@@ -597,9 +591,7 @@ void cGraphics::saveScreenshot(const std::wstring& name, float left, float top, 
             error = failure.what();
         }
     }
-    if (iLogManager* logs = iLogManager::getInstance())
-        logs->getLog(L"error", false)
-            .printA("The screenshot \"%s\" was not written: %s", file_name.c_str(), error.c_str());
+    logErrorLine("The screenshot \"" + file_name + "\" was not written: " + error);
 }
 
 // ---- coordinates ---------------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 #include "engine/devices/graphics/cMesh.h"
 
-#include "engine/devices/graphics/MeshBytes.h"
+#include "engine/devices/graphics/ByteReading.h"
 #include "engine/devices/graphics/iGraphResourceCreator.h"
 #include "engine/kernel/ErrorReport.h"
 #include "engine/kernel/cString.h"
@@ -9,25 +9,8 @@
 namespace Engine
 {
 
-using MeshBytes::fits;
-using MeshBytes::u32At;
-
-namespace
-{
-
-void logError(const std::string& text)
-{
-    try
-    {
-        if (iLogManager* logs = iLogManager::getInstance())
-            logs->getLog(L"error", false).printA("%s", text.c_str());
-    }
-    catch (...)
-    {
-    }
-}
-
-} // namespace
+using ByteReading::fits;
+using ByteReading::u32At;
 
 template <unsigned Format>
 cMesh<Format>::cMesh(const std::uint8_t* data, std::size_t size, const std::string& file_name)
@@ -98,9 +81,7 @@ template <unsigned Format> cMesh<Format>::~cMesh()
 
 template <unsigned Format> void cMesh<Format>::fail(const std::string& reason) const
 {
-    const std::string message = reason + ". File:" + m_file_name;
-    errorText() = message;
-    throw cString(message);
+    failWithError(reason + ". File:" + m_file_name);
 }
 
 template <unsigned Format> platform::gpu::VertexLayout cMesh<Format>::getVertexLayout() const
@@ -175,7 +156,7 @@ template <unsigned Format> void cMesh<Format>::reload()
     if (!createBuffers(error))
     {
         releaseBuffers();
-        logError("Mesh \"" + m_file_name + "\": " + error);
+        logErrorLine("Mesh \"" + m_file_name + "\": " + error);
     }
 }
 
@@ -193,7 +174,7 @@ template <unsigned Format> void cMesh<Format>::restoreDeviceObjects()
     if (!createBuffers(error))
     {
         releaseBuffers();
-        logError("Mesh \"" + m_file_name + "\": " + error);
+        logErrorLine("Mesh \"" + m_file_name + "\": " + error);
     }
 }
 

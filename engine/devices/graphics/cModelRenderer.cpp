@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/devices/graphics/DeviceValues.h"
 #include "engine/devices/graphics/cAnimation.h"
 #include "engine/devices/graphics/iDeviceTexture.h"
 #include "engine/devices/graphics/iMesh.h"
@@ -17,21 +18,6 @@ using platform::gpu::Filter;
 
 namespace
 {
-
-platform::gpu::Mat4 toDevice(const Matrix4& matrix)
-{
-    platform::gpu::Mat4 out;
-    std::memcpy(out.m, matrix.m, sizeof(out.m));
-    return out;
-}
-
-void copyColor(const DXColor& color, float out[4])
-{
-    out[0] = color.r;
-    out[1] = color.g;
-    out[2] = color.b;
-    out[3] = color.a;
-}
 
 platform::gpu::Material toDevice(const sMaterial& material)
 {

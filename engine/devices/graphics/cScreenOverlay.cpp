@@ -169,8 +169,9 @@ void cScreenOverlay::loadBorderTextures()
     constants->getVector3(kSection, L"up_border_texture_size", m_up_size);
     if (m_left_texture && m_up_texture &&
         !(m_left_size.x > 0 && m_left_size.y > 0 && m_up_size.x > 0 && m_up_size.y > 0))
-        logErrorLine("The border textures have no tile size (left_border_texture_size, up_border_texture_size): "
-                 "the bars are drawn plain.");
+        logErrorLine(
+            "The border textures have no tile size (left_border_texture_size, up_border_texture_size): "
+            "the bars are drawn plain.");
 }
 
 void cScreenOverlay::buildBorders(const sScreenLayout& layout, bool load_textures)

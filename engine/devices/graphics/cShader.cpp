@@ -99,14 +99,7 @@ void cShader::reportFailure(const std::string& error) const
     const std::string message =
         "Vertex shader \"" + m_file_name + "\": the device refuses the program: " + error;
     errorText() = message;
-    try
-    {
-        if (iLogManager* logs = iLogManager::getInstance())
-            logs->getLog(L"error", false).printA("%s", message.c_str());
-    }
-    catch (...)
-    {
-    }
+    logErrorLine(message);
 }
 
 void cShader::registerLoader(iResourceManager& resources)

@@ -31,9 +31,7 @@ std::vector<std::uint8_t>& fileBuffer()
 
 [[noreturn]] void fail(const std::string& file_name, const std::string& reason)
 {
-    const std::string message = "Can't load texture \"" + file_name + "\": " + reason;
-    errorText() = message;
-    throw cString(message);
+    failWithError("Can't load texture \"" + file_name + "\": " + reason);
 }
 
 } // namespace
@@ -219,7 +217,7 @@ void cTexture::restoreDeviceObjects()
         return;
     if (m_source == Source::File)
         logErrorLine("Texture \"" + m_file_name + "\" could not be made again after the device was lost (" +
-                 error + "); it stays transparent until it is loaded again.");
+                     error + "); it stays transparent until it is loaded again.");
     // A blank texture of the old size: the texture is never left without a device texture.
     m_texture = m_device->createTexture(int(m_surface_width), int(m_surface_height), nullptr);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/devices/graphics/DeviceValues.h"
 #include "engine/kernel/Vector3.h"
 #include "engine/kernel/iConstants.h"
 
@@ -14,14 +15,6 @@ namespace
 
 // Tables the constants may ask for; a larger count is a damaged file, not a wish for more.
 constexpr int kMaxTables = 256;
-
-void copyColor(const DXColor& color, float out[4])
-{
-    out[0] = color.r;
-    out[1] = color.g;
-    out[2] = color.b;
-    out[3] = color.a;
-}
 
 platform::gpu::Light readLight(iConstants& constants, const std::wstring& section, int index)
 {

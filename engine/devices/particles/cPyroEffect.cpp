@@ -11,6 +11,7 @@
 #include "engine/devices/particles/iParticleEmitter.h"
 #include "engine/devices/particles/iParticleFile.h"
 #include "engine/devices/particles/iParticleLibrary.h"
+#include "engine/kernel/ErrorReport.h"
 #include "engine/kernel/TextUtils.h"
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/cString.h"
@@ -30,9 +31,7 @@ constexpr float kMaxStep = 0.05f;
 
 void logFailure(const std::string& file_name, const std::string& reason)
 {
-    if (iLogManager* logs = iLogManager::getInstance())
-        logs->getLog(L"error", false)
-            .printA("The particle effect \"%s\" is not played: %s", file_name.c_str(), reason.c_str());
+    logErrorLine("The particle effect \"" + file_name + "\" is not played: " + reason);
 }
 
 // A time from the frame clock or a file: what is not a finite, positive number counts as none.

@@ -6,10 +6,15 @@
 
 #include "engine/kernel/Matrix4.h"
 
-namespace Engine::MeshBytes
+namespace Engine::ByteReading
 {
 
-// Little-endian reads from bytes whose length the caller has checked.
+// Little-endian reads from bytes whose length the caller has checked (mesh, animation and font files).
+inline std::uint16_t u16At(const std::uint8_t* p)
+{
+    return std::uint16_t(p[0] | (p[1] << 8));
+}
+
 inline std::uint32_t u32At(const std::uint8_t* p)
 {
     return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
@@ -39,4 +44,4 @@ inline bool fits(std::size_t size, std::uint64_t offset, std::uint64_t count)
     return offset <= size && count <= size - offset;
 }
 
-} // namespace Engine::MeshBytes
+} // namespace Engine::ByteReading
