@@ -113,7 +113,8 @@ unsigned cModelRenderer::draw(const sMeshDrawRecord& record, unsigned flags, con
         const unsigned mesh_bones =
             std::min(static_cast<unsigned>(mesh.getBones()->size()), platform::gpu::kMaxBones);
         const platform::gpu::Mat4 at_placement = toDevice(placement);
-        std::vector<platform::gpu::Mat4> palette(std::max(count, mesh_bones), at_placement);
+        const unsigned palette_size = std::max(count, mesh_bones);
+        std::fill_n(m_palette.begin(), palette_size, at_placement);
         for (unsigned i = 0; i < count; ++i)
         {
             Matrix4 bone = animation.getBoneMatrix(i);
@@ -124,9 +125,9 @@ unsigned cModelRenderer::draw(const sMeshDrawRecord& record, unsigned flags, con
                 bone *= 1.0f - weight;
                 bone += previous;
             }
-            palette[i] = toDevice(Matrix4::multiply(bone, placement));
+            m_palette[i] = toDevice(Matrix4::multiply(bone, placement));
         }
-        m_device.setBoneMatrices(0, palette.data(), static_cast<std::uint32_t>(palette.size()));
+        m_device.setBoneMatrices(0, m_palette.data(), palette_size);
         state.vertexBlend = true;
     }
     else

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "engine/devices/graphics/sLightTable.h"
@@ -37,6 +38,8 @@ private:
     std::vector<sLightTable> m_tables;
     // Lights 0 .. m_enabled_lights - 1 are enabled on the device.
     unsigned m_enabled_lights = 0;
+    // The bone palette of the skinned draw being made (kept, so that no draw allocates one).
+    std::array<platform::gpu::Mat4, platform::gpu::kMaxBones> m_palette{};
 };
 
 } // namespace Engine

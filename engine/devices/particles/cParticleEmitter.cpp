@@ -12,15 +12,6 @@ namespace
 
 constexpr float kDegreesToRadians = 0.017453292f;
 
-// The vertex the emitter writes: position, colour 0xAARRGGBB, one texture coordinate pair.
-struct sParticleVertex
-{
-    float x, y, z;
-    std::uint32_t color;
-    float u, v;
-};
-static_assert(sizeof(sParticleVertex) == 24);
-
 constexpr unsigned kVertexFormat =
     ParticleVertexFormat::kPosition | ParticleVertexFormat::kDiffuse | ParticleVertexFormat::kTex1;
 
@@ -143,7 +134,9 @@ void cParticleEmitter::render()
     }
 
     const unsigned count = std::min<unsigned>(unsigned(m_particles.size()), m_buffer_quads);
-    std::vector<sParticleVertex> vertices(std::size_t(count) * 4);
+    // Kept between renders, so that a frame does not allocate its vertices.
+    std::vector<sParticleVertex>& vertices = m_vertices;
+    vertices.resize(std::size_t(count) * 4);
     for (unsigned i = 0; i < count; ++i)
     {
         const sParticle& particle = m_particles[i];

@@ -14,6 +14,15 @@ namespace Engine
 class iParticleTexture;
 class iParticleVertexBuffer;
 
+// The vertex the emitter writes: position, colour 0xAARRGGBB, one texture coordinate pair.
+struct sParticleVertex
+{
+    float x, y, z;
+    std::uint32_t color;
+    float u, v;
+};
+static_assert(sizeof(sParticleVertex) == 24);
+
 // The library's emitter: particles born at the emission point with a random life, speed and direction
 // from the template, pulled by gravity, growing or shrinking and changing colour over their life, and
 // drawn as one textured quad each. The random sequence depends only on the seed the emitter was made
@@ -56,6 +65,7 @@ private:
     std::shared_ptr<sParticleContext> m_context;
     std::unique_ptr<iParticleVertexBuffer> m_buffer;
     unsigned m_buffer_quads = 0;
+    std::vector<sParticleVertex> m_vertices;
     std::vector<sParticle> m_particles;
     float m_pending = 0.0f; // particles due but not yet born (the fraction of one)
     std::uint32_t m_seed;
