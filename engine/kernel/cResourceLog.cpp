@@ -9,6 +9,7 @@
 #include "engine/kernel/ErrorReport.h"
 #include "engine/kernel/ResourcePath.h"
 #include "engine/kernel/TextUtils.h"
+#include "engine/kernel/Utf16File.h"
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/cAtlasTable.h"
 #include "engine/kernel/cString.h"
@@ -40,14 +41,8 @@ std::wstring cResourceLog::text(const iResourceManager& resources)
 
 void cResourceLog::write(const iResourceManager& resources, iFileManager& files, const std::string& file_name)
 {
-    const std::u16string units = wideToUtf16(text(resources));
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(units.size() * 2);
-    for (char16_t unit : units)
-    {
-        bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-        bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
-    }
+    // UTF-16 without a byte-order mark.
+    const std::vector<std::uint8_t> bytes = utf16FileBytes(text(resources), false);
 
     std::unique_ptr<iFile> file = files.create(file_name, true);
     if (file->write(bytes.data(), static_cast<std::uint32_t>(bytes.size())) !=
@@ -80,7 +75,7 @@ void cResourceLog::load(iResourceManager& resources, const iXML& log, std::size_
         const std::string path = normalizeResourcePath(entry->getAttribute(L"Path"));
         if (!isSafeResourcePath(path))
             failWithError("Resource log \"" + log_name + "\": entry " + std::to_string(index) +
-                 " has no valid path (\"" + path + "\").");
+                          " has no valid path (\"" + path + "\").");
 
         if (kind == ResourceKind::kXML)
         {
