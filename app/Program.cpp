@@ -65,8 +65,7 @@ void copyCut(char* buffer, std::size_t size, const char* text)
 
 sCrashMessage::sCrashMessage(const char* text, const char* link)
 {
-    std::memset(this->text, 0, sizeof this->text);
-    std::memset(this->link, 0, sizeof this->link);
+    // Each setter clears its whole buffer first.
     setText(text);
     setLink(link);
 }
@@ -81,7 +80,7 @@ void sCrashMessage::setLink(const char* value)
     copyCut(link, sizeof link, value);
 }
 
-void shutdownKeepEngine()
+void shutdown()
 {
     try
     {
@@ -101,11 +100,6 @@ void shutdownKeepEngine()
     {
         // Shut-down goes on whatever fails; the process is ending.
     }
-}
-
-void shutdown()
-{
-    shutdownKeepEngine();
     try
     {
         delete Engine::iEngine::getInstance();

@@ -46,8 +46,6 @@ cPreload* currentSplash();
 // Stops the frame and deletes the game object, the profile and then the engine; never throws. A splash
 // still up (the window was closed during it) goes before the engine, while its picture can be released.
 void shutdown();
-// The same without deleting the engine.
-void shutdownKeepEngine();
 
 // Appends the crash text to the process-wide error text and reports it in the "error" log and a
 // message box, so both show the same words.
