@@ -102,9 +102,9 @@ void cPreload::showLogo(const char* name)
         m_picture->hide();
         return;
     }
-    m_picture->setPicture(name);
-    m_picture->setSize(Vector2(float(texture->getSurfaceWidth()) * texture->getUExtent(),
-                               float(texture->getSurfaceHeight()) * texture->getVExtent()));
+    // The texture already fetched: the picture takes its own reference to it.
+    m_picture->setPictureTexture(texture);
+    m_picture->setSize(Vector2(float(texture->getImageWidth()), float(texture->getImageHeight())));
     texture->decRef();
     m_picture->show();
 }
