@@ -53,6 +53,14 @@ template <class Load> bool loadXmlFile(const std::string& name, Load&& load)
     return true;
 }
 
+// Loads the view from the node's child of that name, when the node has one.
+template <class View> void loadChild(const iXML& node, const char* name, View& view)
+{
+    iXML* child = nullptr;
+    if (node.getChild(name, child) && child)
+        view.load(*child);
+}
+
 // Runs a resource request for a widget's layout; a failure is written to the "error" log as
 // `what "name" could not be loaded: reason` and answers an empty result, so that one bad name in a
 // layout leaves an element without its resource instead of ending the game.

@@ -23,13 +23,6 @@ cListBox* listBoxOf(cButtonPrototype* button)
     return dynamic_cast<cListBox*>(button->getParent());
 }
 
-void loadChild(const iXML& node, const char* name, cView& view)
-{
-    iXML* child = nullptr;
-    if (node.getChild(name, child) && child)
-        view.load(*child);
-}
-
 } // namespace
 
 cListBox::cListBox(cView* parent)

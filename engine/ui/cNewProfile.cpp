@@ -20,13 +20,6 @@ namespace
 // Enter released (set-1 scan code).
 constexpr int kEnterReleased = InputCode::kKeyReleased + 28;
 
-void loadChild(const iXML& node, const char* name, cView& view)
-{
-    iXML* child = nullptr;
-    if (node.getChild(name, child) && child)
-        view.load(*child);
-}
-
 cNewProfile* screen()
 {
     return cNewProfile::getInstance();

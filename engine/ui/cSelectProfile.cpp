@@ -29,13 +29,6 @@ constexpr wchar_t kNoBreakSpace = 160;
 constexpr int kEnterReleased = InputCode::kKeyReleased + 28;
 constexpr int kEscapeReleased = InputCode::kKeyReleased + 1;
 
-void loadChild(const iXML& node, const char* name, cView& view)
-{
-    iXML* child = nullptr;
-    if (node.getChild(name, child) && child)
-        view.load(*child);
-}
-
 cSelectProfile* screen()
 {
     return cSelectProfile::getInstance();

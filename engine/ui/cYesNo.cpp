@@ -22,13 +22,6 @@ constexpr int kEnterReleased = InputCode::kKeyReleased + 28;
 constexpr int kSpaceReleased = InputCode::kKeyReleased + 57;
 constexpr int kEscapeReleased = InputCode::kKeyReleased + 1;
 
-void loadChild(const iXML& node, const char* name, cView& view)
-{
-    iXML* child = nullptr;
-    if (node.getChild(name, child) && child)
-        view.load(*child);
-}
-
 cYesNo* dialogOf(void* owner)
 {
     return static_cast<cYesNo*>(static_cast<cView*>(owner));
