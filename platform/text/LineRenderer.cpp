@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <tuple>
 
 #include "platform/images/Image.h"
 #include "platform/text/FontFace.h"
@@ -20,7 +22,8 @@ constexpr const char* kFallbackBoldFile = "/usr/share/fonts/truetype/dejavu/Deja
 
 bool sameName(const std::string& a, const std::string& b)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y)
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y)
                       { return std::tolower((unsigned char)x) == std::tolower((unsigned char)y); });
 }
 
@@ -61,7 +64,11 @@ std::u32string decodeUtf8(const std::string& text)
     while (i < text.size())
     {
         const unsigned char lead = (unsigned char)text[i];
-        int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
+        int extra = lead < 0x80         ? 0
+                    : (lead >> 5) == 6  ? 1
+                    : (lead >> 4) == 14 ? 2
+                    : (lead >> 3) == 30 ? 3
+                                        : -1;
         char32_t code = extra == 0 ? lead : extra == 1 ? lead & 0x1F : extra == 2 ? lead & 0x0F : lead & 0x07;
         bool valid = extra >= 0 && i + std::size_t(extra) < text.size() + (extra == 0 ? 1 : 0);
         for (int k = 1; valid && k <= extra; ++k)
@@ -80,6 +87,33 @@ std::u32string decodeUtf8(const std::string& text)
         i += std::size_t(extra) + 1;
     }
     return out;
+}
+
+} // namespace
+
+namespace
+{
+
+// The face for the family, style and size, opened once and kept: a frame may draw several lines (the
+// overlay does), and opening a face matches the family and reads and parses its file. Only faces that
+// opened are kept, so a failure is tried again next time.
+const FontFace* openFace(const std::string& family, bool bold, unsigned pixel_size, std::string& error)
+{
+    using Key = std::tuple<std::string, bool, unsigned>;
+    static std::map<Key, std::unique_ptr<FontFace>> faces;
+    Key key{family, bold, pixel_size};
+    if (auto found = faces.find(key); found != faces.end())
+        return found->second.get();
+    const std::string file = findFaceFile(family, bold);
+    if (file.empty())
+    {
+        error = "no font file for \"" + family + "\" nor for \"" + kFallbackFamily + "\"";
+        return nullptr;
+    }
+    std::unique_ptr<FontFace> face = FontFace::open(file, pixel_size, error);
+    if (!face)
+        return nullptr;
+    return faces.emplace(std::move(key), std::move(face)).first->second.get();
 }
 
 } // namespace
@@ -108,13 +142,7 @@ bool renderLine(const std::string& utf8, const std::string& family, bool bold, u
     const std::u32string text = decodeUtf8(utf8);
     if (text.empty())
         return true;
-    const std::string file = findFaceFile(family, bold);
-    if (file.empty())
-    {
-        error = "no font file for \"" + family + "\" nor for \"" + kFallbackFamily + "\"";
-        return false;
-    }
-    std::unique_ptr<FontFace> face = FontFace::open(file, pixel_size, error);
+    const FontFace* face = openFace(family, bold, pixel_size, error);
     if (!face)
         return false;
 
