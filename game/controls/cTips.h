@@ -114,7 +114,10 @@ public:
         }
         if (m_direction == Showing && m_tip_alpha >= 1.0f)
         {
-            placeTip();
+            // A shown tip follows its button; placing it again while the button stays would rebuild the
+            // back's look every frame.
+            if (T::getPosition() != m_placed_at)
+                placeTip();
             return;
         }
         if (m_direction == Hiding && m_tip_alpha <= 0.0f)
@@ -211,6 +214,7 @@ public:
     void placeTip()
     {
         const Vector2 p = T::getPosition();
+        m_placed_at = p;
         float dx = m_offset.x;
         float dy = m_offset.y;
         if (p.x > 400.0f)
@@ -284,4 +288,6 @@ private:
     Engine::cPicture* m_back = nullptr;
     Engine::cState m_corner_look;
     bool m_has_corner_look = false;
+    // Where the button was when the tip was last placed.
+    Vector2 m_placed_at{-1.0e9f, -1.0e9f};
 };
