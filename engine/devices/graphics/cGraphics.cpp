@@ -157,10 +157,20 @@ void cGraphics::readConfiguration()
     if (width <= 0 || height <= 0)
         width = 800, height = 600;
     DXColor back(0.0f, 0.0f, 0.0f, 1.0f);
+    DXColor overlay(1.0f, 1.0f, 1.0f, 1.0f);
     if (iConstants* constants = iConstants::getInstance())
+    {
         constants->getDXColor(kSection, L"back_color", back);
+        constants->getDXColor(kSection, L"sys_font_color", overlay);
+    }
     m_clear_color = back.toARGB();
+    m_overlay_color = overlay.toARGB();
     m_force_windowed = constantBool(L"force_windowed", false);
+    // The overlay's switches, read here once rather than looked up every frame.
+    m_show_texture_memory = constantBool(L"show_texture_memory", false);
+    m_show_fps = constantBool(L"show_fps", false);
+    m_show_triangles = constantBool(L"show_triangles", false);
+    m_show_cursor_pos = constantBool(L"show_cursor_pos", false);
     const platform::WindowPoint desktop = m_window->desktopSize();
     m_layout = makeScreenLayout(width, height, desktop.x, desktop.y, fullscreen);
     m_fullscreen = fullscreen;
@@ -347,7 +357,7 @@ void cGraphics::clearTarget()
 {
     if (m_cleared)
         return;
-    const std::uint32_t color = constantBool(L"show_triangles", false) ? 0xFF000000u : m_clear_color;
+    const std::uint32_t color = m_show_triangles ? 0xFF000000u : m_clear_color;
     m_device->clear(color, 0.0f, 0);
     m_cleared = true;
 }
@@ -373,10 +383,16 @@ void cGraphics::endFrame()
 
 void cGraphics::drawOverlay()
 {
+    if (!m_show_texture_memory && !m_show_fps && !m_show_triangles && !m_show_cursor_pos &&
+        m_debug_text.empty())
+    {
+        m_last_overlay_text.clear();
+        return;
+    }
     std::wostringstream text;
-    if (constantBool(L"show_texture_memory", false))
+    if (m_show_texture_memory)
         text << cScreenOverlay::textureMemoryLine(m_texture_memory);
-    if (constantBool(L"show_fps", false))
+    if (m_show_fps)
     {
         const iLogic* logic = iLogic::getInstance();
         const iTime* clock = iTime::getInstance();
@@ -384,9 +400,9 @@ void cGraphics::drawOverlay()
         text << L"PPS: " << (logic ? logic->getLogicFps() : 0.0f) << L"\n";
         text << L"TPS: " << (clock ? clock->getFps() : 0.0f) << L"\n";
     }
-    if (constantBool(L"show_triangles", false))
+    if (m_show_triangles)
         text << L"Triangles: " << m_triangles << L"\n";
-    if (constantBool(L"show_cursor_pos", false))
+    if (m_show_cursor_pos)
         if (const iLogic* logic = iLogic::getInstance())
             if (const Vector2* cursor = logic->getCursorPosition())
                 text << L"X: " << cursor->x << L"\nY: " << cursor->y << L"\n";
@@ -396,10 +412,7 @@ void cGraphics::drawOverlay()
     m_last_overlay_text = m_debug_text;
     if (m_debug_text.empty())
         return;
-    DXColor colour(1.0f, 1.0f, 1.0f, 1.0f);
-    if (iConstants* constants = iConstants::getInstance())
-        constants->getDXColor(kSection, L"sys_font_color", colour);
-    m_overlay->drawText(m_debug_text, colour.toARGB());
+    m_overlay->drawText(m_debug_text, m_overlay_color);
 }
 
 void cGraphics::drawBatches(const sSpriteBatch* batches, std::size_t count)

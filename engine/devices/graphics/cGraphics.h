@@ -165,6 +165,11 @@ private:
     bool m_fullscreen = false;
     bool m_scaled_window = false;
     bool m_force_windowed = false;
+    bool m_show_texture_memory = false;
+    bool m_show_fps = false;
+    bool m_show_triangles = false;
+    bool m_show_cursor_pos = false;
+    std::uint32_t m_overlay_color = 0xFFFFFFFF;
     bool m_presented = true;
     bool m_in_frame = false;
     bool m_cleared = false;
