@@ -1,5 +1,7 @@
 #include "engine/kernel/FileDescriptorIo.h"
 
+#include <fcntl.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +12,15 @@
 
 namespace Engine
 {
+
+int descriptorOpen(const char* path, int flags, unsigned mode)
+{
+    int fd;
+    do
+        fd = ::open(path, flags, mode);
+    while (fd < 0 && (errno == EINTR || errno == EAGAIN));
+    return fd;
+}
 
 std::uint32_t descriptorSize(int fd)
 {

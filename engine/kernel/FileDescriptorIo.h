@@ -9,6 +9,8 @@ namespace Engine
 // The file operations that disk files and atomically written files share, over an open POSIX
 // descriptor. Each retries on EINTR/EAGAIN and keeps the iFile conventions for sizes and results.
 
+// Opens the path (mode for a file it creates), retrying on EINTR/EAGAIN; the descriptor, or -1 with errno.
+int descriptorOpen(const char* path, int flags, unsigned mode = 0600);
 // The file's size in bytes; 0 when it cannot be told.
 std::uint32_t descriptorSize(int fd);
 // Moves the position (origin iFile::kSeekBegin, kSeekCurrent or kSeekEnd); the new position, or -1

@@ -67,9 +67,7 @@ cAtomicFile::cAtomicFile(const std::string& target, bool keepContent, Committed 
     int source = -1;
     if (keepContent)
     {
-        do
-            source = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
-        while (source < 0 && errno == EINTR);
+        source = descriptorOpen(target.c_str(), O_RDONLY | O_CLOEXEC);
         if (source < 0)
             failWithError("Can't open file \"" + target + "\".");
     }

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "engine/kernel/ErrorReport.h"
+#include "engine/kernel/FileDescriptorIo.h"
 #include "engine/kernel/TextUtils.h"
 #include "engine/kernel/cAtomicFile.h"
 #include "engine/kernel/cPackArchive.h"
@@ -239,7 +240,7 @@ std::string cFileManager::readAppDirectory()
         if (isPlainFolderName(candidate))
             return candidate;
         logErrorLine("The user folder name \"" + candidate +
-                 "\" of sys/constants.xml is not a plain folder name; it is not used.");
+                     "\" of sys/constants.xml is not a plain folder name; it is not used.");
     }
     return kFallbackDirectory;
 }
@@ -364,13 +365,13 @@ void cFileManager::walkPacks(const std::string& folder, int kind, Index& target,
             if (!userSide)
                 failWithError("The pack \"" + path + "\" cannot be read: " + error.narrow());
             logErrorLine("The pack \"" + path +
-                     "\" in the user folder cannot be read and is skipped: " + error.narrow());
+                         "\" in the user folder cannot be read and is skipped: " + error.narrow());
             errorText() = errorBefore;
             continue;
         }
         if (refused > 0)
             logErrorLine("The pack \"" + path + "\": " + std::to_string(refused) +
-                     " entries left out, the first " + firstRefusal + ".");
+                         " entries left out, the first " + firstRefusal + ".");
         for (auto& [name, entry] : found)
             target[name] = std::move(entry);
     }
@@ -393,10 +394,7 @@ std::unique_ptr<iFile> cFileManager::openRealFileW(const std::wstring& path, boo
 
 bool cFileManager::diskFileExists(const std::string& path)
 {
-    int fd;
-    do
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    while (fd < 0 && (errno == EINTR || errno == EAGAIN));
+    const int fd = descriptorOpen(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
     ::close(fd);
@@ -526,8 +524,8 @@ std::size_t cFileManager::readAll(const std::string& name, std::vector<std::uint
     {
         out.clear();
         out.shrink_to_fit();
-        failWithError("Can't read file \"" + name + "\": " + std::to_string(done) + " of " + std::to_string(size) +
-             " bytes arrived.");
+        failWithError("Can't read file \"" + name + "\": " + std::to_string(done) + " of " +
+                      std::to_string(size) + " bytes arrived.");
     }
     file->close();
     return size;

@@ -11,6 +11,7 @@
 #include <new>
 
 #include "engine/kernel/ErrorReport.h"
+#include "engine/kernel/FileDescriptorIo.h"
 #include "engine/kernel/cString.h"
 
 namespace Engine
@@ -98,10 +99,7 @@ int ZCALLBACK memoryError(voidpf, voidpf)
 std::shared_ptr<cPackArchive> cPackArchive::openPackForSearch(const std::string& path)
 {
     const std::string message = path + " cannot be opened.";
-    int fd;
-    do
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    while (fd < 0 && errno == EINTR);
+    const int fd = descriptorOpen(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         failWithError(message);
     struct stat info
@@ -246,8 +244,8 @@ bool cPackArchive::packFindFirst(sPackEntry& entry)
     if (result != UNZ_OK)
         failWithError("Pack finder raise error during begin of search. (" + m_path + ")");
     if (!describeCurrent(entry))
-        failWithError("Pack finder raise error during begin of search. (File name can't be obtained.) (" + m_path +
-             ")");
+        failWithError("Pack finder raise error during begin of search. (File name can't be obtained.) (" +
+                      m_path + ")");
     return true;
 }
 
@@ -261,7 +259,8 @@ bool cPackArchive::packFindNext(sPackEntry& entry)
     if (result != UNZ_OK)
         failWithError("Pack finder raise error during search. (" + m_path + ")");
     if (!describeCurrent(entry))
-        failWithError("Pack finder raise error during search. (File name can't be obtained.) (" + m_path + ")");
+        failWithError("Pack finder raise error during search. (File name can't be obtained.) (" + m_path +
+                      ")");
     return true;
 }
 

@@ -34,15 +34,6 @@ int openFlags(std::uint32_t access, int disposition)
     return flags;
 }
 
-int openRetrying(const std::string& path, int flags)
-{
-    int fd;
-    do
-        fd = ::open(path.c_str(), flags, 0600);
-    while (fd < 0 && (errno == EINTR || errno == EAGAIN));
-    return fd;
-}
-
 [[noreturn]] void throwOpenFailure(const std::string& path)
 {
     failWithError("Can't open file \"" + path + "\".");
@@ -52,7 +43,7 @@ int openRetrying(const std::string& path, int flags)
 
 cRealFile::cRealFile(const std::string& path, std::uint32_t access, int disposition)
 {
-    m_fd = openRetrying(path, openFlags(access, disposition));
+    m_fd = descriptorOpen(path.c_str(), openFlags(access, disposition));
     if (m_fd < 0)
         throwOpenFailure(path);
 }
