@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
 #include "engine/kernel/ErrorReport.h"
+#include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/Vector2.h"
 #include "engine/kernel/cString.h"
 #include "engine/kernel/iLogManager.h"
@@ -51,6 +53,13 @@ template <class Load> bool loadXmlFile(const std::string& name, Load&& load)
     } release{node};
     load(*node);
     return true;
+}
+
+// A byte flag (0 or 1) from the node's key; an absent or unreadable key keeps it.
+inline void readFlag(const iXML& node, const wchar_t* key, std::uint8_t& flag)
+{
+    bool value = flag != 0;
+    flag = parseBool(value, node.getAttribute(key)) ? 1 : 0;
 }
 
 // Loads the view from the node's child of that name, when the node has one.

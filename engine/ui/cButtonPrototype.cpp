@@ -34,12 +34,6 @@ cButtonPrototype* buttonOf(void* owner)
     return static_cast<cButtonPrototype*>(static_cast<cView*>(owner));
 }
 
-void readFlag(const iXML& node, const wchar_t* key, std::uint8_t& flag)
-{
-    bool value = flag != 0;
-    flag = parseBool(value, node.getAttribute(key)) ? 1 : 0;
-}
-
 // The cell index of an offset into an extent of count cells: trunc((count - 1) * offset / extent), a
 // negative (or unreadable) value counting as 0 and a value past the grid as the last cell.
 std::size_t cellIndex(std::size_t count, float offset, float extent)

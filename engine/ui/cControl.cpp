@@ -11,6 +11,7 @@
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
+#include "engine/ui/ResourceReport.h"
 #include "engine/ui/cPicture.h"
 
 namespace Engine
@@ -24,13 +25,6 @@ float frameTime()
 {
     const iTime* clock = iTime::getInstance();
     return clock ? clock->getDelta() : 0.0f;
-}
-
-// A boolean attribute into a byte flag; absent or unreadable keeps it.
-void readFlag(const iXML& node, const wchar_t* key, std::uint8_t& flag)
-{
-    bool value = flag != 0;
-    flag = parseBool(value, node.getAttribute(key)) ? 1 : 0;
 }
 
 // An angle written in degrees into radians; absent or unreadable keeps it.

@@ -6,18 +6,13 @@
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iStringManager.h"
 #include "engine/kernel/iXML.h"
+#include "engine/ui/ResourceReport.h"
 #include "engine/ui/cTextLine.h"
 
 namespace Engine
 {
 namespace
 {
-
-void readByteFlag(const iXML& node, const wchar_t* key, std::uint8_t& flag)
-{
-    bool value = flag != 0;
-    flag = parseBool(value, node.getAttribute(key)) ? 1 : 0;
-}
 
 // The text without spaces and tabs at either end, unless it has nothing else.
 std::wstring trimmed(const std::wstring& text)
@@ -38,8 +33,8 @@ cMultilineText::cMultilineText(cView* parent) : cControl(parent), m_prototype(ne
 
 cMultilineText::cMultilineText(const cMultilineText& other)
     : cControl(other), m_prototype(new cTextLine(*other.m_prototype)), m_interlinear(other.m_interlinear),
-      m_localized(other.m_localized), m_vertical_align(other.m_vertical_align), m_wrap_text(other.m_wrap_text),
-      m_wrap_style(other.m_wrap_style)
+      m_localized(other.m_localized), m_vertical_align(other.m_vertical_align),
+      m_wrap_text(other.m_wrap_text), m_wrap_style(other.m_wrap_style)
 {
     m_prototype->setParent(this);
     m_line_color = m_prototype->getColor();
@@ -71,9 +66,9 @@ void cMultilineText::load(const iXML& node)
     else
         m_text = node.getAttribute(L"String");
     parseVector2(m_size, node.getAttribute(L"size"));
-    readByteFlag(node, L"Localized", m_localized);
+    readFlag(node, L"Localized", m_localized);
     parseFloat(m_interlinear, node.getAttribute(L"Interlinear"));
-    readByteFlag(node, L"WrapText", m_wrap_text);
+    readFlag(node, L"WrapText", m_wrap_text);
     unsigned vertical_align = 3;
     parseUInt(vertical_align, node.getAttribute(L"VerticalAlign"));
     m_vertical_align = int(vertical_align);

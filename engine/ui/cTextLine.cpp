@@ -12,6 +12,7 @@
 #include "engine/kernel/iResourceManager.h"
 #include "engine/kernel/iStringManager.h"
 #include "engine/kernel/iXML.h"
+#include "engine/ui/ResourceReport.h"
 #include "engine/ui/cLetter.h"
 
 namespace Engine
@@ -34,12 +35,6 @@ std::wstring translated(const std::wstring& text)
 bool isLatinOrDigit(wchar_t c)
 {
     return (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
-}
-
-void readByteFlag(const iXML& node, const wchar_t* key, std::uint8_t& flag)
-{
-    bool value = flag != 0;
-    flag = parseBool(value, node.getAttribute(key)) ? 1 : 0;
 }
 
 } // namespace
@@ -252,10 +247,10 @@ void cTextLine::load(const iXML& node)
     m_font_name = wideToUtf8(node.getAttribute(L"Font"));
     parseFloat(m_space_width, node.getAttribute(L"SpaceWidth"));
     parseFloat(m_multiplier, node.getAttribute(L"Multiplier"));
-    readByteFlag(node, L"Localized", m_localized);
+    readFlag(node, L"Localized", m_localized);
     parseFloat(m_intersymbol, node.getAttribute(L"Intersymbol"));
     m_ignore_right_to_left = 0;
-    readByteFlag(node, L"IgnoreRightToLeft", m_ignore_right_to_left);
+    readFlag(node, L"IgnoreRightToLeft", m_ignore_right_to_left);
     if (m_ignore_right_to_left)
         m_right_to_left = 0;
     unsigned align = 0;
