@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/images/JpegCodec.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/PictureFiles.h"
 #include "tests/support/ReferencePictures.h"
 #include "tests/support/TempDir.h"
 
@@ -40,11 +40,7 @@ TEST(ProgramOnScreen, AKeystrokeBringsTheSecondLogoOnScreen)
 
     // The title, over the whole screen: the sky above the title and the meadow at the bottom.
     const std::string title_bytes = test::readFile(xdg.path() / "farm-game" / "title.jpg");
-    platform::images::Image title;
-    std::string error;
-    ASSERT_TRUE(platform::images::decodeJpeg(reinterpret_cast<const std::uint8_t*>(title_bytes.data()),
-                                             title_bytes.size(), title, error))
-        << error;
+    const platform::images::Image title = test::decodePicture(title_bytes, "title.jpg");
     ASSERT_EQ(title.width, 800u);
     ASSERT_EQ(title.height, 600u);
     const auto expectColour = [](const platform::images::Image& shot, unsigned x, unsigned y, int r, int g,
@@ -60,11 +56,8 @@ TEST(ProgramOnScreen, AKeystrokeBringsTheSecondLogoOnScreen)
     if (test::updatingReferencePictures())
         test::writeFile(std::filesystem::path(FARM_SOURCE_DIR) / "docs" / "splash.jpg", title_bytes);
 
-    const std::string bytes = test::readFile(xdg.path() / "farm-game" / "splash.jpg");
-    platform::images::Image shot;
-    ASSERT_TRUE(platform::images::decodeJpeg(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                             bytes.size(), shot, error))
-        << error;
+    const platform::images::Image shot =
+        test::decodePicture(test::readFile(xdg.path() / "farm-game" / "splash.jpg"), "splash.jpg");
     ASSERT_EQ(shot.width, 800u);
     ASSERT_EQ(shot.height, 600u);
     // The second logo: 640 x 400 in the centre (80..720, 100..500), blue inside a dark brown border.

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/images/ImageDecoder.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/PictureFiles.h"
 #include "tests/support/TempDir.h"
 
 namespace
@@ -55,13 +55,7 @@ protected:
 
     platform::images::Image output(const std::string& name = "out/picture.png")
     {
-        const std::string bytes = test::readFile(folder / name);
-        platform::images::Image image;
-        std::string error;
-        EXPECT_TRUE(platform::images::decodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                                  bytes.size(), image, error))
-            << name << ": " << error;
-        return image;
+        return test::decodePicture(test::readFile(folder / name), name);
     }
 
     static Rgba at(const platform::images::Image& image, unsigned x, unsigned y)
@@ -255,12 +249,8 @@ TEST(ShippedPictures, EverySourceIsInTheDataFolderAtItsStatedSize)
         if (fs::path(picture).extension() != ".jpg")
             picture += ".png";
         const std::string text = test::readFile(entry.path());
-        const std::string bytes = test::readFile(fs::path(FARM_DATA_DIR) / picture);
-        platform::images::Image image;
-        std::string error;
-        ASSERT_TRUE(platform::images::decodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
-                                                  image, error))
-            << picture << ": " << error;
+        const platform::images::Image image =
+            test::decodePicture(test::readFile(fs::path(FARM_DATA_DIR) / picture), picture);
         EXPECT_EQ(int(image.width), rootAttribute(text, "width")) << picture;
         EXPECT_EQ(int(image.height), rootAttribute(text, "height")) << picture;
         ++pictures;

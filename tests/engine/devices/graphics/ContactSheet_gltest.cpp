@@ -16,17 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/devices/graphics/PictureSupport.h"
 #include "engine/devices/graphics/cGraphics.h"
-#include "engine/devices/graphics/cTexture.h"
-#include "engine/kernel/cResourceManager.h"
-#include "platform/images/ImageDecoder.h"
-#include "platform/images/PngCodec.h"
+#include "tests/engine/devices/graphics/GlPictureTest.h"
 #include "tests/engine/devices/graphics/GraphicsTestSupport.h"
-#include "tests/support/FakeConstants.h"
-#include "tests/support/FakeFileManager.h"
-#include "tests/support/FakeSettings.h"
-#include "tests/support/GlTestWindow.h"
+#include "tests/support/PictureFiles.h"
 #include "tests/support/ReferencePictures.h"
 #include "tests/support/TempDir.h"
 
@@ -94,40 +87,25 @@ void fitInto(Cell& cell, unsigned image_width, unsigned image_height)
     cell.y = std::round(float(cell.top) + (float(cell.bottom - cell.top) - cell.height) / 2);
 }
 
-class ContactSheet : public ::testing::Test
+class ContactSheet : public test::GlPictureTest
 {
 protected:
     void SetUp() override
     {
-        params.window = &test::glTestWindow();
-        graphics = std::make_unique<Engine::cGraphics>(params);
-        ASSERT_STREQ(graphics->getDevice().name(), "opengl");
-        resources = std::make_unique<Engine::cResourceManager>();
-        Engine::installPictureSupport(graphics.get(), resources.get());
+        test::GlPictureTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
 
         const std::vector<std::string> paths = listedPictures();
         ASSERT_FALSE(paths.empty()) << "tests/fixtures/contact_sheet.txt lists no picture";
         cells = layOut(paths);
         for (Cell& cell : cells)
         {
-            const std::string bytes = test::readFile(fs::path(FARM_DATA_DIR) / cell.path);
-            ASSERT_FALSE(bytes.empty()) << cell.path << " was not made by the build";
             platform::images::Image image;
-            std::string error;
-            ASSERT_TRUE(platform::images::decodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                                      bytes.size(), image, error))
-                << cell.path << ": " << error;
+            cell.texture = test::loadShippedPicture(files, *resources, cell.path, image);
+            ASSERT_NE(cell.texture, nullptr) << cell.path;
             fitInto(cell, image.width, image.height);
-            files.addShipped(cell.path, bytes);
-            cell.texture = Engine::cTexture::get(*resources, cell.path);
         }
     }
-    void TearDown() override
-    {
-        resources.reset();
-        graphics.reset();
-    }
-
     std::vector<std::uint8_t> drawSheet()
     {
         graphics->beginFrame();
@@ -148,21 +126,6 @@ protected:
         return "no picture";
     }
 
-    static void writePng(const fs::path& path, std::vector<std::uint8_t> rgba)
-    {
-        platform::images::Image image{unsigned(kScreenWidth), unsigned(kScreenHeight), std::move(rgba)};
-        std::vector<std::uint8_t> png;
-        std::string error;
-        ASSERT_TRUE(platform::images::encodePng(image, png, error)) << error;
-        test::writeFile(path, std::string(png.begin(), png.end()));
-    }
-
-    test::FakeConstants constants;
-    test::FakeSettings settings;
-    test::FakeFileManager files;
-    sEngineStartParams params;
-    std::unique_ptr<Engine::cGraphics> graphics;
-    std::unique_ptr<Engine::cResourceManager> resources;
     std::vector<Cell> cells;
 };
 
@@ -175,16 +138,12 @@ TEST_F(ContactSheet, EveryListedPictureLooksAsItsReference)
     const fs::path reference_path = fs::path(FARM_TEST_FIXTURES) / "contact_sheet.png";
     if (test::updatingReferencePictures())
     {
-        writePng(reference_path, seen);
+        test::writePng(reference_path, {unsigned(kScreenWidth), unsigned(kScreenHeight), seen});
         GTEST_SKIP() << "wrote the reference " << reference_path;
     }
 
-    const std::string bytes = test::readFile(reference_path);
-    platform::images::Image reference;
-    std::string error;
-    ASSERT_TRUE(platform::images::decodePng(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
-                                            reference, error))
-        << reference_path << ": " << error << " (make it with scripts/update-reference-pictures)";
+    const platform::images::Image reference = test::decodePicture(
+        test::readFile(reference_path), reference_path.string() + " (made by scripts/update-reference-pictures)");
     ASSERT_EQ(reference.width, unsigned(kScreenWidth));
     ASSERT_EQ(reference.height, unsigned(kScreenHeight));
 
@@ -205,7 +164,8 @@ TEST_F(ContactSheet, EveryListedPictureLooksAsItsReference)
                 changed.push_back(picture);
         }
     if (wrong > 0)
-        writePng(fs::path(FARM_BINARY_DIR) / "contact_sheet.seen.png", seen);
+        test::writePng(fs::path(FARM_BINARY_DIR) / "contact_sheet.seen.png",
+                       {unsigned(kScreenWidth), unsigned(kScreenHeight), seen});
     std::ostringstream pictures;
     for (const std::string& picture : changed)
         pictures << " " << picture;
