@@ -203,7 +203,9 @@ private:
         const Reference where = self.here(name);
         for (const auto& [attribute, value] : attributes)
         {
-            if (attribute == "id")
+            if (attribute == "xml:base")
+                self.fail("xml:base is not allowed: references are relative to the file that makes them");
+            else if (attribute == "id")
             {
                 self.m_open.back().id = value;
                 self.m_file.elements[value] = {name, attributes, where.tag_start,
@@ -365,12 +367,14 @@ public:
                     m_used.push_back(target);
                 if (target.extension() != ".svg")
                     continue;
-                if (reference.fragment.empty())
+                if (reference.fragment.empty() && reference.element == "use")
                     return fail(reference.line, "\"" + reference.value +
                                                     "\" must name an element of the file, as in parts.svg#panel");
                 target_file = check(target, false, error);
                 if (!target_file)
                     return nullptr;
+                if (reference.fragment.empty())
+                    continue; // a whole drawing, as an <image>
             }
             const auto found = target_file->elements.find(reference.fragment);
             if (found == target_file->elements.end())

@@ -28,8 +28,8 @@ struct SvgSource
 //   pixels from 1 to kMaxSide ("360" or "360px");
 // - every reference ("#id", "file.svg#id" in href, url(#id) in other attributes) names an element that
 //   exists; a file reference is a relative path of letters, digits, "_", "-", "." and "/" that stays
-//   inside the art folder, and only href may name another file; a shared file may name only files in its
-//   own folder or below it;
+//   inside the art folder, and only href may name another file (a <use> names an element of it); a
+//   shared file may name only files in its own folder or below it; no xml:base moves where they point;
 // - a piece (an <svg> element with an id, drawn in percentages of its box) is placed by a <use> that
 //   gives width and height, and refers to nothing outside itself.
 // False with "file:line: reason" in error otherwise.

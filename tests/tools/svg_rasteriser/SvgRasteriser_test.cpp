@@ -121,19 +121,24 @@ TEST_F(SvgRasteriser, APieceFillsTheBoxOfEachUseAndTakesItsColour)
     EXPECT_EQ(at(image, 45, 15), kClear) << "outside the second box's clip";
 }
 
-TEST_F(SvgRasteriser, ASymbolOfAnotherFileIsDrawnAndListedAsUsed)
+TEST_F(SvgRasteriser, ASymbolAndADrawingOfOtherFilesAreDrawnAndListedAsUsed)
 {
+    write("common/square.svg", R"~(<svg xmlns="http://www.w3.org/2000/svg" width="2" height="2">
+      <rect width="2" height="2" fill="#0000FF"/></svg>)~");
     write("icons/deep/dot.svg", R"~(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">
-      <use href="../../common/parts.svg#dot" width="4" height="4"/></svg>)~");
+      <use href="../../common/parts.svg#dot" width="4" height="4"/>
+      <image href="../../common/square.svg" x="6" y="6" width="2" height="2"/></svg>)~");
     ASSERT_EQ(run("icons/deep/dot.svg"), 0) << errors;
     const auto image = output();
     EXPECT_EQ(at(image, 1, 1), kBlue);
-    EXPECT_EQ(at(image, 6, 6), kClear);
+    EXPECT_EQ(at(image, 5, 5), kClear);
+    EXPECT_EQ(at(image, 7, 7), kBlue) << "a whole drawing as an image";
     const std::string rule = test::readFile(folder / "picture.d");
     EXPECT_NE(rule.find(fs::weakly_canonical(folder / "out/picture.png").string() + ":"), std::string::npos)
         << rule;
     EXPECT_NE(rule.find("dot.svg"), std::string::npos) << rule;
     EXPECT_NE(rule.find(fs::weakly_canonical(art / "common/parts.svg").string()), std::string::npos) << rule;
+    EXPECT_NE(rule.find(fs::weakly_canonical(art / "common/square.svg").string()), std::string::npos) << rule;
 }
 
 struct BadSource
@@ -189,6 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "must name an element of the file"},
         BadSource{"url_to_another_file", kOpen + "\n<rect fill='url(../common/parts.svg#dot)'/></svg>", 2,
                   "only href may name another file"},
+        BadSource{"xml_base", kOpen + "\n<g xml:base='/etc/'><image href='passwd'/></g></svg>", 2, "xml:base"},
         BadSource{"style_import", kOpen + "\n<style>@import url(x.css);</style></svg>", 2, "@import"},
         BadSource{"piece_without_size", kOpen + "\n<use href='../common/parts.svg#plate'/></svg>", 2,
                   "its <use> must give width and height"},
