@@ -65,7 +65,8 @@ BENCHMARK(BM_DrawShippedPictures)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 int main(int argc, char** argv)
 {
     for (const auto& entry : fs::recursive_directory_iterator(kArt))
-        if (entry.path().extension() == ".svg" && fs::relative(entry.path(), kArt).begin()->string() != "common")
+        if (entry.path().extension() == ".svg" &&
+            fs::relative(entry.path(), kArt).begin()->string() != "common")
             g_sources.push_back(entry.path());
     g_output = fs::temp_directory_path() / ("art_rasterise_bench." + std::to_string(getpid()));
     fs::create_directories(g_output);
@@ -76,11 +77,12 @@ int main(int argc, char** argv)
     const double baseline = reporter.timeOf("BM_StartProgramBaseline");
     const double drawing = reporter.timeOf("BM_DrawShippedPictures");
     if (baseline > 0 && drawing > 0)
-        std::printf("drawing %zu pictures one after another: %.0f ms (%.1f ms a picture), starting /bin/true as "
-                    "often %.0f ms, ratio %.1f; a clean build of the pictures on 2 cores: about %.1f s "
-                    "(goal < 10 s)\n",
-                    g_sources.size(), drawing / 1e6, drawing / 1e6 / double(g_sources.size()), baseline / 1e6,
-                    drawing / baseline, drawing / 2e9);
+        std::printf(
+            "drawing %zu pictures one after another: %.0f ms (%.1f ms a picture), starting /bin/true as "
+            "often %.0f ms, ratio %.1f; a clean build of the pictures on 2 cores: about %.1f s "
+            "(goal < 10 s)\n",
+            g_sources.size(), drawing / 1e6, drawing / 1e6 / double(g_sources.size()), baseline / 1e6,
+            drawing / baseline, drawing / 2e9);
     benchmark::Shutdown();
     fs::remove_all(g_output);
     return 0;

@@ -23,8 +23,8 @@ inline platform::images::Image decodePicture(const std::string& bytes, const std
 {
     platform::images::Image image;
     std::string error;
-    if (!platform::images::decodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), image,
-                                       error))
+    if (!platform::images::decodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                                       image, error))
     {
         ADD_FAILURE() << what << ": " << error;
         return {};

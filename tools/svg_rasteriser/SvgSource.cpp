@@ -99,14 +99,14 @@ public:
     bool scan(std::string& error)
     {
         std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser(XML_ParserCreate(nullptr),
-                                                                             XML_ParserFree);
+                                                                            XML_ParserFree);
         m_parser = parser.get();
         XML_SetUserData(m_parser, this);
         XML_SetElementHandler(m_parser, &Scanner::onStart, &Scanner::onEnd);
         XML_SetCharacterDataHandler(m_parser, &Scanner::onText);
         XML_SetStartDoctypeDeclHandler(m_parser, &Scanner::onDoctype);
-        const bool parsed = XML_Parse(m_parser, m_file.text.data(), int(m_file.text.size()), XML_TRUE) ==
-                            XML_STATUS_OK;
+        const bool parsed =
+            XML_Parse(m_parser, m_file.text.data(), int(m_file.text.size()), XML_TRUE) == XML_STATUS_OK;
         if (!m_error.empty())
         {
             error = m_error;
@@ -125,8 +125,8 @@ private:
     // What the scanner remembers of an open element until its end tag.
     struct Open
     {
-        std::string id;                  // empty when it has none
-        std::vector<std::size_t> hrefs;  // its references made in href
+        std::string id;                 // empty when it has none
+        std::vector<std::size_t> hrefs; // its references made in href
         bool is_style = false;
     };
 
@@ -159,7 +159,8 @@ private:
         if (reference.file.empty() && reference.fragment.empty())
             return fail("an empty reference");
         if (!reference.file.empty() && !isPlainPath(reference.file))
-            return fail("\"" + value + "\" must name a file by a relative path of letters, digits, _ - . and /");
+            return fail("\"" + value +
+                        "\" must name a file by a relative path of letters, digits, _ - . and /");
         m_open.back().hrefs.push_back(m_file.references.size());
         m_file.references.push_back(std::move(reference));
     }
@@ -296,10 +297,17 @@ std::string attributeEscaped(const std::string& value)
     for (const char c : value)
         switch (c)
         {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     return out;
 }
@@ -359,8 +367,9 @@ public:
                     return fail(reference.line,
                                 "\"" + reference.value + "\" lies outside the art folder " + m_root.string());
                 if (!is_picture && !isInside(file.parent_path(), target))
-                    return fail(reference.line, "\"" + reference.value +
-                                                    "\": a shared file may name only files in its own folder or below");
+                    return fail(reference.line,
+                                "\"" + reference.value +
+                                    "\": a shared file may name only files in its own folder or below");
                 if (!fs::is_regular_file(target))
                     return fail(reference.line, "\"" + reference.value + "\": no such file");
                 if (std::find(m_used.begin(), m_used.end(), target) == m_used.end())
@@ -368,8 +377,9 @@ public:
                 if (target.extension() != ".svg")
                     continue;
                 if (reference.fragment.empty() && reference.element == "use")
-                    return fail(reference.line, "\"" + reference.value +
-                                                    "\" must name an element of the file, as in parts.svg#panel");
+                    return fail(reference.line,
+                                "\"" + reference.value +
+                                    "\" must name an element of the file, as in parts.svg#panel");
                 target_file = check(target, false, error);
                 if (!target_file)
                     return nullptr;
@@ -382,7 +392,8 @@ public:
                                                 reference.fragment + "\"");
             if (reference.in_href && reference.element == "use" && isPiece(found->second))
             {
-                if (!findAttribute(reference.attributes, "width") || !findAttribute(reference.attributes, "height"))
+                if (!findAttribute(reference.attributes, "width") ||
+                    !findAttribute(reference.attributes, "height"))
                     return fail(reference.line, "\"" + reference.value +
                                                     "\" is a piece: its <use> must give width and height");
                 if (!checkPiece(target_path, *target_file, found->second, reference.fragment, error))
@@ -404,10 +415,12 @@ private:
             if (!liesIn(piece, reference.tag_start))
                 continue;
             const auto target = owner.elements.find(reference.fragment);
-            if (!reference.file.empty() || target == owner.elements.end() || !liesIn(piece, target->second.start))
+            if (!reference.file.empty() || target == owner.elements.end() ||
+                !liesIn(piece, target->second.start))
             {
-                error = owner_path.string() + ":" + std::to_string(reference.line) + ": the piece \"" + id + "\" refers to \"" +
-                        reference.value + "\" outside itself; a piece must hold all it uses";
+                error = owner_path.string() + ":" + std::to_string(reference.line) + ": the piece \"" + id +
+                        "\" refers to \"" + reference.value +
+                        "\" outside itself; a piece must hold all it uses";
                 return false;
             }
         }
@@ -501,7 +514,8 @@ std::string renderedText(const ScannedFile& picture, const fs::path& file, const
         splices.push_back({reference.tag_start, reference.tag_length, tag});
     }
     std::string text = picture.text;
-    std::sort(splices.begin(), splices.end(), [](const Splice& a, const Splice& b) { return a.start > b.start; });
+    std::sort(splices.begin(), splices.end(),
+              [](const Splice& a, const Splice& b) { return a.start > b.start; });
     for (const Splice& splice : splices)
         text.replace(splice.start, splice.length, splice.text);
     return text;

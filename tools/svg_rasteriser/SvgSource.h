@@ -13,7 +13,7 @@ inline constexpr int kMaxSide = 2048;
 // A picture's SVG source, checked and ready to be drawn.
 struct SvgSource
 {
-    int width = 0;  // pixels, as the root element states
+    int width = 0; // pixels, as the root element states
     int height = 0;
     // The document as the renderer takes it: every piece placed with <use> copied in as a nested <svg>
     // of the use's box, and every other reference to another file rewritten relative to the art folder,

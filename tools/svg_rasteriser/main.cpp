@@ -70,7 +70,8 @@ int main(int argc, char** argv)
 {
     if (argc != 4 && argc != 5)
     {
-        std::cerr << "usage: svg_rasteriser <art folder> <source.svg> <output.png|output.jpg> [<dependency file>]\n";
+        std::cerr << "usage: svg_rasteriser <art folder> <source.svg> <output.png|output.jpg> [<dependency "
+                     "file>]\n";
         return 2;
     }
     const fs::path art_root = argv[1], source_path = argv[2], output = argv[3];

@@ -144,9 +144,9 @@ TEST_F(SvgRasteriser, ASymbolAndADrawingOfOtherFilesAreDrawnAndListedAsUsed)
 struct BadSource
 {
     const char* name;
-    std::string text;      // written as art/ui/bad.svg
-    int line;              // the line the message names; 0 for none
-    std::string message;   // a part of the message
+    std::string text;    // written as art/ui/bad.svg
+    int line;            // the line the message names; 0 for none
+    std::string message; // a part of the message
 };
 
 class SvgRasteriserErrors : public SvgRasteriser, public ::testing::WithParamInterface<BadSource>
@@ -155,7 +155,8 @@ class SvgRasteriserErrors : public SvgRasteriser, public ::testing::WithParamInt
 
 TEST_P(SvgRasteriserErrors, NameTheFileAndLineAndWriteNothing)
 {
-    write("outside.svg", R"~(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><g id="a"/></svg>)~");
+    write("outside.svg",
+          R"~(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><g id="a"/></svg>)~");
     fs::rename(art / "outside.svg", folder / "outside.svg");
     write("ui/bad.svg", GetParam().text);
     EXPECT_EQ(run("ui/bad.svg"), 1);
@@ -175,8 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadSource{"malformed", kOpen + "\n<rect width='8' height='8'>\n</svg>", 3, "mismatched tag"},
         BadSource{"not_svg", "<html width='8' height='8'/>", 1, "the root element must be <svg>"},
-        BadSource{"no_size", "<svg xmlns='http://www.w3.org/2000/svg'>\n<rect width='1' height='1'/></svg>", 1,
-                  "must state width and height in whole pixels"},
+        BadSource{"no_size", "<svg xmlns='http://www.w3.org/2000/svg'>\n<rect width='1' height='1'/></svg>",
+                  1, "must state width and height in whole pixels"},
         BadSource{"relative_size", "<svg width='100%' height='8'/>", 1, "whole pixels"},
         BadSource{"too_big", "\n<svg width='4096' height='8'/>", 2, "the size 4096 x 8 is outside 1 to 2048"},
         BadSource{"zero", "<svg width='0' height='8'/>", 1, "is outside 1 to 2048"},
@@ -184,7 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadSource{"outside_the_art_folder", kOpen + "\n<use href='../../outside.svg#a'/></svg>", 2,
                   "lies outside the art folder"},
         BadSource{"absolute_path", kOpen + "\n<use href='/etc/x.svg#a'/></svg>", 2, "by a relative path"},
-        BadSource{"url_scheme", kOpen + "\n<image href='file:///etc/passwd'/></svg>", 2, "by a relative path"},
+        BadSource{"url_scheme", kOpen + "\n<image href='file:///etc/passwd'/></svg>", 2,
+                  "by a relative path"},
         BadSource{"missing_file", kOpen + "\n<use href='none.svg#a'/></svg>", 2, "no such file"},
         BadSource{"missing_id", kOpen + "\n<use href='../common/parts.svg#nothing'/></svg>", 2,
                   "no element has the id \"nothing\""},
@@ -194,7 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "must name an element of the file"},
         BadSource{"url_to_another_file", kOpen + "\n<rect fill='url(../common/parts.svg#dot)'/></svg>", 2,
                   "only href may name another file"},
-        BadSource{"xml_base", kOpen + "\n<g xml:base='/etc/'><image href='passwd'/></g></svg>", 2, "xml:base"},
+        BadSource{"xml_base", kOpen + "\n<g xml:base='/etc/'><image href='passwd'/></g></svg>", 2,
+                  "xml:base"},
         BadSource{"style_import", kOpen + "\n<style>@import url(x.css);</style></svg>", 2, "@import"},
         BadSource{"piece_without_size", kOpen + "\n<use href='../common/parts.svg#plate'/></svg>", 2,
                   "its <use> must give width and height"},
@@ -218,7 +221,8 @@ TEST_F(SvgRasteriser, ASharedFileMayNameOnlyFilesBesideOrBelowIt)
     write("ui/far.svg", kOpen + "<rect id='x' width='8' height='8'/></svg>");
     write("ui/near.svg", kOpen + "<use href='../common/more.svg#far'/></svg>");
     EXPECT_EQ(run("ui/near.svg"), 1);
-    EXPECT_NE(errors.find("more.svg:2: \"../ui/far.svg#x\": a shared file may name only files"), std::string::npos)
+    EXPECT_NE(errors.find("more.svg:2: \"../ui/far.svg#x\": a shared file may name only files"),
+              std::string::npos)
         << errors;
 }
 
@@ -238,7 +242,9 @@ int rootAttribute(const std::string& text, const std::string& name)
 {
     const std::size_t root = text.find("<svg");
     const std::size_t at = text.find(" " + name + "=\"", root);
-    return at == std::string::npos || at > text.find('>', root) ? -1 : std::atoi(text.c_str() + at + name.size() + 3);
+    return at == std::string::npos || at > text.find('>', root)
+               ? -1
+               : std::atoi(text.c_str() + at + name.size() + 3);
 }
 
 // The build drew every source of data/art (but the shared pieces) into the data folder, at its size.

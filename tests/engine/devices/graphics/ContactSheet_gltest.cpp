@@ -80,7 +80,8 @@ void fitInto(Cell& cell, unsigned image_width, unsigned image_height)
     constexpr float kMargin = 4;
     const float room_width = float(cell.right - cell.left) - 2 * kMargin;
     const float room_height = float(cell.bottom - cell.top) - 2 * kMargin;
-    const float scale = std::min({room_width / float(image_width), room_height / float(image_height), kMaxEnlargement});
+    const float scale =
+        std::min({room_width / float(image_width), room_height / float(image_height), kMaxEnlargement});
     cell.width = std::round(float(image_width) * scale);
     cell.height = std::round(float(image_height) * scale);
     cell.x = std::round(float(cell.left) + (float(cell.right - cell.left) - cell.width) / 2);
@@ -142,8 +143,9 @@ TEST_F(ContactSheet, EveryListedPictureLooksAsItsReference)
         GTEST_SKIP() << "wrote the reference " << reference_path;
     }
 
-    const platform::images::Image reference = test::decodePicture(
-        test::readFile(reference_path), reference_path.string() + " (made by scripts/update-reference-pictures)");
+    const platform::images::Image reference =
+        test::decodePicture(test::readFile(reference_path),
+                            reference_path.string() + " (made by scripts/update-reference-pictures)");
     ASSERT_EQ(reference.width, unsigned(kScreenWidth));
     ASSERT_EQ(reference.height, unsigned(kScreenHeight));
 
@@ -169,9 +171,10 @@ TEST_F(ContactSheet, EveryListedPictureLooksAsItsReference)
     std::ostringstream pictures;
     for (const std::string& picture : changed)
         pictures << " " << picture;
-    EXPECT_EQ(wrong, 0) << "pixels differ from the reference in the cells of:" << pictures.str()
-                        << "\nWhat was drawn is in " << FARM_BINARY_DIR
-                        << "/contact_sheet.seen.png; if the art changed on purpose, run scripts/update-reference-pictures.";
+    EXPECT_EQ(wrong, 0)
+        << "pixels differ from the reference in the cells of:" << pictures.str() << "\nWhat was drawn is in "
+        << FARM_BINARY_DIR
+        << "/contact_sheet.seen.png; if the art changed on purpose, run scripts/update-reference-pictures.";
 }
 
 } // namespace
