@@ -1,8 +1,8 @@
 // A small program for the on-screen test of the program's road: it runs the road as the program does,
 // on the real window and renderer with a fake clock, and plays the player's part: a screenshot of the
 // title ("title.jpg" in the user folder) once the first logo has faded in, then a keystroke, a screenshot
-// ("splash.jpg") once the second logo has been up three seconds, then the window is closed. It prints what it did and ends with the road's
-// exit code.
+// ("splash.jpg") once the second logo has been up three seconds, then the window is closed. It prints what
+// it did and ends with the road's exit code.
 #include <cstdint>
 #include <cstdio>
 
