@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/ChildProcess.h"
@@ -268,6 +273,72 @@ TEST(ShippedPictures, EverySourceIsInTheDataFolderAtItsStatedSize)
         ++pictures;
     }
     EXPECT_GE(pictures, 30);
+}
+
+// The palette of data/art/STYLE.md: the colours of its table rows ("| `name` | `#RRGGBB` | ...").
+std::set<std::string> styleColours()
+{
+    std::set<std::string> colours;
+    std::istringstream lines(test::readFile(fs::path(FARM_SOURCE_DIR) / "data/art/STYLE.md"));
+    for (std::string line; std::getline(lines, line);)
+        if (const std::size_t at = line.find("| `#"); line.rfind("| `", 0) == 0 && at != std::string::npos)
+            colours.insert(line.substr(at + 3, 7));
+    return colours;
+}
+
+// The colours an SVG text gives to fill, stroke and the *-color properties, as "#RRGGBB" or "#RGB", each
+// with its line.
+std::vector<std::pair<int, std::string>> paintColours(const std::string& text)
+{
+    std::vector<std::pair<int, std::string>> colours;
+    for (std::size_t hash = text.find('#'); hash != std::string::npos; hash = text.find('#', hash + 1))
+    {
+        std::size_t name_end = hash;
+        while (name_end > 0 && std::string("\"' =:").find(text[name_end - 1]) != std::string::npos)
+            --name_end;
+        std::size_t name_start = name_end;
+        while (name_start > 0 && (std::isalnum(static_cast<unsigned char>(text[name_start - 1])) ||
+                                  text[name_start - 1] == '-'))
+            --name_start;
+        const std::string name = text.substr(name_start, name_end - name_start);
+        const bool is_paint = name == "fill" || name == "stroke" ||
+                              (name.size() >= 5 && name.compare(name.size() - 5, 5, "color") == 0);
+        if (name_end == hash || !is_paint)
+            continue;
+        std::size_t end = hash + 1;
+        while (end < text.size() && std::isxdigit(static_cast<unsigned char>(text[end])))
+            ++end;
+        std::string colour = text.substr(hash, end - hash);
+        for (char& c : colour)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+        colours.emplace_back(int(std::count(text.begin(), text.begin() + long(hash), '\n')) + 1, colour);
+    }
+    return colours;
+}
+
+// Every picture keeps to the one palette, so that pictures drawn by different hands look like one game.
+TEST(ShippedPictures, PaintOnlyWithThePaletteOfTheStyle)
+{
+    const std::set<std::string> palette = styleColours();
+    ASSERT_GE(palette.size(), 12u) << "the palette table of data/art/STYLE.md";
+    const fs::path art = fs::path(FARM_SOURCE_DIR) / "data/art";
+    for (const auto& entry : fs::recursive_directory_iterator(art))
+    {
+        if (entry.path().extension() != ".svg")
+            continue;
+        for (const auto& [line, colour] : paintColours(test::readFile(entry.path())))
+            EXPECT_TRUE(palette.count(colour))
+                << fs::relative(entry.path(), art).string() << ":" << line << ": " << colour
+                << " is not a colour of the palette in data/art/STYLE.md";
+    }
+}
+
+TEST(ShippedPictures, PaintColoursAreFoundWhereverTheyAreGiven)
+{
+    const auto found = paintColours("<rect fill=\"#aBc\" stroke = '#102030'/>\n"
+                                    "<use href=\"#bad\" color=\"#FFFDF5\" style=\"stop-color: #3B2A1A\"/>");
+    EXPECT_EQ(found, (std::vector<std::pair<int, std::string>>{
+                         {1, "#ABC"}, {1, "#102030"}, {2, "#FFFDF5"}, {2, "#3B2A1A"}}));
 }
 
 } // namespace
