@@ -341,6 +341,12 @@ public:
             error = file.string() + ":" + std::to_string(line) + ": " + reason;
             return nullptr;
         };
+        std::error_code size_error;
+        if (fs::file_size(file, size_error) > kMaxSourceBytes && !size_error)
+        {
+            error = file.string() + ": larger than " + std::to_string(kMaxSourceBytes / 1024 / 1024) + " MiB";
+            return nullptr;
+        }
         if (!tools::readText(file, scanned.text))
         {
             error = file.string() + ": cannot be read";

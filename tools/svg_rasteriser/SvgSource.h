@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@ namespace svg_rasteriser
 
 // The largest width or height a picture may state, in pixels.
 inline constexpr int kMaxSide = 2048;
+// The largest SVG file the rasteriser reads: a hand-drawn picture is a few kilobytes.
+inline constexpr std::size_t kMaxSourceBytes = 4 * 1024 * 1024;
 
 // A picture's SVG source, checked and ready to be drawn.
 struct SvgSource

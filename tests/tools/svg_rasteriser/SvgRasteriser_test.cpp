@@ -237,6 +237,9 @@ TEST_F(SvgRasteriser, WrongArgumentsAndUnreadableSourcesAreRefused)
     EXPECT_NE(errors.find("usage"), std::string::npos);
     EXPECT_EQ(run("ui/missing.svg"), 1);
     EXPECT_NE(errors.find("missing.svg: cannot be read"), std::string::npos) << errors;
+    write("ui/huge.svg", kOpen + "<!--" + std::string(5 * 1024 * 1024, '-') + "--></svg>");
+    EXPECT_EQ(run("ui/huge.svg"), 1);
+    EXPECT_NE(errors.find("huge.svg: larger than 4 MiB"), std::string::npos) << errors;
     write("../elsewhere.svg", kOpen + "<rect width='8' height='8'/></svg>");
     EXPECT_EQ(run("../elsewhere.svg"), 1);
     EXPECT_NE(errors.find("lies outside the art folder"), std::string::npos) << errors;
