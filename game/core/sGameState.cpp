@@ -1028,6 +1028,31 @@ void readAward(cSaveReader& in, sAwardStat& award)
     award.spare = 0;
 }
 
+// Reads a counted list of records; a record that cannot be kept, or whose key (uid, id) an earlier
+// record holds, is dropped.
+template <class Record, class ReadRecord, class KeyOf>
+void readUniqueList(cSaveReader& in, std::vector<Record>& list, std::size_t cap, std::size_t record_bytes,
+                    const char* what, ReadRecord readRecord, KeyOf keyOf)
+{
+    const std::uint32_t count = in.readCount(static_cast<std::uint32_t>(cap), record_bytes, what);
+    list.clear();
+    list.reserve(count);
+    std::set<std::int32_t> keys;
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        Record record;
+        if (!readRecord(in, record))
+            continue;
+        if (!keys.insert(keyOf(record)).second)
+        {
+            in.repaired(std::string("a second record of ") + what + " with the key " + std::to_string(keyOf(record)) +
+                        " was dropped");
+            continue;
+        }
+        list.push_back(record);
+    }
+}
+
 void writeTail(cSaveWriter& out, const sGameState& state)
 {
     for (std::int32_t value : state.m_tutorial_states)
@@ -1126,10 +1151,7 @@ void sGameState::write(cSaveWriter& out) const
 
     // Sections 7 to 9.
     for (const sLevelGoal& goal : m_level_goals)
-    {
-        out.writeInt(goal.count);
-        out.writeInt(goal.product);
-    }
+        goal.write(out);
     out.writeByte(m_level_announced);
     out.writeByte(m_level_accepted);
     out.writeFloat(m_level_clock);
@@ -1242,21 +1264,8 @@ void sGameState::readStream(cSaveReader& in)
     for (std::int32_t& stock : m_seed_stock)
         stock = readCount(in, "a seed stock");
 
-    const std::uint32_t object_count = in.readCount(kMaxObjects, kObjectBytes, "placed objects");
-    m_objects.clear();
-    m_objects.reserve(object_count);
-    for (std::uint32_t i = 0; i < object_count; ++i)
-    {
-        sPlacedObject object;
-        if (!readObject(in, object))
-            continue;
-        if (hasObject(object.uid))
-        {
-            in.repaired("a second placed object with uid " + std::to_string(object.uid) + " was dropped");
-            continue;
-        }
-        m_objects.push_back(object);
-    }
+    readUniqueList(in, m_objects, kMaxObjects, kObjectBytes, "placed objects", readObject,
+                   [](const sPlacedObject& object) { return object.uid; });
     restoreStartingTools(in);
 
     // Section 1.
@@ -1274,21 +1283,8 @@ void sGameState::readStream(cSaveReader& in)
     m_counter_limit = in.readInt();
 
     // Section 2: customers.
-    const std::uint32_t customer_count = in.readCount(kMaxCustomers, kCustomerBytes, "customers");
-    m_customers.clear();
-    m_customers.reserve(customer_count);
-    for (std::uint32_t i = 0; i < customer_count; ++i)
-    {
-        sCustomerState customer;
-        if (!readCustomer(in, customer))
-            continue;
-        if (findCustomerOrNull(customer.id))
-        {
-            in.repaired("a second customer with id " + std::to_string(customer.id) + " was dropped");
-            continue;
-        }
-        m_customers.push_back(customer);
-    }
+    readUniqueList(in, m_customers, kMaxCustomers, kCustomerBytes, "customers", readCustomer,
+                   [](const sCustomerState& customer) { return customer.id; });
 
     // Sections 3 and 4: tasks, by the id of their target.
     const std::uint32_t task_count = in.readCount(kMaxTasks, kTaskBytes, "tasks");
@@ -1324,15 +1320,7 @@ void sGameState::readStream(cSaveReader& in)
 
     // Sections 7 to 9.
     for (sLevelGoal& goal : m_level_goals)
-    {
-        goal.count = in.readInt();
-        goal.product = in.readInt();
-        if (!goal.isValid())
-        {
-            in.repaired("an announced level goal of product " + std::to_string(goal.product) + " was cleared");
-            goal = sLevelGoal();
-        }
-    }
+        goal.read(in);
     m_level_announced = in.readFlag();
     m_level_accepted = in.readFlag();
     m_level_clock = in.readFiniteFloat(0.0f, "the level clock");
