@@ -18,7 +18,3 @@ bool isGamePaused()
 }
 
 void newGameReset() { sGameState::instance()->reset(true); }
-
-void onSplashProfileExists() {}
-
-void onSplashNoProfile() {}

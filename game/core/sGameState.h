@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/kernel/Vector2.h"
 
@@ -22,6 +23,7 @@ struct sGameState
     // Puts the record into the state of a new game. with_names also clears the profile texts and
     // sets the uid text to four groups of eight zero digits.
     void reset(bool with_names);
+    void readSaveTail();
 
     std::array<std::wstring, 7> m_texts;
     // Farmer look: 1 the man's animation sets, 0 the woman's.
@@ -53,4 +55,7 @@ struct sGameState
     // Uid of the carried placed object, -1 none.
     std::int32_t m_carried_object = -1;
     std::int32_t m_next_object = -1;
+
+    // Advice indices the loading screens have shown in this run; neither saved nor reset.
+    std::vector<std::int32_t> m_shown_suggestions;
 };
