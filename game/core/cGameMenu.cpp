@@ -49,6 +49,11 @@ void onAwardsClosed()
 
 } // namespace
 
+Engine::cYesNo* getLeaveQuestion()
+{
+    return static_cast<Engine::cYesNo*>(g_leave_question.get());
+}
+
 void closeLeaveQuestion()
 {
     delete g_leave_question.get();

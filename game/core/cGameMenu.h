@@ -70,5 +70,7 @@ private:
     std::wstring m_exit_text;
 };
 
+// The question before the main menu while it is up, else null.
+Engine::cYesNo* getLeaveQuestion();
 // Deletes the question before the main menu when it is up (the program ends).
 void closeLeaveQuestion();

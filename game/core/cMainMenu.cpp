@@ -107,6 +107,11 @@ void showFixedBack()
     g_fixed_back = sHeldView(back);
 }
 
+cYesNoExit* getExitQuestion()
+{
+    return static_cast<cYesNoExit*>(g_exit_question.get());
+}
+
 void closeExitQuestion()
 {
     delete g_exit_question.get();

@@ -78,5 +78,8 @@ private:
 void showFixedBack();
 // The fixed background while it exists, else null.
 Engine::cBack* getFixedBack();
+class cYesNoExit;
+// The exit question while it is up, else null.
+cYesNoExit* getExitQuestion();
 // Deletes the exit question when it is up (the program ends).
 void closeExitQuestion();
