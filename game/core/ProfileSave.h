@@ -5,4 +5,3 @@
 // that exists, or that can be recovered from its backup, is never touched. A save that cannot be
 // written is logged; the game then writes it when it first loads. Nothing without a player.
 void ensureProfileSave();
-void loadGame();

@@ -9,7 +9,7 @@
 #include "engine/ui/cSelectProfile.h"
 #include "engine/ui/cTextAnimButton.h"
 #include "engine/ui/cTextLine.h"
-#include "game/core/ProfileSave.h"
+#include "game/core/SaveGame.h"
 #include "game/core/ScreenFlow.h"
 #include "game/core/ViewDeletion.h"
 #include "game/core/cCredits.h"

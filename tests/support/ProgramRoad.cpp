@@ -7,6 +7,7 @@
 #include "engine/devices/graphics/cTexture.h"
 #include "engine/kernel/TextUtils.h"
 #include "engine/kernel/ValueParsing.h"
+#include "engine/kernel/iFileManager.h"
 #include "engine/kernel/iResourceManager.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/cControl.h"
@@ -44,6 +45,12 @@ void ProgramRoad::copyEngineData()
     copyData("sys/constants.xml");
     copyData("sys/settings.xml");
     copyData("sys/strings.xml");
+}
+
+std::filesystem::path ProgramRoad::userFile(const std::string& name)
+{
+    const Engine::iFileManager* files = Engine::iFileManager::getInstance();
+    return files ? fs::path(wideToUtf8(files->getUserFolder())) / name : fs::path(name);
 }
 
 void ProgramRoad::copyShippedData()

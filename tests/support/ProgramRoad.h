@@ -41,6 +41,8 @@ public:
     // The whole data folder the build assembled, as the game ships it.
     void copyShippedData();
     std::filesystem::path dataFolder() const { return m_dir.path() / "Data"; }
+    // The path on disk of a file of the running engine's user folder (a name as the file manager takes it).
+    static std::filesystem::path userFile(const std::string& name);
     // The temporary XDG data folder: the engine's user folder lies beneath it.
     std::filesystem::path userFolder() const { return m_xdg.path(); }
 

@@ -22,7 +22,9 @@
 #include "engine/ui/cTextAnimButton.h"
 #include "engine/ui/cTextLine.h"
 #include "engine/ui/cYesNo.h"
+#include "game/core/SaveGame.h"
 #include "game/core/ScreenFlow.h"
+#include "game/core/sGameState.h"
 #include "game/core/cCredits.h"
 #include "game/core/cGame.h"
 #include "game/core/cGameMenu.h"
@@ -176,7 +178,11 @@ TEST_F(MenuScreens, EachDialogOfTheMenuOpensOnceAndBringsTheMenuBack)
     EXPECT_FALSE(menu->isEnabled());
 
     delete Engine::cSelectProfile::getInstance();
+    sGameState::instance()->m_money = 42;
+    ASSERT_TRUE(saveGame());
+    sGameState::instance()->m_money = 0;
     cMainMenu::onAwards(nullptr);
+    EXPECT_EQ(sGameState::instance()->m_money, 42) << "the awards show the stored game";
     ASSERT_NE(cAwards::getInstance(), nullptr);
     cMainMenu::onAwards(nullptr);
     settle(menu);

@@ -153,6 +153,7 @@ TEST_F(MenuRoad, TheFirstRunAsksForAPlayerOverTheFixedBackgroundThenShowsTheMenu
     EXPECT_TRUE(menu->isEnabled());
     ASSERT_NE(Engine::cProfile::getInstance(), nullptr);
     EXPECT_EQ(Engine::cProfile::getInstance()->getName(), L"Anna");
+    EXPECT_TRUE(fs::exists(road.userFolder() / "farm-game/profiles/00000001.save")) << "the new player's game";
 }
 
 TEST_F(MenuRoad, APlayerPlaysLowersTheMusicGoesBackToTheMenuAndLeaves)
@@ -208,6 +209,7 @@ TEST_F(MenuRoad, APlayerPlaysLowersTheMusicGoesBackToTheMenuAndLeaves)
     const std::string settings = readUserText(road, "sys/settings.xml");
     EXPECT_NE(settings.find("Music=\"" + std::to_string(music) + "\""), std::string::npos) << settings;
     EXPECT_NE(settings.find("fullscreen="), std::string::npos) << settings;
+    EXPECT_TRUE(fs::exists(road.userFolder() / "farm-game/profiles/00000001.save"));
 }
 
 } // namespace
