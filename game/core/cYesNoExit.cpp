@@ -126,6 +126,14 @@ void cYesNoExit::onNoHover(Engine::cButtonPrototype* button)
 void cYesNoExit::onUnhover(Engine::cButtonPrototype* button)
 {
     cYesNoExit* dialog = dialogOf(button);
-    if (dialog && button->getState() != Engine::cButtonPrototype::StatePressed)
+    if (!dialog || button->getState() == Engine::cButtonPrototype::StatePressed)
+        return;
+    // One move can take the cursor from one button straight onto the other, and the buttons hear it
+    // in any order: the bee of a button still hovered stays.
+    if (dialog->m_yes_button->getState() == Engine::cButtonPrototype::StateHover)
+        dialog->showOnlyBee(2);
+    else if (dialog->m_no_button->getState() == Engine::cButtonPrototype::StateHover)
+        dialog->showOnlyBee(1);
+    else
         dialog->showOnlyBee(0);
 }

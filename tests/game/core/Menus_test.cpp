@@ -25,11 +25,13 @@
 #include "game/core/SaveGame.h"
 #include "game/core/ScreenFlow.h"
 #include "game/core/sGameState.h"
+#include "game/core/cConnecting.h"
 #include "game/core/cCredits.h"
 #include "game/core/cGame.h"
 #include "game/core/cGameMenu.h"
 #include "game/core/cHelp.h"
 #include "game/core/cLogLoad.h"
+#include "game/core/cLogout.h"
 #include "game/core/cMainMenu.h"
 #include "game/core/cOptions.h"
 #include "game/core/cYesNoExit.h"
@@ -445,6 +447,71 @@ TEST_F(MenuScreens, HelpTurnsItsPagesAndOpensAgainOnTheFirst)
     EXPECT_EQ(cHelp::getInstance()->getCurrentPage(), 0);
 }
 
+struct PageCountCase
+{
+    const char* name;
+    const char* pages;
+    std::size_t count;
+};
+
+class HelpPages : public MenuScreens, public ::testing::WithParamInterface<PageCountCase>
+{
+};
+
+TEST_P(HelpPages, FewerThanTwoPagesShowWhatThereIsAndNoTurnButton)
+{
+    std::string layout = test::readFile(road.dataFolder() / "UI/Help.xml");
+    const std::size_t from = layout.find("  <Pages>");
+    const std::size_t to = layout.find("</Pages>") + 8;
+    layout.replace(from, to - from, GetParam().pages);
+    test::writeFile(road.dataFolder() / "UI/Help.xml", layout);
+    startInTheGameMenu();
+    cGameMenu::onHelp(nullptr);
+    cHelp* help = cHelp::getInstance();
+    settle(help);
+    ASSERT_EQ(help->getPageCount(), GetParam().count);
+    EXPECT_TRUE(help->getOkButton()->isVisible());
+    EXPECT_FALSE(help->getNextButton()->isVisible());
+    EXPECT_FALSE(help->getPrevButton()->isVisible());
+    if (GetParam().count == 1)
+        EXPECT_TRUE(help->getPage(0)->isVisible());
+    help->nextPage();
+    help->previousPage();
+    EXPECT_EQ(help->getCurrentPage(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Game, HelpPages,
+    ::testing::Values(PageCountCase{"no_pages_element", "", 0}, PageCountCase{"empty_pages", "<Pages/>", 0},
+                      PageCountCase{"one_page",
+                                    "<Pages><Only><Texts><T Visible=\"1\" Enable=\"1\"><Text>Hello</Text></T>"
+                                    "</Texts></Only></Pages>",
+                                    1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- progress screens
+
+TEST_F(MenuScreens, TheProgressScreensShowTheBarTheirOpenerMoves)
+{
+    start();
+    auto* connecting = new cConnecting(nullptr);
+    auto* logout = new cLogout(nullptr);
+    EXPECT_THROW(cConnecting second(nullptr), const char*);
+    for (cProgressScreen* screen : {static_cast<cProgressScreen*>(connecting), static_cast<cProgressScreen*>(logout)})
+    {
+        EXPECT_TRUE(screen->isVisible());
+        EXPECT_TRUE(screen->getBar()->isVisible());
+        EXPECT_EQ(screen->getBar()->getMaxValue(), 100.0f);
+        screen->getBar()->setValue(40.0f);
+        ProgramRoad::frame();
+        EXPECT_EQ(screen->getBar()->getValue(), 40.0f) << "nothing moves the bar but its opener";
+    }
+    delete connecting;
+    delete logout;
+    EXPECT_EQ(cConnecting::getInstance(), nullptr);
+    EXPECT_EQ(cLogout::getInstance(), nullptr);
+}
+
 // ---- exit question
 
 TEST_F(MenuScreens, TheYesButtonShiesFromTheCursorAndTheBeesWatchTheButtons)
@@ -479,6 +546,7 @@ TEST_F(MenuScreens, TheYesButtonShiesFromTheCursorAndTheBeesWatchTheButtons)
 
     road.moveMouse(question->getNoButton()->getPosition());
     EXPECT_EQ(beeShown(), "010");
+    // Straight from No onto Yes in one move.
     road.moveMouse(question->getYesButton()->getPosition());
     EXPECT_EQ(beeShown(), "001");
     const Vector2 hovered = question->getYesButton()->getPosition();
