@@ -6,34 +6,12 @@
 
 #include "engine/kernel/cXML.h"
 #include "tests/engine/ui/ControlFixture.h"
+#include "tests/game/core/TablesProbe.h"
 
 namespace
 {
 
-// The tables with their inner lists in reach of the checks.
-class Tables : public cGameTables
-{
-public:
-    using cGameTables::m_counter_place_buy_info;
-    using cGameTables::m_customer_prob_coeff;
-    using cGameTables::m_depot_dep_list;
-    using cGameTables::m_depot_info;
-    using cGameTables::m_field_upgrade_info;
-    using cGameTables::m_luxury_info;
-    using cGameTables::m_manufacture_place_buy_info;
-    using cGameTables::m_market_place_level;
-    using cGameTables::m_names;
-    using cGameTables::m_prod_building_place_level;
-    using cGameTables::m_seed_info;
-    using cGameTables::m_shelf_capacity;
-    using cGameTables::m_start_player_prices;
-
-    void read(const std::string& body, const std::string& root_attributes = "")
-    {
-        const auto root = Engine::cXML::fromBytes("<Game " + root_attributes + ">" + body + "</Game>", "Game.xml");
-        readTables(*root);
-    }
-};
+using Tables = test::TablesProbe;
 
 std::string repeat(int count, const std::string& row)
 {
