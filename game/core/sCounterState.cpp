@@ -1,0 +1,35 @@
+#include "game/core/sCounterState.h"
+
+#include "game/core/sGameState.h"
+
+namespace
+{
+
+bool isProduct(std::int32_t product)
+{
+    return product >= 0 && product < static_cast<std::int32_t>(kProductCount);
+}
+
+} // namespace
+
+std::int32_t sCounterState::getPrice(std::int32_t product) const
+{
+    if (!isProduct(product))
+        return kNoPrice;
+    const sGameState& state = *sGameState::instance();
+    if (owner == kPlayer)
+        return state.m_products[product].price;
+    if (owner != kTrader)
+        return state.m_competitor_products[product].price;
+    for (const sShelf& own : shelf)
+    {
+        if (own.product == product)
+            return own.price;
+    }
+    return kNoPrice;
+}
+
+std::int32_t sCounterState::getBasePrice(std::int32_t product) const
+{
+    return isProduct(product) ? sGameState::instance()->m_products[product].base_price : 0;
+}

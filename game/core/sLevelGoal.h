@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+#include "game/core/GameSizes.h"
+
+// One task of a level: count units still to deliver of a product (0 to 68), or of money (-1).
+// A count of 0 is no task.
+struct sLevelGoal
+{
+    static constexpr std::int32_t kMoney = -1;
+
+    std::int32_t count = 0;
+    std::int32_t product = kMoney;
+
+    bool isValid() const { return product >= kMoney && product < static_cast<std::int32_t>(kProductCount); }
+    bool operator==(const sLevelGoal& other) const = default;
+};

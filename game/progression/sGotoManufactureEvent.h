@@ -1,0 +1,10 @@
+#pragma once
+
+#include "game/progression/sBaseEvent.h"
+
+// A scenario event: opens the production area and the building shop.
+struct sGotoManufactureEvent : sBaseEvent
+{
+    sGotoManufactureEvent() : sBaseEvent(kGotoManufacture) {}
+    std::unique_ptr<sBaseEvent> clone() const override { return clonePlainEvent(*this); }
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "game/progression/sBaseEvent.h"
+
+// A scenario event: opens the tool shop.
+struct sInstrumentAvailEvent : sBaseEvent
+{
+    sInstrumentAvailEvent() : sBaseEvent(kInstrumentAvail) {}
+    std::unique_ptr<sBaseEvent> clone() const override { return clonePlainEvent(*this); }
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "game/progression/sBaseEvent.h"
+
+// A scenario event: opens the seed shop.
+struct sSeedAvailableEvent : sBaseEvent
+{
+    sSeedAvailableEvent() : sBaseEvent(kSeedAvailable) {}
+    std::unique_ptr<sBaseEvent> clone() const override { return clonePlainEvent(*this); }
+};
