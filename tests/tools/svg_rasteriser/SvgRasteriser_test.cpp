@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/images/ImageDecoder.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempDir.h"
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using Rgba = std::array<int, 4>;
+
+const Rgba kClear{0, 0, 0, 0};
+const Rgba kRed{255, 0, 0, 255};
+const Rgba kGreen{0, 128, 0, 255};
+const Rgba kBlue{0, 0, 255, 255};
+
+// A piece drawn in percentages of its box, with a clip path of its own, as common/parts.svg holds them.
+const char* const kParts = R"~(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><defs>
+  <svg id="plate">
+    <clipPath id="plate-shape"><rect x="25%" width="50%" height="100%"/></clipPath>
+    <rect width="100%" height="100%" fill="currentColor" clip-path="url(#plate-shape)"/>
+  </svg>
+  <symbol id="dot" viewBox="0 0 2 2"><rect width="2" height="2" fill="#0000FF"/></symbol>
+  <svg id="leaky"><rect width="100%" height="100%" fill="url(#outside)"/></svg>
+  <linearGradient id="outside"/>
+</defs></svg>
+)~";
+
+// Runs the rasteriser on sources written into a fresh art folder.
+class SvgRasteriser : public ::testing::Test
+{
+protected:
+    void SetUp() override { write("common/parts.svg", kParts); }
+
+    void write(const std::string& name, const std::string& text) { test::writeFile(art / name, text); }
+
+    int run(const std::string& source, const std::string& output = "out/picture.png",
+            std::vector<std::string> arguments = {})
+    {
+        if (arguments.empty())
+            arguments = {art.string(), (art / source).string(), (folder / output).string(),
+                         (folder / "picture.d").string()};
+        test::ChildProcess child(std::string(FARM_BINARY_DIR) + "/tool_programs/svg_rasteriser", arguments);
+        const int code = child.wait();
+        errors = child.errorOutput();
+        return code;
+    }
+
+    platform::images::Image output(const std::string& name = "out/picture.png")
+    {
+        const std::string bytes = test::readFile(folder / name);
+        platform::images::Image image;
+        std::string error;
+        EXPECT_TRUE(platform::images::decodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                                  bytes.size(), image, error))
+            << name << ": " << error;
+        return image;
+    }
+
+    static Rgba at(const platform::images::Image& image, unsigned x, unsigned y)
+    {
+        if (x >= image.width || y >= image.height)
+            return {-1, -1, -1, -1};
+        const std::uint8_t* p = &image.rgba[(std::size_t(y) * image.width + x) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+    test::TempDir folder;
+    fs::path art = folder / "art";
+    std::string errors;
+};
+
+TEST_F(SvgRasteriser, DrawsAtTheStatedSizeWithStraightAlpha)
+{
+    write("ui/plate.svg", R"~(<svg xmlns="http://www.w3.org/2000/svg" width="40px" height="20">
+      <rect x="10" width="10" height="20" fill="#FF0000"/>
+      <rect x="20" width="10" height="20" fill="#008000" fill-opacity="0.5"/></svg>)~");
+    ASSERT_EQ(run("ui/plate.svg"), 0) << errors;
+    const auto image = output();
+    ASSERT_EQ(image.width, 40u);
+    ASSERT_EQ(image.height, 20u);
+    EXPECT_EQ(at(image, 15, 10), kRed);
+    EXPECT_EQ(at(image, 5, 10), kClear);
+    const Rgba half = at(image, 25, 10);
+    EXPECT_NEAR(half[3], 128, 1) << "half covered";
+    EXPECT_EQ((Rgba{half[0], half[1], half[2], 255}), kGreen) << "the colour is kept, not darkened by alpha";
+}
+
+TEST_F(SvgRasteriser, AJpegTargetIsOpaqueWithClearPartsBlack)
+{
+    write("Logo.jpg.svg", R"~(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="48">
+      <rect x="32" width="32" height="48" fill="#2060C0"/></svg>)~");
+    ASSERT_EQ(run("Logo.jpg.svg", "out/Logo.jpg"), 0) << errors;
+    const auto image = output("out/Logo.jpg");
+    ASSERT_EQ(image.width, 64u);
+    const auto near = [](const Rgba& got, const Rgba& want)
+    {
+        for (int c = 0; c < 4; ++c)
+            if (std::abs(got[c] - want[c]) > 8)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(near(at(image, 48, 24), Rgba{0x20, 0x60, 0xC0, 255}));
+    EXPECT_TRUE(near(at(image, 8, 24), Rgba{0, 0, 0, 255})) << "the clear half";
+}
+
+TEST_F(SvgRasteriser, APieceFillsTheBoxOfEachUseAndTakesItsColour)
+{
+    // Two placings of one piece with a clip path: each is cut to the middle half of its own box.
+    write("ui/two.svg", R"~(<svg xmlns="http://www.w3.org/2000/svg" width="80" height="20">
+      <use href="../common/parts.svg#plate" width="40" height="20" color="#FF0000"/>
+      <use xlink:href='../common/parts.svg#plate' xmlns:xlink="http://www.w3.org/1999/xlink"
+           x="40" y="10" width="40" height="10" color="#0000FF"></use></svg>)~");
+    ASSERT_EQ(run("ui/two.svg"), 0) << errors;
+    const auto image = output();
+    EXPECT_EQ(at(image, 20, 5), kRed);
+    EXPECT_EQ(at(image, 5, 5), kClear) << "outside the first box's clip";
+    EXPECT_EQ(at(image, 60, 15), kBlue);
+    EXPECT_EQ(at(image, 60, 5), kClear) << "above the second box";
+    EXPECT_EQ(at(image, 45, 15), kClear) << "outside the second box's clip";
+}
+
+TEST_F(SvgRasteriser, ASymbolOfAnotherFileIsDrawnAndListedAsUsed)
+{
+    write("icons/deep/dot.svg", R"~(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">
+      <use href="../../common/parts.svg#dot" width="4" height="4"/></svg>)~");
+    ASSERT_EQ(run("icons/deep/dot.svg"), 0) << errors;
+    const auto image = output();
+    EXPECT_EQ(at(image, 1, 1), kBlue);
+    EXPECT_EQ(at(image, 6, 6), kClear);
+    const std::string rule = test::readFile(folder / "picture.d");
+    EXPECT_NE(rule.find(fs::weakly_canonical(folder / "out/picture.png").string() + ":"), std::string::npos)
+        << rule;
+    EXPECT_NE(rule.find("dot.svg"), std::string::npos) << rule;
+    EXPECT_NE(rule.find(fs::weakly_canonical(art / "common/parts.svg").string()), std::string::npos) << rule;
+}
+
+struct BadSource
+{
+    const char* name;
+    std::string text;      // written as art/ui/bad.svg
+    int line;              // the line the message names; 0 for none
+    std::string message;   // a part of the message
+};
+
+class SvgRasteriserErrors : public SvgRasteriser, public ::testing::WithParamInterface<BadSource>
+{
+};
+
+TEST_P(SvgRasteriserErrors, NameTheFileAndLineAndWriteNothing)
+{
+    write("outside.svg", R"~(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><g id="a"/></svg>)~");
+    fs::rename(art / "outside.svg", folder / "outside.svg");
+    write("ui/bad.svg", GetParam().text);
+    EXPECT_EQ(run("ui/bad.svg"), 1);
+    // Faults found while drawing have no line of their own.
+    const int line = GetParam().line;
+    const std::string where = line ? "ui/bad.svg:" + std::to_string(line) + ": " : "ui/bad.svg: ";
+    EXPECT_NE(errors.find(where), std::string::npos) << errors;
+    EXPECT_NE(errors.find(GetParam().message), std::string::npos) << errors;
+    EXPECT_FALSE(fs::exists(folder / "out")) << "nothing is written";
+    EXPECT_FALSE(fs::exists(folder / "picture.d"));
+}
+
+const std::string kOpen = R"~(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">)~";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SvgRasteriserErrors,
+    ::testing::Values(
+        BadSource{"malformed", kOpen + "\n<rect width='8' height='8'>\n</svg>", 3, "mismatched tag"},
+        BadSource{"not_svg", "<html width='8' height='8'/>", 1, "the root element must be <svg>"},
+        BadSource{"no_size", "<svg xmlns='http://www.w3.org/2000/svg'>\n<rect width='1' height='1'/></svg>", 1,
+                  "must state width and height in whole pixels"},
+        BadSource{"relative_size", "<svg width='100%' height='8'/>", 1, "whole pixels"},
+        BadSource{"too_big", "\n<svg width='4096' height='8'/>", 2, "the size 4096 x 8 is outside 1 to 2048"},
+        BadSource{"zero", "<svg width='0' height='8'/>", 1, "is outside 1 to 2048"},
+        BadSource{"doctype", "<!DOCTYPE svg [<!ENTITY a 'b'>]>\n" + kOpen + "</svg>", 1, "DOCTYPE"},
+        BadSource{"outside_the_art_folder", kOpen + "\n<use href='../../outside.svg#a'/></svg>", 2,
+                  "lies outside the art folder"},
+        BadSource{"absolute_path", kOpen + "\n<use href='/etc/x.svg#a'/></svg>", 2, "by a relative path"},
+        BadSource{"url_scheme", kOpen + "\n<image href='file:///etc/passwd'/></svg>", 2, "by a relative path"},
+        BadSource{"missing_file", kOpen + "\n<use href='none.svg#a'/></svg>", 2, "no such file"},
+        BadSource{"missing_id", kOpen + "\n<use href='../common/parts.svg#nothing'/></svg>", 2,
+                  "no element has the id \"nothing\""},
+        BadSource{"missing_local_id", kOpen + "\n\n<rect width='8' height='8' fill='url(#none)'/></svg>", 3,
+                  "no element has the id \"none\""},
+        BadSource{"whole_file", kOpen + "\n<use href='../common/parts.svg'/></svg>", 2,
+                  "must name an element of the file"},
+        BadSource{"url_to_another_file", kOpen + "\n<rect fill='url(../common/parts.svg#dot)'/></svg>", 2,
+                  "only href may name another file"},
+        BadSource{"style_import", kOpen + "\n<style>@import url(x.css);</style></svg>", 2, "@import"},
+        BadSource{"piece_without_size", kOpen + "\n<use href='../common/parts.svg#plate'/></svg>", 2,
+                  "its <use> must give width and height"},
+        BadSource{"draws_nothing", kOpen + "<rect width='8' height='8' fill='none'/></svg>", 0,
+                  "draws nothing"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SvgRasteriser, APieceThatReachesOutsideItselfIsRefusedWithItsLine)
+{
+    write("ui/leak.svg", kOpen + "<use href='../common/parts.svg#leaky' width='8' height='8'/></svg>");
+    EXPECT_EQ(run("ui/leak.svg"), 1);
+    EXPECT_NE(errors.find("parts.svg:7: the piece \"leaky\" refers to \"#outside\" outside itself"),
+              std::string::npos)
+        << errors;
+}
+
+TEST_F(SvgRasteriser, ASharedFileMayNameOnlyFilesBesideOrBelowIt)
+{
+    write("common/more.svg", R"~(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">
+      <use id="far" href="../ui/far.svg#x"/></svg>)~");
+    write("ui/far.svg", kOpen + "<rect id='x' width='8' height='8'/></svg>");
+    write("ui/near.svg", kOpen + "<use href='../common/more.svg#far'/></svg>");
+    EXPECT_EQ(run("ui/near.svg"), 1);
+    EXPECT_NE(errors.find("more.svg:2: \"../ui/far.svg#x\": a shared file may name only files"), std::string::npos)
+        << errors;
+}
+
+TEST_F(SvgRasteriser, WrongArgumentsAndUnreadableSourcesAreRefused)
+{
+    EXPECT_EQ(run("", "", {"only-one"}), 2);
+    EXPECT_NE(errors.find("usage"), std::string::npos);
+    EXPECT_EQ(run("ui/missing.svg"), 1);
+    EXPECT_NE(errors.find("missing.svg: cannot be read"), std::string::npos) << errors;
+    write("../elsewhere.svg", kOpen + "<rect width='8' height='8'/></svg>");
+    EXPECT_EQ(run("../elsewhere.svg"), 1);
+    EXPECT_NE(errors.find("lies outside the art folder"), std::string::npos) << errors;
+}
+
+} // namespace
