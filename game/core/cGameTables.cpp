@@ -8,6 +8,7 @@
 #include "engine/kernel/TextUtils.h"
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iXML.h"
+#include "game/core/GameRandom.h"
 #include "game/core/GameRules.h"
 
 namespace
@@ -550,6 +551,23 @@ float cGameTables::getGrowTimeout(int crop, int stage) const
     default:
         return info.wait_timeout2;
     }
+}
+
+float cGameTables::randomWaterAbsorb(int crop) const
+{
+    const Vector2& range = m_absorb_info[crop].water;
+    return randomFloatInRange(range.x, range.y, 0.0f);
+}
+
+float cGameTables::randomFertilAbsorb(int crop) const
+{
+    const Vector2& range = m_absorb_info[crop].fertil;
+    return randomFloatInRange(range.x, range.y, 0.0f);
+}
+
+int cGameTables::randomCustomerType() const
+{
+    return customerTypeFor(randomFloatInRange(0.0f, 1.0f, 0.0f));
 }
 
 int cGameTables::customerTypeFor(float draw) const

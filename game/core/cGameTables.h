@@ -7,6 +7,7 @@
 #include "engine/kernel/RectF.h"
 #include "engine/kernel/Vector2.h"
 #include "engine/ui/cState.h"
+#include "game/core/GameSizes.h"
 #include "game/core/GameTableRows.h"
 
 namespace Engine
@@ -46,18 +47,18 @@ struct sPersonTurnQuery
 class cGameTables
 {
 public:
-    static constexpr int kProductCount = 69;
-    static constexpr int kBuildingTypeCount = 18;
-    static constexpr int kCropCount = 13;
-    static constexpr int kSeedCount = 12;
+    static constexpr int kProductCount = static_cast<int>(::kProductCount);
+    static constexpr int kBuildingTypeCount = static_cast<int>(::kBuildingTypeCount);
+    static constexpr int kCropCount = static_cast<int>(::kCropCount);
+    static constexpr int kSeedCount = static_cast<int>(::kSeedKindCount);
     static constexpr int kSpadeModelCount = 3;
     static constexpr int kScytheModelCount = 4;
     static constexpr int kDepotLevelCount = 3;
     static constexpr int kJobKindCount = 11;
     static constexpr int kAreaTypeCount = 8;
     static constexpr int kShelfStageCount = 3;
-    static constexpr int kCounterCount = 6;
-    static constexpr int kPlaceCount = 10;
+    static constexpr int kCounterCount = static_cast<int>(::kCounterCount);
+    static constexpr int kPlaceCount = static_cast<int>(::kPlaceCount);
     static constexpr int kLuxuryKindCount = 4;
     static constexpr int kLuxuryLevelCount = 4;
     static constexpr int kCustomerTypeCount = 6;

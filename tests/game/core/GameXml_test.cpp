@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "engine/kernel/TextUtils.h"
 #include "engine/kernel/cXML.h"
 #include "tests/engine/ui/ControlFixture.h"
 #include "tests/game/core/TablesProbe.h"
@@ -74,6 +75,32 @@ TEST_F(ShippedGameXml, ReadsWithoutAReportAndTheGameObjectRunsIt)
     EXPECT_EQ(s_root->getAttribute(L"Enable"), L"1");
     for (const wchar_t* sound : {L"NewLevelSound", L"LevelCompleteSound", L"GoldCompleteSound"})
         EXPECT_FALSE(s_root->getAttribute(sound).empty()) << sound;
+}
+
+TEST_F(ShippedGameXml, ItsPicturesAndSoundsAreBuilt)
+{
+    const std::filesystem::path data(FARM_DATA_DIR);
+    Engine::iXML* icons = nullptr;
+    ASSERT_TRUE(s_root->getChild("ProductIcons", icons));
+    std::set<int> pictured;
+    for (const auto& [name, icon] : icons->getChildMap())
+    {
+        EXPECT_TRUE(std::filesystem::exists(data / wideToNarrow(icon->getAttribute(L"Picture"))))
+            << wideToNarrow(icon->getAttribute(L"Picture"));
+        pictured.insert(std::stoi(wideToNarrow(icon->getAttribute(L"index"))));
+    }
+    for (int product = 0; product < cGameTables::kProductCount; ++product)
+        EXPECT_EQ(pictured.count(product), inUse(product) ? 1u : 0u) << product;
+    for (const char* look : {"InvisIcon", "taskMarkState"})
+    {
+        Engine::iXML* node = nullptr;
+        ASSERT_TRUE(s_root->getChild(look, node)) << look;
+        EXPECT_TRUE(std::filesystem::exists(data / wideToNarrow(node->getAttribute(L"Picture")))) << look;
+    }
+    for (const wchar_t* sound : {L"NewLevelSound", L"LevelCompleteSound", L"GoldCompleteSound"})
+        EXPECT_TRUE(std::filesystem::exists(data / wideToNarrow(s_root->getAttribute(sound))))
+            << wideToNarrow(s_root->getAttribute(sound));
+    EXPECT_TRUE(std::filesystem::exists(data / "effects/AfterMowEffect.xml"));
 }
 
 TEST_F(ShippedGameXml, EverySectionIsThereWithOneElementNamePerRowList)
