@@ -91,6 +91,30 @@ void fatalError(const std::string& text) noexcept
     }
 }
 
+std::string currentExceptionText()
+{
+    try
+    {
+        throw;
+    }
+    catch (const cString& error)
+    {
+        return error.narrow();
+    }
+    catch (const char* error)
+    {
+        return error ? error : "unknown error";
+    }
+    catch (const std::exception& error)
+    {
+        return error.what();
+    }
+    catch (...)
+    {
+        return "unknown error";
+    }
+}
+
 std::string lastErrorText()
 {
     const int code = errno;

@@ -26,6 +26,10 @@ void setQuitPoster(void (*post_quit)());
 // failed (no writable log folder, for one); nothing is thrown.
 void fatalError(const std::string& text) noexcept;
 
+// The text of the exception being handled (call it inside a catch block): a cString's, a plain
+// text's or a standard exception's message, "unknown error" for anything else.
+std::string currentExceptionText();
+
 // The system's description of the calling thread's last error (errno), or "" when there is none.
 std::string lastErrorText();
 

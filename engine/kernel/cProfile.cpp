@@ -32,31 +32,6 @@ NewGameCallback g_new_game = nullptr;
 const char* const kListName = "profiles.xml";
 const char* const kBackupSuffix = ".bak";
 
-// The text of the exception being handled.
-std::string currentError()
-{
-    try
-    {
-        throw;
-    }
-    catch (const cString& error)
-    {
-        return error.narrow();
-    }
-    catch (const char* error)
-    {
-        return error ? error : "unknown error";
-    }
-    catch (const std::exception& error)
-    {
-        return error.what();
-    }
-    catch (...)
-    {
-        return "unknown error";
-    }
-}
-
 iFileManager& fileManager()
 {
     iFileManager* files = iFileManager::getInstance();
@@ -247,7 +222,7 @@ bool cProfile::readStoredList(sStoredList& out)
         catch (...)
         {
             // The reader has renamed a damaged user file aside (".corrupt").
-            logErrorLine("The profile list \"" + path + "\" cannot be read: " + currentError());
+            logErrorLine("The profile list \"" + path + "\" cannot be read: " + currentExceptionText());
         }
     }
     return false;
@@ -294,7 +269,7 @@ cProfile::~cProfile()
             }
             catch (...)
             {
-                logErrorLine("The profile list was not saved: " + currentError());
+                logErrorLine("The profile list was not saved: " + currentExceptionText());
             }
         }
         try
@@ -303,7 +278,7 @@ cProfile::~cProfile()
         }
         catch (...)
         {
-            logErrorLine("The profile's properties were not saved: " + currentError());
+            logErrorLine("The profile's properties were not saved: " + currentExceptionText());
         }
     }
     clearProperties();
@@ -348,7 +323,7 @@ void cProfile::load()
     catch (...)
     {
         // The list stays dirty: the destructor tries again.
-        logErrorLine("The profile list was not saved: " + currentError());
+        logErrorLine("The profile list was not saved: " + currentExceptionText());
     }
 }
 
@@ -391,7 +366,7 @@ void cProfile::readPropertyFile()
     catch (...)
     {
         // The reader has renamed a damaged file aside; the profile starts without properties.
-        logErrorLine("The profile's properties \"" + path + "\" cannot be read: " + currentError());
+        logErrorLine("The profile's properties \"" + path + "\" cannot be read: " + currentExceptionText());
     }
 }
 
@@ -459,7 +434,7 @@ void cProfile::keepBackup()
     }
     catch (...)
     {
-        logErrorLine("The backup of the profile list was not made: " + currentError());
+        logErrorLine("The backup of the profile list was not made: " + currentExceptionText());
     }
 }
 

@@ -105,6 +105,8 @@ std::wstring cSaveReader::readText(const char* what)
 
 void cSaveReader::repaired(const std::string& what) const
 {
+    if (m_quiet)
+        return;
     Engine::logErrorLine("The saved game \"" + m_file_name + "\" was repaired: " + what + ".");
 }
 

@@ -38,8 +38,10 @@ public:
     // A u32 count of UTF-16 units and the units, as wide text.
     std::wstring readText(const char* what);
 
-    // Logs a repair of the save, naming the file and the field.
+    // Logs a repair of the save, naming the file and the field (unless quiet).
     void repaired(const std::string& what) const;
+    // A quiet reader only checks a file: it logs nothing.
+    void setQuiet(bool quiet) { m_quiet = quiet; }
     [[noreturn]] void fail(const std::string& problem) const;
 
     std::size_t position() const { return m_pos; }
@@ -53,4 +55,5 @@ private:
     std::string m_file_name;
     std::size_t m_pos = 0;
     std::size_t m_end = 0;
+    bool m_quiet = false;
 };

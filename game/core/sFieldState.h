@@ -35,5 +35,7 @@ struct sFieldState
     // The plot's view, set when the farm is built; never saved.
     cFarmField* view = nullptr;
 
+    bool operator==(const sFieldState& other) const = default;
+
     static bool isKnownState(std::int32_t value) { return (value >= 0 && value <= 2) || (value >= kRipe && value <= kDug); }
 };

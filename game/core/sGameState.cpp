@@ -7,7 +7,10 @@
 #include "game/core/CounterChoice.h"
 #include "game/core/GameRandom.h"
 #include "game/core/SaturatingAdd.h"
+#include "game/core/SaveGame.h"
 #include "game/core/ViewDeletion.h"
+#include "game/core/cSaveReader.h"
+#include "game/core/cSaveWriter.h"
 #include "game/economy/iMarket.h"
 
 namespace
@@ -589,4 +592,867 @@ std::int32_t sGameState::getTotalStock() const
     for (const sProductState& product : m_products)
         total = addSaturated(total, product.stock);
     return total;
+}
+
+// ---- the save stream -----------------------------------------------------------------------------
+//
+// Records are written field by field at their stated sizes; padding, reserved words and view links
+// are zeros, and links read back null.
+
+namespace
+{
+
+constexpr std::size_t kFieldBytes = 44;
+constexpr std::size_t kObjectBytes = 136;
+constexpr std::size_t kCustomerBytes = 236;
+constexpr std::size_t kTaskBytes = 12;
+constexpr std::size_t kProductBytes = 20;
+constexpr std::size_t kPlaceBytes = 48;
+constexpr std::size_t kCounterBytes = 336;
+constexpr std::int32_t kHighestJobKind = 10;
+constexpr std::int32_t kLastBuildingLevel = 2;
+
+bool inRange(std::int32_t value, std::int32_t low, std::int32_t high)
+{
+    return value >= low && value <= high;
+}
+
+std::int32_t readCount(cSaveReader& in, const char* what)
+{
+    const std::int32_t value = in.readInt();
+    if (value >= 0)
+        return value;
+    in.repaired(std::string(what) + " was negative");
+    return 0;
+}
+
+void writeField(cSaveWriter& out, const sFieldState& field)
+{
+    out.writeFloat(field.water);
+    out.writeFloat(field.fertiliser);
+    out.writeInt(field.state);
+    out.writeInt(field.crop);
+    out.writeFloat(field.stage_timer);
+    out.writeFloat(field.growth_time);
+    out.writeFloat(field.water_use);
+    out.writeFloat(field.fertiliser_use);
+    out.writeInt(field.hotbed);
+    out.writeByte(field.under_hotbed);
+    out.writeByte(field.sprinkled);
+    out.writeZeros(2 + 4);
+}
+
+void readField(cSaveReader& in, sFieldState& field)
+{
+    field.water = in.readFiniteFloat(0.0f, "a plot's water");
+    field.fertiliser = in.readFiniteFloat(100.0f, "a plot's fertiliser");
+    field.state = in.readInt();
+    field.crop = in.readInt();
+    field.stage_timer = in.readFiniteFloat(0.0f, "a plot's stage timer");
+    field.growth_time = in.readFiniteFloat(0.0f, "a plot's growth time");
+    field.water_use = in.readFiniteFloat(0.0f, "a plot's water use");
+    field.fertiliser_use = in.readFiniteFloat(0.0f, "a plot's fertiliser use");
+    field.hotbed = in.readInt();
+    field.under_hotbed = in.readByte();
+    field.sprinkled = in.readByte();
+    in.skip(2 + 4);
+    field.view = nullptr;
+    if (!sFieldState::isKnownState(field.state) || !inRange(field.crop, sFieldState::kNoCrop, kCropCount - 1))
+    {
+        in.repaired("a plot of state " + std::to_string(field.state) + " and crop " + std::to_string(field.crop) +
+                    " became dry grass");
+        field.state = sFieldState::kDry;
+        field.crop = 0;
+        field.stage_timer = 0.0f;
+        field.growth_time = 0.0f;
+    }
+}
+
+void writeObject(cSaveWriter& out, const sPlacedObject& object)
+{
+    out.writeInt(object.model);
+    out.writeInt(object.uid);
+    out.writeInt(object.kind);
+    out.writeVector(object.position);
+    out.writeInt(object.drag_state);
+    out.writeInt(object.seed_kind);
+    out.writeByte(object.paid);
+    out.writeZeros(3);
+    out.writeInt(object.uses_left);
+    out.writeInt(object.max_uses);
+    out.writeInt(object.capacity);
+    for (std::int32_t units : object.harvest)
+        out.writeInt(units);
+    out.writeInt(object.hotbed_anchor);
+    out.writeInt(object.sprinkle_anchor);
+    out.writeFloat(object.expand_timer);
+    out.writeFloat(object.life_timer);
+    out.writeZeros(4 + 20);
+}
+
+// Models each kind of tool has.
+bool isKnownModel(std::int32_t kind, std::int32_t model)
+{
+    switch (kind)
+    {
+    case sPlacedObject::kSpade: return inRange(model, 0, 2);
+    case sPlacedObject::kScythe: return inRange(model, 0, 3);
+    default: return inRange(model, 0, kCropCount - 1);
+    }
+}
+
+// False when the object cannot be kept (it is dropped).
+bool readObject(cSaveReader& in, sPlacedObject& object)
+{
+    object.model = in.readInt();
+    object.uid = in.readInt();
+    object.kind = in.readInt();
+    object.position = in.readFiniteVector(Vector2(256.0f, 256.0f), "a placed object's position");
+    object.drag_state = in.readInt();
+    object.seed_kind = in.readInt();
+    object.paid = in.readByte();
+    in.skip(3);
+    object.uses_left = in.readInt();
+    object.max_uses = in.readInt();
+    object.capacity = in.readInt();
+    for (std::int32_t& units : object.harvest)
+        units = std::max(in.readInt(), 0);
+    object.hotbed_anchor = in.readInt();
+    object.sprinkle_anchor = in.readInt();
+    object.expand_timer = in.readFiniteFloat(0.0f, "a placed object's start timer");
+    object.life_timer = in.readFiniteFloat(0.0f, "a placed object's life timer");
+    in.skip(4 + 20);
+    object.view = nullptr;
+    object.spare = {};
+
+    if (!sPlacedObject::isKnownKind(object.kind) || !isKnownModel(object.kind, object.model) || object.uid < 0)
+    {
+        in.repaired("a placed object of kind " + std::to_string(object.kind) + ", model " +
+                    std::to_string(object.model) + " and uid " + std::to_string(object.uid) + " was dropped");
+        return false;
+    }
+    const bool seeds = object.kind == sPlacedObject::kSeedPackage;
+    if (seeds ? !inRange(object.seed_kind, 0, kCropCount - 1) : object.seed_kind != -1)
+    {
+        if (seeds)
+        {
+            in.repaired("a seed package of seed kind " + std::to_string(object.seed_kind) + " was dropped");
+            return false;
+        }
+        object.seed_kind = -1;
+    }
+    if (!inRange(object.drag_state, sPlacedObject::kLying, sPlacedObject::kNewlyBought))
+        object.drag_state = sPlacedObject::kLying;
+    return true;
+}
+
+void writeProduct(cSaveWriter& out, const sProductState& product)
+{
+    out.writeInt(product.stock);
+    out.writeInt(product.price);
+    out.writeInt(product.base_price);
+    out.writeFloat(product.demand);
+    out.writeZeros(4);
+}
+
+void readProduct(cSaveReader& in, sProductState& product)
+{
+    product.stock = readCount(in, "a product's stock");
+    product.price = in.readInt();
+    product.base_price = in.readInt();
+    product.demand = in.readFiniteFloat(0.0f, "a product's demand");
+    in.skip(4);
+}
+
+void writePlace(cSaveWriter& out, const sProductionPlace& place)
+{
+    out.writeInt(place.state);
+    out.writeInt(place.type);
+    out.writeInt(place.level);
+    out.writeVector(place.position);
+    out.writeInt(place.loaded);
+    out.writeInt(place.loaded2);
+    out.writeFloat(place.progress);
+    out.writeZeros(4 + 4);
+    out.writeInt(place.price);
+    out.writeZeros(1 + 3);
+}
+
+void readPlace(cSaveReader& in, sProductionPlace& place)
+{
+    place.state = in.readInt();
+    place.type = in.readInt();
+    place.level = in.readInt();
+    place.position = in.readFiniteVector(Vector2(), "a production place's position");
+    place.loaded = readCount(in, "a production place's first input");
+    place.loaded2 = readCount(in, "a production place's second input");
+    place.progress = in.readFiniteFloat(0.0f, "a production place's progress");
+    in.skip(4 + 4);
+    place.price = in.readInt();
+    in.skip(1 + 3);
+    place.spare = 0.0f;
+    place.spare2 = 0.0f;
+    place.spare_byte = 0;
+
+    if (!inRange(place.type, sProductionPlace::kEmpty, kBuildingTypeCount - 1))
+    {
+        in.repaired("a production place of building type " + std::to_string(place.type) + " was emptied");
+        place.type = sProductionPlace::kEmpty;
+    }
+    const std::int32_t lowest = place.type == sProductionPlace::kEmpty ? -1 : 0;
+    const std::int32_t highest = place.type == sProductionPlace::kEmpty ? -1 : kLastBuildingLevel;
+    if (!inRange(place.level, lowest, highest))
+    {
+        in.repaired("a production place's building level " + std::to_string(place.level) + " was corrected");
+        place.level = std::clamp(place.level, lowest, highest);
+    }
+    if (place.type == sProductionPlace::kEmpty)
+    {
+        place.loaded = 0;
+        place.loaded2 = 0;
+        place.progress = 0.0f;
+    }
+}
+
+void writeCounter(cSaveWriter& out, const sCounterState& counter)
+{
+    out.writeInt(counter.stage);
+    out.writeInt(counter.owner);
+    out.writeInt(counter.index);
+    out.writeInt(counter.price);
+    out.writeInt(counter.shelves);
+    for (const sShelf& shelf : counter.shelf)
+    {
+        out.writeInt(shelf.count);
+        out.writeInt(shelf.product);
+        out.writeInt(shelf.capacity);
+        out.writeZeros(4);
+        out.writeInt(shelf.price);
+    }
+    out.writeInt(counter.shelf_level);
+    // Bytes after the terminator are zeros.
+    bool ended = false;
+    for (std::size_t i = 0; i < sCounterState::kNameBytes; ++i)
+    {
+        ended = ended || counter.name[i] == '\0' || i + 1 == sCounterState::kNameBytes;
+        out.writeByte(ended ? 0 : static_cast<std::uint8_t>(counter.name[i]));
+    }
+    out.writeZeros(4);
+}
+
+void readCounter(cSaveReader& in, sCounterState& counter, std::int32_t index)
+{
+    counter.stage = in.readInt();
+    counter.owner = in.readInt();
+    const std::int32_t stored_index = in.readInt();
+    counter.price = in.readInt();
+    counter.shelves = in.readInt();
+    for (sShelf& shelf : counter.shelf)
+    {
+        shelf.count = readCount(in, "a shelf's count");
+        shelf.product = in.readInt();
+        shelf.capacity = in.readInt();
+        in.skip(4);
+        shelf.price = in.readInt();
+        shelf.spare = 0;
+        if (!inRange(shelf.product, -1, kProductCount - 1))
+        {
+            in.repaired("a shelf of product " + std::to_string(shelf.product) + " was emptied");
+            shelf.product = -1;
+            shelf.count = 0;
+        }
+    }
+    counter.shelf_level = in.readInt();
+    for (char& c : counter.name)
+        c = static_cast<char>(in.readByte());
+    in.skip(4);
+    counter.spare = 0;
+
+    // A name that fills its 128 bytes is cut to keep its terminator.
+    counter.name.back() = '\0';
+    if (stored_index != index)
+        in.repaired("counter " + std::to_string(index) + " carried the index " + std::to_string(stored_index));
+    counter.index = index;
+    if (!inRange(counter.stage, sCounterState::kEmptyPlace, sCounterState::kTopStage))
+    {
+        in.repaired("counter " + std::to_string(index) + " had the stage " + std::to_string(counter.stage));
+        counter.stage = std::clamp(counter.stage, sCounterState::kEmptyPlace, sCounterState::kTopStage);
+    }
+    if (!inRange(counter.owner, sCounterState::kCompetitor, sCounterState::kTrader))
+    {
+        in.repaired("counter " + std::to_string(index) + " had the owner " + std::to_string(counter.owner));
+        counter.owner = sCounterState::kFree;
+    }
+    counter.shelves = std::clamp<std::int32_t>(counter.shelves, 0, kShelfCount);
+    counter.shelf_level = std::clamp(counter.shelf_level, 0, sCounterState::kTopStage);
+}
+
+void writeCustomer(cSaveWriter& out, const sCustomerState& customer)
+{
+    out.writeInt(customer.lookup_key);
+    out.writeZeros(72 + 3 + 1);
+    out.writeInt(customer.id);
+    out.writeInt(customer.type);
+    out.writeInt(customer.look);
+    out.writeInt(customer.pose);
+    out.writeVector(customer.position);
+    out.writeVector(customer.velocity);
+    out.writeVector(customer.direction);
+    out.writeFloat(customer.turn_left);
+    out.writeFloat(customer.turn_speed);
+    out.writeFloat(customer.heading);
+    out.writeInt(customer.state);
+    out.writeInt(customer.waypoint);
+    out.writeVector(customer.waypoint_point);
+    out.writeInt(customer.start_waypoint);
+    out.writeVector(customer.start_point);
+    out.writeInt(customer.goal);
+    out.writeVector(customer.goal_point);
+    out.writeFloat(customer.leg_timer);
+    out.writeByte(customer.to_counter);
+    out.writeZeros(3);
+    out.writeInt(customer.product);
+    out.writeByte(customer.served);
+    out.writeZeros(3);
+    out.writeInt(customer.task_count);
+    out.writeInt(customer.task_price);
+    out.writeZeros(4);
+    out.writeFloat(customer.offer_timer);
+    out.writeFloat(customer.time_left);
+    out.writeByte(customer.accepted);
+    out.writeByte(customer.is_task);
+    out.writeZeros(2);
+    out.writeInt(customer.lookup_key2);
+    out.writeZeros(4);
+    out.writeFloat(customer.offer_time);
+    out.writeFloat(customer.total_time);
+    out.writeZeros(1 + 2);
+    out.writeByte(customer.offer_warned);
+    out.writeByte(customer.time_warned);
+    out.writeByte(customer.fail_played);
+    out.writeByte(customer.gone_played);
+    out.writeZeros(1);
+}
+
+// False when the customer cannot be kept (it is dropped).
+bool readCustomer(cSaveReader& in, sCustomerState& customer)
+{
+    customer = sCustomerState();
+    customer.lookup_key = in.readInt();
+    in.skip(72 + 3 + 1);
+    customer.id = in.readInt();
+    customer.type = in.readInt();
+    customer.look = in.readInt();
+    customer.pose = in.readInt();
+    customer.position = in.readVector();
+    customer.velocity = in.readFiniteVector(Vector2(), "a customer's velocity");
+    customer.direction = in.readFiniteVector(Vector2(), "a customer's direction");
+    customer.turn_left = in.readFiniteFloat(0.0f, "a customer's turn");
+    customer.turn_speed = in.readFiniteFloat(0.0f, "a customer's turn speed");
+    customer.heading = in.readFiniteFloat(0.0f, "a customer's heading");
+    customer.state = in.readInt();
+    customer.waypoint = in.readInt();
+    customer.waypoint_point = in.readVector();
+    customer.start_waypoint = in.readInt();
+    customer.start_point = in.readFiniteVector(Vector2(), "a customer's start point");
+    customer.goal = in.readInt();
+    customer.goal_point = in.readVector();
+    customer.leg_timer = in.readFiniteFloat(0.0f, "a customer's leg timer");
+    customer.to_counter = in.readFlag();
+    in.skip(3);
+    customer.product = in.readInt();
+    customer.served = in.readFlag();
+    in.skip(3);
+    customer.task_count = in.readInt();
+    customer.task_price = in.readInt();
+    in.skip(4);
+    customer.offer_timer = in.readFiniteFloat(0.0f, "a customer's offer timer");
+    customer.time_left = in.readFiniteFloat(0.0f, "a customer's time left");
+    customer.accepted = in.readFlag();
+    customer.is_task = in.readFlag();
+    in.skip(2);
+    customer.lookup_key2 = in.readInt();
+    in.skip(4);
+    customer.offer_time = in.readFiniteFloat(0.0f, "a customer's offer time");
+    customer.total_time = in.readFiniteFloat(0.0f, "a customer's total time");
+    in.skip(1 + 2);
+    customer.offer_warned = in.readFlag();
+    customer.time_warned = in.readFlag();
+    customer.fail_played = in.readFlag();
+    customer.gone_played = in.readFlag();
+    in.skip(1);
+
+    const auto finite = [](const Vector2& v) { return std::isfinite(v.x) && std::isfinite(v.y); };
+    if (!inRange(customer.type, 0, sCustomerState::kTypeCount - 1) ||
+        !inRange(customer.look, 0, sCustomerState::kLookCount - 1) ||
+        !inRange(customer.product, 0, kProductCount - 1) ||
+        !inRange(customer.state, sCustomerState::kWalking, sCustomerState::kLastState) ||
+        !finite(customer.position) || !finite(customer.waypoint_point) || !finite(customer.goal_point))
+    {
+        in.repaired("customer " + std::to_string(customer.id) + " of type " + std::to_string(customer.type) +
+                    ", look " + std::to_string(customer.look) + ", product " + std::to_string(customer.product) +
+                    " and state " + std::to_string(customer.state) + " was dropped");
+        return false;
+    }
+    if (customer.pose != -1 && !inRange(customer.pose, 4, 7))
+        customer.pose = 4;
+    customer.is_task = customer.isContract() ? 1 : 0;
+    return true;
+}
+
+void writeTask(cSaveWriter& out, const sTask& task)
+{
+    out.writeVector(task.position);
+    out.writeInt(task.target);
+}
+
+void readTask(cSaveReader& in, sTask& task)
+{
+    task = sTask();
+    task.position = in.readFiniteVector(Vector2(), "a task's position");
+    task.target = in.readInt();
+}
+
+void writeAward(cSaveWriter& out, const sAwardStat& award)
+{
+    out.writeByte(award.earned);
+    out.writeByte(award.shown);
+    out.writeZeros(2);
+    out.writeInt(award.progress);
+    out.writeZeros(4);
+}
+
+void readAward(cSaveReader& in, sAwardStat& award)
+{
+    award.earned = in.readFlag();
+    award.shown = in.readFlag();
+    in.skip(2);
+    award.progress = in.readInt();
+    in.skip(4);
+    award.spare = 0;
+}
+
+void writeTail(cSaveWriter& out, const sGameState& state)
+{
+    for (std::int32_t value : state.m_tutorial_states)
+        out.writeInt(value);
+    for (std::int32_t value : state.m_tutorial_values)
+        out.writeInt(value);
+    for (const sAwardStat& award : state.m_award_stats)
+        writeAward(out, award);
+}
+
+} // namespace
+
+void sGameState::write(cSaveWriter& out) const
+{
+    out.writeByte(m_person_variant);
+    out.writeFloat(m_scenario_clock);
+    out.writeInt(m_money);
+    out.writeInt(m_bonus_money);
+    out.writeInt(m_bonus_market_experience);
+    out.writeInt(m_bonus_farm_experience);
+    out.writeInt(m_bonus_manufacture_experience);
+    out.writeVector(m_person_position);
+    out.writeFloat(m_walk_time);
+    out.writeFloat(m_walk_duration);
+    out.writeVector(m_walk_start);
+    out.writeVector(m_walk_target);
+    out.writeFloat(m_person_angle);
+    // The file keeps the start before the clock, and the job kind before the worker state.
+    out.writeFloat(m_job_clock_start);
+    out.writeFloat(m_job_clock);
+    out.writeZeros(4 + 1 + 4 + 4);
+    out.writeInt(m_job_kind);
+    out.writeInt(m_person_mode);
+    out.writeFloat(m_job_timer);
+    out.writeInt(m_target_field);
+    out.writeFloat(m_pot_water);
+    out.writeInt(m_carried_object);
+    out.writeInt(m_next_object);
+    for (const sUpgradeLimit& limit : m_upgrade_limits)
+    {
+        out.writeInt(limit.first);
+        out.writeInt(limit.second);
+    }
+    out.writeZeros(1);
+    for (std::int32_t value : m_level_states)
+        out.writeInt(value);
+    for (const sFieldState& field : m_fields)
+        writeField(out, field);
+    out.writeInt(m_owned_field_count);
+    out.writeInt(m_field_limit);
+    for (std::int32_t stock : m_seed_stock)
+        out.writeInt(stock);
+    out.writeUInt(static_cast<std::uint32_t>(m_objects.size()));
+    for (const sPlacedObject& object : m_objects)
+        writeObject(out, object);
+
+    // Section 1: counts, products, places, counters.
+    out.writeInt(m_sprinkle_count);
+    out.writeInt(m_hotbed_count);
+    for (const sProductState& product : m_products)
+        writeProduct(out, product);
+    for (const sProductState& product : m_competitor_products)
+        writeProduct(out, product);
+    out.writeZeros(3 * 8);
+    for (const sProductionPlace& place : m_places)
+        writePlace(out, place);
+    for (const sCounterState& counter : m_counters)
+        writeCounter(out, counter);
+    out.writeInt(m_counter_limit);
+
+    // Sections 2 to 5: customers, tasks, the task in progress, the customer timers.
+    out.writeUInt(static_cast<std::uint32_t>(m_customers.size()));
+    for (const sCustomerState& customer : m_customers)
+        writeCustomer(out, customer);
+    out.writeUInt(static_cast<std::uint32_t>(m_tasks.size()));
+    for (const sTask& task : m_tasks)
+        writeTask(out, task);
+    if (m_current_task.isActive())
+    {
+        out.writeUInt(1);
+        writeTask(out, m_current_task);
+    }
+    else
+    {
+        out.writeUInt(0);
+    }
+    out.writeFloat(m_customer_interval);
+    out.writeFloat(m_customer_timer);
+
+    // Section 6: the current level.
+    m_level.write(out);
+
+    // Sections 7 to 9.
+    for (const sLevelGoal& goal : m_level_goals)
+    {
+        out.writeInt(goal.count);
+        out.writeInt(goal.product);
+    }
+    out.writeByte(m_level_announced);
+    out.writeByte(m_level_accepted);
+    out.writeFloat(m_level_clock);
+    out.writeFloat(m_price_revision_timer);
+    for (std::int32_t flag : {m_market_flag, m_manufacture_flag, m_building_shop_flag, m_luxury_flag, m_seeds_flag,
+                              m_tools_flag, m_cargo_flag})
+        out.writeInt(flag);
+    for (std::uint8_t mark : m_new_marks)
+        out.writeByte(mark);
+    out.writeInt(m_completed_levels);
+    out.writeByte(m_all_watered);
+    out.writeFloat(m_all_watered_time);
+    out.writeByte(m_all_producing);
+    out.writeFloat(m_all_producing_time);
+    out.writeZeros(1 + 4);
+    out.writeByte(m_task_streak);
+    out.writeInt(m_market_experience);
+    out.writeInt(m_farm_experience);
+    out.writeInt(m_manufacture_experience);
+
+    // Section 10 and the tail.
+    out.writeUInt(static_cast<std::uint32_t>(m_product_experience.size()));
+    for (std::int32_t value : m_product_experience)
+        out.writeInt(value);
+    writeTail(out, *this);
+}
+
+void sGameState::read(cSaveReader& in)
+{
+    // Everything goes into a copy first, so that a damaged file leaves the record as it was.
+    sGameState loaded = *this;
+    loaded.readStream(in);
+    *this = std::move(loaded);
+    payPendingBonuses();
+}
+
+void sGameState::readStream(cSaveReader& in)
+{
+    const sGameState& fresh = newGameValues();
+
+    m_person_variant = in.readByte();
+    if (m_person_variant > 1)
+    {
+        in.repaired("the farmer's look " + std::to_string(m_person_variant) + " became 1");
+        m_person_variant = 1;
+    }
+    m_scenario_clock = in.readFiniteFloat(fresh.m_scenario_clock, "the scenario clock");
+    m_money = readCount(in, "the money");
+    m_bonus_money = readCount(in, "the money bonus");
+    m_bonus_market_experience = readCount(in, "the market experience bonus");
+    m_bonus_farm_experience = readCount(in, "the farm experience bonus");
+    m_bonus_manufacture_experience = readCount(in, "the manufacture experience bonus");
+    m_person_position = in.readFiniteVector(fresh.m_person_position, "the farmer's position");
+    m_walk_time = in.readFiniteFloat(fresh.m_walk_time, "the farmer's walk time");
+    m_walk_duration = in.readFiniteFloat(fresh.m_walk_duration, "the farmer's walk duration");
+    m_walk_start = in.readFiniteVector(m_person_position, "the start of the farmer's walk");
+    m_walk_target = in.readFiniteVector(m_person_position, "the end of the farmer's walk");
+    m_person_angle = in.readFiniteFloat(fresh.m_person_angle, "the farmer's facing");
+    m_job_clock_start = in.readFiniteFloat(fresh.m_job_clock_start, "the job clock's start");
+    m_job_clock = in.readFiniteFloat(fresh.m_job_clock, "the job clock");
+    in.skip(4 + 1 + 4 + 4);
+    m_job_spare = 0;
+    m_job_spare_byte = 0;
+    m_job_spare2 = 0;
+    m_job_spare3 = 0;
+    m_job_kind = in.readInt();
+    m_person_mode = in.readInt();
+    m_job_timer = in.readFiniteFloat(fresh.m_job_timer, "the job timer");
+    m_target_field = in.readInt();
+    m_pot_water = in.readFiniteFloat(fresh.m_pot_water, "the pot's water");
+    m_carried_object = in.readInt();
+    m_next_object = in.readInt();
+    // A leg that cannot be walked (no duration) ends where it stands: the farmer is placed at its end.
+    if (m_walk_duration <= 0.0f && m_person_position != m_walk_target)
+    {
+        in.repaired("the farmer's walk had no duration; he stands at its end");
+        m_person_position = m_walk_target;
+        m_walk_time = 0.0f;
+    }
+    if (!inRange(m_job_kind, kHoldsNothing, kHighestJobKind))
+    {
+        in.repaired("the farmer held the unknown tool " + std::to_string(m_job_kind));
+        m_job_kind = kHoldsNothing;
+    }
+    if (!inRange(m_person_mode, 0, kModeWateringHose) && m_person_mode != kModeIdle)
+    {
+        in.repaired("the farmer's unknown worker state " + std::to_string(m_person_mode) + " became idle");
+        m_person_mode = kModeIdle;
+    }
+    if (!inRange(m_target_field, -1, kFieldCount - 1))
+    {
+        in.repaired("the farmer's target plot " + std::to_string(m_target_field) + " was cleared");
+        m_target_field = -1;
+    }
+
+    for (sUpgradeLimit& limit : m_upgrade_limits)
+    {
+        limit.first = in.readInt();
+        limit.second = in.readInt();
+    }
+    in.skip(1);
+    m_level_states_spare = 0;
+    for (std::int32_t& value : m_level_states)
+        value = in.readInt();
+    for (sFieldState& field : m_fields)
+        readField(in, field);
+    m_owned_field_count = std::clamp<std::int32_t>(in.readInt(), 0, kFieldCount);
+    m_field_limit = std::clamp<std::int32_t>(in.readInt(), 0, kFieldCount);
+    for (std::int32_t& stock : m_seed_stock)
+        stock = readCount(in, "a seed stock");
+
+    const std::uint32_t object_count = in.readCount(kMaxObjects, kObjectBytes, "placed objects");
+    m_objects.clear();
+    m_objects.reserve(object_count);
+    for (std::uint32_t i = 0; i < object_count; ++i)
+    {
+        sPlacedObject object;
+        if (!readObject(in, object))
+            continue;
+        if (hasObject(object.uid))
+        {
+            in.repaired("a second placed object with uid " + std::to_string(object.uid) + " was dropped");
+            continue;
+        }
+        m_objects.push_back(object);
+    }
+    restoreStartingTools(in);
+
+    // Section 1.
+    m_sprinkle_count = readCount(in, "the sprinkler count");
+    m_hotbed_count = readCount(in, "the hotbed count");
+    for (sProductState& product : m_products)
+        readProduct(in, product);
+    for (sProductState& product : m_competitor_products)
+        readProduct(in, product);
+    in.skip(3 * 8);
+    for (sProductionPlace& place : m_places)
+        readPlace(in, place);
+    for (std::size_t i = 0; i < kCounterCount; ++i)
+        readCounter(in, m_counters[i], static_cast<std::int32_t>(i));
+    m_counter_limit = in.readInt();
+
+    // Section 2: customers.
+    const std::uint32_t customer_count = in.readCount(kMaxCustomers, kCustomerBytes, "customers");
+    m_customers.clear();
+    m_customers.reserve(customer_count);
+    for (std::uint32_t i = 0; i < customer_count; ++i)
+    {
+        sCustomerState customer;
+        if (!readCustomer(in, customer))
+            continue;
+        if (findCustomerOrNull(customer.id))
+        {
+            in.repaired("a second customer with id " + std::to_string(customer.id) + " was dropped");
+            continue;
+        }
+        m_customers.push_back(customer);
+    }
+
+    // Sections 3 and 4: tasks, by the id of their target.
+    const std::uint32_t task_count = in.readCount(kMaxTasks, kTaskBytes, "tasks");
+    m_tasks.clear();
+    m_tasks.reserve(task_count);
+    for (std::uint32_t i = 0; i < task_count; ++i)
+    {
+        sTask task;
+        readTask(in, task);
+        if (isTaskTarget(task.target))
+            m_tasks.push_back(task);
+        else
+            in.repaired("a task aimed at the unknown target " + std::to_string(task.target) + " was dropped");
+    }
+    const std::uint32_t in_progress = in.readUInt();
+    if (in_progress > 1)
+        in.fail("the word of the task in progress is " + std::to_string(in_progress));
+    m_current_task = sTask();
+    if (in_progress == 1)
+    {
+        readTask(in, m_current_task);
+        if (!isTaskTarget(m_current_task.target))
+        {
+            in.repaired("the task in progress aimed at the unknown target " + std::to_string(m_current_task.target));
+            m_current_task = sTask();
+        }
+    }
+    m_customer_interval = in.readFiniteFloat(fresh.m_customer_interval, "the customer interval");
+    m_customer_timer = in.readFiniteFloat(fresh.m_customer_timer, "the customer timer");
+
+    // Section 6: the current level.
+    m_level.read(in);
+
+    // Sections 7 to 9.
+    for (sLevelGoal& goal : m_level_goals)
+    {
+        goal.count = in.readInt();
+        goal.product = in.readInt();
+        if (!goal.isValid())
+        {
+            in.repaired("an announced level goal of product " + std::to_string(goal.product) + " was cleared");
+            goal = sLevelGoal();
+        }
+    }
+    m_level_announced = in.readFlag();
+    m_level_accepted = in.readFlag();
+    m_level_clock = in.readFiniteFloat(0.0f, "the level clock");
+    m_price_revision_timer = in.readFiniteFloat(fresh.m_price_revision_timer, "the price revision timer");
+    for (std::int32_t* flag : {&m_market_flag, &m_manufacture_flag, &m_building_shop_flag, &m_luxury_flag,
+                               &m_seeds_flag, &m_tools_flag, &m_cargo_flag})
+        *flag = in.readInt();
+    for (std::uint8_t& mark : m_new_marks)
+        mark = in.readFlag();
+    m_completed_levels = readCount(in, "the completed levels");
+    m_all_watered = in.readFlag();
+    m_all_watered_time = in.readFiniteFloat(0.0f, "the watering award's time");
+    m_all_producing = in.readFlag();
+    m_all_producing_time = in.readFiniteFloat(0.0f, "the production award's time");
+    in.skip(1 + 4);
+    m_award_spare_flag = fresh.m_award_spare_flag;
+    m_award_spare_time = 0.0f;
+    m_task_streak = in.readFlag();
+    m_market_experience = readCount(in, "the market experience");
+    m_farm_experience = readCount(in, "the farm experience");
+    m_manufacture_experience = readCount(in, "the manufacture experience");
+
+    // Section 10: production-building experience, at least one entry per product.
+    const std::uint32_t experience_count = in.readCount(kMaxProductExperience, 4, "production experience entries");
+    m_product_experience.assign(std::max<std::size_t>(experience_count, kProductCount), 0);
+    for (std::uint32_t i = 0; i < experience_count; ++i)
+        m_product_experience[i] = readCount(in, "a production experience");
+
+    // The tail: exactly the last 768 bytes.
+    if (in.left() != kTailBytes)
+        in.fail(std::to_string(in.left()) + " bytes follow the production experience instead of the " +
+                std::to_string(kTailBytes) + "-byte tail");
+    readTail(in);
+
+    checkLinks(in);
+}
+
+void sGameState::readTail(cSaveReader& in)
+{
+    for (std::int32_t& value : m_tutorial_states)
+        value = in.readInt();
+    for (std::int32_t& value : m_tutorial_values)
+        value = in.readInt();
+    for (sAwardStat& award : m_award_stats)
+        readAward(in, award);
+}
+
+void sGameState::takeTail(const sGameState& other)
+{
+    m_tutorial_states = other.m_tutorial_states;
+    m_tutorial_values = other.m_tutorial_values;
+    m_award_stats = other.m_award_stats;
+}
+
+bool sGameState::isTaskTarget(std::int32_t target) const
+{
+    return target == sTask::kWarehouse || target == sTask::kWaterSource || inRange(target, 0, kFieldCount - 1) ||
+           hasObject(target);
+}
+
+void sGameState::restoreStartingTools(cSaveReader& in)
+{
+    const struct
+    {
+        std::int32_t kind;
+        std::int32_t uid;
+        Vector2 position;
+    } tools[] = {{sPlacedObject::kSpade, kStartSpadeUid, Vector2(155.0f, 270.0f)},
+                 {sPlacedObject::kScythe, kStartScytheUid, Vector2(100.0f, 350.0f)}};
+    for (const auto& tool : tools)
+    {
+        const bool kept = std::any_of(m_objects.begin(), m_objects.end(), [&](const sPlacedObject& object)
+                                      { return object.kind == tool.kind && object.model == 0; });
+        if (kept || m_objects.size() >= kMaxObjects)
+            continue;
+        std::int32_t uid = tool.uid;
+        while (hasObject(uid))
+            ++uid;
+        in.repaired("a starting tool of kind " + std::to_string(tool.kind) + " was missing and is back");
+        m_objects.push_back(startingTool(uid, tool.kind, tool.position));
+    }
+}
+
+void sGameState::checkLinks(cSaveReader& in)
+{
+    const auto objectOrNone = [&](std::int32_t& uid, const char* what)
+    {
+        if (uid != -1 && !hasObject(uid))
+        {
+            in.repaired(std::string(what) + " named the missing object " + std::to_string(uid));
+            uid = -1;
+        }
+    };
+    objectOrNone(m_carried_object, "the carried tool");
+    objectOrNone(m_next_object, "the next tool");
+    for (sFieldState& field : m_fields)
+    {
+        if (field.hotbed != -1 && !hasObject(field.hotbed))
+        {
+            field.hotbed = -1;
+            field.under_hotbed = 0;
+        }
+    }
+}
+
+const sGameState& sGameState::newGameValues()
+{
+    static const sGameState fresh = []
+    {
+        sGameState state;
+        state.reset(false);
+        return state;
+    }();
+    return fresh;
+}
+
+void sGameState::readSaveTail()
+{
+    sGameState saved;
+    if (loadSavedGame(saved))
+        takeTail(saved);
+    else
+        reset(false);
 }

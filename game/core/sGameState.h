@@ -88,13 +88,17 @@ struct sGameState
     void write(cSaveWriter& out) const;
     // Reads the save file's stream into the record, repairing what is out of range (logged), then
     // pays the pending level bonuses. A stream that is cut short, holds a count over its cap or
-    // does not end with exactly the 768-byte tail throws Engine::cString naming the file; the record
-    // is then left as a new game.
+    // does not end with exactly the 768-byte tail throws Engine::cString naming the file, and the
+    // record is left as it was. Members that are not saved (texts, stars, runtime links) are kept.
     void read(cSaveReader& in);
-    // The last 768 bytes of the save (tutorial progress and award statistics) into the record,
-    // nothing else; when the profile has no save (nor its backup), a reset without names instead.
-    // A save shorter than the tail counts as damaged: its backup is read, else the record is reset.
+    // Bytes of the save's tail: tutorial states and values, award statistics.
+    static constexpr std::size_t kTailBytes = 768;
+    // The save's tail (tutorial progress and award statistics) into the record, nothing else. When
+    // the profile has no readable save (a damaged one is handled as loadGame does), a reset without
+    // names instead.
     void readSaveTail();
+    // Takes the members that the save's tail holds from another record.
+    void takeTail(const sGameState& other);
     // Adds the pending level bonuses to money and experience (saturating) and clears them.
     void payPendingBonuses();
 
@@ -331,4 +335,16 @@ struct sGameState
     std::int32_t m_spare_experience = 0;
     // Production-building experience per product id.
     std::vector<std::int32_t> m_product_experience;
+
+private:
+    // The record of a new game, for values that a damaged save replaces.
+    static const sGameState& newGameValues();
+    void readStream(cSaveReader& in);
+    void readTail(cSaveReader& in);
+    // A task may aim at a plot, the warehouse, the water source or a placed object.
+    bool isTaskTarget(std::int32_t target) const;
+    // Puts back a starting tool (model 0 spade or scythe) that a damaged save lost.
+    void restoreStartingTools(cSaveReader& in);
+    // Carried, next and covering objects must exist.
+    void checkLinks(cSaveReader& in);
 };

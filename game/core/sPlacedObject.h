@@ -50,6 +50,8 @@ struct sPlacedObject
     // Five spare words that no live code writes.
     std::array<std::int32_t, 5> spare{};
 
+    bool operator==(const sPlacedObject& other) const = default;
+
     static bool isKnownKind(std::int32_t value)
     {
         return value == kSeedPackage || value == kSprinkle || value == kSpade || value == kScythe || value == kHotbed;

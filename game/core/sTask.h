@@ -28,4 +28,6 @@ struct sTask
     // The task-mark picture, owned by the task.
     Engine::cView* mark = nullptr;
     Vector2 position;
+
+    bool operator==(const sTask& other) const = default;
 };
