@@ -1089,9 +1089,11 @@ void sGameState::write(cSaveWriter& out) const
     out.writeInt(m_field_limit);
     for (std::int32_t stock : m_seed_stock)
         out.writeInt(stock);
-    out.writeUInt(static_cast<std::uint32_t>(m_objects.size()));
-    for (const sPlacedObject& object : m_objects)
-        writeObject(out, object);
+    // Lists are written up to the caps the reader accepts.
+    const std::size_t objects = std::min(m_objects.size(), kMaxObjects);
+    out.writeUInt(static_cast<std::uint32_t>(objects));
+    for (std::size_t i = 0; i < objects; ++i)
+        writeObject(out, m_objects[i]);
 
     // Section 1: counts, products, places, counters.
     out.writeInt(m_sprinkle_count);
@@ -1108,12 +1110,14 @@ void sGameState::write(cSaveWriter& out) const
     out.writeInt(m_counter_limit);
 
     // Sections 2 to 5: customers, tasks, the task in progress, the customer timers.
-    out.writeUInt(static_cast<std::uint32_t>(m_customers.size()));
-    for (const sCustomerState& customer : m_customers)
-        writeCustomer(out, customer);
-    out.writeUInt(static_cast<std::uint32_t>(m_tasks.size()));
-    for (const sTask& task : m_tasks)
-        writeTask(out, task);
+    const std::size_t customers = std::min(m_customers.size(), kMaxCustomers);
+    out.writeUInt(static_cast<std::uint32_t>(customers));
+    for (std::size_t i = 0; i < customers; ++i)
+        writeCustomer(out, m_customers[i]);
+    const std::size_t tasks = std::min(m_tasks.size(), kMaxTasks);
+    out.writeUInt(static_cast<std::uint32_t>(tasks));
+    for (std::size_t i = 0; i < tasks; ++i)
+        writeTask(out, m_tasks[i]);
     if (m_current_task.isActive())
     {
         out.writeUInt(1);
@@ -1156,9 +1160,10 @@ void sGameState::write(cSaveWriter& out) const
     out.writeInt(m_manufacture_experience);
 
     // Section 10 and the tail.
-    out.writeUInt(static_cast<std::uint32_t>(m_product_experience.size()));
-    for (std::int32_t value : m_product_experience)
-        out.writeInt(value);
+    const std::size_t experience = std::min(m_product_experience.size(), kMaxProductExperience);
+    out.writeUInt(static_cast<std::uint32_t>(experience));
+    for (std::size_t i = 0; i < experience; ++i)
+        out.writeInt(m_product_experience[i]);
     writeTail(out, *this);
 }
 
