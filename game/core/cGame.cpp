@@ -539,7 +539,3 @@ void cGame::playLevelCompleteSound()
 // ---- screen flow --------------------------------------------------------------------------------------
 
 void newGameReset() { sGameState::instance()->reset(true); }
-
-void onSplashProfileExists() {}
-
-void onSplashNoProfile() {}
