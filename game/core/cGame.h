@@ -122,6 +122,7 @@ private:
     void startGoalEffects(int goal, int slot, int product, bool with_scale);
     void completeLevel(bool completes_awards);
     void loadSound(const Engine::iXML& root, const wchar_t* key, Engine::cSound*& sound);
+    void releaseSounds();
     static void playOnce(Engine::cSound* sound);
 
     int m_pause = 0;
