@@ -7,6 +7,7 @@
 #include "game/core/CounterChoice.h"
 #include "game/core/GameRandom.h"
 #include "game/core/SaturatingAdd.h"
+#include "game/core/cGame.h"
 #include "game/core/SaveGame.h"
 #include "game/core/ViewDeletion.h"
 #include "game/core/cSaveReader.h"
@@ -286,6 +287,8 @@ void sGameState::setMoney(std::int32_t value, bool animate)
     m_money = value;
     m_award_stats[kMoneyAwardA].progress = value;
     m_award_stats[kMoneyAwardB].progress = value;
+    if (cGame* game = cGame::getInstance())
+        game->onMoneyChanged();
 }
 
 void sGameState::setStars(std::int32_t value, bool animate)
@@ -294,6 +297,8 @@ void sGameState::setStars(std::int32_t value, bool animate)
         return;
     (void)animate;
     m_stars = value;
+    if (cGame* game = cGame::getInstance())
+        game->onStarsChanged();
 }
 
 // ---- placed objects ------------------------------------------------------------------------------
@@ -1445,4 +1450,39 @@ void sGameState::readSaveTail()
         takeTail(saved);
     else
         reset(false);
+}
+
+// ---- levels ------------------------------------------------------------------------------------------
+
+std::int32_t sGameState::getFarmLevel() const
+{
+    const cGame* game = cGame::getInstance();
+    return game ? game->farmLevelOf(m_farm_experience) : 0;
+}
+
+std::int32_t sGameState::getMarketLevel() const
+{
+    const cGame* game = cGame::getInstance();
+    return game ? game->marketLevelOf(m_market_experience) : 0;
+}
+
+std::int32_t sGameState::getManufactureLevel() const
+{
+    const cGame* game = cGame::getInstance();
+    return game ? game->manufactureLevelOf(m_manufacture_experience) : 0;
+}
+
+std::int32_t sGameState::getProductBuildingLevel(std::int32_t product) const
+{
+    const cGame* game = cGame::getInstance();
+    if (!game)
+        return 0;
+    const bool known = product >= 0 && product < static_cast<std::int32_t>(m_product_experience.size());
+    return game->prodBuildingLevelOf(known ? m_product_experience[product] : 0);
+}
+
+std::int32_t sGameState::getSpareLevel() const
+{
+    const cGame* game = cGame::getInstance();
+    return game ? game->spareLevelOf(m_spare_experience) : 0;
 }
