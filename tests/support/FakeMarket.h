@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "game/economy/iMarket.h"
+
+namespace test
+{
+
+// A market for tests: a line of waypoints 0, 1, 2, ... each at (100 × index, 0); waypoint 10 + c
+// stands at counter c; contract places are handed out from a list; every "random" point is the
+// waypoint itself. It records the customer views it was asked to remove. Being the iMarket
+// singleton, create at most one at a time.
+class FakeMarket : public iMarket
+{
+public:
+    std::int32_t reserveKontraktPlace() override
+    {
+        if (free_contract_places.empty())
+            return -1;
+        const std::int32_t place = free_contract_places.front();
+        free_contract_places.erase(free_contract_places.begin());
+        return place;
+    }
+    Vector2 randomPointNear(std::int32_t waypoint) override { return Vector2(100.0f * waypoint, 0.0f); }
+    std::int32_t randomInnerPoint(std::int32_t excluded) override { return excluded == inner_point ? inner_point + 1 : inner_point; }
+    std::int32_t nextWayPointToward(std::int32_t from, std::int32_t to, bool) override
+    {
+        return from == to ? to : from + (to > from ? 1 : -1);
+    }
+    std::int32_t findCounterWayPoint(std::int32_t counter) override { return 10 + counter; }
+    void removeCustomerView(std::int32_t id) override { removed_views.push_back(id); }
+    float getCustomerWalkSpeed(std::int32_t, std::int32_t) override { return walk_speed; }
+    float getCustomerAccelerate() override { return accelerate; }
+
+    std::vector<std::int32_t> free_contract_places = {30, 31};
+    std::int32_t inner_point = 5;
+    float walk_speed = 50.0f;
+    float accelerate = 2.0f;
+    std::vector<std::int32_t> removed_views;
+};
+
+} // namespace test
