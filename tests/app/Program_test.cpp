@@ -125,6 +125,8 @@ protected:
         road.copyEngineData();
         road.copyData("Logo");
         road.copyData("Logo.jpg");
+        road.copyData("Game.xml");
+        road.copyData("effects/AfterMowEffect.xml");
         cPreload::setKeyToggle(true);
     }
     void TearDown() override { shutdown(); }
@@ -164,8 +166,8 @@ TEST_F(ProgramInProcess, ShutDownDeletesTheGameTheProfileAndTheSplashBeforeTheEn
     startProgram(road.params());
     ProgramRoad::frame();
     cPreload* splash = findSplash();
-    new cGame;
     new Engine::cProfile(L"Anna");
+    new cGame;
 
     shutdown();
     EXPECT_EQ(cGame::getInstance(), nullptr);
@@ -194,8 +196,8 @@ void failInTheFifthFrame()
 
 bool startPlaying(void*)
 {
-    new cGame;
     new Engine::cProfile(L"Anna");
+    new cGame;
     Engine::iLogic::getInstance()->setFrameHook(&failInTheFifthFrame);
     return true;
 }

@@ -317,15 +317,29 @@ struct Suppression
     void (*off)(cGame& game, cTutorialManager& tutorial);
 };
 
+// The game (with its tutorial) built over the smallest balance tables, without a player profile.
 class SuppressedTips : public Tooltips, public testing::WithParamInterface<Suppression>
 {
 protected:
-    cGame game;
-    cTutorialManager tutorial;
+    void SetUp() override
+    {
+        Tooltips::SetUp();
+        files.addShipped("Game.xml", R"(<Game Visible="1" Enable="1"/>)");
+        running = std::make_unique<cGame>();
+    }
+    void TearDown() override
+    {
+        running.reset();
+        Tooltips::TearDown();
+    }
+
+    std::unique_ptr<cGame> running;
 };
 
 TEST_P(SuppressedTips, AShownTipFadesOutAndEnteringDoesNothingUntilTheCursorComesBack)
 {
+    cGame& game = *running;
+    cTutorialManager& tutorial = *cTutorialManager::getInstance();
     TipButton* button = tipButton();
     showTip(button);
     GetParam().on(game, tutorial);

@@ -1,0 +1,78 @@
+#pragma once
+
+// A game built the way the program builds one: the engine started on the test's own data folder
+// (the shipped Game.xml, or a small one of the test's), a player profile in a temporary XDG tree, and
+// then the game object, which loads that profile's save.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/Program.h"
+#include "engine/kernel/cProfile.h"
+#include "game/core/SaveGame.h"
+#include "game/core/cGame.h"
+#include "game/core/sGameState.h"
+#include "tests/support/ProgramRoad.h"
+#include "tests/support/TempDir.h"
+
+namespace test
+{
+
+class GameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setenv("BRONTEL_MESSAGEBOX", "stderr", 1);
+        road.copyEngineData();
+        road.copyData("effects/AfterMowEffect.xml");
+        road.copyData("sounds/new_level.wav");
+        road.copyData("sounds/level_complete.wav");
+        road.copyData("sounds/gold_complete.wav");
+        sGameState::instance()->reset(true);
+    }
+
+    void TearDown() override
+    {
+        shutdown();
+        sGameState::instance()->reset(true);
+    }
+
+    // Starts the engine with the shipped Game.xml, or with the given text as Game.xml.
+    void startEngine(const std::string* tables = nullptr)
+    {
+        if (tables)
+            writeFile(road.dataFolder() / "Game.xml", *tables);
+        else
+            road.copyData("Game.xml");
+        startProgram(road.params());
+        new Engine::cProfile(L"Anna");
+    }
+
+    // Starts the engine (see startEngine) and builds a game.
+    cGame& startGame(const std::string* tables = nullptr)
+    {
+        startEngine(tables);
+        return *new cGame;
+    }
+
+    // Ends the game (which saves it) and builds the next one from the save.
+    cGame& restartGame()
+    {
+        delete cGame::getInstance();
+        sGameState::instance()->reset(true);
+        return *new cGame;
+    }
+
+    // The current profile's save in the user folder.
+    std::filesystem::path saveFile() const { return road.userFolder() / "farm-game" / savePath(); }
+
+    static sGameState& state() { return *sGameState::instance(); }
+
+    ProgramRoad road;
+};
+
+} // namespace test
