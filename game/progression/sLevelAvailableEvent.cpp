@@ -1,7 +1,9 @@
 #include "game/progression/sLevelAvailableEvent.h"
 
+#include "engine/kernel/iTime.h"
 #include "game/core/cSaveReader.h"
 #include "game/core/cSaveWriter.h"
+#include "game/core/sGameState.h"
 
 namespace
 {
@@ -146,4 +148,10 @@ void sLevelAvailableEvent::read(cSaveReader& in)
         in.repaired("the next nested event " + std::to_string(next) + " was past the last one");
         next_nested = count;
     }
+}
+
+void sLevelAvailableEvent::update()
+{
+    if (const Engine::iTime* clock = Engine::iTime::getInstance())
+        sGameState::instance()->m_level_clock += clock->getDelta();
 }
