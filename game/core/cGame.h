@@ -135,8 +135,6 @@ private:
     Engine::cSound* m_gold_complete_sound = nullptr;
     cScaleControl* m_scale_effect_proto = nullptr;
     cMowProductEffect* m_after_mow_effect = nullptr;
-    Engine::cView* m_dig_effect = nullptr;
-    Engine::cView* m_mow_effect = nullptr;
 };
 
 // Whether a game is running and paused; false while no game runs.
