@@ -611,13 +611,9 @@ std::int32_t sGameState::getTotalStock() const
 namespace
 {
 
-constexpr std::size_t kFieldBytes = 44;
 constexpr std::size_t kObjectBytes = 136;
 constexpr std::size_t kCustomerBytes = 236;
 constexpr std::size_t kTaskBytes = 12;
-constexpr std::size_t kProductBytes = 20;
-constexpr std::size_t kPlaceBytes = 48;
-constexpr std::size_t kCounterBytes = 336;
 constexpr std::int32_t kHighestJobKind = 10;
 constexpr std::int32_t kLastBuildingLevel = 2;
 
