@@ -68,9 +68,14 @@ void spawnCustomer(cGame& game, iMarket& market, sGameState& state)
 
 // ---- production ------------------------------------------------------------------------------------
 
-bool isLessonProduction(const cTutorialManager* tutorial)
+bool isTutorialOn(const cTutorialManager* tutorial)
 {
-    return tutorial && cTutorialManager::isEnabled() && !cTutorialManager::isStepDone(kProductionLessonStep);
+    return tutorial && tutorial->isEnabled();
+}
+
+bool isLessonProduction()
+{
+    return isTutorialOn(cTutorialManager::getInstance()) && !cTutorialManager::isStepDone(kProductionLessonStep);
 }
 
 // The building makes units: something is loaded and, for a two-input building, both inputs are.
@@ -106,7 +111,7 @@ void completeUnit(cGame& game, iManufacture* area, sProductionPlace& place, std:
 {
     sGameState& state = *sGameState::instance();
     cTutorialManager* tutorial = cTutorialManager::getInstance();
-    if (tutorial && cTutorialManager::isEnabled() && cTutorialManager::isStepDone(kProductionLessonIntroStep) &&
+    if (isTutorialOn(tutorial) && cTutorialManager::isStepDone(kProductionLessonIntroStep) &&
         tutorial->isStepDue(kProductionLessonStep))
         tutorial->showInfoStep(kProductionLessonStep, nullptr, Vector2(), false);
     if (area)
@@ -139,8 +144,9 @@ void completeUnit(cGame& game, iManufacture* area, sProductionPlace& place, std:
     }
 }
 
-// One place's frame; false when it did not produce (the all-producing run breaks).
-bool producePlace(cGame& game, iManufacture* area, bool holding, std::int32_t index, float dt)
+// One place's frame; false when it did not produce (the all-producing run breaks). In the lesson,
+// production is faster and makes room in a full warehouse.
+bool producePlace(cGame& game, iManufacture* area, bool holding, bool lesson, std::int32_t index, float dt)
 {
     sGameState& state = *sGameState::instance();
     sProductionPlace& place = state.m_places[index];
@@ -159,7 +165,6 @@ bool producePlace(cGame& game, iManufacture* area, bool holding, std::int32_t in
         return false;
     }
 
-    const bool lesson = isLessonProduction(cTutorialManager::getInstance());
     float unit_time = game.getDepotInfo(place.type, place.level).speed;
     if (lesson)
         unit_time /= kLessonSpeedUp;
@@ -220,7 +225,7 @@ void runSimulationSteps(cGame& game, float dt)
     runObjectLifetimes(dt);
 
     const cTutorialManager* tutorial = cTutorialManager::getInstance();
-    if (tutorial && cTutorialManager::isEnabled() && tutorial->isStepShowing())
+    if (isTutorialOn(tutorial) && tutorial->isStepShowing())
         return;
     sGameState& state = *sGameState::instance();
     if (!state.m_level_announced)
@@ -281,10 +286,11 @@ void runProductionStep(cGame& game, float dt)
     for (std::int32_t index = 0; area && !holding && index < static_cast<std::int32_t>(kPlaceCount); ++index)
         holding = state.m_places[index].type != sProductionPlace::kEmpty && area->isHouseHolding(index);
 
+    const bool lesson = isLessonProduction();
     bool all_producing = true;
     for (std::int32_t index = 0; index < static_cast<std::int32_t>(kPlaceCount); ++index)
     {
-        if (!producePlace(game, area, holding, index, dt))
+        if (!producePlace(game, area, holding, lesson, index, dt))
             all_producing = false;
         if (area)
             area->refreshHouseProcessGauge(index);
