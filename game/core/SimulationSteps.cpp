@@ -50,7 +50,9 @@ bool isWayPoint(iMarket& market, std::int32_t index)
     return index >= 0 && index < market.getWayPointCount();
 }
 
-void spawnCustomer(cGame& game, iMarket& market, sGameState& state)
+// A regular customer of a drawn type comes for a product drawn by demand, entering at a random spawn
+// point with the market's patience; nobody comes while no product is in demand.
+void spawnNextCustomer(cGame& game, iMarket& market, sGameState& state)
 {
     // A full market takes nobody in (the save keeps no more customers than this).
     if (state.m_customers.size() >= sGameState::kMaxCustomers)
@@ -275,7 +277,7 @@ void runMarketStep(cGame& game, float dt)
     if (!(state.m_customer_interval > 0.0f) || !std::isfinite(state.m_customer_interval))
         state.m_customer_interval = sGameState::kNewGameCustomerInterval;
     state.m_customer_timer = state.m_customer_interval;
-    spawnCustomer(game, *market, state);
+    spawnNextCustomer(game, *market, state);
 }
 
 void runProductionStep(cGame& game, float dt)
