@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "game/core/CustomerStateMachine.h"
 #include "game/core/ProductionRecipes.h"
@@ -32,17 +31,10 @@ constexpr float kLessonSpeedUp = 10.0f;
 constexpr std::int32_t kRoomMadeFromProducts = 5;
 constexpr float kComplete = 100.0f;
 
-std::int32_t wholeSeconds(float seconds)
-{
-    if (!(seconds > 0.0f))
-        return 0;
-    return static_cast<std::int32_t>(std::min<double>(seconds, std::numeric_limits<std::int32_t>::max()));
-}
-
 void runAwardTimer(std::uint8_t condition, float& time, sAwardStat& award, float dt)
 {
     time = condition ? time + dt : 0.0f;
-    award.progress = wholeSeconds(time);
+    award.progress = truncateSaturated(time);
 }
 
 bool isWayPoint(iMarket& market, std::int32_t index)
