@@ -499,7 +499,7 @@ bool cCustomerStep::purchase()
     const auto priceOf = [&](std::int32_t product) {
         return players_counter ? m_state.getSellingPrice(product) : m_state.getCompetitorPrice(product);
     };
-    const cGame* game = cGame::getInstance();
+    cGame* game = cGame::getInstance();
     const sCustomerProbCoeff kind = game ? game->getCustomerTypeInfo(c.type) : sCustomerProbCoeff();
     const auto quantity = [&] { return randomIntInRange(kind.product_min_count, kind.product_max_count); };
     const std::int32_t shelves = std::clamp<std::int32_t>(counter.shelves, 0, kShelfCount);
@@ -550,10 +550,10 @@ bool cCustomerStep::purchase()
     buyer_run.progress = addSaturated(buyer_run.progress, 1);
     sAwardStat& best_sale = m_state.m_award_stats[kBestSaleAward];
     best_sale.progress = std::max(best_sale.progress, total);
-    if (cGame* playing = cGame::getInstance())
+    if (game)
     {
-        playing->countLevelMoney(total);
-        playing->addMarketExperience(truncateSaturated(static_cast<double>(revenue) * m_market.getExpForSale()), true);
+        game->countLevelMoney(total);
+        game->addMarketExperience(truncateSaturated(static_cast<double>(revenue) * m_market.getExpForSale()), true);
     }
     return true;
 }
