@@ -14,6 +14,7 @@
 #include "game/core/cOptions.h"
 #include "game/core/cSuggestionManager.h"
 #include "game/progression/cAwards.h"
+#include "game/core/ViewDeletion.h"
 #include "game/core/cGameNewProfile.h"
 #include "game/core/cLogLoad.h"
 #include "game/core/cMainMenu.h"
@@ -82,10 +83,17 @@ void startGame()
 
 void closeGameLater()
 {
-    // The game object joins the view tree with the game core; until then it goes at once.
-    delete cGame::getInstance();
+    cGame* game = cGame::getInstance();
+    if (!game)
+        return;
+    // Nothing of the game moves or takes input in the rest of this frame.
+    game->disable();
+    game->absoluteDisable();
+    game->hide();
+    deleteViewLater(game);
 }
 
+// The HUD's scene buttons follow the pause once the HUD is part of the game.
 void refreshGameScene() {}
 
 void closeAllScreens()

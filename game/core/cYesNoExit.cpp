@@ -9,11 +9,7 @@
 #include "engine/ui/cMultilineText.h"
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cTextAnimButton.h"
-
-void setVector2Length(Vector2& vector, float length)
-{
-    vector.setLength(length);
-}
+#include "game/core/GameRules.h"
 
 cYesNoExit::cYesNoExit(Engine::cView* parent)
     : Engine::cBack(parent), m_yes_button(nullptr), m_no_button(nullptr), m_text(nullptr)

@@ -66,6 +66,3 @@ private:
     Callback m_no_callback = &hideDialog;
     Vector2 m_home;
 };
-
-// Scales the vector in place to the length (a negative length turns it round); a zero vector stays zero.
-void setVector2Length(Vector2& vector, float length);

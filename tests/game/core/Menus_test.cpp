@@ -22,6 +22,7 @@
 #include "engine/ui/cTextAnimButton.h"
 #include "engine/ui/cTextLine.h"
 #include "engine/ui/cYesNo.h"
+#include "game/core/GameRules.h"
 #include "game/core/SaveGame.h"
 #include "game/core/ScreenFlow.h"
 #include "game/core/sGameState.h"
