@@ -165,7 +165,9 @@ TEST_F(ShippedResourceLogs, EachLoadingScreenPreloadsWhatTheNextScreenUses)
     else
         passLoadingScreen(cLogLoad::kMainMenuLog, [] { return true; }, false);
 
-    ASSERT_TRUE(road.clickElement("UI/MainMenu.xml", "StartButton"));
+    // Start, as its click does, so that the loading screen's first frame is this test's.
+    ASSERT_NE(road.findElement("UI/MainMenu.xml", "StartButton"), nullptr);
+    cMainMenu::onStart(nullptr);
     passLoadingScreen(cLogLoad::kGameLog, [] { return cGame::getInstance() != nullptr; }, true);
 
     // Back to the menu, as the in-game menu's question does.
