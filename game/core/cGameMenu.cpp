@@ -4,6 +4,7 @@
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
+#include "game/core/LayoutFile.h"
 #include "engine/ui/cTextAnimButton.h"
 #include "engine/ui/cYesNo.h"
 #include "game/core/ScreenFlow.h"
@@ -64,7 +65,7 @@ cGameMenu::cGameMenu(Engine::cView* parent) : Engine::cBack(parent)
 {
     for (Engine::cTextAnimButton*& button : m_buttons)
         button = new Engine::cTextAnimButton(this);
-    Engine::loadXmlFile(kLayout, [this](const Engine::iXML& node) { load(node); });
+    loadLayoutFile(kLayout, [this](const Engine::iXML& node) { load(node); });
     m_buttons[Continue]->setClickCallback(&onContinue);
     m_buttons[Rating]->setClickCallback(&onRating);
     m_buttons[Awards]->setClickCallback(&onAwards);

@@ -14,6 +14,7 @@
 #include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
+#include "game/core/LayoutFile.h"
 #include "engine/ui/cProgressFloat.h"
 #include "game/core/ViewDeletion.h"
 #include "game/core/cSuggestionManager.h"
@@ -71,7 +72,7 @@ cLogLoad::cLogLoad(const std::string& list_name, Continuation continuation, unsi
     cSuggestionManager::getInstance()->show();
     cSuggestionManager::getInstance()->enable();
 
-    Engine::loadXmlFile(kLayout, [this](const Engine::iXML& node) { load(node); });
+    loadLayoutFile(kLayout, [this](const Engine::iXML& node) { load(node); });
 
     if (music != MusicKeep)
         startMusic(music);

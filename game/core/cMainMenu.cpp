@@ -5,6 +5,7 @@
 #include "engine/kernel/iLogic.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
+#include "game/core/LayoutFile.h"
 #include "engine/ui/cButton.h"
 #include "engine/ui/cSelectProfile.h"
 #include "engine/ui/cTextAnimButton.h"
@@ -102,7 +103,7 @@ void showFixedBack()
     if (g_fixed_back.get())
         return;
     auto* back = new Engine::cBack(nullptr);
-    Engine::loadXmlFile("Ui/FixedBack.xml", [back](const Engine::iXML& node) { back->load(node); });
+    loadLayoutFile("Ui/FixedBack.xml", [back](const Engine::iXML& node) { back->load(node); });
     back->show();
     g_fixed_back = sHeldView(back);
 }
@@ -131,7 +132,7 @@ cMainMenu::cMainMenu()
       m_credits_button(new Engine::cTextAnimButton(this)), m_user_name(new Engine::cTextLine(this)),
       m_user_text(new Engine::cTextLine(this))
 {
-    Engine::loadXmlFile(kLayout, [this](const Engine::iXML& node) { load(node); });
+    loadLayoutFile(kLayout, [this](const Engine::iXML& node) { load(node); });
     m_start_button->setClickCallback(&onStart);
     m_exit_button->setClickCallback(&onExit);
     m_change_user_button->setClickCallback(&onChangeUser);

@@ -7,6 +7,7 @@
 #include "engine/kernel/iSettings.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
+#include "game/core/LayoutFile.h"
 #include "engine/ui/cCheckButton.h"
 #include "engine/ui/cProgressFloat.h"
 #include "engine/ui/cScrollBox.h"
@@ -43,7 +44,7 @@ cOptions::cOptions()
     m_full_screen_box->setCheckCallback(&onFullScreenToggled);
     m_sound_slider->setValueCallback(&onSoundMoved);
     m_music_slider->setValueCallback(&onMusicMoved);
-    Engine::loadXmlFile(kLayout, [this](const Engine::iXML& node) { load(node); });
+    loadLayoutFile(kLayout, [this](const Engine::iXML& node) { load(node); });
 }
 
 cOptions::~cOptions() = default;

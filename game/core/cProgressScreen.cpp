@@ -2,12 +2,13 @@
 
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
+#include "game/core/LayoutFile.h"
 #include "engine/ui/cProgressFloat.h"
 
 cProgressScreen::cProgressScreen(Engine::cView* parent, const char* layout)
     : Engine::cBack(parent), m_bar(new Engine::cProgressFloat(this))
 {
-    Engine::loadXmlFile(layout, [this](const Engine::iXML& node) { load(node); });
+    loadLayoutFile(layout, [this](const Engine::iXML& node) { load(node); });
 }
 
 cProgressScreen::~cProgressScreen() = default;

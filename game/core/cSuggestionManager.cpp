@@ -7,13 +7,14 @@
 #include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
+#include "game/core/LayoutFile.h"
 #include "engine/ui/cMultilineText.h"
 #include "game/core/GameRandom.h"
 #include "game/core/sGameState.h"
 
 cSuggestionManager::cSuggestionManager() : Engine::cView(nullptr), m_text(new Engine::cMultilineText(this))
 {
-    Engine::loadXmlFile(kLayout, [this](const Engine::iXML& node) { load(node); });
+    loadLayoutFile(kLayout, [this](const Engine::iXML& node) { load(node); });
     restart(false);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
+#include "game/core/LayoutFile.h"
 #include "engine/ui/cMultilineText.h"
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cTextAnimButton.h"
@@ -25,7 +26,7 @@ cYesNoExit::cYesNoExit(Engine::cView* parent)
     m_no_button->setHoverCallback(&onNoHover);
     m_yes_button->setUnhoverCallback(&onUnhover);
     m_no_button->setUnhoverCallback(&onUnhover);
-    Engine::loadXmlFile(kLayout, [this](const Engine::iXML& node) { load(node); });
+    loadLayoutFile(kLayout, [this](const Engine::iXML& node) { load(node); });
     m_home = m_yes_button->getPosition();
     showOnlyBee(0);
 }
