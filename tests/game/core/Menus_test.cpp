@@ -333,9 +333,13 @@ TEST_F(MenuScreens, SubScreensKeepTheGamePausedAndBringTheMenuBack)
 TEST_F(MenuScreens, YesLeavesTheGameAtTheEndOfTheFrameAndLoadsTheMenu)
 {
     cGameMenu* menu = startInTheGameMenu();
+    sGameState::instance()->m_money = 321;
     road.click(menu->getButton(cGameMenu::MainMenu));
     road.click(getLeaveQuestion()->getYesButton());
     EXPECT_EQ(cGame::getInstance(), nullptr);
+    sGameState::instance()->m_money = 0;
+    ASSERT_TRUE(loadSavedGame(*sGameState::instance()));
+    EXPECT_EQ(sGameState::instance()->m_money, 321) << "saved before the loading screen's first frame";
     ASSERT_NE(cLogLoad::getInstance(), nullptr);
     EXPECT_EQ(cLogLoad::getMusicSound()->getFileName(), "sounds/music_loop.ogg");
     delete menu; // the HUD's part

@@ -1,0 +1,142 @@
+// A small program for the on-screen test of the menus: it runs the program's road on the real window
+// and renderer with a fake clock and plays the player's part. It skips the logos, takes a screenshot
+// ("loading.jpg" in the user folder) while the loading bar is partly filled, types a new player's name
+// with Enter, takes a screenshot of the main menu ("menu.jpg") once it is up, and closes the window. It
+// prints what it did and ends with the road's exit code.
+#include <cstdint>
+#include <cstdio>
+
+#include "app/Program.h"
+#include "engine/devices/cInput.h"
+#include "engine/devices/iGraphics.h"
+#include "engine/kernel/cEngine.h"
+#include "engine/kernel/iLogic.h"
+#include "engine/ui/cNewProfile.h"
+#include "engine/ui/cProgressFloat.h"
+#include "game/core/cLogLoad.h"
+#include "game/core/cMainMenu.h"
+#include "game/core/cPreload.h"
+#include "platform/FakeClock.h"
+
+namespace
+{
+
+constexpr int kSpace = 57;
+constexpr int kEnter = 28;
+// A safety net: the window is closed after this many frames whatever happened.
+constexpr int kFrameLimit = 40000;
+
+int g_frames = 0;
+int g_splash_keys = 0;
+bool g_loading_shot = false;
+bool g_typed = false;
+int g_menu_frames = 0;
+
+platform::input::InputDevices& devices()
+{
+    return dynamic_cast<Engine::cInput&>(*Engine::iInput::getInstance()).source().devices();
+}
+
+void pressKey(int code)
+{
+    devices().keyEvent(code, true, 0);
+    devices().keyEvent(code, false, 0);
+}
+
+void playerFrame()
+{
+    Engine::iLogic* logic = Engine::iLogic::getInstance();
+    if (++g_frames > kFrameLimit)
+    {
+        std::printf("gave up after %d frames\n", g_frames);
+        logic->quit();
+        return;
+    }
+    if (cPreload* splash = currentSplash())
+    {
+        // A key for each logo once it is up.
+        if (!splash->isFading() && splash->getStage() > g_splash_keys && splash->getTime() > 0.2f &&
+            devices().isAcquired(platform::input::Device::Keyboard))
+        {
+            ++g_splash_keys;
+            pressKey(kSpace);
+        }
+        return;
+    }
+    if (cLogLoad* loading = cLogLoad::getInstance(); loading && !g_loading_shot)
+    {
+        const float bar = loading->getBar()->getValue();
+        if (bar > 30.0f && bar < 100.0f)
+        {
+            g_loading_shot = true;
+            std::printf("screenshot while the bar was partly filled\n");
+            Engine::iGraphics::getInstance()->saveScreenshot(L"loading.jpg", 0, 0, 0, 0);
+        }
+        return;
+    }
+    Engine::cNewProfile* dialog = Engine::cNewProfile::getInstance();
+    if (dialog && !g_typed && !dialog->isFading())
+    {
+        g_typed = true;
+        std::printf("name typed in the new-player dialog\n");
+        for (const char16_t unit : std::u16string(u"Anna"))
+            Engine::iInput::getInstance()->pushChar(unit);
+        return;
+    }
+    if (dialog && g_typed && dialog->isEnabled() && !dialog->getName().empty())
+    {
+        pressKey(kEnter);
+        return;
+    }
+    cMainMenu* menu = cMainMenu::getInstance();
+    if (menu && !menu->isFading() && ++g_menu_frames == 30)
+    {
+        std::printf("screenshot of the main menu\n");
+        Engine::iGraphics::getInstance()->saveScreenshot(L"menu.jpg", 0, 0, 0, 0);
+        logic->quit();
+    }
+}
+
+bool onStart(void*)
+{
+    Engine::iLogic::getInstance()->setFrameHook(&playerFrame);
+    // The test display's desktop may never give the window the focus; the player has it.
+    devices().setFocus(true);
+    return true;
+}
+
+// The fake clock, moved by the frame clock's paced sleeps; the player clicks back into the window
+// whenever another window took the focus.
+class PlayerClock : public platform::FakeClock
+{
+public:
+    void sleepMs(std::uint32_t ms) override
+    {
+        platform::FakeClock::sleepMs(ms);
+        Engine::iLogic* logic = Engine::iLogic::getInstance();
+        auto* engine = dynamic_cast<Engine::cEngine*>(Engine::iEngine::getInstance());
+        if (logic && engine && logic->isPaused())
+        {
+            devices().setFocus(true);
+            engine->windowProc(platform::WindowMessage{platform::MessageKind::Activate});
+        }
+    }
+};
+
+} // namespace
+
+int main()
+{
+    PlayerClock clock;
+    sEngineStartParams params;
+    // The program sits in a folder beside the data folder.
+    params.data_folder = "../Data";
+    params.single_instance = 0;
+    params.no_sound = 1;
+    params.clock = &clock;
+    params.start_callback = &onStart;
+    const int code = runProgram(params);
+    std::printf("exit %d\n", code);
+    std::fflush(stdout);
+    return code;
+}
