@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 #include <string>
 
 #include "app/Program.h"
@@ -38,6 +41,7 @@
 #include "game/core/cYesNoExit.h"
 #include "game/progression/cAwards.h"
 #include "platform/ScriptedWindow.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ProgramRoad.h"
 #include "tests/support/TempDir.h"
 
@@ -369,6 +373,53 @@ TEST_F(MenuScreens, DraggingTheSlidersSetsTheVolumesTruncatedAndTheBarsAsDragged
     options->getMusicSlider()->getValueCallback()(options->getMusicSlider(), 57.8f);
     EXPECT_EQ(Engine::iSoundManager::getInstance()->getMusicVolume(), 57);
     EXPECT_FLOAT_EQ(options->getMusicBar()->getValue(), 57.8f);
+}
+
+// The music slider in a process of its own (tests/programs/options_player.cpp) on the disk audio driver:
+// the tone played as music comes out at the level the slider set.
+TEST(OptionsSound, TheMusicLevelFollowsTheMusicSlider)
+{
+    test::TempDir folder;
+    const std::string output = (folder.path() / "output.raw").string();
+    test::ChildProcess child(std::string(FARM_TEST_PROGRAMS) + "/options_player", {},
+                             {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + output,
+                              "XDG_DATA_HOME=" + (folder.path() / "xdg").string(), "ASAN_OPTIONS=detect_leaks=0"},
+                             folder.path().string());
+    std::string printed;
+    for (std::string line; child.readLine(line);)
+        printed += line + "\n";
+    ASSERT_EQ(child.wait(), 0) << printed << child.errorOutput();
+    ASSERT_EQ(printed, "driver ok\ndone\n") << child.errorOutput();
+
+    // 16-bit stereo; the two loud stretches lie apart where the slider stood at 0.
+    const std::string raw = test::readFile(output);
+    std::vector<double> levels;
+    std::size_t silent = 0;
+    double sum = 0.0;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i + 1 < raw.size(); i += 2)
+    {
+        const auto sample = std::int16_t(std::uint8_t(raw[i]) | (std::uint8_t(raw[i + 1]) << 8));
+        if (sample == 0)
+        {
+            // 50 ms of silence end a stretch.
+            if (++silent == 2 * 2205 && count > 0)
+            {
+                levels.push_back(std::sqrt(sum / double(count)));
+                sum = 0.0;
+                count = 0;
+            }
+            continue;
+        }
+        silent = 0;
+        sum += double(sample) * sample;
+        ++count;
+    }
+    if (count > 0)
+        levels.push_back(std::sqrt(sum / double(count)));
+    ASSERT_EQ(levels.size(), 2u) << "the tone at 100, then at 25";
+    EXPECT_GT(levels[0], levels[1] * 1.5) << levels[0] << " against " << levels[1];
+    EXPECT_GT(levels[1], 0.0);
 }
 
 TEST_F(MenuScreens, TheFullScreenBoxSwitchesTheWindowBeforeTheNextFrameAndFollowsAltEnter)
