@@ -130,6 +130,12 @@ int main(int argc, char** argv)
     params.single_instance = 0;
     params.no_sound = 1;
     params.clock = &clock;
+    for (const sScreen& screen : screens())
+        if (fileBytes(screen.layout).empty())
+        {
+            std::fprintf(stderr, "%s is missing: build the data folder first (target farm)\n", screen.layout);
+            return 1;
+        }
     Engine::iEngine* engine = Engine::createEngine(&params);
     // The first opening reads the layouts and pictures into the cache.
     for (const sScreen& screen : screens())
