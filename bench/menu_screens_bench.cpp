@@ -7,7 +7,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <expat.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ExpatBaseline.h"
 #include "engine/kernel/iEngine.h"
 #include "engine/kernel/sEngineStartParams.h"
 #include "engine/ui/cView.h"
@@ -67,19 +67,7 @@ std::string fileBytes(const char* layout)
     return bytes.str();
 }
 
-void XMLCALL emptyStart(void*, const XML_Char*, const XML_Char**) {}
-void XMLCALL emptyEnd(void*, const XML_Char*) {}
-void XMLCALL emptyText(void*, const XML_Char*, int) {}
-
-bool rawExpat(const std::string& text)
-{
-    XML_Parser parser = XML_ParserCreate(nullptr);
-    XML_SetElementHandler(parser, emptyStart, emptyEnd);
-    XML_SetCharacterDataHandler(parser, emptyText);
-    const bool ok = XML_Parse(parser, text.data(), static_cast<int>(text.size()), XML_TRUE) == XML_STATUS_OK;
-    XML_ParserFree(parser);
-    return ok;
-}
+using benchsupport::rawExpat;
 
 void buildScreen(const sScreen& screen)
 {

@@ -16,7 +16,7 @@
 #include "game/core/cLogLoad.h"
 #include "game/core/cMainMenu.h"
 #include "game/core/cPreload.h"
-#include "platform/FakeClock.h"
+#include "tests/support/PlayerProgram.h"
 
 namespace
 {
@@ -32,17 +32,6 @@ bool g_loading_shot = false;
 bool g_typed = false;
 int g_menu_frames = 0;
 
-platform::input::InputDevices& devices()
-{
-    return dynamic_cast<Engine::cInput&>(*Engine::iInput::getInstance()).source().devices();
-}
-
-void pressKey(int code)
-{
-    devices().keyEvent(code, true, 0);
-    devices().keyEvent(code, false, 0);
-}
-
 void playerFrame()
 {
     Engine::iLogic* logic = Engine::iLogic::getInstance();
@@ -56,10 +45,10 @@ void playerFrame()
     {
         // A key for each logo once it is up.
         if (!splash->isFading() && splash->getStage() > g_splash_keys && splash->getTime() > 0.2f &&
-            devices().isAcquired(platform::input::Device::Keyboard))
+            test::playerDevices().isAcquired(platform::input::Device::Keyboard))
         {
             ++g_splash_keys;
-            pressKey(kSpace);
+            test::playerPressKey(kSpace);
         }
         return;
     }
@@ -85,7 +74,7 @@ void playerFrame()
     }
     if (dialog && g_typed && dialog->isEnabled() && !dialog->getName().empty())
     {
-        pressKey(kEnter);
+        test::playerPressKey(kEnter);
         return;
     }
     cMainMenu* menu = cMainMenu::getInstance();
@@ -97,44 +86,18 @@ void playerFrame()
     }
 }
 
-bool onStart(void*)
-{
-    Engine::iLogic::getInstance()->setFrameHook(&playerFrame);
-    // The test display's desktop may never give the window the focus; the player has it.
-    devices().setFocus(true);
-    return true;
-}
-
-// The fake clock, moved by the frame clock's paced sleeps; the player clicks back into the window
-// whenever another window took the focus.
-class PlayerClock : public platform::FakeClock
-{
-public:
-    void sleepMs(std::uint32_t ms) override
-    {
-        platform::FakeClock::sleepMs(ms);
-        Engine::iLogic* logic = Engine::iLogic::getInstance();
-        auto* engine = dynamic_cast<Engine::cEngine*>(Engine::iEngine::getInstance());
-        if (logic && engine && logic->isPaused())
-        {
-            devices().setFocus(true);
-            engine->windowProc(platform::WindowMessage{platform::MessageKind::Activate});
-        }
-    }
-};
-
 } // namespace
 
 int main()
 {
-    PlayerClock clock;
+    test::PlayerClock clock;
     sEngineStartParams params;
     // The program sits in a folder beside the data folder.
     params.data_folder = "../Data";
     params.single_instance = 0;
     params.no_sound = 1;
     params.clock = &clock;
-    params.start_callback = &onStart;
+    params.start_callback = &test::startPlayer<&playerFrame>;
     const int code = runProgram(params);
     std::printf("exit %d\n", code);
     std::fflush(stdout);

@@ -13,7 +13,7 @@
 #include "engine/kernel/iLogic.h"
 #include "engine/ui/cViewRegistry.h"
 #include "game/core/cPreload.h"
-#include "platform/FakeClock.h"
+#include "tests/support/PlayerProgram.h"
 
 namespace
 {
@@ -35,11 +35,6 @@ cPreload* findSplash()
     return nullptr;
 }
 
-platform::input::InputDevices& devices()
-{
-    return dynamic_cast<Engine::cInput&>(*Engine::iInput::getInstance()).source().devices();
-}
-
 void playerFrame()
 {
     Engine::iLogic* logic = Engine::iLogic::getInstance();
@@ -55,12 +50,11 @@ void playerFrame()
         return;
 
     if (!g_pressed && g_splash->getStage() == 1 && g_splash->getTime() > 0.5f &&
-        devices().isAcquired(platform::input::Device::Keyboard))
+        test::playerDevices().isAcquired(platform::input::Device::Keyboard))
     {
         g_pressed = true;
         std::printf("key pressed while logo %d was up\n", g_splash->getStage());
-        devices().keyEvent(kSpace, true, 0);
-        devices().keyEvent(kSpace, false, 0);
+        test::playerPressKey(kSpace);
         return;
     }
     if (!g_shot && g_splash->getStage() == 2 && g_splash->getTime() > 3.0f)
@@ -72,44 +66,18 @@ void playerFrame()
     }
 }
 
-bool onStart(void*)
-{
-    Engine::iLogic::getInstance()->setFrameHook(&playerFrame);
-    // The test display's desktop may never give the window the focus; the player has it.
-    devices().setFocus(true);
-    return true;
-}
-
-// The fake clock, moved by the frame clock's paced sleeps. Other windows on the test display may take
-// the focus away, which pauses the game; the player clicks back into the window at once.
-class PlayerClock : public platform::FakeClock
-{
-public:
-    void sleepMs(std::uint32_t ms) override
-    {
-        platform::FakeClock::sleepMs(ms);
-        Engine::iLogic* logic = Engine::iLogic::getInstance();
-        auto* engine = dynamic_cast<Engine::cEngine*>(Engine::iEngine::getInstance());
-        if (logic && engine && logic->isPaused())
-        {
-            devices().setFocus(true);
-            engine->windowProc(platform::WindowMessage{platform::MessageKind::Activate});
-        }
-    }
-};
-
 } // namespace
 
 int main()
 {
-    PlayerClock clock;
+    test::PlayerClock clock;
     sEngineStartParams params;
     // The program sits in a folder beside the data folder.
     params.data_folder = "../Data";
     params.single_instance = 0;
     params.no_sound = 1;
     params.clock = &clock;
-    params.start_callback = &onStart;
+    params.start_callback = &test::startPlayer<&playerFrame>;
     const int code = runProgram(params);
     std::printf("exit %d\n", code);
     std::fflush(stdout);

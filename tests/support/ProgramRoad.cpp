@@ -3,17 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Program.h"
 #include "engine/devices/cInput.h"
 #include "engine/devices/graphics/cTexture.h"
 #include "engine/kernel/TextUtils.h"
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iFileManager.h"
+#include "engine/kernel/iLogic.h"
 #include "engine/kernel/iResourceManager.h"
+#include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/cControl.h"
 #include "engine/ui/cViewRegistry.h"
-#include "engine/kernel/iLogic.h"
-#include "engine/kernel/iTime.h"
+#include "game/core/cPreload.h"
 #include "platform/Paths.h"
 #include "platform/ScriptedWindow.h"
 
@@ -100,6 +102,24 @@ float ProgramRoad::now()
 {
     const Engine::iTime* clock = Engine::iTime::getInstance();
     return clock ? clock->getTime() : 0.0f;
+}
+
+void ProgramRoad::skipSplash()
+{
+    constexpr int kSpace = 57;
+    for (int logos = 0; logos < 4 && currentSplash(); ++logos)
+    {
+        runUntil(
+            []
+            {
+                cPreload* splash = currentSplash();
+                return !splash || (!splash->isFading() && splash->getStage() > 0);
+            },
+            5.0f);
+        pressKey(kSpace);
+        frame();
+    }
+    runUntil([] { return currentSplash() == nullptr; }, 5.0f);
 }
 
 void ProgramRoad::moveMouse(const Vector2& point)

@@ -77,6 +77,8 @@ public:
     bool clickElement(const std::string& layout, const std::string& element);
     // Types the text (one UTF-16 unit after the other), read by one frame.
     static void type(const std::wstring& text);
+    // Frames with a key for each logo of the splash (as an impatient player), until the splash is gone.
+    static void skipSplash();
     // Frames until the condition holds or the frame clock has moved the given seconds on; answers
     // the condition.
     template <class Condition> static bool runUntil(Condition condition, float seconds = 30.0f);

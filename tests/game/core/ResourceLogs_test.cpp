@@ -33,7 +33,6 @@ namespace
 namespace fs = std::filesystem;
 using test::ProgramRoad;
 
-constexpr int kSpace = 57;
 constexpr int kEnter = 28;
 
 const char* const kLogs[] = {cLogLoad::kMainMenuLog, cLogLoad::kGameLog, cLogLoad::kBackToMenuLog};
@@ -118,22 +117,6 @@ protected:
         return names;
     }
 
-    void skipSplash()
-    {
-        for (int logos = 0; logos < 4 && currentSplash(); ++logos)
-        {
-            ProgramRoad::runUntil(
-                []
-                {
-                    cPreload* splash = currentSplash();
-                    return !splash || (!splash->isFading() && splash->getStage() > 0);
-                },
-                5.0f);
-            ProgramRoad::pressKey(kSpace);
-            ProgramRoad::frame();
-        }
-        ProgramRoad::runUntil([] { return currentSplash() == nullptr; }, 5.0f);
-    }
 
     ProgramRoad road;
 };
@@ -141,7 +124,7 @@ protected:
 TEST_F(ShippedResourceLogs, EachLoadingScreenPreloadsWhatTheNextScreenUses)
 {
     startProgram(road.params());
-    skipSplash();
+    ProgramRoad::skipSplash();
     if (writing())
         Engine::iResourceManager::getInstance()->purgeUnreferenced();
 

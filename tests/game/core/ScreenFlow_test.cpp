@@ -34,7 +34,6 @@ namespace
 namespace fs = std::filesystem;
 using test::ProgramRoad;
 
-constexpr int kSpace = 57;
 constexpr int kEnter = 28;
 
 // A user file as plain text (the program writes UTF-16).
@@ -60,26 +59,9 @@ protected:
     void start()
     {
         startProgram(road.params());
-        skipSplash();
+        ProgramRoad::skipSplash();
     }
 
-    // A key for each logo, as an impatient player does.
-    void skipSplash()
-    {
-        for (int logos = 0; logos < 4 && currentSplash(); ++logos)
-        {
-            ProgramRoad::runUntil(
-                []
-                {
-                    cPreload* splash = currentSplash();
-                    return !splash || (!splash->isFading() && splash->getStage() > 0);
-                },
-                5.0f);
-            ProgramRoad::pressKey(kSpace);
-            ProgramRoad::frame();
-        }
-        ProgramRoad::runUntil([] { return currentSplash() == nullptr; }, 5.0f);
-    }
 
     // Frames until the view is there and has finished fading in.
     template <class Screen> static Screen* waitForScreen()
@@ -135,7 +117,7 @@ protected:
 TEST_F(MenuRoad, TheFirstRunAsksForAPlayerOverTheFixedBackgroundThenShowsTheMenu)
 {
     startProgram(road.params());
-    skipSplash();
+    ProgramRoad::skipSplash();
     ASSERT_NE(cLogLoad::getInstance(), nullptr) << "the splash hands over to the loading screen";
     EXPECT_NE(cLogLoad::getMusicChannel(), nullptr) << "the menu music plays";
 
