@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/Program.h"
 #include "engine/devices/cInput.h"
 #include "engine/devices/iGraphics.h"
 #include "engine/kernel/cEngine.h"
@@ -77,8 +76,9 @@ void playerFrame()
         test::playerPressKey(kEnter);
         return;
     }
+    // The menu once it is up and the dialog has faded out and gone.
     cMainMenu* menu = cMainMenu::getInstance();
-    if (menu && !menu->isFading() && ++g_menu_frames == 30)
+    if (menu && !menu->isFading() && !dialog && ++g_menu_frames == 10)
     {
         std::printf("screenshot of the main menu\n");
         Engine::iGraphics::getInstance()->saveScreenshot(L"menu.jpg", 0, 0, 0, 0);
@@ -90,16 +90,5 @@ void playerFrame()
 
 int main()
 {
-    test::PlayerClock clock;
-    sEngineStartParams params;
-    // The program sits in a folder beside the data folder.
-    params.data_folder = "../Data";
-    params.single_instance = 0;
-    params.no_sound = 1;
-    params.clock = &clock;
-    params.start_callback = &test::startPlayer<&playerFrame>;
-    const int code = runProgram(params);
-    std::printf("exit %d\n", code);
-    std::fflush(stdout);
-    return code;
+    return test::playRoad<&playerFrame>();
 }

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/Program.h"
 #include "engine/devices/cInput.h"
 #include "engine/devices/iGraphics.h"
 #include "engine/kernel/cEngine.h"
@@ -70,16 +69,5 @@ void playerFrame()
 
 int main()
 {
-    test::PlayerClock clock;
-    sEngineStartParams params;
-    // The program sits in a folder beside the data folder.
-    params.data_folder = "../Data";
-    params.single_instance = 0;
-    params.no_sound = 1;
-    params.clock = &clock;
-    params.start_callback = &test::startPlayer<&playerFrame>;
-    const int code = runProgram(params);
-    std::printf("exit %d\n", code);
-    std::fflush(stdout);
-    return code;
+    return test::playRoad<&playerFrame>();
 }

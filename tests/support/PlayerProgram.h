@@ -5,7 +5,9 @@
 // clicks back into the window whenever another window on the test display took the focus.
 
 #include <cstdint>
+#include <cstdio>
 
+#include "app/Program.h"
 #include "engine/devices/cInput.h"
 #include "engine/kernel/cEngine.h"
 #include "engine/kernel/iLogic.h"
@@ -50,5 +52,22 @@ public:
         }
     }
 };
+
+// The program's road as the program runs it, with the player's frame hook, on the real window over the
+// build's data folder (the program sits in a folder beside it); prints "exit <code>" and answers it.
+template <Engine::iLogic::FrameHook Hook> int playRoad()
+{
+    PlayerClock clock;
+    sEngineStartParams params;
+    params.data_folder = "../Data";
+    params.single_instance = 0;
+    params.no_sound = 1;
+    params.clock = &clock;
+    params.start_callback = &startPlayer<Hook>;
+    const int code = runProgram(params);
+    std::printf("exit %d\n", code);
+    std::fflush(stdout);
+    return code;
+}
 
 } // namespace test
