@@ -457,6 +457,70 @@ TEST_F(MenuScreens, ADesktopTooSmallForTheWindowChecksAndDisablesTheBox)
     EXPECT_TRUE(fullscreen) << "stored for the next time the mode is applied";
 }
 
+struct ModeLimitCase
+{
+    const char* name;
+    const char* constant;
+    bool fullscreen_after_click;
+};
+
+class ModeLimits : public MenuScreens, public ::testing::WithParamInterface<ModeLimitCase>
+{
+};
+
+// A program limited to one display mode gives the player no choice: the box shows the mode, disabled,
+// and a click on it (or Alt+Enter) changes nothing.
+TEST_P(ModeLimits, AProgramLimitedToOneModeDisablesTheBox)
+{
+    const ModeLimitCase& c = GetParam();
+    std::string constants = test::readFile(road.dataFolder() / "sys/constants.xml");
+    const std::string key = std::string(c.constant) + "=\"0\"";
+    constants.replace(constants.find(key), key.size(), std::string(c.constant) + "=\"1\"");
+    test::writeFile(road.dataFolder() / "sys/constants.xml", constants);
+    startAtTheMenu();
+    cMainMenu::onOptions(nullptr);
+    cOptions* options = cOptions::getInstance();
+    settle(options);
+    Engine::cCheckButton* box = options->getFullScreenBox();
+    EXPECT_FALSE(box->isEnabled());
+    cOptions* self = options;
+    box->getCheckCallback()(box, !box->isChecked());
+    Engine::iEngine::getInstance()->switchFullscreen();
+    ProgramRoad::runSeconds(0.1f);
+    EXPECT_EQ(road.window().isFullscreen(), c.fullscreen_after_click);
+    EXPECT_EQ(self->getFullScreenBox()->isChecked(), c.fullscreen_after_click);
+}
+
+INSTANTIATE_TEST_SUITE_P(Game, ModeLimits,
+                         ::testing::Values(ModeLimitCase{"only_windowed", "only_windowed", false},
+                                           ModeLimitCase{"only_fullscreen", "only_fullscreen", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Without an audio device the sound service is disabled: the sliders take no input but show the
+// volumes stored in the settings.
+TEST_F(MenuScreens, WithoutSoundTheSlidersAreDisabledAndShowTheStoredVolumes)
+{
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    const std::string previous = driver ? driver : "";
+    setenv("SDL_AUDIODRIVER", "nonexistent", 1);
+    startAtTheMenu();
+    if (previous.empty())
+        unsetenv("SDL_AUDIODRIVER");
+    else
+        setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
+    ASSERT_TRUE(Engine::iSoundManager::getInstance()->isDisabled());
+    cMainMenu::onOptions(nullptr);
+    cOptions* options = cOptions::getInstance();
+    settle(options);
+    EXPECT_FALSE(options->getSoundSlider()->isEnabled());
+    EXPECT_FALSE(options->getMusicSlider()->isEnabled());
+    // The shipped settings: music 70, sounds 80.
+    EXPECT_EQ(options->getMusicSlider()->getValue(), 70.0f);
+    EXPECT_EQ(options->getMusicBar()->getValue(), 70.0f);
+    EXPECT_EQ(options->getSoundSlider()->getValue(), 80.0f);
+    EXPECT_EQ(options->getSoundBar()->getValue(), 80.0f);
+}
+
 TEST_F(MenuScreens, OptionsOpenedOverAMenuThatWentAwayTouchNothing)
 {
     cMainMenu* menu = startAtTheMenu();
