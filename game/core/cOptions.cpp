@@ -7,11 +7,11 @@
 #include "engine/kernel/iSettings.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
-#include "game/core/LayoutFile.h"
 #include "engine/ui/cCheckButton.h"
 #include "engine/ui/cProgressFloat.h"
 #include "engine/ui/cScrollBox.h"
 #include "engine/ui/cTextAnimButton.h"
+#include "game/core/LayoutFile.h"
 
 namespace
 {

@@ -57,7 +57,8 @@ std::filesystem::path ProgramRoad::userFile(const std::string& name)
 
 void ProgramRoad::copyShippedData()
 {
-    fs::copy(fs::path(FARM_DATA_DIR), dataFolder(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::copy(fs::path(FARM_DATA_DIR), dataFolder(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
 sEngineStartParams& ProgramRoad::params(platform::ScriptedWindow* window)

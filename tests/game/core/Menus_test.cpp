@@ -6,16 +6,16 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "app/Program.h"
 #include "engine/devices/cSound.h"
 #include "engine/devices/iSoundManager.h"
-#include "engine/kernel/iSettings.h"
-#include "engine/kernel/iEngine.h"
 #include "engine/kernel/cEngine.h"
 #include "engine/kernel/cProfile.h"
+#include "engine/kernel/iEngine.h"
+#include "engine/kernel/iSettings.h"
 #include "engine/ui/cCheckButton.h"
 #include "engine/ui/cListBox.h"
 #include "engine/ui/cPicture.h"
@@ -28,7 +28,6 @@
 #include "game/core/GameRules.h"
 #include "game/core/SaveGame.h"
 #include "game/core/ScreenFlow.h"
-#include "game/core/sGameState.h"
 #include "game/core/cConnecting.h"
 #include "game/core/cCredits.h"
 #include "game/core/cGame.h"
@@ -39,6 +38,7 @@
 #include "game/core/cMainMenu.h"
 #include "game/core/cOptions.h"
 #include "game/core/cYesNoExit.h"
+#include "game/core/sGameState.h"
 #include "game/progression/cAwards.h"
 #include "platform/ScriptedWindow.h"
 #include "tests/support/ChildProcess.h"
@@ -286,8 +286,8 @@ TEST_F(MenuScreens, TheInGameMenuStandsAtItsOfflinePlacesWithoutTheRating)
 TEST_F(MenuScreens, WithoutOfflinePlacesEveryButtonGoesToTheCorner)
 {
     std::string layout = test::readFile(road.dataFolder() / "UI/GameMenu.xml");
-    layout.erase(layout.find("<OfflinePoses"), layout.find("/>", layout.find("<OfflinePoses")) + 2 -
-                                                   layout.find("<OfflinePoses"));
+    layout.erase(layout.find("<OfflinePoses"),
+                 layout.find("/>", layout.find("<OfflinePoses")) + 2 - layout.find("<OfflinePoses"));
     test::writeFile(road.dataFolder() / "UI/GameMenu.xml", layout);
     cGameMenu* menu = startInTheGameMenu();
     for (int i = 0; i < cGameMenu::ButtonCount; ++i)
@@ -383,7 +383,8 @@ TEST(OptionsSound, TheMusicLevelFollowsTheMusicSlider)
     const std::string output = (folder.path() / "output.raw").string();
     test::ChildProcess child(std::string(FARM_TEST_PROGRAMS) + "/options_player", {},
                              {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + output,
-                              "XDG_DATA_HOME=" + (folder.path() / "xdg").string(), "ASAN_OPTIONS=detect_leaks=0"},
+                              "XDG_DATA_HOME=" + (folder.path() / "xdg").string(),
+                              "ASAN_OPTIONS=detect_leaks=0"},
                              folder.path().string());
     std::string printed;
     for (std::string line; child.readLine(line);)
@@ -617,7 +618,8 @@ TEST_F(MenuScreens, TheProgressScreensShowTheBarTheirOpenerMoves)
     auto* connecting = new cConnecting(nullptr);
     auto* logout = new cLogout(nullptr);
     EXPECT_THROW(cConnecting second(nullptr), const char*);
-    for (cProgressScreen* screen : {static_cast<cProgressScreen*>(connecting), static_cast<cProgressScreen*>(logout)})
+    for (cProgressScreen* screen :
+         {static_cast<cProgressScreen*>(connecting), static_cast<cProgressScreen*>(logout)})
     {
         EXPECT_TRUE(screen->isVisible());
         EXPECT_TRUE(screen->getBar()->isVisible());

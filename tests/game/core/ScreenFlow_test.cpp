@@ -62,7 +62,6 @@ protected:
         ProgramRoad::skipSplash();
     }
 
-
     // Frames until the view is there and has finished fading in.
     template <class Screen> static Screen* waitForScreen()
     {
@@ -104,7 +103,8 @@ protected:
     {
         const Vector2 knob = slider->getSlider()->getPosition();
         const float left = slider->getPosition().x - slider->getSize().x / 2;
-        const float x = left + slider->getSize().x * (value - slider->getMin()) / (slider->getMax() - slider->getMin());
+        const float x =
+            left + slider->getSize().x * (value - slider->getMin()) / (slider->getMax() - slider->getMin());
         road.moveMouse(knob);
         road.pressMouse();
         road.moveMouse(Vector2(x, knob.y));
@@ -135,7 +135,8 @@ TEST_F(MenuRoad, TheFirstRunAsksForAPlayerOverTheFixedBackgroundThenShowsTheMenu
     EXPECT_TRUE(menu->isEnabled());
     ASSERT_NE(Engine::cProfile::getInstance(), nullptr);
     EXPECT_EQ(Engine::cProfile::getInstance()->getName(), L"Anna");
-    EXPECT_TRUE(fs::exists(road.userFolder() / "farm-game/profiles/00000001.save")) << "the new player's game";
+    EXPECT_TRUE(fs::exists(road.userFolder() / "farm-game/profiles/00000001.save"))
+        << "the new player's game";
 }
 
 TEST_F(MenuRoad, APlayerPlaysLowersTheMusicGoesBackToTheMenuAndLeaves)
@@ -174,11 +175,8 @@ TEST_F(MenuRoad, APlayerPlaysLowersTheMusicGoesBackToTheMenuAndLeaves)
 
     ASSERT_TRUE(road.clickElement("UI/MainMenu.xml", "ExitButton"));
     EXPECT_FALSE(menu->isEnabled()) << "the menu takes no input while the question is up";
-    ASSERT_TRUE(ProgramRoad::runUntil(
-        [&]
-        {
-            return road.findElement("UI/YesNoExit.xml", "Bee0") != nullptr;
-        }));
+    ASSERT_TRUE(
+        ProgramRoad::runUntil([&] { return road.findElement("UI/YesNoExit.xml", "Bee0") != nullptr; }));
     ASSERT_TRUE(road.clickElement("UI/YesNoExit.xml", "YesButton"));
 
     platform::WindowMessage message;
