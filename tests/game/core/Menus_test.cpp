@@ -91,12 +91,7 @@ protected:
     {
         start();
         new cGame();
-        auto* menu = new cGameMenu(nullptr);
-        cGame::getInstance()->setPause(true);
-        menu->fadeIn();
-        menu->enable();
-        settle(menu);
-        return menu;
+        return ProgramRoad::openGameMenu();
     }
 
     ProgramRoad road;
