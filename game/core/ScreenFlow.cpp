@@ -5,18 +5,19 @@
 #include "engine/kernel/cProfile.h"
 #include "engine/ui/cNewProfile.h"
 #include "engine/ui/cSelectProfile.h"
+#include "game/core/ViewDeletion.h"
 #include "game/core/cConnecting.h"
 #include "game/core/cCredits.h"
 #include "game/core/cGame.h"
 #include "game/core/cGameMenu.h"
+#include "game/core/cGameNewProfile.h"
 #include "game/core/cHelp.h"
+#include "game/core/cLogLoad.h"
 #include "game/core/cLogout.h"
+#include "game/core/cMainMenu.h"
 #include "game/core/cOptions.h"
 #include "game/core/cSuggestionManager.h"
 #include "game/progression/cAwards.h"
-#include "game/core/cGameNewProfile.h"
-#include "game/core/cLogLoad.h"
-#include "game/core/cMainMenu.h"
 
 namespace
 {
@@ -82,10 +83,17 @@ void startGame()
 
 void closeGameLater()
 {
-    // The game object joins the view tree with the game core; until then it goes at once.
-    delete cGame::getInstance();
+    cGame* game = cGame::getInstance();
+    if (!game)
+        return;
+    // Nothing of the game moves or takes input in the rest of this frame.
+    game->disable();
+    game->absoluteDisable();
+    game->hide();
+    deleteViewLater(game);
 }
 
+// The HUD's scene buttons follow the pause once the HUD is part of the game.
 void refreshGameScene() {}
 
 void closeAllScreens()

@@ -3,11 +3,12 @@
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
 #include "engine/ui/cTextAnimButton.h"
+#include "game/core/LayoutFile.h"
 #include "game/core/cMainMenu.h"
 
 cCredits::cCredits() : Engine::cBack(nullptr), m_return_button(new Engine::cTextAnimButton(this))
 {
-    Engine::loadXmlFile(kLayout, [this](const Engine::iXML& node) { load(node); });
+    loadLayoutFile(kLayout, [this](const Engine::iXML& node) { load(node); });
     m_return_button->setClickCallback(&onReturn);
 }
 

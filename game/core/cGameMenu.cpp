@@ -6,6 +6,7 @@
 #include "engine/ui/ResourceReport.h"
 #include "engine/ui/cTextAnimButton.h"
 #include "engine/ui/cYesNo.h"
+#include "game/core/LayoutFile.h"
 #include "game/core/ScreenFlow.h"
 #include "game/core/cGame.h"
 #include "game/core/cHelp.h"
@@ -23,10 +24,10 @@ constexpr int kEnterReleased = Engine::InputCode::kKeyReleased + 28;
 
 constexpr unsigned kMenuChunk = 3;
 
-const char* const kButtonElements[cGameMenu::ButtonCount] = {"ContinueButton", "RatingButton", "OptionsButton",
-                                                             "AwardsButton",   "MainMenuButton", "HelpButton"};
-const wchar_t* const kPlaceKeys[cGameMenu::ButtonCount] = {L"continue_pos",  L"rating_pos",    L"options_pos",
-                                                          L"awards_pos",    L"main_menu_pos", L"help_pos"};
+const char* const kButtonElements[cGameMenu::ButtonCount] = {
+    "ContinueButton", "RatingButton", "OptionsButton", "AwardsButton", "MainMenuButton", "HelpButton"};
+const wchar_t* const kPlaceKeys[cGameMenu::ButtonCount] = {L"continue_pos", L"rating_pos",    L"options_pos",
+                                                           L"awards_pos",   L"main_menu_pos", L"help_pos"};
 
 void continueKey(void*)
 {
@@ -64,7 +65,7 @@ cGameMenu::cGameMenu(Engine::cView* parent) : Engine::cBack(parent)
 {
     for (Engine::cTextAnimButton*& button : m_buttons)
         button = new Engine::cTextAnimButton(this);
-    Engine::loadXmlFile(kLayout, [this](const Engine::iXML& node) { load(node); });
+    loadLayoutFile(kLayout, [this](const Engine::iXML& node) { load(node); });
     m_buttons[Continue]->setClickCallback(&onContinue);
     m_buttons[Rating]->setClickCallback(&onRating);
     m_buttons[Awards]->setClickCallback(&onAwards);

@@ -5,6 +5,7 @@
 #include "engine/ui/cMultilineText.h"
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cTextAnimButton.h"
+#include "game/core/LayoutFile.h"
 #include "game/core/cGameMenu.h"
 
 namespace
@@ -47,7 +48,7 @@ cHelp::cHelp(Engine::cView* parent)
     : Engine::cBack(parent), m_ok_button(new Engine::cTextAnimButton(this)),
       m_next_button(new Engine::cTextAnimButton(this)), m_prev_button(new Engine::cTextAnimButton(this))
 {
-    Engine::loadXmlFile(kLayout, [this](const Engine::iXML& node) { load(node); });
+    loadLayoutFile(kLayout, [this](const Engine::iXML& node) { load(node); });
     m_ok_button->setClickCallback(&onOk);
     m_next_button->setClickCallback(&onNext);
     m_prev_button->setClickCallback(&onPrev);

@@ -9,6 +9,7 @@
 #include "engine/ui/cSelectProfile.h"
 #include "engine/ui/cTextAnimButton.h"
 #include "engine/ui/cTextLine.h"
+#include "game/core/LayoutFile.h"
 #include "game/core/SaveGame.h"
 #include "game/core/ScreenFlow.h"
 #include "game/core/ViewDeletion.h"
@@ -102,7 +103,7 @@ void showFixedBack()
     if (g_fixed_back.get())
         return;
     auto* back = new Engine::cBack(nullptr);
-    Engine::loadXmlFile("Ui/FixedBack.xml", [back](const Engine::iXML& node) { back->load(node); });
+    loadLayoutFile("Ui/FixedBack.xml", [back](const Engine::iXML& node) { back->load(node); });
     back->show();
     g_fixed_back = sHeldView(back);
 }
@@ -126,12 +127,13 @@ Engine::cBack* getFixedBack()
 cMainMenu::cMainMenu()
     : Engine::cBack(nullptr), m_online_sensor(new Engine::cButton(this)),
       m_online_button(new Engine::cTextAnimButton(this)), m_start_button(new Engine::cTextAnimButton(this)),
-      m_exit_button(new Engine::cTextAnimButton(this)), m_change_user_button(new Engine::cTextAnimButton(this)),
+      m_exit_button(new Engine::cTextAnimButton(this)),
+      m_change_user_button(new Engine::cTextAnimButton(this)),
       m_options_button(new Engine::cTextAnimButton(this)), m_awards_button(new Engine::cTextAnimButton(this)),
       m_credits_button(new Engine::cTextAnimButton(this)), m_user_name(new Engine::cTextLine(this)),
       m_user_text(new Engine::cTextLine(this))
 {
-    Engine::loadXmlFile(kLayout, [this](const Engine::iXML& node) { load(node); });
+    loadLayoutFile(kLayout, [this](const Engine::iXML& node) { load(node); });
     m_start_button->setClickCallback(&onStart);
     m_exit_button->setClickCallback(&onExit);
     m_change_user_button->setClickCallback(&onChangeUser);

@@ -11,6 +11,7 @@
 #include "engine/ui/cProgressFloat.h"
 #include "engine/ui/cScrollBox.h"
 #include "engine/ui/cTextAnimButton.h"
+#include "game/core/LayoutFile.h"
 
 namespace
 {
@@ -43,7 +44,7 @@ cOptions::cOptions()
     m_full_screen_box->setCheckCallback(&onFullScreenToggled);
     m_sound_slider->setValueCallback(&onSoundMoved);
     m_music_slider->setValueCallback(&onMusicMoved);
-    Engine::loadXmlFile(kLayout, [this](const Engine::iXML& node) { load(node); });
+    loadLayoutFile(kLayout, [this](const Engine::iXML& node) { load(node); });
 }
 
 cOptions::~cOptions() = default;
@@ -60,19 +61,23 @@ void cOptions::load(const Engine::iXML& node)
 
     m_full_screen_box->setChecked(fullScreenSetting());
     const Engine::iSoundManager* sound = Engine::iSoundManager::getInstance();
-    // Without a sound service the volumes cannot change, but the stored ones are still shown.
+    int music = sound ? sound->getMusicVolume() : 0;
+    int sounds = sound ? sound->getSoundVolume() : 0;
+    // A silent game cannot change the volumes, but shows the ones the settings keep for the next run.
     if (!sound || sound->isDisabled())
     {
         m_sound_slider->disable();
         m_music_slider->disable();
+        if (Engine::iSettings* settings = Engine::iSettings::getInstance())
+        {
+            settings->getInt(L"Sound", L"Music", music);
+            settings->getInt(L"Sound", L"Sound", sounds);
+        }
     }
-    if (sound)
-    {
-        m_music_slider->setValue(float(sound->getMusicVolume()));
-        m_music_bar->setValue(float(sound->getMusicVolume()));
-        m_sound_slider->setValue(float(sound->getSoundVolume()));
-        m_sound_bar->setValue(float(sound->getSoundVolume()));
-    }
+    m_music_slider->setValue(float(music));
+    m_music_bar->setValue(float(music));
+    m_sound_slider->setValue(float(sounds));
+    m_sound_bar->setValue(float(sounds));
 }
 
 void cOptions::update()

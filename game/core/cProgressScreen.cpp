@@ -3,11 +3,12 @@
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
 #include "engine/ui/cProgressFloat.h"
+#include "game/core/LayoutFile.h"
 
 cProgressScreen::cProgressScreen(Engine::cView* parent, const char* layout)
     : Engine::cBack(parent), m_bar(new Engine::cProgressFloat(this))
 {
-    Engine::loadXmlFile(layout, [this](const Engine::iXML& node) { load(node); });
+    loadLayoutFile(layout, [this](const Engine::iXML& node) { load(node); });
 }
 
 cProgressScreen::~cProgressScreen() = default;

@@ -9,11 +9,12 @@
 #include "engine/ui/ResourceReport.h"
 #include "engine/ui/cMultilineText.h"
 #include "game/core/GameRandom.h"
+#include "game/core/LayoutFile.h"
 #include "game/core/sGameState.h"
 
 cSuggestionManager::cSuggestionManager() : Engine::cView(nullptr), m_text(new Engine::cMultilineText(this))
 {
-    Engine::loadXmlFile(kLayout, [this](const Engine::iXML& node) { load(node); });
+    loadLayoutFile(kLayout, [this](const Engine::iXML& node) { load(node); });
     restart(false);
 }
 

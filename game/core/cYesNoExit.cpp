@@ -9,11 +9,8 @@
 #include "engine/ui/cMultilineText.h"
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cTextAnimButton.h"
-
-void setVector2Length(Vector2& vector, float length)
-{
-    vector.setLength(length);
-}
+#include "game/core/GameRules.h"
+#include "game/core/LayoutFile.h"
 
 cYesNoExit::cYesNoExit(Engine::cView* parent)
     : Engine::cBack(parent), m_yes_button(nullptr), m_no_button(nullptr), m_text(nullptr)
@@ -29,7 +26,7 @@ cYesNoExit::cYesNoExit(Engine::cView* parent)
     m_no_button->setHoverCallback(&onNoHover);
     m_yes_button->setUnhoverCallback(&onUnhover);
     m_no_button->setUnhoverCallback(&onUnhover);
-    Engine::loadXmlFile(kLayout, [this](const Engine::iXML& node) { load(node); });
+    loadLayoutFile(kLayout, [this](const Engine::iXML& node) { load(node); });
     m_home = m_yes_button->getPosition();
     showOnlyBee(0);
 }

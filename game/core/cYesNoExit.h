@@ -9,7 +9,7 @@ class cButtonPrototype;
 class cMultilineText;
 class cPicture;
 class cTextAnimButton;
-}
+} // namespace Engine
 
 // The question asked before the program is left ("UI/YesNoExit.xml"). Its Yes button shies away from
 // the cursor (up to 30 units while the cursor is within 80 units of its centre, gliding at most 120
@@ -66,6 +66,3 @@ private:
     Callback m_no_callback = &hideDialog;
     Vector2 m_home;
 };
-
-// Scales the vector in place to the length (a negative length turns it round); a zero vector stays zero.
-void setVector2Length(Vector2& vector, float length);
