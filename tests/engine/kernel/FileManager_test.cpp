@@ -13,9 +13,9 @@
 #include "engine/kernel/cLog.h"
 #include "engine/kernel/cLogManager.h"
 #include "engine/kernel/cPackArchive.h"
-#include "engine/kernel/cResource.h"
 #include "engine/kernel/cResourceManager.h"
 #include "engine/kernel/cString.h"
+#include "tests/engine/kernel/ResourceCacheFixture.h"
 #include "tests/engine/kernel/XMLTestHelpers.h"
 #include "tests/support/PackBuilder.h"
 #include "tests/support/TempDir.h"
@@ -54,13 +54,6 @@ private:
 
     std::wstring m_path;
     size_t m_start;
-};
-
-// A resource that only exists.
-class CountedResource : public Engine::cResource
-{
-public:
-    int getKind() const override { return Engine::ResourceKind::kTexture; }
 };
 
 std::string constants(const std::string& gameAttributes)
@@ -679,7 +672,7 @@ TEST_F(FileManagerTest, MovingAFileMakesTheResourceCacheForgetTheTarget)
                              [&](const std::string& path) -> std::unique_ptr<Engine::iResource>
                              {
                                  loaded.push_back(readAll(*files, path));
-                                 return std::make_unique<CountedResource>();
+                                 return std::make_unique<test::PlainResource>(Engine::ResourceKind::kTexture);
                              });
     Engine::iResource* old = resources.getResource("saves/slot.png", Engine::ResourceKind::kTexture);
     files->moveFile((user() / "saves/slot.tmp").string(), (user() / "saves/slot.png").string());
