@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "engine/kernel/cResource.h"
-#include "engine/kernel/iResource.h"
 #include "engine/kernel/cResourceManager.h"
 #include "engine/kernel/cString.h"
 #include "engine/kernel/iFileManager.h"
+#include "engine/kernel/iResource.h"
 
 namespace fuzz
 {
@@ -46,8 +46,9 @@ private:
 // knows and throws its not-found text otherwise.
 inline void registerEmptyLoaders(Engine::cResourceManager& resources, Engine::iFileManager& files)
 {
-    for (int kind : {Engine::ResourceKind::kTexture, Engine::ResourceKind::kFont, Engine::ResourceKind::kShader,
-                     Engine::ResourceKind::kSound, Engine::ResourceKind::kMesh, Engine::ResourceKind::kAnimation})
+    for (int kind :
+         {Engine::ResourceKind::kTexture, Engine::ResourceKind::kFont, Engine::ResourceKind::kShader,
+          Engine::ResourceKind::kSound, Engine::ResourceKind::kMesh, Engine::ResourceKind::kAnimation})
     {
         resources.registerLoader(kind,
                                  [&files, kind](const std::string& path) -> std::unique_ptr<Engine::iResource>

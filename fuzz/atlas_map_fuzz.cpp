@@ -16,9 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string bytes = fuzz::asText(data, size);
     test::FakeFileManager files;
-    files.addShipped("atlases.xml", size % 2 == 1 ? bytes
-                                                  : "<atlases><a><Path>ui/atlas.png</Path><Map>ui/map.xml</Map>"
-                                                    "</a></atlases>")
+    files
+        .addShipped("atlases.xml", size % 2 == 1
+                                       ? bytes
+                                       : "<atlases><a><Path>ui/atlas.png</Path><Map>ui/map.xml</Map>"
+                                         "</a></atlases>")
         .addShipped("ui/atlas.png", "-")
         .addShipped("ui/map.xml", bytes);
     Engine::cResourceManager resources;

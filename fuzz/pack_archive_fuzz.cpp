@@ -37,18 +37,19 @@ struct sScratchFolder
 
 const std::string& programFolder()
 {
-    static const sScratchFolder folder{[]
-    {
-        char pattern[] = "/tmp/farm-pack-fuzz-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        if (made == nullptr)
-            std::abort();
-        const std::string root = std::string(made) + "/";
-        std::system(("mkdir -p '" + root + "Data/sys' '" + root + "xdg'").c_str());
-        std::ofstream(root + "Data/sys/constants.xml") << "<main><game app_directory=\"fuzz\" /></main>";
-        setenv("XDG_DATA_HOME", (root + "xdg").c_str(), 1);
-        return root;
-    }()};
+    static const sScratchFolder folder{
+        []
+        {
+            char pattern[] = "/tmp/farm-pack-fuzz-XXXXXX";
+            const char* made = mkdtemp(pattern);
+            if (made == nullptr)
+                std::abort();
+            const std::string root = std::string(made) + "/";
+            std::system(("mkdir -p '" + root + "Data/sys' '" + root + "xdg'").c_str());
+            std::ofstream(root + "Data/sys/constants.xml") << "<main><game app_directory=\"fuzz\" /></main>";
+            setenv("XDG_DATA_HOME", (root + "xdg").c_str(), 1);
+            return root;
+        }()};
     return folder.root;
 }
 

@@ -234,8 +234,9 @@ std::string cFileManager::readAppDirectory()
     if (isPlainFolderName(windowTitle))
         return windowTitle;
     if (!windowTitle.empty())
-        logErrorLine("The window_title \"" + windowTitle +
-                     "\" of sys/constants.xml is not a plain folder name; it is not used for the user folder.");
+        logErrorLine(
+            "The window_title \"" + windowTitle +
+            "\" of sys/constants.xml is not a plain folder name; it is not used for the user folder.");
     return kFallbackDirectory;
 }
 
@@ -546,8 +547,9 @@ std::size_t cFileManager::readAll(const std::string& name, std::vector<std::uint
         out.shrink_to_fit();
         const std::string cause = file->failureText();
         failWithError("Can't read file \"" + name + "\": " +
-                      (cause.empty() ? std::to_string(done) + " of " + std::to_string(size) + " bytes arrived."
-                                     : cause));
+                      (cause.empty()
+                           ? std::to_string(done) + " of " + std::to_string(size) + " bytes arrived."
+                           : cause));
     }
     file->close();
     return size;

@@ -84,16 +84,17 @@ void cResourceLog::load(iResourceManager& resources, const iXML& log, std::size_
                 resources.getXML(path)->release();
                 continue;
             }
-            iResource* resource = kind == ResourceKind::kTexture && atlases ? atlases->getTexture(path)
-                                                                            : resources.getResource(path, kind);
+            iResource* resource = kind == ResourceKind::kTexture && atlases
+                                      ? atlases->getTexture(path)
+                                      : resources.getResource(path, kind);
             if (resource)
                 resource->decRef();
         }
         catch (const char* problem)
         {
             // The cache's plain texts ("Wrong resource type.") name no file: say which entry asked.
-            failWithError("Resource log \"" + log_name + "\": entry " + std::to_string(index) + " (\"" + path +
-                          "\", kind " + std::to_string(kind) + "): " + problem);
+            failWithError("Resource log \"" + log_name + "\": entry " + std::to_string(index) + " (\"" +
+                          path + "\", kind " + std::to_string(kind) + "): " + problem);
         }
     }
 }

@@ -112,7 +112,8 @@ std::uint32_t cZipFile::getSize()
 void cZipFile::markDamaged(const std::string& cause)
 {
     m_damaged = true;
-    m_failure = "The entry '" + m_entry_name + "' of the pack '" + m_archive->path() + "' is damaged: " + cause + ".";
+    m_failure =
+        "The entry '" + m_entry_name + "' of the pack '" + m_archive->path() + "' is damaged: " + cause + ".";
 }
 
 std::int32_t cZipFile::read(void* buffer, std::uint32_t count)

@@ -42,7 +42,8 @@ int main(int argc, char** argv)
         for (const std::filesystem::path& input : inputsOf(argv[n]))
         {
             std::ifstream file(input, std::ios::binary);
-            const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            const std::vector<char> bytes((std::istreambuf_iterator<char>(file)),
+                                          std::istreambuf_iterator<char>());
             // A buffer of exactly the input's size, so a read past it is caught; never a null pointer.
             std::vector<std::uint8_t> exact(bytes.begin(), bytes.end());
             exact.reserve(1);

@@ -299,7 +299,8 @@ TEST_F(FileManagerTest, ADamagedEntryFailsTheReadInsteadOfReturningBadBytes)
     {
         std::vector<std::uint8_t> bytes(3, 0xAA);
         const std::string error = thrownBy([&] { files->readAll(name, bytes); });
-        EXPECT_EQ(error.find("Can't read file \"" + std::string(name) + "\": The entry '" + name + "' of the pack '"),
+        EXPECT_EQ(error.find("Can't read file \"" + std::string(name) + "\": The entry '" + name +
+                             "' of the pack '"),
                   0u)
             << error;
         EXPECT_NE(error.find("bad.pack"), std::string::npos) << error;
@@ -336,7 +337,8 @@ TEST_F(FileManagerTest, AnEntryLeftOutOfTheIndexSaysWhyWhenOpened)
     EXPECT_FALSE(files->exists("huge.bin"));
     const std::string error = thrownBy([&] { files->open("Huge.bin"); });
     EXPECT_EQ(error.find("File \"Huge.bin\" cannot be opened: the pack \""), 0u) << error;
-    EXPECT_NE(error.find("big.pack\" leaves it out: its size 536870913 is above the limit."), std::string::npos)
+    EXPECT_NE(error.find("big.pack\" leaves it out: its size 536870913 is above the limit."),
+              std::string::npos)
         << error;
     EXPECT_EQ(thrownBy([&] { files->open("other.bin"); }), "File \"other.bin\" not found.");
 }

@@ -192,8 +192,10 @@ TEST_F(ZipToolPackTest, LeadingBytesBeforeTheArchiveAreAllowed)
 TEST_F(ZipToolPackTest, Zip64RecordsAreReadByTheirRealSizes)
 {
     ASSERT_EQ(test::runZip(m_dir / "src", "-r -fz ../zip64.pack Sys ui empty.txt"), 0);
-    const std::map<std::string, std::string> expected = {
-        {"Sys/Strings.XML", "<strings/>"}, {"ui/deep/er/big.bin", m_big}, {"ui/ten.txt", "0123456789"}, {"empty.txt", ""}};
+    const std::map<std::string, std::string> expected = {{"Sys/Strings.XML", "<strings/>"},
+                                                         {"ui/deep/er/big.bin", m_big},
+                                                         {"ui/ten.txt", "0123456789"},
+                                                         {"empty.txt", ""}};
     auto archive = cPackArchive::openPackForSearch(pack("zip64.pack"));
     sPackEntry entry;
     size_t read = 0;
@@ -262,8 +264,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, StreamedZip64Pack,
 TEST_F(PackArchiveTest, AStreamedZip64EntryStillHasItsChecksumChecked)
 {
     const std::string content = patterned(5000);
-    test::writeFile(m_dir / "bad.pack", test::streamedZip64Archive({{"bad.bin", content, true,
-                                                                     test::PackBuilder::crcOf(content) ^ 4}}));
+    test::writeFile(
+        m_dir / "bad.pack",
+        test::streamedZip64Archive({{"bad.bin", content, true, test::PackBuilder::crcOf(content) ^ 4}}));
     cZipFile file("bad.bin", pack("bad.pack"));
     std::string buffer(content.size(), '\0');
     EXPECT_EQ(file.read(buffer.data(), static_cast<std::uint32_t>(content.size())), -1);
@@ -350,8 +353,8 @@ TEST_F(PackArchiveTest, AChecksumMismatchFailsTheReadThatReachesTheEnd)
         EXPECT_EQ(file.read(buffer.data(), 100), 100) << name;
         EXPECT_EQ(file.read(buffer.data(), static_cast<std::uint32_t>(content.size())), -1) << name;
         EXPECT_EQ(file.read(buffer.data(), 1), -1) << name;
-        EXPECT_EQ(file.failureText(), "The entry '" + std::string(name) + "' of the pack '" + pack("bad.pack") +
-                                          "' is damaged: checksum mismatch.");
+        EXPECT_EQ(file.failureText(), "The entry '" + std::string(name) + "' of the pack '" +
+                                          pack("bad.pack") + "' is damaged: checksum mismatch.");
     }
     cZipFile fine("fine.bin", pack("bad.pack"));
     EXPECT_EQ(readWhole(fine), content);

@@ -90,7 +90,11 @@ TEST(Utf16File, CountedTextsAreReadWithinTheBytesGiven)
         {"TrailingBytesStay", std::string("\x01\0\0\0x\0yz", 8), 6, L"x", 5, "x"},
         {"ShortCount", std::string("\x01\0\0", 3), 0, L"kept", 0, "kept"},
         {"TextPastTheEnd", std::string("\x03\0\0\0ab\0", 7), 0, L"kept", 7, std::string("ab\0", 3)},
-        {"HugeCount", std::string("\xFF\xFF\xFF\xFF" "ab", 6), 0, L"kept", 0, "kept"},
+        {"HugeCount",
+         std::string("\xFF\xFF\xFF\xFF"
+                     "ab",
+                     6),
+         0, L"kept", 0, "kept"},
     };
     for (const CountedCase& c : cases)
     {

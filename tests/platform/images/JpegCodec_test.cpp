@@ -202,15 +202,15 @@ TEST_P(JpegFourChannels, DecodeToThePaperColourUnderTheirInks)
 // YCCK always comes with one.
 INSTANTIATE_TEST_SUITE_P(
     Cases, JpegFourChannels,
-    ::testing::Values(FourChannelCase{"plain_cmyk_red", JCS_CMYK, false, {0, 255, 255, 0}, {255, 0, 0}},
-                      FourChannelCase{"plain_cmyk_white", JCS_CMYK, false, {0, 0, 0, 0}, {255, 255, 255}},
-                      FourChannelCase{"plain_cmyk_half_black", JCS_CMYK, false, {0, 0, 0, 128}, {127, 127, 127}},
-                      FourChannelCase{"adobe_cmyk_red", JCS_CMYK, true, {255, 0, 0, 255}, {255, 0, 0}},
-                      FourChannelCase{"adobe_cmyk_black", JCS_CMYK, true, {255, 255, 255, 0}, {0, 0, 0}},
-                      FourChannelCase{"adobe_cmyk_blue_under_grey", JCS_CMYK, true, {0, 0, 255, 128},
-                                      {0, 0, 128}},
-                      FourChannelCase{"ycck_cyan", JCS_YCCK, true, {0, 255, 255, 255}, {0, 255, 255}},
-                      FourChannelCase{"ycck_green", JCS_YCCK, true, {0, 255, 0, 255}, {0, 255, 0}}),
+    ::testing::Values(
+        FourChannelCase{"plain_cmyk_red", JCS_CMYK, false, {0, 255, 255, 0}, {255, 0, 0}},
+        FourChannelCase{"plain_cmyk_white", JCS_CMYK, false, {0, 0, 0, 0}, {255, 255, 255}},
+        FourChannelCase{"plain_cmyk_half_black", JCS_CMYK, false, {0, 0, 0, 128}, {127, 127, 127}},
+        FourChannelCase{"adobe_cmyk_red", JCS_CMYK, true, {255, 0, 0, 255}, {255, 0, 0}},
+        FourChannelCase{"adobe_cmyk_black", JCS_CMYK, true, {255, 255, 255, 0}, {0, 0, 0}},
+        FourChannelCase{"adobe_cmyk_blue_under_grey", JCS_CMYK, true, {0, 0, 255, 128}, {0, 0, 128}},
+        FourChannelCase{"ycck_cyan", JCS_YCCK, true, {0, 255, 255, 255}, {0, 255, 255}},
+        FourChannelCase{"ycck_green", JCS_YCCK, true, {0, 255, 0, 255}, {0, 255, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
