@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/kernel/cResource.h"
 #include "engine/kernel/cResourceManager.h"
 #include "engine/kernel/cString.h"
 #include "engine/kernel/iFileManager.h"
 #include "engine/kernel/iResource.h"
+#include "tests/support/PlainResource.h"
 
 namespace fuzz
 {
@@ -31,18 +31,7 @@ inline std::string asText(const std::uint8_t* data, std::size_t size)
     return std::string(reinterpret_cast<const char*>(data), size);
 }
 
-// A resource that only exists.
-class EmptyResource : public Engine::cResource
-{
-public:
-    explicit EmptyResource(int kind) : m_kind(kind) {}
-    int getKind() const override { return m_kind; }
-
-private:
-    int m_kind;
-};
-
-// Registers, for every kind but XML, a loader that makes an EmptyResource for a file the file manager
+// Registers, for every kind but XML, a loader that makes a plain resource for a file the file manager
 // knows and throws its not-found text otherwise.
 inline void registerEmptyLoaders(Engine::cResourceManager& resources, Engine::iFileManager& files)
 {
@@ -55,7 +44,7 @@ inline void registerEmptyLoaders(Engine::cResourceManager& resources, Engine::iF
                                  {
                                      if (!files.exists(path))
                                          throw Engine::cString("File \"" + path + "\" not found.");
-                                     return std::make_unique<EmptyResource>(kind);
+                                     return std::make_unique<test::PlainResource>(kind);
                                  });
     }
 }
