@@ -1,7 +1,6 @@
 #include "engine/kernel/cFileManager.h"
 
 #include <dirent.h>
-#include <expat.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,8 +18,10 @@
 #include "engine/kernel/cPackArchive.h"
 #include "engine/kernel/cRealFile.h"
 #include "engine/kernel/cString.h"
+#include "engine/kernel/cXML.h"
 #include "engine/kernel/cZipFile.h"
 #include "engine/kernel/iLogManager.h"
+#include "engine/kernel/iResourceManager.h"
 #include "platform/Paths.h"
 
 namespace Engine
@@ -101,34 +102,32 @@ bool isPlainFolderName(const std::string& name)
     return true;
 }
 
-// The attributes app_directory and window_title of the root's first child element "game".
-struct sGameAttributes
+// The user folder's path below the data home from a name of the constants: one folder name, or
+// folders under folders separated by "/" (or "\"), each a plain folder name; empty when the name is
+// not usable that way.
+std::string userFolderPath(const std::string& name)
 {
-    int depth = 0;
-    bool found = false;
-    std::string app_directory;
-    std::string window_title;
-};
-
-void XMLCALL onStart(void* data, const XML_Char* element, const XML_Char** attributes)
-{
-    auto* game = static_cast<sGameAttributes*>(data);
-    ++game->depth;
-    if (game->depth != 2 || game->found || std::strcmp(element, "game") != 0)
-        return;
-    game->found = true;
-    for (const XML_Char** a = attributes; a[0] != nullptr; a += 2)
+    const std::string path = slashed(name);
+    if (path.empty() || path.front() == '/')
+        return {};
+    std::string checked;
+    size_t start = 0;
+    while (start <= path.size())
     {
-        if (std::strcmp(a[0], "app_directory") == 0)
-            game->app_directory = a[1];
-        else if (std::strcmp(a[0], "window_title") == 0)
-            game->window_title = a[1];
+        size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string folder = path.substr(start, end - start);
+        // A doubled or final separator names no folder.
+        if (!folder.empty())
+        {
+            if (!isPlainFolderName(folder))
+                return {};
+            checked += (checked.empty() ? "" : "/") + folder;
+        }
+        start = end + 1;
     }
-}
-
-void XMLCALL onEnd(void* data, const XML_Char*)
-{
-    --static_cast<sGameAttributes*>(data)->depth;
+    return checked;
 }
 
 int renameNoReplace(const std::string& from, const std::string& to)
@@ -211,37 +210,33 @@ bool cFileManager::isSafeRelativeName(const std::string& name)
 
 std::string cFileManager::readAppDirectory()
 {
-    std::vector<std::uint8_t> bytes;
-    readAll(kConstantsName, bytes);
-
-    sGameAttributes game;
-    XML_Parser parser = XML_ParserCreate(nullptr);
-    if (parser == nullptr)
-        failWithError("Out of memory while reading \"sys/constants.xml\".");
-    XML_SetUserData(parser, &game);
-    XML_SetElementHandler(parser, onStart, onEnd);
-    const bool parsed = XML_Parse(parser, reinterpret_cast<const char*>(bytes.data()),
-                                  static_cast<int>(bytes.size()), XML_TRUE) == XML_STATUS_OK;
-    std::string problem;
-    if (!parsed)
-        problem = std::string(XML_ErrorString(XML_GetErrorCode(parser))) + " at line " +
-                  std::to_string(XML_GetCurrentLineNumber(parser));
-    XML_ParserFree(parser);
-    if (!parsed)
-        failWithError("Can't parse file \"sys/constants.xml\": " + problem + ".");
-
-    const std::string appDirectory = slashed(game.app_directory);
-    if (appDirectory.empty() && game.window_title.empty())
-        failWithError("app_directory not defined.");
-    for (const std::string& candidate : {appDirectory, game.window_title})
+    // Read like every other XML file, so its binary form and "copy" work; the user folder is not
+    // indexed yet, so only the install side is read.
+    const cXML constants(kConstantsName);
+    iXML* game = nullptr;
+    std::string appDirectory;
+    std::string windowTitle;
+    if (constants.getChild("game", game))
     {
-        if (candidate.empty())
-            continue;
-        if (isPlainFolderName(candidate))
-            return candidate;
-        logErrorLine("The user folder name \"" + candidate +
-                     "\" of sys/constants.xml is not a plain folder name; it is not used.");
+        appDirectory = wideToUtf8(game->getAttribute(L"app_directory"));
+        windowTitle = wideToUtf8(game->getAttribute(L"window_title"));
     }
+    if (appDirectory.empty() && windowTitle.empty())
+        failWithError("app_directory not defined.");
+    // The directory may name folders under folders; the title is taken as one folder name.
+    const std::string nested = userFolderPath(appDirectory);
+    if (!nested.empty())
+        return nested;
+    if (!appDirectory.empty())
+        logErrorLine("The app_directory \"" + appDirectory +
+                     "\" of sys/constants.xml is not a path of folder names below the user's data folder; it "
+                     "is not used.");
+    if (isPlainFolderName(windowTitle))
+        return windowTitle;
+    if (!windowTitle.empty())
+        logErrorLine(
+            "The window_title \"" + windowTitle +
+            "\" of sys/constants.xml is not a plain folder name; it is not used for the user folder.");
     return kFallbackDirectory;
 }
 
@@ -331,6 +326,8 @@ void cFileManager::walkPacks(const std::string& folder, int kind, Index& target,
             continue;
         const std::string path = folder + pack;
         std::vector<std::pair<std::string, sIndexEntry>> found;
+        std::set<std::string> names;
+        std::vector<std::pair<std::string, std::string>> refusals;
         size_t refused = 0;
         std::string firstRefusal;
         // A user pack that is skipped must not leave its message behind for a later crash report.
@@ -343,11 +340,21 @@ void cFileManager::walkPacks(const std::string& folder, int kind, Index& target,
             {
                 if (!record.name.empty() && record.name.back() == '/')
                     continue; // a folder record
+                const std::string key = lowered(record.name);
+                // Other zip readers take the first record of a name; so does the index.
+                if (!record.name_cut && !names.insert(key).second)
+                {
+                    logErrorLine("The pack \"" + path + "\" holds '" + record.name +
+                                 "' more than once; its first record is used.");
+                    continue;
+                }
                 const std::string reason = archive->rejectReason(record);
                 if (!reason.empty())
                 {
                     if (refused++ == 0)
                         firstRefusal = "'" + record.name + "': " + reason;
+                    if (!record.name_cut)
+                        refusals.emplace_back(key, "the pack \"" + path + "\" leaves it out: " + reason);
                     continue;
                 }
                 sIndexEntry entry;
@@ -357,7 +364,7 @@ void cFileManager::walkPacks(const std::string& folder, int kind, Index& target,
                 entry.archive = archive;
                 entry.directory_offset = record.directory_offset;
                 entry.file_number = record.file_number;
-                found.emplace_back(lowered(record.name), std::move(entry));
+                found.emplace_back(key, std::move(entry));
             }
         }
         catch (const cString& error)
@@ -374,6 +381,9 @@ void cFileManager::walkPacks(const std::string& folder, int kind, Index& target,
                          " entries left out, the first " + firstRefusal + ".");
         for (auto& [name, entry] : found)
             target[name] = std::move(entry);
+        // Asked for only when no other file of the name exists.
+        for (auto& [name, reason] : refusals)
+            m_left_out[name] = std::move(reason);
     }
 }
 
@@ -459,11 +469,16 @@ void cFileManager::moveFileW(const std::wstring& source, const std::wstring& tar
 
 void cFileManager::indexMovedTarget(const std::string& target)
 {
-    if (!startsWith(target, m_user_folder))
-        return;
-    const std::string name = target.substr(m_user_folder.size());
-    if (isSafeRelativeName(name))
-        setUserEntry(lowered(name), name);
+    std::string name = target;
+    if (startsWith(target, m_user_folder))
+    {
+        name = target.substr(m_user_folder.size());
+        if (isSafeRelativeName(name))
+            setUserEntry(lowered(name), name);
+    }
+    // A resource cached from the file that was replaced must not outlive it.
+    if (iResourceManager* resources = iResourceManager::getInstance())
+        resources->forget(name);
 }
 
 // ---- index ----------------------------------------------------------------------------------
@@ -472,7 +487,13 @@ std::unique_ptr<iFile> cFileManager::open(const std::string& name)
 {
     const sIndexEntry* const found = find(lowered(name));
     if (found == nullptr)
+    {
+        // A pack entry left out of the index says why, rather than that it does not exist.
+        const auto leftOut = m_left_out.find(lowered(name));
+        if (leftOut != m_left_out.end())
+            failWithError("File \"" + name + "\" cannot be opened: " + leftOut->second + ".");
         failWithError("File \"" + name + "\" not found.");
+    }
     const sIndexEntry& entry = *found;
     constexpr std::uint32_t read = cRealFile::kAccessRead;
     constexpr int existing = cRealFile::kOpenExisting;
@@ -524,8 +545,11 @@ std::size_t cFileManager::readAll(const std::string& name, std::vector<std::uint
     {
         out.clear();
         out.shrink_to_fit();
-        failWithError("Can't read file \"" + name + "\": " + std::to_string(done) + " of " +
-                      std::to_string(size) + " bytes arrived.");
+        const std::string cause = file->failureText();
+        failWithError("Can't read file \"" + name + "\": " +
+                      (cause.empty()
+                           ? std::to_string(done) + " of " + std::to_string(size) + " bytes arrived."
+                           : cause));
     }
     file->close();
     return size;

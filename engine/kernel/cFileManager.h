@@ -22,9 +22,10 @@ class cPackArchive;
 // the start-up record's data folder name ("Data"); the further folders of the start-up record,
 // below the program folder; the user folder, $XDG_DATA_HOME (or ~/.local/share) + the game's
 // directory name + "/", created 0700. The directory name is the attribute app_directory of the
-// first "game" element of "sys/constants.xml" (read from the install side), else its window_title;
-// a value that is not one plain folder name ("..", "/", "\", a drive prefix) is refused in favour
-// of the next one, and of the fixed name "farm" last.
+// first "game" element of "sys/constants.xml" (read as an XML tree from the install side): one
+// folder name or folders under folders ("Maker/Game" or "Maker\Game"), each a plain folder name (no
+// "..", no leading "/", no drive prefix). When it is absent or refused, the window_title is used if
+// it is one plain folder name, else the fixed name "farm".
 //
 // Disk paths keep their real case: the index maps each lower-cased name to the file's real name.
 // Names beginning with "." are never indexed, nor anything below such a folder.
@@ -111,6 +112,9 @@ private:
     // pack entries laid over them. A name removed from m_user falls back to this map.
     Index m_install;
     std::set<std::string> m_packs;
+    // Pack entries left out of the index (encrypted, an unknown method, too large, ...), by
+    // lower-cased name, with the reason that opening them reports.
+    std::map<std::string, std::string> m_left_out;
     std::string m_pack_extension;
     sEngineStartParams::IndexFilter m_index_filter = nullptr;
     // Lets a user file that is still open when the manager goes away find out, so it never

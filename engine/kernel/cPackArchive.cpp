@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -23,10 +24,29 @@ namespace
 // The read position of one minizip handle over the mapped archive.
 struct sMemoryStream
 {
+    const cPackArchive* archive;
     const unsigned char* data;
     ZPOS64_T size;
     ZPOS64_T position;
 };
+
+constexpr std::uint32_t kZip64Marker = 0xFFFFFFFFu;
+constexpr std::size_t kRecordSize = 46;
+
+std::uint32_t word16(const unsigned char* at)
+{
+    return static_cast<std::uint32_t>(at[0] | (at[1] << 8));
+}
+
+std::uint32_t word32(const unsigned char* at)
+{
+    return word16(at) | (word16(at + 2) << 16);
+}
+
+std::uint64_t word64(const unsigned char* at)
+{
+    return word32(at) | (static_cast<std::uint64_t>(word32(at + 4)) << 32);
+}
 
 voidpf ZCALLBACK memoryOpen(voidpf opaque, const void* /*filename*/, int mode)
 {
@@ -35,7 +55,7 @@ voidpf ZCALLBACK memoryOpen(voidpf opaque, const void* /*filename*/, int mode)
     const auto* archive = static_cast<const cPackArchive*>(opaque);
     if (archive == nullptr)
         return nullptr;
-    return new (std::nothrow) sMemoryStream{archive->bytes(), archive->byteSize(), 0};
+    return new (std::nothrow) sMemoryStream{archive, archive->bytes(), archive->byteSize(), 0};
 }
 
 uLong ZCALLBACK memoryRead(voidpf, voidpf stream, void* buffer, uLong size)
@@ -44,7 +64,11 @@ uLong ZCALLBACK memoryRead(voidpf, voidpf stream, void* buffer, uLong size)
     const ZPOS64_T left = s->position < s->size ? s->size - s->position : 0;
     const ZPOS64_T count = size < left ? size : left;
     if (count > 0)
+    {
         std::memcpy(buffer, s->data + s->position, static_cast<size_t>(count));
+        s->archive->overlayCorrections(static_cast<unsigned char*>(buffer), s->position,
+                                       static_cast<size_t>(count));
+    }
     s->position += count;
     return static_cast<uLong>(count);
 }
@@ -185,27 +209,22 @@ bool cPackArchive::describeCurrent(sPackEntry& entry)
     // minizip has just read this directory record; take its fields straight from the mapping
     // rather than have it parse the record a second time for the name. An archive with data in
     // front of it (where record offsets are shifted) goes through minizip.
-    constexpr size_t kRecordSize = 46;
     const std::uint64_t at = position.pos_in_zip_directory;
     if (at <= m_size && m_size - at >= kRecordSize && std::memcmp(m_data + at, "PK\x01\x02", 4) == 0)
     {
         const unsigned char* record = m_data + at;
-        const auto word = [record](size_t offset)
-        { return static_cast<std::uint32_t>(record[offset] | (record[offset + 1] << 8)); };
-        const auto dword = [&word](size_t offset) { return word(offset) | (word(offset + 2) << 16); };
-        const std::uint32_t compressed = dword(20);
-        const std::uint32_t size = dword(24);
-        const size_t nameLength = word(28);
+        const size_t nameLength = word16(record + 28);
         if (m_size - at - kRecordSize >= nameLength)
         {
             entry.name_cut = nameLength > kMaxNameLength;
             entry.name.assign(reinterpret_cast<const char*>(record + kRecordSize),
                               entry.name_cut ? kMaxNameLength : nameLength);
-            entry.size = size;
-            entry.compressed_size = compressed;
-            entry.zip64 = size == 0xFFFFFFFFu || compressed == 0xFFFFFFFFu;
-            entry.method = static_cast<int>(word(10));
-            entry.encrypted = (word(8) & 1u) != 0;
+            entry.size = word32(record + 24);
+            entry.compressed_size = word32(record + 20);
+            entry.zip64_unreadable = false;
+            entry.method = static_cast<int>(word16(record + 10));
+            entry.encrypted = (word16(record + 8) & 1u) != 0;
+            resolveZip64(at, entry);
             return true;
         }
     }
@@ -214,14 +233,99 @@ bool cPackArchive::describeCurrent(sPackEntry& entry)
     unz_file_info64 info{};
     if (unzGetCurrentFileInfo64(handle, &info, name, sizeof(name), nullptr, 0, nullptr, 0) != UNZ_OK)
         return false;
+    const sPackEntry described = entryFromInfo(info, name);
+    entry.name = described.name;
+    entry.name_cut = described.name_cut;
+    entry.size = described.size;
+    entry.compressed_size = described.compressed_size;
+    entry.zip64_unreadable = described.zip64_unreadable;
+    entry.method = described.method;
+    entry.encrypted = described.encrypted;
+    return true;
+}
+
+sPackEntry cPackArchive::entryFromInfo(const unz_file_info64& info, const char* name)
+{
+    sPackEntry entry;
     entry.name_cut = info.size_filename > kMaxNameLength;
     entry.name.assign(name, entry.name_cut ? kMaxNameLength : info.size_filename);
     entry.size = info.uncompressed_size;
     entry.compressed_size = info.compressed_size;
-    entry.zip64 = info.uncompressed_size >= 0xFFFFFFFFu || info.compressed_size >= 0xFFFFFFFFu;
+    entry.zip64_unreadable = info.uncompressed_size >= kZip64Marker || info.compressed_size >= kZip64Marker;
     entry.method = static_cast<int>(info.compression_method);
     entry.encrypted = (info.flag & 1u) != 0;
-    return true;
+    return entry;
+}
+
+void cPackArchive::resolveZip64(std::uint64_t at, sPackEntry& entry)
+{
+    // The zip64 extra field holds, in this order, each of these 32-bit fields that reads 0xFFFFFFFF.
+    constexpr size_t kFieldOffsets[] = {24, 20, 42}; // size, compressed size, local header offset
+    const unsigned char* record = m_data + at;
+    bool needed = false;
+    for (size_t offset : kFieldOffsets)
+        needed = needed || word32(record + offset) == kZip64Marker;
+    if (!needed)
+        return;
+
+    // Find the field (id 1) among the record's extra fields, all of them inside the mapping.
+    const std::uint64_t extraStart = at + kRecordSize + word16(record + 28);
+    const std::uint64_t extraEnd = std::min<std::uint64_t>(extraStart + word16(record + 30), m_size);
+    std::uint64_t cursor = 0;
+    std::uint64_t fieldEnd = 0;
+    for (std::uint64_t block = extraStart; block + 4 <= extraEnd;)
+    {
+        const std::uint64_t blockEnd = block + 4 + word16(m_data + block + 2);
+        if (word16(m_data + block) == 1)
+        {
+            cursor = block + 4;
+            fieldEnd = std::min(blockEnd, extraEnd);
+            break;
+        }
+        block = blockEnd;
+    }
+
+    std::map<std::uint64_t, std::uint32_t> found;
+    for (size_t offset : kFieldOffsets)
+    {
+        if (word32(record + offset) != kZip64Marker)
+            continue;
+        if (cursor == 0 || cursor + 8 > fieldEnd || word64(m_data + cursor) >= kZip64Marker)
+        {
+            entry.zip64_unreadable = true;
+            return;
+        }
+        found[at + offset] = static_cast<std::uint32_t>(word64(m_data + cursor));
+        cursor += 8;
+    }
+    for (const auto& [offset, value] : found)
+        m_corrections[offset] = value;
+    entry.size = word32(record + 24) == kZip64Marker ? found[at + 24] : entry.size;
+    entry.compressed_size = word32(record + 20) == kZip64Marker ? found[at + 20] : entry.compressed_size;
+}
+
+void cPackArchive::overlayCorrections(unsigned char* bytes, std::uint64_t offset, std::size_t count) const
+{
+    if (m_corrections.empty())
+        return;
+    for (auto it = m_corrections.lower_bound(offset >= 3 ? offset - 3 : 0);
+         it != m_corrections.end() && it->first < offset + count; ++it)
+    {
+        for (std::uint64_t n = 0; n < 4; ++n)
+        {
+            const std::uint64_t place = it->first + n;
+            if (place >= offset && place < offset + count)
+                bytes[place - offset] = static_cast<unsigned char>(it->second >> (8 * n));
+        }
+    }
+}
+
+void cPackArchive::walkAll()
+{
+    sPackEntry entry;
+    for (bool more = packFindFirst(entry); more; more = packFindNext(entry))
+    {
+    }
 }
 
 bool cPackArchive::isEmptyArchive() const
@@ -230,8 +334,7 @@ bool cPackArchive::isEmptyArchive() const
     // holds nothing but that record.
     if (m_size < 22 || std::memcmp(m_data, "PK\x05\x06", 4) != 0)
         return false;
-    const auto word = [this](size_t at) { return static_cast<size_t>(m_data[at] | (m_data[at + 1] << 8)); };
-    return word(8) == 0 && word(10) == 0 && 22 + word(20) == m_size;
+    return word16(m_data + 8) == 0 && word16(m_data + 10) == 0 && 22 + word16(m_data + 20) == m_size;
 }
 
 bool cPackArchive::packFindFirst(sPackEntry& entry)
@@ -292,8 +395,8 @@ std::string cPackArchive::rejectReason(const sPackEntry& entry) const
         return "its name is too long";
     if (!isSafeEntryName(entry.name))
         return "its name leaves the archive's folders";
-    if (entry.zip64)
-        return "it has zip64 sizes, which are not supported";
+    if (entry.zip64_unreadable)
+        return "its zip64 sizes cannot be read";
     if (entry.encrypted)
         return "it is encrypted";
     if (entry.method != 0 && entry.method != Z_DEFLATED)

@@ -77,15 +77,25 @@ void cResourceLog::load(iResourceManager& resources, const iXML& log, std::size_
             failWithError("Resource log \"" + log_name + "\": entry " + std::to_string(index) +
                           " has no valid path (\"" + path + "\").");
 
-        if (kind == ResourceKind::kXML)
+        try
         {
-            resources.getXML(path)->release();
-            continue;
+            if (kind == ResourceKind::kXML)
+            {
+                resources.getXML(path)->release();
+                continue;
+            }
+            iResource* resource = kind == ResourceKind::kTexture && atlases
+                                      ? atlases->getTexture(path)
+                                      : resources.getResource(path, kind);
+            if (resource)
+                resource->decRef();
         }
-        iResource* resource = kind == ResourceKind::kTexture && atlases ? atlases->getTexture(path)
-                                                                        : resources.getResource(path, kind);
-        if (resource)
-            resource->decRef();
+        catch (const char* problem)
+        {
+            // The cache's plain texts ("Wrong resource type.") name no file: say which entry asked.
+            failWithError("Resource log \"" + log_name + "\": entry " + std::to_string(index) + " (\"" +
+                          path + "\", kind " + std::to_string(kind) + "): " + problem);
+        }
     }
 }
 

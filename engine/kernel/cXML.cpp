@@ -63,12 +63,11 @@ bool readColor(const std::wstring& text, DXColor& out)
 }
 
 // Parses the bytes into root: the binary form when they begin with '>', XML text otherwise.
-// Returns "" on success, else the description of what is wrong with this file's bytes.
+// Returns "" on success, else the description of what is wrong with this file's bytes. An empty file
+// goes to the XML parser, which refuses it like any other text without an element, with its place.
 std::string parseInto(cXML& root, std::string_view bytes, const std::string& fileName)
 {
-    if (bytes.empty())
-        return "XML error in \"" + fileName + "\": the file is empty";
-    if (bytes.front() == '>')
+    if (!bytes.empty() && bytes.front() == '>')
         return cXMLBinaryReader(fileName).read(root, bytes.substr(1));
     return cXMLTextParser(root, fileName).parse(bytes);
 }

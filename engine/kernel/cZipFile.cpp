@@ -2,6 +2,7 @@
 
 #include <minizip/unzip.h>
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -23,11 +24,14 @@ cZipFile::cZipFile(const std::string& entryName, const std::string& archivePath)
 {
     try
     {
-        m_archive = cPackArchive::openPackForSearch(archivePath);
+        std::shared_ptr<cPackArchive> archive = cPackArchive::openPackForSearch(archivePath);
+        // A walk reads the zip64 sizes, which a search by name needs.
+        archive->walkAll();
+        m_archive = std::move(archive);
     }
     catch (const cString&)
     {
-        failWithError("Cant't open pack file '" + archivePath + "'");
+        failWithError("Can't open pack file '" + archivePath + "'");
     }
     openEntry(entryName, true, nullptr);
 }
@@ -41,10 +45,10 @@ cZipFile::cZipFile(std::shared_ptr<const cPackArchive> archive, const sPackEntry
 void cZipFile::openEntry(const std::string& entryName, bool searchByName, const sPackEntry* entry)
 {
     const std::string& path = m_archive->path();
-    const std::string openMessage = "Cant't open file '" + entryName + "' in the '" + path + "' pack.";
+    const std::string openMessage = "Can't open file '" + entryName + "' in the '" + path + "' pack";
     m_handle = m_archive->acquireHandle();
     if (m_handle == nullptr)
-        failWithError("Cant't open pack file '" + path + "'");
+        failWithError("Can't open pack file '" + path + "'");
     auto* handle = static_cast<unzFile>(m_handle);
 
     if (searchByName)
@@ -52,7 +56,7 @@ void cZipFile::openEntry(const std::string& entryName, bool searchByName, const 
         if (unzLocateFile(handle, entryName.c_str(), kCaseInsensitive) != UNZ_OK)
         {
             close();
-            failWithError("Cant't find file '" + entryName + "' in the '" + path + "' pack.");
+            failWithError("Can't find file '" + entryName + "' in the '" + path + "' pack.");
         }
     }
     else
@@ -61,7 +65,7 @@ void cZipFile::openEntry(const std::string& entryName, bool searchByName, const 
         if (unzGoToFilePos64(handle, &position) != UNZ_OK)
         {
             close();
-            failWithError(openMessage);
+            failWithError(openMessage + ".");
         }
     }
 
@@ -71,27 +75,26 @@ void cZipFile::openEntry(const std::string& entryName, bool searchByName, const 
     if (unzGetCurrentFileInfo64(handle, &info, name, sizeof(name), nullptr, 0, nullptr, 0) != UNZ_OK)
     {
         close();
-        failWithError(openMessage);
+        failWithError(openMessage + ".");
     }
-    sPackEntry found;
-    found.name_cut = info.size_filename > cPackArchive::kMaxNameLength;
-    found.name.assign(name, found.name_cut ? cPackArchive::kMaxNameLength : info.size_filename);
-    found.size = info.uncompressed_size;
-    found.compressed_size = info.compressed_size;
-    found.zip64 = info.uncompressed_size >= 0xFFFFFFFFu || info.compressed_size >= 0xFFFFFFFFu;
-    found.method = static_cast<int>(info.compression_method);
-    found.encrypted = (info.flag & 1u) != 0;
-    if (!m_archive->rejectReason(found).empty() || (entry != nullptr && found.name != entry->name))
+    const sPackEntry found = cPackArchive::entryFromInfo(info, name);
+    const std::string reason = m_archive->rejectReason(found);
+    if (!reason.empty())
     {
         close();
-        failWithError(openMessage);
+        failWithError(openMessage + ": " + reason + ".");
+    }
+    if (entry != nullptr && found.name != entry->name)
+    {
+        close();
+        failWithError(openMessage + ": its directory record changed.");
     }
     m_size = static_cast<std::uint32_t>(found.size);
 
     if (unzOpenCurrentFile(handle) != UNZ_OK)
     {
         close();
-        failWithError(openMessage);
+        failWithError(openMessage + ": its local header is damaged.");
     }
     m_entry_open = true;
 }
@@ -104,6 +107,13 @@ cZipFile::~cZipFile()
 std::uint32_t cZipFile::getSize()
 {
     return m_handle != nullptr ? m_size : 0;
+}
+
+void cZipFile::markDamaged(const std::string& cause)
+{
+    m_damaged = true;
+    m_failure =
+        "The entry '" + m_entry_name + "' of the pack '" + m_archive->path() + "' is damaged: " + cause + ".";
 }
 
 std::int32_t cZipFile::read(void* buffer, std::uint32_t count)
@@ -123,10 +133,17 @@ std::int32_t cZipFile::read(void* buffer, std::uint32_t count)
             return -1;
         got = unzReadCurrentFile(handle, buffer, count);
         // minizip inflates until the count is met; less means the data ended before the size
-        // that the record claims.
-        if (got < 0 || static_cast<std::uint32_t>(got) < count)
+        // that the record claims. A read of the archive that fails means its data are cut off.
+        if (got == UNZ_ERRNO || (got >= 0 && static_cast<std::uint32_t>(got) < count))
         {
-            m_damaged = true;
+            const std::uint32_t arrived = m_position + static_cast<std::uint32_t>(std::max(got, 0));
+            markDamaged("truncated, its data end after " + std::to_string(arrived) + " of " +
+                        std::to_string(m_size) + " bytes");
+            return -1;
+        }
+        if (got < 0)
+        {
+            markDamaged("its compressed data are invalid (unzip error " + std::to_string(got) + ")");
             return -1;
         }
         m_position += static_cast<std::uint32_t>(got);
@@ -137,7 +154,7 @@ std::int32_t cZipFile::read(void* buffer, std::uint32_t count)
         m_entry_open = false;
         if (unzCloseCurrentFile(handle) != UNZ_OK)
         {
-            m_damaged = true;
+            markDamaged("checksum mismatch");
             return -1;
         }
     }
@@ -152,9 +169,10 @@ bool cZipFile::restart()
     m_entry_open = false;
     m_position = 0;
     m_damaged = false;
+    m_failure.clear();
     if (unzOpenCurrentFile(handle) != UNZ_OK)
     {
-        m_damaged = true;
+        markDamaged("its local header cannot be read again");
         return false;
     }
     m_entry_open = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace Engine
 {
@@ -32,6 +33,10 @@ public:
     // the data cannot be read (a disk error, a damaged pack entry whose checksum does not match).
     // A count of 0 returns 0.
     virtual std::int32_t read(void* buffer, std::uint32_t count) = 0;
+
+    // Why the last read failed, naming the file, when the file can tell (a damaged pack entry:
+    // checksum, truncated data); empty otherwise.
+    virtual std::string failureText() const { return {}; }
 
     // Writes count bytes at the position. Returns count on success, -1 on failure (a full disk, a
     // read-only file or pack entry); a partial write is a failure.

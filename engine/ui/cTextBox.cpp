@@ -1,6 +1,7 @@
 #include "engine/ui/cTextBox.h"
 
 #include "engine/devices/graphics/cFont.h"
+#include "engine/devices/graphics/cFontRenderTarget.h"
 #include "engine/devices/graphics/cTexture.h"
 #include "engine/devices/iInput.h"
 #include "engine/kernel/ValueParsing.h"
@@ -184,6 +185,9 @@ bool cTextBox::advanceOf(wchar_t character, float& advance) const
         advance = m_space_width * m_multiplier;
         return true;
     }
+    // In TrueType mode no bitmap font is loaded: the text is drawn by the system font, which measures.
+    if (isTrueType())
+        return cFontRenderTarget::characterAdvance(character, advance);
     sGlyph glyph;
     if (!m_font || !m_texture || !m_font->getGlyph(character, glyph))
         return false;

@@ -68,8 +68,25 @@ struct JpegRead
     std::uint8_t* pixels; // malloc'd, width x height x 4
     unsigned width;
     unsigned height;
+    bool cmyk; // the rows arrive as CMYK
     JpegErrors errors;
 };
+
+// Turns pixels of four ink values (cyan, magenta, yellow, black; 255 full ink, or no ink when inverted)
+// into opaque RGBA, in place.
+void cmykToRgba(std::uint8_t* pixels, std::size_t count, bool inverted)
+{
+    for (std::size_t n = 0; n < count; ++n)
+    {
+        std::uint8_t* pixel = pixels + n * 4;
+        unsigned paper[4];
+        for (int channel = 0; channel < 4; ++channel)
+            paper[channel] = inverted ? pixel[channel] : 255u - pixel[channel];
+        for (int channel = 0; channel < 3; ++channel)
+            pixel[channel] = static_cast<std::uint8_t>((paper[channel] * paper[3] + 127) / 255);
+        pixel[3] = 255;
+    }
+}
 
 bool sizeAllowed(JpegErrors* errors, unsigned width, unsigned height)
 {
@@ -104,12 +121,10 @@ bool readJpeg(JpegRead* read)
     jpeg_read_header(&info, TRUE);
     if (!sizeAllowed(&read->errors, info.image_width, info.image_height))
         std::longjmp(read->errors.jump, 1);
-    if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK)
-    {
-        std::snprintf(read->errors.message, sizeof(read->errors.message), "CMYK pictures are not supported");
-        std::longjmp(read->errors.jump, 1);
-    }
-    info.out_color_space = JCS_EXT_RGBA;
+    // Print tools write four-channel pictures: the library turns YCCK into CMYK, and the CMYK values
+    // become RGB here once all rows are in.
+    read->cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = read->cmyk ? JCS_CMYK : JCS_EXT_RGBA;
     jpeg_start_decompress(&info);
     if (info.output_components != 4)
     {
@@ -134,7 +149,11 @@ bool readJpeg(JpegRead* read)
     }
     if (!read->errors.ended_early)
         jpeg_finish_decompress(&info);
+    // Pictures with an Adobe marker (all that Adobe's tools write) keep their ink values inverted.
+    const bool inverted = info.saw_Adobe_marker;
     jpeg_destroy_decompress(&info);
+    if (read->cmyk && !read->errors.ended_early)
+        cmykToRgba(read->pixels, std::size_t(read->width) * read->height, inverted);
     if (read->errors.ended_early)
     {
         std::snprintf(read->errors.message, sizeof(read->errors.message), "the data end early");

@@ -10,9 +10,10 @@
 namespace platform::images
 {
 
-// A baseline or progressive JPEG in memory (colour or grey) to RGBA8 with opaque alpha; grey pictures
-// give equal red, green and blue. False with the reason in error for data that are not a JPEG, a damaged
-// or cut-short one, CMYK pictures, or a picture over the size limits.
+// A baseline or progressive JPEG in memory (colour, grey, CMYK or YCCK) to RGBA8 with opaque alpha; grey
+// pictures give equal red, green and blue, CMYK ones the paper colour under their inks (inverted ink
+// values when the file has an Adobe marker, as Adobe's tools write them). False with the reason in error
+// for data that are not a JPEG, a damaged or cut-short one, or a picture over the size limits.
 bool decodeJpeg(const std::uint8_t* bytes, std::size_t size, Image& out, std::string& error);
 
 // The image (alpha ignored) as a baseline colour JPEG of the quality (1..100). False with the reason in

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace test
 {
@@ -55,6 +57,21 @@ public:
         return *this;
     }
 
+    static std::string rawDeflate(const std::string& bytes)
+    {
+        z_stream stream{};
+        deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+        std::string out(deflateBound(&stream, bytes.size()) + 16, '\0');
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+        stream.avail_in = static_cast<uInt>(bytes.size());
+        stream.next_out = reinterpret_cast<Bytef*>(out.data());
+        stream.avail_out = static_cast<uInt>(out.size());
+        deflate(&stream, Z_FINISH);
+        out.resize(stream.total_out);
+        deflateEnd(&stream);
+        return out;
+    }
+
     static std::uint32_t crcOf(const std::string& bytes)
     {
         return static_cast<std::uint32_t>(
@@ -75,23 +92,112 @@ private:
             throw std::runtime_error("minizip zip error " + std::to_string(result));
     }
 
-    static std::string rawDeflate(const std::string& bytes)
-    {
-        z_stream stream{};
-        deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-        std::string out(deflateBound(&stream, bytes.size()) + 16, '\0');
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-        stream.avail_in = static_cast<uInt>(bytes.size());
-        stream.next_out = reinterpret_cast<Bytef*>(out.data());
-        stream.avail_out = static_cast<uInt>(out.size());
-        deflate(&stream, Z_FINISH);
-        out.resize(stream.total_out);
-        deflateEnd(&stream);
-        return out;
-    }
-
     zipFile m_zip;
 };
+
+// One entry of a streamed zip64 archive.
+struct StreamedEntry
+{
+    std::string name;
+    std::string content;
+    bool deflate = true;
+    // The checksum written; by default the content's.
+    std::optional<std::uint32_t> crc;
+};
+
+// The bytes of a zip archive as tools that write from a stream make it: each entry's local header
+// with unknown sizes and a data descriptor after the data, and a central record with 0xFFFFFFFF in
+// its 32-bit size fields and the real sizes in its zip64 extra field; with offsetInZip64, the local
+// header offset is kept there too. zip64Field false leaves the extra field out (a damaged record).
+inline std::string streamedZip64Archive(const std::vector<StreamedEntry>& entries, bool offsetInZip64 = false,
+                                        bool zip64Field = true)
+{
+    const auto u16 = [](std::string& out, unsigned value)
+    {
+        out += static_cast<char>(value & 0xFF);
+        out += static_cast<char>((value >> 8) & 0xFF);
+    };
+    const auto u32 = [&u16](std::string& out, std::uint32_t value)
+    {
+        u16(out, value & 0xFFFF);
+        u16(out, value >> 16);
+    };
+    const auto u64 = [&u32](std::string& out, std::uint64_t value)
+    {
+        u32(out, static_cast<std::uint32_t>(value));
+        u32(out, static_cast<std::uint32_t>(value >> 32));
+    };
+    std::string archive;
+    std::string directory;
+    for (const StreamedEntry& entry : entries)
+    {
+        const std::string data = entry.deflate ? PackBuilder::rawDeflate(entry.content) : entry.content;
+        const std::uint32_t crc = entry.crc.value_or(PackBuilder::crcOf(entry.content));
+        const unsigned method = entry.deflate ? Z_DEFLATED : 0;
+        const std::uint64_t offset = archive.size();
+
+        archive += "PK\x03\x04";
+        u16(archive, 45);
+        u16(archive, 8); // sizes and checksum follow the data
+        u16(archive, method);
+        u32(archive, 0); // time and date
+        u32(archive, 0);
+        u32(archive, 0xFFFFFFFFu);
+        u32(archive, 0xFFFFFFFFu);
+        u16(archive, static_cast<unsigned>(entry.name.size()));
+        u16(archive, 20);
+        archive += entry.name;
+        u16(archive, 1);
+        u16(archive, 16);
+        u64(archive, 0);
+        u64(archive, 0);
+        archive += data;
+        archive += "PK\x07\x08";
+        u32(archive, crc);
+        u64(archive, data.size());
+        u64(archive, entry.content.size());
+
+        std::string extra;
+        if (zip64Field)
+        {
+            u16(extra, 1);
+            u16(extra, offsetInZip64 ? 24 : 16);
+            u64(extra, entry.content.size());
+            u64(extra, data.size());
+            if (offsetInZip64)
+                u64(extra, offset);
+        }
+        directory += "PK\x01\x02";
+        u16(directory, 0x032D);
+        u16(directory, 45);
+        u16(directory, 8);
+        u16(directory, method);
+        u32(directory, 0);
+        u32(directory, crc);
+        u32(directory, 0xFFFFFFFFu);
+        u32(directory, 0xFFFFFFFFu);
+        u16(directory, static_cast<unsigned>(entry.name.size()));
+        u16(directory, static_cast<unsigned>(extra.size()));
+        u16(directory, 0); // comment
+        u16(directory, 0); // disk
+        u16(directory, 0); // internal attributes
+        u32(directory, 0); // external attributes
+        u32(directory, offsetInZip64 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(offset));
+        directory += entry.name;
+        directory += extra;
+    }
+    const std::uint64_t directoryOffset = archive.size();
+    archive += directory;
+    archive += "PK\x05\x06";
+    u16(archive, 0);
+    u16(archive, 0);
+    u16(archive, static_cast<unsigned>(entries.size()));
+    u16(archive, static_cast<unsigned>(entries.size()));
+    u32(archive, static_cast<std::uint32_t>(directory.size()));
+    u32(archive, static_cast<std::uint32_t>(directoryOffset));
+    u16(archive, 0);
+    return archive;
+}
 
 // Runs the zip tool in a folder ("zip -q -X <arguments>"); returns its exit status.
 inline int runZip(const std::filesystem::path& folder, const std::string& arguments)

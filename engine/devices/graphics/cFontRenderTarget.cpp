@@ -1,6 +1,8 @@
 #include "engine/devices/graphics/cFontRenderTarget.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/devices/graphics/iGraphResourceCreator.h"
@@ -8,6 +10,7 @@
 #include "engine/kernel/TextUtils.h"
 #include "engine/kernel/cString.h"
 #include "engine/kernel/iLogManager.h"
+#include "platform/text/FontFace.h"
 #include "platform/text/LineRenderer.h"
 
 namespace Engine
@@ -74,6 +77,30 @@ void cFontRenderTarget::render()
     adopt(*creator, texture, line.width, line.height);
     creator->getDevice().updateTexture(texture, 0, 0, int(line.width), int(line.height), rgba.data(),
                                        int(line.width) * 4);
+}
+
+bool cFontRenderTarget::characterAdvance(wchar_t character, float& advance)
+{
+    // The face that renderLine picks for these textures, opened once for the whole run.
+    static const std::unique_ptr<platform::text::FontFace> face = []
+    {
+        std::string error;
+        std::unique_ptr<platform::text::FontFace> opened;
+        const std::string file = platform::text::findFaceFile(kFaceName, true);
+        if (!file.empty())
+            opened = platform::text::FontFace::open(file, kPixelHeight, error);
+        if (!opened)
+            logErrorLine("No system font can be opened to measure typed text: " + error);
+        return opened;
+    }();
+    if (!face || !face->hasGlyph(static_cast<char32_t>(character)))
+        return false;
+    platform::text::GlyphImage glyph;
+    std::string error;
+    if (!face->renderGlyph(static_cast<char32_t>(character), glyph, error))
+        return false;
+    advance = static_cast<float>(glyph.advance);
+    return true;
 }
 
 } // namespace Engine

@@ -29,6 +29,10 @@ public:
     // Draws the text at once.
     explicit cFontRenderTarget(const std::wstring& text);
 
+    // Whether the system font these textures are drawn with has a glyph of its own for the character,
+    // and how far (in pixels) it moves the pen; false when it has none or no font can be opened.
+    static bool characterAdvance(wchar_t character, float& advance);
+
     int getKind() const override { return ResourceKind::kTextTexture; }
     // Draws the text again.
     void reload() override;

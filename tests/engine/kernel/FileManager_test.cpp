@@ -12,7 +12,11 @@
 #include "engine/kernel/cFileManager.h"
 #include "engine/kernel/cLog.h"
 #include "engine/kernel/cLogManager.h"
+#include "engine/kernel/cPackArchive.h"
+#include "engine/kernel/cResourceManager.h"
 #include "engine/kernel/cString.h"
+#include "tests/engine/kernel/ResourceCacheFixture.h"
+#include "tests/engine/kernel/XMLTestHelpers.h"
 #include "tests/support/PackBuilder.h"
 #include "tests/support/TempDir.h"
 
@@ -289,15 +293,64 @@ TEST_F(FileManagerTest, ADamagedEntryFailsTheReadInsteadOfReturningBadBytes)
         .addLying("short.bin", content, true, content.size() + 500, test::PackBuilder::crcOf(content))
         .add("good.bin", content);
     auto files = start();
-    for (const char* name : {"crc.bin", "short.bin"})
+    const std::pair<const char*, const char*> cases[] = {{"crc.bin", "checksum mismatch"},
+                                                         {"short.bin", "truncated"}};
+    for (const auto& [name, cause] : cases)
     {
         std::vector<std::uint8_t> bytes(3, 0xAA);
         const std::string error = thrownBy([&] { files->readAll(name, bytes); });
-        EXPECT_NE(error.find(name), std::string::npos) << error;
+        EXPECT_EQ(error.find("Can't read file \"" + std::string(name) + "\": The entry '" + name +
+                             "' of the pack '"),
+                  0u)
+            << error;
+        EXPECT_NE(error.find("bad.pack"), std::string::npos) << error;
+        EXPECT_NE(error.find(cause), std::string::npos) << error;
         EXPECT_TRUE(bytes.empty()) << name;
         // The pack's other entries still read after a failure.
         EXPECT_EQ(readAll(*files, "good.bin"), content);
     }
+}
+
+TEST_F(FileManagerTest, OfTwoRecordsOfOneNameTheFirstIsIndexedAndTheOtherLogged)
+{
+    test::PackBuilder(data() / "twice.pack").add("Dup.txt", "first").add("dup.TXT", "second", false);
+    auto files = start();
+    EXPECT_EQ(readAll(*files, "dup.txt"), "first");
+    EXPECT_TRUE(m_logs.mentions("twice.pack\" holds 'dup.TXT' more than once")) << m_logs.text();
+}
+
+TEST_F(FileManagerTest, NamesLongerThan255BytesAreLeftOutAndLogged)
+{
+    test::PackBuilder(data() / "long.pack").add(std::string(256, 'n'), "long").add("short.txt", "short");
+    auto files = start();
+    std::vector<std::string> names;
+    files->findIndexed("", names, true);
+    EXPECT_EQ(names, (std::vector<std::string>{"short.txt", "sys/constants.xml"}));
+    EXPECT_TRUE(m_logs.mentions("its name is too long")) << m_logs.text();
+}
+
+TEST_F(FileManagerTest, AnEntryLeftOutOfTheIndexSaysWhyWhenOpened)
+{
+    test::PackBuilder(data() / "big.pack")
+        .addLying("huge.bin", "payload", true, Engine::cPackArchive::kMaxEntrySize + 1, 0);
+    auto files = start();
+    EXPECT_FALSE(files->exists("huge.bin"));
+    const std::string error = thrownBy([&] { files->open("Huge.bin"); });
+    EXPECT_EQ(error.find("File \"Huge.bin\" cannot be opened: the pack \""), 0u) << error;
+    EXPECT_NE(error.find("big.pack\" leaves it out: its size 536870913 is above the limit."),
+              std::string::npos)
+        << error;
+    EXPECT_EQ(thrownBy([&] { files->open("other.bin"); }), "File \"other.bin\" not found.");
+}
+
+TEST_F(FileManagerTest, StreamedZip64PacksAreIndexedAndRead)
+{
+    const std::string big(100000, 'z');
+    test::writeFile(data() / "stream.pack",
+                    test::streamedZip64Archive({{"ui/Big.bin", big}, {"ui/stored.txt", "stored", false}}));
+    auto files = start();
+    EXPECT_EQ(readAll(*files, "ui/big.bin"), big);
+    EXPECT_EQ(readAll(*files, "ui/stored.txt"), "stored");
 }
 
 TEST_F(FileManagerTest, ADamagedPackInTheInstallFolderStopsStartUpNamingIt)
@@ -357,7 +410,7 @@ TEST_F(FileManagerTest, TheUserFolderLiesInTheDataHomeAndIsOwnerOnly)
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
 
-TEST_F(FileManagerTest, TheUserFolderNameMustBeOnePlainFolderName)
+TEST_F(FileManagerTest, TheUserFolderIsAPathOfPlainFolderNamesInTheDataHome)
 {
     // Folders outside the data home of this test's own, so that parallel runs cannot see each other's.
     const fs::path absolute = data() / "absolute";
@@ -374,8 +427,12 @@ TEST_F(FileManagerTest, TheUserFolderNameMustBeOnePlainFolderName)
         {"app_directory=\"../" + sibling + "\" window_title=\"Title\"", "Title"},
         {"app_directory=\"..\" window_title=\"Title\"", "Title"},
         {"app_directory=\"" + absolute.string() + "\" window_title=\"Title\"", "Title"},
-        {"app_directory=\"Maker\\Game\" window_title=\"Title\"", "Title"},
-        {"app_directory=\"a/b\" window_title=\"Title\"", "Title"},
+        {"app_directory=\"Maker\\Game\" window_title=\"Title\"", "Maker/Game"},
+        {"app_directory=\"a/b/\" window_title=\"Title\"", "a/b"},
+        {"app_directory=\"a/../b\" window_title=\"Title\"", "Title"},
+        {"app_directory=\"Maker/C:x\" window_title=\"Title\"", "Title"},
+        {"app_directory=\"x\" window_title=\"a/b\"", "x"},
+        {"app_directory=\"../x\" window_title=\"a/b\"", "farm"},
         {"app_directory=\"C:x\" window_title=\"Title\"", "Title"},
         {"app_directory=\"../x\" window_title=\"../y\"", "farm"},
     };
@@ -389,6 +446,20 @@ TEST_F(FileManagerTest, TheUserFolderNameMustBeOnePlainFolderName)
     // Nothing was created outside the data home.
     EXPECT_FALSE(fs::exists(m_xdg.path().parent_path() / sibling));
     EXPECT_FALSE(fs::exists(absolute));
+}
+
+// The constants are read like any other XML file: the binary form and "copy" work.
+TEST_F(FileManagerTest, TheConstantsMayBeBinaryOrCopyAnElement)
+{
+    test::writeFile(data() / "sys/constants.xml",
+                    xmltest::BinaryNode()
+                        .child("game", xmltest::BinaryNode().attribute(L"app_directory", L"Binary"))
+                        .file());
+    EXPECT_EQ(start()->appDirectory(), "Binary");
+
+    test::writeFile(data() / "sys/constants.xml",
+                    "<constants><base app_directory=\"Copied\" /><game copy=\"base\" /></constants>");
+    EXPECT_EQ(start()->appDirectory(), "Copied");
 }
 
 TEST_F(FileManagerTest, ConstantsWithoutAUsableNameStopStartUp)
@@ -589,6 +660,29 @@ TEST_F(FileManagerTest, MovingAFileReplacesTheTargetInOneStep)
     const std::string error = thrownBy([&] { files->moveFile(missing, (user() / "slot.dat").string()); });
     EXPECT_NE(error.find(missing), std::string::npos) << error;
     EXPECT_EQ(test::readFile(user() / "slot.dat"), "new");
+}
+
+// The next request of the target loads the new file; the old object stays with its holder.
+TEST_F(FileManagerTest, MovingAFileMakesTheResourceCacheForgetTheTarget)
+{
+    put(user() / "saves/slot.png", "old");
+    put(user() / "saves/slot.tmp", "new");
+    auto files = start();
+    Engine::cResourceManager resources;
+    std::vector<std::string> loaded;
+    resources.registerLoader(Engine::ResourceKind::kTexture,
+                             [&](const std::string& path) -> std::unique_ptr<Engine::iResource>
+                             {
+                                 loaded.push_back(readAll(*files, path));
+                                 return std::make_unique<test::PlainResource>(Engine::ResourceKind::kTexture);
+                             });
+    Engine::iResource* old = resources.getResource("saves/slot.png", Engine::ResourceKind::kTexture);
+    files->moveFile((user() / "saves/slot.tmp").string(), (user() / "saves/slot.png").string());
+    EXPECT_EQ(resources.lookup("saves/slot.png"), nullptr);
+    Engine::iResource* fresh = resources.getResource("saves/slot.png", Engine::ResourceKind::kTexture);
+    EXPECT_NE(fresh, old);
+    EXPECT_EQ(loaded, (std::vector<std::string>{"old", "new"}));
+    delete old;
 }
 
 // Across file systems the data are copied into a new version of the target; the source stays.

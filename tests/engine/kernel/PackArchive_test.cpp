@@ -188,23 +188,108 @@ TEST_F(ZipToolPackTest, LeadingBytesBeforeTheArchiveAreAllowed)
     EXPECT_EQ(readWhole(big), m_big);
 }
 
-// This system's minizip misreads zip64 sizes on 64-bit machines: such records are refused by
-// name, never read with wrong sizes.
-TEST_F(ZipToolPackTest, Zip64RecordsAreRefusedWithTheirReason)
+// The zip tool's -fz keeps the sizes in the zip64 extra field, as it does when it packs a stream.
+TEST_F(ZipToolPackTest, Zip64RecordsAreReadByTheirRealSizes)
 {
     ASSERT_EQ(test::runZip(m_dir / "src", "-r -fz ../zip64.pack Sys ui empty.txt"), 0);
+    const std::map<std::string, std::string> expected = {{"Sys/Strings.XML", "<strings/>"},
+                                                         {"ui/deep/er/big.bin", m_big},
+                                                         {"ui/ten.txt", "0123456789"},
+                                                         {"empty.txt", ""}};
     auto archive = cPackArchive::openPackForSearch(pack("zip64.pack"));
     sPackEntry entry;
-    size_t refused = 0;
+    size_t read = 0;
     for (bool more = archive->packFindFirst(entry); more; more = archive->packFindNext(entry))
     {
-        if (!entry.zip64)
+        if (entry.name.back() == '/')
             continue;
-        ++refused;
-        EXPECT_NE(archive->rejectReason(entry).find("zip64"), std::string::npos) << entry.name;
-        EXPECT_THROW(cZipFile(archive, entry), Engine::cString) << entry.name;
+        ASSERT_EQ(expected.count(entry.name), 1u) << entry.name;
+        EXPECT_EQ(archive->rejectReason(entry), "") << entry.name;
+        EXPECT_EQ(entry.size, expected.at(entry.name).size()) << entry.name;
+        cZipFile file(archive, entry);
+        EXPECT_EQ(readWhole(file), expected.at(entry.name)) << entry.name;
+        ++read;
     }
-    EXPECT_GT(refused, 0u);
+    EXPECT_EQ(read, expected.size());
+    cZipFile byName("UI/DEEP/er/big.bin", pack("zip64.pack"));
+    EXPECT_EQ(readWhole(byName), m_big);
+}
+
+struct StreamedCase
+{
+    const char* name;
+    bool deflate;
+    bool offset_in_zip64;
+};
+
+class StreamedZip64Pack : public PackArchiveTest, public ::testing::WithParamInterface<StreamedCase>
+{
+};
+
+// Built here byte by byte: both sizes (and, for some tools, the local header offset) only in the zip64
+// extra field, a data descriptor after each entry's data.
+TEST_P(StreamedZip64Pack, EntriesAreIndexedAndReadByTheirRealSizes)
+{
+    const std::string big = patterned(70000);
+    test::writeFile(m_dir / "stream.pack",
+                    test::streamedZip64Archive({{"Data/Big.bin", big, GetParam().deflate},
+                                                {"small.txt", "small", GetParam().deflate}},
+                                               GetParam().offset_in_zip64));
+    auto archive = cPackArchive::openPackForSearch(pack("stream.pack"));
+    std::map<std::string, std::string> read;
+    sPackEntry entry;
+    for (bool more = archive->packFindFirst(entry); more; more = archive->packFindNext(entry))
+    {
+        EXPECT_EQ(archive->rejectReason(entry), "") << entry.name;
+        cZipFile file(archive, entry);
+        EXPECT_EQ(file.getSize(), entry.size);
+        read[entry.name] = readWhole(file, 1000);
+        // Back to the start and through once more.
+        ASSERT_EQ(file.seek(0, iFile::kSeekBegin), 0);
+        EXPECT_EQ(readWhole(file), read[entry.name]);
+    }
+    EXPECT_EQ(read, (std::map<std::string, std::string>{{"Data/Big.bin", big}, {"small.txt", "small"}}));
+    cZipFile byName("data/big.BIN", pack("stream.pack"));
+    EXPECT_EQ(byName.getSize(), big.size());
+    EXPECT_EQ(readWhole(byName), big);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StreamedZip64Pack,
+                         ::testing::Values(StreamedCase{"deflated", true, false},
+                                           StreamedCase{"stored", false, false},
+                                           StreamedCase{"deflated_offset_in_zip64", true, true},
+                                           StreamedCase{"stored_offset_in_zip64", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PackArchiveTest, AStreamedZip64EntryStillHasItsChecksumChecked)
+{
+    const std::string content = patterned(5000);
+    test::writeFile(
+        m_dir / "bad.pack",
+        test::streamedZip64Archive({{"bad.bin", content, true, test::PackBuilder::crcOf(content) ^ 4}}));
+    cZipFile file("bad.bin", pack("bad.pack"));
+    std::string buffer(content.size(), '\0');
+    EXPECT_EQ(file.read(buffer.data(), static_cast<std::uint32_t>(content.size())), -1);
+    EXPECT_NE(file.failureText().find("checksum"), std::string::npos) << file.failureText();
+}
+
+TEST_F(PackArchiveTest, Zip64MarkersWithoutTheirExtraFieldAreRefusedWithTheirReason)
+{
+    test::writeFile(m_dir / "broken.pack", test::streamedZip64Archive({{"a.txt", "abc"}}, false, false));
+    auto archive = cPackArchive::openPackForSearch(pack("broken.pack"));
+    sPackEntry entry;
+    ASSERT_TRUE(archive->packFindFirst(entry));
+    EXPECT_EQ(archive->rejectReason(entry), "its zip64 sizes cannot be read");
+    try
+    {
+        cZipFile file("a.txt", pack("broken.pack"));
+        FAIL() << "opened";
+    }
+    catch (const Engine::cString& error)
+    {
+        EXPECT_EQ(error.narrow(), "Can't open file 'a.txt' in the '" + pack("broken.pack") +
+                                      "' pack: its zip64 sizes cannot be read.");
+    }
 }
 
 TEST_F(PackArchiveTest, AMissingEntryThrowsNamingEntryAndPack)
@@ -217,7 +302,7 @@ TEST_F(PackArchiveTest, AMissingEntryThrowsNamingEntryAndPack)
     }
     catch (const Engine::cString& error)
     {
-        EXPECT_EQ(error.narrow(), "Cant't find file 'two.txt' in the '" + pack("a.pack") + "' pack.");
+        EXPECT_EQ(error.narrow(), "Can't find file 'two.txt' in the '" + pack("a.pack") + "' pack.");
     }
 }
 
@@ -268,6 +353,8 @@ TEST_F(PackArchiveTest, AChecksumMismatchFailsTheReadThatReachesTheEnd)
         EXPECT_EQ(file.read(buffer.data(), 100), 100) << name;
         EXPECT_EQ(file.read(buffer.data(), static_cast<std::uint32_t>(content.size())), -1) << name;
         EXPECT_EQ(file.read(buffer.data(), 1), -1) << name;
+        EXPECT_EQ(file.failureText(), "The entry '" + std::string(name) + "' of the pack '" +
+                                          pack("bad.pack") + "' is damaged: checksum mismatch.");
     }
     cZipFile fine("fine.bin", pack("bad.pack"));
     EXPECT_EQ(readWhole(fine), content);
@@ -282,6 +369,8 @@ TEST_F(PackArchiveTest, DataEndingBeforeTheRecordedSizeFailsTheRead)
     EXPECT_EQ(file.getSize(), 2000u);
     std::string buffer(2000, '\0');
     EXPECT_EQ(file.read(buffer.data(), 2000), -1);
+    EXPECT_EQ(file.failureText(), "The entry 'short.bin' of the pack '" + pack("short.pack") +
+                                      "' is damaged: truncated, its data end after 1000 of 2000 bytes.");
 }
 
 TEST_F(PackArchiveTest, DamagedBytesInsideAnEntryFailTheRead)
@@ -343,9 +432,43 @@ TEST_F(PackArchiveTest, RecordsThatCannotBeReadSafelyGiveAReason)
         {"back\\slash.txt", false}, {"huge.bin", false},      {"stored-mismatch.bin", false},
     };
     EXPECT_EQ(accepted, expected);
-    // Opening such an entry by name is refused as well.
-    EXPECT_THROW(cZipFile("huge.bin", pack("mixed.pack")), Engine::cString);
+    // Opening such an entry by name is refused as well, with the reason.
+    try
+    {
+        cZipFile file("huge.bin", pack("mixed.pack"));
+        ADD_FAILURE() << "opened";
+    }
+    catch (const Engine::cString& error)
+    {
+        EXPECT_EQ(error.narrow(), "Can't open file 'huge.bin' in the '" + pack("mixed.pack") +
+                                      "' pack: its size 536870913 is above the limit.");
+    }
     EXPECT_THROW(cZipFile("../escape.txt", pack("mixed.pack")), Engine::cString);
+}
+
+// Names up to 255 bytes are kept whole; longer ones are left out, never cut.
+TEST_F(PackArchiveTest, NamesLongerThan255BytesAreRefused)
+{
+    const std::string longest = "ui/" + std::string(252, 'n');
+    const std::string tooLong = longest + "x";
+    test::PackBuilder(m_dir / "names.pack").add(longest, "kept").add(tooLong, "refused");
+    auto archive = cPackArchive::openPackForSearch(pack("names.pack"));
+    sPackEntry entry;
+    ASSERT_TRUE(archive->packFindFirst(entry));
+    EXPECT_EQ(entry.name, longest);
+    EXPECT_EQ(archive->rejectReason(entry), "");
+    ASSERT_TRUE(archive->packFindNext(entry));
+    EXPECT_EQ(archive->rejectReason(entry), "its name is too long");
+    cZipFile kept(longest, pack("names.pack"));
+    EXPECT_EQ(readWhole(kept), "kept");
+}
+
+// Of two records of one name (ignoring case), the first is the one opened, as other zip readers do.
+TEST_F(PackArchiveTest, OfTwoRecordsOfOneNameTheFirstOpens)
+{
+    test::PackBuilder(m_dir / "twice.pack").add("a.txt", "first", false).add("A.TXT", "second");
+    cZipFile file("a.txt", pack("twice.pack"));
+    EXPECT_EQ(readWhole(file), "first");
 }
 
 TEST_F(PackArchiveTest, AnEntryOpensFromItsWalkPositionAndOutlivesTheWalker)

@@ -11,20 +11,10 @@
 #include "engine/kernel/cResourceManager.h"
 #include "engine/kernel/cString.h"
 #include "tests/support/FakeFileManager.h"
+#include "tests/support/PlainResource.h"
 
 namespace test
 {
-
-// A resource of any kind that only exists: the loaders below make one for every file they find.
-class PlainResource : public Engine::cResource
-{
-public:
-    explicit PlainResource(int kind) : m_kind(kind) {}
-    int getKind() const override { return m_kind; }
-
-private:
-    int m_kind;
-};
 
 // A resource cache over an in-memory file manager, with loaders for every kind that make a
 // PlainResource for a file that exists (and throw the file manager's not-found text otherwise), noting

@@ -222,8 +222,10 @@ TEST_F(ResourceLogs, FailuresOfAListedResourcePassToTheCaller)
     EXPECT_EQ(thrown([&] { cResourceLog::load(*resources, missing, 0, 2); }),
               "File \"ui/gone.png\" not found.");
     EXPECT_NE(resources->lookup("ui/a.png"), nullptr) << "what came before stays loaded";
+    // A path cached as another kind names the log and the entry.
     const Engine::iXML& wrong = shipLog("wrong.xml", {tag("ui/b.png", "0")});
-    EXPECT_EQ(thrown([&] { cResourceLog::load(*resources, wrong, 0, 1); }), "Wrong resource type.");
+    EXPECT_EQ(thrown([&] { cResourceLog::load(*resources, wrong, 0, 1, "wrong.xml"); }),
+              "Resource log \"wrong.xml\": entry 0 (\"ui/b.png\", kind 0): Wrong resource type.");
 }
 
 TEST_F(ResourceLogs, TexturesOfAtlasRegionsLoadTheirAtlas)

@@ -111,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"NotXml", "hello", "line 1, column 1", "syntax error"},
         MalformedCase{"BadCharacterReference", "<a>&#0;</a>", "line 1, column 4", "invalid character number"},
         MalformedCase{"UndefinedEntity", "<a>&nope;</a>", "line 1, column 4", "undefined entity"},
-        MalformedCase{"Empty", "", "", "the file is empty"}),
+        // An empty file is refused like any text without an element (expat's column 0, shown from 1).
+        MalformedCase{"Empty", "", "line 1, column 1", "no element found"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(XMLDepth, NestingUpToTheCapIsReadAndOneMoreFails)

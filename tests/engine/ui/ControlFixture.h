@@ -30,6 +30,7 @@
 #include "tests/engine/devices/graphics/GraphicsFixture.h"
 #include "tests/platform/images/ImageFixtures.h"
 #include "tests/support/FakeFileManager.h"
+#include "tests/support/PlainResource.h"
 #include "tests/support/TempDir.h"
 
 namespace uitest
@@ -65,15 +66,7 @@ private:
 };
 
 // A resource of a kind the engine does not draw yet (meshes, animations): it only exists.
-class StubResource : public Engine::cResource
-{
-public:
-    explicit StubResource(int kind) : m_kind(kind) {}
-    int getKind() const override { return m_kind; }
-
-private:
-    int m_kind;
-};
+using StubResource = test::PlainResource;
 
 // One quad as the device received it: the texture and the four corners (top left, top right,
 // bottom left, bottom right), in draw order.

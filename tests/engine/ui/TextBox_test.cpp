@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/devices/graphics/cFontRenderTarget.h"
 #include "engine/ui/cLetter.h"
 #include "platform/Window.h"
 #include "tests/engine/devices/graphics/FontFileBuilder.h"
@@ -233,6 +234,53 @@ TEST_F(TextBoxes, AFontWithoutUnderscoreGivesNoCaretButTheFieldWorks)
     EXPECT_FLOAT_EQ(box->getCaretWidth(), 0.0f);
     type(u"ab");
     EXPECT_EQ(box->getText(), L"ab");
+}
+
+// With game/TTFUsage on no bitmap font is loaded for the text: the system font measures and draws.
+class TrueTypeTextBoxes : public TextBoxes
+{
+protected:
+    void SetUp() override
+    {
+        TextBoxes::SetUp();
+        constants.set(L"game", L"TTFUsage", L"1");
+    }
+};
+
+TEST_F(TrueTypeTextBoxes, EveryCharacterTheSystemFontDrawsIsTaken)
+{
+    cTextBox* box = field(R"(MaxLength="1000")");
+    ASSERT_TRUE(box->isTrueType());
+    // "q" is missing from the bitmap font, the others too.
+    type(u"q\u00E9\u0416 z");
+    EXPECT_EQ(box->getText(), L"q\u00E9\u0416 z");
+    type(u"\uE000");
+    EXPECT_EQ(box->getText(), L"q\u00E9\u0416 z") << "a character the system font lacks";
+    type(std::u16string(1, kBackspace));
+    EXPECT_EQ(box->getText(), L"q\u00E9\u0416 ");
+}
+
+TEST_F(TrueTypeTextBoxes, TheWidthLimitTakesTheSystemFontsAdvance)
+{
+    float advance = 0.0f;
+    ASSERT_TRUE(Engine::cFontRenderTarget::characterAdvance(L'm', advance));
+    ASSERT_GT(advance, 0.0f);
+    cTextBox* probe = field(R"(MaxLength="1000")");
+    type(u"m");
+    const float width = probe->getTextWidth();
+    ASSERT_GE(width, advance);
+    probe->disable();
+
+    // Caret 10 + the text + the next advance must stay under MaxLength.
+    const float limit = 10.0f + width + advance;
+    for (const float maxLength : {limit, limit + 0.5f})
+    {
+        cTextBox* box = field("MaxLength=\"" + std::to_string(maxLength) + "\"");
+        type(u"m");
+        type(u"m");
+        EXPECT_EQ(box->getText(), maxLength > limit ? L"mm" : L"m") << maxLength;
+        box->disable();
+    }
 }
 
 } // namespace

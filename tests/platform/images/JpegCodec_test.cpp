@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/images/JpegCodec.h"
 #include "tests/platform/images/ImageFixtures.h"
+
+// jpeglib.h needs FILE and size_t declared before it.
+#include <jpeglib.h>
 
 namespace
 {
@@ -132,5 +138,79 @@ TEST(JpegCodec, WarningsAreNotPrinted)
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(decoded) << error;
 }
+
+// A 16 x 16 picture of one four-channel colour as print tools write it: the stored channel values as
+// given, in the colour space given (the library writes YCCK from them), with or without an Adobe marker.
+Bytes fourChannelJpegOf(J_COLOR_SPACE space, bool adobe_marker, const std::array<std::uint8_t, 4>& stored)
+{
+    constexpr unsigned kSide = 16;
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = kSide;
+    info.image_height = kSide;
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_colorspace(&info, space);
+    info.write_Adobe_marker = adobe_marker ? TRUE : FALSE;
+    jpeg_set_quality(&info, 100, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    Bytes row;
+    for (unsigned x = 0; x < kSide; ++x)
+        row.insert(row.end(), stored.begin(), stored.end());
+    while (info.next_scanline < kSide)
+    {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    Bytes file(buffer, buffer + size);
+    std::free(buffer);
+    return file;
+}
+
+struct FourChannelCase
+{
+    const char* name;
+    J_COLOR_SPACE space;
+    bool adobe_marker;
+    std::array<std::uint8_t, 4> stored;
+    std::array<std::uint8_t, 3> rgb;
+};
+
+class JpegFourChannels : public ::testing::TestWithParam<FourChannelCase>
+{
+};
+
+TEST_P(JpegFourChannels, DecodeToThePaperColourUnderTheirInks)
+{
+    const FourChannelCase& c = GetParam();
+    const Bytes file = fourChannelJpegOf(c.space, c.adobe_marker, c.stored);
+    Image image;
+    std::string error;
+    ASSERT_TRUE(decodeJpeg(file.data(), file.size(), image, error)) << error;
+    expectNearImage(image, filled(16, 16, c.rgb[0], c.rgb[1], c.rgb[2], 255), 3);
+}
+
+// Without an Adobe marker 255 means full ink; with one (Adobe's tools) the values are inverted, and
+// YCCK always comes with one.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JpegFourChannels,
+    ::testing::Values(
+        FourChannelCase{"plain_cmyk_red", JCS_CMYK, false, {0, 255, 255, 0}, {255, 0, 0}},
+        FourChannelCase{"plain_cmyk_white", JCS_CMYK, false, {0, 0, 0, 0}, {255, 255, 255}},
+        FourChannelCase{"plain_cmyk_half_black", JCS_CMYK, false, {0, 0, 0, 128}, {127, 127, 127}},
+        FourChannelCase{"adobe_cmyk_red", JCS_CMYK, true, {255, 0, 0, 255}, {255, 0, 0}},
+        FourChannelCase{"adobe_cmyk_black", JCS_CMYK, true, {255, 255, 255, 0}, {0, 0, 0}},
+        FourChannelCase{"adobe_cmyk_blue_under_grey", JCS_CMYK, true, {0, 0, 255, 128}, {0, 0, 128}},
+        FourChannelCase{"ycck_cyan", JCS_YCCK, true, {0, 255, 255, 255}, {0, 255, 255}},
+        FourChannelCase{"ycck_green", JCS_YCCK, true, {0, 255, 0, 255}, {0, 255, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,0 +1,52 @@
+#pragma once
+
+// Helpers shared by the fuzz targets: the input as an exactly sized copy (so that a read one byte past
+// the end is caught even when libFuzzer hands in a larger buffer), and a resource cache whose loaders
+// for the device kinds make an empty resource for every file that exists, so that tables naming
+// textures, sounds or meshes can be loaded without a device.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/kernel/cResourceManager.h"
+#include "engine/kernel/cString.h"
+#include "engine/kernel/iFileManager.h"
+#include "engine/kernel/iResource.h"
+#include "tests/support/PlainResource.h"
+
+namespace fuzz
+{
+
+inline std::vector<std::uint8_t> exactCopy(const std::uint8_t* data, std::size_t size)
+{
+    return std::vector<std::uint8_t>(data, data + size);
+}
+
+inline std::string asText(const std::uint8_t* data, std::size_t size)
+{
+    return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+// Registers, for every kind but XML, a loader that makes a plain resource for a file the file manager
+// knows and throws its not-found text otherwise.
+inline void registerEmptyLoaders(Engine::cResourceManager& resources, Engine::iFileManager& files)
+{
+    for (int kind :
+         {Engine::ResourceKind::kTexture, Engine::ResourceKind::kFont, Engine::ResourceKind::kShader,
+          Engine::ResourceKind::kSound, Engine::ResourceKind::kMesh, Engine::ResourceKind::kAnimation})
+    {
+        resources.registerLoader(kind,
+                                 [&files, kind](const std::string& path) -> std::unique_ptr<Engine::iResource>
+                                 {
+                                     if (!files.exists(path))
+                                         throw Engine::cString("File \"" + path + "\" not found.");
+                                     return std::make_unique<test::PlainResource>(kind);
+                                 });
+    }
+}
+
+} // namespace fuzz

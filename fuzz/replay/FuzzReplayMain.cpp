@@ -1,0 +1,63 @@
+// The main of a fuzz target built without libFuzzer: runs the target once on every file of the folders
+// (or on the files) named on the command line, in name order, so that a seed corpus and every input
+// that once crashed replay as a plain test. An empty or missing corpus fails, so a lost folder is seen.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+namespace
+{
+
+std::vector<std::filesystem::path> inputsOf(const std::filesystem::path& place)
+{
+    std::vector<std::filesystem::path> found;
+    std::error_code error;
+    if (std::filesystem::is_directory(place, error))
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(place, error))
+            if (entry.is_regular_file())
+                found.push_back(entry.path());
+    }
+    else if (std::filesystem::is_regular_file(place, error))
+        found.push_back(place);
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::size_t replayed = 0;
+    for (int n = 1; n < argc; ++n)
+    {
+        for (const std::filesystem::path& input : inputsOf(argv[n]))
+        {
+            std::ifstream file(input, std::ios::binary);
+            const std::vector<char> bytes((std::istreambuf_iterator<char>(file)),
+                                          std::istreambuf_iterator<char>());
+            // A buffer of exactly the input's size, so a read past it is caught; never a null pointer.
+            std::vector<std::uint8_t> exact(bytes.begin(), bytes.end());
+            exact.reserve(1);
+            std::printf("replaying %s (%zu bytes)\n", input.c_str(), exact.size());
+            std::fflush(stdout);
+            LLVMFuzzerTestOneInput(exact.data(), exact.size());
+            ++replayed;
+        }
+    }
+    std::printf("%zu inputs replayed\n", replayed);
+    if (replayed == 0)
+    {
+        std::fprintf(stderr, "no inputs found\n");
+        return 1;
+    }
+    return 0;
+}
