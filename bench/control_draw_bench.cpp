@@ -96,8 +96,8 @@ struct Scene
                 picture->setAngle(float(i) * 0.01f * kRadiansToDegrees);
                 const std::uint32_t color = i * 2654435761u >> 8;
                 picture->setColor(DXColor(float((color >> 16) & 0xFF) / 255.0f,
-                                                  float((color >> 8) & 0xFF) / 255.0f,
-                                                  float(color & 0xFF) / 255.0f, 1.0f));
+                                          float((color >> 8) & 0xFF) / 255.0f, float(color & 0xFF) / 255.0f,
+                                          1.0f));
                 picture->show();
                 pictures.push_back(picture);
             }
@@ -142,8 +142,8 @@ struct Scene
 
 void perQuad(benchmark::State& state)
 {
-    state.counters["per_quad"] = benchmark::Counter(double(state.iterations()) * kQuads,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_quad"] = benchmark::Counter(
+        double(state.iterations()) * kQuads, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_BuildCornersOnly(benchmark::State& state)
@@ -206,9 +206,15 @@ std::uint64_t drawDigest(const platform::gpu::RecordingDevice& device, std::uint
     for (const auto& draw : device.draws())
     {
         const auto& call = draw.call;
-        const unsigned fields[] = {unsigned(call.texture), call.firstVertex, call.vertexCount, call.firstIndex,
-                                   call.triangleCount, call.state.alphaRef, unsigned(call.state.blend),
-                                   unsigned(call.state.srcBlend), unsigned(call.state.dstBlend)};
+        const unsigned fields[] = {unsigned(call.texture),
+                                   call.firstVertex,
+                                   call.vertexCount,
+                                   call.firstIndex,
+                                   call.triangleCount,
+                                   call.state.alphaRef,
+                                   unsigned(call.state.blend),
+                                   unsigned(call.state.srcBlend),
+                                   unsigned(call.state.dstBlend)};
         mix(fields, sizeof(fields));
         for (const auto& vertex : draw.vertices)
         {
@@ -241,10 +247,12 @@ int main(int argc, char** argv)
         {
             baseline.push_back(nsPerQuad(kFrames * 4, [&] { buildCornersOnly(quads); }));
             still.push_back(nsPerQuad(kFrames, [&] { scene.draw(); }));
-            turning.push_back(nsPerQuad(kFrames, [&] {
-                scene.turnQuarter();
-                scene.draw();
-            }));
+            turning.push_back(nsPerQuad(kFrames,
+                                        [&]
+                                        {
+                                            scene.turnQuarter();
+                                            scene.draw();
+                                        }));
         }
     }
     const double base = median(baseline);

@@ -37,7 +37,8 @@ const std::string& layoutFile()
         for (int screen = 0; out.size() < kFileBytes; ++screen)
         {
             const std::string s = std::to_string(screen);
-            out += "  <Screen name=\"Screen" + s + "\" Visible=\"1\" Enable=\"1\" TranparencySpeed=\"3.3\">\n";
+            out +=
+                "  <Screen name=\"Screen" + s + "\" Visible=\"1\" Enable=\"1\" TranparencySpeed=\"3.3\">\n";
             for (int panel = 0; panel < 6; ++panel)
             {
                 const std::string p = std::to_string(panel);
@@ -50,9 +51,11 @@ const std::string& layoutFile()
                     const std::string word = words[n % 8];
                     out += std::string("      <") + kinds[n % 4] + " name=\"" + word + w + "\" position=\"" +
                            std::to_string(12 + 30 * widget) + " " + std::to_string(16 + widget) +
-                           "\" size=\"48 32\" Picture=\"gameUI/" + word + "_" + w +
-                           ".png\" deep=\"" + w + "\" AlphaRef=\"128\" Visible=\"1\" Text=\"" + word + " für " + words[(n + 3) % 8] + " groß" +
-                           (n % 16 == 0 ? " &amp; " + std::string(words[(n + 1) % 8]) : std::string()) + "\"/>\n";
+                           "\" size=\"48 32\" Picture=\"gameUI/" + word + "_" + w + ".png\" deep=\"" + w +
+                           "\" AlphaRef=\"128\" Visible=\"1\" Text=\"" + word + " für " + words[(n + 3) % 8] +
+                           " groß" +
+                           (n % 16 == 0 ? " &amp; " + std::string(words[(n + 1) % 8]) : std::string()) +
+                           "\"/>\n";
                 }
                 out += "      <Text name=\"Title\">Die Ernte &lt;" + p + "&gt; \xE2\x80\x94 fertig</Text>\n";
                 out += "    </Panel>\n";
@@ -213,11 +216,13 @@ int main(int argc, char** argv)
     }
     const std::string& text = layoutFile();
     const double size = double(text.size());
-    const auto non_ascii = std::count_if(text.begin(), text.end(), [](char c) { return (unsigned char)c >= 0x80; });
+    const auto non_ascii =
+        std::count_if(text.begin(), text.end(), [](char c) { return (unsigned char)c >= 0x80; });
     std::printf("non-ASCII bytes: %.1f %%\n", 100.0 * double(non_ascii) / size);
     std::printf("layout %.2f MB, medians of %d fresh-process runs: raw expat %.2f ms, tree %.2f ms\n",
                 size / (1 << 20), kRuns, median(raw) * 1e3, median(tree) * 1e3);
-    std::printf("time ratio: %.2f (goal: at most 1.7); tree memory %.1f MB, %.2f times the file (goal: at most 3)\n",
-                median(ratio), median(bytes) / (1 << 20), median(bytes) / size);
+    std::printf(
+        "time ratio: %.2f (goal: at most 1.7); tree memory %.1f MB, %.2f times the file (goal: at most 3)\n",
+        median(ratio), median(bytes) / (1 << 20), median(bytes) / size);
     return 0;
 }

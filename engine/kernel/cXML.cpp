@@ -485,8 +485,9 @@ bool cXML::getBool() const
 const std::wstring& cXML::getAttribute(std::wstring_view name) const
 {
     const AttributeList& list = attributes();
-    auto found = std::lower_bound(list.begin(), list.end(), name, [](const auto& attribute, std::wstring_view key)
-                                  { return attribute.first < key; });
+    auto found =
+        std::lower_bound(list.begin(), list.end(), name,
+                         [](const auto& attribute, std::wstring_view key) { return attribute.first < key; });
     return found == list.end() || !(found->first == name) ? kEmpty : found->second;
 }
 

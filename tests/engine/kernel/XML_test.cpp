@@ -315,7 +315,8 @@ TEST(XMLStructure, AttributesAndTextReadTheSameWhateverIsAskedFirst)
 
 TEST(XMLStructure, ACopyOfANodeNothingWasAskedOfTakesItsAttributesAndPatchesThem)
 {
-    auto root = parse("<R><Base k=\"v\" n=\"1\">t<In p=\"q\"/></Base><Use copy=\"Base\" n=\"2\"><In r=\"s\"/></Use></R>");
+    auto root = parse(
+        "<R><Base k=\"v\" n=\"1\">t<In p=\"q\"/></Base><Use copy=\"Base\" n=\"2\"><In r=\"s\"/></Use></R>");
     iXML* use = nullptr;
     ASSERT_TRUE(root->getChild("Use", use));
     EXPECT_EQ(use->getAttribute(L"k"), L"v");

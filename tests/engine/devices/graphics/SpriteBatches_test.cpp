@@ -468,13 +468,13 @@ TEST_F(FrameClear, ClearsOnceWithTheBackColourBeforeTheFirstDraw)
             graphics->drawQuad(rectQuad(0, 0, 1, 1), nullptr, 0, 0);
             graphics->drawQuad(rectQuad(0, 0, 1, 1), nullptr, 0, 0);
         });
-    EXPECT_EQ(kinds(),
-              (std::vector<Kind>{Kind::BeginFrame, Kind::Clear, Kind::Draw, Kind::Draw, Kind::EndFrame}));
+    EXPECT_EQ(kinds(), (std::vector<Kind>{Kind::BeginFrame, Kind::Clear, Kind::Draw, Kind::Draw,
+                                          Kind::EndFrame, Kind::Present}));
     EXPECT_EQ(device->lastClearColor(), 0xFF336699u);
 
     frame([] {});
-    EXPECT_EQ(kinds(), (std::vector<Kind>{Kind::Present, Kind::BeginFrame, Kind::Clear, Kind::EndFrame}))
-        << "the frame drawn by endFrame is shown by the next beginFrame";
+    EXPECT_EQ(kinds(), (std::vector<Kind>{Kind::BeginFrame, Kind::Clear, Kind::EndFrame, Kind::Present}))
+        << "the frame drawn is shown at once by its endFrame";
 }
 
 TEST_F(FrameClear, TriangleCountingClearsToOpaqueBlack)
