@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/devices/graphics/cGraphics.h"
 #include "engine/devices/graphics/cTexture.h"
 #include "engine/devices/graphics/sQuad.h"
@@ -178,12 +179,6 @@ BENCHMARK(BM_DrawQuarterTurning)->Unit(benchmark::kMicrosecond);
 
 using Clock = std::chrono::steady_clock;
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // Nanoseconds per quad of one run of `frames` repetitions of work.
 template <class Work> double nsPerQuad(int frames, Work work)
 {
@@ -230,11 +225,8 @@ std::uint64_t drawDigest(const platform::gpu::RecordingDevice& device, std::uint
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!bench::runRegisteredBenchmarks(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
 
     // The measures take turns, so that a burst of load on the shared machine meets all of them.
     constexpr int kRuns = 9;
@@ -255,13 +247,13 @@ int main(int argc, char** argv)
                                         }));
         }
     }
-    const double base = median(baseline);
+    const double base = bench::median(baseline);
     std::printf("medians of %d runs, ns per quad (20,000 picture controls, 8 textures):\n", kRuns);
     std::printf("  plain corner loop (baseline) %6.2f\n", base);
-    std::printf("  draw pass, nothing changed   %6.2f  ratio %.2f (goal: at most 2.0)\n", median(still),
-                median(still) / base);
-    std::printf("  draw pass, a quarter turned  %6.2f  ratio %.2f (goal: at most 3.0)\n", median(turning),
-                median(turning) / base);
+    std::printf("  draw pass, nothing changed   %6.2f  ratio %.2f (goal: at most 2.0)\n",
+                bench::median(still), bench::median(still) / base);
+    std::printf("  draw pass, a quarter turned  %6.2f  ratio %.2f (goal: at most 3.0)\n",
+                bench::median(turning), bench::median(turning) / base);
 
     // What the device was handed over three frames of a fresh scene, the second and third with turns.
     Scene check;

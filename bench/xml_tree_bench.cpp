@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/kernel/cXML.h"
 
 namespace
@@ -180,23 +181,12 @@ bool runInChild(RunFigures& out)
     return read_all && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    {
+    if (!bench::runRegisteredBenchmarks(argc, argv))
         return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
 
     // Each run parses the same bytes with raw expat and into a tree, in a fresh process of its own.
     constexpr int kRuns = 9;
@@ -220,9 +210,9 @@ int main(int argc, char** argv)
         std::count_if(text.begin(), text.end(), [](char c) { return (unsigned char)c >= 0x80; });
     std::printf("non-ASCII bytes: %.1f %%\n", 100.0 * double(non_ascii) / size);
     std::printf("layout %.2f MB, medians of %d fresh-process runs: raw expat %.2f ms, tree %.2f ms\n",
-                size / (1 << 20), kRuns, median(raw) * 1e3, median(tree) * 1e3);
+                size / (1 << 20), kRuns, bench::median(raw) * 1e3, bench::median(tree) * 1e3);
     std::printf(
         "time ratio: %.2f (goal: at most 1.7); tree memory %.1f MB, %.2f times the file (goal: at most 3)\n",
-        median(ratio), median(bytes) / (1 << 20), median(bytes) / size);
+        bench::median(ratio), bench::median(bytes) / (1 << 20), bench::median(bytes) / size);
     return 0;
 }

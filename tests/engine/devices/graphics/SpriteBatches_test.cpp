@@ -32,23 +32,7 @@ private:
     platform::gpu::ProgramId m_program;
 };
 
-class SpriteBatches : public test::GraphicsTest
-{
-protected:
-    void SetUp() override
-    {
-        GraphicsTest::SetUp();
-        start();
-        texture_a = std::make_unique<test::DeviceTexture>(*device, 2, 2,
-                                                          test::DeviceTexture::filled(2, 2, 0xFFFFFFFF));
-        texture_b = std::make_unique<test::DeviceTexture>(*device, 2, 2,
-                                                          test::DeviceTexture::filled(2, 2, 0xFF00FF00));
-    }
-
-public:
-    std::unique_ptr<test::DeviceTexture> texture_a;
-    std::unique_ptr<test::DeviceTexture> texture_b;
-};
+using SpriteBatches = test::TwoTextureTest;
 
 TEST_F(SpriteBatches, QuadsThatShareEverythingBecomeOneDraw)
 {

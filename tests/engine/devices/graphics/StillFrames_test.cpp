@@ -15,17 +15,12 @@ using test::rectQuad;
 
 // A renderer that skips still frames, drawing a small scene whose parts a case changes between two
 // frames.
-class StillFrames : public test::GraphicsTest
+class StillFrames : public test::TwoTextureTest
 {
 protected:
     void SetUp() override
     {
-        GraphicsTest::SetUp();
-        start();
-        texture_a = std::make_unique<test::DeviceTexture>(*device, 2, 2,
-                                                          test::DeviceTexture::filled(2, 2, 0xFFFFFFFF));
-        texture_b = std::make_unique<test::DeviceTexture>(*device, 2, 2,
-                                                          test::DeviceTexture::filled(2, 2, 0xFF00FF00));
+        TwoTextureTest::SetUp();
         texture = texture_a.get();
         graphics->setSkipStillFrames(true);
     }
@@ -67,8 +62,6 @@ public:
     void requestRepaint() { window.requestRepaint(); }
     void setWireframe() { graphics->setWireframe(true); }
 
-    std::unique_ptr<test::DeviceTexture> texture_a;
-    std::unique_ptr<test::DeviceTexture> texture_b;
     test::DeviceTexture* texture = nullptr;
     float x = 10.0f;
     float constant_value[4] = {1, 2, 3, 4};
