@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/kernel/TextUtils.h"
 
 namespace
@@ -103,13 +104,8 @@ template <typename F> double bestSeconds(F&& run, int batches, int runsPerBatch)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    {
+    if (!bench::runRegisteredBenchmarks(argc, argv))
         return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
 
     const std::string& text = mixedText();
     std::vector<char> buffer(text.size());

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/devices/graphics/cGraphics.h"
 #include "engine/devices/graphics/sQuad.h"
 #include "engine/kernel/cLogic.h"
@@ -243,11 +244,8 @@ void report(const char* what, double ns, double baseline)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!bench::runRegisteredBenchmarks(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
 
     constexpr int kBatches = 9;
     constexpr int kRuns = 50;

@@ -1,14 +1,24 @@
 // Building the XML tree of a 5 MB generated layout file, against raw expat parsing the same bytes
-// with empty handlers.
+// with empty handlers, and the memory the tree takes against the size of the file.
+//
+// The summary after the benchmarks measures each run in a fresh child process (a fresh heap, as when
+// the game reads its layouts) and gives medians of the runs.
 
 #include <benchmark/benchmark.h>
+
+#include <expat.h>
+#include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "bench/BenchSupport.h"
 #include "bench/ExpatBaseline.h"
 #include "engine/kernel/cXML.h"
 
@@ -17,37 +27,39 @@ namespace
 
 constexpr std::size_t kFileBytes = 5 << 20;
 
-// Screens of panels holding buttons, labels and pictures, indented as hand-written layouts are;
-// attribute values and texts partly non-ASCII.
+// Screens of nested panels holding widgets of 8 attributes each, indented as hand-written layouts
+// are, with a few entities; about 5 % of the bytes belong to non-ASCII characters.
 const std::string& layoutFile()
 {
     static const std::string text = []
     {
+        const char* const kinds[] = {"Button", "Picture", "Label", "CheckButton"};
+        const char* const words[] = {"Ernte", "Stück", "Weizen", "Kürbis", "Möhre", "Äpfel", "Brot", "Käse"};
         std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Layouts>\n";
         for (int screen = 0; out.size() < kFileBytes; ++screen)
         {
             const std::string s = std::to_string(screen);
-            out += "  <Screen name=\"Screen" + s + "\" Visible=\"1\" Enable=\"1\">\n";
-            out += "    <Back Picture=\"ui/back_" + s + ".png\" x=\"0\" y=\"0\" deep=\"0\"/>\n";
-            for (int panel = 0; panel < 8; ++panel)
+            out +=
+                "  <Screen name=\"Screen" + s + "\" Visible=\"1\" Enable=\"1\" TranparencySpeed=\"3.3\">\n";
+            for (int panel = 0; panel < 6; ++panel)
             {
                 const std::string p = std::to_string(panel);
-                out += "    <Panel name=\"Panel" + p + "\" x=\"" + std::to_string(40 * panel) + "\" y=\"" +
-                       std::to_string(30 * panel) + "\" w=\"320\" h=\"240\" Visible=\"1\">\n";
-                for (int button = 0; button < 6; ++button)
+                out += "    <Panel name=\"Panel" + p + "\" position=\"" + std::to_string(40 * panel) + " " +
+                       std::to_string(30 * panel) + "\" size=\"320 240\" Visible=\"1\" deep=\"" + p + "\">\n";
+                for (int widget = 0; widget < 10; ++widget)
                 {
-                    const std::string b = std::to_string(button);
-                    out += "      <Button name=\"Button" + b + "\" x=\"" + std::to_string(12 + 50 * button) +
-                           "\" y=\"16\" Picture=\"ui/buttons/btn_" + b +
-                           ".png\" Sound=\"snd/click.ogg\" Text=\"Ernte St\xC3\xBC"
-                           "ck " +
-                           b + "\" deep=\"" + b + "\" AlphaRef=\"128\" Visible=\"1\" Enable=\"1\"/>\n";
+                    const int n = screen * 60 + panel * 10 + widget;
+                    const std::string w = std::to_string(widget);
+                    const std::string word = words[n % 8];
+                    out += std::string("      <") + kinds[n % 4] + " name=\"" + word + w + "\" position=\"" +
+                           std::to_string(12 + 30 * widget) + " " + std::to_string(16 + widget) +
+                           "\" size=\"48 32\" Picture=\"gameUI/" + word + "_" + w + ".png\" deep=\"" + w +
+                           "\" AlphaRef=\"128\" Visible=\"1\" Text=\"" + word + " für " + words[(n + 3) % 8] +
+                           " groß" +
+                           (n % 16 == 0 ? " &amp; " + std::string(words[(n + 1) % 8]) : std::string()) +
+                           "\"/>\n";
                 }
-                out += "      <Label name=\"Title\" Font=\"fonts/main.fnt\" Color=\"ff203040\">"
-                       "Harvest the wheat field \xE2\x80\x94 caf\xC3\xA9 " +
-                       p + "</Label>\n";
-                out += "      <Picture name=\"Icon\" Picture=\"ui/icons/icon_" + p +
-                       ".png\" x=\"4\" y=\"4\" AnimFlow=\"2\"/>\n";
+                out += "      <Text name=\"Title\">Die Ernte &lt;" + p + "&gt; \xE2\x80\x94 fertig</Text>\n";
                 out += "    </Panel>\n";
             }
             out += "  </Screen>\n";
@@ -118,41 +130,78 @@ double secondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// One run in a fresh child process: seconds of raw expat, seconds of the tree, bytes the tree holds.
+struct RunFigures
+{
+    double raw = 0;
+    double tree = 0;
+    double bytes = 0;
+};
+
+bool runInChild(RunFigures& out)
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        return false;
+    const pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0)
+    {
+        close(channel[0]);
+        const std::string& text = layoutFile();
+        RunFigures figures;
+        auto start = Clock::now();
+        benchmark::DoNotOptimize(rawExpat(text));
+        figures.raw = secondsSince(start);
+        const std::size_t before = mallinfo2().uordblks;
+        start = Clock::now();
+        auto root = buildTree(text);
+        figures.tree = secondsSince(start);
+        figures.bytes = double(mallinfo2().uordblks - before);
+        const bool written = write(channel[1], &figures, sizeof(figures)) == sizeof(figures);
+        _exit(written ? 0 : 1);
+    }
+    close(channel[1]);
+    const bool read_all = read(channel[0], &out, sizeof(out)) == sizeof(out);
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return read_all && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    {
+    if (!bench::runRegisteredBenchmarks(argc, argv))
         return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
 
-    // The three measures take turns, so a burst of load on the machine meets all of them; each keeps
-    // its best run.
-    const std::string& text = layoutFile();
-    double raw = 1e30;
-    double build = 1e30;
-    double buildAndDelete = 1e30;
-    for (int run = 0; run < 15; ++run)
+    // Each run parses the same bytes with raw expat and into a tree, in a fresh process of its own.
+    constexpr int kRuns = 9;
+    std::vector<double> raw, tree, ratio, bytes;
+    for (int run = 0; run < kRuns; ++run)
     {
-        auto start = Clock::now();
-        benchmark::DoNotOptimize(rawExpat(text));
-        raw = std::min(raw, secondsSince(start));
-
-        start = Clock::now();
-        auto root = buildTree(text);
-        build = std::min(build, secondsSince(start));
-        root.reset();
-
-        start = Clock::now();
-        buildTree(text);
-        buildAndDelete = std::min(buildAndDelete, secondsSince(start));
+        RunFigures figures;
+        if (!runInChild(figures))
+        {
+            std::printf("a measuring run failed\n");
+            return 1;
+        }
+        raw.push_back(figures.raw);
+        tree.push_back(figures.tree);
+        ratio.push_back(figures.tree / figures.raw);
+        bytes.push_back(figures.bytes);
     }
-    std::printf("layout %.2f MB: raw expat %.2f ms, tree %.2f ms (%.2f ms with its deletion)\n",
-                static_cast<double>(text.size()) / (1 << 20), raw * 1e3, build * 1e3, buildAndDelete * 1e3);
-    std::printf("ratio: %.2f (goal: at most 2); with deletion %.2f\n", build / raw, buildAndDelete / raw);
+    const std::string& text = layoutFile();
+    const double size = double(text.size());
+    const auto non_ascii =
+        std::count_if(text.begin(), text.end(), [](char c) { return (unsigned char)c >= 0x80; });
+    std::printf("non-ASCII bytes: %.1f %%\n", 100.0 * double(non_ascii) / size);
+    std::printf("layout %.2f MB, medians of %d fresh-process runs: raw expat %.2f ms, tree %.2f ms\n",
+                size / (1 << 20), kRuns, bench::median(raw) * 1e3, bench::median(tree) * 1e3);
+    std::printf(
+        "time ratio: %.2f (goal: at most 1.7); tree memory %.1f MB, %.2f times the file (goal: at most 3)\n",
+        bench::median(ratio), bench::median(bytes) / (1 << 20), bench::median(bytes) / size);
     return 0;
 }

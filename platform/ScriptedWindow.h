@@ -24,6 +24,8 @@ public:
         m_on_wait_user = user;
     }
     void setMinimized(bool minimized) { m_minimized = minimized; }
+    // The desktop asks for the window's picture again (as when it was uncovered).
+    void requestRepaint() { m_repaint_requested = true; }
     // The desktop the window is on: display size, usable area, decorations, device pixels per point.
     void setDesktop(int width, int height) { m_desktop = {width, height}; }
     void setWorkArea(const WindowRect& area) { m_work_area = area; }
@@ -47,6 +49,12 @@ public:
     bool pollMessage(WindowMessage& out) override;
     void waitForMessage(int timeout_ms) override;
     void postQuit() override { push(MessageKind::Quit); }
+    bool takeRepaintRequest() override
+    {
+        const bool requested = m_repaint_requested;
+        m_repaint_requested = false;
+        return requested;
+    }
     void show() override { m_visible = true; }
     void hide() override { m_visible = false; }
     bool isVisible() const override { return m_visible; }
@@ -77,6 +85,7 @@ public:
     bool cursorVisible() const { return m_cursor_visible; }
 
 private:
+    bool m_repaint_requested = false;
     std::deque<WindowMessage> m_queue;
     void (*m_on_wait)(ScriptedWindow&, void*) = nullptr;
     void* m_on_wait_user = nullptr;

@@ -304,9 +304,20 @@ void SdlWindow::translateWindowEvent(std::uint8_t kind)
     case SDL_WINDOWEVENT_MAXIMIZED:
         m_pending.push_back(WindowMessage{MessageKind::Maximize});
         break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        m_needs_repaint = true;
+        break;
     default:
         break;
     }
+}
+
+bool SdlWindow::takeRepaintRequest()
+{
+    const bool needed = m_needs_repaint;
+    m_needs_repaint = false;
+    return needed;
 }
 
 std::unique_ptr<Window> createSdlWindow(const std::string& title, const std::string& class_name, int width,

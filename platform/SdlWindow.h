@@ -24,6 +24,7 @@ public:
     bool pollMessage(WindowMessage& out) override;
     void waitForMessage(int timeout_ms) override;
     void postQuit() override;
+    bool takeRepaintRequest() override;
     void show() override;
     void hide() override;
     bool isVisible() const override;
@@ -71,6 +72,7 @@ private:
     bool m_opengl = false;
     bool m_headless = false;
     std::deque<WindowMessage> m_pending;
+    bool m_needs_repaint = false;
     EventHook m_event_hook = nullptr;
     void* m_event_hook_user = nullptr;
 };

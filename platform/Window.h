@@ -70,6 +70,9 @@ public:
     virtual void waitForMessage(int timeout_ms) = 0;
     // Queues the quit message.
     virtual void postQuit() = 0;
+    // Whether the desktop asked for the window's picture again (it was uncovered or resized) since the
+    // last call; a window that keeps its picture never asks.
+    virtual bool takeRepaintRequest() { return false; }
 
     virtual void show() = 0;
     virtual void hide() = 0;

@@ -4,10 +4,10 @@
 
 #include "engine/devices/cInput.h"
 #include "engine/devices/cSoundManager.h"
+#include "engine/devices/graphics/MeshFactory.h"
 #include "engine/devices/graphics/PictureSupport.h"
 #include "engine/devices/graphics/cFont.h"
 #include "engine/devices/graphics/cGraphics.h"
-#include "engine/devices/graphics/MeshFactory.h"
 #include "engine/devices/graphics/cShader.h"
 #include "engine/kernel/ErrorReport.h"
 #include "engine/kernel/TextUtils.h"
@@ -34,6 +34,9 @@ constexpr int kVirtualHeight = 600;
 // How long the pump sleeps waiting for window news while the game cannot be seen or played.
 constexpr int kMinimizedWaitMs = 250;
 constexpr int kInactiveWaitMs = 50;
+// While the screen stands still the pump waits for window news at most one draw interval (60 a
+// second), so that the logic runs no faster than the screen is drawn and input is taken at once.
+constexpr int kStillWaitMs = 16;
 
 cEngine::ServiceObserver g_service_observer = nullptr;
 
@@ -71,7 +74,10 @@ void setLogicFlags(bool stopped, bool paused)
 // The fatal-error report ends the pump through this.
 void postQuitToEngineWindow();
 
-void cEngine::setServiceObserver(ServiceObserver observer) { g_service_observer = observer; }
+void cEngine::setServiceObserver(ServiceObserver observer)
+{
+    g_service_observer = observer;
+}
 
 std::wstring cEngine::windowClassName(const std::string& program_path, const wchar_t* class_suffix)
 {
@@ -165,6 +171,10 @@ void cEngine::createServices(sEngineStartParams& params)
     }
     setQuitPoster(postQuitToEngineWindow);
     create<cGraphics>(m_graphics, "graphics", params);
+    // On a real display a still screen is neither drawn again nor presented; the recording device of
+    // the tests sees every frame.
+    if (auto* graphics = dynamic_cast<cGraphics*>(m_graphics.get()))
+        graphics->setSkipStillFrames(std::string(graphics->getDevice().name()) != "recording");
     // Pictures, vertex shaders and meshes load through the renderer's resource creator; bitmap fonts and
     // animations are files only.
     installPictureSupport(iGraphResourceCreator::getInstance(), m_resource_manager.get());
@@ -214,8 +224,8 @@ std::unique_ptr<platform::Window> cEngine::createWindow(const std::wstring& clas
     if (iConstants* constants = iConstants::getInstance())
         constants->getWString(L"game", L"window_title", title);
     const std::wstring window_class = class_name.empty() ? title : class_name;
-    auto window = platform::createSdlWindow(wideToUtf8(title), wideToUtf8(window_class), kVirtualWidth,
-                                            kVirtualHeight);
+    auto window =
+        platform::createSdlWindow(wideToUtf8(title), wideToUtf8(window_class), kVirtualWidth, kVirtualHeight);
     window->setCursorVisible(constantBool(L"graphics", L"ShowSysCursor", true));
     return window;
 }
@@ -241,9 +251,17 @@ bool cEngine::run()
             m_window->waitForMessage(kMinimizedWaitMs);
         else if (logic && logic->isPaused())
             m_window->waitForMessage(kInactiveWaitMs);
+        else if (isScreenStill())
+            m_window->waitForMessage(kStillWaitMs);
         if (logic)
             logic->frame();
     }
+}
+
+bool cEngine::isScreenStill() const
+{
+    const auto* graphics = dynamic_cast<const cGraphics*>(m_graphics.get());
+    return graphics && graphics->isShowingStillFrame();
 }
 
 void cEngine::pumpUntilQuit()
@@ -279,7 +297,8 @@ void cEngine::windowProc(const platform::WindowMessage& message)
     iInput* input = iInput::getInstance();
     switch (message.kind)
     {
-    case MessageKind::Quit: break;
+    case MessageKind::Quit:
+        break;
     case MessageKind::Close:
         // Closing destroys the window on the desktop's side; here the pump ends and the window
         // goes with the engine.
@@ -315,7 +334,9 @@ void cEngine::windowProc(const platform::WindowMessage& message)
             logic->setStopped(false);
         pauseSound(false);
         break;
-    case MessageKind::Maximize: onMaximize(); break;
+    case MessageKind::Maximize:
+        onMaximize();
+        break;
     case MessageKind::KeyDown:
         if (input)
             input->pushVirtualKey(message.key);
@@ -328,7 +349,9 @@ void cEngine::windowProc(const platform::WindowMessage& message)
         if (input)
             input->pushChar(message.unit);
         break;
-    case MessageKind::MouseMove: updateCursor(); break;
+    case MessageKind::MouseMove:
+        updateCursor();
+        break;
     case MessageKind::Raise:
         if (!m_window)
             break;

@@ -57,6 +57,8 @@ private:
     void destroyServices(bool at_shutdown);
     std::unique_ptr<platform::Window> createWindow(const std::wstring& class_name);
     void takeRaiseRequests();
+    // The last frame found the screen as it was and drew nothing (see cGraphics::setSkipStillFrames).
+    bool isScreenStill() const;
     void onMaximize();
     void updateCursor();
 

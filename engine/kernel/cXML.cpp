@@ -1,9 +1,11 @@
 #include "engine/kernel/cXML.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <locale>
 #include <sstream>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -31,6 +33,18 @@ iXML* firstChild(const iXML::ChildMap& children, std::string_view name)
     if (found == children.end() || found->first != name)
         return nullptr;
     return found->second.get();
+}
+
+// The shared name of a UTF-8 attribute name. Trees use a few hundred names between them, so each is
+// widened and looked up in the shared pool once per thread.
+cXMLName attributeName(std::string_view utf8)
+{
+    thread_local std::unordered_map<std::string, cXMLName> names;
+    const std::string key(utf8);
+    auto found = names.find(key);
+    if (found == names.end())
+        found = names.emplace(key, cXMLName(utf8ToWide(key))).first;
+    return found->second;
 }
 
 cXML::TreeSource& installedTreeSource()
@@ -147,6 +161,7 @@ void cXML::copyFrom(const iXML& source)
         copy.addChild(name)->copyFrom(*child);
     m_merge_target = true;
     m_attributes = std::move(copy.m_attributes);
+    m_raw_attributes.clear();
     m_children = std::move(copy.m_children);
     childrenChanged();
 }
@@ -161,8 +176,61 @@ cXML* cXML::addChild(std::string name)
     return node;
 }
 
+void cXML::keepRawAttributes(const char** pairs)
+{
+    std::size_t bytes = 0;
+    for (const char** text = pairs; *text; ++text)
+        bytes += std::strlen(*text) + 1;
+    m_raw_attributes.reserve(bytes);
+    for (const char** text = pairs; *text; ++text)
+        m_raw_attributes.append(*text, std::strlen(*text) + 1);
+}
+
+const cXML::AttributeList& cXML::attributes() const
+{
+    if (m_raw_attributes.empty())
+        return m_attributes;
+    std::vector<std::pair<std::string_view, std::string_view>> pairs;
+    const std::string_view raw(m_raw_attributes);
+    for (std::size_t at = 0; at < raw.size();)
+    {
+        const std::size_t name_end = raw.find('\0', at);
+        const std::size_t value_end = raw.find('\0', name_end + 1);
+        pairs.emplace_back(raw.substr(at, name_end - at), raw.substr(name_end + 1, value_end - name_end - 1));
+        at = value_end + 1;
+    }
+    // UTF-8 sorts in code point order, as the wide names do.
+    std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Kept only for a node without decoded attributes (keepRawAttributes), so the list is built afresh.
+    m_attributes.clear();
+    m_attributes.reserve(pairs.size());
+    for (const auto& [name, value] : pairs)
+        m_attributes.emplace_back(attributeName(name), utf8ToWide(std::string(value)));
+    m_raw_attributes.clear();
+    m_raw_attributes.shrink_to_fit();
+    return m_attributes;
+}
+
+const std::wstring& cXML::text() const
+{
+    if (!m_raw_text.empty())
+    {
+        m_text += utf8ToWide(m_raw_text);
+        m_raw_text.clear();
+        m_raw_text.shrink_to_fit();
+    }
+    return m_text;
+}
+
+void cXML::appendText(const std::wstring& text)
+{
+    this->text();
+    m_text += text;
+}
+
 cXML::AttributeList::iterator cXML::attributeAt(std::wstring_view name)
 {
+    attributes();
     return std::lower_bound(m_attributes.begin(), m_attributes.end(), name,
                             [](const auto& attribute, std::wstring_view key)
                             { return attribute.first < key; });
@@ -205,8 +273,10 @@ void cXML::removeChildren(std::string_view name)
 void cXML::takeContents(cXML& other)
 {
     m_attributes = std::move(other.m_attributes);
+    m_raw_attributes = std::move(other.m_raw_attributes);
     m_children = std::move(other.m_children);
     m_text = std::move(other.m_text);
+    m_raw_text = std::move(other.m_raw_text);
     m_merge_target = other.m_merge_target;
     childrenChanged();
     other.childrenChanged();
@@ -347,81 +417,82 @@ std::size_t cXML::findDescendants(std::string_view name, NodeList& out) const
 
 std::string cXML::getTextNarrow() const
 {
-    return wideToNarrow(m_text);
+    return wideToNarrow(text());
 }
 
 float cXML::getFloat() const
 {
     float value = 0.0f;
-    return parseFloat(value, m_text);
+    return parseFloat(value, text());
 }
 
 double cXML::getDouble() const
 {
     double value = 0.0;
-    return parseDouble(value, m_text);
+    return parseDouble(value, text());
 }
 
 int cXML::getInt() const
 {
     int value = 0;
-    return parseInt(value, m_text);
+    return parseInt(value, text());
 }
 
 unsigned int cXML::getUInt() const
 {
     unsigned int value = 0;
-    return parseUInt(value, m_text);
+    return parseUInt(value, text());
 }
 
 long cXML::getLong() const
 {
     long value = 0;
-    return parseLong(value, m_text);
+    return parseLong(value, text());
 }
 
 unsigned long cXML::getULong() const
 {
     unsigned long value = 0;
-    return parseULong(value, m_text);
+    return parseULong(value, text());
 }
 
 long long cXML::getInt64() const
 {
     long long value = 0;
-    return parseLongLong(value, m_text);
+    return parseLongLong(value, text());
 }
 
 Vector2 cXML::getVector2() const
 {
     Vector2 value;
-    return parseVector2(value, m_text);
+    return parseVector2(value, text());
 }
 
 DXColor cXML::getColor() const
 {
     DXColor value;
-    readColor(m_text, value);
+    readColor(text(), value);
     return value;
 }
 
 bool cXML::getBool() const
 {
     bool value = false;
-    return parseBool(value, m_text);
+    return parseBool(value, text());
 }
 
 const std::wstring& cXML::getAttribute(std::wstring_view name) const
 {
+    const AttributeList& list = attributes();
     auto found =
-        std::lower_bound(m_attributes.begin(), m_attributes.end(), name,
+        std::lower_bound(list.begin(), list.end(), name,
                          [](const auto& attribute, std::wstring_view key) { return attribute.first < key; });
-    return found == m_attributes.end() || !(found->first == name) ? kEmpty : found->second;
+    return found == list.end() || !(found->first == name) ? kEmpty : found->second;
 }
 
 const iXML::AttributeList::value_type* cXML::getAttributeAt(std::size_t index) const
 {
-    if (index >= m_attributes.size())
+    if (index >= attributes().size())
         return nullptr;
     return &m_attributes[index];
 }

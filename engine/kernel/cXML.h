@@ -91,7 +91,7 @@ public:
     bool getChildText(std::string_view name, std::wstring& out) const override;
     bool getChildTextNarrow(std::string_view name, std::string& out) const override;
     std::size_t findDescendants(std::string_view name, NodeList& out) const override;
-    const std::wstring& getText() const override { return m_text; }
+    const std::wstring& getText() const override { return text(); }
     std::string getTextNarrow() const override;
     float getFloat() const override;
     double getDouble() const override;
@@ -105,8 +105,8 @@ public:
     bool getBool() const override;
     const std::wstring& getAttribute(std::wstring_view name) const override;
     const std::wstring& findAttribute(std::wstring_view name) const override { return getAttribute(name); }
-    std::size_t getAttributeCount() const override { return m_attributes.size(); }
-    const AttributeList& getAttributes() const override { return m_attributes; }
+    std::size_t getAttributeCount() const override { return attributes().size(); }
+    const AttributeList& getAttributes() const override { return attributes(); }
     const AttributeList::value_type* getAttributeAt(std::size_t index) const override;
     std::size_t getChildCount() const override { return m_children.size(); }
     std::size_t childCount() const override { return m_children.size(); }
@@ -119,6 +119,20 @@ private:
 
     // Adds a new child called name after the children of that name it already has.
     cXML* addChild(std::string name);
+    // Attributes and text read from XML text are kept as the file's UTF-8 until they are first asked
+    // for: most of a layout's text is indentation that nobody reads, and a tree is built far more
+    // cheaply and kept far smaller this way.
+    // Keeps the attributes of a node that has none yet: expat's list of name and value pairs, ended by
+    // a null name (names are unique within an element).
+    void keepRawAttributes(const char** pairs);
+    bool hasAttributes() const { return !m_attributes.empty() || !m_raw_attributes.empty(); }
+    void appendRawText(const char* text, std::size_t length) { m_raw_text.append(text, length); }
+    // The element has ended: its text grows no more.
+    void closeRawText() { m_raw_text.shrink_to_fit(); }
+    void appendText(const std::wstring& text);
+    // The attributes and the text with whatever was kept as UTF-8 decoded.
+    const AttributeList& attributes() const;
+    const std::wstring& text() const;
     // Sets an attribute, replacing the value of one the node already has.
     void setAttribute(cXMLName name, std::wstring value);
     // Adds an attribute unless the node already has one of that name.
@@ -142,9 +156,14 @@ private:
 
     static constexpr std::size_t kNoCursor = static_cast<std::size_t>(-1);
 
-    AttributeList m_attributes;
+    // Decoded lazily (see addRawAttribute); queries stay const.
+    mutable AttributeList m_attributes;
+    // Attributes not yet decoded: "name\0value\0" pairs, UTF-8, in document order.
+    mutable std::string m_raw_attributes;
     ChildMap m_children;
-    std::wstring m_text;
+    mutable std::wstring m_text;
+    // Character data not yet decoded, UTF-8; it follows m_text.
+    mutable std::string m_raw_text;
     bool m_merge_target = false;
     // The last position getChildAt reached, so that walking the children by rising index costs one
     // step per child instead of a walk from the first child each time.

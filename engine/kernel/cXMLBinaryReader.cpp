@@ -67,7 +67,7 @@ void cXMLBinaryReader::readNode(cXML& node, std::size_t depth)
         readNode(*node.addChild(std::move(name)), depth + 1);
     }
 
-    node.m_text += readUtf16("text length");
+    node.appendText(readUtf16("text length"));
 }
 
 std::uint32_t cXMLBinaryReader::readUInt32(const char* what)

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <iterator>
 #include <utility>
 
 #include "engine/kernel/TextUtils.h"
@@ -46,25 +45,6 @@ std::string normalisedName(std::string name)
             c = '/';
     }
     return name;
-}
-
-// Appends UTF-8 text to wide text; plain ASCII is widened in place without a temporary.
-void appendUtf8(std::wstring& out, const char* text, std::size_t length)
-{
-    const std::size_t start = out.size();
-    out.resize(start + length);
-    wchar_t* dst = out.data() + start;
-    for (std::size_t i = 0; i < length; ++i)
-    {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte >= 0x80)
-        {
-            out.resize(start + i);
-            out += utf8ToWide(std::string(text + i, length - i));
-            return;
-        }
-        dst[i] = static_cast<wchar_t>(byte);
-    }
 }
 
 // A NUL-terminated UTF-8 text as wide text, measured and widened in one pass while it is ASCII.
@@ -251,30 +231,11 @@ void cXMLTextParser::startElement(const char* name, const char** attributes)
         applyCopy(*node, name, attribute[1]);
         attribute += 2;
     }
-    if (node->m_attributes.empty())
+    if (!node->hasAttributes())
     {
-        // A fresh node: expat has already refused repeated names, so append and sort once.
-        // UTF-8 sorts in code point order, as the wide names do, so the pairs are ordered before
-        // they are converted.
-        const char** order[64];
-        std::vector<const char**> many;
-        std::size_t count = 0;
-        while (attribute[2 * count])
-            ++count;
-        const char*** sorted = order;
-        if (count > std::size(order))
-        {
-            many.resize(count);
-            sorted = many.data();
-        }
-        for (std::size_t i = 0; i < count; ++i)
-            sorted[i] = attribute + 2 * i;
-        std::sort(sorted, sorted + count,
-                  [](const char** a, const char** b) { return std::strcmp(a[0], b[0]) < 0; });
-        auto& list = node->m_attributes;
-        list.reserve(count);
-        for (std::size_t i = 0; i < count; ++i)
-            list.emplace_back(attributeName(sorted[i][0]), widen(sorted[i][1]));
+        // A fresh node: expat has already refused repeated names, so the pairs are kept as they are
+        // and decoded when first asked for.
+        node->keepRawAttributes(attribute);
     }
     else
     {
@@ -296,14 +257,17 @@ cXMLName cXMLTextParser::attributeName(const char* name)
 
 void cXMLTextParser::endElement()
 {
-    if (!m_levels.empty())
-        m_levels.pop_back();
+    if (m_levels.empty())
+        return;
+    if (cXML* node = m_levels.back().node)
+        node->closeRawText();
+    m_levels.pop_back();
 }
 
 void cXMLTextParser::characters(const char* text, int length)
 {
     if (!m_levels.empty() && m_levels.back().node)
-        appendUtf8(m_levels.back().node->m_text, text, static_cast<std::size_t>(length));
+        m_levels.back().node->appendRawText(text, static_cast<std::size_t>(length));
 }
 
 void cXMLTextParser::applyCopy(cXML& node, const char* elementName, const char* value)

@@ -52,16 +52,17 @@ cControl::cControl(cView* parent) : cView(parent)
 }
 
 cControl::cControl(const cControl& other)
-    : cView(other), cState(other), m_angle(other.m_angle), m_position(other.m_position), m_size(other.m_size),
-      m_tile(other.m_tile), m_render_type(other.m_render_type), m_alpha_ref(other.m_alpha_ref),
-      m_anim_position(other.m_anim_position), m_user_data(other.m_user_data), m_inverce_x(other.m_inverce_x),
-      m_inverce_y(other.m_inverce_y), m_double_anim_render(other.m_double_anim_render),
-      m_multi_sprites(other.m_multi_sprites), m_lighting_enable(other.m_lighting_enable),
-      m_scale(other.m_scale), m_yaw(other.m_yaw), m_pitch(other.m_pitch), m_light_table(other.m_light_table),
-      m_ambient_color(other.m_ambient_color), m_specular_color(other.m_specular_color),
-      m_emissive_color(other.m_emissive_color), m_power(other.m_power), m_color(other.m_color),
-      m_blend_time_left(other.m_blend_time_left), m_anim_blend_time(other.m_anim_blend_time),
-      m_is_aniblend(other.m_is_aniblend), m_anim_flow(other.m_anim_flow), m_deep(other.m_deep)
+    : cView(other), cState(other), m_multi_sprites(other.m_multi_sprites),
+      m_double_anim_render(other.m_double_anim_render), m_alpha_ref(other.m_alpha_ref),
+      m_render_type(other.m_render_type), m_angle(other.m_angle), m_position(other.m_position),
+      m_size(other.m_size), m_tile(other.m_tile), m_anim_position(other.m_anim_position),
+      m_user_data(other.m_user_data), m_inverce_x(other.m_inverce_x), m_inverce_y(other.m_inverce_y),
+      m_lighting_enable(other.m_lighting_enable), m_scale(other.m_scale), m_yaw(other.m_yaw),
+      m_pitch(other.m_pitch), m_light_table(other.m_light_table), m_ambient_color(other.m_ambient_color),
+      m_specular_color(other.m_specular_color), m_emissive_color(other.m_emissive_color),
+      m_power(other.m_power), m_color(other.m_color), m_blend_time_left(other.m_blend_time_left),
+      m_anim_blend_time(other.m_anim_blend_time), m_is_aniblend(other.m_is_aniblend),
+      m_anim_flow(other.m_anim_flow), m_deep(other.m_deep)
 {
 }
 

@@ -226,13 +226,21 @@ protected:
     void runSteps(cPicture& picture);
     void markDirty() { m_dirty = 1; }
 
+    // What the draw pass reads of a control that did not change comes first, next to the look's mesh
+    // and picture (the last fields of cState), so that it takes as few cache lines as it can.
+    std::uint8_t m_dirty = 1;
+    std::uint8_t m_multi_sprites = 0;
+    std::uint8_t m_double_anim_render = 0;
+    std::uint8_t m_alpha_ref = 0;
+    unsigned m_render_type = 0;
+    // The root alpha the render data were built with.
+    float m_built_root_alpha = -1.0f;
+    sQuad m_quad;
+
     float m_angle = 0.0f;
     Vector2 m_position;
     Vector2 m_size{1.0f, 1.0f};
     Vector2 m_tile;
-    unsigned m_render_type = 0;
-    std::uint8_t m_alpha_ref = 0;
-    sQuad m_quad;
     std::vector<sQuad> m_quads;
     sQuad m_second_quad;
     float m_anim_position = 0.0f;
@@ -240,9 +248,6 @@ protected:
     std::list<Step> m_steps;
     std::uint8_t m_inverce_x = 0;
     std::uint8_t m_inverce_y = 0;
-    std::uint8_t m_double_anim_render = 0;
-    std::uint8_t m_multi_sprites = 0;
-    std::uint8_t m_dirty = 1;
     std::uint8_t m_lighting_enable = 0;
     Vector3 m_scale{1.0f, 1.0f, 1.0f};
     float m_yaw = 0.0f;
@@ -261,8 +266,6 @@ protected:
     sMeshDrawRecord m_mesh_record;
 
 private:
-    // The root alpha the render data were built with.
-    float m_built_root_alpha = -1.0f;
     float m_previous_pose_weight = 0.0f;
 };
 

@@ -39,9 +39,9 @@ cView::cView(cView* parent)
 }
 
 cView::cView(const cView& other)
-    : m_fade_speed(other.m_fade_speed), m_own_visible(other.m_own_visible),
-      m_own_enabled(other.m_own_enabled), m_own_absolute_enabled(other.m_own_absolute_enabled),
-      m_input_blocked(other.m_input_blocked)
+    : m_own_visible(other.m_own_visible), m_own_enabled(other.m_own_enabled),
+      m_own_absolute_enabled(other.m_own_absolute_enabled), m_input_blocked(other.m_input_blocked),
+      m_fade_speed(other.m_fade_speed)
 {
     registry().registerView(this);
     if (m_own_enabled)

@@ -192,11 +192,9 @@ private:
     // Ends a fade request at once (views with a parent).
     void endFadeAtOnce(int state);
 
+    // What the draw pass reads of every control comes first, so that it shares the object's first
+    // cache line: the alpha, the flags and the parent (for the alpha of the topmost ancestor).
     float m_alpha = 0;
-    float m_fade_speed = kDefaultFadeSpeed;
-    int m_fade_state = FadeNone;
-    std::map<std::uint64_t, cView*> m_children;
-    cView* m_parent = nullptr;
     bool m_own_visible = false;
     bool m_inherited_visible = true;
     bool m_own_enabled = false;
@@ -204,6 +202,10 @@ private:
     bool m_own_absolute_enabled = false;
     bool m_inherited_absolute_enabled = true;
     bool m_input_blocked = false;
+    cView* m_parent = nullptr;
+    float m_fade_speed = kDefaultFadeSpeed;
+    int m_fade_state = FadeNone;
+    std::map<std::uint64_t, cView*> m_children;
 
     std::uint64_t m_serial = 0;
     bool m_in_draw_set = false;

@@ -31,10 +31,17 @@ cPreload::cPreload(Continuation profiles_exist, Continuation no_profiles)
     m_picture->enable();
     show();
     enable();
+    // The first logo is read now, before the splash's fade-in starts, so that it shows in the first
+    // frame after the fade instead of waiting for its picture to be read then.
+    Engine::iFileManager* files = Engine::iFileManager::getInstance();
+    m_first_logo_name = files && files->exists("Logo.jpg") ? "Logo.jpg" : "Logo/Logo2.jpg";
+    m_first_logo = loadLogo(m_first_logo_name);
 }
 
 cPreload::~cPreload()
 {
+    if (m_first_logo)
+        m_first_logo->decRef();
     if (Engine::iInput* input = Engine::iInput::getInstance())
         input->removeKeyHandler(Engine::InputCode::kAnyKey, &cPreload::anyKeyHandler,
                                 static_cast<Engine::cView*>(this));
@@ -92,9 +99,17 @@ void cPreload::showNextLogo()
 void cPreload::showLogo(const char* name)
 {
     m_time = 0.0f;
-    Engine::cTexture* texture = Engine::loadNamedOrReport("Logo", name,
-                                                          [&](Engine::iResourceManager& resources)
-                                                          { return Engine::cTexture::get(resources, name); });
+    Engine::cTexture* texture = nullptr;
+    if (!m_first_logo_name.empty() && m_first_logo_name == name)
+    {
+        // Read (or reported) already.
+        std::swap(texture, m_first_logo);
+        m_first_logo_name.clear();
+    }
+    else
+    {
+        texture = loadLogo(name);
+    }
     if (!texture)
     {
         // Without its picture the logo's time passes on an empty screen rather than an untextured quad.
@@ -107,6 +122,13 @@ void cPreload::showLogo(const char* name)
     m_picture->setSize(Vector2(float(texture->getImageWidth()), float(texture->getImageHeight())));
     texture->decRef();
     m_picture->show();
+}
+
+Engine::cTexture* cPreload::loadLogo(const std::string& name)
+{
+    return Engine::loadNamedOrReport("Logo", name,
+                                     [&](Engine::iResourceManager& resources)
+                                     { return Engine::cTexture::get(resources, name); });
 }
 
 void cPreload::anyKeyHandler(void* owner)

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/ui/cView.h"
 
 namespace Engine
 {
 class cPicture;
-}
+class cTexture;
+} // namespace Engine
 
 // The splash: the first view the program shows. It puts up the logos "Logo.jpg" (when it exists),
 // "Logo/Logo2.jpg" and "Logo/Logo3.jpg" one after the other in the centre of the screen, each fading in
@@ -61,8 +63,13 @@ private:
     static void anyKeyHandler(void* owner);
     // Gives the picture the look of the logo at its own pixel size; time starts again.
     void showLogo(const char* name);
+    // The logo's texture (a reference of the caller's), or null after reporting the failure.
+    static Engine::cTexture* loadLogo(const std::string& name);
 
     Engine::cPicture* m_picture = nullptr;
+    // The first logo, read before the fade-in, until it is shown.
+    std::string m_first_logo_name;
+    Engine::cTexture* m_first_logo = nullptr;
     std::uint8_t m_done = 0;
     float m_time = 0.0f;
     int m_stage = 0;

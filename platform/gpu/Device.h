@@ -57,8 +57,8 @@ enum class VertexLayout : std::uint8_t
 std::uint32_t vertexSize(VertexLayout layout);
 
 // Lights, materials and bones of mesh draws.
-inline constexpr std::uint32_t kMaxLights = 8;  // lights the device uses at once (indices 0 .. 7)
-inline constexpr std::uint32_t kMaxBones = 64;  // bone matrices of the palette (indices 0 .. 63)
+inline constexpr std::uint32_t kMaxLights = 8; // lights the device uses at once (indices 0 .. 7)
+inline constexpr std::uint32_t kMaxBones = 64; // bone matrices of the palette (indices 0 .. 63)
 
 enum class LightType : std::uint8_t
 {
@@ -317,13 +317,20 @@ public:
     void addVolatile(Volatile* owner);
     void removeVolatile(Volatile* owner);
 
+    // Grows whenever something a frame may show changed outside the frame's draws: a texture made,
+    // written or destroyed, a program made, the back buffer made again.
+    std::uint64_t contentVersion() const { return m_content_version; }
+
 protected:
+    void noteContentChange() { ++m_content_version; }
+
     // For backends: every owner forgets its objects, then every owner makes them again.
     void releaseVolatiles();
     void restoreVolatiles();
 
 private:
     std::vector<Volatile*> m_volatiles;
+    std::uint64_t m_content_version = 0;
 };
 
 // The device for the window: the recording device for a ScriptedWindow (and for an SDL window on a video

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "platform/SdlWindow.h"
+#include "platform/StartupTrace.h"
 
 namespace platform::gpu
 {
@@ -310,6 +311,7 @@ GlDevice::GlDevice(SdlWindow& window) : m_window(window)
     m_context = SDL_GL_CreateContext(window.handle());
     if (!m_context)
         throw std::runtime_error(std::string("OpenGL 3.3 is not available: ") + SDL_GetError());
+    traceEvent("gl-context");
     if (SDL_GL_MakeCurrent(window.handle(), m_context) != 0 || epoxy_gl_version() < 33)
     {
         const std::string reason = SDL_GetError();
@@ -469,6 +471,7 @@ void GlDevice::destroyFramebuffer()
 
 bool GlDevice::reset(const BackBufferDesc& desc, std::string& error)
 {
+    noteContentChange();
     if (desc.width <= 0 || desc.height <= 0)
     {
         error = "the back buffer has no size";
@@ -502,8 +505,9 @@ bool GlDevice::reset(const BackBufferDesc& desc, std::string& error)
     }
     m_desc = desc;
     m_has_desc = true;
-    // Full screen shows frames at once; a window waits for the display.
-    SDL_GL_SetSwapInterval(desc.fullscreen ? 0 : 1);
+    // Frames follow the display's refresh where the driver can wait for it, else they show at once.
+    if (SDL_GL_SetSwapInterval(1) != 0)
+        SDL_GL_SetSwapInterval(0);
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
     glViewport(0, 0, desc.width, desc.height);
     return true;
@@ -542,7 +546,19 @@ bool GlDevice::present()
     SDL_GL_SwapWindow(m_window.handle());
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
     glViewport(0, 0, m_desc.width, m_desc.height);
+    if (isTracing())
+        tracePresent();
     return true;
+}
+
+void GlDevice::tracePresent()
+{
+    // The colour at the centre of the picture tells the measuring script when the first logo shows.
+    std::uint8_t rgba[4] = {};
+    glReadPixels(m_desc.width / 2, m_desc.height / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    char text[32];
+    std::snprintf(text, sizeof(text), "present %02x%02x%02x", rgba[0], rgba[1], rgba[2]);
+    traceEvent(text);
 }
 
 void GlDevice::clear(std::uint32_t argb, float depth, std::uint8_t stencil)
@@ -902,6 +918,7 @@ bool GlDevice::readPixels(int x, int y, int width, int height, std::vector<std::
 
 TextureId GlDevice::createTexture(int width, int height, const std::uint8_t* rgba)
 {
+    noteContentChange();
     GLint max_size = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
     if (width <= 0 || height <= 0 || width > max_size || height > max_size)
@@ -933,6 +950,7 @@ TextureId GlDevice::createTexture(int width, int height, const std::uint8_t* rgb
 void GlDevice::updateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* rgba,
                              int pitch)
 {
+    noteContentChange();
     auto it = m_textures.find(id);
     if (it == m_textures.end() || !rgba || x < 0 || y < 0 || width <= 0 || height <= 0 ||
         x + width > it->second.width || y + height > it->second.height || pitch < width * 4)
@@ -972,6 +990,7 @@ void GlDevice::textureSize(TextureId id, int& width, int& height)
 
 void GlDevice::destroyTexture(TextureId id)
 {
+    noteContentChange();
     auto it = m_textures.find(id);
     if (it == m_textures.end())
         return;
@@ -1061,6 +1080,7 @@ void GlDevice::destroyBuffer(BufferId id)
 
 ProgramId GlDevice::createProgram(const std::string& vertex_glsl, std::string& error)
 {
+    noteContentChange();
     Program program;
     if (!linkProgram(vertex_glsl, error, program))
         return 0;

@@ -60,6 +60,8 @@ public:
     std::string rendererName() const;
 
 private:
+    // Traces the present with the colour at the centre of the back buffer (see StartupTrace.h).
+    void tracePresent();
     struct Texture
     {
         unsigned name = 0;

@@ -8,6 +8,7 @@ namespace platform::gpu
 
 bool RecordingDevice::reset(const BackBufferDesc& desc, std::string& error)
 {
+    noteContentChange();
     if (m_failing_resets > 0)
     {
         --m_failing_resets;
@@ -201,6 +202,7 @@ bool RecordingDevice::readPixels(int x, int y, int width, int height, std::vecto
 
 TextureId RecordingDevice::createTexture(int width, int height, const std::uint8_t* rgba)
 {
+    noteContentChange();
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
         return 0;
     Texture texture;
@@ -217,6 +219,7 @@ TextureId RecordingDevice::createTexture(int width, int height, const std::uint8
 void RecordingDevice::updateTexture(TextureId id, int x, int y, int width, int height,
                                     const std::uint8_t* rgba, int pitch)
 {
+    noteContentChange();
     auto it = m_textures.find(id);
     if (it == m_textures.end() || !rgba)
         return;
@@ -247,6 +250,7 @@ void RecordingDevice::textureSize(TextureId id, int& width, int& height)
 
 void RecordingDevice::destroyTexture(TextureId id)
 {
+    noteContentChange();
     m_textures.erase(id);
 }
 
@@ -290,6 +294,7 @@ void RecordingDevice::destroyBuffer(BufferId id)
 
 ProgramId RecordingDevice::createProgram(const std::string& vertex_glsl, std::string& error)
 {
+    noteContentChange();
     if (vertex_glsl.empty() ||
         (!m_program_failure.empty() && vertex_glsl.find(m_program_failure) != std::string::npos))
     {

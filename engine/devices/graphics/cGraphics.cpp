@@ -362,10 +362,55 @@ void cGraphics::clearTarget()
     m_cleared = true;
 }
 
+void cGraphics::setSkipStillFrames(bool on)
+{
+    m_skip_still_frames = on;
+    m_shown_frame_known = false;
+    m_batcher->setDigestFrames(on);
+}
+
+bool cGraphics::isStillFrame()
+{
+    if (!m_skip_still_frames)
+        return false;
+    // Asked every frame, so that a request is never left over for a later frame.
+    const bool repaint = m_window->takeRepaintRequest();
+    const bool counters = m_show_texture_memory || m_show_fps || m_show_triangles || m_show_cursor_pos;
+    return m_shown_frame_known && !repaint && !counters && !m_recreated && m_batcher->fillCount() == 0 &&
+           !m_batcher->queuedRecords() && m_batcher->frameDigest() == m_shown_digest &&
+           m_device->contentVersion() == m_shown_content_version && m_debug_text == m_shown_debug_text &&
+           m_wireframe == m_shown_wireframe;
+}
+
+void cGraphics::rememberShownFrame(const std::wstring& debug_text)
+{
+    if (!m_skip_still_frames)
+        return;
+    // A frame with a model or a particle effect is never taken as still: they move by themselves.
+    m_shown_frame_known = !m_batcher->queuedRecords();
+    m_shown_digest = m_batcher->frameDigest();
+    m_shown_content_version = m_device->contentVersion();
+    m_shown_debug_text = debug_text;
+    m_shown_wireframe = m_wireframe;
+}
+
 void cGraphics::endFrame()
 {
     if (!m_in_frame)
         return;
+    if (isStillFrame())
+    {
+        // The window keeps showing the last frame: nothing is drawn and nothing presented.
+        m_batcher->discardFrame();
+        m_triangles = 0;
+        m_debug_text.clear();
+        m_in_frame = false;
+        m_still = true;
+        return;
+    }
+    m_still = false;
+    // The text the game added, without the counters the overlay adds to it.
+    const std::wstring debug_text = m_debug_text;
     m_batcher->endFrame();
     clearTarget();
     m_recreated = false;
@@ -375,10 +420,12 @@ void cGraphics::endFrame()
     // The overlay showed the frame's triangles and its text; both start over.
     m_last_frame_triangles = m_triangles;
     m_triangles = 0;
-    m_debug_text.clear();
     m_device->endFrame();
     m_in_frame = false;
-    m_presented = false;
+    // Shown at once; a present that finds the device lost is tried again by the next beginFrame.
+    m_presented = m_device->present();
+    rememberShownFrame(debug_text);
+    m_debug_text.clear();
 }
 
 void cGraphics::drawOverlay()

@@ -90,6 +90,14 @@ public:
     void addTextureMemory(std::int64_t bytes) override { m_texture_memory += bytes; }
 
     // Beyond the interfaces.
+    // While on, a frame that would show just what the window shows already (the same quads, textures
+    // and overlay text, no model or particle effect, no counters on the overlay, the device not made
+    // again, the window not uncovered) is neither drawn nor presented. Off by default; the program turns
+    // it on for its window.
+    void setSkipStillFrames(bool on);
+    bool isSkippingStillFrames() const { return m_skip_still_frames; }
+    // True when the last frame ended without drawing, as such a still frame.
+    bool isShowingStillFrame() const { return m_still; }
     bool isFullscreen() const { return m_fullscreen; }
     bool isScaledWindow() const { return m_scaled_window; }
     bool isInFrame() const { return m_in_frame; }
@@ -134,6 +142,10 @@ private:
     bool modeSwitchAllowed() const;
     void clearTarget();
     void drawOverlay();
+    // Whether the frame being ended shows what the window shows already (see setSkipStillFrames).
+    bool isStillFrame();
+    // Keeps what tells the drawn frame apart from the next one (debug_text: what the game added).
+    void rememberShownFrame(const std::wstring& debug_text);
     void createSpriteBuffers();
     platform::gpu::BackBufferDesc backBufferDesc() const;
     platform::WindowBorders windowBorders() const;
@@ -188,6 +200,14 @@ private:
     bool m_borders_shown = false;
     ImageDecoder m_image_decoder = nullptr;
     std::map<platform::gpu::TextureId, std::vector<std::uint8_t>> m_locked;
+    // What the window shows, for telling a still frame (setSkipStillFrames).
+    bool m_skip_still_frames = false;
+    bool m_still = false;
+    bool m_shown_frame_known = false;
+    std::uint64_t m_shown_digest = 0;
+    std::uint64_t m_shown_content_version = 0;
+    std::wstring m_shown_debug_text;
+    bool m_shown_wireframe = false;
     int m_reset_attempts = 50;
     int m_reset_delay_ms = 100;
     int m_lost_delay_ms = 10;

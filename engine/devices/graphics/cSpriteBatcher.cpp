@@ -2,11 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Engine
 {
 
 using platform::gpu::SpriteVertex;
+
+namespace
+{
+
+// The digest of a frame without quads (the FNV-1a offset basis).
+constexpr std::uint64_t kDigestStart = 1469598103934665603ull;
+
+} // namespace
 
 unsigned cSpriteBatcher::clampCapacity(unsigned quads)
 {
@@ -100,12 +109,50 @@ void cSpriteBatcher::beginFrame(const sVertexPlacement& placement)
     m_open = sSpriteBatch{};
     m_vertex_count = m_index_count = 0;
     m_fills = 0;
+    m_digest = kDigestStart;
+    m_queued_records = false;
     m_in_frame = true;
     map();
 }
 
 namespace
 {
+
+// Folds a value's bytes into the digest (FNV-1a, a word at a time).
+template <class T> inline void fold(std::uint64_t& digest, const T& value)
+{
+    static_assert(sizeof(T) % 4 == 0);
+    std::uint32_t words[sizeof(T) / 4];
+    std::memcpy(words, &value, sizeof(T));
+    for (const std::uint32_t word : words)
+        digest = (digest ^ word) * 1099511628211ull;
+}
+
+inline void foldQuad(std::uint64_t& digest, const sQuad& quad, platform::gpu::TextureId texture,
+                     float u_extent, float v_extent, unsigned flags, std::uint8_t alpha_ref,
+                     platform::gpu::ProgramId program)
+{
+    for (const sQuadCorner& corner : quad.corner)
+    {
+        fold(digest, corner.x);
+        fold(digest, corner.y);
+        fold(digest, corner.color);
+    }
+    const float numbers[] = {quad.u0, quad.v0, quad.u1, quad.v1, u_extent, v_extent};
+    fold(digest, numbers);
+    const std::uint32_t fields[] = {quad.subdivisions, std::uint32_t(texture), flags, alpha_ref,
+                                    std::uint32_t(program)};
+    fold(digest, fields);
+    // The constants are read when the frame is drawn, so their values count, not their place.
+    if (quad.constants)
+        for (const sShaderConstant& constant : *quad.constants)
+        {
+            fold(digest, constant.reg);
+            if (constant.data)
+                for (unsigned i = 0; i < constant.count * 4; ++i)
+                    fold(digest, constant.data[i]);
+        }
+}
 
 inline std::uint32_t mixColor(const sQuad& quad, float w0, float w1, float w2, float w3)
 {
@@ -223,6 +270,8 @@ void cSpriteBatcher::addQuad(const sQuad& quad, platform::gpu::TextureId texture
         m_open.constants = quad.constants;
     }
 
+    if (m_digest_frames)
+        foldQuad(m_digest, quad, texture, u_extent, v_extent, flags, alpha_ref, program);
     writeQuad(quad, n, u_extent, v_extent);
     m_open.vertexCount += vertices;
     m_open.triangles += 2 * n * n;
@@ -235,6 +284,7 @@ void cSpriteBatcher::addRecord(sMeshDrawRecord* model, sPyroDrawRecord* particle
 {
     if (!m_in_frame)
         return;
+    m_queued_records = true;
     if (m_open.holdsAnything())
         m_batches.push_back(m_open);
     m_open = sSpriteBatch{};
@@ -260,6 +310,16 @@ void cSpriteBatcher::flush()
         ++m_fills;
     }
     m_vertex_count = m_index_count = 0;
+}
+
+void cSpriteBatcher::discardFrame()
+{
+    if (!m_in_frame)
+        return;
+    unmap();
+    m_open = sSpriteBatch{};
+    m_vertex_count = m_index_count = 0;
+    m_in_frame = false;
 }
 
 void cSpriteBatcher::endFrame()

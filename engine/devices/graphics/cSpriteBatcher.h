@@ -74,10 +74,22 @@ public:
     // Draws what is queued and closes the frame.
     void endFrame();
 
+    // Closes the frame without drawing what is queued (a frame the screen already shows).
+    void discardFrame();
+
     // The frame's batches in order (those already drawn included); kept until the next beginFrame.
     const std::vector<sSpriteBatch>& batches() const { return m_batches; }
     // How often the buffers were filled and drawn this frame.
     unsigned fillCount() const { return m_fills; }
+
+    // While on, every quad queued is folded into a digest of the frame (its corners, texture rectangle,
+    // texture, flags, alpha reference, program and shader constants), so that a frame can be told equal
+    // to the one before it without keeping either. Off by default: it costs a little per quad.
+    void setDigestFrames(bool on) { m_digest_frames = on; }
+    // The digest of the quads queued this frame.
+    std::uint64_t frameDigest() const { return m_digest; }
+    // Whether a model or a particle effect was queued this frame (they move by themselves).
+    bool queuedRecords() const { return m_queued_records; }
 
 private:
     // Opens both buffers for writing (their old content discarded); false when the device refuses.
@@ -108,6 +120,9 @@ private:
     float m_offset_y = -0.5f;
     bool m_in_frame = false;
     unsigned m_fills = 0;
+    bool m_digest_frames = false;
+    std::uint64_t m_digest = 0;
+    bool m_queued_records = false;
 };
 
 } // namespace Engine

@@ -282,6 +282,54 @@ TEST(XMLStructure, AttributeNamesAreSharedAndReadAsWideText)
     EXPECT_EQ(Engine::cXMLName(L"Picture"), first);
 }
 
+// Attributes and text stay as the file's UTF-8 until they are asked for; whichever is asked first, and
+// however, the node reads the same.
+TEST(XMLStructure, AttributesAndTextReadTheSameWhateverIsAskedFirst)
+{
+    const std::string bytes = "<R z=\"h\xC3\xA9 &amp; &lt;\" \xC3\xA4=\"\xE2\x80\x94\" a=\"1\">\n  x &amp; "
+                              "\xC3\xBC<C/>\n  y</R>";
+    const std::vector<std::pair<std::wstring, std::wstring>> attributes = {
+        {L"a", L"1"}, {L"z", L"h\u00E9 & <"}, {L"\u00E4", L"\u2014"}};
+    const std::wstring text = L"\n  x & \u00FC\n  y";
+    const auto check = [&](const iXML& node)
+    {
+        ASSERT_EQ(node.getAttributeCount(), attributes.size());
+        for (std::size_t i = 0; i < attributes.size(); ++i)
+        {
+            EXPECT_EQ(node.getAttributeAt(i)->first, attributes[i].first);
+            EXPECT_EQ(node.getAttributeAt(i)->second, attributes[i].second);
+            EXPECT_EQ(node.getAttribute(attributes[i].first), attributes[i].second);
+        }
+        EXPECT_EQ(node.getText(), text);
+    };
+
+    auto text_first = parse(bytes);
+    EXPECT_EQ(text_first->getText(), text);
+    check(*text_first);
+    auto attribute_first = parse(bytes);
+    EXPECT_EQ(attribute_first->getAttribute(L"z"), L"h\u00E9 & <");
+    check(*attribute_first);
+    auto count_first = parse(bytes);
+    EXPECT_EQ(count_first->getAttributes().size(), 3u);
+    check(*count_first);
+}
+
+TEST(XMLStructure, ACopyOfANodeNothingWasAskedOfTakesItsAttributesAndPatchesThem)
+{
+    auto root = parse(
+        "<R><Base k=\"v\" n=\"1\">t<In p=\"q\"/></Base><Use copy=\"Base\" n=\"2\"><In r=\"s\"/></Use></R>");
+    iXML* use = nullptr;
+    ASSERT_TRUE(root->getChild("Use", use));
+    EXPECT_EQ(use->getAttribute(L"k"), L"v");
+    EXPECT_EQ(use->getAttribute(L"n"), L"2");
+    EXPECT_EQ(use->getAttribute(L"copy"), L"");
+    iXML* in = nullptr;
+    ASSERT_TRUE(use->getChild("In", in));
+    EXPECT_EQ(in->getAttribute(L"p"), L"q");
+    EXPECT_EQ(in->getAttribute(L"r"), L"s");
+    EXPECT_EQ(in->getAttributeCount(), 2u);
+}
+
 TEST(XMLStructure, ReleaseKeepsTheTree)
 {
     auto root = parse("<R><C/></R>");

@@ -91,4 +91,21 @@ protected:
     platform::gpu::RecordingDevice* device = nullptr;
 };
 
+// A started renderer with two small textures: a white one and a green one.
+class TwoTextureTest : public GraphicsTest
+{
+protected:
+    void SetUp() override
+    {
+        GraphicsTest::SetUp();
+        start();
+        texture_a = std::make_unique<DeviceTexture>(*device, 2, 2, DeviceTexture::filled(2, 2, 0xFFFFFFFF));
+        texture_b = std::make_unique<DeviceTexture>(*device, 2, 2, DeviceTexture::filled(2, 2, 0xFF00FF00));
+    }
+
+public:
+    std::unique_ptr<DeviceTexture> texture_a;
+    std::unique_ptr<DeviceTexture> texture_b;
+};
+
 } // namespace test

@@ -32,23 +32,7 @@ private:
     platform::gpu::ProgramId m_program;
 };
 
-class SpriteBatches : public test::GraphicsTest
-{
-protected:
-    void SetUp() override
-    {
-        GraphicsTest::SetUp();
-        start();
-        texture_a = std::make_unique<test::DeviceTexture>(*device, 2, 2,
-                                                          test::DeviceTexture::filled(2, 2, 0xFFFFFFFF));
-        texture_b = std::make_unique<test::DeviceTexture>(*device, 2, 2,
-                                                          test::DeviceTexture::filled(2, 2, 0xFF00FF00));
-    }
-
-public:
-    std::unique_ptr<test::DeviceTexture> texture_a;
-    std::unique_ptr<test::DeviceTexture> texture_b;
-};
+using SpriteBatches = test::TwoTextureTest;
 
 TEST_F(SpriteBatches, QuadsThatShareEverythingBecomeOneDraw)
 {
@@ -468,13 +452,13 @@ TEST_F(FrameClear, ClearsOnceWithTheBackColourBeforeTheFirstDraw)
             graphics->drawQuad(rectQuad(0, 0, 1, 1), nullptr, 0, 0);
             graphics->drawQuad(rectQuad(0, 0, 1, 1), nullptr, 0, 0);
         });
-    EXPECT_EQ(kinds(),
-              (std::vector<Kind>{Kind::BeginFrame, Kind::Clear, Kind::Draw, Kind::Draw, Kind::EndFrame}));
+    EXPECT_EQ(kinds(), (std::vector<Kind>{Kind::BeginFrame, Kind::Clear, Kind::Draw, Kind::Draw,
+                                          Kind::EndFrame, Kind::Present}));
     EXPECT_EQ(device->lastClearColor(), 0xFF336699u);
 
     frame([] {});
-    EXPECT_EQ(kinds(), (std::vector<Kind>{Kind::Present, Kind::BeginFrame, Kind::Clear, Kind::EndFrame}))
-        << "the frame drawn by endFrame is shown by the next beginFrame";
+    EXPECT_EQ(kinds(), (std::vector<Kind>{Kind::BeginFrame, Kind::Clear, Kind::EndFrame, Kind::Present}))
+        << "the frame drawn is shown at once by its endFrame";
 }
 
 TEST_F(FrameClear, TriangleCountingClearsToOpaqueBlack)

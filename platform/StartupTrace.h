@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace platform
+{
+
+// Timing of the first frames for the start-up measurement (bench/startup.sh). While the environment
+// variable FARM_TRACE names a file, each event is appended to it as one line: the event's text and
+// the time on the monotonic clock in milliseconds. Without it nothing is written and nothing is timed.
+bool isTracing();
+void traceEvent(const std::string& text);
+
+// The baseline of the measurement: a plain SDL window with an OpenGL 3.3 context that clears one frame
+// to black and presents it, tracing "gl-context" and "present 000000" as the program's device does.
+// Answers the process exit code (1 when no window or context can be made).
+int showBareWindowFrame();
+
+} // namespace platform

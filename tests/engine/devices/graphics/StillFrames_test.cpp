@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/engine/devices/graphics/GraphicsFixture.h"
+
+namespace
+{
+
+using Kind = platform::gpu::RecordingDevice::EventKind;
+using test::rectQuad;
+
+// A renderer that skips still frames, drawing a small scene whose parts a case changes between two
+// frames.
+class StillFrames : public test::TwoTextureTest
+{
+protected:
+    void SetUp() override
+    {
+        TwoTextureTest::SetUp();
+        texture = texture_a.get();
+        graphics->setSkipStillFrames(true);
+    }
+
+    void drawScene()
+    {
+        Engine::sQuad quad = rectQuad(x, 10, 20, 20);
+        quad.constants = &constants;
+        graphics->drawQuad(quad, texture, 0, 0);
+        graphics->drawQuad(rectQuad(100, 100, 50, 50), nullptr, 0, 0);
+        if (!debug_text.empty())
+            graphics->addDebugText(debug_text);
+        if (model)
+            graphics->drawModel(nullptr, 0, 0);
+    }
+
+    // The device's events of one frame of the scene.
+    std::vector<Kind> sceneFrame()
+    {
+        frame([this] { drawScene(); });
+        std::vector<Kind> kinds;
+        for (const auto& event : device->events())
+            kinds.push_back(event.kind);
+        return kinds;
+    }
+
+    static bool drawn(const std::vector<Kind>& kinds)
+    {
+        return !kinds.empty() && kinds.back() == Kind::Present;
+    }
+
+public:
+    // Changes made outside the frame's draws.
+    void writeTexturePixels()
+    {
+        const auto pixels = test::DeviceTexture::filled(2, 2, 0xFF0000FF);
+        device->updateTexture(texture_a->getDeviceTexture(), 0, 0, 2, 2, pixels.data(), 8);
+    }
+    void requestRepaint() { window.requestRepaint(); }
+    void setWireframe() { graphics->setWireframe(true); }
+
+    test::DeviceTexture* texture = nullptr;
+    float x = 10.0f;
+    float constant_value[4] = {1, 2, 3, 4};
+    std::vector<Engine::sShaderConstant> constants{{0, constant_value, 1}};
+    std::wstring debug_text;
+    bool model = false;
+};
+
+TEST_F(StillFrames, AFrameLikeTheShownOneIsNeitherDrawnNorPresented)
+{
+    EXPECT_TRUE(drawn(sceneFrame())) << "the first frame is always drawn";
+    EXPECT_FALSE(graphics->isShowingStillFrame());
+    const std::vector<Kind> second = sceneFrame();
+    EXPECT_EQ(second, (std::vector<Kind>{Kind::BeginFrame})) << "the device only saw the frame begin";
+    EXPECT_TRUE(graphics->isShowingStillFrame());
+    EXPECT_FALSE(drawn(sceneFrame())) << "and it stays still";
+}
+
+TEST_F(StillFrames, EveryFrameIsDrawnWhileSkippingIsOff)
+{
+    graphics->setSkipStillFrames(false);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(drawn(sceneFrame())) << "frame " << i;
+    EXPECT_FALSE(graphics->isShowingStillFrame());
+}
+
+struct ChangeCase
+{
+    const char* name;
+    std::function<void(StillFrames&)> change;
+};
+
+class StillFrameChanges : public StillFrames, public ::testing::WithParamInterface<ChangeCase>
+{
+};
+
+TEST_P(StillFrameChanges, AnyChangeOfWhatIsShownDrawsTheFrame)
+{
+    ASSERT_TRUE(drawn(sceneFrame()));
+    ASSERT_FALSE(drawn(sceneFrame()));
+    GetParam().change(*this);
+    const std::vector<Draw> draws = frame([this] { drawScene(); });
+    EXPECT_FALSE(graphics->isShowingStillFrame());
+    EXPECT_FALSE(device->events().empty());
+    EXPECT_EQ(device->events().back().kind, Kind::Present);
+    EXPECT_FALSE(draws.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Graphics, StillFrameChanges,
+    ::testing::Values(
+        ChangeCase{"a_quad_moved", [](StillFrames& t) { t.x += 0.5f; }},
+        ChangeCase{"another_texture", [](StillFrames& t) { t.texture = t.texture_b.get(); }},
+        ChangeCase{"texture_pixels_written", [](StillFrames& t) { t.writeTexturePixels(); }},
+        ChangeCase{"shader_constant_values", [](StillFrames& t) { t.constant_value[2] = 7.0f; }},
+        ChangeCase{"debug_text", [](StillFrames& t) { t.debug_text = L"hello"; }},
+        ChangeCase{"a_model_queued", [](StillFrames& t) { t.model = true; }},
+        ChangeCase{"the_window_asked_for_its_picture", [](StillFrames& t) { t.requestRepaint(); }},
+        ChangeCase{"wireframe", [](StillFrames& t) { t.setWireframe(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StillFrames, FramesWithAModelAreNeverTakenAsStill)
+{
+    model = true;
+    EXPECT_TRUE(drawn(sceneFrame()));
+    EXPECT_TRUE(drawn(sceneFrame())) << "a model moves by itself";
+}
+
+TEST_F(StillFrames, AFrameBackToTheShownPictureAfterAChangeIsDrawnOnceThenStill)
+{
+    ASSERT_TRUE(drawn(sceneFrame()));
+    x = 30.0f;
+    EXPECT_TRUE(drawn(sceneFrame()));
+    x = 10.0f;
+    EXPECT_TRUE(drawn(sceneFrame())) << "the window shows the moved quad";
+    EXPECT_FALSE(drawn(sceneFrame()));
+}
+
+} // namespace
