@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -231,11 +232,21 @@ TEST_F(SocketPair, TheLargestLengthIsHeldWhole)
 {
     const std::string body(0xFFFF, 'z');
     put(frame(body).substr(0, 2));
-    std::thread writer([&] { put(body); });
+    std::atomic<bool> written{false};
+    std::thread writer(
+        [&]
+        {
+            put(body);
+            written = true;
+        });
+    // Receive while the writer sends (the body is larger than the socket's buffer); once it is done,
+    // what is left already waits in the buffer, however slowly the writer ran.
     int result = 0;
-    for (int i = 0; i < 100000 && result == 0; ++i)
+    while (result == 0 && !written)
         result = receiver.receiveFramed();
     writer.join();
+    for (int i = 0; i < 1000 && result == 0; ++i)
+        result = receiver.receiveFramed();
     ASSERT_EQ(result, 1);
     EXPECT_EQ(receiver.getLength(), 0xFFFF);
     EXPECT_EQ(receiver.body().size(), 0xFFFFu);
