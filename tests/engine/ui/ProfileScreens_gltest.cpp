@@ -45,7 +45,7 @@ protected:
     void SetUp() override
     {
         const std::filesystem::path data = FARM_DATA_DIR;
-        for (const char* folder : {"UI", "ui", "fonts"})
+        for (const char* folder : {"UI", "fonts"})
             for (const auto& entry : std::filesystem::recursive_directory_iterator(data / folder))
                 if (entry.is_regular_file())
                     files.addShipped(std::filesystem::relative(entry.path(), data).generic_string(),

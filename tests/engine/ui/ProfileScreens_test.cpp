@@ -69,7 +69,7 @@ protected:
         g_resets = 0;
         constants.set(L"game", L"profiles", L"Profiles");
         fs::create_directories(m_install.path() / "Data");
-        for (const char* folder : {"sys", "UI", "ui", "fonts"})
+        for (const char* folder : {"sys", "UI", "fonts"})
             fs::copy(fs::path(FARM_DATA_DIR) / folder, m_install.path() / "Data" / folder,
                      fs::copy_options::recursive);
         params.data_folder = "Data";
