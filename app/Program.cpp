@@ -14,6 +14,7 @@
 #include "engine/ui/cView.h"
 #include "engine/ui/cViewRegistry.h"
 #include "game/core/cGame.h"
+#include "game/core/ScreenFlow.h"
 #include "game/core/cPreload.h"
 #include "platform/Window.h"
 
@@ -89,6 +90,7 @@ void shutdown()
         // Deleting the game saves it, also on the crash path.
         delete cGame::getInstance();
         delete Engine::cProfile::getInstance();
+        closeAllScreens();
         // Views left at the end of the last frame, then the splash if the window closed while it was up:
         // they give their pictures back while the resource manager is still there.
         Engine::cView::deleteQueued();

@@ -73,6 +73,11 @@ void normalizeVector2(Vector2& v)
     v.y *= inverse;
 }
 
+void setVector2Length(Vector2& v, float length)
+{
+    v.setLength(length);
+}
+
 std::string appendNumber(const std::string& text, int n)
 {
     std::ostringstream out;

@@ -33,6 +33,8 @@ bool rectContainsControl(const RectF& rect, const Engine::cControl* control);
 bool vector2NotEqual(const Vector2& a, const Vector2& b);
 // Unit length in place. A zero vector has no direction and stays zero.
 void normalizeVector2(Vector2& v);
+// Scales the vector in place to the length (a negative length turns it round); a zero vector stays zero.
+void setVector2Length(Vector2& v, float length);
 
 // The text followed by n in decimal ("Up" and 2 give "Up2").
 std::string appendNumber(const std::string& text, int n);

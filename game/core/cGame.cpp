@@ -296,35 +296,38 @@ void cGame::recordSale(std::int32_t amount)
     sGameState::instance()->m_award_stats[kSalesMinuteAward].progress = m_sales_window.record(m_game_time, amount);
 }
 
-sPlacedObject cGame::makeScytheRecord(int model, const Vector2& position, int drag_state, bool paid) const
+namespace
+{
+
+// A bought hand tool as it joins the farm: new, its load empty, the farm to assign its id.
+sPlacedObject newToolRecord(std::int32_t kind, int model, const Vector2& position, int drag_state, bool paid, int uses)
 {
     sPlacedObject record;
     record.model = model;
     record.uid = -1;
-    record.kind = sPlacedObject::kScythe;
+    record.kind = kind;
     record.position = position;
     record.drag_state = drag_state;
     record.seed_kind = -1;
     record.paid = paid ? 1 : 0;
-    record.uses_left = record.max_uses = m_scythe_info[model].use;
-    record.capacity = m_scythe_info[model].capacity;
+    record.uses_left = record.max_uses = uses;
     record.hotbed_anchor = record.sprinkle_anchor = -1;
+    return record;
+}
+
+} // namespace
+
+sPlacedObject cGame::makeScytheRecord(int model, const Vector2& position, int drag_state, bool paid) const
+{
+    sPlacedObject record =
+        newToolRecord(sPlacedObject::kScythe, model, position, drag_state, paid, m_scythe_info[model].use);
+    record.capacity = m_scythe_info[model].capacity;
     return record;
 }
 
 sPlacedObject cGame::makeSpadeRecord(int model, const Vector2& position, int drag_state, bool paid) const
 {
-    sPlacedObject record;
-    record.model = model;
-    record.uid = -1;
-    record.kind = sPlacedObject::kSpade;
-    record.position = position;
-    record.drag_state = drag_state;
-    record.seed_kind = -1;
-    record.paid = paid ? 1 : 0;
-    record.uses_left = record.max_uses = m_spade_info[model].use;
-    record.hotbed_anchor = record.sprinkle_anchor = -1;
-    return record;
+    return newToolRecord(sPlacedObject::kSpade, model, position, drag_state, paid, m_spade_info[model].use);
 }
 
 // ---- experience -----------------------------------------------------------------------------------------
@@ -548,7 +551,3 @@ void cGame::playLevelCompleteSound()
 // ---- screen flow --------------------------------------------------------------------------------------
 
 void newGameReset() { sGameState::instance()->reset(true); }
-
-void onSplashProfileExists() {}
-
-void onSplashNoProfile() {}

@@ -47,6 +47,29 @@ public:
         return out;
     }
 
+    // Calls read(row, i) for each row of the section (at most limit; negative: all); nothing when the
+    // section is absent.
+    template <class Read> void eachRow(const char* name, int limit, Read&& read) const
+    {
+        if (const iXML* found = section(name))
+        {
+            const Rows list = rows(*found, limit);
+            for (std::size_t i = 0; i < list.size(); ++i)
+                read(*list[i], i);
+        }
+    }
+    // The same for a list first sized to the rows (fresh rows zero): read(row, entry, i).
+    template <class T, class Read> void eachSizedRow(const char* name, int limit, std::vector<T>& list, Read&& read) const
+    {
+        if (const iXML* found = section(name))
+        {
+            const Rows found_rows = rows(*found, limit);
+            list.assign(found_rows.size(), T{});
+            for (std::size_t i = 0; i < found_rows.size(); ++i)
+                read(*found_rows[i], list[i], i);
+        }
+    }
+
     void report(const std::string& where, std::size_t row, const std::string& what) const
     {
         Engine::logErrorLine("\"" + m_file + "\": " + where + " row " + std::to_string(row) + " " + what);
@@ -99,17 +122,10 @@ public:
         range.y = range.x;
     }
 
-    const iXML& root() const { return m_root; }
-
 private:
     const iXML& m_root;
     std::string m_file;
 };
-
-template <class T> void resizeFresh(std::vector<T>& list, std::size_t size)
-{
-    list.assign(size, T{});
-}
 
 // An experience ladder: thresholds in "level", names in "name"; each row's number is its position + 1
 // and its previous threshold the one of the row before.
@@ -118,7 +134,7 @@ void readLadder(const iXML& list, std::vector<sExperienceLevel>& ladder, std::ws
     if (title)
         cTableReader::read(list, L"name", *title);
     const Rows rows = cTableReader::rows(list);
-    resizeFresh(ladder, rows.size());
+    ladder.assign(rows.size(), sExperienceLevel{});
     int previous = 0;
     for (std::size_t i = 0; i < rows.size(); ++i)
     {
@@ -135,7 +151,7 @@ void readLadder(const iXML& list, std::vector<sExperienceLevel>& ladder, std::ws
 void readIntList(const iXML& section, std::vector<int>& list)
 {
     const Rows rows = cTableReader::rows(section);
-    resizeFresh(list, rows.size());
+    list.assign(rows.size(), 0);
     for (std::size_t i = 0; i < rows.size(); ++i)
         cTableReader::read(*rows[i], L"level", list[i]);
 }
@@ -153,341 +169,225 @@ int productIndex(const iXML& row)
 void cGameTables::readTables(const Engine::iXML& root, const std::string& file_name)
 {
     const cTableReader in(root, file_name);
+    using R = cTableReader;
 
-    if (const iXML* icons = in.section("ProductIcons"))
-    {
-        const Rows rows = cTableReader::rows(*icons);
-        for (std::size_t i = 0; i < rows.size(); ++i)
-        {
-            const int index = productIndex(*rows[i]);
-            if (index < 0 || index >= kProductCount)
-            {
-                in.report("ProductIcons", i, "has no product index within 0..68; skipped.");
-                continue;
-            }
-            m_product_icons[index].load(*rows[i]);
-        }
-    }
+    in.eachRow("ProductIcons", -1, [&](const iXML& row, std::size_t i) {
+        const int index = productIndex(row);
+        if (index < 0 || index >= kProductCount)
+            in.report("ProductIcons", i, "has no product index within 0..68; skipped.");
+        else
+            m_product_icons[index].load(row);
+    });
     if (const iXML* icon = in.section("InvisIcon"))
         m_invisible_icon.load(*icon);
     if (const iXML* mark = in.section("taskMarkState"))
     {
         m_task_mark_state.load(*mark);
-        cTableReader::read(*mark, L"MarkSize", m_task_mark_size);
+        R::read(*mark, L"MarkSize", m_task_mark_size);
     }
 
-    if (const iXML* seeds = in.section("SeedInfo"))
-    {
-        const Rows rows = cTableReader::rows(*seeds, kSeedCount);
-        for (std::size_t i = 0; i < rows.size(); ++i)
-        {
-            cTableReader::read(*rows[i], L"Cost", m_seed_info[i].cost);
-            cTableReader::read(*rows[i], L"Level", m_seed_info[i].level);
-            m_seed_info[i].star_cost = 0;
-        }
-    }
-    if (const iXML* stages = in.section("FieldUpgradeInfo"))
-    {
-        const Rows rows = cTableReader::rows(*stages);
-        resizeFresh(m_field_upgrade_info, rows.size());
-        for (std::size_t i = 0; i < rows.size(); ++i)
-        {
-            cTableReader::read(*rows[i], L"Cost", m_field_upgrade_info[i].cost);
-            cTableReader::read(*rows[i], L"Level", m_field_upgrade_info[i].level);
-        }
-    }
+    in.eachRow("SeedInfo", kSeedCount, [&](const iXML& row, std::size_t i) {
+        R::read(row, L"Cost", m_seed_info[i].cost);
+        R::read(row, L"Level", m_seed_info[i].level);
+        m_seed_info[i].star_cost = 0;
+    });
+    in.eachSizedRow("FieldUpgradeInfo", -1, m_field_upgrade_info, [&](const iXML& row, sUpgradeCost& stage, std::size_t) {
+        R::read(row, L"Cost", stage.cost);
+        R::read(row, L"Level", stage.level);
+    });
 
-    if (const iXML* depots = in.section("ProduceDepotInfo"))
-    {
-        const Rows types = cTableReader::rows(*depots, kBuildingTypeCount);
-        for (std::size_t type = 0; type < types.size(); ++type)
+    in.eachRow("ProduceDepotInfo", kBuildingTypeCount, [&](const iXML& type_row, std::size_t type) {
+        const Rows levels = R::rows(type_row, kDepotLevelCount);
+        std::vector<sDepotLevelInfo>& list = m_depot_info[type];
+        list.assign(levels.size(), sDepotLevelInfo{});
+        for (std::size_t level = 0; level < levels.size(); ++level)
         {
-            const Rows levels = cTableReader::rows(*types[type], kDepotLevelCount);
-            std::vector<sDepotLevelInfo>& list = m_depot_info[type];
-            resizeFresh(list, levels.size());
-            for (std::size_t level = 0; level < levels.size(); ++level)
-            {
-                sDepotLevelInfo& info = list[level];
-                cTableReader::read(*levels[level], L"capacity", info.capacity);
-                cTableReader::read(*levels[level], L"speed", info.speed);
-                cTableReader::read(*levels[level], L"image", info.image);
-                cTableReader::read(*levels[level], L"Level", info.level);
-                info.star_cost = 0;
-                const std::string where = "ProduceDepotInfo type " + std::to_string(type) + " level";
-                in.requireNotNegative(info.capacity, where, level, "capacity");
-                in.requirePositive(info.speed, where, level, "speed (seconds per unit)");
-            }
+            sDepotLevelInfo& info = list[level];
+            R::read(*levels[level], L"capacity", info.capacity);
+            R::read(*levels[level], L"speed", info.speed);
+            R::read(*levels[level], L"image", info.image);
+            R::read(*levels[level], L"Level", info.level);
+            const std::string where = "ProduceDepotInfo type " + std::to_string(type) + " level";
+            in.requireNotNegative(info.capacity, where, level, "capacity");
+            in.requirePositive(info.speed, where, level, "speed (seconds per unit)");
         }
-    }
-    if (const iXML* dependencies = in.section("ProduceDepotDepList"))
-    {
-        const Rows types = cTableReader::rows(*dependencies, kBuildingTypeCount);
-        for (std::size_t type = 0; type < types.size(); ++type)
+    });
+    in.eachRow("ProduceDepotDepList", kBuildingTypeCount, [&](const iXML& type_row, std::size_t type) {
+        std::vector<int>& list = m_depot_dep_list[type];
+        list.clear();
+        const Rows entries = R::rows(type_row);
+        for (std::size_t i = 0; i < entries.size(); ++i)
         {
-            std::vector<int>& list = m_depot_dep_list[type];
-            list.clear();
-            const Rows entries = cTableReader::rows(*types[type]);
-            for (std::size_t i = 0; i < entries.size(); ++i)
-            {
-                int index = -1;
-                cTableReader::read(*entries[i], L"index", index);
-                if (index < 0 || index >= kBuildingTypeCount)
-                {
-                    in.report("ProduceDepotDepList type " + std::to_string(type), i,
-                              "names no building type within 0..17; skipped.");
-                    continue;
-                }
+            int index = -1;
+            R::read(*entries[i], L"index", index);
+            if (index >= 0 && index < kBuildingTypeCount)
                 list.push_back(index);
-            }
+            else
+                in.report("ProduceDepotDepList type " + std::to_string(type), i,
+                          "names no building type within 0..17; skipped.");
         }
-    }
-    if (const iXML* costs = in.section("ProduceDepotCost"))
-    {
-        const Rows types = cTableReader::rows(*costs, kBuildingTypeCount);
-        for (std::size_t type = 0; type < types.size(); ++type)
+    });
+    in.eachRow("ProduceDepotCost", kBuildingTypeCount, [&](const iXML& type_row, std::size_t type) {
+        const std::size_t levels = std::min<std::size_t>(type_row.getChildCount(), kDepotLevelCount);
+        for (std::size_t level = 0; level < levels; ++level)
         {
-            const std::size_t levels = std::min<std::size_t>(types[type]->getChildCount(), kDepotLevelCount);
-            for (std::size_t level = 0; level < levels; ++level)
-            {
-                iXML* up = nullptr;
-                if (!types[type]->getChild(appendNumber("Up", static_cast<int>(level)), up))
-                    continue;
-                if (level >= m_depot_info[type].size())
-                {
-                    in.report("ProduceDepotCost type " + std::to_string(type), level,
-                              "costs a level that ProduceDepotInfo does not give; skipped.");
-                    continue;
-                }
+            iXML* up = nullptr;
+            if (!type_row.getChild(appendNumber("Up", static_cast<int>(level)), up))
+                continue;
+            if (level < m_depot_info[type].size())
                 m_depot_info[type][level].upgrade_cost = up->getInt();
-            }
+            else
+                in.report("ProduceDepotCost type " + std::to_string(type), level,
+                          "costs a level that ProduceDepotInfo does not give; skipped.");
         }
-    }
+    });
 
-    if (const iXML* absorb = in.section("AbsorbInfo"))
-    {
-        const Rows rows = cTableReader::rows(*absorb, kCropCount);
-        for (std::size_t i = 0; i < rows.size(); ++i)
+    in.eachRow("AbsorbInfo", kCropCount, [&](const iXML& row, std::size_t i) {
+        R::read(row, L"water", m_absorb_info[i].water);
+        R::read(row, L"fertil", m_absorb_info[i].fertil);
+        in.requireOrdered(m_absorb_info[i].water, "AbsorbInfo", i, "water");
+        in.requireOrdered(m_absorb_info[i].fertil, "AbsorbInfo", i, "fertil");
+    });
+    in.eachRow("GrowInfo", kCropCount, [&](const iXML& row, std::size_t i) {
+        sGrowInfo& info = m_grow_info[i];
+        R::read(row, L"waitTimeout0", info.wait_timeout0);
+        R::read(row, L"waitTimeout1", info.wait_timeout1);
+        R::read(row, L"waitTimeout2", info.wait_timeout2);
+        for (float* timeout : {&info.wait_timeout0, &info.wait_timeout1, &info.wait_timeout2})
         {
-            cTableReader::read(*rows[i], L"water", m_absorb_info[i].water);
-            cTableReader::read(*rows[i], L"fertil", m_absorb_info[i].fertil);
-            in.requireOrdered(m_absorb_info[i].water, "AbsorbInfo", i, "water");
-            in.requireOrdered(m_absorb_info[i].fertil, "AbsorbInfo", i, "fertil");
+            if (!std::isfinite(*timeout))
+                *timeout = kSaneSeconds;
+            in.requireNotNegative(*timeout, "GrowInfo", i, "timeout");
         }
-    }
-    if (const iXML* grow = in.section("GrowInfo"))
-    {
-        const Rows rows = cTableReader::rows(*grow, kCropCount);
-        for (std::size_t i = 0; i < rows.size(); ++i)
-        {
-            sGrowInfo& info = m_grow_info[i];
-            cTableReader::read(*rows[i], L"waitTimeout0", info.wait_timeout0);
-            cTableReader::read(*rows[i], L"waitTimeout1", info.wait_timeout1);
-            cTableReader::read(*rows[i], L"waitTimeout2", info.wait_timeout2);
-            for (float* timeout : {&info.wait_timeout0, &info.wait_timeout1, &info.wait_timeout2})
-            {
-                if (!std::isfinite(*timeout))
-                    *timeout = kSaneSeconds;
-                in.requireNotNegative(*timeout, "GrowInfo", i, "timeout");
-            }
-            info.total = info.wait_timeout0 + info.wait_timeout1 + info.wait_timeout2;
-        }
-    }
+        info.total = info.wait_timeout0 + info.wait_timeout1 + info.wait_timeout2;
+    });
     if (const iXML* sprinkle = in.section("SprinkleInfo"))
     {
-        cTableReader::read(*sprinkle, L"Cost", m_sprinkle_info.cost);
-        cTableReader::read(*sprinkle, L"Radius", m_sprinkle_info.radius);
-        cTableReader::read(*sprinkle, L"Lifetime", m_sprinkle_info.lifetime);
-        cTableReader::read(*sprinkle, L"MaxCount", m_sprinkle_info.max_count);
-        cTableReader::read(*sprinkle, L"ExpandTime", m_sprinkle_info.expand_time);
+        R::read(*sprinkle, L"Cost", m_sprinkle_info.cost);
+        R::read(*sprinkle, L"Radius", m_sprinkle_info.radius);
+        R::read(*sprinkle, L"Lifetime", m_sprinkle_info.lifetime);
+        R::read(*sprinkle, L"MaxCount", m_sprinkle_info.max_count);
+        R::read(*sprinkle, L"ExpandTime", m_sprinkle_info.expand_time);
     }
-    cTableReader::read(root, L"MaxHotbedCount", m_max_hotbed_count);
-    cTableReader::read(root, L"LuxuryMaxCounter", m_luxury_max_counter);
+    R::read(root, L"MaxHotbedCount", m_max_hotbed_count);
+    R::read(root, L"LuxuryMaxCounter", m_luxury_max_counter);
 
-    if (const iXML* spades = in.section("SpadeInfo"))
-    {
-        const Rows rows = cTableReader::rows(*spades, kSpadeModelCount);
-        for (std::size_t i = 0; i < rows.size(); ++i)
-        {
-            sSpadeInfo& info = m_spade_info[i];
-            cTableReader::read(*rows[i], L"cost", info.cost);
-            cTableReader::read(*rows[i], L"use", info.use);
-            cTableReader::read(*rows[i], L"dig_time", info.dig_time);
-            cTableReader::read(*rows[i], L"fertil", info.fertil);
-            cTableReader::read(*rows[i], L"Level", info.level);
-            info.star_cost = 0;
-            in.requirePositive(info.dig_time, "SpadeInfo", i, "dig_time");
-        }
-    }
-    if (const iXML* scythes = in.section("ScytheInfo"))
-    {
-        const Rows rows = cTableReader::rows(*scythes, kScytheModelCount);
-        for (std::size_t i = 0; i < rows.size(); ++i)
-        {
-            sScytheInfo& info = m_scythe_info[i];
-            cTableReader::read(*rows[i], L"capacity", info.capacity);
-            cTableReader::read(*rows[i], L"cost", info.cost);
-            cTableReader::read(*rows[i], L"use", info.use);
-            cTableReader::read(*rows[i], L"universal", info.universal);
-            cTableReader::read(*rows[i], L"time", info.time);
-            cTableReader::read(*rows[i], L"Level", info.level);
-            info.star_cost = 0;
-            in.requireNotNegative(info.capacity, "ScytheInfo", i, "capacity");
-            in.requirePositive(info.time, "ScytheInfo", i, "time");
-        }
-    }
-    cTableReader::read(root, L"GrassSelfCreationTime", m_grass_self_creation_time);
+    in.eachRow("SpadeInfo", kSpadeModelCount, [&](const iXML& row, std::size_t i) {
+        sSpadeInfo& info = m_spade_info[i];
+        R::read(row, L"cost", info.cost);
+        R::read(row, L"use", info.use);
+        R::read(row, L"dig_time", info.dig_time);
+        R::read(row, L"fertil", info.fertil);
+        R::read(row, L"Level", info.level);
+        info.star_cost = 0;
+        in.requirePositive(info.dig_time, "SpadeInfo", i, "dig_time");
+    });
+    in.eachRow("ScytheInfo", kScytheModelCount, [&](const iXML& row, std::size_t i) {
+        sScytheInfo& info = m_scythe_info[i];
+        R::read(row, L"capacity", info.capacity);
+        R::read(row, L"cost", info.cost);
+        R::read(row, L"use", info.use);
+        R::read(row, L"universal", info.universal);
+        R::read(row, L"time", info.time);
+        R::read(row, L"Level", info.level);
+        info.star_cost = 0;
+        in.requireNotNegative(info.capacity, "ScytheInfo", i, "capacity");
+        in.requirePositive(info.time, "ScytheInfo", i, "time");
+    });
+    R::read(root, L"GrassSelfCreationTime", m_grass_self_creation_time);
 
-    if (const iXML* person = in.section("PersonColRadius"))
-    {
-        const Rows rows = cTableReader::rows(*person, kJobKindCount);
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            cTableReader::read(*rows[i], L"radius", m_person_col_radius[i]);
-    }
-    if (const iXML* areas = in.section("AreaColRadius"))
-    {
-        const Rows rows = cTableReader::rows(*areas, kAreaTypeCount);
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            cTableReader::read(*rows[i], L"radius", m_area_col_radius[i]);
-    }
-    if (const iXML* deltas = in.section("AreaColPosDelta"))
-    {
-        const Rows rows = cTableReader::rows(*deltas, kAreaTypeCount);
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            cTableReader::read(*rows[i], L"delta", m_area_col_pos_delta[i]);
-    }
-    if (const iXML* shelves = in.section("ShelfCapacity"))
-    {
-        const Rows rows = cTableReader::rows(*shelves, kShelfStageCount);
-        resizeFresh(m_shelf_capacity, rows.size());
-        for (std::size_t i = 0; i < rows.size(); ++i)
-        {
-            cTableReader::read(*rows[i], L"capacity", m_shelf_capacity[i]);
-            in.requireNotNegative(m_shelf_capacity[i], "ShelfCapacity", i, "capacity");
-        }
-    }
-    if (const iXML* stages = in.section("CounterUpInfo"))
-    {
-        const Rows rows = cTableReader::rows(*stages, kShelfStageCount);
-        for (std::size_t i = 0; i < rows.size(); ++i)
-        {
-            cTableReader::read(*rows[i], L"cost", m_counter_up_info[i].cost);
-            cTableReader::read(*rows[i], L"level", m_counter_up_info[i].level);
-            m_counter_up_info[i].star_cost = 0;
-        }
-    }
-    cTableReader::read(root, L"FieldWaterCapacity", m_field_water_capacity);
-    cTableReader::read(root, L"FieldFertilCapacity", m_field_fertil_capacity);
-    cTableReader::read(root, L"SowTime", m_sow_time);
+    in.eachRow("PersonColRadius", kJobKindCount,
+               [&](const iXML& row, std::size_t i) { R::read(row, L"radius", m_person_col_radius[i]); });
+    in.eachRow("AreaColRadius", kAreaTypeCount,
+               [&](const iXML& row, std::size_t i) { R::read(row, L"radius", m_area_col_radius[i]); });
+    in.eachRow("AreaColPosDelta", kAreaTypeCount,
+               [&](const iXML& row, std::size_t i) { R::read(row, L"delta", m_area_col_pos_delta[i]); });
+    in.eachSizedRow("ShelfCapacity", kShelfStageCount, m_shelf_capacity, [&](const iXML& row, int& capacity, std::size_t i) {
+        R::read(row, L"capacity", capacity);
+        in.requireNotNegative(capacity, "ShelfCapacity", i, "capacity");
+    });
+    in.eachRow("CounterUpInfo", kShelfStageCount, [&](const iXML& row, std::size_t i) {
+        R::read(row, L"cost", m_counter_up_info[i].cost);
+        R::read(row, L"level", m_counter_up_info[i].level);
+        m_counter_up_info[i].star_cost = 0;
+    });
+    R::read(root, L"FieldWaterCapacity", m_field_water_capacity);
+    R::read(root, L"FieldFertilCapacity", m_field_fertil_capacity);
+    R::read(root, L"SowTime", m_sow_time);
 
-    if (const iXML* names = in.section("ProductNameList"))
-    {
-        const Rows rows = cTableReader::rows(*names, kProductCount);
-        for (std::size_t i = 0; i < rows.size(); ++i)
+    in.eachRow("ProductNameList", kProductCount, [&](const iXML& row, std::size_t i) {
+        const int index = productIndex(row);
+        if (index < 0 || index >= kProductCount)
+            in.report("ProductNameList", i, "has no product index within 0..68; skipped.");
+        else
+            R::read(row, L"name", m_names[index]);
+    });
+    in.eachRow("BuildingNameList", kBuildingTypeCount,
+               [&](const iXML& row, std::size_t i) { R::read(row, L"name", m_names[kProductCount + i]); });
+    in.eachRow("LuxuryInfo", kLuxuryKindCount, [&](const iXML& kind_row, std::size_t kind) {
+        const Rows levels = R::rows(kind_row, kLuxuryLevelCount);
+        for (std::size_t level = 0; level < levels.size(); ++level)
         {
-            const int index = productIndex(*rows[i]);
-            if (index < 0 || index >= kProductCount)
-            {
-                in.report("ProductNameList", i, "has no product index within 0..68; skipped.");
-                continue;
-            }
-            cTableReader::read(*rows[i], L"name", m_names[index]);
+            R::read(*levels[level], L"cost", m_luxury_info[kind][level].cost);
+            R::read(*levels[level], L"fatigue", m_luxury_info[kind][level].fatigue);
         }
-    }
-    if (const iXML* names = in.section("BuildingNameList"))
-    {
-        const Rows rows = cTableReader::rows(*names, kBuildingTypeCount);
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            cTableReader::read(*rows[i], L"name", m_names[kProductCount + i]);
-    }
-    if (const iXML* luxury = in.section("LuxuryInfo"))
-    {
-        const Rows kinds = cTableReader::rows(*luxury, kLuxuryKindCount);
-        for (std::size_t kind = 0; kind < kinds.size(); ++kind)
+    });
+    in.eachRow("CustomerProbCoeff", kCustomerTypeCount, [&](const iXML& row, std::size_t i) {
+        sCustomerProbCoeff& type = m_customer_prob_coeff[i];
+        R::read(row, L"coef", type.coef);
+        R::read(row, L"typeCount", type.type_count);
+        R::read(row, L"productMinCount", type.product_min_count);
+        R::read(row, L"productMaxCount", type.product_max_count);
+        if (!std::isfinite(type.coef))
+            type.coef = 0.0f;
+        if (type.type_count < 1)
         {
-            const Rows levels = cTableReader::rows(*kinds[kind], kLuxuryLevelCount);
-            for (std::size_t level = 0; level < levels.size(); ++level)
-            {
-                cTableReader::read(*levels[level], L"cost", m_luxury_info[kind][level].cost);
-                cTableReader::read(*levels[level], L"fatigue", m_luxury_info[kind][level].fatigue);
-            }
+            in.report("CustomerProbCoeff", i, "wants fewer than 1 kind of product; 1 is used.");
+            type.type_count = 1;
         }
-    }
-    if (const iXML* customers = in.section("CustomerProbCoeff"))
-    {
-        const Rows rows = cTableReader::rows(*customers, kCustomerTypeCount);
-        for (std::size_t i = 0; i < rows.size(); ++i)
+        if (type.product_min_count < 1)
         {
-            sCustomerProbCoeff& type = m_customer_prob_coeff[i];
-            cTableReader::read(*rows[i], L"coef", type.coef);
-            cTableReader::read(*rows[i], L"typeCount", type.type_count);
-            cTableReader::read(*rows[i], L"productMinCount", type.product_min_count);
-            cTableReader::read(*rows[i], L"productMaxCount", type.product_max_count);
-            if (!std::isfinite(type.coef))
-                type.coef = 0.0f;
-            if (type.type_count < 1)
-            {
-                in.report("CustomerProbCoeff", i, "wants fewer than 1 kind of product; 1 is used.");
-                type.type_count = 1;
-            }
-            if (type.product_min_count < 1)
-            {
-                in.report("CustomerProbCoeff", i, "has productMinCount below 1; 1 is used.");
-                type.product_min_count = 1;
-            }
-            if (type.product_max_count < type.product_min_count)
-            {
-                in.report("CustomerProbCoeff", i, "has productMaxCount below productMinCount; the minimum is used.");
-                type.product_max_count = type.product_min_count;
-            }
-            // The shares become a cumulative distribution.
-            if (i > 0)
-                type.coef += m_customer_prob_coeff[i - 1].coef;
+            in.report("CustomerProbCoeff", i, "has productMinCount below 1; 1 is used.");
+            type.product_min_count = 1;
         }
-    }
-    if (const iXML* hotbeds = in.section("Hotbed"))
-    {
-        const Rows rows = cTableReader::rows(*hotbeds, 1);
-        for (std::size_t i = 0; i < rows.size(); ++i)
+        if (type.product_max_count < type.product_min_count)
         {
-            sHotbedInfo& info = m_hotbed_info[i];
-            cTableReader::read(*rows[i], L"cost", info.cost);
-            cTableReader::read(*rows[i], L"fertil_coef", info.fertil_coef);
-            cTableReader::read(*rows[i], L"speed_coef", info.speed_coef);
-            cTableReader::read(*rows[i], L"size", info.size);
-            cTableReader::read(*rows[i], L"expand_time", info.expand_time);
-            cTableReader::read(*rows[i], L"offset", info.offset);
-            cTableReader::read(*rows[i], L"crash_time", info.crash_time);
-            cTableReader::read(*rows[i], L"Level", info.level);
-            info.star_cost = 0;
+            in.report("CustomerProbCoeff", i, "has productMaxCount below productMinCount; the minimum is used.");
+            type.product_max_count = type.product_min_count;
         }
-    }
-    if (const iXML* prices = in.section("StartPlayerPrices"))
-    {
-        const Rows rows = cTableReader::rows(*prices);
-        resizeFresh(m_start_player_prices, rows.size());
-        for (std::size_t i = 0; i < rows.size(); ++i)
-        {
-            cTableReader::read(*rows[i], L"index", m_start_player_prices[i].index);
-            cTableReader::read(*rows[i], L"price", m_start_player_prices[i].price);
-        }
-    }
+        // The shares become a cumulative distribution.
+        if (i > 0)
+            type.coef += m_customer_prob_coeff[i - 1].coef;
+    });
+    in.eachRow("Hotbed", 1, [&](const iXML& row, std::size_t i) {
+        sHotbedInfo& info = m_hotbed_info[i];
+        R::read(row, L"cost", info.cost);
+        R::read(row, L"fertil_coef", info.fertil_coef);
+        R::read(row, L"speed_coef", info.speed_coef);
+        R::read(row, L"size", info.size);
+        R::read(row, L"expand_time", info.expand_time);
+        R::read(row, L"offset", info.offset);
+        R::read(row, L"crash_time", info.crash_time);
+        R::read(row, L"Level", info.level);
+        info.star_cost = 0;
+    });
+    in.eachSizedRow("StartPlayerPrices", -1, m_start_player_prices, [&](const iXML& row, sStartPrice& entry, std::size_t) {
+        R::read(row, L"index", entry.index);
+        R::read(row, L"price", entry.price);
+    });
+    // One row per place; longer lists must not reach the tables behind these.
     auto readPlaces = [&](const char* name, sUpgradeCost* table, std::size_t capacity, bool clear_stars) {
-        const iXML* places = in.section(name);
-        if (!places)
-            return;
-        const Rows rows = cTableReader::rows(*places);
-        for (std::size_t i = 0; i < rows.size(); ++i)
-        {
+        in.eachRow(name, -1, [&](const iXML& row, std::size_t i) {
             if (i >= capacity)
             {
                 in.report(name, i, "is beyond the " + std::to_string(capacity) + " places; skipped.");
-                continue;
+                return;
             }
-            cTableReader::read(*rows[i], L"level", table[i].level);
-            cTableReader::read(*rows[i], L"cost", table[i].cost);
+            R::read(row, L"level", table[i].level);
+            R::read(row, L"cost", table[i].cost);
             if (clear_stars)
                 table[i].star_cost = 0;
-        }
+        });
     };
     readPlaces("CounterPlaceBuyInfo", m_counter_place_buy_info.data(), kCounterCount, false);
     readPlaces("ManufacturePlaceBuyInfo", m_manufacture_place_buy_info.data(), kPlaceCount, true);

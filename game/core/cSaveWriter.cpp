@@ -25,7 +25,13 @@ void cSaveWriter::writeVector(const Vector2& value)
 
 void cSaveWriter::writeText(const std::wstring& text)
 {
-    const std::u16string units = wideToUtf16(text);
+    std::u16string units = wideToUtf16(text);
+    // The readers take at most kMaxTextUnits units; a longer text is cut, never a pair split.
+    if (units.size() > kMaxTextUnits)
+    {
+        const bool pair_split = units[kMaxTextUnits - 1] >= 0xD800 && units[kMaxTextUnits - 1] <= 0xDBFF;
+        units.resize(pair_split ? kMaxTextUnits - 1 : kMaxTextUnits);
+    }
     writeUInt(static_cast<std::uint32_t>(units.size()));
     for (char16_t unit : units)
     {

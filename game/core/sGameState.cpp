@@ -7,6 +7,7 @@
 #include "game/core/CounterChoice.h"
 #include "game/core/GameRandom.h"
 #include "game/core/SaturatingAdd.h"
+#include "game/core/cGame.h"
 #include "game/core/SaveGame.h"
 #include "game/core/ViewDeletion.h"
 #include "game/core/cSaveReader.h"
@@ -287,6 +288,8 @@ void sGameState::setMoney(std::int32_t value, bool animate)
     m_money = value;
     m_award_stats[kMoneyAwardA].progress = value;
     m_award_stats[kMoneyAwardB].progress = value;
+    if (cGame* game = cGame::getInstance())
+        game->onMoneyChanged();
 }
 
 void sGameState::setStars(std::int32_t value, bool animate)
@@ -295,6 +298,8 @@ void sGameState::setStars(std::int32_t value, bool animate)
         return;
     (void)animate;
     m_stars = value;
+    if (cGame* game = cGame::getInstance())
+        game->onStarsChanged();
 }
 
 // ---- placed objects ------------------------------------------------------------------------------
@@ -1088,9 +1093,11 @@ void sGameState::write(cSaveWriter& out) const
     out.writeInt(m_field_limit);
     for (std::int32_t stock : m_seed_stock)
         out.writeInt(stock);
-    out.writeUInt(static_cast<std::uint32_t>(m_objects.size()));
-    for (const sPlacedObject& object : m_objects)
-        writeObject(out, object);
+    // Lists are written up to the caps the reader accepts.
+    const std::size_t objects = std::min(m_objects.size(), kMaxObjects);
+    out.writeUInt(static_cast<std::uint32_t>(objects));
+    for (std::size_t i = 0; i < objects; ++i)
+        writeObject(out, m_objects[i]);
 
     // Section 1: counts, products, places, counters.
     out.writeInt(m_sprinkle_count);
@@ -1107,12 +1114,14 @@ void sGameState::write(cSaveWriter& out) const
     out.writeInt(m_counter_limit);
 
     // Sections 2 to 5: customers, tasks, the task in progress, the customer timers.
-    out.writeUInt(static_cast<std::uint32_t>(m_customers.size()));
-    for (const sCustomerState& customer : m_customers)
-        writeCustomer(out, customer);
-    out.writeUInt(static_cast<std::uint32_t>(m_tasks.size()));
-    for (const sTask& task : m_tasks)
-        writeTask(out, task);
+    const std::size_t customers = std::min(m_customers.size(), kMaxCustomers);
+    out.writeUInt(static_cast<std::uint32_t>(customers));
+    for (std::size_t i = 0; i < customers; ++i)
+        writeCustomer(out, m_customers[i]);
+    const std::size_t tasks = std::min(m_tasks.size(), kMaxTasks);
+    out.writeUInt(static_cast<std::uint32_t>(tasks));
+    for (std::size_t i = 0; i < tasks; ++i)
+        writeTask(out, m_tasks[i]);
     if (m_current_task.isActive())
     {
         out.writeUInt(1);
@@ -1155,9 +1164,10 @@ void sGameState::write(cSaveWriter& out) const
     out.writeInt(m_manufacture_experience);
 
     // Section 10 and the tail.
-    out.writeUInt(static_cast<std::uint32_t>(m_product_experience.size()));
-    for (std::int32_t value : m_product_experience)
-        out.writeInt(value);
+    const std::size_t experience = std::min(m_product_experience.size(), kMaxProductExperience);
+    out.writeUInt(static_cast<std::uint32_t>(experience));
+    for (std::size_t i = 0; i < experience; ++i)
+        out.writeInt(m_product_experience[i]);
     writeTail(out, *this);
 }
 
@@ -1459,4 +1469,39 @@ void sGameState::readSaveTail()
         takeTail(saved);
     else
         reset(false);
+}
+
+// ---- levels ------------------------------------------------------------------------------------------
+
+std::int32_t sGameState::getFarmLevel() const
+{
+    const cGame* game = cGame::getInstance();
+    return game ? game->farmLevelOf(m_farm_experience) : 0;
+}
+
+std::int32_t sGameState::getMarketLevel() const
+{
+    const cGame* game = cGame::getInstance();
+    return game ? game->marketLevelOf(m_market_experience) : 0;
+}
+
+std::int32_t sGameState::getManufactureLevel() const
+{
+    const cGame* game = cGame::getInstance();
+    return game ? game->manufactureLevelOf(m_manufacture_experience) : 0;
+}
+
+std::int32_t sGameState::getProductBuildingLevel(std::int32_t product) const
+{
+    const cGame* game = cGame::getInstance();
+    if (!game)
+        return 0;
+    const bool known = product >= 0 && product < static_cast<std::int32_t>(m_product_experience.size());
+    return game->prodBuildingLevelOf(known ? m_product_experience[product] : 0);
+}
+
+std::int32_t sGameState::getSpareLevel() const
+{
+    const cGame* game = cGame::getInstance();
+    return game ? game->spareLevelOf(m_spare_experience) : 0;
 }

@@ -208,6 +208,15 @@ struct sGameState
     // Units of all products in the warehouse (saturating).
     std::int32_t getTotalStock() const;
 
+    // ---- levels -----------------------------------------------------------------------------------
+    // The level of each branch from its points, on the game object's ladders (Game.xml); 0 while no
+    // game runs. The production-building level is of one product's points.
+    std::int32_t getFarmLevel() const;
+    std::int32_t getMarketLevel() const;
+    std::int32_t getManufactureLevel() const;
+    std::int32_t getProductBuildingLevel(std::int32_t product) const;
+    std::int32_t getSpareLevel() const;
+
     // ---- the record ------------------------------------------------------------------------------
 
     std::array<std::wstring, 7> m_texts;

@@ -1,5 +1,7 @@
 #include "game/progression/sLevelAvailableEvent.h"
 
+#include <algorithm>
+
 #include "engine/kernel/iTime.h"
 #include "game/core/cSaveReader.h"
 #include "game/core/cSaveWriter.h"
@@ -83,13 +85,15 @@ void sLevelAvailableEvent::write(cSaveWriter& out) const
     out.writeInt(manufacture_level);
     out.writeInt(market_level);
     out.writeInt(farm_level);
-    out.writeUInt(static_cast<std::uint32_t>(nested_events.size()));
-    for (const std::unique_ptr<sBaseEvent>& event : nested_events)
+    // Written up to the cap the reader accepts.
+    const std::size_t count = std::min<std::size_t>(nested_events.size(), kMaxNestedEvents);
+    out.writeUInt(static_cast<std::uint32_t>(count));
+    for (std::size_t i = 0; i < count; ++i)
     {
-        out.writeInt(event->type);
-        event->write(out);
+        out.writeInt(nested_events[i]->type);
+        nested_events[i]->write(out);
     }
-    out.writeUInt(static_cast<std::uint32_t>(next_nested));
+    out.writeUInt(static_cast<std::uint32_t>(std::min(next_nested, count)));
 }
 
 void sLevelAvailableEvent::read(cSaveReader& in)

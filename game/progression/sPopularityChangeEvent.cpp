@@ -1,5 +1,6 @@
 #include "game/progression/sPopularityChangeEvent.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/core/cSaveReader.h"
@@ -35,9 +36,11 @@ std::vector<sPopularityChangeEvent::sEntry> readEntries(cSaveReader& in)
 
 void writeEntries(cSaveWriter& out, const std::vector<sPopularityChangeEvent::sEntry>& entries)
 {
-    out.writeUInt(static_cast<std::uint32_t>(entries.size()));
-    for (const sPopularityChangeEvent::sEntry& entry : entries)
+    const std::size_t count = std::min<std::size_t>(entries.size(), sPopularityChangeEvent::kMaxEntries);
+    out.writeUInt(static_cast<std::uint32_t>(count));
+    for (std::size_t i = 0; i < count; ++i)
     {
+        const sPopularityChangeEvent::sEntry& entry = entries[i];
         out.writeInt(entry.product);
         out.writeInt(entry.value);
         out.writeFloat(entry.demand);

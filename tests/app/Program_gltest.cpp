@@ -50,10 +50,10 @@ TEST(ProgramOnScreen, AKeystrokeBringsTheSecondLogoOnScreen)
         EXPECT_NEAR(p[1], g, 12) << what << " at " << x << "," << y;
         EXPECT_NEAR(p[2], b, 12) << what << " at " << x << "," << y;
     };
-    // The second logo: 640 x 400 in the centre (80..720, 100..500), blue inside a dark blue border.
-    expectColour(140, 140, 0x1F, 0x5F, 0xA8, "the second logo's face");
-    expectColour(660, 460, 0x1F, 0x5F, 0xA8, "the second logo's face");
-    expectColour(84, 300, 0x0E, 0x2F, 0x55, "the second logo's border");
+    // The second logo: 640 x 400 in the centre (80..720, 100..500), blue inside a dark brown border.
+    expectColour(140, 140, 0x3B, 0x82, 0xD6, "the second logo's face");
+    expectColour(660, 460, 0x3B, 0x82, 0xD6, "the second logo's face");
+    expectColour(84, 300, 0x3B, 0x2A, 0x1A, "the second logo's border");
     // Around it the screen is black: the first logo (800 x 600, green) is gone.
     expectColour(40, 40, 0, 0, 0, "the screen around the logo");
     expectColour(760, 560, 0, 0, 0, "the screen around the logo");

@@ -1,6 +1,17 @@
 #include "tests/support/ProgramRoad.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/devices/cInput.h"
+#include "engine/devices/graphics/cTexture.h"
+#include "engine/kernel/TextUtils.h"
+#include "engine/kernel/ValueParsing.h"
+#include "engine/kernel/iFileManager.h"
+#include "engine/kernel/iResourceManager.h"
+#include "engine/kernel/iXML.h"
+#include "engine/ui/cControl.h"
+#include "engine/ui/cViewRegistry.h"
 #include "engine/kernel/iLogic.h"
 #include "engine/kernel/iTime.h"
 #include "platform/Paths.h"
@@ -34,6 +45,17 @@ void ProgramRoad::copyEngineData()
     copyData("sys/constants.xml");
     copyData("sys/settings.xml");
     copyData("sys/strings.xml");
+}
+
+std::filesystem::path ProgramRoad::userFile(const std::string& name)
+{
+    const Engine::iFileManager* files = Engine::iFileManager::getInstance();
+    return files ? fs::path(wideToUtf8(files->getUserFolder())) / name : fs::path(name);
+}
+
+void ProgramRoad::copyShippedData()
+{
+    fs::copy(fs::path(FARM_DATA_DIR), dataFolder(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
 sEngineStartParams& ProgramRoad::params(platform::ScriptedWindow* window)
@@ -73,6 +95,111 @@ platform::input::InputDevices* keyboard()
 }
 
 } // namespace
+
+float ProgramRoad::now()
+{
+    const Engine::iTime* clock = Engine::iTime::getInstance();
+    return clock ? clock->getTime() : 0.0f;
+}
+
+void ProgramRoad::moveMouse(const Vector2& point)
+{
+    m_window->setCursor(int(std::lround(point.x)), int(std::lround(point.y)));
+    if (platform::input::InputDevices* devices = keyboard())
+        devices->mouseMotion(1, 0, 0);
+    frame();
+}
+
+void ProgramRoad::pressMouse()
+{
+    if (platform::input::InputDevices* devices = keyboard())
+        devices->mouseButton(0, true, 0);
+    frame();
+}
+
+void ProgramRoad::releaseMouse()
+{
+    if (platform::input::InputDevices* devices = keyboard())
+        devices->mouseButton(0, false, 0);
+    frame();
+}
+
+void ProgramRoad::clickAt(const Vector2& point)
+{
+    moveMouse(point);
+    pressMouse();
+    releaseMouse();
+}
+
+void ProgramRoad::click(const Engine::cControl* control)
+{
+    if (control)
+        clickAt(control->getPosition());
+}
+
+Engine::cControl* ProgramRoad::findElement(const std::string& layout, const std::string& element) const
+{
+    Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
+    Engine::iXML* root = resources ? resources->getXML(layout) : nullptr;
+    if (!root)
+        return nullptr;
+    // The first element of that name anywhere in the layout.
+    std::vector<Engine::iXML*> open{root};
+    Engine::iXML* found = nullptr;
+    while (!open.empty() && !found)
+    {
+        Engine::iXML* node = open.back();
+        open.pop_back();
+        for (std::size_t i = node->getChildCount(); i-- > 0;)
+        {
+            Engine::iXML* child = nullptr;
+            std::string name;
+            if (!node->getChildAt(i, child, &name) || !child)
+                continue;
+            if (name == element)
+                found = child;
+            open.push_back(child);
+        }
+    }
+    Vector2 position;
+    std::string picture;
+    if (found)
+    {
+        parseVector2(position, found->getAttribute(L"position"));
+        picture = wideToNarrow(found->getAttribute(L"Picture"));
+        toLowerA(picture);
+    }
+    root->release();
+    if (!found)
+        return nullptr;
+    for (Engine::cView* view : Engine::cViewRegistry::get().drawOrder())
+    {
+        auto* control = dynamic_cast<Engine::cControl*>(view);
+        if (!control || !control->isVisible() || control->getPosition() != position)
+            continue;
+        const Engine::cTexture* texture = control->getPicture();
+        if (picture.empty() || (texture && texture->getFileName() == picture))
+            return control;
+    }
+    return nullptr;
+}
+
+bool ProgramRoad::clickElement(const std::string& layout, const std::string& element)
+{
+    Engine::cControl* control = findElement(layout, element);
+    click(control);
+    return control != nullptr;
+}
+
+void ProgramRoad::type(const std::wstring& text)
+{
+    Engine::iInput* input = Engine::iInput::getInstance();
+    if (!input)
+        return;
+    for (const wchar_t unit : text)
+        input->pushChar(char16_t(unit));
+    frame();
+}
 
 void ProgramRoad::pressKey(int code)
 {

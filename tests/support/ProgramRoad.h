@@ -3,9 +3,15 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/kernel/Vector2.h"
 #include "engine/kernel/sEngineStartParams.h"
 #include "platform/FakeClock.h"
 #include "tests/support/TempDir.h"
+
+namespace Engine
+{
+class cControl;
+}
 
 namespace platform
 {
@@ -16,8 +22,12 @@ namespace test
 {
 
 // The start of the program's road for tests: a data folder of the test's own (copied piece by piece
-// from the build's), a temporary user folder, a scripted window and a fake clock that moves by the
-// frame clock's paced sleeps only. The single-instance check is off, so tests run side by side.
+// from the build's, or the whole shipped data folder), a temporary user folder, a scripted window
+// (drawn on the recording device) and a fake clock that moves by the frame clock's paced sleeps only.
+// The single-instance check is off, so tests run side by side.
+//
+// Once the engine runs, the road plays like a player: it clicks controls (found by their element
+// names in a layout file, or handed over), types, presses keys and runs frames.
 class ProgramRoad
 {
 public:
@@ -28,7 +38,11 @@ public:
     void copyData(const std::string& name);
     // The files the engine needs to start: sys/constants.xml, sys/settings.xml, sys/strings.xml.
     void copyEngineData();
+    // The whole data folder the build assembled, as the game ships it.
+    void copyShippedData();
     std::filesystem::path dataFolder() const { return m_dir.path() / "Data"; }
+    // The path on disk of a file of the running engine's user folder (a name as the file manager takes it).
+    static std::filesystem::path userFile(const std::string& name);
     // The temporary XDG data folder: the engine's user folder lies beneath it.
     std::filesystem::path userFolder() const { return m_xdg.path(); }
 
@@ -46,6 +60,30 @@ public:
     static void pressKey(int code);
     static void holdKey(int code);
 
+    // The cursor goes to the point (virtual units: the window is 800 x 600) and the mouse reports a
+    // move; then one frame.
+    void moveMouse(const Vector2& point);
+    // The primary button goes down (up) at the cursor; then one frame.
+    void pressMouse();
+    void releaseMouse();
+    // Move, press and release over the point, a frame each.
+    void clickAt(const Vector2& point);
+    // clickAt the control's centre.
+    void click(const Engine::cControl* control);
+    // The shown control made from the element of that name in the layout file (of the data folder):
+    // the one standing at the element's position with the element's picture. Null when none is shown.
+    Engine::cControl* findElement(const std::string& layout, const std::string& element) const;
+    // Clicks the control findElement answers; false, clicking nothing, when there is none.
+    bool clickElement(const std::string& layout, const std::string& element);
+    // Types the text (one UTF-16 unit after the other), read by one frame.
+    static void type(const std::wstring& text);
+    // Frames until the condition holds or the frame clock has moved the given seconds on; answers
+    // the condition.
+    template <class Condition> static bool runUntil(Condition condition, float seconds = 30.0f);
+
+    // The frame clock's time in seconds (0 without an engine).
+    static float now();
+
 private:
     ScopedXdgHome m_xdg;
     TempDir m_dir;
@@ -54,5 +92,17 @@ private:
     platform::ScriptedWindow* m_window = nullptr;
     platform::FakeClock m_clock;
 };
+
+template <class Condition> bool ProgramRoad::runUntil(Condition condition, float seconds)
+{
+    const float end = now() + seconds;
+    for (int frames = 0; frames < 1000000 && !condition(); ++frames)
+    {
+        if (now() > end)
+            break;
+        frame();
+    }
+    return condition();
+}
 
 } // namespace test

@@ -137,9 +137,9 @@ TEST_F(GlProfileScreen, TheSelectionScreenShowsItsPanelsAndTwoPlayers)
     ASSERT_TRUE(graphics->getDevice().readPixels(0, 0, 800, 600, m_pixels));
     ASSERT_EQ(m_pixels.size(), std::size_t(800) * 600 * 4);
 
-    // The colours of the pictures the build made (tools/pictures.txt).
+    // The flat middles of the pictures the build drew (data/art/ui/).
     expectColour(100, 300, {0x6F, 0xA8, 0x5A}, "background");
-    expectColour(230, 60, {0xF2, 0xC1, 0x4E}, "logo");
+    expectColour(230, 60, {0xA4, 0x7B, 0x4A}, "logo");
     expectColour(245, 330, {0xF3, 0xE6, 0xC4}, "list panel");
     expectColour(260, 150, {0xE9, 0xD9, 0xAE}, "first row");
     expectColour(260, 190, {0xE9, 0xD9, 0xAE}, "second row");

@@ -94,28 +94,28 @@ TEST_F(DemoOnScreen, ThePanelsTheTipAndTheButtonsAreDrawn)
     ASSERT_NE(screen.skinned, nullptr);
     screen.fading->setAlpha(0.0f); // as the game's panels start
     frame();
-    expectColour(40, 560, 0xDCE8D0, "the back panel's picture");
-    expectColour(65, 105, 0xDCE8D0, "the fading panel, transparent before its fade-in");
-    expectColour(330, 482, 0xC0392B, "the skinned button's first skin");
+    expectColour(40, 560, 0x6FA85A, "the back panel's picture");
+    expectColour(65, 105, 0x6FA85A, "the fading panel, transparent before its fade-in");
+    expectColour(330, 500, 0xC0392B, "the skinned button's first skin");
 
     demotest::startDemo(screen);
     for (int i = 0; i < 30; ++i)
         frame();
-    expectColour(40, 560, 0xDCE8D0, "the back panel's picture");
+    expectColour(40, 560, 0x6FA85A, "the back panel's picture");
     expectColour(65, 105, 0xF3E6C4, "the fading panel");
-    expectColour(465, 105, 0xC9DDF2, "the sliding panel at its work place");
+    expectColour(465, 105, 0x8EC5EA, "the sliding panel at its work place");
     expectColour(232, 272, 0xFFF7B0, "the tip");
     expectColour(548, 400, 0xA47B4A, "the composite button");
-    expectColour(650, 356, 0xE03030, "the composite button's sign");
-    expectColour(330, 482, 0x3B82D6, "the skinned button's second skin");
+    expectColour(650, 356, 0xC0392B, "the composite button's sign");
+    expectColour(330, 500, 0x3B82D6, "the skinned button's second skin");
 
     screen.sliding->slide(Engine::cMovableBack::SlideOut, screen.sliding->getWorkPlace(),
                           screen.sliding->getHiddenPlace());
     screen.tip_button->onMouseLeave();
     for (int i = 0; i < 10; ++i)
         frame();
-    expectColour(465, 105, 0xDCE8D0, "the sliding panel gone");
-    expectColour(232, 272, 0xDCE8D0, "the tip gone");
+    expectColour(465, 105, 0x6FA85A, "the sliding panel gone");
+    expectColour(232, 272, 0x6FA85A, "the tip gone");
 }
 
 } // namespace

@@ -251,6 +251,30 @@ TEST_F(Experience, AFarmLevelMarksWhatItUnlocks)
     EXPECT_EQ(state().m_new_marks[sGameState::kMarkSeeds + 1], 0);
 }
 
+TEST_F(Experience, TheStateAnswersItsLevelsFromTheLadders)
+{
+    const struct
+    {
+        int points;
+        int farm;
+        int market;
+    } cases[] = {{0, 1, 1}, {100, 2, 2}, {299, 2, 2}, {300, 3, 2}, {900, 4, 2}, {100000, 4, 2}};
+    for (const auto& c : cases)
+    {
+        state().m_farm_experience = c.points;
+        state().m_market_experience = c.points;
+        EXPECT_EQ(state().getFarmLevel(), c.farm) << c.points;
+        EXPECT_EQ(state().getMarketLevel(), c.market) << c.points;
+    }
+    state().m_manufacture_experience = 150;
+    EXPECT_EQ(state().getManufactureLevel(), 2);
+    EXPECT_EQ(state().getProductBuildingLevel(51), 1) << "an empty production ladder: level 1";
+    EXPECT_EQ(state().getProductBuildingLevel(500), 1);
+    EXPECT_EQ(state().getSpareLevel(), 0);
+    delete cGame::getInstance();
+    EXPECT_EQ(state().getFarmLevel(), 0) << "no game, no ladders";
+}
+
 TEST_F(Experience, PointsSaturateAndProductExperienceStaysInItsList)
 {
     state().m_farm_experience = INT_MAX - 5;

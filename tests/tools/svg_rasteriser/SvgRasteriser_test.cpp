@@ -233,4 +233,39 @@ TEST_F(SvgRasteriser, WrongArgumentsAndUnreadableSourcesAreRefused)
     EXPECT_NE(errors.find("lies outside the art folder"), std::string::npos) << errors;
 }
 
+// The whole number of an attribute in the first tag of an SVG file: <svg ... width="360" ...>.
+int rootAttribute(const std::string& text, const std::string& name)
+{
+    const std::size_t root = text.find("<svg");
+    const std::size_t at = text.find(" " + name + "=\"", root);
+    return at == std::string::npos || at > text.find('>', root) ? -1 : std::atoi(text.c_str() + at + name.size() + 3);
+}
+
+// The build drew every source of data/art (but the shared pieces) into the data folder, at its size.
+TEST(ShippedPictures, EverySourceIsInTheDataFolderAtItsStatedSize)
+{
+    const fs::path art = fs::path(FARM_SOURCE_DIR) / "data/art";
+    int pictures = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(art))
+    {
+        const std::string source = fs::relative(entry.path(), art).generic_string();
+        if (entry.path().extension() != ".svg" || source.rfind("common/", 0) == 0)
+            continue;
+        std::string picture = source.substr(0, source.size() - 4);
+        if (fs::path(picture).extension() != ".jpg")
+            picture += ".png";
+        const std::string text = test::readFile(entry.path());
+        const std::string bytes = test::readFile(fs::path(FARM_DATA_DIR) / picture);
+        platform::images::Image image;
+        std::string error;
+        ASSERT_TRUE(platform::images::decodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                                                  image, error))
+            << picture << ": " << error;
+        EXPECT_EQ(int(image.width), rootAttribute(text, "width")) << picture;
+        EXPECT_EQ(int(image.height), rootAttribute(text, "height")) << picture;
+        ++pictures;
+    }
+    EXPECT_GE(pictures, 30);
+}
+
 } // namespace

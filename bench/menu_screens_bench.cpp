@@ -1,0 +1,165 @@
+// Building the main menu, the options, the in-game menu and the help from their shipped layouts (the
+// layout trees and pictures already cached, as from the second opening on), each against raw expat
+// parsing the same layout file with empty handlers. Goal: under 2 ms a screen.
+//
+// Runs on the recording device over the build's data folder, with the user folder in a temporary
+// folder.
+
+#include <benchmark/benchmark.h>
+
+#include <expat.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/kernel/iEngine.h"
+#include "engine/kernel/sEngineStartParams.h"
+#include "engine/ui/cView.h"
+#include "game/core/cGameMenu.h"
+#include "game/core/cHelp.h"
+#include "game/core/cMainMenu.h"
+#include "game/core/cOptions.h"
+#include "platform/FakeClock.h"
+#include "platform/Paths.h"
+#include "platform/ScriptedWindow.h"
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+struct sScreen
+{
+    const char* name;
+    const char* layout;
+    std::function<void()> build;
+};
+
+const std::vector<sScreen>& screens()
+{
+    static const std::vector<sScreen> list = {
+        {"main_menu", "UI/MainMenu.xml", [] { delete new cMainMenu(); }},
+        {"options", "UI/Options.xml", [] { delete new cOptions(); }},
+        {"in_game_menu", "UI/GameMenu.xml", [] { delete new cGameMenu(nullptr); }},
+        {"help", "UI/Help.xml", [] { delete new cHelp(nullptr); }},
+    };
+    return list;
+}
+
+fs::path dataFolder()
+{
+    return fs::path(platform::programFilePath()).parent_path().parent_path() / "Data";
+}
+
+std::string fileBytes(const char* layout)
+{
+    std::ifstream file(dataFolder() / layout, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+void XMLCALL emptyStart(void*, const XML_Char*, const XML_Char**) {}
+void XMLCALL emptyEnd(void*, const XML_Char*) {}
+void XMLCALL emptyText(void*, const XML_Char*, int) {}
+
+bool rawExpat(const std::string& text)
+{
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    XML_SetElementHandler(parser, emptyStart, emptyEnd);
+    XML_SetCharacterDataHandler(parser, emptyText);
+    const bool ok = XML_Parse(parser, text.data(), static_cast<int>(text.size()), XML_TRUE) == XML_STATUS_OK;
+    XML_ParserFree(parser);
+    return ok;
+}
+
+void buildScreen(const sScreen& screen)
+{
+    screen.build();
+    // Whatever the screen queued for the end of a frame goes too.
+    Engine::cView::deleteQueued();
+}
+
+void BM_RawExpat(benchmark::State& state)
+{
+    const std::string text = fileBytes(screens()[std::size_t(state.range(0))].layout);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rawExpat(text));
+    state.SetLabel(screens()[std::size_t(state.range(0))].name);
+}
+BENCHMARK(BM_RawExpat)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+void BM_BuildScreen(benchmark::State& state)
+{
+    const sScreen& screen = screens()[std::size_t(state.range(0))];
+    for (auto _ : state)
+        buildScreen(screen);
+    state.SetLabel(screen.name);
+}
+BENCHMARK(BM_BuildScreen)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The engine's user folder goes to a temporary folder; the data folder is the build's.
+    char user_template[] = "/tmp/menu_bench_XXXXXX";
+    const char* user = mkdtemp(user_template);
+    if (!user)
+        return 1;
+    setenv("XDG_DATA_HOME", user, 1);
+    platform::FakeClock clock;
+    sEngineStartParams params;
+    params.window = new platform::ScriptedWindow;
+    params.data_folder = "../Data";
+    params.single_instance = 0;
+    params.no_sound = 1;
+    params.clock = &clock;
+    Engine::iEngine* engine = Engine::createEngine(&params);
+    // The first opening reads the layouts and pictures into the cache.
+    for (const sScreen& screen : screens())
+        buildScreen(screen);
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    // The two measures take turns, so a burst of load on the machine meets both; each keeps its best.
+    for (const sScreen& screen : screens())
+    {
+        const std::string text = fileBytes(screen.layout);
+        double raw = 1e30;
+        double build = 1e30;
+        for (int run = 0; run < 200; ++run)
+        {
+            auto start = Clock::now();
+            benchmark::DoNotOptimize(rawExpat(text));
+            raw = std::min(raw, secondsSince(start));
+            start = Clock::now();
+            buildScreen(screen);
+            build = std::min(build, secondsSince(start));
+        }
+        std::printf("%-13s raw expat %.3f ms, screen %.3f ms: ratio %.1f (goal: screen under 2 ms)\n", screen.name,
+                    raw * 1e3, build * 1e3, build / raw);
+    }
+    delete engine;
+    fs::remove_all(user);
+    return 0;
+}

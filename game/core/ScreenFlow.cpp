@@ -1,0 +1,117 @@
+#include "game/core/ScreenFlow.h"
+
+#include <string>
+
+#include "engine/kernel/cProfile.h"
+#include "engine/ui/cNewProfile.h"
+#include "engine/ui/cSelectProfile.h"
+#include "game/core/cConnecting.h"
+#include "game/core/cCredits.h"
+#include "game/core/cGame.h"
+#include "game/core/cGameMenu.h"
+#include "game/core/cHelp.h"
+#include "game/core/cLogout.h"
+#include "game/core/cOptions.h"
+#include "game/core/cSuggestionManager.h"
+#include "game/progression/cAwards.h"
+#include "game/core/ViewDeletion.h"
+#include "game/core/cGameNewProfile.h"
+#include "game/core/cLogLoad.h"
+#include "game/core/cMainMenu.h"
+
+namespace
+{
+
+constexpr unsigned kMenuChunk = 3;
+
+} // namespace
+
+void onSplashProfileExists()
+{
+    const std::wstring current = Engine::cProfile::readCurrentUser();
+    // A list that names nobody (every player deleted, or a list that cannot be read) leads to the
+    // new-player dialog, never to a menu without a player.
+    if (current.empty())
+    {
+        onSplashNoProfile();
+        return;
+    }
+    delete Engine::cProfile::getInstance();
+    new Engine::cProfile(current);
+    new cLogLoad(cLogLoad::kMainMenuLog, &openMainMenu, kMenuChunk, cLogLoad::MusicMenu, 0);
+}
+
+void onSplashNoProfile()
+{
+    new cLogLoad(cLogLoad::kMainMenuLog, &openFirstProfileDialog, kMenuChunk, cLogLoad::MusicMenu, 0);
+}
+
+void openFirstProfileDialog()
+{
+    showFixedBack();
+    auto* dialog = new cGameNewProfile();
+    dialog->setOnOk(&onFirstProfileDone);
+    dialog->hide();
+    dialog->fadeIn();
+    dialog->enable();
+}
+
+void openMainMenu()
+{
+    cMainMenu* menu = cMainMenu::getInstance();
+    if (!menu)
+        menu = new cMainMenu();
+    menu->hide();
+    menu->show();
+    menu->refresh();
+}
+
+void onFirstProfileDone()
+{
+    cMainMenu* menu = cMainMenu::getInstance();
+    if (!menu)
+        menu = new cMainMenu();
+    menu->fadeIn();
+    menu->enable();
+    menu->refresh();
+}
+
+void startGame()
+{
+    new cGame();
+}
+
+void closeGameLater()
+{
+    cGame* game = cGame::getInstance();
+    if (!game)
+        return;
+    // Nothing of the game moves or takes input in the rest of this frame.
+    game->disable();
+    game->absoluteDisable();
+    game->hide();
+    deleteViewLater(game);
+}
+
+// The HUD's scene buttons follow the pause once the HUD is part of the game.
+void refreshGameScene() {}
+
+void closeAllScreens()
+{
+    closeExitQuestion();
+    closeLeaveQuestion();
+    delete cAwards::getInstance();
+    delete cHelp::getInstance();
+    delete cOptions::getInstance();
+    delete cCredits::getInstance();
+    delete cConnecting::getInstance();
+    delete cLogout::getInstance();
+    delete Engine::cSelectProfile::getInstance();
+    delete Engine::cNewProfile::getInstance();
+    delete cGameMenu::getInstance();
+    delete cMainMenu::getInstance();
+    delete getFixedBack();
+    delete cLogLoad::getInstance();
+    delete cSuggestionManager::getInstance();
+    cLogLoad::stopMusic();
+}

@@ -1,0 +1,19 @@
+#include "game/core/cGameSelectProfile.h"
+
+#include "game/core/ProfileSave.h"
+
+cGameSelectProfile::cGameSelectProfile(bool hide_exit) : Engine::cSelectProfile(hide_exit, true) {}
+
+cGameSelectProfile::~cGameSelectProfile() = default;
+
+void cGameSelectProfile::onOk()
+{
+    if (getName().empty())
+        return;
+    const Callback continuation = getOkCallback();
+    setOkCallback(nullptr);
+    Engine::cSelectProfile::onOk();
+    setOkCallback(continuation);
+    ensureProfileSave();
+    fireOnOk();
+}

@@ -1,0 +1,20 @@
+#include "game/core/cProgressScreen.h"
+
+#include "engine/kernel/iXML.h"
+#include "engine/ui/ResourceReport.h"
+#include "game/core/LayoutFile.h"
+#include "engine/ui/cProgressFloat.h"
+
+cProgressScreen::cProgressScreen(Engine::cView* parent, const char* layout)
+    : Engine::cBack(parent), m_bar(new Engine::cProgressFloat(this))
+{
+    loadLayoutFile(layout, [this](const Engine::iXML& node) { load(node); });
+}
+
+cProgressScreen::~cProgressScreen() = default;
+
+void cProgressScreen::load(const Engine::iXML& node)
+{
+    Engine::cBack::load(node);
+    Engine::loadChild(node, "Progress", *m_bar);
+}

@@ -1,0 +1,576 @@
+// The main menu, the in-game menu and the dialogs they open, on a running engine over the shipped data
+// folder, with scripted clicks and keys on the recording device and the fake clock.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/Program.h"
+#include "engine/devices/cSound.h"
+#include "engine/devices/iSoundManager.h"
+#include "engine/kernel/iSettings.h"
+#include "engine/kernel/iEngine.h"
+#include "engine/kernel/cEngine.h"
+#include "engine/kernel/cProfile.h"
+#include "engine/ui/cCheckButton.h"
+#include "engine/ui/cListBox.h"
+#include "engine/ui/cPicture.h"
+#include "engine/ui/cProgressFloat.h"
+#include "engine/ui/cScrollBox.h"
+#include "engine/ui/cSelectProfile.h"
+#include "engine/ui/cTextAnimButton.h"
+#include "engine/ui/cTextLine.h"
+#include "engine/ui/cYesNo.h"
+#include "game/core/GameRules.h"
+#include "game/core/SaveGame.h"
+#include "game/core/ScreenFlow.h"
+#include "game/core/sGameState.h"
+#include "game/core/cConnecting.h"
+#include "game/core/cCredits.h"
+#include "game/core/cGame.h"
+#include "game/core/cGameMenu.h"
+#include "game/core/cHelp.h"
+#include "game/core/cLogLoad.h"
+#include "game/core/cLogout.h"
+#include "game/core/cMainMenu.h"
+#include "game/core/cOptions.h"
+#include "game/core/cYesNoExit.h"
+#include "game/progression/cAwards.h"
+#include "platform/ScriptedWindow.h"
+#include "tests/support/ProgramRoad.h"
+#include "tests/support/TempDir.h"
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using test::ProgramRoad;
+
+constexpr int kEscape = 1;
+constexpr int kEnter = 28;
+
+// Frames until the view has finished fading (in or out).
+template <class View> void settle(View* view)
+{
+    ProgramRoad::runUntil([view] { return !Engine::cView::exists(view) || !view->isFading(); }, 5.0f);
+    ProgramRoad::frame();
+}
+
+// The engine over the shipped data with a player.
+class MenuScreens : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setenv("BRONTEL_MESSAGEBOX", "stderr", 1);
+        road.copyShippedData();
+    }
+    void TearDown() override { shutdown(); }
+
+    void start()
+    {
+        Engine::createEngine(&road.params());
+        new Engine::cProfile(L"Anna");
+    }
+
+    cMainMenu* startAtTheMenu()
+    {
+        start();
+        openMainMenu();
+        ProgramRoad::frame();
+        return cMainMenu::getInstance();
+    }
+
+    // A game with the in-game menu open, as the HUD's button leaves it.
+    cGameMenu* startInTheGameMenu()
+    {
+        start();
+        new cGame();
+        auto* menu = new cGameMenu(nullptr);
+        cGame::getInstance()->setPause(true);
+        menu->fadeIn();
+        menu->enable();
+        settle(menu);
+        return menu;
+    }
+
+    ProgramRoad road;
+};
+
+// ---- main menu
+
+TEST_F(MenuScreens, TheMainMenuShowsThePlayerAndRefillsAnEmptiedName)
+{
+    cMainMenu* menu = startAtTheMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(menu->isEnabled());
+    EXPECT_EQ(menu->getUserName()->getText(), L"Anna");
+    EXPECT_FALSE(menu->getOnlineButton()->isVisible()) << "the game plays offline";
+    EXPECT_NE(getFixedBack(), nullptr);
+    menu->getUserName()->setText(L"");
+    ProgramRoad::frame();
+    EXPECT_EQ(menu->getUserName()->getText(), L"Anna");
+}
+
+struct LeaveCase
+{
+    const char* name;
+    bool by_escape;
+};
+
+class LeavingTheProgram : public MenuScreens, public ::testing::WithParamInterface<LeaveCase>
+{
+};
+
+TEST_P(LeavingTheProgram, ExitOrEscapeAsksWithTheMenuDisabledAndNoComesBack)
+{
+    cMainMenu* menu = startAtTheMenu();
+    if (GetParam().by_escape)
+        ProgramRoad::pressKey(kEscape);
+    else
+        road.click(menu->getExitButton());
+    ProgramRoad::frame();
+    cYesNoExit* question = getExitQuestion();
+    ASSERT_NE(question, nullptr);
+    EXPECT_FALSE(menu->isEnabled());
+    settle(question);
+    ProgramRoad::pressKey(kEscape);
+    ProgramRoad::frame();
+    EXPECT_EQ(getExitQuestion(), question) << "Escape does not reach the menu while it asks";
+
+    road.click(question->getNoButton());
+    settle(question);
+    EXPECT_EQ(getExitQuestion(), nullptr) << "No closes the question";
+    settle(menu);
+    EXPECT_TRUE(menu->isEnabled());
+    EXPECT_TRUE(menu->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Game, LeavingTheProgram,
+                         ::testing::Values(LeaveCase{"exit_button", false}, LeaveCase{"escape", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MenuScreens, EachDialogOfTheMenuOpensOnceAndBringsTheMenuBack)
+{
+    cMainMenu* menu = startAtTheMenu();
+    cMainMenu::onOptions(nullptr);
+    cMainMenu::onOptions(nullptr);
+    ASSERT_NE(cOptions::getInstance(), nullptr);
+    EXPECT_EQ(cOptions::getInstance()->getReturnView(), menu);
+    settle(cOptions::getInstance());
+    road.click(cOptions::getInstance()->getOkButton());
+    settle(cOptions::getInstance());
+    EXPECT_EQ(cOptions::getInstance(), nullptr);
+    EXPECT_TRUE(menu->isVisible());
+
+    cMainMenu::onCredits(nullptr);
+    cMainMenu::onCredits(nullptr);
+    ASSERT_NE(cCredits::getInstance(), nullptr);
+    settle(cCredits::getInstance());
+    road.click(cCredits::getInstance()->getReturnButton());
+    settle(cCredits::getInstance());
+    EXPECT_EQ(cCredits::getInstance(), nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(menu->isEnabled());
+
+    cMainMenu::onChangeUser(nullptr);
+    cMainMenu::onChangeUser(nullptr);
+    ASSERT_NE(Engine::cSelectProfile::getInstance(), nullptr);
+    EXPECT_FALSE(menu->isEnabled());
+
+    delete Engine::cSelectProfile::getInstance();
+    sGameState::instance()->m_money = 42;
+    ASSERT_TRUE(saveGame());
+    sGameState::instance()->m_money = 0;
+    cMainMenu::onAwards(nullptr);
+    EXPECT_EQ(sGameState::instance()->m_money, 42) << "the awards show the stored game";
+    ASSERT_NE(cAwards::getInstance(), nullptr);
+    cMainMenu::onAwards(nullptr);
+    settle(menu);
+    ProgramRoad::runSeconds(1.0f);
+    EXPECT_EQ(cAwards::getInstance(), nullptr) << "the awards return";
+    EXPECT_TRUE(menu->isVisible());
+}
+
+TEST_F(MenuScreens, ChoosingAnotherRowThenLeavingTheSelectionShowsThatPlayer)
+{
+    start();
+    delete Engine::cProfile::getInstance();
+    new Engine::cProfile(L"Bob");
+    delete Engine::cProfile::getInstance();
+    new Engine::cProfile(L"Anna");
+    openMainMenu();
+    cMainMenu* menu = cMainMenu::getInstance();
+    ProgramRoad::frame();
+
+    road.click(menu->getChangeUserButton());
+    auto* dialog = Engine::cSelectProfile::getInstance();
+    ASSERT_NE(dialog, nullptr);
+    settle(dialog);
+    // The rows are in name order: Anna, Bob.
+    road.click(dialog->getList()->getRow(1));
+    EXPECT_EQ(Engine::cProfile::getInstance()->getName(), L"Bob") << "a row click switches at once";
+    ProgramRoad::pressKey(kEscape);
+    ProgramRoad::frame();
+    settle(menu);
+    EXPECT_EQ(menu->getUserName()->getText(), L"Bob") << "the menu shows who will play";
+}
+
+TEST_F(MenuScreens, StartClosesTheMenuAndTheBackgroundAndLoadsTheGame)
+{
+    cMainMenu* menu = startAtTheMenu();
+    cMainMenu::onStart(menu->getStartButton());
+    EXPECT_FALSE(menu->isVisible());
+    ASSERT_NE(cLogLoad::getInstance(), nullptr);
+    EXPECT_EQ(cLogLoad::getMusicSound()->getFileName(), "sounds/music_game.ogg");
+    ProgramRoad::frame();
+    EXPECT_FALSE(Engine::cView::exists(menu)) << "deleted at the end of the frame";
+    EXPECT_EQ(getFixedBack(), nullptr);
+    ASSERT_TRUE(ProgramRoad::runUntil([] { return cGame::getInstance() != nullptr; }));
+}
+
+// ---- in-game menu
+
+struct ContinueCase
+{
+    const char* name;
+    int key; // 0: the button
+};
+
+class ContinuingTheGame : public MenuScreens, public ::testing::WithParamInterface<ContinueCase>
+{
+};
+
+TEST_P(ContinuingTheGame, ContinueEscapeOrEnterReleasesThePauseOnce)
+{
+    cGameMenu* menu = startInTheGameMenu();
+    ASSERT_TRUE(cGame::getInstance()->isPaused());
+    if (GetParam().key)
+        ProgramRoad::pressKey(GetParam().key);
+    else
+        road.click(menu->getButton(cGameMenu::Continue));
+    ProgramRoad::frame();
+    EXPECT_FALSE(cGame::getInstance()->isPaused());
+    settle(menu);
+    EXPECT_FALSE(menu->isVisible());
+    // The faded menu hears no more keys: a second Escape would release a pause nobody raised.
+    ProgramRoad::pressKey(kEscape);
+    ProgramRoad::pressKey(kEnter);
+    ProgramRoad::frame();
+    EXPECT_FALSE(cGame::getInstance()->isPaused());
+    cGame::getInstance()->setPause(true);
+    EXPECT_TRUE(cGame::getInstance()->isPaused()) << "the counter stood at 0";
+}
+
+INSTANTIATE_TEST_SUITE_P(Game, ContinuingTheGame,
+                         ::testing::Values(ContinueCase{"button", 0}, ContinueCase{"escape", kEscape},
+                                           ContinueCase{"enter", kEnter}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MenuScreens, TheInGameMenuStandsAtItsOfflinePlacesWithoutTheRating)
+{
+    cGameMenu* menu = startInTheGameMenu();
+    EXPECT_FALSE(menu->getButton(cGameMenu::Rating)->isVisible());
+    for (int i = 0; i < cGameMenu::ButtonCount; ++i)
+        EXPECT_EQ(menu->getButton(i)->getPosition(), menu->getPlace(i)) << i;
+    EXPECT_EQ(menu->getPlace(cGameMenu::Continue), Vector2(400.0f, 185.0f));
+    EXPECT_FALSE(menu->getExitText().empty());
+}
+
+TEST_F(MenuScreens, WithoutOfflinePlacesEveryButtonGoesToTheCorner)
+{
+    std::string layout = test::readFile(road.dataFolder() / "UI/GameMenu.xml");
+    layout.erase(layout.find("<OfflinePoses"), layout.find("/>", layout.find("<OfflinePoses")) + 2 -
+                                                   layout.find("<OfflinePoses"));
+    test::writeFile(road.dataFolder() / "UI/GameMenu.xml", layout);
+    cGameMenu* menu = startInTheGameMenu();
+    for (int i = 0; i < cGameMenu::ButtonCount; ++i)
+        EXPECT_EQ(menu->getButton(i)->getPosition(), Vector2(0.0f, 0.0f)) << i;
+    EXPECT_FALSE(menu->getButton(cGameMenu::Rating)->isVisible());
+}
+
+TEST_F(MenuScreens, SubScreensKeepTheGamePausedAndBringTheMenuBack)
+{
+    cGameMenu* menu = startInTheGameMenu();
+
+    road.click(menu->getButton(cGameMenu::Options));
+    settle(cOptions::getInstance());
+    EXPECT_FALSE(menu->isVisible());
+    road.click(cOptions::getInstance()->getOkButton());
+    settle(menu);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(menu->isEnabled());
+
+    road.click(menu->getButton(cGameMenu::Help));
+    ASSERT_NE(cHelp::getInstance(), nullptr);
+    settle(cHelp::getInstance());
+    road.click(cHelp::getInstance()->getOkButton());
+    settle(cHelp::getInstance());
+    EXPECT_EQ(cHelp::getInstance(), nullptr);
+    EXPECT_TRUE(menu->isVisible());
+
+    road.click(menu->getButton(cGameMenu::Awards));
+    ASSERT_NE(cAwards::getInstance(), nullptr);
+    cGameMenu::onAwards(nullptr);
+    ProgramRoad::runSeconds(1.0f);
+    settle(menu);
+    EXPECT_TRUE(menu->isVisible());
+
+    road.click(menu->getButton(cGameMenu::MainMenu));
+    Engine::cYesNo* question = getLeaveQuestion();
+    ASSERT_NE(question, nullptr);
+    EXPECT_FALSE(menu->isVisible());
+    road.click(question->getNoButton());
+    settle(menu);
+    EXPECT_EQ(getLeaveQuestion(), nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(menu->isEnabled());
+    EXPECT_TRUE(cGame::getInstance()->isPaused()) << "every sub-screen kept the pause";
+}
+
+TEST_F(MenuScreens, YesLeavesTheGameAtTheEndOfTheFrameAndLoadsTheMenu)
+{
+    cGameMenu* menu = startInTheGameMenu();
+    road.click(menu->getButton(cGameMenu::MainMenu));
+    road.click(getLeaveQuestion()->getYesButton());
+    EXPECT_EQ(cGame::getInstance(), nullptr);
+    ASSERT_NE(cLogLoad::getInstance(), nullptr);
+    EXPECT_EQ(cLogLoad::getMusicSound()->getFileName(), "sounds/music_loop.ogg");
+    delete menu; // the HUD's part
+    ASSERT_TRUE(ProgramRoad::runUntil([] { return cMainMenu::getInstance() != nullptr; }));
+    EXPECT_EQ(cMainMenu::getInstance()->getUserName()->getText(), L"Anna");
+}
+
+// ---- options
+
+TEST_F(MenuScreens, DraggingTheSlidersSetsTheVolumesTruncatedAndTheBarsAsDragged)
+{
+    startAtTheMenu();
+    cMainMenu::onOptions(nullptr);
+    cOptions* options = cOptions::getInstance();
+    settle(options);
+    Engine::cScrollBox* slider = options->getSoundSlider();
+    const float left = slider->getPosition().x - slider->getSize().x / 2;
+    // 173 of 300 units: 57.67.
+    road.moveMouse(slider->getSlider()->getPosition());
+    road.pressMouse();
+    road.moveMouse(Vector2(left + 173.0f, slider->getPosition().y));
+    road.releaseMouse();
+    EXPECT_NEAR(slider->getValue(), 57.67f, 0.01f);
+    EXPECT_EQ(Engine::iSoundManager::getInstance()->getSoundVolume(), 57);
+    EXPECT_NEAR(options->getSoundBar()->getValue(), 57.67f, 0.01f);
+
+    options->getMusicSlider()->getValueCallback()(options->getMusicSlider(), 57.8f);
+    EXPECT_EQ(Engine::iSoundManager::getInstance()->getMusicVolume(), 57);
+    EXPECT_FLOAT_EQ(options->getMusicBar()->getValue(), 57.8f);
+}
+
+TEST_F(MenuScreens, TheFullScreenBoxSwitchesTheWindowBeforeTheNextFrameAndFollowsAltEnter)
+{
+    startAtTheMenu();
+    cMainMenu::onOptions(nullptr);
+    cOptions* options = cOptions::getInstance();
+    settle(options);
+    Engine::cCheckButton* box = options->getFullScreenBox();
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_TRUE(box->isEnabled());
+    road.click(box);
+    ProgramRoad::frame();
+    EXPECT_TRUE(road.window().isFullscreen());
+    EXPECT_TRUE(box->isChecked());
+
+    // Alt+Enter while the screen is open: the box shows the new mode.
+    Engine::iEngine::getInstance()->switchFullscreen();
+    ProgramRoad::runSeconds(0.1f);
+    EXPECT_FALSE(road.window().isFullscreen());
+    EXPECT_FALSE(box->isChecked());
+}
+
+TEST_F(MenuScreens, ADesktopTooSmallForTheWindowChecksAndDisablesTheBox)
+{
+    startAtTheMenu();
+    road.window().setWorkArea(platform::WindowRect{0, 0, 640, 480});
+    cMainMenu::onOptions(nullptr);
+    cOptions* options = cOptions::getInstance();
+    settle(options);
+    EXPECT_TRUE(options->getFullScreenBox()->isChecked());
+    EXPECT_FALSE(options->getFullScreenBox()->isEnabled());
+    bool fullscreen = false;
+    Engine::iSettings::getInstance()->getBool(L"graphics", L"fullscreen", fullscreen);
+    EXPECT_TRUE(fullscreen) << "stored for the next time the mode is applied";
+}
+
+TEST_F(MenuScreens, OptionsOpenedOverAMenuThatWentAwayTouchNothing)
+{
+    cMainMenu* menu = startAtTheMenu();
+    cMainMenu::onOptions(nullptr);
+    cOptions* options = cOptions::getInstance();
+    settle(options);
+    delete menu;
+    EXPECT_EQ(options->getReturnView(), nullptr);
+    road.click(options->getOkButton());
+    settle(options);
+    EXPECT_EQ(cOptions::getInstance(), nullptr);
+}
+
+// ---- help
+
+TEST_F(MenuScreens, HelpTurnsItsPagesAndOpensAgainOnTheFirst)
+{
+    startInTheGameMenu();
+    cGameMenu::onHelp(nullptr);
+    cHelp* help = cHelp::getInstance();
+    ASSERT_NE(help, nullptr);
+    settle(help);
+    ASSERT_EQ(help->getPageCount(), 3u);
+    auto shown = [help]
+    {
+        std::string pages;
+        for (std::size_t i = 0; i < help->getPageCount(); ++i)
+            pages += help->getPage(i)->isVisible() ? '1' : '0';
+        return pages + (help->getPrevButton()->isVisible() ? " prev" : "") +
+               (help->getNextButton()->isVisible() ? " next" : "");
+    };
+    EXPECT_EQ(shown(), "100 next");
+    road.click(help->getNextButton());
+    EXPECT_EQ(shown(), "010 prev next");
+    road.click(help->getNextButton());
+    EXPECT_EQ(shown(), "001 prev");
+    road.click(help->getPrevButton());
+    EXPECT_EQ(shown(), "010 prev next");
+    road.click(help->getOkButton());
+    settle(help);
+    settle(cGameMenu::getInstance());
+    cGameMenu::onHelp(nullptr);
+    settle(cHelp::getInstance());
+    EXPECT_EQ(cHelp::getInstance()->getCurrentPage(), 0);
+}
+
+struct PageCountCase
+{
+    const char* name;
+    const char* pages;
+    std::size_t count;
+};
+
+class HelpPages : public MenuScreens, public ::testing::WithParamInterface<PageCountCase>
+{
+};
+
+TEST_P(HelpPages, FewerThanTwoPagesShowWhatThereIsAndNoTurnButton)
+{
+    std::string layout = test::readFile(road.dataFolder() / "UI/Help.xml");
+    const std::size_t from = layout.find("  <Pages>");
+    const std::size_t to = layout.find("</Pages>") + 8;
+    layout.replace(from, to - from, GetParam().pages);
+    test::writeFile(road.dataFolder() / "UI/Help.xml", layout);
+    startInTheGameMenu();
+    cGameMenu::onHelp(nullptr);
+    cHelp* help = cHelp::getInstance();
+    settle(help);
+    ASSERT_EQ(help->getPageCount(), GetParam().count);
+    EXPECT_TRUE(help->getOkButton()->isVisible());
+    EXPECT_FALSE(help->getNextButton()->isVisible());
+    EXPECT_FALSE(help->getPrevButton()->isVisible());
+    if (GetParam().count == 1)
+        EXPECT_TRUE(help->getPage(0)->isVisible());
+    help->nextPage();
+    help->previousPage();
+    EXPECT_EQ(help->getCurrentPage(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Game, HelpPages,
+    ::testing::Values(PageCountCase{"no_pages_element", "", 0}, PageCountCase{"empty_pages", "<Pages/>", 0},
+                      PageCountCase{"one_page",
+                                    "<Pages><Only><Texts><T Visible=\"1\" Enable=\"1\"><Text>Hello</Text></T>"
+                                    "</Texts></Only></Pages>",
+                                    1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- progress screens
+
+TEST_F(MenuScreens, TheProgressScreensShowTheBarTheirOpenerMoves)
+{
+    start();
+    auto* connecting = new cConnecting(nullptr);
+    auto* logout = new cLogout(nullptr);
+    EXPECT_THROW(cConnecting second(nullptr), const char*);
+    for (cProgressScreen* screen : {static_cast<cProgressScreen*>(connecting), static_cast<cProgressScreen*>(logout)})
+    {
+        EXPECT_TRUE(screen->isVisible());
+        EXPECT_TRUE(screen->getBar()->isVisible());
+        EXPECT_EQ(screen->getBar()->getMaxValue(), 100.0f);
+        screen->getBar()->setValue(40.0f);
+        ProgramRoad::frame();
+        EXPECT_EQ(screen->getBar()->getValue(), 40.0f) << "nothing moves the bar but its opener";
+    }
+    delete connecting;
+    delete logout;
+    EXPECT_EQ(cConnecting::getInstance(), nullptr);
+    EXPECT_EQ(cLogout::getInstance(), nullptr);
+}
+
+// ---- exit question
+
+TEST_F(MenuScreens, TheYesButtonShiesFromTheCursorAndTheBeesWatchTheButtons)
+{
+    startAtTheMenu();
+    cMainMenu::onExit(nullptr);
+    cYesNoExit* question = getExitQuestion();
+    settle(question);
+    const Vector2 home = question->getHome();
+    auto beeShown = [question]
+    {
+        std::string bees;
+        for (int i = 0; i < 3; ++i)
+            bees += question->getBee(i)->isVisible() ? '1' : '0';
+        return bees;
+    };
+    EXPECT_EQ(beeShown(), "100");
+
+    road.moveMouse(home + Vector2(0.0f, 200.0f));
+    ProgramRoad::runSeconds(0.5f);
+    EXPECT_EQ(question->getYesButton()->getPosition(), home) << "far from the cursor it rests";
+
+    // 40 units below its centre, out of the button (it is 48 high): it heads for 15 units above home,
+    // and settles where the push balances the growing distance (about 11 units up).
+    road.moveMouse(home + Vector2(0.0f, 40.0f));
+    const Vector2 first = question->getYesButton()->getPosition();
+    EXPECT_FLOAT_EQ(first.x, home.x);
+    EXPECT_LT(first.y, home.y);
+    EXPECT_GT(first.y, home.y - 15.0f) << "at most 120 units a second";
+    ProgramRoad::runSeconds(1.0f);
+    EXPECT_NEAR(question->getYesButton()->getPosition().y, home.y - 10.9f, 0.5f);
+
+    road.moveMouse(question->getNoButton()->getPosition());
+    EXPECT_EQ(beeShown(), "010");
+    // Straight from No onto Yes in one move.
+    road.moveMouse(question->getYesButton()->getPosition());
+    EXPECT_EQ(beeShown(), "001");
+    const Vector2 hovered = question->getYesButton()->getPosition();
+    ProgramRoad::runSeconds(0.5f);
+    EXPECT_EQ(question->getYesButton()->getPosition(), hovered) << "still while hovered";
+    road.moveMouse(home + Vector2(0.0f, 200.0f));
+    EXPECT_EQ(beeShown(), "100");
+    ProgramRoad::runSeconds(1.0f);
+    EXPECT_EQ(question->getYesButton()->getPosition(), home) << "back home";
+}
+
+TEST(ShyButtonVector, SetLengthScalesTurnsAndLeavesZero)
+{
+    Vector2 v(3.0f, 4.0f);
+    setVector2Length(v, 10.0f);
+    EXPECT_FLOAT_EQ(v.x, 6.0f);
+    EXPECT_FLOAT_EQ(v.y, 8.0f);
+    setVector2Length(v, -5.0f);
+    EXPECT_FLOAT_EQ(v.x, -3.0f);
+    EXPECT_FLOAT_EQ(v.y, -4.0f);
+    Vector2 zero;
+    setVector2Length(zero, 7.0f);
+    EXPECT_EQ(zero, Vector2());
+}
+
+} // namespace

@@ -1,0 +1,215 @@
+// The screens between the splash and the game, played the way a player takes them: the shipped data
+// folder, a temporary user folder, scripted clicks, typing and keys on the recording device and the fake
+// clock.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "app/Program.h"
+#include "engine/devices/iSoundManager.h"
+#include "engine/kernel/cProfile.h"
+#include "engine/ui/cNewProfile.h"
+#include "engine/ui/cScrollBox.h"
+#include "engine/ui/cTextAnimButton.h"
+#include "engine/ui/cTextLine.h"
+#include "engine/ui/cYesNo.h"
+#include "game/core/ScreenFlow.h"
+#include "game/core/cGame.h"
+#include "game/core/cGameMenu.h"
+#include "game/core/cLogLoad.h"
+#include "game/core/cMainMenu.h"
+#include "game/core/cOptions.h"
+#include "game/core/cPreload.h"
+#include "game/core/cYesNoExit.h"
+#include "platform/ScriptedWindow.h"
+#include "tests/support/ProgramRoad.h"
+#include "tests/support/TempDir.h"
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using test::ProgramRoad;
+
+constexpr int kSpace = 57;
+constexpr int kEnter = 28;
+
+// A user file as plain text (the program writes UTF-16).
+std::string readUserText(const ProgramRoad& road, const std::string& name)
+{
+    std::string text = test::readFile(road.userFolder() / "farm-game" / name);
+    std::erase(text, '\0');
+    return text;
+}
+
+// The program's road from its start, over the shipped data folder.
+class MenuRoad : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setenv("BRONTEL_MESSAGEBOX", "stderr", 1);
+        cPreload::setKeyToggle(true);
+        road.copyShippedData();
+    }
+    void TearDown() override { shutdown(); }
+
+    void start()
+    {
+        startProgram(road.params());
+        skipSplash();
+    }
+
+    // A key for each logo, as an impatient player does.
+    void skipSplash()
+    {
+        for (int logos = 0; logos < 4 && currentSplash(); ++logos)
+        {
+            ProgramRoad::runUntil(
+                []
+                {
+                    cPreload* splash = currentSplash();
+                    return !splash || (!splash->isFading() && splash->getStage() > 0);
+                },
+                5.0f);
+            ProgramRoad::pressKey(kSpace);
+            ProgramRoad::frame();
+        }
+        ProgramRoad::runUntil([] { return currentSplash() == nullptr; }, 5.0f);
+    }
+
+    // Frames until the view is there and has finished fading in.
+    template <class Screen> static Screen* waitForScreen()
+    {
+        ProgramRoad::runUntil(
+            []
+            {
+                Screen* screen = Screen::getInstance();
+                return screen && screen->isVisible() && !screen->isFading();
+            },
+            20.0f);
+        return Screen::getInstance();
+    }
+
+    // The first run: the new-player dialog, a name and Enter, then the main menu.
+    cMainMenu* createPlayer(const std::wstring& name)
+    {
+        start();
+        EXPECT_NE(waitForScreen<Engine::cNewProfile>(), nullptr) << "no player yet: the new-player dialog";
+        ProgramRoad::type(name);
+        ProgramRoad::pressKey(kEnter);
+        ProgramRoad::frame();
+        return waitForScreen<cMainMenu>();
+    }
+
+    // What the HUD's menu button does: the game pauses and the in-game menu fades in.
+    static cGameMenu* openGameMenu()
+    {
+        cGameMenu* menu = cGameMenu::getInstance();
+        if (!menu)
+            menu = new cGameMenu(nullptr);
+        cGame::getInstance()->setPause(true);
+        menu->fadeIn();
+        menu->enable();
+        return waitForScreen<cGameMenu>();
+    }
+
+    // Drags the slider's knob to the value (the track runs from Min at its left end to Max at its right).
+    void dragSlider(Engine::cScrollBox* slider, float value)
+    {
+        const Vector2 knob = slider->getSlider()->getPosition();
+        const float left = slider->getPosition().x - slider->getSize().x / 2;
+        const float x = left + slider->getSize().x * (value - slider->getMin()) / (slider->getMax() - slider->getMin());
+        road.moveMouse(knob);
+        road.pressMouse();
+        road.moveMouse(Vector2(x, knob.y));
+        road.releaseMouse();
+    }
+
+    ProgramRoad road;
+};
+
+TEST_F(MenuRoad, TheFirstRunAsksForAPlayerOverTheFixedBackgroundThenShowsTheMenu)
+{
+    startProgram(road.params());
+    skipSplash();
+    ASSERT_NE(cLogLoad::getInstance(), nullptr) << "the splash hands over to the loading screen";
+    EXPECT_NE(cLogLoad::getMusicChannel(), nullptr) << "the menu music plays";
+
+    ASSERT_NE(waitForScreen<Engine::cNewProfile>(), nullptr);
+    EXPECT_EQ(cLogLoad::getInstance(), nullptr) << "the loading screen closed itself";
+    EXPECT_NE(getFixedBack(), nullptr);
+    EXPECT_EQ(cMainMenu::getInstance(), nullptr);
+
+    ProgramRoad::type(L"Anna");
+    ProgramRoad::pressKey(kEnter);
+    ProgramRoad::frame();
+    cMainMenu* menu = waitForScreen<cMainMenu>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->getUserName()->getText(), L"Anna");
+    EXPECT_TRUE(menu->isEnabled());
+    ASSERT_NE(Engine::cProfile::getInstance(), nullptr);
+    EXPECT_EQ(Engine::cProfile::getInstance()->getName(), L"Anna");
+    EXPECT_TRUE(fs::exists(road.userFolder() / "farm-game/profiles/00000001.save")) << "the new player's game";
+}
+
+TEST_F(MenuRoad, APlayerPlaysLowersTheMusicGoesBackToTheMenuAndLeaves)
+{
+    cMainMenu* menu = createPlayer(L"Anna");
+    ASSERT_NE(menu, nullptr);
+
+    ASSERT_TRUE(road.clickElement("UI/MainMenu.xml", "StartButton"));
+    EXPECT_EQ(cMainMenu::getInstance(), nullptr) << "Start closes the menu at the end of the frame";
+    EXPECT_EQ(getFixedBack(), nullptr) << "and the fixed background with it";
+    ASSERT_TRUE(ProgramRoad::runUntil([] { return cGame::getInstance() != nullptr; }));
+
+    cGameMenu* game_menu = openGameMenu();
+    ASSERT_NE(game_menu, nullptr);
+    EXPECT_TRUE(cGame::getInstance()->isPaused());
+    road.click(game_menu->getButton(cGameMenu::Options));
+    cOptions* options = waitForScreen<cOptions>();
+    ASSERT_NE(options, nullptr);
+    dragSlider(options->getMusicSlider(), 30.0f);
+    EXPECT_NEAR(options->getMusicSlider()->getValue(), 30.0f, 1.0f);
+    const int music = Engine::iSoundManager::getInstance()->getMusicVolume();
+    EXPECT_NEAR(music, 30, 1);
+    road.click(options->getOkButton());
+    ASSERT_EQ(waitForScreen<cGameMenu>(), game_menu) << "OK brings the in-game menu back";
+    EXPECT_TRUE(cGame::getInstance()->isPaused()) << "the options keep the game paused";
+
+    road.click(game_menu->getButton(cGameMenu::MainMenu));
+    ProgramRoad::frame();
+    ProgramRoad::pressKey(kEnter); // the question's Yes
+    ProgramRoad::frame();
+    EXPECT_EQ(cGame::getInstance(), nullptr) << "the game ends with the frame of the answer";
+    delete cGameMenu::getInstance(); // the HUD's part
+    menu = waitForScreen<cMainMenu>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->getUserName()->getText(), L"Anna");
+
+    ASSERT_TRUE(road.clickElement("UI/MainMenu.xml", "ExitButton"));
+    EXPECT_FALSE(menu->isEnabled()) << "the menu takes no input while the question is up";
+    ASSERT_TRUE(ProgramRoad::runUntil(
+        [&]
+        {
+            return road.findElement("UI/YesNoExit.xml", "Bee0") != nullptr;
+        }));
+    ASSERT_TRUE(road.clickElement("UI/YesNoExit.xml", "YesButton"));
+
+    platform::WindowMessage message;
+    bool quit = false;
+    while (road.window().pollMessage(message))
+        quit = quit || message.kind == platform::MessageKind::Quit;
+    EXPECT_TRUE(quit) << "Yes closes the window";
+    shutdown();
+
+    const std::string settings = readUserText(road, "sys/settings.xml");
+    EXPECT_NE(settings.find("Music=\"" + std::to_string(music) + "\""), std::string::npos) << settings;
+    EXPECT_NE(settings.find("fullscreen="), std::string::npos) << settings;
+    EXPECT_TRUE(fs::exists(road.userFolder() / "farm-game/profiles/00000001.save"));
+}
+
+} // namespace
