@@ -767,30 +767,37 @@ void cFarm::refreshAnnouncements()
     // The sparkles over the upgrades join with the effects; the marks are seen now.
     state.m_new_marks[sGameState::kMarkFieldOffer] = 0;
     refreshFieldOffer();
-    for (ShopButton* button : {m_seed_buy_button, m_instrument_buy_button})
-        if (button->isShown())
-        {
-            if (paused)
-                button->disable();
-            else
-                button->enable();
-        }
+    applyPauseToShopButtons(paused);
+}
+
+void cFarm::applyPauseToShopButtons(bool paused)
+{
+    // A shop that is not yet available stays disabled when the pause ends.
+    const sGameState& state = *sGameState::instance();
+    const std::pair<ShopButton*, std::int32_t> buttons[] = {{m_seed_buy_button, state.m_seeds_flag},
+                                                            {m_instrument_buy_button, state.m_tools_flag}};
+    for (const auto& [button, flag] : buttons)
+    {
+        if (!button->isShown())
+            continue;
+        if (paused || flag == kLocked)
+            button->disable();
+        else
+            button->enable();
+    }
 }
 
 void cFarm::applyPause(bool paused)
 {
     if (paused)
-    {
         pauseWorkSound();
-        m_seed_buy_button->disable();
-        m_instrument_buy_button->disable();
+    else
+        resumeWorkSound();
+    applyPauseToShopButtons(paused);
+    if (paused)
         m_fields_buy_button->disable();
-        return;
-    }
-    resumeWorkSound();
-    m_seed_buy_button->enable();
-    m_instrument_buy_button->enable();
-    refreshFieldOffer();
+    else
+        refreshFieldOffer();
 }
 
 // ---- input ------------------------------------------------------------------------------------------
