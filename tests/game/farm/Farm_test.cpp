@@ -69,6 +69,31 @@ TEST_F(FarmScene, AFieldArrayOfMoreThanSeventyPlotsIsCut)
     EXPECT_EQ(scene.getFieldViews().size(), 70u);
 }
 
+TEST_F(FarmScene, DamagedLayoutsAreReportedAndTheGameRunsOnWithoutThem)
+{
+    for (const char* name : {"GameUI/farm.xml", "AAreas/FarmField.xml", "GameUI/FarmFieldTip.xml"})
+        test::writeFile(road.dataFolder() / name, "<Farm><FieldArray><F Center=\"1,");
+    cFarm& scene = startFarm();
+    EXPECT_TRUE(scene.getFieldViews().empty());
+    EXPECT_FALSE(scene.getFieldsBuyButton()->isShown()) << "no place, no offer";
+    road.runSeconds(0.5f);
+}
+
+TEST_F(FarmScene, APlotLayoutWithShortListsKeepsTheLooksItLacksEmpty)
+{
+    test::writeFile(
+        road.dataFolder() / "AAreas/FarmField.xml",
+        "<P Visible=\"1\" Enable=\"1\"><Info><States><C><S Picture=\"field/crop00_0.png\"/><S/><S/><S/>"
+        "<S Picture=\"field/crop01_0.png\"/></C></States></Info></P>");
+    startFarm();
+    EXPECT_NE(plot(0).getStateLook(0, 0).getPicture(), nullptr);
+    EXPECT_EQ(plot(0).getStateLook(1, 0).getPicture(), nullptr)
+        << "the fifth child of a row is not the next row";
+    EXPECT_EQ(plot(0).getClickOffsetCount(), 0u);
+    road.clickAt(plot(firstPlotOfStage(0)).getPosition());
+    EXPECT_TRUE(state().m_tasks.empty()) << "a plot without click offsets takes no task";
+}
+
 TEST_F(FarmScene, RebuildsTaskMarksOnTheirAreasInFrontOfEachOther)
 {
     startFarm(
