@@ -701,33 +701,36 @@ void cFarm::onFieldBuyClick(Engine::cButtonPrototype* /*button*/)
     farm->refreshFieldOffer();
 }
 
-void cFarm::onSeedBuyClick(Engine::cButtonPrototype* /*button*/)
+namespace
+{
+// A shop button acts unless the game is paused, a tool hangs on the cursor or the tutorial shows
+// another step than the shop's own; its step is then done.
+bool shopButtonActs(int tutorial_step)
 {
     if (isGamePaused() || isInstrumentDragged())
+        return false;
+    cTutorialManager* tutorial = cTutorialManager::getInstance();
+    if (!tutorial || !cTutorialManager::isEnabled())
+        return true;
+    if (tutorial->getCurrentStep() != tutorial_step && tutorial->isStepShowing())
+        return false;
+    cTutorialManager::setStepDone(tutorial_step);
+    return true;
+}
+} // namespace
+
+void cFarm::onSeedBuyClick(Engine::cButtonPrototype* /*button*/)
+{
+    if (!shopButtonActs(kSeedShopStep))
         return;
-    if (cTutorialManager* tutorial = cTutorialManager::getInstance();
-        tutorial && cTutorialManager::isEnabled())
-    {
-        if (tutorial->getCurrentStep() != kSeedShopStep && tutorial->isStepShowing())
-            return;
-        tutorial->setStepDone(kSeedShopStep);
-    }
     // The seed shop opens here once it exists.
     sGameState::instance()->m_seeds_flag = 0;
 }
 
 void cFarm::onInstrumentBuyClick(Engine::cButtonPrototype* /*button*/)
 {
-    if (isGamePaused() || isInstrumentDragged())
-        return;
-    if (cTutorialManager* tutorial = cTutorialManager::getInstance();
-        tutorial && cTutorialManager::isEnabled())
-    {
-        if (tutorial->getCurrentStep() != kToolShopStep && tutorial->isStepShowing())
-            return;
-        tutorial->setStepDone(kToolShopStep);
-    }
     // The tool shop opens here once it exists.
+    shopButtonActs(kToolShopStep);
 }
 
 void cFarm::refreshAnnouncements()
