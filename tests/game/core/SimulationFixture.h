@@ -2,15 +2,20 @@
 
 // A game over the shipped Game.xml with the market, the production area, the farm and the warehouse
 // answered by doubles, for the simulation's steps. The tutorial's production lesson (step 40) is
-// marked done, so production runs at its own pace unless a test says otherwise.
+// marked done, so production runs at its own pace unless a test says otherwise. The tutorial is
+// switched on, so that its lessons can be tested; the game's own farm scene gives way to the doubles.
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "game/core/GameRandom.h"
 #include "game/core/SimulationSteps.h"
+#include "game/farm/cFarm.h"
 #include "tests/game/core/GameFixture.h"
 #include "tests/support/GraphMarket.h"
 #include "tests/support/SceneDoubles.h"
@@ -31,7 +36,9 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
+        switchTutorialOn();
         game = &startGame();
+        delete cFarm::getInstance();
         market = std::make_unique<GraphMarket>(&log);
         seedGameRandom(1);
         sGameState& s = state();
@@ -44,6 +51,18 @@ protected:
         // Counter 0 is the player's, counter 4 a competitor's; both sell the product on shelf 0.
         openCounter(0, sCounterState::kPlayer);
         openCounter(4, sCounterState::kCompetitor);
+    }
+
+    // The shipped constants keep the tutorial off.
+    void switchTutorialOn()
+    {
+        const std::filesystem::path constants = road.dataFolder() / "sys/constants.xml";
+        std::ifstream in(constants);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string off = "<Tutorial enable=\"0\"/>";
+        if (const std::size_t at = text.find(off); at != std::string::npos)
+            text.replace(at, off.size(), "<Tutorial enable=\"1\"/>");
+        writeFile(constants, text);
     }
 
     void TearDown() override
