@@ -29,8 +29,6 @@ public:
 
     // Whether the tutorial is on for this game.
     bool isEnabled() const { return m_enabled; }
-    // Turns the tutorial on or off for this game, whatever the constant says (tests of the lessons' rules).
-    void setEnabled(bool enabled) { m_enabled = enabled; }
     // Step n's saved state (sGameState::m_tutorial_states) is 2; false for a step out of range.
     static bool isStepDone(int step);
     // Whether step n should be shown now. No step has a countdown yet, so none is due.
