@@ -1,5 +1,30 @@
 #include "game/progression/cTutorialManager.h"
 
+#include "engine/kernel/iConstants.h"
+#include "game/core/sGameState.h"
+
+namespace
+{
+
+// The saved state of a step once it is done.
+constexpr int kStepDone = 2;
+
+} // namespace
+
+bool cTutorialManager::isEnabled()
+{
+    bool enabled = false;
+    if (Engine::iConstants* constants = Engine::iConstants::getInstance())
+        constants->getBool(L"Tutorial", L"enable", enabled);
+    return enabled;
+}
+
+bool cTutorialManager::isStepDone(int step)
+{
+    const auto& states = sGameState::instance()->m_tutorial_states;
+    return step >= 0 && step < static_cast<int>(states.size()) && states[step] == kStepDone;
+}
+
 bool isTutorialStepShowing()
 {
     const cTutorialManager* tutorial = cTutorialManager::getInstance();

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "engine/kernel/Vector2.h"
 #include "engine/kernel/cSingleton.h"
+
+namespace Engine
+{
+class cView;
+}
 
 // The tutorial: it exists while a game is being played (cTutorialManager::getInstance answers null
 // otherwise) and shows one step at a time. Widgets that must keep still while a step explains the
@@ -19,6 +25,15 @@ public:
     void setCurrentStep(int step) { m_current_step = step; }
     // True while a step is displayed.
     bool isStepShowing() const { return m_current_step != -1; }
+
+    // The constant "Tutorial"/"enable".
+    static bool isEnabled();
+    // Step n's saved state (sGameState::m_tutorial_states) is 2; false for a step out of range.
+    static bool isStepDone(int step);
+    // Whether step n should be shown now. No step has a countdown yet, so none is due.
+    bool isStepDue(int /*step*/) const { return false; }
+    // Shows step n as an information tooltip; nothing to show until the steps exist.
+    void showInfoStep(int /*step*/, Engine::cView* /*target*/, const Vector2& /*offset*/, bool /*flag*/) {}
 
 private:
     int m_current_step = -1;
