@@ -210,25 +210,28 @@ INSTANTIATE_TEST_SUITE_P(
                   "draws nothing"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SvgRasteriser, APieceThatReachesOutsideItselfIsRefusedWithItsLine)
-{
-    write("ui/leak.svg", kOpen + "<use href='../common/parts.svg#leaky' width='8' height='8'/></svg>");
-    EXPECT_EQ(run("ui/leak.svg"), 1);
-    EXPECT_NE(errors.find("parts.svg:7: the piece \"leaky\" refers to \"#outside\" outside itself"),
-              std::string::npos)
-        << errors;
-}
-
-TEST_F(SvgRasteriser, ASharedFileMayNameOnlyFilesBesideOrBelowIt)
+// A fault inside a shared file is named by the shared file's own name and line.
+TEST_F(SvgRasteriser, FaultsOfASharedFileNameItsLine)
 {
     write("common/more.svg", R"~(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">
       <use id="far" href="../ui/far.svg#x"/></svg>)~");
     write("ui/far.svg", kOpen + "<rect id='x' width='8' height='8'/></svg>");
-    write("ui/near.svg", kOpen + "<use href='../common/more.svg#far'/></svg>");
-    EXPECT_EQ(run("ui/near.svg"), 1);
-    EXPECT_NE(errors.find("more.svg:2: \"../ui/far.svg#x\": a shared file may name only files"),
-              std::string::npos)
-        << errors;
+    const struct
+    {
+        std::string use;
+        std::string message;
+    } cases[] = {
+        {"<use href='../common/parts.svg#leaky' width='8' height='8'/>",
+         "parts.svg:7: the piece \"leaky\" refers to \"#outside\" outside itself"},
+        {"<use href='../common/more.svg#far'/>",
+         "more.svg:2: \"../ui/far.svg#x\": a shared file may name only files in its own folder or below"},
+    };
+    for (const auto& bad : cases)
+    {
+        write("ui/user.svg", kOpen + bad.use + "</svg>");
+        EXPECT_EQ(run("ui/user.svg"), 1) << bad.use;
+        EXPECT_NE(errors.find(bad.message), std::string::npos) << errors;
+    }
 }
 
 TEST_F(SvgRasteriser, WrongArgumentsAndUnreadableSourcesAreRefused)
