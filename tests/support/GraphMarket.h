@@ -9,6 +9,7 @@
 #include "game/core/GameRandom.h"
 #include "game/core/sGameState.h"
 #include "game/economy/iMarket.h"
+#include "tests/support/CallRecorder.h"
 
 namespace test
 {
@@ -23,9 +24,9 @@ namespace test
 //
 // Paths come from a fixed next-hop table; every waypoint has radius 0, so customers walk to exact
 // positions. Random draws go through the game's seeded generator as the market scene's do. Every call
-// that changes something is written to `calls` (and to a shared log when one is given); the customer
-// views keep their yaw and position here. Being the iMarket singleton, create at most one at a time.
-class GraphMarket : public iMarket
+// that changes something is recorded (see CallRecorder); the customer views keep their yaw and position
+// here. Being the iMarket singleton, create at most one at a time.
+class GraphMarket : public iMarket, public CallRecorder
 {
 public:
     static constexpr std::int32_t kSpawnA = 0;
@@ -37,7 +38,7 @@ public:
     static constexpr std::int32_t kCounter4Point = 6;
     static constexpr std::int32_t kContractPlace = 7;
 
-    explicit GraphMarket(std::vector<std::string>* shared_log = nullptr) : m_shared_log(shared_log)
+    explicit GraphMarket(std::vector<std::string>* shared_log = nullptr) : CallRecorder(shared_log)
     {
         const std::array<Vector2, 8> positions = {Vector2(0, 0),     Vector2(400, 0),   Vector2(100, 100),
                                                   Vector2(200, 100), Vector2(300, 100), Vector2(100, 200),
@@ -160,15 +161,6 @@ public:
     void refreshCustomerTaskSign(std::int32_t) override {}
     void restartCustomerAnimation(std::int32_t id) override { record("restartCustomerAnimation " + std::to_string(id)); }
 
-    // How many recorded calls begin with the text.
-    int count(const std::string& call) const
-    {
-        int found = 0;
-        for (const std::string& line : calls)
-            found += line.rfind(call, 0) == 0 ? 1 : 0;
-        return found;
-    }
-
     std::array<sWayPoint, 8> points{};
     bool contract_place_taken = false;
     bool no_spawn_reachable = false;
@@ -185,7 +177,6 @@ public:
     std::map<std::int32_t, Vector2> view_positions;
     int counter_refreshes = 0;
     int customer_refreshes = 0;
-    std::vector<std::string> calls;
 
 private:
     // next hop from (row) toward (column)
@@ -208,15 +199,6 @@ private:
         std::erase(list, excluded);
         return list.at(randomIntInRange(0, static_cast<std::int32_t>(list.size()) - 1));
     }
-
-    void record(const std::string& call)
-    {
-        calls.push_back(call);
-        if (m_shared_log)
-            m_shared_log->push_back(call);
-    }
-
-    std::vector<std::string>* m_shared_log = nullptr;
 };
 
 } // namespace test

@@ -9,6 +9,7 @@
 #include "game/economy/iManufacture.h"
 #include "game/farm/iFarm.h"
 #include "game/farm/iWareHouse.h"
+#include "tests/support/CallRecorder.h"
 
 // Doubles of the scenes the simulation reaches, recording what they were asked; each is its seam's
 // singleton, so create at most one of each at a time. A shared log, when given, receives the calls
@@ -16,10 +17,10 @@
 namespace test
 {
 
-class RecordingManufacture : public iManufacture
+class RecordingManufacture : public iManufacture, public CallRecorder
 {
 public:
-    explicit RecordingManufacture(std::vector<std::string>* shared_log = nullptr) : m_shared_log(shared_log) {}
+    using CallRecorder::CallRecorder;
 
     bool isHouseHolding(std::int32_t place) override
     {
@@ -43,23 +44,12 @@ public:
     std::array<int, kPlaceCount> animation_steps{};
     std::array<int, kPlaceCount> animation_restarts{};
     std::int32_t experience_per_unit = 3;
-    std::vector<std::string> calls;
-
-private:
-    void record(const std::string& call)
-    {
-        calls.push_back(call);
-        if (m_shared_log)
-            m_shared_log->push_back(call);
-    }
-
-    std::vector<std::string>* m_shared_log = nullptr;
 };
 
-class RecordingFarm : public iFarm
+class RecordingFarm : public iFarm, public CallRecorder
 {
 public:
-    explicit RecordingFarm(std::vector<std::string>* shared_log = nullptr) : m_shared_log(shared_log) {}
+    using CallRecorder::CallRecorder;
 
     void startObjectWorking(std::int32_t uid) override { record("startObjectWorking " + std::to_string(uid)); }
     void stopObjectWorking(std::int32_t uid) override { record("stopObjectWorking " + std::to_string(uid)); }
@@ -70,17 +60,6 @@ public:
         sGameState::instance()->removeObject(uid);
     }
 
-    std::vector<std::string> calls;
-
-private:
-    void record(const std::string& call)
-    {
-        calls.push_back(call);
-        if (m_shared_log)
-            m_shared_log->push_back(call);
-    }
-
-    std::vector<std::string>* m_shared_log = nullptr;
 };
 
 // A warehouse of a fixed capacity that takes products straight out of the game state.

@@ -87,6 +87,14 @@ protected:
         return runMarketUntil([] { return !firstIn(sCustomerState::kAtCounter); }, seconds, 0.1f);
     }
 
+    // A normal level, accepted, whose one goal is to earn the money.
+    static void acceptMoneyGoal(std::int32_t money)
+    {
+        state().m_level_announced = state().m_level_accepted = 1;
+        state().m_level.tutorial_type = -1;
+        state().m_level.tasks[0] = {money, -1};
+    }
+
     std::int32_t id = 0;
     std::int32_t money_before = 0;
 };
@@ -132,6 +140,7 @@ TEST_P(CustomerBuying, BuysAtOrBelowItsLimitAndLeavesEitherWay)
     const sPriceCase& price_case = GetParam();
     state().m_products[kProduct].price = price_case.price;
     state().m_award_stats[8].progress = 5;
+    acceptMoneyGoal(1000);
     first()->time_left = 4.0f;
     ASSERT_TRUE(standUntilLeaving(2.0f));
 
@@ -154,6 +163,7 @@ TEST_P(CustomerBuying, BuysAtOrBelowItsLimitAndLeavesEitherWay)
         EXPECT_EQ(state().m_award_stats[7].progress, revenue) << "the sales window";
         EXPECT_EQ(state().m_market_experience, static_cast<std::int32_t>(revenue * market->exp_for_sale));
         EXPECT_EQ(market->count("PlayerSoldSound"), 1);
+        EXPECT_EQ(state().m_level.tasks[0].count, 1000 - revenue) << "the level's money goal";
     }
     else
     {
@@ -161,6 +171,7 @@ TEST_P(CustomerBuying, BuysAtOrBelowItsLimitAndLeavesEitherWay)
         EXPECT_EQ(state().getMoney(), money_before);
         EXPECT_EQ(state().m_award_stats[8].progress, 0) << "the run of buyers breaks";
         EXPECT_EQ(market->count("PlayerSoldSound"), 0);
+        EXPECT_EQ(state().m_level.tasks[0].count, 1000);
     }
 }
 
@@ -183,12 +194,14 @@ TEST_F(CustomerAtCounter, PurchasesAtACompetitorsCounterChangeOnlyTheShelves)
 {
     state().m_counters[0].owner = sCounterState::kCompetitor;
     state().m_award_stats[8].progress = 3;
+    acceptMoneyGoal(1000);
     first()->time_left = 0.0f;
     ASSERT_TRUE(standUntilLeaving(2.0f));
     EXPECT_LT(state().m_counters[0].shelf[0].count, 20);
     EXPECT_EQ(state().getMoney(), money_before);
     EXPECT_EQ(state().m_award_stats[8].progress, 3);
     EXPECT_EQ(state().m_market_experience, 0);
+    EXPECT_EQ(state().m_level.tasks[0].count, 1000);
 }
 
 TEST_F(CustomerAtCounter, OutOfPatienceWithNoSpawnPointInReachItLeavesByARandomOne)

@@ -130,7 +130,7 @@ class SimulationRoute : public SimulationFrame, public ::testing::WithParamInter
 TEST_P(SimulationRoute, RunsTheTimelineOrTheLevel)
 {
     const sRouteCase& route = GetParam();
-    ASSERT_TRUE(cTutorialManager::isEnabled()) << "the shipped constants turn the tutorial on";
+    ASSERT_TRUE(cTutorialManager::getInstance()->isEnabled()) << "the shipped constants turn the tutorial on";
     state().m_level_announced = route.announced ? 1 : 0;
     state().m_level_accepted = route.accepted ? 1 : 0;
     if (route.tutorial_step_showing)
@@ -325,7 +325,7 @@ TEST_F(ProductionStep, AFullWarehouseKeepsThePlaceWaitingAtOneHundredPercent)
 
 TEST_F(ProductionStep, TheTutorialLessonRunsTenTimesAsFastAndMakesRoom)
 {
-    ASSERT_TRUE(cTutorialManager::isEnabled());
+    ASSERT_TRUE(cTutorialManager::getInstance()->isEnabled());
     state().m_tutorial_states[40] = 0;
     state().m_products[0].stock = 0;
     state().m_products[2].stock = 3;
