@@ -150,8 +150,8 @@ int main(int argc, char** argv)
             buildScreen(screen);
             build = std::min(build, secondsSince(start));
         }
-        std::printf("%-13s raw expat %.3f ms, screen %.3f ms: ratio %.1f (goal: screen under 2 ms)\n", screen.name,
-                    raw * 1e3, build * 1e3, build / raw);
+        std::printf("%-13s raw expat %.3f ms, screen %.3f ms: ratio %.1f (goal: screen under 2 ms)\n",
+                    screen.name, raw * 1e3, build * 1e3, build / raw);
     }
     delete engine;
     fs::remove_all(user);

@@ -51,7 +51,8 @@ int main()
     std::fflush(stdout);
     auto* options = new cOptions();
     sound->setMusicVolume(0);
-    Engine::cSound* tone = Engine::cSound::get(*Engine::iResourceManager::getInstance(), "sounds/tone_440.wav");
+    Engine::cSound* tone =
+        Engine::cSound::get(*Engine::iResourceManager::getInstance(), "sounds/tone_440.wav");
     std::unique_ptr<Engine::cChannel> music = sound->playMusic(tone, true, true);
     tone->decRef();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -49,8 +49,8 @@ inline platform::images::Image readScreenshot(const TempDir& xdg, const std::str
     const std::string bytes = readFile(xdg.path() / "farm-game" / name);
     platform::images::Image shot;
     std::string error;
-    EXPECT_TRUE(platform::images::decodeJpeg(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
-                                             shot, error))
+    EXPECT_TRUE(platform::images::decodeJpeg(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                             bytes.size(), shot, error))
         << name << ": " << error;
     return shot;
 }
@@ -61,8 +61,8 @@ inline const std::uint8_t* screenshotPixel(const platform::images::Image& shot, 
 }
 
 // The pixel's colour within a JPEG's tolerance.
-inline void expectScreenshotColour(const platform::images::Image& shot, unsigned x, unsigned y, int r, int g, int b,
-                                   const char* what, int tolerance = 12)
+inline void expectScreenshotColour(const platform::images::Image& shot, unsigned x, unsigned y, int r, int g,
+                                   int b, const char* what, int tolerance = 12)
 {
     const std::uint8_t* p = screenshotPixel(shot, x, y);
     EXPECT_NEAR(p[0], r, tolerance) << what << " at " << x << "," << y;

@@ -14,7 +14,11 @@
 #include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/cControl.h"
+#include "engine/ui/cNewProfile.h"
 #include "engine/ui/cViewRegistry.h"
+#include "game/core/cGame.h"
+#include "game/core/cGameMenu.h"
+#include "game/core/cMainMenu.h"
 #include "game/core/cPreload.h"
 #include "platform/Paths.h"
 #include "platform/ScriptedWindow.h"
@@ -57,7 +61,8 @@ std::filesystem::path ProgramRoad::userFile(const std::string& name)
 
 void ProgramRoad::copyShippedData()
 {
-    fs::copy(fs::path(FARM_DATA_DIR), dataFolder(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::copy(fs::path(FARM_DATA_DIR), dataFolder(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
 sEngineStartParams& ProgramRoad::params(platform::ScriptedWindow* window)
@@ -120,6 +125,39 @@ void ProgramRoad::skipSplash()
         frame();
     }
     runUntil([] { return currentSplash() == nullptr; }, 5.0f);
+}
+
+cMainMenu* ProgramRoad::createFirstPlayer(const std::wstring& name)
+{
+    constexpr int kEnter = 28;
+    skipSplash();
+    if (!waitForScreen<Engine::cNewProfile>())
+        return nullptr;
+    type(name);
+    pressKey(kEnter);
+    frame();
+    return waitForScreen<cMainMenu>();
+}
+
+bool ProgramRoad::startGame()
+{
+    if (!clickElement("UI/MainMenu.xml", "StartButton"))
+        return false;
+    return runUntil([] { return cGame::getInstance() != nullptr; });
+}
+
+cGameMenu* ProgramRoad::openGameMenu()
+{
+    cGame* game = cGame::getInstance();
+    if (!game)
+        return nullptr;
+    cGameMenu* menu = cGameMenu::getInstance();
+    if (!menu)
+        menu = new cGameMenu(nullptr);
+    game->setPause(true);
+    menu->fadeIn();
+    menu->enable();
+    return waitForScreen<cGameMenu>();
 }
 
 void ProgramRoad::moveMouse(const Vector2& point)

@@ -18,7 +18,8 @@
 namespace
 {
 
-void expectColour(const platform::images::Image& shot, unsigned x, unsigned y, int r, int g, int b, const char* what)
+void expectColour(const platform::images::Image& shot, unsigned x, unsigned y, int r, int g, int b,
+                  const char* what)
 {
     test::expectScreenshotColour(shot, x, y, r, g, b, what, 16);
 }
@@ -58,7 +59,9 @@ TEST(MenusOnScreen, TheLoadingBarFillsUnderAdviceAndTheMenuShowsTheNewPlayer)
     ASSERT_EQ(loading.height, 600u);
     // The bar (200..600 at y 470) is filled in sun yellow from its left end, not yet to its right end.
     expectColour(loading, 215, 470, 0xF2, 0xB4, 0x00, "the filled part of the bar");
-    EXPECT_LT(int(test::screenshotPixel(loading, 590, 474)[0]) + int(test::screenshotPixel(loading, 590, 474)[1]), 2 * 0x80)
+    EXPECT_LT(int(test::screenshotPixel(loading, 590, 474)[0]) +
+                  int(test::screenshotPixel(loading, 590, 474)[1]),
+              2 * 0x80)
         << "the end of the bar is still empty";
     EXPECT_GT(countPixels(loading, 120, 505, 680, 560, true, 200), 100) << "the advice's letters";
 

@@ -6,16 +6,16 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "app/Program.h"
 #include "engine/devices/cSound.h"
 #include "engine/devices/iSoundManager.h"
-#include "engine/kernel/iSettings.h"
-#include "engine/kernel/iEngine.h"
 #include "engine/kernel/cEngine.h"
 #include "engine/kernel/cProfile.h"
+#include "engine/kernel/iEngine.h"
+#include "engine/kernel/iSettings.h"
 #include "engine/ui/cCheckButton.h"
 #include "engine/ui/cListBox.h"
 #include "engine/ui/cPicture.h"
@@ -28,7 +28,6 @@
 #include "game/core/GameRules.h"
 #include "game/core/SaveGame.h"
 #include "game/core/ScreenFlow.h"
-#include "game/core/sGameState.h"
 #include "game/core/cConnecting.h"
 #include "game/core/cCredits.h"
 #include "game/core/cGame.h"
@@ -39,6 +38,7 @@
 #include "game/core/cMainMenu.h"
 #include "game/core/cOptions.h"
 #include "game/core/cYesNoExit.h"
+#include "game/core/sGameState.h"
 #include "game/progression/cAwardButton.h"
 #include "game/progression/cAwards.h"
 #include "platform/ScriptedWindow.h"
@@ -92,12 +92,7 @@ protected:
     {
         start();
         new cGame();
-        auto* menu = new cGameMenu(nullptr);
-        cGame::getInstance()->setPause(true);
-        menu->fadeIn();
-        menu->enable();
-        settle(menu);
-        return menu;
+        return ProgramRoad::openGameMenu();
     }
 
     ProgramRoad road;
@@ -293,8 +288,8 @@ TEST_F(MenuScreens, TheInGameMenuStandsAtItsOfflinePlacesWithoutTheRating)
 TEST_F(MenuScreens, WithoutOfflinePlacesEveryButtonGoesToTheCorner)
 {
     std::string layout = test::readFile(road.dataFolder() / "UI/GameMenu.xml");
-    layout.erase(layout.find("<OfflinePoses"), layout.find("/>", layout.find("<OfflinePoses")) + 2 -
-                                                   layout.find("<OfflinePoses"));
+    layout.erase(layout.find("<OfflinePoses"),
+                 layout.find("/>", layout.find("<OfflinePoses")) + 2 - layout.find("<OfflinePoses"));
     test::writeFile(road.dataFolder() / "UI/GameMenu.xml", layout);
     cGameMenu* menu = startInTheGameMenu();
     for (int i = 0; i < cGameMenu::ButtonCount; ++i)
@@ -393,7 +388,8 @@ TEST(OptionsSound, TheMusicLevelFollowsTheMusicSlider)
     const std::string output = (folder.path() / "output.raw").string();
     test::ChildProcess child(std::string(FARM_TEST_PROGRAMS) + "/options_player", {},
                              {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + output,
-                              "XDG_DATA_HOME=" + (folder.path() / "xdg").string(), "ASAN_OPTIONS=detect_leaks=0"},
+                              "XDG_DATA_HOME=" + (folder.path() / "xdg").string(),
+                              "ASAN_OPTIONS=detect_leaks=0"},
                              folder.path().string());
     std::string printed;
     for (std::string line; child.readLine(line);)
@@ -465,6 +461,70 @@ TEST_F(MenuScreens, ADesktopTooSmallForTheWindowChecksAndDisablesTheBox)
     bool fullscreen = false;
     Engine::iSettings::getInstance()->getBool(L"graphics", L"fullscreen", fullscreen);
     EXPECT_TRUE(fullscreen) << "stored for the next time the mode is applied";
+}
+
+struct ModeLimitCase
+{
+    const char* name;
+    const char* constant;
+    bool fullscreen_after_click;
+};
+
+class ModeLimits : public MenuScreens, public ::testing::WithParamInterface<ModeLimitCase>
+{
+};
+
+// A program limited to one display mode gives the player no choice: the box shows the mode, disabled,
+// and a click on it (or Alt+Enter) changes nothing.
+TEST_P(ModeLimits, AProgramLimitedToOneModeDisablesTheBox)
+{
+    const ModeLimitCase& c = GetParam();
+    std::string constants = test::readFile(road.dataFolder() / "sys/constants.xml");
+    const std::string key = std::string(c.constant) + "=\"0\"";
+    constants.replace(constants.find(key), key.size(), std::string(c.constant) + "=\"1\"");
+    test::writeFile(road.dataFolder() / "sys/constants.xml", constants);
+    startAtTheMenu();
+    cMainMenu::onOptions(nullptr);
+    cOptions* options = cOptions::getInstance();
+    settle(options);
+    Engine::cCheckButton* box = options->getFullScreenBox();
+    EXPECT_FALSE(box->isEnabled());
+    cOptions* self = options;
+    box->getCheckCallback()(box, !box->isChecked());
+    Engine::iEngine::getInstance()->switchFullscreen();
+    ProgramRoad::runSeconds(0.1f);
+    EXPECT_EQ(road.window().isFullscreen(), c.fullscreen_after_click);
+    EXPECT_EQ(self->getFullScreenBox()->isChecked(), c.fullscreen_after_click);
+}
+
+INSTANTIATE_TEST_SUITE_P(Game, ModeLimits,
+                         ::testing::Values(ModeLimitCase{"only_windowed", "only_windowed", false},
+                                           ModeLimitCase{"only_fullscreen", "only_fullscreen", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Without an audio device the sound service is disabled: the sliders take no input but show the
+// volumes stored in the settings.
+TEST_F(MenuScreens, WithoutSoundTheSlidersAreDisabledAndShowTheStoredVolumes)
+{
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    const std::string previous = driver ? driver : "";
+    setenv("SDL_AUDIODRIVER", "nonexistent", 1);
+    startAtTheMenu();
+    if (previous.empty())
+        unsetenv("SDL_AUDIODRIVER");
+    else
+        setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
+    ASSERT_TRUE(Engine::iSoundManager::getInstance()->isDisabled());
+    cMainMenu::onOptions(nullptr);
+    cOptions* options = cOptions::getInstance();
+    settle(options);
+    EXPECT_FALSE(options->getSoundSlider()->isEnabled());
+    EXPECT_FALSE(options->getMusicSlider()->isEnabled());
+    // The shipped settings: music 70, sounds 80.
+    EXPECT_EQ(options->getMusicSlider()->getValue(), 70.0f);
+    EXPECT_EQ(options->getMusicBar()->getValue(), 70.0f);
+    EXPECT_EQ(options->getSoundSlider()->getValue(), 80.0f);
+    EXPECT_EQ(options->getSoundBar()->getValue(), 80.0f);
 }
 
 TEST_F(MenuScreens, OptionsOpenedOverAMenuThatWentAwayTouchNothing)
@@ -563,7 +623,8 @@ TEST_F(MenuScreens, TheProgressScreensShowTheBarTheirOpenerMoves)
     auto* connecting = new cConnecting(nullptr);
     auto* logout = new cLogout(nullptr);
     EXPECT_THROW(cConnecting second(nullptr), const char*);
-    for (cProgressScreen* screen : {static_cast<cProgressScreen*>(connecting), static_cast<cProgressScreen*>(logout)})
+    for (cProgressScreen* screen :
+         {static_cast<cProgressScreen*>(connecting), static_cast<cProgressScreen*>(logout)})
     {
         EXPECT_TRUE(screen->isVisible());
         EXPECT_TRUE(screen->getBar()->isVisible());
