@@ -7,6 +7,7 @@
 #include "engine/kernel/iXML.h"
 #include "engine/kernel/iResourceManager.h"
 #include "engine/ui/ResourceReport.h"
+#include "game/core/SimulationSteps.h"
 #include "game/progression/AwardRules.h"
 #include "game/progression/AwardsFile.h"
 #include "engine/ui/cTextAnimButton.h"
@@ -217,18 +218,35 @@ TEST_F(AwardPresentationTest, TheTaskStreakIsArmedByTheQueueLength)
     EXPECT_EQ(stat(21).progress, 0) << "arming starts the count afresh";
 }
 
-TEST_F(AwardPresentationTest, TheTimersOfTheWateringAndProductionAwardsReactOneFrameLate)
+// The watering (14) and production (22) timers count whole seconds while their flag stays set; the
+// award comes at the manager's first test after the count reaches its threshold.
+TEST_F(AwardPresentationTest, TheTimedAwardsComeWhenTheirWholeSecondsReachTheThreshold)
 {
     startGame();
     sGameState& state = *sGameState::instance();
-    state.m_all_watered = 1;
-    state.m_all_watered_time = 299.5f;
-    test::ProgramRoad::frame();
-    EXPECT_EQ(stat(14).progress, 299);
-    EXPECT_EQ(stat(14).earned, 0);
-    test::ProgramRoad::runUntil([] { return stat(14).earned == 1; }, 2.0f);
-    EXPECT_EQ(stat(14).earned, 1);
-    EXPECT_GE(stat(14).progress, 300);
+    struct Timer
+    {
+        std::size_t award;
+        std::uint8_t& flag;
+        float& seconds;
+    };
+    for (const Timer& timer : {Timer{14, state.m_all_watered, state.m_all_watered_time},
+                               Timer{22, state.m_all_producing, state.m_all_producing_time}})
+    {
+        const int threshold = manager().getThreshold(timer.award);
+        ASSERT_GT(threshold, 1);
+        timer.flag = 1;
+        timer.seconds = static_cast<float>(threshold) - 0.75f;
+        runAwardTimers(0.5f);
+        manager().update();
+        EXPECT_EQ(stat(timer.award).progress, threshold - 1);
+        EXPECT_EQ(stat(timer.award).earned, 0) << timer.award;
+        runAwardTimers(0.5f);
+        EXPECT_EQ(stat(timer.award).progress, threshold);
+        manager().update();
+        EXPECT_EQ(stat(timer.award).earned, 1) << timer.award;
+        ASSERT_TRUE(finishPresentation());
+    }
 }
 
 TEST_F(AwardPresentationTest, FullyEquippedNeedsARunningGame)
