@@ -3,46 +3,24 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "engine/devices/graphics/PictureSupport.h"
-#include "engine/devices/graphics/cFont.h"
-#include "engine/devices/graphics/cGraphics.h"
-#include "engine/kernel/cLogic.h"
-#include "engine/kernel/cResourceManager.h"
-#include "engine/kernel/cTimer.h"
 #include "engine/ui/cView.h"
 #include "game/core/sGameState.h"
 #include "game/progression/cAwards.h"
-#include "platform/FakeClock.h"
-#include "tests/support/FakeConstants.h"
-#include "tests/support/FakeFileManager.h"
-#include "tests/support/FakeSettings.h"
-#include "tests/support/GlTestWindow.h"
+#include "tests/support/GlScreenFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace
 {
 
-class AwardsOnScreen : public ::testing::Test
+class AwardsOnScreen : public test::GlScreenTest
 {
 protected:
     void SetUp() override
     {
-        params.window = &test::glTestWindow();
-        graphics = std::make_unique<Engine::cGraphics>(params);
-        ASSERT_STREQ(graphics->getDevice().name(), "opengl");
-        resources = std::make_unique<Engine::cResourceManager>();
-        Engine::installPictureSupport(graphics.get(), resources.get());
-        Engine::cFont::registerLoader(*resources);
-        timer = std::make_unique<Engine::cTimer>(clock);
-        logic = std::make_unique<Engine::cLogic>();
+        test::GlScreenTest::SetUp();
         const std::filesystem::path data = FARM_DATA_DIR;
         for (const auto& entry : std::filesystem::directory_iterator(data / "Awards"))
             files.addShipped("Awards/" + entry.path().filename().string(), test::readFile(entry.path()));
@@ -55,48 +33,11 @@ protected:
     {
         delete cAwards::getInstance();
         Engine::cView::deleteQueued();
-        logic.reset();
-        timer.reset();
-        resources.reset();
-        graphics.reset();
+        test::GlScreenTest::TearDown();
         sGameState::instance()->reset(true);
     }
-
-    void frame()
-    {
-        clock.advance(50);
-        timer->setFrameDue(true);
-        logic->frame();
-    }
-
-    std::array<int, 3> pixel(int x, int y)
-    {
-        std::vector<std::uint8_t> rgba;
-        EXPECT_TRUE(graphics->getDevice().readPixels(0, 0, 800, 600, rgba));
-        if (rgba.size() < std::size_t(800) * 600 * 4)
-            return {-1, -1, -1};
-        const std::uint8_t* p = &rgba[(std::size_t(y) * 800 + std::size_t(x)) * 4];
-        return {p[0], p[1], p[2]};
-    }
-    void expectColour(int x, int y, std::uint32_t rgb, const char* what)
-    {
-        const std::array<int, 3> seen = pixel(x, y);
-        const std::array<int, 3> wanted{int(rgb >> 16), int((rgb >> 8) & 0xFF), int(rgb & 0xFF)};
-        for (int c = 0; c < 3; ++c)
-            EXPECT_LE(std::abs(seen[c] - wanted[c]), 6)
-                << what << " at (" << x << "," << y << ") channel " << c << ": " << seen[c] << " instead of "
-                << wanted[c];
-    }
-
-    test::FakeConstants constants;
-    test::FakeSettings settings;
-    test::FakeFileManager files;
-    sEngineStartParams params;
-    platform::FakeClock clock;
-    std::unique_ptr<Engine::cGraphics> graphics;
-    std::unique_ptr<Engine::cResourceManager> resources;
-    std::unique_ptr<Engine::cTimer> timer;
-    std::unique_ptr<Engine::cLogic> logic;
+    // The pictures are drawn with smooth filtering: a little more room than for plain colours.
+    void expectMedal(int x, int y, std::uint32_t rgb, const char* what) { expectColour(x, y, rgb, what, 6); }
 };
 
 TEST_F(AwardsOnScreen, WonAwardsShineAndTheOthersAreDark)
@@ -108,10 +49,10 @@ TEST_F(AwardsOnScreen, WonAwardsShineAndTheOthersAreDark)
     for (int i = 0; i < 3; ++i)
         frame();
     // The medal's disc above its emblem: 12 units above the button's centre.
-    expectColour(130, 175 - 12, 0xF2B400, "award 0, won: its gold medal");
-    expectColour(220, 175 - 12, 0x9AA0A6, "award 1, not won: a stone medal");
-    expectColour(220, 270 - 12, 0xF2B400, "award 8, won");
-    expectColour(130, 270 - 12, 0x9AA0A6, "award 7, not won");
+    expectMedal(130, 175 - 12, 0xF2B400, "award 0, won: its gold medal");
+    expectMedal(220, 175 - 12, 0x9AA0A6, "award 1, not won: a stone medal");
+    expectMedal(220, 270 - 12, 0xF2B400, "award 8, won");
+    expectMedal(130, 270 - 12, 0x9AA0A6, "award 7, not won");
     expectColour(700, 460, 0xF3E6C4, "the board behind the buttons");
 }
 
