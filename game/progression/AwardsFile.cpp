@@ -1,9 +1,13 @@
 #include "game/progression/AwardsFile.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <limits>
 
 #include "engine/devices/cSound.h"
 #include "engine/devices/iSoundManager.h"
+#include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/TextUtils.h"
 #include "engine/ui/ResourceReport.h"
 #include "game/core/GameSizes.h"
@@ -20,7 +24,39 @@ Engine::iXML* rowsOf(const Engine::iXML& root)
     return root.getChild("Awards", rows) ? rows : nullptr;
 }
 
+void reportBadNumber(const Engine::iXML& node, const wchar_t* key, const std::string& file)
+{
+    Engine::logUiError("\"" + file + "\": " + wideToNarrow(key) + "=\"" + wideToNarrow(node.getAttribute(key)) +
+                       "\" is not a number; the default is kept.");
+}
+
 } // namespace
+
+void readInt(const Engine::iXML& node, const wchar_t* key, int& value, const std::string& file)
+{
+    const std::wstring text = node.getAttribute(key);
+    if (text.empty())
+        return;
+    int parsed = INT_MIN;
+    parseInt(parsed, text);
+    if (parsed == INT_MIN && text != L"-2147483648")
+        reportBadNumber(node, key, file);
+    else
+        value = parsed;
+}
+
+void readFloat(const Engine::iXML& node, const wchar_t* key, float& value, const std::string& file)
+{
+    const std::wstring text = node.getAttribute(key);
+    if (text.empty())
+        return;
+    float parsed = std::numeric_limits<float>::quiet_NaN();
+    parseFloat(parsed, text);
+    if (!std::isfinite(parsed))
+        reportBadNumber(node, key, file);
+    else
+        value = parsed;
+}
 
 int rowCount(const Engine::iXML& root)
 {

@@ -54,13 +54,18 @@ void cAward::load(const Engine::iXML& root)
             Engine::cPicture::load(*effect);
             m_start_position = getPosition();
             parseVector2(m_panel_position, effect->getAttribute(L"PositionPanel"));
-            parseFloat(m_move_speed, effect->getAttribute(L"MoveSpeed"));
-            parseFloat(m_appear_speed, effect->getAttribute(L"AppearScaleSpeed"));
-            parseFloat(m_hover_scale, effect->getAttribute(L"HoveringScale"));
-            parseFloat(m_hover_speed, effect->getAttribute(L"HoveringScaleSpeed"));
-            parseInt(m_loop_count, effect->getAttribute(L"loop_count"));
-            // A count that can never run out would keep the whole game frozen: the animation plays once.
+            AwardsFile::readFloat(*effect, L"MoveSpeed", m_move_speed, kFile);
+            AwardsFile::readFloat(*effect, L"AppearScaleSpeed", m_appear_speed, kFile);
+            AwardsFile::readFloat(*effect, L"HoveringScale", m_hover_scale, kFile);
+            AwardsFile::readFloat(*effect, L"HoveringScaleSpeed", m_hover_speed, kFile);
+            AwardsFile::readInt(*effect, L"loop_count", m_loop_count, kFile);
+            // A count that never runs out, or a growth that never ends, would keep the whole game
+            // frozen: the animation plays once, the picture grows and shrinks at the usual speed.
             m_loop_count = std::max(m_loop_count, 1);
+            if (m_appear_speed <= 0.0f)
+                m_appear_speed = 1.0f;
+            if (m_hover_speed <= 0.0f)
+                m_hover_speed = 1.0f;
         }
         Engine::iXML* button = nullptr;
         if (row->getChild("Button", button) && button)

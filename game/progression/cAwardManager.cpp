@@ -1,6 +1,5 @@
 #include "game/progression/cAwardManager.h"
 
-#include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iXML.h"
 #include "game/core/LayoutFile.h"
 #include "game/core/ViewDeletion.h"
@@ -35,8 +34,8 @@ void cAwardManager::load(const Engine::iXML& root)
         if (!AwardsFile::findRow(root, n, row))
             continue;
         sAwardEntry& entry = m_entries[static_cast<std::size_t>(n)];
-        parseInt(entry.threshold, row->getAttribute(L"data00"));
-        parseInt(entry.second_value, row->getAttribute(L"data01"));
+        AwardsFile::readInt(*row, L"data00", entry.threshold, AwardsFile::kName);
+        AwardsFile::readInt(*row, L"data01", entry.second_value, AwardsFile::kName);
     }
 }
 

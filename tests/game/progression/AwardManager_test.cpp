@@ -92,6 +92,18 @@ TEST_F(AwardsTest, WithoutItsFileTheManagerStaysOffAndTheStatisticsKeepCounting)
     }
 }
 
+TEST_F(AwardsTest, AThresholdThatIsNotANumberIsLoggedAndLeftAtZero)
+{
+    writeData(AwardsFile::kName, awardsFile(R"(<A data00="many" data01="3"/><A data00="12"/>)"));
+    startEngine();
+    const uitest::ErrorLogCapture log;
+    cAwardManager manager;
+    EXPECT_EQ(manager.getEntry(0).threshold, 0);
+    EXPECT_EQ(manager.getEntry(0).second_value, 3);
+    EXPECT_EQ(manager.getEntry(1).threshold, 12);
+    EXPECT_TRUE(log.mentions(std::string(AwardsFile::kName) + "\": data00=\"many\"")) << log.text();
+}
+
 TEST_F(AwardsTest, AMissingFileIsLoggedNamingIt)
 {
     writeData(AwardsFile::kName, "");

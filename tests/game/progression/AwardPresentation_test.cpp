@@ -170,6 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{"one_loop", R"(anim_length="0.5" size="80,80" PositionPanel="400,300" MoveSpeed="600" loop_count="1")", 1},
         PictureCase{"no_loops_read_as_one", R"(anim_length="0.5" size="80,80" PositionPanel="400,300" MoveSpeed="600" loop_count="0")", 1},
         PictureCase{"negative_loops_read_as_one", R"(anim_length="0.5" size="80,80" loop_count="-3" MoveSpeed="600")", 1},
+        PictureCase{"backward_growth_read_as_usual", R"(anim_length="0.5" size="80,80" AppearScaleSpeed="-2" MoveSpeed="600" loop_count="1")", 1},
+        PictureCase{"endless_speed_ignored", R"(anim_length="0.5" size="80,80" AppearScaleSpeed="inf" MoveSpeed="nan" loop_count="x")", 1},
         PictureCase{"no_speed_lands_at_once", R"(anim_length="0.5" size="80,80" PositionPanel="400,300" loop_count="2")", 2},
         PictureCase{"target_at_the_panel_place", R"(anim_length="0.5" size="80,80" PositionPanel="300,200" MoveSpeed="600" loop_count="1")", 1}),
     [](const auto& info) { return std::string(info.param.name); });
