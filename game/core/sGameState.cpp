@@ -14,6 +14,8 @@
 #include "game/core/cSaveWriter.h"
 #include "game/economy/iMarket.h"
 #include "game/farm/iWareHouse.h"
+#include "game/progression/AwardRules.h"
+#include "game/progression/cAwardManager.h"
 
 namespace
 {
@@ -216,6 +218,33 @@ void sGameState::reset(bool with_names)
     m_manufacture_experience = 0;
     m_spare_experience = 0;
     m_product_experience.assign(kProductCount, 0);
+}
+
+void sGameState::queueTask(const sTask& task)
+{
+    if (m_tasks.size() >= kMaxTasks)
+        return;
+    m_tasks.push_back(task);
+    const cAwardManager* awards = cAwardManager::getInstance();
+    if (awards && static_cast<std::int64_t>(m_tasks.size()) >= awards->getThreshold(AwardRules::kTaskStreakAward))
+    {
+        m_task_streak = 1;
+        m_award_stats[AwardRules::kTaskStreakAward].progress = 0;
+    }
+}
+
+void sGameState::countTaskStreak(bool same_object)
+{
+    if (!m_task_streak)
+        return;
+    std::int32_t& count = m_award_stats[AwardRules::kTaskStreakAward].progress;
+    if (same_object)
+        count = addSaturated(count, 1);
+    else
+    {
+        m_task_streak = 0;
+        count = 0;
+    }
 }
 
 void sGameState::payPendingBonuses()

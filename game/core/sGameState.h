@@ -206,6 +206,12 @@ struct sGameState
     // Holding a scythe of model 0 to 2.
     bool isScytheJob() const;
     bool isTaskQueueEmpty() const { return m_tasks.empty(); }
+    // Appends a farmer's task (a full queue takes none). A queue that reaches the threshold of the
+    // task-streak award (21) arms its streak afresh, from 0.
+    void queueTask(const sTask& task);
+    // The farmer starts a task: an armed streak counts it when he carries the same object as before,
+    // and ends (back to 0) when he does not.
+    void countTaskStreak(bool same_object);
     // Units of all products in the warehouse (saturating).
     std::int32_t getTotalStock() const;
 

@@ -20,6 +20,9 @@ public:
     // The object's area leaves the farm, and its record and the tasks aimed at it go
     // (sGameState::removeObject).
     virtual void removeObject(std::int32_t uid) = 0;
+    // The farm's work sound stops while an award is presented, keeping its kind, and starts again.
+    virtual void pauseWorkSound() {}
+    virtual void resumeWorkSound() {}
 
 protected:
     iFarm() = default;

@@ -39,6 +39,7 @@
 #include "game/core/cOptions.h"
 #include "game/core/cYesNoExit.h"
 #include "game/core/sGameState.h"
+#include "game/progression/cAwardButton.h"
 #include "game/progression/cAwards.h"
 #include "platform/ScriptedWindow.h"
 #include "tests/support/ChildProcess.h"
@@ -181,14 +182,20 @@ TEST_F(MenuScreens, EachDialogOfTheMenuOpensOnceAndBringsTheMenuBack)
 
     delete Engine::cSelectProfile::getInstance();
     sGameState::instance()->m_money = 42;
+    sGameState::instance()->m_award_stats[5] = {1, 1, 3, 0};
     ASSERT_TRUE(saveGame());
     sGameState::instance()->m_money = 0;
+    sGameState::instance()->m_award_stats[5] = {};
     cMainMenu::onAwards(nullptr);
     EXPECT_EQ(sGameState::instance()->m_money, 42) << "the awards show the stored game";
     ASSERT_NE(cAwards::getInstance(), nullptr);
+    EXPECT_TRUE(cAwards::getInstance()->getButton(5)->isEarned());
+    EXPECT_FALSE(cAwards::getInstance()->getButton(6)->isEarned());
     cMainMenu::onAwards(nullptr);
-    settle(menu);
+    settle(cAwards::getInstance());
+    road.click(cAwards::getInstance()->getReturnButton());
     ProgramRoad::runSeconds(1.0f);
+    settle(menu);
     EXPECT_EQ(cAwards::getInstance(), nullptr) << "the awards return";
     EXPECT_TRUE(menu->isVisible());
 }
@@ -313,8 +320,11 @@ TEST_F(MenuScreens, SubScreensKeepTheGamePausedAndBringTheMenuBack)
     road.click(menu->getButton(cGameMenu::Awards));
     ASSERT_NE(cAwards::getInstance(), nullptr);
     cGameMenu::onAwards(nullptr);
+    settle(cAwards::getInstance());
+    road.click(cAwards::getInstance()->getReturnButton());
     ProgramRoad::runSeconds(1.0f);
     settle(menu);
+    EXPECT_EQ(cAwards::getInstance(), nullptr);
     EXPECT_TRUE(menu->isVisible());
 
     road.click(menu->getButton(cGameMenu::MainMenu));

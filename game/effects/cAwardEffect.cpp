@@ -1,0 +1,3 @@
+#include "game/effects/cAwardEffect.h"
+
+void cAwardEffect::launch(const Vector2&) {}
