@@ -14,9 +14,6 @@ namespace
 
 // Marks stand this far in front of their area, one more for each mark aimed there before them.
 constexpr float kMarkDepthStep = 100.0f;
-// The queue length that arms award 21's run (the award table joins with the awards).
-constexpr std::size_t kTaskStreakQueueLength = 5;
-constexpr std::size_t kTaskStreakAward = 21;
 
 void placeMark(sTask& task, cActionArea* view, std::size_t slot)
 {
@@ -60,12 +57,7 @@ void sGameState::queueTask(cActionArea* view, const Vector2& point)
     sTask task;
     task.position = point;
     attachTaskMark(task, view, countTasksFor(view));
-    m_tasks.push_back(task);
-    if (m_tasks.size() >= kTaskStreakQueueLength)
-    {
-        m_task_streak = 1;
-        m_award_stats[kTaskStreakAward].progress = 0;
-    }
+    queueTask(task);
 }
 
 int sGameState::countTasksFor(const cActionArea* view) const

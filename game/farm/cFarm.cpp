@@ -28,15 +28,15 @@
 #include "game/farm/cFieldTip.h"
 #include "game/farm/cOverlayPicture.h"
 #include "game/farm/iWareHouse.h"
+#include "game/progression/AwardRules.h"
 #include "game/progression/cTutorialManager.h"
 
 namespace
 {
 
-// Award statistics: a plot stage bought, all stages bought, the run of queued tasks.
+// Award statistics: a plot stage bought, all stages bought.
 constexpr std::size_t kFieldStageAward = 15;
 constexpr std::size_t kAllFieldsAward = 16;
-constexpr std::size_t kTaskStreakAward = 21;
 // Announcement word of a newly available shop.
 constexpr std::int32_t kNewlyAvailable = 2;
 constexpr std::int32_t kLocked = 1;
@@ -824,7 +824,7 @@ void cFarm::cancelWork()
         return;
     sGameState& state = *sGameState::instance();
     state.m_task_streak = 0;
-    state.m_award_stats[kTaskStreakAward].progress = 0;
+    state.m_award_stats[AwardRules::kTaskStreakAward].progress = 0;
     if (state.m_person_position == state.m_walk_target)
     {
         state.clearTasks(false);

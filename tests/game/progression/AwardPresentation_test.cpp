@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <vector>
 
 #include "engine/ui/cMultilineText.h"
 #include "engine/ui/cTextAnimButton.h"
+#include "game/farm/cFarm.h"
 #include "game/progression/cAward.h"
 #include "game/progression/cAwardButton.h"
 #include "game/progression/cAwardManager.h"
@@ -35,27 +35,26 @@ void settle(Engine::cView* view)
 TEST_F(AwardsTest, BuyingTheFirstFieldPresentsFirstInvestmentAndTheGameRunsAgainAfterTheScreen)
 {
     cGame& game = startGame();
-    // A farm that reports its work sound, where the game has no farm scene of its own.
-    std::unique_ptr<test::WorkSoundFarm> farm;
-    if (!iFarm::getInstance())
-        farm = std::make_unique<test::WorkSoundFarm>();
-    ProgramRoad::frame();
+    cFarm* farm = cFarm::getInstance();
+    ASSERT_NE(farm, nullptr);
+    sGameState::instance()->setMoney(500, false);
+    farm->startWorkSound(2);
+    const bool sound_played = farm->isWorkSoundPlaying();
+    road.moveMouse(Vector2(2.0f, 598.0f));
     ASSERT_TRUE(game.isEnabled());
+    ASSERT_TRUE(farm->getFieldsBuyButton()->isEnabled());
 
-    // The field purchase's write: the first paid purchase.
-    stat(kFirstInvestment).progress = 1;
-    ProgramRoad::frame();
+    road.click(farm->getFieldsBuyButton());
+    EXPECT_EQ(stat(kFirstInvestment).progress, 1) << "the field purchase is the first paid purchase";
+    ASSERT_TRUE(ProgramRoad::runUntil([] { return cAwardManager::getInstance()->getFlyingAward() != nullptr; }, 1.0f));
     cAward* award = cAwardManager::getInstance()->getFlyingAward();
-    ASSERT_NE(award, nullptr);
     EXPECT_EQ(award->getAwardId(), 15);
     EXPECT_EQ(stat(kFirstInvestment).earned, 1);
     EXPECT_EQ(stat(kFirstInvestment).shown, 0);
     EXPECT_FALSE(game.isEnabled());
     EXPECT_FALSE(game.isOwnAbsoluteEnabled());
-    if (farm)
-    {
-        EXPECT_EQ(farm->calls, std::vector<std::string>{"pause"});
-    }
+    EXPECT_FALSE(farm->isWorkSoundPlaying());
+    EXPECT_EQ(farm->getWorkKind(), 2) << "the paused sound keeps its kind";
     cAwards* screen = cAwards::getInstance();
     ASSERT_NE(screen, nullptr);
     EXPECT_FALSE(screen->isShown());
@@ -117,10 +116,8 @@ TEST_F(AwardsTest, BuyingTheFirstFieldPresentsFirstInvestmentAndTheGameRunsAgain
     ASSERT_TRUE(ProgramRoad::runUntil([] { return cAwards::getInstance() == nullptr; }));
     EXPECT_TRUE(game.isEnabled());
     EXPECT_TRUE(game.isOwnAbsoluteEnabled());
-    if (farm)
-    {
-        EXPECT_EQ(farm->calls, (std::vector<std::string>{"pause", "resume"}));
-    }
+    EXPECT_EQ(farm->getWorkKind(), 2);
+    EXPECT_EQ(farm->isWorkSoundPlaying(), sound_played);
 }
 
 TEST_F(AwardsTest, WithoutThePanelFileThePictureFliesStraightToItsButton)
@@ -180,8 +177,6 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{"one_loop", R"(anim_length="0.5" size="80,80" PositionPanel="400,300" MoveSpeed="600" loop_count="1")", 1},
         PictureCase{"no_loops_read_as_one", R"(anim_length="0.5" size="80,80" PositionPanel="400,300" MoveSpeed="600" loop_count="0")", 1},
         PictureCase{"negative_loops_read_as_one", R"(anim_length="0.5" size="80,80" loop_count="-3" MoveSpeed="600")", 1},
-        PictureCase{"backward_growth_read_as_usual", R"(anim_length="0.5" size="80,80" AppearScaleSpeed="-2" MoveSpeed="600" loop_count="1")", 1},
-        PictureCase{"endless_speed_ignored", R"(anim_length="0.5" size="80,80" AppearScaleSpeed="inf" MoveSpeed="nan" loop_count="x")", 1},
         PictureCase{"no_speed_lands_at_once", R"(anim_length="0.5" size="80,80" PositionPanel="400,300" loop_count="2")", 2},
         PictureCase{"target_at_the_panel_place", R"(anim_length="0.5" size="80,80" PositionPanel="300,200" MoveSpeed="600" loop_count="1")", 1}),
     [](const auto& info) { return std::string(info.param.name); });

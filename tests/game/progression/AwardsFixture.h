@@ -14,26 +14,11 @@
 #include "engine/kernel/cProfile.h"
 #include "game/core/cGame.h"
 #include "game/core/sGameState.h"
-#include "game/farm/iFarm.h"
 #include "tests/support/ProgramRoad.h"
 #include "tests/support/TempDir.h"
 
 namespace test
 {
-
-// A farm that notes when its work sound stops and starts.
-class WorkSoundFarm : public iFarm
-{
-public:
-    void startObjectWorking(std::int32_t) override {}
-    void stopObjectWorking(std::int32_t) override {}
-    void playInstrumentBrokenSound() override {}
-    void removeObject(std::int32_t) override {}
-    void pauseWorkSound() override { calls.push_back("pause"); }
-    void resumeWorkSound() override { calls.push_back("resume"); }
-
-    std::vector<std::string> calls;
-};
 
 class AwardsTest : public ::testing::Test
 {
