@@ -13,8 +13,10 @@
 #include "engine/kernel/iXML.h"
 #include "game/controls/cScaleControl.h"
 #include "game/core/GameRandom.h"
+#include "game/core/ProductionRecipes.h"
 #include "game/core/SaturatingAdd.h"
 #include "game/core/SaveGame.h"
+#include "game/core/SimulationSteps.h"
 #include "game/core/sGameState.h"
 #include "game/effects/cChangeLevelEffect.h"
 #include "game/effects/cMowProductEffect.h"
@@ -58,6 +60,7 @@ cGame::cGame() : Engine::cView(nullptr)
         Engine::iXML* root = resources->getXML(kTablesFile);
         load(*root);
         root->release();
+        initRecipes();
 
         if (Engine::cProfile::getInstance())
             loadGame();
@@ -109,8 +112,17 @@ void cGame::releaseSounds()
 
 void cGame::update()
 {
-    if (const Engine::iTime* clock = Engine::iTime::getInstance())
-        m_game_time += clock->getDelta();
+    Engine::cView::update();
+    const Engine::iTime* clock = Engine::iTime::getInstance();
+    runFrame(clock ? clock->getDelta() : 0.0f);
+}
+
+void cGame::runFrame(float dt)
+{
+    m_game_time += dt;
+    if (m_pause > 0)
+        return;
+    runSimulationSteps(*this, dt);
 }
 
 void cGame::load(const Engine::iXML& node)

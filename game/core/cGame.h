@@ -40,8 +40,11 @@ public:
     // Saves the game; a save that fails is reported and the previous save stays. Never throws.
     ~cGame() override;
 
-    // Advances the game time (also while paused).
+    // One frame: the game time advances (also while paused), then, unless paused, the simulation
+    // (runFrame).
     void update() override;
+    // The frame of update for dt seconds, without the view's own update.
+    void runFrame(float dt);
     // The view's keys of the root (Visible, Enable), then every table, the three level sounds and the
     // scale prototype.
     void load(const Engine::iXML& node) override;

@@ -12,9 +12,16 @@ struct sCustomerState
     // Customer types 0 to 5 and walking looks 0 to 2.
     static constexpr std::int32_t kTypeCount = 6;
     static constexpr std::int32_t kLookCount = 3;
-    // States 1 to 8: 1 walking, 2 walking away, 3 at a contract place, 4 at a counter, 5 to 8 turning.
+    // States 1 to 8, as saved.
     static constexpr std::int32_t kWalking = 1;
-    static constexpr std::int32_t kLastState = 8;
+    static constexpr std::int32_t kWalkingOut = 2;
+    static constexpr std::int32_t kAtContractPlace = 3;
+    static constexpr std::int32_t kAtCounter = 4;
+    static constexpr std::int32_t kTurningToCounter = 5;
+    static constexpr std::int32_t kTurningToWalk = 6;
+    static constexpr std::int32_t kTurningToWalkOut = 7;
+    static constexpr std::int32_t kTurningAtPlace = 8;
+    static constexpr std::int32_t kLastState = kTurningAtPlace;
 
     std::int32_t lookup_key = 0;
     std::array<std::uint8_t, 72> spare_bytes{};

@@ -13,6 +13,7 @@
 #include "game/core/cSaveReader.h"
 #include "game/core/cSaveWriter.h"
 #include "game/economy/iMarket.h"
+#include "game/farm/iWareHouse.h"
 
 namespace
 {
@@ -174,8 +175,8 @@ void sGameState::reset(bool with_names)
 
     // The mark view belongs to the scene, which deletes it with the farm.
     m_current_task = sTask();
-    m_customer_interval = 1000.0f;
-    m_customer_timer = 1000.0f;
+    m_customer_interval = kNewGameCustomerInterval;
+    m_customer_timer = kNewGameCustomerInterval;
     m_level_announced = 0;
     m_level_accepted = 0;
     m_tasks.clear();
@@ -576,7 +577,10 @@ bool sGameState::addCustomer(std::int32_t id, std::int32_t type, std::int32_t pr
 std::int32_t sGameState::getFreeWarehouseSpace() const
 {
     // The warehouse scene holds the capacity; until it is built there is no room.
-    return 0;
+    iWareHouse* warehouse = iWareHouse::getInstance();
+    if (!warehouse)
+        return 0;
+    return addSaturated(warehouse->getCapacity(), -std::int64_t{getTotalStock()});
 }
 
 // ---- farmer and stock ----------------------------------------------------------------------------

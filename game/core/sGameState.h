@@ -74,6 +74,8 @@ struct sGameState
     static constexpr std::size_t kMaxCustomers = 256;
     static constexpr std::size_t kMaxTasks = 256;
     static constexpr std::size_t kMaxProductExperience = 1024;
+    // Seconds between two customers in a new game.
+    static constexpr float kNewGameCustomerInterval = 1000.0f;
 
     // The one record.
     static sGameState* instance();

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "engine/kernel/Vector2.h"
 #include "engine/kernel/cSingleton.h"
+
+namespace Engine
+{
+class cView;
+}
 
 // The tutorial: it exists while a game is being played (cTutorialManager::getInstance answers null
 // otherwise) and shows one step at a time. Widgets that must keep still while a step explains the
@@ -11,7 +17,8 @@
 class cTutorialManager : public Engine::cSingleton<cTutorialManager>
 {
 public:
-    cTutorialManager() = default;
+    // Reads whether the tutorial is on (the constant "Tutorial"/"enable").
+    cTutorialManager();
     ~cTutorialManager() = default;
 
     // The step on screen, or -1 while none is.
@@ -20,7 +27,17 @@ public:
     // True while a step is displayed.
     bool isStepShowing() const { return m_current_step != -1; }
 
+    // Whether the tutorial is on for this game.
+    bool isEnabled() const { return m_enabled; }
+    // Step n's saved state (sGameState::m_tutorial_states) is 2; false for a step out of range.
+    static bool isStepDone(int step);
+    // Whether step n should be shown now. No step has a countdown yet, so none is due.
+    bool isStepDue(int /*step*/) const { return false; }
+    // Shows step n as an information tooltip; nothing to show until the steps exist.
+    void showInfoStep(int /*step*/, Engine::cView* /*target*/, const Vector2& /*offset*/, bool /*flag*/) {}
+
 private:
+    bool m_enabled = false;
     int m_current_step = -1;
 };
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/kernel/iTime.h"
 #include "game/core/cSaveReader.h"
 #include "game/core/cSaveWriter.h"
+#include "game/core/sGameState.h"
 
 namespace
 {
@@ -139,4 +141,10 @@ void sLevelAvailableEvent::read(cSaveReader& in)
         in.repaired("the next nested event " + std::to_string(next) + " was past the last one");
         next_nested = count;
     }
+}
+
+void sLevelAvailableEvent::update()
+{
+    if (const Engine::iTime* clock = Engine::iTime::getInstance())
+        sGameState::instance()->m_level_clock += clock->getDelta();
 }

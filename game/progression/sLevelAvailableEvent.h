@@ -56,6 +56,9 @@ struct sLevelAvailableEvent : sBaseEvent
     void assign(const sLevelAvailableEvent& other);
     // Back to a level with the defaults and no nested events.
     void clear();
+    // One frame of the current level: so far its clock (sGameState::m_level_clock) moves on by the
+    // frame time; the nested events and the level's end join it with the progression.
+    void update();
 
     std::int32_t manufacture_level = 1;
     std::int32_t market_level = 1;

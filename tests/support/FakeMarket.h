@@ -34,11 +34,48 @@ public:
     float getCustomerWalkSpeed(std::int32_t, std::int32_t) override { return walk_speed; }
     float getCustomerAccelerate() override { return accelerate; }
 
+    // The rest of the market answers plainly and does nothing.
+    std::int32_t getWayPointCount() override { return 64; }
+    const sWayPoint& getWayPoint(std::int32_t) override { return plain_point; }
+    std::int32_t randomSpawnPoint() override { return 0; }
+    std::int32_t nearestSpawnPoint(std::int32_t) override { return 0; }
+    void releaseKontraktPlace(std::int32_t) override {}
+    Vector2 getCounterPosition(std::int32_t) override { return Vector2(); }
+    void addWaitingCustomer(std::int32_t, std::int32_t, std::int32_t) override {}
+    void removeWaitingCustomer(std::int32_t, std::int32_t, std::int32_t) override {}
+    void refreshCounters() override {}
+    void updateWaitGauges() override {}
+    void revisePrices() override {}
+    float randomRevisionDelay() override { return 60.0f; }
+    float getCustomerWaitTimeout() override { return 60.0f; }
+    float getExpForSale() override { return 0.0f; }
+    float getBuyLimitCoef(std::int32_t) override { return 1.0f; }
+    void playPlayerSoldSound() override {}
+    void playKontraktAvailNearEndSound() override {}
+    void playKontraktNearEndSound() override {}
+    void playKontraktFailSound() override {}
+    void playKontraktGoneSound() override {}
+    std::int32_t spawnCustomer(std::int32_t, std::int32_t, std::int32_t, const Vector2&, std::int32_t, const Vector2&,
+                               bool, std::int32_t, std::int32_t, float, float, bool) override
+    {
+        return -1;
+    }
+    float getCustomerRotationSpeed(std::int32_t, std::int32_t) override { return 1.0f; }
+    float getCustomerAnimLength(std::int32_t, std::int32_t) override { return 1.0f; }
+    float getCustomerYaw(std::int32_t) override { return 0.0f; }
+    void setCustomerYaw(std::int32_t, float) override {}
+    void setCustomerPosition(std::int32_t, const Vector2&) override {}
+    void refreshCustomer(std::int32_t) override {}
+    void refreshCustomerWaitGauge(std::int32_t) override {}
+    void refreshCustomerTaskSign(std::int32_t) override {}
+    void restartCustomerAnimation(std::int32_t) override {}
+
     std::vector<std::int32_t> free_contract_places = {30, 31};
     std::int32_t inner_point = 5;
     float walk_speed = 50.0f;
     float accelerate = 2.0f;
     std::vector<std::int32_t> removed_views;
+    sWayPoint plain_point;
 };
 
 } // namespace test
