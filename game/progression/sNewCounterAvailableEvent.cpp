@@ -1,5 +1,11 @@
 #include "game/progression/sNewCounterAvailableEvent.h"
 
+#include "engine/kernel/ErrorReport.h"
+#include "game/economy/iMarket.h"
+#include "engine/kernel/iXML.h"
+#include "game/core/sGameState.h"
+#include "game/progression/ScenarioNotices.h"
+
 #include "game/core/cSaveReader.h"
 #include "game/core/cSaveWriter.h"
 
@@ -15,4 +21,32 @@ void sNewCounterAvailableEvent::write(cSaveWriter& out) const
     sBaseEvent::write(out);
     out.writeInt(counter_index);
     out.writeInt(price);
+}
+
+void sNewCounterAvailableEvent::loadData(const Engine::iXML& data)
+{
+    counter_index = intAttribute(data, L"index", 0);
+    price = intAttribute(data, L"price", 0);
+}
+
+void sNewCounterAvailableEvent::execute()
+{
+    if (!namesItem(counter_index, kCounterCount, "market counter"))
+        return;
+    sGameState& state = *sGameState::instance();
+    sCounterState& counter = *state.getCounterState(counter_index);
+    if (counter.owner == sCounterState::kPlayer)
+        return;
+    // A counter for nothing would be a gift the player could not refuse: the offer is dropped.
+    if (price == 0)
+    {
+        Engine::logErrorLine("Skipped " + describe() + ": it offers a counter at price 0.");
+        return;
+    }
+    counter.price = price;
+    playNewAvailabilitySound();
+    state.m_new_marks[sGameState::kMarkCounters + static_cast<std::size_t>(counter_index)] = 1;
+    refreshHudLayout();
+    if (iMarket* market = iMarket::getInstance())
+        market->refreshCounters();
 }

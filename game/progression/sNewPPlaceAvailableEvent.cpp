@@ -1,5 +1,10 @@
 #include "game/progression/sNewPPlaceAvailableEvent.h"
 
+#include "engine/kernel/ErrorReport.h"
+#include "engine/kernel/iXML.h"
+#include "game/core/sGameState.h"
+#include "game/progression/ScenarioNotices.h"
+
 #include "game/core/cSaveReader.h"
 #include "game/core/cSaveWriter.h"
 
@@ -15,4 +20,30 @@ void sNewPPlaceAvailableEvent::write(cSaveWriter& out) const
     sBaseEvent::write(out);
     out.writeInt(place_index);
     out.writeInt(price);
+}
+
+void sNewPPlaceAvailableEvent::loadData(const Engine::iXML& data)
+{
+    place_index = intAttribute(data, L"index", 0);
+    price = intAttribute(data, L"price", 0);
+}
+
+void sNewPPlaceAvailableEvent::execute()
+{
+    if (!namesItem(place_index, kPlaceCount, "production place"))
+        return;
+    sGameState& state = *sGameState::instance();
+    sProductionPlace& place = state.m_places[static_cast<std::size_t>(place_index)];
+    if (place.state == sProductionPlace::kPlayersPlace)
+        return;
+    if (price == 0)
+    {
+        Engine::logErrorLine("Skipped " + describe() + ": it offers a production place at price 0.");
+        return;
+    }
+    place.price = price;
+    playNewAvailabilitySound();
+    state.m_new_marks[sGameState::kMarkPlaces + static_cast<std::size_t>(place_index)] = 1;
+    refreshHudLayout();
+    // The production scene shows the offer as it joins.
 }
