@@ -1,13 +1,11 @@
 #include "game/progression/sAdditionalTaskAvailEvent.h"
 
-#include "game/core/cGameTables.h"
-#include "game/economy/iMarket.h"
 #include "engine/kernel/iXML.h"
-#include "game/core/sGameState.h"
-#include "game/progression/ScenarioNotices.h"
-
+#include "game/core/cGameTables.h"
 #include "game/core/cSaveReader.h"
 #include "game/core/cSaveWriter.h"
+#include "game/core/sGameState.h"
+#include "game/economy/iMarket.h"
 
 void sAdditionalTaskAvailEvent::read(cSaveReader& in)
 {

@@ -5,26 +5,26 @@
 #include "engine/kernel/ErrorReport.h"
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iXML.h"
-
 #include "game/core/cSaveReader.h"
 #include "game/core/cSaveWriter.h"
+#include "game/progression/ScenarioNotices.h"
 #include "game/progression/sAdditionalTaskAvailEvent.h"
 #include "game/progression/sCUpgradeAvailableEvent.h"
 #include "game/progression/sComicsEvent.h"
-#include "game/progression/sLevelAvailableEvent.h"
-#include "game/progression/sLuxuryEvent.h"
-#include "game/progression/sTooltipEvent.h"
 #include "game/progression/sFUpgradeAvailableEvent.h"
 #include "game/progression/sFarmFieldUpgradeAvailableEvent.h"
 #include "game/progression/sGotoManufactureEvent.h"
 #include "game/progression/sInstrumentAvailEvent.h"
 #include "game/progression/sLUpgradeAvailableEvent.h"
+#include "game/progression/sLevelAvailableEvent.h"
+#include "game/progression/sLuxuryEvent.h"
 #include "game/progression/sMoneyChangeEvent.h"
 #include "game/progression/sNewCounterAvailableEvent.h"
 #include "game/progression/sNewPPlaceAvailableEvent.h"
 #include "game/progression/sPUpgradeAvailableEvent.h"
 #include "game/progression/sPopularityChangeEvent.h"
 #include "game/progression/sSeedAvailableEvent.h"
+#include "game/progression/sTooltipEvent.h"
 
 void sBaseEvent::load(const Engine::iXML& node)
 {
@@ -49,6 +49,21 @@ bool sBaseEvent::namesItem(std::int32_t value, std::size_t count, const char* wh
         return true;
     Engine::logErrorLine("Skipped " + describe() + ": it names no " + what + " " + std::to_string(value) + ".");
     return false;
+}
+
+bool sBaseEvent::offerForSale(std::int32_t& offered_price, std::uint8_t& new_mark, std::int32_t price,
+                              const char* what) const
+{
+    if (price == 0)
+    {
+        Engine::logErrorLine("Skipped " + describe() + ": it offers a " + what + " at price 0.");
+        return false;
+    }
+    offered_price = price;
+    playNewAvailabilitySound();
+    new_mark = 1;
+    refreshHudLayout();
+    return true;
 }
 
 std::string sBaseEvent::describe() const

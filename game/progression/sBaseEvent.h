@@ -73,6 +73,10 @@ protected:
     // Whether value names one of count items (0 to count - 1); otherwise logs that the event is
     // skipped. Guards against scenario files and saves that name nothing.
     bool namesItem(std::int32_t value, std::size_t count, const char* what) const;
+    // Offers a counter or production place for sale: its price and "new" mark are set and the offer
+    // announced. A price of 0 would give it away: the event is skipped and logged. Answers whether
+    // the offer stands.
+    bool offerForSale(std::int32_t& offered_price, std::uint8_t& new_mark, std::int32_t price, const char* what) const;
     // Names the event in logs: its kind and time.
     std::string describe() const;
 

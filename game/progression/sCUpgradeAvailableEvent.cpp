@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
-#include "game/economy/iMarket.h"
 #include "engine/kernel/iXML.h"
-#include "game/core/sGameState.h"
-#include "game/progression/ScenarioNotices.h"
-
 #include "game/core/cSaveReader.h"
 #include "game/core/cSaveWriter.h"
+#include "game/core/sGameState.h"
+#include "game/economy/iMarket.h"
+#include "game/progression/ScenarioNotices.h"
 
 void sCUpgradeAvailableEvent::read(cSaveReader& in)
 {

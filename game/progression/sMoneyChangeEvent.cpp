@@ -1,12 +1,11 @@
 #include "game/progression/sMoneyChangeEvent.h"
 
 #include <algorithm>
-#include "engine/kernel/iXML.h"
-#include "game/core/sGameState.h"
-#include "game/progression/ScenarioNotices.h"
 
+#include "engine/kernel/iXML.h"
 #include "game/core/cSaveReader.h"
 #include "game/core/cSaveWriter.h"
+#include "game/core/sGameState.h"
 
 void sMoneyChangeEvent::read(cSaveReader& in)
 {

@@ -1,13 +1,10 @@
 #include "game/progression/sNewCounterAvailableEvent.h"
 
-#include "engine/kernel/ErrorReport.h"
-#include "game/economy/iMarket.h"
 #include "engine/kernel/iXML.h"
-#include "game/core/sGameState.h"
-#include "game/progression/ScenarioNotices.h"
-
 #include "game/core/cSaveReader.h"
 #include "game/core/cSaveWriter.h"
+#include "game/core/sGameState.h"
+#include "game/economy/iMarket.h"
 
 void sNewCounterAvailableEvent::read(cSaveReader& in)
 {
@@ -37,16 +34,9 @@ void sNewCounterAvailableEvent::execute()
     sCounterState& counter = *state.getCounterState(counter_index);
     if (counter.owner == sCounterState::kPlayer)
         return;
-    // A counter for nothing would be a gift the player could not refuse: the offer is dropped.
-    if (price == 0)
-    {
-        Engine::logErrorLine("Skipped " + describe() + ": it offers a counter at price 0.");
+    std::uint8_t& mark = state.m_new_marks[sGameState::kMarkCounters + static_cast<std::size_t>(counter_index)];
+    if (!offerForSale(counter.price, mark, price, "counter"))
         return;
-    }
-    counter.price = price;
-    playNewAvailabilitySound();
-    state.m_new_marks[sGameState::kMarkCounters + static_cast<std::size_t>(counter_index)] = 1;
-    refreshHudLayout();
     if (iMarket* market = iMarket::getInstance())
         market->refreshCounters();
 }

@@ -1,12 +1,9 @@
 #include "game/progression/sNewPPlaceAvailableEvent.h"
 
-#include "engine/kernel/ErrorReport.h"
 #include "engine/kernel/iXML.h"
-#include "game/core/sGameState.h"
-#include "game/progression/ScenarioNotices.h"
-
 #include "game/core/cSaveReader.h"
 #include "game/core/cSaveWriter.h"
+#include "game/core/sGameState.h"
 
 void sNewPPlaceAvailableEvent::read(cSaveReader& in)
 {
@@ -36,14 +33,7 @@ void sNewPPlaceAvailableEvent::execute()
     sProductionPlace& place = state.m_places[static_cast<std::size_t>(place_index)];
     if (place.state == sProductionPlace::kPlayersPlace)
         return;
-    if (price == 0)
-    {
-        Engine::logErrorLine("Skipped " + describe() + ": it offers a production place at price 0.");
-        return;
-    }
-    place.price = price;
-    playNewAvailabilitySound();
-    state.m_new_marks[sGameState::kMarkPlaces + static_cast<std::size_t>(place_index)] = 1;
-    refreshHudLayout();
+    std::uint8_t& mark = state.m_new_marks[sGameState::kMarkPlaces + static_cast<std::size_t>(place_index)];
     // The production scene shows the offer as it joins.
+    offerForSale(place.price, mark, price, "production place");
 }

@@ -1,12 +1,12 @@
 #include "game/progression/sPUpgradeAvailableEvent.h"
 
 #include <algorithm>
-#include "engine/kernel/iXML.h"
-#include "game/core/sGameState.h"
-#include "game/progression/ScenarioNotices.h"
 
+#include "engine/kernel/iXML.h"
 #include "game/core/cSaveReader.h"
 #include "game/core/cSaveWriter.h"
+#include "game/core/sGameState.h"
+#include "game/progression/ScenarioNotices.h"
 
 void sPUpgradeAvailableEvent::read(cSaveReader& in)
 {

@@ -6,9 +6,9 @@
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iXML.h"
 #include "game/core/cSaveReader.h"
+#include "game/core/cSaveWriter.h"
 #include "game/core/sGameState.h"
 #include "game/economy/iMarket.h"
-#include "game/core/cSaveWriter.h"
 
 namespace
 {
