@@ -476,3 +476,31 @@ TEST_F(ScenarioTest, ALevelSavedMidwayResumesWithItsNextNestedEvent)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(ScenarioTest, ALevelRecordRepairsItsTutorialTypeAndRefusesUnknownNestedKinds)
+{
+    sLevelAvailableEvent level;
+    level.tutorial_type = 9;
+    level.nested_events.push_back(sBaseEvent::create(sBaseEvent::kMoneyChange));
+    cSaveWriter out;
+    level.write(out);
+    sLevelAvailableEvent copy;
+    cSaveReader in(out.bytes(), "save", out.size());
+    in.setQuiet(true);
+    copy.read(in);
+    EXPECT_EQ(copy.tutorial_type, -1);
+
+    // The nested event's kind code stands right after the nested count; 10 is a level.
+    std::vector<std::uint8_t> damaged = out.bytes();
+    const std::size_t kind_at = damaged.size() - 4 - (20 + 4) - 4;
+    ASSERT_EQ(damaged[kind_at], sBaseEvent::kMoneyChange);
+    damaged[kind_at] = sBaseEvent::kLevelAvailable;
+    cSaveReader bad(damaged, "save", damaged.size());
+    bad.setQuiet(true);
+    EXPECT_FALSE(thrownText([&] { sLevelAvailableEvent().read(bad); }).empty());
+}
+
+} // namespace
