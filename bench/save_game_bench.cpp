@@ -1,5 +1,5 @@
 // Saving and loading a full game (70 plots, 200 placed objects, 30 customers, 20 tasks, a level with
-// 20 nested events) through the real path: the file manager's atomic replace with the previous save
+// 64 nested events) through the real path: the file manager's atomic replace with the previous save
 // kept as backup, and the checked reader. Baselines in the same run: one plain write of as many
 // bytes with the same fsync and rename, and one plain read of the file. Prints both ratios.
 
@@ -135,7 +135,7 @@ int main(int argc, char** argv)
     Engine::cProfile profile(L"Bench");
 
     sGameState& game = *sGameState::instance();
-    test::fillSampleGame(game, {200, 30, 20, 20});
+    test::fillSampleGame(game, {200, 30, 20, 64});
     Context context;
     cSaveWriter writer;
     game.write(writer);

@@ -90,6 +90,7 @@ public:
     void playKontraktNearEndSound() override {}
     void playKontraktFailSound() override {}
     void playKontraktGoneSound() override {}
+    void playNewKontraktAvailSound() override {}
     std::int32_t spawnCustomer(std::int32_t type, std::int32_t product, std::int32_t start_waypoint,
                                const Vector2& start_point, std::int32_t goal_waypoint, const Vector2& goal_point,
                                bool served, std::int32_t task_price, std::int32_t task_count, float total_time,

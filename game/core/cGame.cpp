@@ -531,24 +531,7 @@ void cGame::completeLevel(bool completes_awards)
         for (std::size_t award : {kLevelAwardA, kLevelAwardB})
             state.m_award_stats[award].progress = addSaturated(state.m_award_stats[award].progress, 1);
     // The bonuses wait to be paid; a later level's bonus replaces an unpaid one.
-    for (const sLevelAvailableEvent::sBonus& bonus : state.m_level.bonuses)
-        switch (bonus.award_type)
-        {
-        case sLevelAvailableEvent::kBonusMoney:
-            state.m_bonus_money = bonus.count;
-            break;
-        case sLevelAvailableEvent::kBonusFarmExperience:
-            state.m_bonus_farm_experience = bonus.count;
-            break;
-        case sLevelAvailableEvent::kBonusManufactureExperience:
-            state.m_bonus_manufacture_experience = bonus.count;
-            break;
-        case sLevelAvailableEvent::kBonusMarketExperience:
-            state.m_bonus_market_experience = bonus.count;
-            break;
-        default:
-            break;
-        }
+    state.m_level.setPendingBonuses();
     state.m_level_accepted = 0;
     state.m_level_announced = 0;
     // The goal panel hides and the level-complete window fades in here as they join the game.

@@ -70,6 +70,8 @@ public:
     virtual void playKontraktNearEndSound() = 0;
     virtual void playKontraktFailSound() = 0;
     virtual void playKontraktGoneSound() = 0;
+    // A task customer has arrived on the square.
+    virtual void playNewKontraktAvailSound() = 0;
 
     // ---- customers -----------------------------------------------------------------------------------
     // Creates a customer's view and its record (sGameState::addCustomer with the same values); the

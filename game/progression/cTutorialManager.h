@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/kernel/Vector2.h"
 #include "engine/kernel/cSingleton.h"
 
@@ -41,6 +43,14 @@ public:
     void showActionStep(int /*step*/, Engine::cView* /*target*/, const Vector2& /*offset*/, bool /*flag*/) {}
     // Shows step n as an information tooltip; nothing to show until the steps exist.
     void showInfoStep(int /*step*/, Engine::cView* /*target*/, const Vector2& /*offset*/, bool /*flag*/) {}
+
+    // Shows the scenario's comics tooltip: its text, smiley, personage offset and position. The
+    // tooltips join with the tutorial's windows; until then nothing shows and no step is reported,
+    // so nothing waits for it.
+    void showScenarioTooltip(const std::wstring& /*text*/, int /*smiley*/, const Vector2& /*personage_offset*/,
+                             const Vector2& /*position*/)
+    {
+    }
 
 private:
     bool m_enabled = false;

@@ -1,7 +1,11 @@
 #include "game/progression/sAdditionalTaskAvailEvent.h"
 
+#include "engine/kernel/iXML.h"
+#include "game/core/cGameTables.h"
 #include "game/core/cSaveReader.h"
 #include "game/core/cSaveWriter.h"
+#include "game/core/sGameState.h"
+#include "game/economy/iMarket.h"
 
 void sAdditionalTaskAvailEvent::read(cSaveReader& in)
 {
@@ -23,4 +27,32 @@ void sAdditionalTaskAvailEvent::write(cSaveWriter& out) const
     out.writeInt(product_type);
     out.writeInt(count);
     out.writeInt(price);
+}
+
+void sAdditionalTaskAvailEvent::loadData(const Engine::iXML& data)
+{
+    if (!data.getAttribute(L"waitTime").empty())
+        wait_time.parse(data, L"waitTime");
+    if (!data.getAttribute(L"completeTime").empty())
+        complete_time.parse(data, L"completeTime");
+    people_type = intAttribute(data, L"peopleType", -1);
+    product_type = intAttribute(data, L"productType", -1);
+    count = intAttribute(data, L"count", 0);
+    price = intAttribute(data, L"price", 0);
+}
+
+void sAdditionalTaskAvailEvent::execute()
+{
+    iMarket* market = iMarket::getInstance();
+    if (!market || !namesItem(people_type, cGameTables::kCustomerTypeCount, "customer type") ||
+        !namesItem(product_type, kProductCount, "product"))
+        return;
+    const std::int32_t spawn_point = market->randomSpawnPoint();
+    const std::int32_t customer =
+        market->spawnCustomer(people_type, product_type, spawn_point, market->randomPointNear(spawn_point), -1,
+                              Vector2(0.0f, 0.0f), false, price, count, complete_time.toSeconds(),
+                              wait_time.toSeconds(), false);
+    // A customer the market cannot place is dropped quietly.
+    if (customer != -1)
+        market->playNewKontraktAvailSound();
 }

@@ -10,6 +10,8 @@ struct sAdditionalTaskAvailEvent : sBaseEvent
 {
     sAdditionalTaskAvailEvent() : sBaseEvent(kAdditionalTaskAvail) {}
 
+    void loadData(const Engine::iXML& data) override;
+    void execute() override;
     void read(cSaveReader& in) override;
     void write(cSaveWriter& out) const override;
     std::unique_ptr<sBaseEvent> clone() const override { return clonePlainEvent(*this); }

@@ -2,21 +2,75 @@
 
 #include <string>
 
+#include "engine/kernel/ErrorReport.h"
+#include "engine/kernel/ValueParsing.h"
+#include "engine/kernel/iXML.h"
 #include "game/core/cSaveReader.h"
 #include "game/core/cSaveWriter.h"
+#include "game/progression/ScenarioNotices.h"
 #include "game/progression/sAdditionalTaskAvailEvent.h"
 #include "game/progression/sCUpgradeAvailableEvent.h"
+#include "game/progression/sComicsEvent.h"
 #include "game/progression/sFUpgradeAvailableEvent.h"
 #include "game/progression/sFarmFieldUpgradeAvailableEvent.h"
 #include "game/progression/sGotoManufactureEvent.h"
 #include "game/progression/sInstrumentAvailEvent.h"
 #include "game/progression/sLUpgradeAvailableEvent.h"
+#include "game/progression/sLevelAvailableEvent.h"
+#include "game/progression/sLuxuryEvent.h"
 #include "game/progression/sMoneyChangeEvent.h"
 #include "game/progression/sNewCounterAvailableEvent.h"
 #include "game/progression/sNewPPlaceAvailableEvent.h"
 #include "game/progression/sPUpgradeAvailableEvent.h"
 #include "game/progression/sPopularityChangeEvent.h"
 #include "game/progression/sSeedAvailableEvent.h"
+#include "game/progression/sTooltipEvent.h"
+
+void sBaseEvent::load(const Engine::iXML& node)
+{
+    if (node.getAttribute(L"Time").empty())
+        Engine::logErrorLine("An event of kind " + std::to_string(type) + " has no \"Time\": it is due at 0:0:0.");
+    else
+        time.parse(node, L"Time");
+    Engine::iXML* data = nullptr;
+    if (node.getChild("Data", data))
+        loadData(*data);
+}
+
+std::int32_t sBaseEvent::intAttribute(const Engine::iXML& node, std::wstring_view name, std::int32_t fallback)
+{
+    int value = fallback;
+    return parseInt(value, node.getAttribute(name));
+}
+
+bool sBaseEvent::namesItem(std::int32_t value, std::size_t count, const char* what) const
+{
+    if (value >= 0 && static_cast<std::size_t>(value) < count)
+        return true;
+    Engine::logErrorLine("Skipped " + describe() + ": it names no " + what + " " + std::to_string(value) + ".");
+    return false;
+}
+
+bool sBaseEvent::offerForSale(std::int32_t& offered_price, std::uint8_t& new_mark, std::int32_t price,
+                              const char* what) const
+{
+    if (price == 0)
+    {
+        Engine::logErrorLine("Skipped " + describe() + ": it offers a " + what + " at price 0.");
+        return false;
+    }
+    offered_price = price;
+    playNewAvailabilitySound();
+    new_mark = 1;
+    refreshHudLayout();
+    return true;
+}
+
+std::string sBaseEvent::describe() const
+{
+    return "the event of kind " + std::to_string(type) + " at " + std::to_string(time.hours) + ":" +
+           std::to_string(time.minutes) + ":" + std::to_string(time.seconds);
+}
 
 void sBaseEvent::read(cSaveReader& in)
 {
@@ -35,7 +89,17 @@ void sBaseEvent::write(cSaveWriter& out) const
     out.writeInt(index);
 }
 
+bool sBaseEvent::isNestable(std::int32_t kind)
+{
+    return kind >= kPopularityChange && kind <= kGotoManufacture && kind != kLevelAvailable;
+}
+
 std::unique_ptr<sBaseEvent> sBaseEvent::createNested(std::int32_t kind)
+{
+    return isNestable(kind) ? create(kind) : nullptr;
+}
+
+std::unique_ptr<sBaseEvent> sBaseEvent::create(std::int32_t kind)
 {
     switch (kind)
     {
@@ -52,6 +116,10 @@ std::unique_ptr<sBaseEvent> sBaseEvent::createNested(std::int32_t kind)
     case kFarmFieldUpgradeAvailable: return std::make_unique<sFarmFieldUpgradeAvailableEvent>();
     case kAdditionalTaskAvail: return std::make_unique<sAdditionalTaskAvailEvent>();
     case kGotoManufacture: return std::make_unique<sGotoManufactureEvent>();
+    case kLevelAvailable: return std::make_unique<sLevelAvailableEvent>();
+    case kComics: return std::make_unique<sComicsEvent>();
+    case kLuxury: return std::make_unique<sLuxuryEvent>();
+    case kTooltip: return std::make_unique<sTooltipEvent>();
     default: return nullptr;
     }
 }

@@ -1,7 +1,13 @@
 #include "game/progression/sCUpgradeAvailableEvent.h"
 
+#include <algorithm>
+
+#include "engine/kernel/iXML.h"
 #include "game/core/cSaveReader.h"
 #include "game/core/cSaveWriter.h"
+#include "game/core/sGameState.h"
+#include "game/economy/iMarket.h"
+#include "game/progression/ScenarioNotices.h"
 
 void sCUpgradeAvailableEvent::read(cSaveReader& in)
 {
@@ -13,4 +19,29 @@ void sCUpgradeAvailableEvent::write(cSaveWriter& out) const
 {
     sBaseEvent::write(out);
     out.writeInt(upgrade);
+}
+
+void sCUpgradeAvailableEvent::loadData(const Engine::iXML& data)
+{
+    upgrade = intAttribute(data, L"upgrade", 0);
+}
+
+void sCUpgradeAvailableEvent::execute()
+{
+    sGameState& state = *sGameState::instance();
+    std::int32_t best = 0;
+    for (const sCounterState& counter : state.m_counters)
+        if (counter.owner == sCounterState::kPlayer)
+            best = std::max(best, counter.stage);
+    std::uint8_t& mark = state.m_new_marks[sGameState::kMarkCounterUpgrade];
+    if (!mark && best < upgrade)
+    {
+        mark = 1;
+        refreshHudLayout();
+        playNewAvailabilitySound();
+    }
+    // Assigned: a later, smaller limit lowers it.
+    state.m_counter_limit = upgrade;
+    if (iMarket* market = iMarket::getInstance())
+        market->refreshCounters();
 }

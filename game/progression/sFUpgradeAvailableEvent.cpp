@@ -1,7 +1,12 @@
 #include "game/progression/sFUpgradeAvailableEvent.h"
 
+#include <algorithm>
+
+#include "engine/kernel/iXML.h"
 #include "game/core/cSaveReader.h"
 #include "game/core/cSaveWriter.h"
+#include "game/core/sGameState.h"
+#include "game/progression/ScenarioNotices.h"
 
 void sFUpgradeAvailableEvent::read(cSaveReader& in)
 {
@@ -15,4 +20,30 @@ void sFUpgradeAvailableEvent::write(cSaveWriter& out) const
     sBaseEvent::write(out);
     out.writeInt(depot_type);
     out.writeInt(upgrade);
+}
+
+void sFUpgradeAvailableEvent::loadData(const Engine::iXML& data)
+{
+    depot_type = intAttribute(data, L"DepotType", -1);
+    upgrade = intAttribute(data, L"upgrade", 0);
+}
+
+void sFUpgradeAvailableEvent::execute()
+{
+    if (!namesItem(depot_type, 2, "farm building"))
+        return;
+    sGameState& state = *sGameState::instance();
+    const bool warehouse = depot_type == 0;
+    sUpgradeLimit& limit = state.m_upgrade_limits[warehouse ? sGameState::kWarehouseLimit : sGameState::kWaterSourceLimit];
+    const bool at_limit = limit.second == limit.first;
+    limit.first = std::max(limit.first, upgrade);
+    // The farm scene shows the new upgrade as it joins.
+    std::uint8_t& mark = state.m_new_marks[warehouse ? sGameState::kMarkWarehouseUpgrade : sGameState::kMarkWaterSourceUpgrade];
+    if (mark || !at_limit)
+        return;
+    mark = 1;
+    refreshHudLayout();
+    // The water source comes without a sound.
+    if (warehouse)
+        playNewAvailabilitySound();
 }

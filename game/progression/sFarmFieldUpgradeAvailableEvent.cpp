@@ -1,7 +1,12 @@
 #include "game/progression/sFarmFieldUpgradeAvailableEvent.h"
 
+#include <algorithm>
+
+#include "engine/kernel/iXML.h"
 #include "game/core/cSaveReader.h"
 #include "game/core/cSaveWriter.h"
+#include "game/core/sGameState.h"
+#include "game/progression/ScenarioNotices.h"
 
 void sFarmFieldUpgradeAvailableEvent::read(cSaveReader& in)
 {
@@ -13,4 +18,24 @@ void sFarmFieldUpgradeAvailableEvent::write(cSaveWriter& out) const
 {
     sBaseEvent::write(out);
     out.writeInt(upgrade);
+}
+
+void sFarmFieldUpgradeAvailableEvent::loadData(const Engine::iXML& data)
+{
+    upgrade = intAttribute(data, L"upgrade", upgrade);
+}
+
+void sFarmFieldUpgradeAvailableEvent::execute()
+{
+    sGameState& state = *sGameState::instance();
+    const bool at_limit = state.m_owned_field_count == state.m_field_limit;
+    std::uint8_t& mark = state.m_new_marks[sGameState::kMarkFieldOffer];
+    if (!mark && at_limit)
+    {
+        mark = 1;
+        refreshHudLayout();
+        playNewAvailabilitySound();
+    }
+    state.m_field_limit = std::max(state.m_field_limit, upgrade);
+    // The farm scene offers the next plot as it joins.
 }

@@ -6,5 +6,6 @@
 struct sGotoManufactureEvent : sBaseEvent
 {
     sGotoManufactureEvent() : sBaseEvent(kGotoManufacture) {}
+    void execute() override;
     std::unique_ptr<sBaseEvent> clone() const override { return clonePlainEvent(*this); }
 };

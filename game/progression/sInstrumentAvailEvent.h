@@ -6,5 +6,6 @@
 struct sInstrumentAvailEvent : sBaseEvent
 {
     sInstrumentAvailEvent() : sBaseEvent(kInstrumentAvail) {}
+    void execute() override;
     std::unique_ptr<sBaseEvent> clone() const override { return clonePlainEvent(*this); }
 };

@@ -8,6 +8,8 @@ struct sLUpgradeAvailableEvent : sBaseEvent
 {
     sLUpgradeAvailableEvent() : sBaseEvent(kLUpgradeAvailable) {}
 
+    void loadData(const Engine::iXML& data) override;
+    void execute() override;
     void read(cSaveReader& in) override;
     void write(cSaveWriter& out) const override;
     std::unique_ptr<sBaseEvent> clone() const override { return clonePlainEvent(*this); }

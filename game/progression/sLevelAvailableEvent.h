@@ -25,6 +25,7 @@ struct sLevelAvailableEvent : sBaseEvent
     // Nested events a level holds at most.
     static constexpr std::uint32_t kMaxNestedEvents = 1024;
     static constexpr std::size_t kGoalCount = 6;
+    static constexpr std::int32_t kLastLessonType = 6;
     // Bonus kinds: 0 none, 1 money, 2 farm, 3 manufacture, 4 market experience.
     static constexpr std::int32_t kBonusNone = 0;
     static constexpr std::int32_t kBonusMoney = 1;
@@ -45,6 +46,13 @@ struct sLevelAvailableEvent : sBaseEvent
     sLevelAvailableEvent(const sLevelAvailableEvent& other);
     sLevelAvailableEvent& operator=(const sLevelAvailableEvent& other);
 
+    // The level's "Data": LevelTime, PicIndex, the three needed levels, tutorialType (outside -1
+    // to 6 it becomes -1, logged), the texts, the first 2 "Bonus" and 6 "TaskList" children and the
+    // nested "Events" (kinds a level may nest; others are skipped), sorted like the timeline.
+    void loadData(const Engine::iXML& data) override;
+    // Makes this level the current one of the game state, announced and not yet accepted.
+    void execute() override;
+
     // The level's own record (see above). Reading checks every count and index: a bonus of an
     // unknown kind, a goal naming no product and a level number out of range are cleared and
     // logged; an unknown nested kind or a count over its cap is a damaged file.
@@ -56,9 +64,14 @@ struct sLevelAvailableEvent : sBaseEvent
     void assign(const sLevelAvailableEvent& other);
     // Back to a level with the defaults and no nested events.
     void clear();
-    // One frame of the current level: so far its clock (sGameState::m_level_clock) moves on by the
-    // frame time; the nested events and the level's end join it with the progression.
+    // One frame of the current level: its clock (sGameState::m_level_clock) moves on, the next
+    // nested event fires when due (one a frame), and once all have fired a tutorial lesson
+    // completes when its tutorial step is done.
     void update();
+    // The tutorial step that ends a lesson of that type (0 to 6), -1 for any other type.
+    static int lessonStep(std::int32_t tutorial_type);
+    // The bonuses become the pending bonuses of the game state (set, not added).
+    void setPendingBonuses() const;
 
     std::int32_t manufacture_level = 1;
     std::int32_t market_level = 1;

@@ -1,7 +1,11 @@
 #include "game/progression/sMoneyChangeEvent.h"
 
+#include <algorithm>
+
+#include "engine/kernel/iXML.h"
 #include "game/core/cSaveReader.h"
 #include "game/core/cSaveWriter.h"
+#include "game/core/sGameState.h"
 
 void sMoneyChangeEvent::read(cSaveReader& in)
 {
@@ -13,4 +17,17 @@ void sMoneyChangeEvent::write(cSaveWriter& out) const
 {
     sBaseEvent::write(out);
     out.writeInt(value);
+}
+
+void sMoneyChangeEvent::loadData(const Engine::iXML& data)
+{
+    value = intAttribute(data, L"Value", 0);
+}
+
+void sMoneyChangeEvent::execute()
+{
+    sGameState& state = *sGameState::instance();
+    // In 64 bits, so a large gift neither wraps nor turns a fortune negative.
+    const std::int64_t sum = static_cast<std::int64_t>(state.getMoney()) + value;
+    state.setMoney(static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, 0, INT32_MAX)), true);
 }

@@ -1,7 +1,12 @@
 #include "game/progression/sPUpgradeAvailableEvent.h"
 
+#include <algorithm>
+
+#include "engine/kernel/iXML.h"
 #include "game/core/cSaveReader.h"
 #include "game/core/cSaveWriter.h"
+#include "game/core/sGameState.h"
+#include "game/progression/ScenarioNotices.h"
 
 void sPUpgradeAvailableEvent::read(cSaveReader& in)
 {
@@ -15,4 +20,32 @@ void sPUpgradeAvailableEvent::write(cSaveWriter& out) const
     sBaseEvent::write(out);
     out.writeInt(depot_type);
     out.writeInt(upgrade);
+}
+
+void sPUpgradeAvailableEvent::loadData(const Engine::iXML& data)
+{
+    depot_type = intAttribute(data, L"DepotType", -1);
+    upgrade = intAttribute(data, L"upgrade", 0);
+}
+
+void sPUpgradeAvailableEvent::execute()
+{
+    if (!namesItem(depot_type, kBuildingTypeCount, "production-building type"))
+        return;
+    sGameState& state = *sGameState::instance();
+    auto marks = state.m_new_marks.begin() + sGameState::kMarkBuildings;
+    const bool any_marked = std::any_of(marks, marks + kBuildingTypeCount, [](std::uint8_t mark) { return mark != 0; });
+    sUpgradeLimit& limit = state.m_upgrade_limits[static_cast<std::size_t>(depot_type)];
+    limit.second = std::max(limit.second, upgrade);
+    marks[depot_type] = 1;
+    playNewAvailabilitySound();
+    // Only the first marked type announces the production area.
+    if (any_marked)
+        return;
+    if (depot_type == 0)
+    {
+        state.m_manufacture_flag = 2;
+        state.m_building_shop_flag = 2;
+    }
+    refreshHudLayout();
 }

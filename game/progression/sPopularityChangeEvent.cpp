@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/kernel/ValueParsing.h"
+#include "engine/kernel/iXML.h"
 #include "game/core/cSaveReader.h"
 #include "game/core/cSaveWriter.h"
+#include "game/core/sGameState.h"
+#include "game/economy/iMarket.h"
 
 namespace
 {
@@ -61,4 +65,47 @@ void sPopularityChangeEvent::write(cSaveWriter& out) const
     sBaseEvent::write(out);
     writeEntries(out, entries);
     writeEntries(out, saved_entries);
+}
+
+void sPopularityChangeEvent::loadData(const Engine::iXML& data)
+{
+    entries.clear();
+    for (const auto& [name, child] : data.getChildMap())
+    {
+        if (entries.size() == kMaxEntries)
+            break;
+        sEntry entry;
+        entry.product = intAttribute(*child, L"ProductType", -1);
+        entry.value = intAttribute(*child, L"Value", -1);
+        parseFloat(entry.demand, child->getAttribute(L"Demand"));
+        entries.push_back(entry);
+    }
+    saved_entries = entries;
+}
+
+void sPopularityChangeEvent::execute()
+{
+    sGameState& state = *sGameState::instance();
+    for (const sEntry& entry : entries)
+    {
+        if (!namesItem(entry.product, kProductCount, "product"))
+            continue;
+        sProductState& product = state.m_products[static_cast<std::size_t>(entry.product)];
+        if (entry.value != -1)
+            product.base_price = entry.value;
+        product.demand = entry.demand;
+    }
+    iMarket* market = iMarket::getInstance();
+    if (market)
+        market->revisePrices();
+    float demand_sum = 0.0f;
+    for (const sProductState& product : state.m_products)
+        demand_sum += product.demand;
+    // No demand at all (or less) still sends a customer a minute.
+    if (!(demand_sum > 0.0f))
+        demand_sum = 1.0f;
+    state.m_customer_interval = 60.0f / demand_sum;
+    state.m_customer_timer = std::min(state.m_customer_timer, state.m_customer_interval);
+    if (!entries.empty() && market)
+        market->refreshCounters();
 }

@@ -28,6 +28,8 @@ struct sPopularityChangeEvent : sBaseEvent
 
     sPopularityChangeEvent() : sBaseEvent(kPopularityChange) {}
 
+    void loadData(const Engine::iXML& data) override;
+    void execute() override;
     void read(cSaveReader& in) override;
     void write(cSaveWriter& out) const override;
     std::unique_ptr<sBaseEvent> clone() const override { return clonePlainEvent(*this); }

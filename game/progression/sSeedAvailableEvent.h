@@ -6,5 +6,6 @@
 struct sSeedAvailableEvent : sBaseEvent
 {
     sSeedAvailableEvent() : sBaseEvent(kSeedAvailable) {}
+    void execute() override;
     std::unique_ptr<sBaseEvent> clone() const override { return clonePlainEvent(*this); }
 };

@@ -2,6 +2,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+namespace Engine
+{
+class iXML;
+}
 
 class cSaveReader;
 class cSaveWriter;
@@ -13,6 +19,13 @@ struct sTimeOfDay
     std::uint32_t hours = 0;
     std::uint32_t minutes = 0;
     std::uint32_t seconds = 0;
+
+    // Reads the attribute's first word as hours ':' minutes ':' seconds, each an unsigned number.
+    // A text without hours, ':' and minutes (an empty one included) or with another separator
+    // throws Engine::cString "Invalid time format"; seconds that are absent or cannot be read keep
+    // their value, so "12:30" changes only hours and minutes. Too large a number saturates.
+    void parse(const Engine::iXML& node, std::wstring_view attribute);
+    void parse(const std::wstring& text);
 
     float toSeconds() const;
     // Splits x seconds into hours, minutes and seconds, each truncated; a negative or non-finite x

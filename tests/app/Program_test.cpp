@@ -126,6 +126,7 @@ protected:
         road.copyData("Logo");
         road.copyData("Logo.jpg");
         road.copyData("Game.xml");
+        road.copyData("Gameplay.xml");
         road.copyData("effects/AfterMowEffect.xml");
         cPreload::setKeyToggle(true);
     }

@@ -43,9 +43,9 @@ public:
     Vector2 getCounterPosition(std::int32_t) override { return Vector2(); }
     void addWaitingCustomer(std::int32_t, std::int32_t, std::int32_t) override {}
     void removeWaitingCustomer(std::int32_t, std::int32_t, std::int32_t) override {}
-    void refreshCounters() override {}
+    void refreshCounters() override { ++counter_refreshes; }
     void updateWaitGauges() override {}
-    void revisePrices() override {}
+    void revisePrices() override { ++price_revisions; }
     float randomRevisionDelay() override { return 60.0f; }
     float getCustomerWaitTimeout() override { return 60.0f; }
     float getExpForSale() override { return 0.0f; }
@@ -55,10 +55,15 @@ public:
     void playKontraktNearEndSound() override {}
     void playKontraktFailSound() override {}
     void playKontraktGoneSound() override {}
-    std::int32_t spawnCustomer(std::int32_t, std::int32_t, std::int32_t, const Vector2&, std::int32_t, const Vector2&,
-                               bool, std::int32_t, std::int32_t, float, float, bool) override
+    void playNewKontraktAvailSound() override { ++kontrakt_avail_sounds; }
+    std::int32_t spawnCustomer(std::int32_t type, std::int32_t product, std::int32_t start_waypoint,
+                               const Vector2& start_point, std::int32_t goal_waypoint, const Vector2& goal_point,
+                               bool served, std::int32_t task_price, std::int32_t task_count, float total_time,
+                               float offer_time, bool accepted) override
     {
-        return -1;
+        spawned.push_back({type, product, start_waypoint, start_point, goal_waypoint, goal_point, served, task_price,
+                           task_count, total_time, offer_time, accepted});
+        return spawn_answer;
     }
     float getCustomerRotationSpeed(std::int32_t, std::int32_t) override { return 1.0f; }
     float getCustomerAnimLength(std::int32_t, std::int32_t) override { return 1.0f; }
@@ -75,6 +80,23 @@ public:
     float walk_speed = 50.0f;
     float accelerate = 2.0f;
     std::vector<std::int32_t> removed_views;
+    // Every customer the market was asked for, and what it answers (-1: could not place it).
+    struct sSpawnCall
+    {
+        std::int32_t type, product, start_waypoint;
+        Vector2 start_point;
+        std::int32_t goal_waypoint;
+        Vector2 goal_point;
+        bool served;
+        std::int32_t task_price, task_count;
+        float total_time, offer_time;
+        bool accepted;
+    };
+    std::vector<sSpawnCall> spawned;
+    std::int32_t spawn_answer = -1;
+    int counter_refreshes = 0;
+    int price_revisions = 0;
+    int kontrakt_avail_sounds = 0;
     sWayPoint plain_point;
 };
 

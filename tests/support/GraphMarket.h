@@ -127,6 +127,7 @@ public:
     void playKontraktNearEndSound() override { record("KontraktNearEndSound"); }
     void playKontraktFailSound() override { record("KontraktFailSound"); }
     void playKontraktGoneSound() override { record("KontraktGoneSound"); }
+    void playNewKontraktAvailSound() override { record("NewKontraktAvailSound"); }
 
     // ---- customers ---------------------------------------------------------------------------------
     std::int32_t spawnCustomer(std::int32_t type, std::int32_t product, std::int32_t start_waypoint,

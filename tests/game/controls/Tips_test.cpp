@@ -325,6 +325,7 @@ protected:
     {
         Tooltips::SetUp();
         files.addShipped("Game.xml", R"(<Game Visible="1" Enable="1"/>)");
+        files.addShipped("Gameplay.xml", "<Gameplay/>");
         running = std::make_unique<cGame>();
     }
     void TearDown() override

@@ -1,0 +1,11 @@
+#include "game/progression/sInstrumentAvailEvent.h"
+
+#include "engine/kernel/iXML.h"
+#include "game/core/sGameState.h"
+#include "game/progression/ScenarioNotices.h"
+
+void sInstrumentAvailEvent::execute()
+{
+    sGameState::instance()->m_tools_flag = 2;
+    refreshHudLayout();
+}

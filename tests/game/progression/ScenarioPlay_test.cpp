@@ -1,0 +1,106 @@
+// The shipped scenario played from a new game, tutorial on and off: each level is accepted as its
+// window does, its tasks are delivered through the game's level goals or its lesson's steps are done in
+// order, and the unlocks arrive in order without the scenario stalling.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/Program.h"
+#include "game/core/cGame.h"
+#include "game/core/cPreload.h"
+#include "game/core/sGameState.h"
+#include "game/progression/cGameplay.h"
+#include "game/progression/cTutorialManager.h"
+#include "game/progression/sLevelAvailableEvent.h"
+#include "tests/support/ProgramRoad.h"
+
+namespace
+{
+
+// The program's road over the shipped data folder: a new player starts a game from the main menu.
+class ScenarioPlay : public ::testing::TestWithParam<bool>
+{
+protected:
+    void SetUp() override
+    {
+        setenv("BRONTEL_MESSAGEBOX", "stderr", 1);
+        cPreload::setKeyToggle(true);
+        road.copyShippedData();
+        sGameState::instance()->reset(true);
+    }
+    void TearDown() override
+    {
+        shutdown();
+        sGameState::instance()->reset(true);
+    }
+
+    test::ProgramRoad road;
+};
+
+TEST_P(ScenarioPlay, TheFirstFifteenLevelsPlayThroughInOrder)
+{
+    const bool tutorial_on = GetParam();
+    startProgram(road.params());
+    ASSERT_NE(test::ProgramRoad::createFirstPlayer(L"Anna"), nullptr);
+    ASSERT_TRUE(road.startGame());
+    cGame& game = *cGame::getInstance();
+    if (!tutorial_on)
+        delete cTutorialManager::getInstance();
+    sGameState& s = *sGameState::instance();
+    int done_steps = 0;
+
+    for (std::int32_t number = 0; number < 15; ++number)
+    {
+        SCOPED_TRACE("level " + std::to_string(number));
+        // Meanwhile the player visits what is new, as its scene marks it (the tutorial waits for that).
+        ASSERT_TRUE(test::ProgramRoad::runUntil(
+            [&]
+            {
+                for (std::int32_t* flag : {&s.m_manufacture_flag, &s.m_building_shop_flag, &s.m_tools_flag})
+                    if (*flag == 2)
+                        *flag = 0;
+                return s.m_level_announced != 0;
+            },
+            120.0f));
+        ASSERT_EQ(s.m_level.level_number, number);
+        // What the level window's acceptance does.
+        s.m_level_accepted = 1;
+        s.m_level_clock = 0.0f;
+        // Nested events fire on the level's clock.
+        test::ProgramRoad::runSeconds(1.0f);
+        if (s.m_level.tutorial_type >= 0)
+        {
+            if (tutorial_on)
+                for (const int last = sLevelAvailableEvent::lessonStep(s.m_level.tutorial_type); done_steps <= last;
+                     ++done_steps)
+                    s.m_tutorial_states[done_steps] = 2;
+        }
+        else
+            for (const sLevelGoal& task : s.m_level.tasks)
+            {
+                if (task.count == 0)
+                    continue;
+                if (task.product == sLevelGoal::kMoney)
+                    game.countLevelMoney(task.count);
+                else
+                    game.countLevelProduct(task.product, task.count);
+            }
+        ASSERT_TRUE(test::ProgramRoad::runUntil([&] { return s.m_level_announced == 0; }, 120.0f));
+
+        // Money, prices and demand came before the first level; the seed shop (level 2), production
+        // (level 9) and the tool shop (level 12) open in order: 1 means not available yet.
+        EXPECT_EQ(s.m_products[1].base_price, 12);
+        EXPECT_FLOAT_EQ(s.m_customer_interval, 24.0f);
+        EXPECT_EQ(s.m_seeds_flag != 1, number >= 2);
+        EXPECT_EQ(s.m_manufacture_flag != 1, number >= 9);
+        EXPECT_EQ(s.m_tools_flag != 1, number >= 12);
+    }
+    EXPECT_EQ(s.m_luxury_flag, 2);
+    EXPECT_GT(s.getMoney(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tutorial, ScenarioPlay, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "on" : "off"; });
+
+} // namespace

@@ -1,0 +1,124 @@
+// The shipped scenario against the rules its file keeps: lists of one element name, texts on their
+// tag's line, times and levels in order, only kinds a level may nest, prices and award types that
+// mean something, and the lessons at the levels the game's moments expect.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "engine/kernel/ValueParsing.h"
+#include "engine/kernel/cXML.h"
+#include "game/core/sGameState.h"
+#include "game/progression/cGameplay.h"
+#include "game/progression/sLevelAvailableEvent.h"
+#include "game/progression/sNewCounterAvailableEvent.h"
+#include "game/progression/sNewPPlaceAvailableEvent.h"
+#include "tests/support/TempDir.h"
+
+namespace
+{
+
+class ShippedScenario : public ::testing::Test
+{
+protected:
+    void SetUp() override { sGameState::instance()->reset(true); }
+    void TearDown() override { sGameState::instance()->reset(true); }
+
+    const std::string text = test::readFile(std::filesystem::path(FARM_SOURCE_DIR) / "data/Gameplay.xml");
+    const std::unique_ptr<Engine::cXML> root = Engine::cXML::fromBytes(text, "Gameplay.xml");
+};
+
+// Every element that holds a list names all its children alike (the tree orders children by name).
+void expectListsOfOneName(const Engine::iXML& node, const std::string& path)
+{
+    std::set<std::string> names;
+    for (const auto& [name, child] : node.getChildMap())
+        names.insert(name);
+    const bool is_list = path.ends_with("Events") || path.ends_with("Bonus") || path.ends_with("TaskList") ||
+                         path.ends_with("FailCoefs");
+    if (is_list)
+        EXPECT_LE(names.size(), 1u) << path;
+    for (const auto& [name, child] : node.getChildMap())
+        expectListsOfOneName(*child, path + "/" + name);
+}
+
+TEST_F(ShippedScenario, ListsHoldOneElementNameAndTextsStayOnTheirTagsLine)
+{
+    expectListsOfOneName(*root, "Gameplay");
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        for (const std::string tag : {"LevelText", "ShortLevelText", "TooltipText"})
+            if (line.find("<" + tag + ">") != std::string::npos)
+                EXPECT_NE(line.find("</" + tag + ">"), std::string::npos) << line;
+}
+
+TEST_F(ShippedScenario, TimesLevelsKindsPricesAndAwardsKeepTheRules)
+{
+    cGameplay timeline(*root);
+    const auto& events = timeline.getEvents();
+    ASSERT_FALSE(events.empty());
+    EXPECT_FALSE(events.front()->time.isZero());
+
+    std::vector<const sLevelAvailableEvent*> levels;
+    for (const auto& event : events)
+    {
+        if (const auto* counter = dynamic_cast<const sNewCounterAvailableEvent*>(event.get()))
+            EXPECT_NE(counter->price, 0);
+        if (const auto* place = dynamic_cast<const sNewPPlaceAvailableEvent*>(event.get()))
+            EXPECT_NE(place->price, 0);
+        if (const auto* level = dynamic_cast<const sLevelAvailableEvent*>(event.get()))
+            levels.push_back(level);
+    }
+    ASSERT_LE(levels.size(), 100u);
+    for (std::size_t i = 1; i < levels.size(); ++i)
+        EXPECT_TRUE(levels[i - 1]->time.isEarlier(levels[i]->time)) << "level " << i;
+
+    for (const sLevelAvailableEvent* level : levels)
+    {
+        SCOPED_TRACE("level " + std::to_string(level->level_number));
+        for (const auto& bonus : level->bonuses)
+            EXPECT_TRUE(bonus.award_type >= 0 && bonus.award_type <= 4);
+        for (const auto& nested : level->nested_events)
+        {
+            EXPECT_TRUE(sBaseEvent::isNestable(nested->type));
+            if (const auto* counter = dynamic_cast<const sNewCounterAvailableEvent*>(nested.get()))
+                EXPECT_NE(counter->price, 0);
+            if (const auto* place = dynamic_cast<const sNewPPlaceAvailableEvent*>(nested.get()))
+                EXPECT_NE(place->price, 0);
+        }
+        EXPECT_FALSE(level->level_text.empty());
+        EXPECT_FALSE(level->short_level_text.empty());
+    }
+
+    // Every nested event of the file loads: none was skipped for its kind.
+    std::size_t nested_in_file = 0;
+    std::size_t nested_loaded = 0;
+    Engine::iXML::NodeList datas;
+    root->findDescendants("Data", datas);
+    for (const Engine::iXML* data : datas)
+    {
+        Engine::iXML* list = nullptr;
+        if (data->getChild("Events", list))
+            nested_in_file += list->getChildCount();
+    }
+    for (const sLevelAvailableEvent* level : levels)
+        nested_loaded += level->nested_events.size();
+    EXPECT_EQ(nested_loaded, nested_in_file);
+}
+
+TEST_F(ShippedScenario, LessonsComeInOrderAtTheLevelsTheGameExpects)
+{
+    cGameplay timeline(*root);
+    std::vector<std::int32_t> tutorial_types;
+    for (const auto& event : timeline.getEvents())
+        if (const auto* level = dynamic_cast<const sLevelAvailableEvent*>(event.get()))
+            tutorial_types.push_back(level->tutorial_type);
+    ASSERT_GE(tutorial_types.size(), 15u);
+    const std::vector<std::int32_t> opening = {0, 1, -1, 2, 3, 4, -1, -1, -1, -1, -1, -1, -1, 5, 6};
+    EXPECT_EQ(std::vector<std::int32_t>(tutorial_types.begin(), tutorial_types.begin() + 15), opening);
+}
+
+} // namespace
