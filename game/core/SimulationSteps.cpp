@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "game/core/CustomerStateMachine.h"
+#include "game/core/PlotGrowth.h"
 #include "game/core/ProductionRecipes.h"
 #include "game/core/SaturatingAdd.h"
 #include "game/core/cGame.h"
@@ -214,7 +215,8 @@ void breakObject(sGameState& state, const sPlacedObject& object)
 void runSimulationSteps(cGame& game, float dt)
 {
     runAwardTimers(dt);
-    // Plot growth and the farmer's tasks and jobs join here with the farm scene.
+    runPlotGrowth(game, dt);
+    // The farmer's tasks and jobs join here with the farmer.
     runMarketStep(game, dt);
     runProductionStep(game, dt);
     runObjectLifetimes(dt);

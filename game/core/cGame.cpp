@@ -20,6 +20,7 @@
 #include "game/core/sGameState.h"
 #include "game/effects/cChangeLevelEffect.h"
 #include "game/effects/cMowProductEffect.h"
+#include "game/farm/cFarm.h"
 #include "game/progression/cAwardManager.h"
 #include "game/progression/cGameplay.h"
 #include "game/progression/cTutorialManager.h"
@@ -67,6 +68,11 @@ cGame::cGame() : Engine::cView(nullptr)
         else
             Engine::logErrorLine("A game was started without a player profile: it is neither loaded nor saved.");
         adaptStateToTables();
+
+        // The farm stands at its work place until the HUD, which slides the scenes, joins the game.
+        auto* farm = new cFarm(this);
+        farm->show();
+        farm->enable();
 
         new cGameplay;
     }
@@ -230,24 +236,30 @@ void cGame::setPause(bool raise)
     else
         // Every raise has exactly one release; a stray release must not end the game.
         Engine::logErrorLine("0>m_pause: a pause was released that was never raised; the release is ignored.");
-    // The panels that hold still while paused (the farm's work sound and hose, the warehouse, the goal
-    // panel, the HUD's buttons) take the paused state here as they join the game.
+    if (cFarm* farm = cFarm::getInstance())
+        farm->applyPause(m_pause > 0);
+    // The other panels that hold still while paused (the hose, the warehouse, the goal panel, the HUD's
+    // buttons) take the paused state here as they join the game.
 }
 
 void cGame::onMoneyChanged()
 {
-    // The HUD's money text, then the farm's offers, the shops, the market counters, the stall window
-    // and the production area refresh here in that order as they join the game.
+    // The HUD's money text comes first as it joins the game.
+    refreshFieldOffer();
+    // The warehouse and water-source upgrades, the shops, the market counters, the stall window and
+    // the production area follow in that order as they join the game.
 }
 
 void cGame::onStarsChanged()
 {
     // As onMoneyChanged, with the HUD's star text hidden first.
+    refreshFieldOffer();
 }
 
 void cGame::refreshFarmPanels()
 {
-    // The farm's plot offer, the warehouse and water-source upgrades, the seed and tool shops.
+    refreshFieldOffer();
+    // The warehouse and water-source upgrades, the seed and tool shops join here.
 }
 
 void cGame::refreshMarketPanels()
@@ -258,6 +270,12 @@ void cGame::refreshMarketPanels()
 void cGame::refreshManufacturePanel()
 {
     // The production area.
+}
+
+void cGame::refreshFieldOffer()
+{
+    if (cFarm* farm = cFarm::getInstance())
+        farm->refreshFieldOffer();
 }
 
 bool isGamePaused()

@@ -124,6 +124,8 @@ private:
     // The flying effects of one goal's delivery, at the goal panel's slot.
     void startGoalEffects(int goal, int slot, int product, bool with_scale);
     void completeLevel(bool completes_awards);
+    // The farm's plot offer follows money, stars, levels and the pause.
+    static void refreshFieldOffer();
     void loadSound(const Engine::iXML& root, const wchar_t* key, Engine::cSound*& sound);
     static void playOnce(Engine::cSound* sound);
 

@@ -102,6 +102,7 @@ public:
     int getMaxHotbedCount() const { return m_max_hotbed_count; }
     sHotbedInfo& getHotbedInfo(int model) { return m_hotbed_info[model]; }
     const sHotbedInfo& getHotbedInfo(int model) const { return m_hotbed_info[model]; }
+    int getHotbedModelCount() const { return static_cast<int>(m_hotbed_info.size()); }
     void clearHotbedStarCost(int model, int paid);
     int getExtraToolCount() const { return static_cast<int>(m_extra_tool_info.size()); }
     sExtraToolInfo& getExtraToolInfo(int row) { return m_extra_tool_info[row]; }

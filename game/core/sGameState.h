@@ -24,6 +24,7 @@
 
 class cSaveReader;
 class cSaveWriter;
+class cActionArea;
 
 // The one record of a game's mutable state: money, stars and experience, the plots, the placed tools,
 // the farmer and his tasks, stocks and prices, production places, market counters and customers, the
@@ -207,6 +208,33 @@ struct sGameState
     bool isTaskQueueEmpty() const { return m_tasks.empty(); }
     // Units of all products in the warehouse (saturating).
     std::int32_t getTotalStock() const;
+
+    // ---- farmer tasks (sGameStateTasks.cpp) -------------------------------------------------------
+    // A task names its area by id; target_view and mark are the runtime links the farm scene sets.
+
+    // Appends a task aimed at the area, with its mark picture (a child of the area) at the point,
+    // in front of the marks already aimed there. A full queue takes no more.
+    void queueTask(cActionArea* view, const Vector2& point);
+    // Queued tasks aimed at the area, plus 1 when the task in progress is.
+    int countTasksFor(const cActionArea* view) const;
+    // The n-th queued task, or null.
+    sTask* peekTask(std::size_t n);
+    // Finishes the task in progress and makes the oldest queued task the current one; null when
+    // none waits.
+    sTask* takeNextTask();
+    // Ends the task in progress: its mark goes, and the marks still aimed at its area close up to the
+    // first click points. The farmer stands idle with no task.
+    void finishCurrentTask();
+    // Drops every queued task (their marks go); with_current first ends the task in progress and the
+    // farmer's turn.
+    void clearTasks(bool with_current);
+    // Tasks aimed at the old area now aim at the new one, their marks moved to its click points.
+    void retargetTasks(cActionArea* old_view, cActionArea* new_view);
+    // Links the task to its area and gives it a mark at its position, depth_rank places in front of
+    // the area's marks.
+    void attachTaskMark(sTask& task, cActionArea* view, int depth_rank);
+    // An area that goes away: the tasks keep its id but no longer point at it or its marks.
+    void forgetTaskView(const cActionArea* view);
 
     // ---- levels -----------------------------------------------------------------------------------
     // The level of each branch from its points, on the game object's ladders (Game.xml); 0 while no

@@ -16,6 +16,9 @@ public:
     virtual std::int32_t getCapacity() = 0;
     // Takes count units of the product out of store.
     virtual void takeProducts(std::int32_t product, std::int32_t count) = 0;
+    // Seconds the warehouse's opening takes: the farmer bringing a harvest is let through when he
+    // arrives within them.
+    virtual float getPlayGetAnimationTime() const { return 0.0f; }
 
 protected:
     iWareHouse() = default;

@@ -25,6 +25,13 @@ bool cTutorialManager::isStepDone(int step)
     return step >= 0 && step < static_cast<int>(states.size()) && states[step] == kStepDone;
 }
 
+void cTutorialManager::setStepDone(int step)
+{
+    auto& states = sGameState::instance()->m_tutorial_states;
+    if (step >= 0 && step < static_cast<int>(states.size()))
+        states[step] = kStepDone;
+}
+
 bool isTutorialStepShowing()
 {
     const cTutorialManager* tutorial = cTutorialManager::getInstance();

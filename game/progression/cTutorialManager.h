@@ -32,6 +32,12 @@ public:
     static bool isStepDone(int step);
     // Whether step n should be shown now. No step has a countdown yet, so none is due.
     bool isStepDue(int /*step*/) const { return false; }
+    // Marks step n done (its saved state 2); ignored for a step out of range.
+    static void setStepDone(int step);
+    // Reloads step n's countdown; no step has one yet.
+    void restartStepTimer(int /*step*/) {}
+    // Shows step n as a tooltip with an arrow at the target; nothing to show until the steps exist.
+    void showActionStep(int /*step*/, Engine::cView* /*target*/, const Vector2& /*offset*/, bool /*flag*/) {}
     // Shows step n as an information tooltip; nothing to show until the steps exist.
     void showInfoStep(int /*step*/, Engine::cView* /*target*/, const Vector2& /*offset*/, bool /*flag*/) {}
 

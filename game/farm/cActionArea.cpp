@@ -1,0 +1,116 @@
+#include "game/farm/cActionArea.h"
+
+#include <algorithm>
+
+#include "engine/devices/iGraphics.h"
+#include "engine/kernel/DXColor.h"
+#include "engine/kernel/ValueParsing.h"
+#include "engine/kernel/iXML.h"
+#include "engine/ui/cPicture.h"
+#include "game/core/cGame.h"
+#include "game/core/sGameState.h"
+#include "game/farm/cFarm.h"
+
+namespace
+{
+
+// The tint of a hovered area when "Info" gives no "OverlayColor".
+constexpr float kDefaultOverlayShade = 32.0f / 255.0f;
+// Drawn with the multiplying blend, only on the pixels the area marked.
+constexpr unsigned kOverlayFlags = Engine::RenderFlag::kBlendScaled | Engine::RenderFlag::kMasked;
+// The overlay lies this far in front of its area.
+constexpr float kOverlayDepthStep = 0.001f;
+
+} // namespace
+
+cActionArea::cActionArea(int id, Engine::cView* parent, int type)
+    : cTips<cFieldObject<Engine::cAnimButton>>(parent), m_type(type), m_id(id)
+{
+    m_overlay = new Engine::cPicture(this);
+    m_overlay->setColor(DXColor(kDefaultOverlayShade, kDefaultOverlayShade, kDefaultOverlayShade, 1.0f));
+    if (cFarm* farm = cFarm::getInstance())
+        farm->registerArea(this, id);
+}
+
+cActionArea::~cActionArea()
+{
+    if (cFarm* farm = cFarm::getInstance())
+        farm->unregisterArea(this);
+    sGameState::instance()->forgetTaskView(this);
+}
+
+Vector2 cActionArea::getWorkPosition() const
+{
+    return getPosition();
+}
+
+Vector2 cActionArea::getClickPoint(std::size_t i) const
+{
+    if (m_click_offsets.empty())
+        return getPosition();
+    return getPosition() + m_click_offsets[std::min(i, m_click_offsets.size() - 1)];
+}
+
+void cActionArea::queueTask()
+{
+    sGameState& state = *sGameState::instance();
+    const std::size_t aimed = static_cast<std::size_t>(state.countTasksFor(this));
+    if (aimed >= m_click_offsets.size())
+        return;
+    state.queueTask(this, getPosition() + m_click_offsets[aimed]);
+}
+
+void cActionArea::load(const Engine::iXML& node)
+{
+    cTips<cFieldObject<Engine::cAnimButton>>::load(node);
+    m_overlay->setSize(getSize());
+    m_overlay->setPosition(Vector2(getPosition().x, getPosition().y - getHeightOffset()));
+    m_overlay->setDeep(getDeep() + kOverlayDepthStep);
+
+    Engine::iXML* info = nullptr;
+    if (node.getChild("Info", info) && info)
+    {
+        DXColor color = m_overlay->getColor();
+        parseDXColor(color, info->getAttribute(L"OverlayColor"));
+        m_overlay->setColor(color);
+        m_overlay->setRenderType(kOverlayFlags);
+        m_overlay->hide();
+        Engine::iXML* offsets = nullptr;
+        if (info->getChild("ClickOffsetList", offsets) && offsets)
+            for (std::size_t i = 0; i < offsets->getChildCount(); ++i)
+            {
+                Engine::iXML* entry = nullptr;
+                if (!offsets->getChildAt(i, entry) || !entry)
+                    continue;
+                Vector2 offset;
+                parseVector2(offset, entry->getAttribute(L"Offset"));
+                m_click_offsets.push_back(offset);
+            }
+    }
+    cFieldObject<Engine::cAnimButton>::setPosition(getPosition());
+}
+
+void cActionArea::applyState(int state)
+{
+    cTips<cFieldObject<Engine::cAnimButton>>::applyState(state);
+    const bool lit = state == StateHover || state == StatePressed;
+    showOverlay(lit);
+    const unsigned flags = getRenderType();
+    setRenderType(lit ? flags | Engine::RenderFlag::kMaskWriter : flags & ~Engine::RenderFlag::kMaskWriter);
+}
+
+void cActionArea::onMouseDown()
+{
+    const sLifeCheck self = lifeCheck();
+    cTips<cFieldObject<Engine::cAnimButton>>::onMouseDown();
+    if (self.alive() && !isGamePaused())
+        queueTask();
+}
+
+void cActionArea::showOverlay(bool on)
+{
+    if (on)
+        m_overlay->show();
+    else
+        m_overlay->hide();
+}

@@ -1,0 +1,394 @@
+#include "game/farm/cFarmField.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/kernel/ErrorReport.h"
+#include "engine/kernel/ValueParsing.h"
+#include "engine/kernel/iResourceManager.h"
+#include "engine/kernel/iTime.h"
+#include "engine/kernel/iXML.h"
+#include "engine/ui/ResourceReport.h"
+#include "engine/ui/cPicture.h"
+#include "game/core/cGame.h"
+#include "game/core/sGameState.h"
+#include "game/farm/DraggedInstrument.h"
+#include "game/farm/SceneSound.h"
+#include "game/farm/cFarm.h"
+#include "game/farm/cFieldTip.h"
+#include "game/farm/cOverlayPicture.h"
+#include "game/farm/cShadowButton.h"
+#include "game/progression/cTutorialManager.h"
+
+namespace
+{
+
+// Tutorial steps a plot brings up: the fertiliser sign and the water sign.
+constexpr int kFertiliserLessonStep = 53;
+constexpr int kWaterLessonStep = 54;
+
+float frameTime()
+{
+    const Engine::iTime* clock = Engine::iTime::getInstance();
+    return clock ? clock->getDelta() : 0.0f;
+}
+
+void setShown(Engine::cView& view, bool shown)
+{
+    if (shown && !view.isShown())
+        view.show();
+    else if (!shown && view.isShown())
+        view.hide();
+}
+
+// The farm level a stage of plots needs; a stage outside "FieldUpgradeInfo" counts as the nearest row.
+int stageLevel(int stage)
+{
+    cGame* game = cGame::getInstance();
+    if (!game || game->getFieldUpgradeCount() == 0)
+        return 0;
+    return game->getFieldUpgradeInfo(std::clamp(stage, 0, game->getFieldUpgradeCount() - 1)).level;
+}
+
+// The children of a list element, at most limit, each handed to load(index, node).
+template <class Load> void forChildren(const Engine::iXML& list, std::size_t limit, Load&& load)
+{
+    const std::size_t count = std::min(list.getChildCount(), limit);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        Engine::iXML* child = nullptr;
+        if (list.getChildAt(i, child) && child)
+            load(i, *child);
+    }
+}
+
+} // namespace
+
+cFarmField::cFarmField(int index, Engine::cView* parent, int purchase_number)
+    : cActionArea(index, parent, kPlot), m_upgrade_index(purchase_number)
+{
+    m_water_sign = new Engine::cPicture(this);
+    m_ready_sign = new Engine::cPicture(this);
+    m_fertil_sign = new Engine::cPicture(this);
+    m_product_picture = new cOverlayPicture(this);
+    m_shadow = new cShadowButton(this);
+    m_hide_picture = new Engine::cPicture(this);
+    for (Engine::cView* sign :
+         {static_cast<Engine::cView*>(m_water_sign), static_cast<Engine::cView*>(m_ready_sign),
+          static_cast<Engine::cView*>(m_fertil_sign)})
+        sign->hide();
+    // Every plot reads the one cached file; a damaged one leaves the plots without looks.
+    if (Engine::iResourceManager* resources = Engine::iResourceManager::getInstance())
+    {
+        try
+        {
+            Engine::iXML* root = resources->getXML(kLayoutFile);
+            load(*root);
+            root->release();
+        }
+        catch (...)
+        {
+            Engine::logErrorLine(
+                "\"" + std::string(kLayoutFile) +
+                "\" could not be read; the plots have no looks: " + Engine::currentExceptionText());
+        }
+    }
+    refreshLook();
+}
+
+cFarmField::~cFarmField()
+{
+    releaseSceneSound(m_death_sound);
+    releaseSceneSound(m_ready_sound);
+}
+
+void cFarmField::load(const Engine::iXML& node)
+{
+    cActionArea::load(node);
+    Engine::iXML* info = nullptr;
+    if (!node.getChild("Info", info) || !info)
+        return;
+    Engine::iXML* list = nullptr;
+    if (info->getChild("States", list) && list)
+        forChildren(*list, kCropCount,
+                    [this](std::size_t crop, const Engine::iXML& row)
+                    {
+                        forChildren(row, kStageLooks,
+                                    [&](std::size_t stage, const Engine::iXML& look)
+                                    { m_states[crop][stage].load(look); });
+                    });
+    if (info->getChild("DryStates", list) && list)
+        forChildren(*list, kCropCount,
+                    [this](std::size_t crop, const Engine::iXML& look) { m_dry_states[crop].load(look); });
+    releaseSceneSound(m_death_sound);
+    releaseSceneSound(m_ready_sound);
+    m_death_sound = loadSceneSound(info->getAttribute(L"DeathSound"), kLayoutFile);
+    m_ready_sound = loadSceneSound(info->getAttribute(L"ReadySound"), kLayoutFile);
+    Engine::loadChild(*info, "HideState", m_hide_state);
+    Engine::loadChild(*info, "ReadyToBuyState", m_ready_to_buy_state);
+    Engine::loadChild(*info, "HidePic", *m_hide_picture);
+    Engine::loadChild(*info, "ShadowPic", *m_shadow);
+    Engine::loadChild(*info, "WaterSignPicture", *m_water_sign);
+    Engine::loadChild(*info, "ReadySignPicture", *m_ready_sign);
+    Engine::loadChild(*info, "FertilSignPicture", *m_fertil_sign);
+    Engine::loadChild(*info, "ProductPicture", *m_product_picture);
+    parseFloat(m_water_sign_level, info->getAttribute(L"water_sign_level"));
+    parseFloat(m_drop_timer, info->getAttribute(L"drop_timer"));
+    parseFloat(m_drop_blink_level, info->getAttribute(L"drop_blink_level"));
+    parseFloat(m_fertil_sign_level, info->getAttribute(L"fertil_sign_level"));
+    m_drop_countdown = m_drop_timer;
+}
+
+sFieldState& cFarmField::record() const
+{
+    // Plot views exist only for indices 0 to 69 (the farm reads at most that many).
+    return sGameState::instance()
+        ->m_fields[static_cast<std::size_t>(std::clamp(getId(), 0, int(kFieldCount) - 1))];
+}
+
+bool cFarmField::isOwned() const
+{
+    return sGameState::instance()->m_owned_field_count >= m_upgrade_index;
+}
+
+float cFarmField::getWater() const
+{
+    return record().water;
+}
+
+int cFarmField::getCrop() const
+{
+    return record().crop;
+}
+
+bool cFarmField::isRipe() const
+{
+    return record().state == sFieldState::kRipe;
+}
+
+bool cFarmField::isPloughed() const
+{
+    return record().state == sFieldState::kDug;
+}
+
+bool cFarmField::needsWater() const
+{
+    const sFieldState& field = record();
+    return field.crop != sFieldState::kNoCrop && field.water <= m_water_sign_level * field.water_use;
+}
+
+float cFarmField::getWaterSignThreshold() const
+{
+    const sFieldState& field = record();
+    return field.crop == sFieldState::kNoCrop ? 0.0f : m_water_sign_level * field.water_use;
+}
+
+void cFarmField::playDeathSound()
+{
+    playSceneSound(m_death_sound);
+}
+
+void cFarmField::playReadySound()
+{
+    playSceneSound(m_ready_sound);
+}
+
+void cFarmField::startGrowEffect()
+{
+    // The growth sparkles join with the farm's effects.
+}
+
+void cFarmField::showLook(Engine::cPicture& picture, const Engine::cState& look)
+{
+    if (picture.isDifferent(look))
+    {
+        picture.assign(look);
+        picture.invalidate(false);
+    }
+}
+
+void cFarmField::refreshLook()
+{
+    const sFieldState& field = record();
+    // Looks exist for crops 0 to 12; a record outside them (repaired by the growth step) shows grass.
+    const int crop = field.crop >= 0 && field.crop < int(kCropCount) ? field.crop : 0;
+    refreshReadySign();
+    refreshFertilSign();
+
+    const int owned = sGameState::instance()->m_owned_field_count;
+    if (owned < m_upgrade_index)
+    {
+        showLook(*m_hide_picture, owned + 1 == m_upgrade_index ? m_ready_to_buy_state : m_hide_state);
+        m_hide_picture->show();
+        m_product_picture->hide();
+        m_shadow->hide();
+        return;
+    }
+    setShown(*m_hide_picture, false);
+    m_product_picture->show();
+    const bool has_crop = field.crop > 0;
+    switch (field.state)
+    {
+    case sFieldState::kDry:
+        showLook(*m_product_picture, m_dry_states[crop]);
+        m_shadow->hide();
+        return;
+    case sFieldState::kDug:
+        m_product_picture->hide();
+        m_shadow->hide();
+        return;
+    default:
+        break;
+    }
+    const int stage =
+        field.state == sFieldState::kRipe ? kStageLooks - 1 : std::clamp(field.state, 0, kStageLooks - 2);
+    showLook(*m_product_picture, m_states[crop][stage]);
+    setShown(*m_shadow, has_crop);
+    if (has_crop)
+        m_shadow->setFrame(static_cast<unsigned>(stage));
+}
+
+void cFarmField::refreshReadySign()
+{
+    const bool ready = record().state == sFieldState::kRipe &&
+                       stageLevel(sGameState::instance()->m_owned_field_count) >= stageLevel(m_upgrade_index);
+    setShown(*m_ready_sign, ready);
+}
+
+void cFarmField::refreshFertilSign()
+{
+    setShown(*m_fertil_sign, isOwned() && record().fertiliser <= m_fertil_sign_level);
+}
+
+void cFarmField::updateWaterSign(float dt)
+{
+    const sFieldState& field = record();
+    if (!isOwned() || field.crop == sFieldState::kNoCrop || !needsWater())
+    {
+        setShown(*m_water_sign, false);
+        return;
+    }
+    if (field.water > 0.0f && field.water <= m_drop_blink_level * field.water_use)
+    {
+        m_drop_countdown -= dt;
+        if (m_drop_countdown <= 0.0f)
+        {
+            m_drop_countdown = m_drop_timer;
+            setShown(*m_water_sign, !m_water_sign->isShown());
+        }
+        return;
+    }
+    setShown(*m_water_sign, true);
+}
+
+void cFarmField::update()
+{
+    const sLifeCheck self = lifeCheck();
+    TipButton::update();
+    if (!self.alive())
+        return;
+    updateWaterSign(frameTime());
+
+    cTutorialManager* tutorial = cTutorialManager::getInstance();
+    if (!tutorial || !cTutorialManager::isEnabled() || isGamePaused() || tutorial->isStepShowing())
+        return;
+    if (m_fertil_sign->isShown() && !cTutorialManager::isStepDone(kFertiliserLessonStep))
+        tutorial->showInfoStep(kFertiliserLessonStep, this, Vector2(), false);
+    const cFarm* farm = cFarm::getInstance();
+    if (m_water_sign->isShown() && farm && farm->getWaterSignCountdown() < 0.0f &&
+        record().state != sFieldState::kDry && !cTutorialManager::isStepDone(kWaterLessonStep))
+        tutorial->showActionStep(kWaterLessonStep, this, Vector2(), false);
+}
+
+void cFarmField::onEnable()
+{
+    Button::onEnable();
+}
+
+void cFarmField::onDisable()
+{
+    Button::onDisable();
+    m_product_picture->setMaskWriting(false);
+}
+
+void cFarmField::applyState(int state)
+{
+    // The plot's own frame stays: the overlay tints the crop, which marks its pixels under the cursor.
+    showOverlay(!m_hide_picture->isShown() && (state == StateHover || state == StatePressed));
+}
+
+cActionArea* cFarmField::toolUnderCursor()
+{
+    cFarm* farm = cFarm::getInstance();
+    return farm ? farm->findTopArea(cursor(), kToolMask) : nullptr;
+}
+
+void cFarmField::onMouseDown()
+{
+    if (toolUnderCursor() || !isOwned())
+    {
+        Button::onMouseDown();
+        return;
+    }
+    const sLifeCheck self = lifeCheck();
+    if (cFarm* farm = cFarm::getInstance())
+        farm->setInputFlag(true);
+    if (isInstrumentDragged())
+        Button::onMouseDown();
+    else
+        cActionArea::onMouseDown();
+    // The plot never looks held down, so that moving on leaves it and enters the next one.
+    if (self.alive() && getState() == StatePressed)
+        setState(StateHover);
+}
+
+void cFarmField::onMouseUp()
+{
+    if (isOwned())
+        TipButton::onMouseUp();
+    else
+        Button::onMouseUp();
+}
+
+void cFarmField::onMouseEnter()
+{
+    if (!isOwned())
+    {
+        Button::onMouseEnter();
+        return;
+    }
+    if (toolUnderCursor())
+        return;
+    m_product_picture->setMaskWriting(true);
+    cFarm* farm = cFarm::getInstance();
+    const bool paused = isGamePaused();
+    if (farm && farm->getInputFlag() && !paused)
+        queueTask();
+    if (!paused)
+    {
+        if (cFieldTip* tip = cFieldTip::getInstance())
+            tip->showFor(getId());
+        if (farm)
+            farm->lightField(this);
+    }
+    TipButton::onMouseEnter();
+}
+
+void cFarmField::onMouseLeave()
+{
+    if (!isOwned())
+        Button::onMouseLeave();
+    else
+    {
+        const sLifeCheck self = lifeCheck();
+        m_product_picture->setMaskWriting(false);
+        if (cFieldTip* tip = cFieldTip::getInstance())
+            tip->hideFor(getId());
+        if (cFarm* farm = cFarm::getInstance())
+            farm->unlightField(this);
+        TipButton::onMouseLeave();
+        if (!self.alive())
+            return;
+    }
+    // A tool lying on the plot lights up as the cursor leaves the plot onto it (once tools exist).
+}

@@ -1,0 +1,143 @@
+#include "game/farm/cFieldTip.h"
+
+#include <algorithm>
+
+#include "engine/kernel/ValueParsing.h"
+#include "engine/kernel/iTime.h"
+#include "engine/kernel/iXML.h"
+#include "engine/ui/ResourceReport.h"
+#include "engine/ui/cPicture.h"
+#include "engine/ui/cTextLine.h"
+#include "game/core/LayoutFile.h"
+#include "game/core/cGame.h"
+#include "game/core/sGameState.h"
+#include "game/farm/cFarmField.h"
+
+namespace
+{
+
+// Where the icon and the text sit from the tip's left end, and the margins around them.
+const Vector2 kIconInset(6.0f, 4.0f);
+constexpr float kTextGap = 4.0f;
+constexpr float kContentMargin = 12.0f;
+constexpr float kHeightMargin = 4.0f;
+
+} // namespace
+
+cFieldTip::cFieldTip(Engine::cView* parent) : Engine::cAlphaBack(parent)
+{
+    m_culture_text = new Engine::cTextLine(this);
+    m_culture_icon = new Engine::cPicture(this);
+    m_body = new Engine::cPicture(this);
+    m_right_cap = new Engine::cPicture(this);
+    m_left_cap = new Engine::cPicture(this);
+    loadLayoutFile(kLayoutFile, [this](const Engine::iXML& root) { load(root); });
+}
+
+void cFieldTip::load(const Engine::iXML& node)
+{
+    Engine::cAlphaBack::load(node);
+    Engine::loadChild(node, "CultureText", *m_culture_text);
+    Engine::loadChild(node, "CultureIcon", *m_culture_icon);
+    Engine::loadChild(node, "Body", *m_body);
+    Engine::loadChild(node, "RightCap", *m_right_cap);
+    Engine::loadChild(node, "LeftCap", *m_left_cap);
+    if (const std::wstring& text = node.getAttribute(L"PloughtedString"); !text.empty())
+        m_ploughed_string = text;
+    parseFloat(m_wait_hide_time, node.getAttribute(L"WaitHideTime"));
+    parseFloat(m_wait_show_time, node.getAttribute(L"WaitShowTime"));
+    parseVector2(m_pointer_offset, node.getAttribute(L"PointerOffset"));
+    Engine::loadChild(node, "PloughtedIcon", m_ploughed_icon);
+}
+
+void cFieldTip::setContents(int index)
+{
+    const sFieldState& field = sGameState::instance()->m_fields[static_cast<std::size_t>(index)];
+    const cGame* game = cGame::getInstance();
+    // A plot without a crop (dug, or a damaged record) reads as dug rather than as product -1.
+    if (field.state == sFieldState::kDug || field.crop < 0 || field.crop >= int(kCropCount) || !game)
+    {
+        m_culture_text->setText(m_ploughed_string);
+        m_culture_icon->assign(m_ploughed_icon);
+    }
+    else
+    {
+        m_culture_text->setText(game->getName(field.crop));
+        m_culture_icon->assign(game->getProductIcon(field.crop));
+    }
+    const Vector2 icon = m_culture_icon->getSize();
+    const float text_width = m_culture_text->getTextWidth();
+    const float text_height = m_culture_text->getTextHeight();
+    m_content_size = Vector2(icon.x + kTextGap + text_width + kContentMargin,
+                             std::max(text_height + kHeightMargin, icon.y + kHeightMargin));
+}
+
+void cFieldTip::layout(const Vector2& p)
+{
+    const float left_width = m_left_cap->getSize().x;
+    const float right_width = m_right_cap->getSize().x;
+    const float width = m_content_size.x;
+    m_left_cap->setPosition(p);
+    const float right_x = p.x + width - left_width / 2.0f - right_width / 2.0f;
+    m_right_cap->setPosition(Vector2(right_x, p.y));
+    m_body->setSize(Vector2(width - left_width - right_width, m_body->getSize().y));
+    m_body->setPosition(Vector2((p.x + left_width / 2.0f + right_x - right_width / 2.0f) / 2.0f, p.y));
+    m_culture_icon->setPosition(p + kIconInset);
+    m_culture_text->setPosition(
+        Vector2(p.x + m_culture_icon->getSize().x / 2.0f + kIconInset.x + kTextGap, p.y + kIconInset.y));
+}
+
+void cFieldTip::showFor(int index)
+{
+    m_field = index;
+    if (index < 0 || index >= int(kFieldCount))
+    {
+        m_field = -1;
+        return;
+    }
+    setContents(index);
+    m_show_countdown = m_wait_show_time;
+    m_showing = true;
+    m_idle = false;
+    const cFarmField* plot = sGameState::instance()->m_fields[static_cast<std::size_t>(index)].view;
+    layout((plot ? plot->getPosition() : Vector2()) + m_pointer_offset);
+    show();
+    enable();
+    stopFade();
+    setAlpha(0.0f);
+}
+
+void cFieldTip::hideFor(int index)
+{
+    if (index != m_field)
+        return;
+    m_field = -1;
+    m_idle = false;
+    m_showing = false;
+    m_hide_countdown = m_wait_hide_time;
+}
+
+void cFieldTip::update()
+{
+    Engine::cAlphaBack::update();
+    if (m_idle)
+        return;
+    const Engine::iTime* clock = Engine::iTime::getInstance();
+    const float dt = clock ? clock->getDelta() : 0.0f;
+    float& countdown = m_showing ? m_show_countdown : m_hide_countdown;
+    countdown -= dt;
+    if (countdown > 0.0f)
+        return;
+    if (m_showing)
+        fadeIn();
+    else
+        fadeOut();
+    m_idle = true;
+}
+
+void cFieldTip::onHide()
+{
+    Engine::cAlphaBack::onHide();
+    m_field = -1;
+    m_idle = true;
+}

@@ -1,0 +1,271 @@
+#include "game/farm/cFarmField.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/ui/cPicture.h"
+#include "engine/ui/cTextLine.h"
+#include "game/farm/cFieldTip.h"
+#include "game/farm/cOverlayPicture.h"
+#include "game/farm/cShadowButton.h"
+#include "tests/game/farm/FarmFixture.h"
+
+namespace
+{
+
+using test::FarmTest;
+
+class FarmFieldTest : public FarmTest
+{
+protected:
+    // A plot of the given stage with the record, looks refreshed.
+    cFarmField& show(int stage, std::int32_t owned, std::int32_t state_value, std::int32_t crop)
+    {
+        state().m_owned_field_count = owned;
+        cFarmField& field = plot(firstPlotOfStage(stage));
+        sFieldState& record = state().m_fields[field.getId()];
+        record.state = state_value;
+        record.crop = crop;
+        field.refreshLook();
+        return field;
+    }
+};
+
+// ---- looks ---------------------------------------------------------------------------------------
+
+struct LookCase
+{
+    const char* name;
+    int stage;
+    std::int32_t owned;
+    std::int32_t state;
+    std::int32_t crop;
+    // What shows: -1 hide look, -2 ready-to-buy look, -3 nothing (dug), -4 withered; else the stage look.
+    int look;
+    int look_crop;
+    int shadow_frame; // -1 hidden
+};
+
+constexpr int kHideLook = -1;
+constexpr int kBuyLook = -2;
+constexpr int kNothing = -3;
+constexpr int kWithered = -4;
+
+const LookCase kLookCases[] = {
+    {"NextStageToBuy", 3, 2, 1, 4, kBuyLook, 0, -1},
+    {"NotForSaleYet", 3, 1, 1, 4, kHideLook, 0, -1},
+    {"OwnedShowsItsCrop", 3, 3, 1, 4, 1, 4, 1},
+    {"GrowingStageZero", 0, 0, 0, 7, 0, 7, 0},
+    {"GrowingStageTwo", 0, 0, 2, 12, 2, 12, 2},
+    {"RipeGrassHasNoShadow", 0, 0, 5, 0, 3, 0, -1},
+    {"RipeCropShowsShadowFrameThree", 0, 0, 5, 4, 3, 4, 3},
+    {"Withered", 0, 0, 6, 9, kWithered, 9, -1},
+    {"DugShowsOnlyTheSoil", 0, 0, 7, -1, kNothing, 0, -1},
+    {"NoCropShowsRowZero", 0, 0, 0, -1, 0, 0, -1},
+    {"ACropOutOfRangeIsNeverLookedUp", 0, 0, 1, 40, 1, 0, 1},
+};
+
+class PlotLooks : public FarmFieldTest, public ::testing::WithParamInterface<LookCase>
+{
+};
+
+TEST_P(PlotLooks, FollowTheRecordAndThePurchase)
+{
+    startFarm();
+    const LookCase& c = GetParam();
+    cFarmField& field = show(c.stage, c.owned, c.state, c.crop);
+    switch (c.look)
+    {
+    case kHideLook:
+    case kBuyLook:
+        EXPECT_TRUE(field.getHidePicture()->isShown());
+        EXPECT_FALSE(field.getHidePicture()->isDifferent(c.look == kBuyLook ? field.getReadyToBuyLook()
+                                                                            : field.getHideLook()));
+        EXPECT_FALSE(field.getProductPicture()->isShown());
+        break;
+    case kNothing:
+        EXPECT_FALSE(field.getHidePicture()->isShown());
+        EXPECT_FALSE(field.getProductPicture()->isShown());
+        break;
+    case kWithered:
+        EXPECT_TRUE(field.getProductPicture()->isShown());
+        EXPECT_FALSE(field.getProductPicture()->isDifferent(field.getDryLook(c.look_crop)));
+        break;
+    default:
+        EXPECT_FALSE(field.getHidePicture()->isShown());
+        EXPECT_TRUE(field.getProductPicture()->isShown());
+        EXPECT_FALSE(field.getProductPicture()->isDifferent(field.getStateLook(c.look_crop, c.look)));
+    }
+    EXPECT_EQ(field.getShadow()->isShown(), c.shadow_frame >= 0);
+    if (c.shadow_frame >= 0)
+        EXPECT_EQ(field.getShadow()->getFrame(), static_cast<unsigned>(c.shadow_frame));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlotLooks, ::testing::ValuesIn(kLookCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FarmFieldTest, EveryCropAndStageHasALookOfItsOwn)
+{
+    startFarm();
+    cFarmField& field = plot(0);
+    for (int crop = 0; crop < 13; ++crop)
+    {
+        for (int stage = 0; stage < 4; ++stage)
+        {
+            EXPECT_NE(field.getStateLook(crop, stage).getPicture(), nullptr) << crop << " " << stage;
+            if (stage > 0)
+                EXPECT_TRUE(field.getStateLook(crop, stage).isDifferent(field.getStateLook(crop, stage - 1)));
+        }
+        EXPECT_NE(field.getDryLook(crop).getPicture(), nullptr) << crop;
+    }
+}
+
+// ---- signs ---------------------------------------------------------------------------------------
+
+struct WaterCase
+{
+    float water;
+    // 0 hidden, 1 shown steadily, 2 blinking
+    int sign;
+};
+
+class WaterSign : public FarmFieldTest, public ::testing::WithParamInterface<WaterCase>
+{
+};
+
+// The shipped plot shows the sign at 20 seconds of water and blinks below 10, toggling every 0.4 s.
+TEST_P(WaterSign, ShowsSteadilyBlinksOrHides)
+{
+    startFarm();
+    cFarmField& field = plot(firstPlotOfStage(0));
+    sFieldState& record = state().m_fields[field.getId()];
+    record.crop = 1;
+    record.state = 1;
+    record.water_use = 0.5f;
+    record.water = GetParam().water;
+    // Paused, the growth step leaves the water as it is.
+    game().setPause(true);
+    int toggles = 0;
+    bool last = field.getWaterSign()->isShown();
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        road.runSeconds(0.05f);
+        if (field.getWaterSign()->isShown() != last)
+            ++toggles;
+        last = field.getWaterSign()->isShown();
+    }
+    game().setPause(false);
+    switch (GetParam().sign)
+    {
+    case 0:
+        EXPECT_FALSE(last);
+        EXPECT_LE(toggles, 1);
+        break;
+    case 1:
+        EXPECT_TRUE(last);
+        EXPECT_LE(toggles, 1);
+        break;
+    default:
+        EXPECT_GE(toggles, 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WaterSign,
+                         ::testing::Values(WaterCase{8.0f, 1}, WaterCase{4.0f, 2}, WaterCase{0.0f, 1},
+                                           WaterCase{11.0f, 0}));
+
+TEST_F(FarmFieldTest, APlotWithoutACropNeverNeedsWater)
+{
+    startFarm();
+    cFarmField& field = show(0, 0, 0, -1);
+    state().m_fields[field.getId()].water = 0.0f;
+    EXPECT_FALSE(field.needsWater());
+    EXPECT_EQ(field.getWaterSignThreshold(), 0.0f);
+    game().setPause(true);
+    road.runSeconds(0.1f);
+    game().setPause(false);
+    EXPECT_FALSE(field.getWaterSign()->isShown());
+}
+
+TEST_F(FarmFieldTest, TheFertiliserAndReadySignsFollowTheRecord)
+{
+    startFarm();
+    cFarmField& field = show(0, 0, 5, 1);
+    EXPECT_TRUE(field.getReadySign()->isShown());
+    state().m_fields[field.getId()].fertiliser = 2.0f;
+    field.refreshFertilSign();
+    EXPECT_TRUE(field.getFertilSign()->isShown());
+    state().m_fields[field.getId()].fertiliser = 50.0f;
+    field.refreshFertilSign();
+    EXPECT_FALSE(field.getFertilSign()->isShown());
+    // A purchase number or owned count beyond the table reads its last row.
+    state().m_owned_field_count = 500;
+    field.setNumber(400);
+    field.refreshLook();
+    EXPECT_TRUE(field.getReadySign()->isShown());
+}
+
+// ---- the field tip ------------------------------------------------------------------------------
+
+class FieldTip : public FarmFieldTest
+{
+protected:
+    static cFieldTip& tip() { return *cFieldTip::getInstance(); }
+};
+
+TEST_F(FieldTip, WaitsFadesInBesideThePlotAndNamesTheCrop)
+{
+    startFarm();
+    cFarmField& field = show(0, 0, 1, 3);
+    road.moveMouse(field.getPosition());
+    EXPECT_EQ(tip().getField(), field.getId());
+    EXPECT_TRUE(tip().isShown());
+    EXPECT_EQ(tip().getChildAlpha(), 0.0f);
+    EXPECT_EQ(tip().getCultureText()->getText(), game().getName(3));
+    EXPECT_FALSE(tip().getCultureIcon()->isDifferent(game().getProductIcon(3)));
+    EXPECT_EQ(tip().getLeftCap()->getPosition(), field.getPosition() + Vector2(24, -30)) << "PointerOffset";
+    road.runSeconds(0.3f);
+    EXPECT_EQ(tip().getChildAlpha(), 0.0f) << "still waiting";
+    road.runSeconds(0.5f);
+    EXPECT_GT(tip().getChildAlpha(), 0.0f);
+
+    road.moveMouse(Vector2(790, 300));
+    road.runSeconds(1.5f);
+    EXPECT_FALSE(tip().isShown());
+    EXPECT_EQ(tip().getField(), -1);
+}
+
+TEST_F(FieldTip, ADugPlotAndAPlotWithoutACropShowTheDugText)
+{
+    startFarm();
+    for (auto [state_value, crop] : {std::pair{7, -1}, std::pair{0, -1}})
+    {
+        cFarmField& field = show(0, 0, state_value, crop);
+        tip().showFor(field.getId());
+        EXPECT_EQ(tip().getCultureText()->getText(), L"Dug, ready for seeds") << state_value;
+        tip().hideFor(field.getId());
+    }
+}
+
+TEST_F(FieldTip, MovingFromPlotToPlotEndsOnTheNewOneWithoutAFadeOut)
+{
+    startFarm();
+    tip().showFor(0);
+    road.runSeconds(1.0f);
+    ASSERT_GT(tip().getChildAlpha(), 0.0f);
+    // Leave A, enter B in the same frame: in either order the tip ends on B at alpha 0, counting to show.
+    tip().hideFor(0);
+    tip().showFor(1);
+    EXPECT_EQ(tip().getField(), 1);
+    EXPECT_EQ(tip().getChildAlpha(), 0.0f);
+    EXPECT_TRUE(tip().isCountingToShow());
+    tip().showFor(2);
+    tip().hideFor(1);
+    EXPECT_EQ(tip().getField(), 2) << "leaving another plot is ignored";
+    road.runSeconds(1.0f);
+    EXPECT_TRUE(tip().isShown());
+    EXPECT_GT(tip().getChildAlpha(), 0.0f);
+}
+
+} // namespace
