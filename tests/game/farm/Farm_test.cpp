@@ -98,14 +98,15 @@ TEST_F(FarmScene, RebuildsTaskMarksOnTheirAreasInFrontOfEachOther)
 
 TEST_F(FarmScene, TasksAimedAtNoAreaAreDroppedAndTheFarmerStandsIdle)
 {
-    // The warehouse (-2) has no view yet: its tasks cannot be shown and are dropped like a damaged one.
+    // The starter spade and scythe (uids 200 and 201) have no views yet: their tasks cannot be shown and
+    // are dropped like a damaged one.
     startFarm(
         [](sGameState& s)
         {
-            s.m_current_task.target = sTask::kWarehouse;
+            s.m_current_task.target = 200;
             s.m_person_mode = 3;
             sTask lost;
-            lost.target = sTask::kWaterSource;
+            lost.target = 201;
             sTask kept;
             kept.target = 4;
             s.m_tasks = {lost, kept};
