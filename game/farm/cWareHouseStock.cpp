@@ -28,12 +28,7 @@ std::int32_t cWareHouseStock::getStock(std::int32_t product) const
 
 std::int32_t cWareHouseStock::getTotalStock() const
 {
-    // Summed in 64 bits: stocks from a damaged save must not wrap the total into free space.
-    std::int64_t total = 0;
-    for (const sProductState& product : m_state.m_products)
-        total += product.stock;
-    constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(total, -kMax, kMax));
+    return m_state.getTotalStock();
 }
 
 std::int32_t cWareHouseStock::getCapacity() const

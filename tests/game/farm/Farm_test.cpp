@@ -10,7 +10,7 @@
 #include "game/farm/DraggedInstrument.h"
 #include "game/farm/cFieldTip.h"
 #include "game/farm/cOverlayPicture.h"
-#include "game/farm/iWareHouse.h"
+#include "game/farm/cWareHouse.h"
 #include "tests/game/farm/FarmFixture.h"
 
 namespace
@@ -319,15 +319,6 @@ class RightClick : public FarmClicks, public ::testing::WithParamInterface<Cance
 {
 };
 
-// A warehouse that opens in half a second and has room.
-class OpeningWarehouse : public iWareHouse
-{
-public:
-    std::int32_t getCapacity() override { return 100; }
-    void takeProducts(std::int32_t, std::int32_t) override {}
-    float getPlayGetAnimationTime() const override { return 0.5f; }
-};
-
 const CancelCase kCancelCases[] = {
     {"StandingStillKeepsTheCurrentJob", false, false, 0.0f, true, false},
     {"WalkingStopsAndDropsEverything", true, false, 2.0f, false, false},
@@ -339,12 +330,15 @@ TEST_P(RightClick, CancelsTheFarmersWork)
 {
     const CancelCase& c = GetParam();
     startFarm();
-    OpeningWarehouse warehouse;
+    // The farm's warehouse opens in 0.6 s; an empty one has room.
+    for (sProductState& product : state().m_products)
+        product.stock = 0;
+    ASSERT_FLOAT_EQ(cWareHouse::getInstance()->getPlayGetAnimationTime(), 0.6f);
     road.clickAt(plot(owned(0)).getPosition());
     road.clickAt(plot(owned(1)).getPosition());
     road.clickAt(plot(owned(2)).getPosition());
     state().takeNextTask();
-    auto* warehouse_area = new cActionArea(sTask::kWarehouse, &farm(), cActionArea::kWarehouse);
+    cActionArea* warehouse_area = cWareHouse::getInstance();
     if (c.to_warehouse_with_harvest)
     {
         state().retargetTasks(state().m_current_task.target_view, warehouse_area);
