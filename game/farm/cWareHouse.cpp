@@ -30,6 +30,9 @@ cWareHouse::cWareHouse(int id, Engine::cView* parent)
       m_stock(*sGameState::instance(), [this] { return levelCapacity(); })
 {
     loadCachedLayout(*this, kLayoutFile);
+    // A saved level outside the rows is mended once, here, with its report; it shows the nearest row.
+    if (!m_levels.empty())
+        levelSlot().second = getCurrentLevel();
     m_upgrade.getButton()->setClickCallback(&cWareHouse::onUpgradeClick);
     refreshUpgradeUi();
 }

@@ -40,6 +40,9 @@ cWaterSource::cWaterSource(int id, Engine::cView* parent) : cFarmBuilding(id, pa
 {
     m_pot = new Engine::cPicture(this);
     loadCachedLayout(*this, kLayoutFile);
+    // A saved level outside the rows is mended once, here, with its report; it shows the nearest row.
+    if (!m_levels.empty())
+        levelSlot().second = getCurrentLevel();
     m_upgrade.getButton()->setClickCallback(&cWaterSource::onUpgradeClick);
     refreshUpgradeUi();
 }

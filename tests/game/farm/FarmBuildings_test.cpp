@@ -113,6 +113,8 @@ TEST_F(FarmBuildings, ASavedLevelOutsideTheRowsIsClampedWithAReport)
     EXPECT_EQ(warehouse().getCapacity(), 1000);
     EXPECT_EQ(waterSource().getCurrentLevel(), 0);
     EXPECT_TRUE(errors.mentions("The warehouse level 9 does not exist")) << errors.text();
+    EXPECT_EQ(state().m_upgrade_limits[sGameState::kWarehouseLimit].second, 4) << "mended once, not every frame";
+    EXPECT_EQ(state().m_upgrade_limits[sGameState::kWaterSourceLimit].second, 0);
 }
 
 TEST_F(FarmBuildings, TheUnloadingAnimationRunsForTheLevelsLookLength)
