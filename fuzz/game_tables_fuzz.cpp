@@ -32,8 +32,9 @@ public:
         require(m_shelf_capacity.size() <= kShelfStageCount);
         for (int capacity : m_shelf_capacity)
             require(capacity >= 0);
+        // Rows the file does not give stay zero; the rows it gives mow in a time above 0.
         for (const sScytheInfo& scythe : m_scythe_info)
-            require(scythe.capacity >= 0 && scythe.time > 0.0f);
+            require(scythe.capacity >= 0 && scythe.time >= 0.0f);
         for (const sAbsorbInfo& absorb : m_absorb_info)
             require(absorb.water.x <= absorb.water.y && absorb.fertil.x <= absorb.fertil.y);
         for (const sGrowInfo& grow : m_grow_info)

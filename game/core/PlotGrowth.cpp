@@ -88,8 +88,15 @@ void witherOnDryWater(sFieldState& field, cFarmField& plot)
     plot.playDeathSound();
 }
 
+// The tutorial's growth lesson replaces every other speed factor.
+bool isGrowthLesson()
+{
+    return cTutorialManager::getInstance() && cTutorialManager::isEnabled() &&
+           !cTutorialManager::isStepDone(kGrowthLessonStep);
+}
+
 void growPlot(const cGame& game, sFieldState& field, cFarmField& plot, const sGrowthFactors& factors,
-              float dt)
+              float dt, bool lesson)
 {
     const bool grass = field.crop == kGrass;
     switch (field.state)
@@ -149,10 +156,7 @@ void growPlot(const cGame& game, sFieldState& field, cFarmField& plot, const sGr
         witherOnDryWater(field, plot);
         return;
     }
-    float speed = factors.speed;
-    if (cTutorialManager::getInstance() && cTutorialManager::isEnabled() &&
-        !cTutorialManager::isStepDone(kGrowthLessonStep))
-        speed = kLessonSpeedUp;
+    const float speed = lesson ? kLessonSpeedUp : factors.speed;
     field.stage_timer += dt * speed;
     field.growth_time += dt * speed;
     if (field.stage_timer < game.getGrowTimeout(field.crop, field.state))
@@ -180,6 +184,7 @@ void growPlot(const cGame& game, sFieldState& field, cFarmField& plot, const sGr
 void runPlotGrowth(cGame& game, float dt)
 {
     sGameState& state = *sGameState::instance();
+    const bool lesson = isGrowthLesson();
     for (std::size_t index = 0; index < state.m_fields.size(); ++index)
     {
         sFieldState& field = state.m_fields[index];
@@ -204,6 +209,6 @@ void runPlotGrowth(cGame& game, float dt)
         const sGrowthFactors factors = hotbedFactors(game, state, field);
         if (field.sprinkled)
             field.water = game.getFieldWaterCapacity();
-        growPlot(game, field, *plot, factors, dt);
+        growPlot(game, field, *plot, factors, dt, lesson);
     }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/kernel/ErrorReport.h"
+#include "engine/kernel/TextUtils.h"
 #include "engine/kernel/cProfile.h"
 #include "engine/kernel/cString.h"
 #include "engine/kernel/iFileManager.h"
@@ -54,8 +55,9 @@ void writeSaveFile(const std::string& name, const std::vector<std::uint8_t>& byt
     file->close();
 }
 
-// Keeps the save that is about to be replaced as the backup, when it still reads back: a damaged
-// save is no backup, the older one is worth more.
+// Keeps the save that is about to be replaced as the backup, when it still reads back (a damaged
+// save is no backup: the older one is worth more). The file is renamed, not copied: its data are on
+// disk already, and a crash before the new save is committed leaves the backup, which loading takes.
 void keepBackup(const std::string& save)
 {
     Engine::iFileManager& files = fileManager();
@@ -68,7 +70,8 @@ void keepBackup(const std::string& save)
         check.setQuiet(true);
         sGameState scratch;
         scratch.read(check);
-        writeSaveFile(backupPathOf(save), bytes);
+        const std::string folder = wideToNarrow(files.getUserFolder());
+        files.moveFile(folder + save, folder + backupPathOf(save));
     }
     catch (...)
     {

@@ -7,7 +7,8 @@ struct sGameState;
 // The saved game of the current profile: "<profiles folder><8-digit id>.save" in the user folder.
 //
 // Every save replaces the file in one step (a temporary file, synced, renamed over it), after the
-// previous save, when it still reads back, was kept as "<save>.bak". A save that cannot be read is
+// previous save, when it still reads back, was renamed to "<save>.bak". Whatever moment a crash
+// strikes, the save or its backup holds a whole game. A save that cannot be read is
 // renamed aside as "<save>.corrupt" (".corrupt.1", ... for later ones), never deleted; the backup is
 // loaded instead, or a new game starts.
 
@@ -21,7 +22,7 @@ std::string backupPathOf(const std::string& save);
 
 // Writes the game state to the current profile's save. Never throws (the game's end and the crash
 // path call it): false, with the reason in the log "error", when there is no profile or the file
-// cannot be written; the previous save then stays.
+// cannot be written; the previous save then stays, as the save or as its backup.
 bool saveGame();
 // Loads the current profile's save into the game state and pays the pending level bonuses. A
 // profile without a save (nor a backup) gets a new game (a reset without names), written at once.

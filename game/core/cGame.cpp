@@ -78,8 +78,10 @@ cGame::cGame() : Engine::cView(nullptr)
     }
     catch (...)
     {
+        // A game that could not be built leaves nothing behind: the next one starts afresh.
         deleteManagers();
         delete cGameplay::getInstance();
+        releaseSounds();
         throw;
     }
 }
@@ -101,9 +103,17 @@ cGame::~cGame()
         }
     }
     delete cGameplay::getInstance();
+    releaseSounds();
+}
+
+void cGame::releaseSounds()
+{
     for (Engine::cSound** sound : {&m_new_level_sound, &m_level_complete_sound, &m_gold_complete_sound})
+    {
         if (*sound)
             (*sound)->decRef();
+        *sound = nullptr;
+    }
 }
 
 void cGame::update()

@@ -18,7 +18,6 @@ class cSound;
 }
 class cScaleControl;
 class cMowProductEffect;
-struct sLevelAvailableEvent;
 
 // The game object: it exists while a game is being played (cGame::getInstance answers null
 // otherwise). It is the root view of the in-game scene and holds the balance tables of "Game.xml"
@@ -26,7 +25,7 @@ struct sLevelAvailableEvent;
 // game-wide scratch values of the simulation.
 //
 // Building it builds the whole game: the managers, the tables, the current profile's saved game (a new
-// one for a new profile) adapted to the tables, and then the scenes and the scenario timeline.
+// one for a new profile) adapted to the tables, then the scenes as they join, and the scenario timeline.
 // Deleting it saves the game.
 class cGame : public Engine::cView, public Engine::cSingleton<cGame>, public cGameTables
 {
@@ -127,6 +126,7 @@ private:
     // The farm's plot offer follows money, stars, levels and the pause.
     static void refreshFieldOffer();
     void loadSound(const Engine::iXML& root, const wchar_t* key, Engine::cSound*& sound);
+    void releaseSounds();
     static void playOnce(Engine::cSound* sound);
 
     int m_pause = 0;
@@ -137,8 +137,6 @@ private:
     Engine::cSound* m_gold_complete_sound = nullptr;
     cScaleControl* m_scale_effect_proto = nullptr;
     cMowProductEffect* m_after_mow_effect = nullptr;
-    Engine::cView* m_dig_effect = nullptr;
-    Engine::cView* m_mow_effect = nullptr;
 };
 
 // Whether a game is running and paused; false while no game runs.

@@ -611,13 +611,9 @@ std::int32_t sGameState::getTotalStock() const
 namespace
 {
 
-constexpr std::size_t kFieldBytes = 44;
 constexpr std::size_t kObjectBytes = 136;
 constexpr std::size_t kCustomerBytes = 236;
 constexpr std::size_t kTaskBytes = 12;
-constexpr std::size_t kProductBytes = 20;
-constexpr std::size_t kPlaceBytes = 48;
-constexpr std::size_t kCounterBytes = 336;
 constexpr std::int32_t kHighestJobKind = 10;
 constexpr std::int32_t kLastBuildingLevel = 2;
 
@@ -626,7 +622,8 @@ bool inRange(std::int32_t value, std::int32_t low, std::int32_t high)
     return value >= low && value <= high;
 }
 
-std::int32_t readCount(cSaveReader& in, const char* what)
+// A count or amount that cannot be negative; a negative one becomes 0 (logged).
+std::int32_t readNonNegative(cSaveReader& in, const char* what)
 {
     const std::int32_t value = in.readInt();
     if (value >= 0)
@@ -699,7 +696,7 @@ void writeObject(cSaveWriter& out, const sPlacedObject& object)
     out.writeZeros(4 + 20);
 }
 
-// Models each kind of tool has.
+// Models each kind has: 3 spades, 4 scythes; the other kinds are numbered at most like crop kinds.
 bool isKnownModel(std::int32_t kind, std::int32_t model)
 {
     switch (kind)
@@ -766,7 +763,7 @@ void writeProduct(cSaveWriter& out, const sProductState& product)
 
 void readProduct(cSaveReader& in, sProductState& product)
 {
-    product.stock = readCount(in, "a product's stock");
+    product.stock = readNonNegative(in, "a product's stock");
     product.price = in.readInt();
     product.base_price = in.readInt();
     product.demand = in.readFiniteFloat(0.0f, "a product's demand");
@@ -793,8 +790,8 @@ void readPlace(cSaveReader& in, sProductionPlace& place)
     place.type = in.readInt();
     place.level = in.readInt();
     place.position = in.readFiniteVector(Vector2(), "a production place's position");
-    place.loaded = readCount(in, "a production place's first input");
-    place.loaded2 = readCount(in, "a production place's second input");
+    place.loaded = readNonNegative(in, "a production place's first input");
+    place.loaded2 = readNonNegative(in, "a production place's second input");
     place.progress = in.readFiniteFloat(0.0f, "a production place's progress");
     in.skip(4 + 4);
     place.price = in.readInt();
@@ -858,7 +855,7 @@ void readCounter(cSaveReader& in, sCounterState& counter, std::int32_t index)
     counter.shelves = in.readInt();
     for (sShelf& shelf : counter.shelf)
     {
-        shelf.count = readCount(in, "a shelf's count");
+        shelf.count = readNonNegative(in, "a shelf's count");
         shelf.product = in.readInt();
         shelf.capacity = in.readInt();
         in.skip(4);
@@ -1041,6 +1038,31 @@ void readAward(cSaveReader& in, sAwardStat& award)
     award.spare = 0;
 }
 
+// Reads a counted list of records; a record that cannot be kept, or whose key (uid, id) an earlier
+// record holds, is dropped.
+template <class Record, class ReadRecord, class KeyOf>
+void readUniqueList(cSaveReader& in, std::vector<Record>& list, std::size_t cap, std::size_t record_bytes,
+                    const char* what, ReadRecord readRecord, KeyOf keyOf)
+{
+    const std::uint32_t count = in.readCount(static_cast<std::uint32_t>(cap), record_bytes, what);
+    list.clear();
+    list.reserve(count);
+    std::set<std::int32_t> keys;
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        Record record;
+        if (!readRecord(in, record))
+            continue;
+        if (!keys.insert(keyOf(record)).second)
+        {
+            in.repaired(std::string("a second record of ") + what + " with the key " + std::to_string(keyOf(record)) +
+                        " was dropped");
+            continue;
+        }
+        list.push_back(record);
+    }
+}
+
 void writeTail(cSaveWriter& out, const sGameState& state)
 {
     for (std::int32_t value : state.m_tutorial_states)
@@ -1139,10 +1161,7 @@ void sGameState::write(cSaveWriter& out) const
 
     // Sections 7 to 9.
     for (const sLevelGoal& goal : m_level_goals)
-    {
-        out.writeInt(goal.count);
-        out.writeInt(goal.product);
-    }
+        goal.write(out);
     out.writeByte(m_level_announced);
     out.writeByte(m_level_accepted);
     out.writeFloat(m_level_clock);
@@ -1191,11 +1210,11 @@ void sGameState::readStream(cSaveReader& in)
         m_person_variant = 1;
     }
     m_scenario_clock = in.readFiniteFloat(fresh.m_scenario_clock, "the scenario clock");
-    m_money = readCount(in, "the money");
-    m_bonus_money = readCount(in, "the money bonus");
-    m_bonus_market_experience = readCount(in, "the market experience bonus");
-    m_bonus_farm_experience = readCount(in, "the farm experience bonus");
-    m_bonus_manufacture_experience = readCount(in, "the manufacture experience bonus");
+    m_money = readNonNegative(in, "the money");
+    m_bonus_money = readNonNegative(in, "the money bonus");
+    m_bonus_market_experience = readNonNegative(in, "the market experience bonus");
+    m_bonus_farm_experience = readNonNegative(in, "the farm experience bonus");
+    m_bonus_manufacture_experience = readNonNegative(in, "the manufacture experience bonus");
     m_person_position = in.readFiniteVector(fresh.m_person_position, "the farmer's position");
     m_walk_time = in.readFiniteFloat(fresh.m_walk_time, "the farmer's walk time");
     m_walk_duration = in.readFiniteFloat(fresh.m_walk_duration, "the farmer's walk duration");
@@ -1253,28 +1272,15 @@ void sGameState::readStream(cSaveReader& in)
     m_owned_field_count = std::clamp<std::int32_t>(in.readInt(), 0, kFieldCount);
     m_field_limit = std::clamp<std::int32_t>(in.readInt(), 0, kFieldCount);
     for (std::int32_t& stock : m_seed_stock)
-        stock = readCount(in, "a seed stock");
+        stock = readNonNegative(in, "a seed stock");
 
-    const std::uint32_t object_count = in.readCount(kMaxObjects, kObjectBytes, "placed objects");
-    m_objects.clear();
-    m_objects.reserve(object_count);
-    for (std::uint32_t i = 0; i < object_count; ++i)
-    {
-        sPlacedObject object;
-        if (!readObject(in, object))
-            continue;
-        if (hasObject(object.uid))
-        {
-            in.repaired("a second placed object with uid " + std::to_string(object.uid) + " was dropped");
-            continue;
-        }
-        m_objects.push_back(object);
-    }
+    readUniqueList(in, m_objects, kMaxObjects, kObjectBytes, "placed objects", readObject,
+                   [](const sPlacedObject& object) { return object.uid; });
     restoreStartingTools(in);
 
     // Section 1.
-    m_sprinkle_count = readCount(in, "the sprinkler count");
-    m_hotbed_count = readCount(in, "the hotbed count");
+    m_sprinkle_count = readNonNegative(in, "the sprinkler count");
+    m_hotbed_count = readNonNegative(in, "the hotbed count");
     for (sProductState& product : m_products)
         readProduct(in, product);
     for (sProductState& product : m_competitor_products)
@@ -1287,21 +1293,8 @@ void sGameState::readStream(cSaveReader& in)
     m_counter_limit = in.readInt();
 
     // Section 2: customers.
-    const std::uint32_t customer_count = in.readCount(kMaxCustomers, kCustomerBytes, "customers");
-    m_customers.clear();
-    m_customers.reserve(customer_count);
-    for (std::uint32_t i = 0; i < customer_count; ++i)
-    {
-        sCustomerState customer;
-        if (!readCustomer(in, customer))
-            continue;
-        if (findCustomerOrNull(customer.id))
-        {
-            in.repaired("a second customer with id " + std::to_string(customer.id) + " was dropped");
-            continue;
-        }
-        m_customers.push_back(customer);
-    }
+    readUniqueList(in, m_customers, kMaxCustomers, kCustomerBytes, "customers", readCustomer,
+                   [](const sCustomerState& customer) { return customer.id; });
 
     // Sections 3 and 4: tasks, by the id of their target.
     const std::uint32_t task_count = in.readCount(kMaxTasks, kTaskBytes, "tasks");
@@ -1337,15 +1330,7 @@ void sGameState::readStream(cSaveReader& in)
 
     // Sections 7 to 9.
     for (sLevelGoal& goal : m_level_goals)
-    {
-        goal.count = in.readInt();
-        goal.product = in.readInt();
-        if (!goal.isValid())
-        {
-            in.repaired("an announced level goal of product " + std::to_string(goal.product) + " was cleared");
-            goal = sLevelGoal();
-        }
-    }
+        goal.read(in);
     m_level_announced = in.readFlag();
     m_level_accepted = in.readFlag();
     m_level_clock = in.readFiniteFloat(0.0f, "the level clock");
@@ -1355,7 +1340,7 @@ void sGameState::readStream(cSaveReader& in)
         *flag = in.readInt();
     for (std::uint8_t& mark : m_new_marks)
         mark = in.readFlag();
-    m_completed_levels = readCount(in, "the completed levels");
+    m_completed_levels = readNonNegative(in, "the completed levels");
     m_all_watered = in.readFlag();
     m_all_watered_time = in.readFiniteFloat(0.0f, "the watering award's time");
     m_all_producing = in.readFlag();
@@ -1364,15 +1349,15 @@ void sGameState::readStream(cSaveReader& in)
     m_award_spare_flag = fresh.m_award_spare_flag;
     m_award_spare_time = 0.0f;
     m_task_streak = in.readFlag();
-    m_market_experience = readCount(in, "the market experience");
-    m_farm_experience = readCount(in, "the farm experience");
-    m_manufacture_experience = readCount(in, "the manufacture experience");
+    m_market_experience = readNonNegative(in, "the market experience");
+    m_farm_experience = readNonNegative(in, "the farm experience");
+    m_manufacture_experience = readNonNegative(in, "the manufacture experience");
 
     // Section 10: production-building experience, at least one entry per product.
     const std::uint32_t experience_count = in.readCount(kMaxProductExperience, 4, "production experience entries");
     m_product_experience.assign(std::max<std::size_t>(experience_count, kProductCount), 0);
     for (std::uint32_t i = 0; i < experience_count; ++i)
-        m_product_experience[i] = readCount(in, "a production experience");
+        m_product_experience[i] = readNonNegative(in, "a production experience");
 
     // The tail: exactly the last 768 bytes.
     if (in.left() != kTailBytes)

@@ -705,33 +705,36 @@ void cFarm::onFieldBuyClick(Engine::cButtonPrototype* /*button*/)
     farm->refreshFieldOffer();
 }
 
-void cFarm::onSeedBuyClick(Engine::cButtonPrototype* /*button*/)
+namespace
+{
+// A shop button acts unless the game is paused, a tool hangs on the cursor or the tutorial shows
+// another step than the shop's own; its step is then done.
+bool shopButtonActs(int tutorial_step)
 {
     if (isGamePaused() || isInstrumentDragged())
+        return false;
+    cTutorialManager* tutorial = cTutorialManager::getInstance();
+    if (!tutorial || !cTutorialManager::isEnabled())
+        return true;
+    if (tutorial->getCurrentStep() != tutorial_step && tutorial->isStepShowing())
+        return false;
+    cTutorialManager::setStepDone(tutorial_step);
+    return true;
+}
+} // namespace
+
+void cFarm::onSeedBuyClick(Engine::cButtonPrototype* /*button*/)
+{
+    if (!shopButtonActs(kSeedShopStep))
         return;
-    if (cTutorialManager* tutorial = cTutorialManager::getInstance();
-        tutorial && cTutorialManager::isEnabled())
-    {
-        if (tutorial->getCurrentStep() != kSeedShopStep && tutorial->isStepShowing())
-            return;
-        tutorial->setStepDone(kSeedShopStep);
-    }
     // The seed shop opens here once it exists.
     sGameState::instance()->m_seeds_flag = 0;
 }
 
 void cFarm::onInstrumentBuyClick(Engine::cButtonPrototype* /*button*/)
 {
-    if (isGamePaused() || isInstrumentDragged())
-        return;
-    if (cTutorialManager* tutorial = cTutorialManager::getInstance();
-        tutorial && cTutorialManager::isEnabled())
-    {
-        if (tutorial->getCurrentStep() != kToolShopStep && tutorial->isStepShowing())
-            return;
-        tutorial->setStepDone(kToolShopStep);
-    }
     // The tool shop opens here once it exists.
+    shopButtonActs(kToolShopStep);
 }
 
 void cFarm::refreshAnnouncements()
@@ -771,30 +774,37 @@ void cFarm::refreshAnnouncements()
     // The sparkles over the upgrades join with the effects; the marks are seen now.
     state.m_new_marks[sGameState::kMarkFieldOffer] = 0;
     refreshFieldOffer();
-    for (ShopButton* button : {m_seed_buy_button, m_instrument_buy_button})
-        if (button->isShown())
-        {
-            if (paused)
-                button->disable();
-            else
-                button->enable();
-        }
+    applyPauseToShopButtons(paused);
+}
+
+void cFarm::applyPauseToShopButtons(bool paused)
+{
+    // A shop that is not yet available stays disabled when the pause ends.
+    const sGameState& state = *sGameState::instance();
+    const std::pair<ShopButton*, std::int32_t> buttons[] = {{m_seed_buy_button, state.m_seeds_flag},
+                                                            {m_instrument_buy_button, state.m_tools_flag}};
+    for (const auto& [button, flag] : buttons)
+    {
+        if (!button->isShown())
+            continue;
+        if (paused || flag == kLocked)
+            button->disable();
+        else
+            button->enable();
+    }
 }
 
 void cFarm::applyPause(bool paused)
 {
     if (paused)
-    {
         pauseWorkSound();
-        m_seed_buy_button->disable();
-        m_instrument_buy_button->disable();
+    else
+        resumeWorkSound();
+    applyPauseToShopButtons(paused);
+    if (paused)
         m_fields_buy_button->disable();
-        return;
-    }
-    resumeWorkSound();
-    m_seed_buy_button->enable();
-    m_instrument_buy_button->enable();
-    refreshFieldOffer();
+    else
+        refreshFieldOffer();
 }
 
 // ---- input ------------------------------------------------------------------------------------------

@@ -149,6 +149,8 @@ private:
     // The right click: the farmer's queue, and unless he is about to deliver a harvest, his walk and
     // current task.
     void cancelWork();
+    // Shown shop buttons are disabled while paused or while their shop is not yet available.
+    void applyPauseToShopButtons(bool paused);
     void linkTaskMarks();
     void createLoadedObjects();
     void runTutorialSteps();

@@ -73,10 +73,7 @@ void sLevelAvailableEvent::write(cSaveWriter& out) const
     }
     level_time.write(out);
     for (const sLevelGoal& task : tasks)
-    {
-        out.writeInt(task.count);
-        out.writeInt(task.product);
-    }
+        task.write(out);
     out.writeInt(level_number);
     out.writeInt(pic_index);
     out.writeText(level_text);
@@ -110,15 +107,7 @@ void sLevelAvailableEvent::read(cSaveReader& in)
     }
     level_time.read(in);
     for (sLevelGoal& task : tasks)
-    {
-        task.count = in.readInt();
-        task.product = in.readInt();
-        if (!task.isValid())
-        {
-            in.repaired("a level goal of product " + std::to_string(task.product) + " was cleared");
-            task = sLevelGoal();
-        }
-    }
+        task.read(in);
     level_number = in.readInt();
     if (level_number < 0 || level_number >= kMaxLevels)
     {

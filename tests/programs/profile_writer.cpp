@@ -3,9 +3,6 @@
 // "ready", and then switches from one player to the next without end, changing their properties,
 // so that the profile list and the property files are rewritten all the time. It ends when its
 // standard input closes, or when it is killed, which is what the tests do at varying moments.
-#include <poll.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -16,20 +13,7 @@
 #include "engine/kernel/cProfile.h"
 #include "engine/kernel/cProfileProperties.h"
 #include "engine/kernel/cResourceManager.h"
-
-namespace
-{
-
-bool inputClosed()
-{
-    pollfd input{0, POLLIN, 0};
-    if (poll(&input, 1, 0) <= 0)
-        return false;
-    char byte;
-    return read(0, &byte, 1) <= 0;
-}
-
-} // namespace
+#include "tests/support/StandardInput.h"
 
 int main(int argc, char** argv)
 {
@@ -54,7 +38,7 @@ int main(int argc, char** argv)
     std::printf("ready\n");
     std::fflush(stdout);
 
-    for (unsigned round = 0; !inputClosed(); ++round)
+    for (unsigned round = 0; !test::standardInputClosed(); ++round)
     {
         profile.reset();
         profile = std::make_unique<Engine::cProfile>(names[round % 3]);

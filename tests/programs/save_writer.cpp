@@ -3,9 +3,6 @@
 // and again, each round with the round number as its money and as its scenario clock, printing
 // "ready" after the first save. It ends when its standard input closes, or when it is killed, which
 // is what the tests do at varying moments.
-#include <poll.h>
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "engine/kernel/TextUtils.h"
@@ -16,20 +13,7 @@
 #include "game/core/SaveGame.h"
 #include "game/core/sGameState.h"
 #include "tests/support/SampleGame.h"
-
-namespace
-{
-
-bool inputClosed()
-{
-    pollfd input{0, POLLIN, 0};
-    if (poll(&input, 1, 0) <= 0)
-        return false;
-    char byte;
-    return read(0, &byte, 1) <= 0;
-}
-
-} // namespace
+#include "tests/support/StandardInput.h"
 
 int main(int argc, char** argv)
 {
@@ -47,7 +31,7 @@ int main(int argc, char** argv)
 
     sGameState& state = *sGameState::instance();
     test::fillSampleGame(state, {40, 30, 20, 20});
-    for (int round = 1; !inputClosed(); ++round)
+    for (int round = 1; !test::standardInputClosed(); ++round)
     {
         state.m_money = round;
         state.m_scenario_clock = static_cast<float>(round);

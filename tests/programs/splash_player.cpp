@@ -1,8 +1,8 @@
 // A small program for the on-screen test of the program's road: it runs the road as the program does,
-// on the real window and renderer with a fake clock, and plays the player's part: a keystroke half a
-// second into the first logo, a screenshot ("splash.jpg" in the user folder) once the second logo has
-// been up three seconds, then the window is closed. It prints what it did and ends with the road's
-// exit code.
+// on the real window and renderer with a fake clock, and plays the player's part: a screenshot of the
+// title ("title.jpg" in the user folder) once the first logo has faded in, then a keystroke, a screenshot
+// ("splash.jpg") once the second logo has been up three seconds, then the window is closed. It prints what
+// it did and ends with the road's exit code.
 #include <cstdint>
 #include <cstdio>
 
@@ -24,6 +24,7 @@ constexpr int kFrameLimit = 20000;
 
 int g_frames = 0;
 cPreload* g_splash = nullptr;
+bool g_title_shot = false;
 bool g_pressed = false;
 bool g_shot = false;
 
@@ -54,7 +55,14 @@ void playerFrame()
     if (!g_splash || !Engine::cView::exists(g_splash))
         return;
 
-    if (!g_pressed && g_splash->getStage() == 1 && g_splash->getTime() > 0.5f &&
+    if (!g_title_shot && g_splash->getStage() == 1 && g_splash->getTime() > cPreload::kFadeInSeconds + 0.1f)
+    {
+        g_title_shot = true;
+        std::printf("title screenshot while logo %d was up\n", g_splash->getStage());
+        Engine::iGraphics::getInstance()->saveScreenshot(L"title.jpg", 0, 0, 0, 0);
+        return;
+    }
+    if (g_title_shot && !g_pressed && g_splash->getStage() == 1 &&
         devices().isAcquired(platform::input::Device::Keyboard))
     {
         g_pressed = true;

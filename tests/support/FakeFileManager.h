@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/kernel/TextUtils.h"
 #include "engine/kernel/cString.h"
 #include "engine/kernel/iFileManager.h"
 
@@ -26,8 +27,8 @@ namespace test
 // create() reach the user layer when they are closed or deleted (not when deleted while an exception
 // unwinds), as the real manager commits them.
 // quarantineUserFile() moves a user file to "<name>.corrupt" (then ".corrupt.1", ...) among the user
-// files. Disk paths (openRealFile, moveFile, listFolderW, ...) are not modelled: they throw or answer
-// false.
+// files. moveFile() between two paths inside getUserFolder() renames a user file; other disk paths
+// (openRealFile, listFolderW, moves elsewhere, ...) are not modelled: they throw or answer false.
 class FakeFileManager : public Engine::iFileManager
 {
 public:
@@ -78,7 +79,17 @@ public:
     bool diskFileExists(const std::string&) override { return false; }
     bool diskFileExistsW(const std::wstring&) override { return false; }
     void listFolderW(const std::wstring&, std::vector<std::wstring>&, bool) override {}
-    void moveFile(const std::string& source, const std::string&) override { unmodelled(source); }
+    void moveFile(const std::string& source, const std::string& target) override
+    {
+        const std::string user = wideToNarrow(m_user_folder);
+        auto found = source.compare(0, user.size(), user) == 0 ? m_user.find(lower(source.substr(user.size())))
+                                                                : m_user.end();
+        if (found == m_user.end() || target.compare(0, user.size(), user) != 0)
+            unmodelled(source);
+        Bytes bytes = std::move(found->second);
+        m_user.erase(found);
+        m_user[lower(target.substr(user.size()))] = std::move(bytes);
+    }
     void moveFileW(const std::wstring&, const std::wstring&) override { unmodelled("(wide path)"); }
 
     std::unique_ptr<Engine::iFile> open(const std::string& name) override

@@ -12,13 +12,11 @@ namespace svg_rasteriser
 namespace
 {
 
-template <typename T, void (*Free)(T*)>
-struct Deleter
+template <typename T, void (*Free)(T*)> struct Deleter
 {
     void operator()(T* object) const { Free(object); }
 };
-template <typename T>
-void unrefObject(T* object)
+template <typename T> void unrefObject(T* object)
 {
     g_object_unref(object);
 }
@@ -46,7 +44,8 @@ void copyUnpremultiplied(cairo_surface_t* surface, platform::images::Image& out)
     for (unsigned y = 0; y < out.height; ++y)
         for (unsigned x = 0; x < out.width; ++x)
         {
-            const auto pixel = *reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride + x * 4);
+            const auto pixel =
+                *reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride + x * 4);
             const unsigned alpha = pixel >> 24;
             std::uint8_t* p = &out.rgba[(std::size_t(y) * out.width + x) * 4];
             for (int channel = 0; channel < 3; ++channel)
@@ -66,10 +65,11 @@ bool renderSvg(const SvgSource& source, const std::filesystem::path& art_root, p
     // librsvg loads a referenced file only from the base file's folder or below it: the base is a name in
     // the art folder, and the source's references were rewritten from there.
     FilePointer base(g_file_new_for_path((art_root / "picture.svg").c_str()));
-    StreamPointer stream(g_memory_input_stream_new_from_data(source.text.data(), gssize(source.text.size()), nullptr));
+    StreamPointer stream(
+        g_memory_input_stream_new_from_data(source.text.data(), gssize(source.text.size()), nullptr));
     GError* failure = nullptr;
-    HandlePointer handle(
-        rsvg_handle_new_from_stream_sync(stream.get(), base.get(), RSVG_HANDLE_FLAGS_NONE, nullptr, &failure));
+    HandlePointer handle(rsvg_handle_new_from_stream_sync(stream.get(), base.get(), RSVG_HANDLE_FLAGS_NONE,
+                                                          nullptr, &failure));
     if (!handle)
     {
         error = "librsvg cannot read it: " + takeMessage(failure);

@@ -99,14 +99,14 @@ public:
     bool scan(std::string& error)
     {
         std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser(XML_ParserCreate(nullptr),
-                                                                             XML_ParserFree);
+                                                                            XML_ParserFree);
         m_parser = parser.get();
         XML_SetUserData(m_parser, this);
         XML_SetElementHandler(m_parser, &Scanner::onStart, &Scanner::onEnd);
         XML_SetCharacterDataHandler(m_parser, &Scanner::onText);
         XML_SetStartDoctypeDeclHandler(m_parser, &Scanner::onDoctype);
-        const bool parsed = XML_Parse(m_parser, m_file.text.data(), int(m_file.text.size()), XML_TRUE) ==
-                            XML_STATUS_OK;
+        const bool parsed =
+            XML_Parse(m_parser, m_file.text.data(), int(m_file.text.size()), XML_TRUE) == XML_STATUS_OK;
         if (!m_error.empty())
         {
             error = m_error;
@@ -125,8 +125,8 @@ private:
     // What the scanner remembers of an open element until its end tag.
     struct Open
     {
-        std::string id;                  // empty when it has none
-        std::vector<std::size_t> hrefs;  // its references made in href
+        std::string id;                 // empty when it has none
+        std::vector<std::size_t> hrefs; // its references made in href
         bool is_style = false;
     };
 
@@ -159,7 +159,8 @@ private:
         if (reference.file.empty() && reference.fragment.empty())
             return fail("an empty reference");
         if (!reference.file.empty() && !isPlainPath(reference.file))
-            return fail("\"" + value + "\" must name a file by a relative path of letters, digits, _ - . and /");
+            return fail("\"" + value +
+                        "\" must name a file by a relative path of letters, digits, _ - . and /");
         m_open.back().hrefs.push_back(m_file.references.size());
         m_file.references.push_back(std::move(reference));
     }
@@ -203,7 +204,9 @@ private:
         const Reference where = self.here(name);
         for (const auto& [attribute, value] : attributes)
         {
-            if (attribute == "id")
+            if (attribute == "xml:base")
+                self.fail("xml:base is not allowed: references are relative to the file that makes them");
+            else if (attribute == "id")
             {
                 self.m_open.back().id = value;
                 self.m_file.elements[value] = {name, attributes, where.tag_start,
@@ -294,10 +297,17 @@ std::string attributeEscaped(const std::string& value)
     for (const char c : value)
         switch (c)
         {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     return out;
 }
@@ -331,6 +341,12 @@ public:
             error = file.string() + ":" + std::to_string(line) + ": " + reason;
             return nullptr;
         };
+        std::error_code size_error;
+        if (fs::file_size(file, size_error) > kMaxSourceBytes && !size_error)
+        {
+            error = file.string() + ": larger than " + std::to_string(kMaxSourceBytes / 1024 / 1024) + " MiB";
+            return nullptr;
+        }
         if (!tools::readText(file, scanned.text))
         {
             error = file.string() + ": cannot be read";
@@ -357,20 +373,24 @@ public:
                     return fail(reference.line,
                                 "\"" + reference.value + "\" lies outside the art folder " + m_root.string());
                 if (!is_picture && !isInside(file.parent_path(), target))
-                    return fail(reference.line, "\"" + reference.value +
-                                                    "\": a shared file may name only files in its own folder or below");
+                    return fail(reference.line,
+                                "\"" + reference.value +
+                                    "\": a shared file may name only files in its own folder or below");
                 if (!fs::is_regular_file(target))
                     return fail(reference.line, "\"" + reference.value + "\": no such file");
                 if (std::find(m_used.begin(), m_used.end(), target) == m_used.end())
                     m_used.push_back(target);
                 if (target.extension() != ".svg")
                     continue;
-                if (reference.fragment.empty())
-                    return fail(reference.line, "\"" + reference.value +
-                                                    "\" must name an element of the file, as in parts.svg#panel");
+                if (reference.fragment.empty() && reference.element == "use")
+                    return fail(reference.line,
+                                "\"" + reference.value +
+                                    "\" must name an element of the file, as in parts.svg#panel");
                 target_file = check(target, false, error);
                 if (!target_file)
                     return nullptr;
+                if (reference.fragment.empty())
+                    continue; // a whole drawing, as an <image>
             }
             const auto found = target_file->elements.find(reference.fragment);
             if (found == target_file->elements.end())
@@ -378,7 +398,8 @@ public:
                                                 reference.fragment + "\"");
             if (reference.in_href && reference.element == "use" && isPiece(found->second))
             {
-                if (!findAttribute(reference.attributes, "width") || !findAttribute(reference.attributes, "height"))
+                if (!findAttribute(reference.attributes, "width") ||
+                    !findAttribute(reference.attributes, "height"))
                     return fail(reference.line, "\"" + reference.value +
                                                     "\" is a piece: its <use> must give width and height");
                 if (!checkPiece(target_path, *target_file, found->second, reference.fragment, error))
@@ -400,10 +421,12 @@ private:
             if (!liesIn(piece, reference.tag_start))
                 continue;
             const auto target = owner.elements.find(reference.fragment);
-            if (!reference.file.empty() || target == owner.elements.end() || !liesIn(piece, target->second.start))
+            if (!reference.file.empty() || target == owner.elements.end() ||
+                !liesIn(piece, target->second.start))
             {
-                error = owner_path.string() + ":" + std::to_string(reference.line) + ": the piece \"" + id + "\" refers to \"" +
-                        reference.value + "\" outside itself; a piece must hold all it uses";
+                error = owner_path.string() + ":" + std::to_string(reference.line) + ": the piece \"" + id +
+                        "\" refers to \"" + reference.value +
+                        "\" outside itself; a piece must hold all it uses";
                 return false;
             }
         }
@@ -497,7 +520,8 @@ std::string renderedText(const ScannedFile& picture, const fs::path& file, const
         splices.push_back({reference.tag_start, reference.tag_length, tag});
     }
     std::string text = picture.text;
-    std::sort(splices.begin(), splices.end(), [](const Splice& a, const Splice& b) { return a.start > b.start; });
+    std::sort(splices.begin(), splices.end(),
+              [](const Splice& a, const Splice& b) { return a.start > b.start; });
     for (const Splice& splice : splices)
         text.replace(splice.start, splice.length, splice.text);
     return text;

@@ -66,22 +66,12 @@ std::string dependencyRule(const fs::path& output, const fs::path& source, const
 
 } // namespace
 
-// fontconfig, through which librsvg finds the fonts of text, keeps its configuration and font cache until
-// the process ends; the leak checker of sanitizer builds is told so. Our own code is not excused.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-extern "C" const char* __lsan_default_options()
-{
-    return "print_suppressions=0";
-}
-
 int main(int argc, char** argv)
 {
     if (argc != 4 && argc != 5)
     {
-        std::cerr << "usage: svg_rasteriser <art folder> <source.svg> <output.png|output.jpg> [<dependency file>]\n";
+        std::cerr << "usage: svg_rasteriser <art folder> <source.svg> <output.png|output.jpg> [<dependency "
+                     "file>]\n";
         return 2;
     }
     const fs::path art_root = argv[1], source_path = argv[2], output = argv[3];

@@ -28,6 +28,15 @@ constexpr int kRecipes[18][2] = {{0, -1},  {51, -1}, {1, -1},  {52, 53}, {52, -1
                                  {56, -1}, {2, -1},  {3, -1},  {58, 59}, {57, -1}, {9, -1},
                                  {52, 62}, {8, -1},  {64, 53}, {65, 62}, {60, 65}, {55, 60}};
 
+// How many element names the node's children use.
+std::size_t namesOfRows(const Engine::iXML& node)
+{
+    std::set<std::string> names;
+    for (const auto& [name, child] : node.getChildMap())
+        names.insert(name);
+    return names.size();
+}
+
 bool inUse(int product)
 {
     return product <= 12 || product >= 51;
@@ -116,11 +125,12 @@ TEST_F(ShippedGameXml, EverySectionIsThereWithOneElementNamePerRowList)
     {
         Engine::iXML* section = nullptr;
         ASSERT_TRUE(s_root->getChild(name, section)) << name;
-        std::set<std::string> row_names;
-        for (const auto& [row_name, row] : section->getChildMap())
-            row_names.insert(row_name);
-        if (std::string(name) != "RPG" && std::string(name) != "ProduceDepotCost")
-            EXPECT_LE(row_names.size(), 1u) << name << ": rows are read by position";
+        if (std::string(name) != "RPG")
+            EXPECT_LE(namesOfRows(*section), 1u) << name << ": rows are read by position";
+        // Lists within rows: levels of a building type or a luxury kind, a type's dependencies.
+        if (std::string(name) != "ProduceDepotCost")
+            for (const auto& [row_name, row] : section->getChildMap())
+                EXPECT_LE(namesOfRows(*row), 1u) << name << "/" << row_name;
     }
     for (const wchar_t* key : {L"MaxHotbedCount", L"GrassSelfCreationTime", L"FieldWaterCapacity",
                                L"FieldFertilCapacity", L"SowTime", L"LuxuryMaxCounter"})

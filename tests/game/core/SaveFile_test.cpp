@@ -138,7 +138,9 @@ TEST_F(SaveFile, ASaveThatCannotBeWrittenKeepsThePreviousOne)
     files.refuseCreating(kSave);
     state.m_money = 2;
     EXPECT_FALSE(saveGame());
-    EXPECT_EQ(save(), first);
+    EXPECT_EQ(files.userContent(kBackup), first);
+    loadGame();
+    EXPECT_EQ(state.m_money, 1);
 }
 
 TEST_F(SaveFile, WithoutAProfileNothingIsSaved)

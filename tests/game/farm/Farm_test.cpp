@@ -69,6 +69,31 @@ TEST_F(FarmScene, AFieldArrayOfMoreThanSeventyPlotsIsCut)
     EXPECT_EQ(scene.getFieldViews().size(), 70u);
 }
 
+TEST_F(FarmScene, DamagedLayoutsAreReportedAndTheGameRunsOnWithoutThem)
+{
+    for (const char* name : {"GameUI/farm.xml", "AAreas/FarmField.xml", "GameUI/FarmFieldTip.xml"})
+        test::writeFile(road.dataFolder() / name, "<Farm><FieldArray><F Center=\"1,");
+    cFarm& scene = startFarm();
+    EXPECT_TRUE(scene.getFieldViews().empty());
+    EXPECT_FALSE(scene.getFieldsBuyButton()->isShown()) << "no place, no offer";
+    road.runSeconds(0.5f);
+}
+
+TEST_F(FarmScene, APlotLayoutWithShortListsKeepsTheLooksItLacksEmpty)
+{
+    test::writeFile(
+        road.dataFolder() / "AAreas/FarmField.xml",
+        "<P Visible=\"1\" Enable=\"1\"><Info><States><C><S Picture=\"field/crop00_0.png\"/><S/><S/><S/>"
+        "<S Picture=\"field/crop01_0.png\"/></C></States></Info></P>");
+    startFarm();
+    EXPECT_NE(plot(0).getStateLook(0, 0).getPicture(), nullptr);
+    EXPECT_EQ(plot(0).getStateLook(1, 0).getPicture(), nullptr)
+        << "the fifth child of a row is not the next row";
+    EXPECT_EQ(plot(0).getClickOffsetCount(), 0u);
+    road.clickAt(plot(firstPlotOfStage(0)).getPosition());
+    EXPECT_TRUE(state().m_tasks.empty()) << "a plot without click offsets takes no task";
+}
+
 TEST_F(FarmScene, RebuildsTaskMarksOnTheirAreasInFrontOfEachOther)
 {
     startFarm(
@@ -399,5 +424,75 @@ TEST_F(FarmScene, WorkSoundsStartStopAndFollowThePauseCounter)
     EXPECT_EQ(scene.getWorkKind(), 7);
     EXPECT_FALSE(scene.isWorkSoundPlaying());
 }
+
+} // namespace
+
+namespace
+{
+
+// ---- damaged records ---------------------------------------------------------------------------------
+
+struct DamagedRecord
+{
+    const char* name;
+    std::int32_t state;
+    std::int32_t crop;
+    std::int32_t task_target;
+    std::int32_t hotbed;
+};
+
+class DamagedSave : public test::FarmTest, public ::testing::WithParamInterface<DamagedRecord>
+{
+};
+
+const DamagedRecord kDamagedRecords[] = {
+    {"StateFour", 4, 1, 0, -1},
+    {"StateFarAbove", 99, 1, 0, -1},
+    {"NegativeState", -3, 1, 0, -1},
+    {"CropBeyondTheLast", 1, 13, 0, -1},
+    {"CropFarBelow", 5, -7, 0, -1},
+    {"TaskAtNoPlot", 1, 1, 70, -1},
+    {"TaskAtNoObject", 1, 1, 9999, -1},
+    {"TaskAtNoBuilding", 1, 1, -4, -1},
+    {"HotbedThatIsAScythe", 1, 1, 0, 201},
+    {"HotbedThatIsGone", 1, 1, 0, 555},
+};
+
+// Records the save reader would repair are put in place after the game is built, as a damaged save
+// read by an older reader could leave them; the scene keeps running, drawing and growing.
+TEST_P(DamagedSave, BuildsAndRunsTheSceneWithoutACrash)
+{
+    const DamagedRecord& r = GetParam();
+    startFarm(
+        [&](sGameState& s)
+        {
+            sTask task;
+            task.target = r.task_target;
+            s.m_tasks = {task};
+        });
+    const int index = firstPlotOfStage(0);
+    sFieldState& field = state().m_fields[index];
+    field.state = r.state;
+    field.crop = r.crop;
+    field.water = 10.0f;
+    field.fertiliser = 10.0f;
+    field.under_hotbed = r.hotbed >= 0 ? 1 : 0;
+    field.hotbed = r.hotbed;
+    farm().refreshAllFields();
+    cFieldTip::getInstance()->showFor(index);
+    road.moveMouse(plot(index).getPosition());
+    road.runSeconds(1.0f);
+    for (const sTask& task : state().m_tasks)
+        EXPECT_NE(farm().findArea(task.target), nullptr) << "tasks at no area are dropped";
+    EXPECT_TRUE(sFieldState::isKnownState(field.state) || field.state == 3) << field.state;
+    EXPECT_GE(field.crop, -1);
+    EXPECT_LE(field.crop, 12);
+    if (r.hotbed >= 0)
+        EXPECT_EQ(field.under_hotbed, 0);
+    delete cGame::getInstance();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedSave, ::testing::ValuesIn(kDamagedRecords),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "platform/images/ImageDecoder.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/PictureFiles.h"
 #include "tests/support/TempDir.h"
 
 namespace
@@ -55,13 +60,7 @@ protected:
 
     platform::images::Image output(const std::string& name = "out/picture.png")
     {
-        const std::string bytes = test::readFile(folder / name);
-        platform::images::Image image;
-        std::string error;
-        EXPECT_TRUE(platform::images::decodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                                  bytes.size(), image, error))
-            << name << ": " << error;
-        return image;
+        return test::decodePicture(test::readFile(folder / name), name);
     }
 
     static Rgba at(const platform::images::Image& image, unsigned x, unsigned y)
@@ -127,27 +126,32 @@ TEST_F(SvgRasteriser, APieceFillsTheBoxOfEachUseAndTakesItsColour)
     EXPECT_EQ(at(image, 45, 15), kClear) << "outside the second box's clip";
 }
 
-TEST_F(SvgRasteriser, ASymbolOfAnotherFileIsDrawnAndListedAsUsed)
+TEST_F(SvgRasteriser, ASymbolAndADrawingOfOtherFilesAreDrawnAndListedAsUsed)
 {
+    write("common/square.svg", R"~(<svg xmlns="http://www.w3.org/2000/svg" width="2" height="2">
+      <rect width="2" height="2" fill="#0000FF"/></svg>)~");
     write("icons/deep/dot.svg", R"~(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">
-      <use href="../../common/parts.svg#dot" width="4" height="4"/></svg>)~");
+      <use href="../../common/parts.svg#dot" width="4" height="4"/>
+      <image href="../../common/square.svg" x="6" y="6" width="2" height="2"/></svg>)~");
     ASSERT_EQ(run("icons/deep/dot.svg"), 0) << errors;
     const auto image = output();
     EXPECT_EQ(at(image, 1, 1), kBlue);
-    EXPECT_EQ(at(image, 6, 6), kClear);
+    EXPECT_EQ(at(image, 5, 5), kClear);
+    EXPECT_EQ(at(image, 7, 7), kBlue) << "a whole drawing as an image";
     const std::string rule = test::readFile(folder / "picture.d");
     EXPECT_NE(rule.find(fs::weakly_canonical(folder / "out/picture.png").string() + ":"), std::string::npos)
         << rule;
     EXPECT_NE(rule.find("dot.svg"), std::string::npos) << rule;
     EXPECT_NE(rule.find(fs::weakly_canonical(art / "common/parts.svg").string()), std::string::npos) << rule;
+    EXPECT_NE(rule.find(fs::weakly_canonical(art / "common/square.svg").string()), std::string::npos) << rule;
 }
 
 struct BadSource
 {
     const char* name;
-    std::string text;      // written as art/ui/bad.svg
-    int line;              // the line the message names; 0 for none
-    std::string message;   // a part of the message
+    std::string text;    // written as art/ui/bad.svg
+    int line;            // the line the message names; 0 for none
+    std::string message; // a part of the message
 };
 
 class SvgRasteriserErrors : public SvgRasteriser, public ::testing::WithParamInterface<BadSource>
@@ -156,7 +160,8 @@ class SvgRasteriserErrors : public SvgRasteriser, public ::testing::WithParamInt
 
 TEST_P(SvgRasteriserErrors, NameTheFileAndLineAndWriteNothing)
 {
-    write("outside.svg", R"~(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><g id="a"/></svg>)~");
+    write("outside.svg",
+          R"~(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><g id="a"/></svg>)~");
     fs::rename(art / "outside.svg", folder / "outside.svg");
     write("ui/bad.svg", GetParam().text);
     EXPECT_EQ(run("ui/bad.svg"), 1);
@@ -176,8 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadSource{"malformed", kOpen + "\n<rect width='8' height='8'>\n</svg>", 3, "mismatched tag"},
         BadSource{"not_svg", "<html width='8' height='8'/>", 1, "the root element must be <svg>"},
-        BadSource{"no_size", "<svg xmlns='http://www.w3.org/2000/svg'>\n<rect width='1' height='1'/></svg>", 1,
-                  "must state width and height in whole pixels"},
+        BadSource{"no_size", "<svg xmlns='http://www.w3.org/2000/svg'>\n<rect width='1' height='1'/></svg>",
+                  1, "must state width and height in whole pixels"},
         BadSource{"relative_size", "<svg width='100%' height='8'/>", 1, "whole pixels"},
         BadSource{"too_big", "\n<svg width='4096' height='8'/>", 2, "the size 4096 x 8 is outside 1 to 2048"},
         BadSource{"zero", "<svg width='0' height='8'/>", 1, "is outside 1 to 2048"},
@@ -185,7 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadSource{"outside_the_art_folder", kOpen + "\n<use href='../../outside.svg#a'/></svg>", 2,
                   "lies outside the art folder"},
         BadSource{"absolute_path", kOpen + "\n<use href='/etc/x.svg#a'/></svg>", 2, "by a relative path"},
-        BadSource{"url_scheme", kOpen + "\n<image href='file:///etc/passwd'/></svg>", 2, "by a relative path"},
+        BadSource{"url_scheme", kOpen + "\n<image href='file:///etc/passwd'/></svg>", 2,
+                  "by a relative path"},
         BadSource{"missing_file", kOpen + "\n<use href='none.svg#a'/></svg>", 2, "no such file"},
         BadSource{"missing_id", kOpen + "\n<use href='../common/parts.svg#nothing'/></svg>", 2,
                   "no element has the id \"nothing\""},
@@ -195,6 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "must name an element of the file"},
         BadSource{"url_to_another_file", kOpen + "\n<rect fill='url(../common/parts.svg#dot)'/></svg>", 2,
                   "only href may name another file"},
+        BadSource{"xml_base", kOpen + "\n<g xml:base='/etc/'><image href='passwd'/></g></svg>", 2,
+                  "xml:base"},
         BadSource{"style_import", kOpen + "\n<style>@import url(x.css);</style></svg>", 2, "@import"},
         BadSource{"piece_without_size", kOpen + "\n<use href='../common/parts.svg#plate'/></svg>", 2,
                   "its <use> must give width and height"},
@@ -202,24 +210,28 @@ INSTANTIATE_TEST_SUITE_P(
                   "draws nothing"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SvgRasteriser, APieceThatReachesOutsideItselfIsRefusedWithItsLine)
-{
-    write("ui/leak.svg", kOpen + "<use href='../common/parts.svg#leaky' width='8' height='8'/></svg>");
-    EXPECT_EQ(run("ui/leak.svg"), 1);
-    EXPECT_NE(errors.find("parts.svg:7: the piece \"leaky\" refers to \"#outside\" outside itself"),
-              std::string::npos)
-        << errors;
-}
-
-TEST_F(SvgRasteriser, ASharedFileMayNameOnlyFilesBesideOrBelowIt)
+// A fault inside a shared file is named by the shared file's own name and line.
+TEST_F(SvgRasteriser, FaultsOfASharedFileNameItsLine)
 {
     write("common/more.svg", R"~(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">
       <use id="far" href="../ui/far.svg#x"/></svg>)~");
     write("ui/far.svg", kOpen + "<rect id='x' width='8' height='8'/></svg>");
-    write("ui/near.svg", kOpen + "<use href='../common/more.svg#far'/></svg>");
-    EXPECT_EQ(run("ui/near.svg"), 1);
-    EXPECT_NE(errors.find("more.svg:2: \"../ui/far.svg#x\": a shared file may name only files"), std::string::npos)
-        << errors;
+    const struct
+    {
+        std::string use;
+        std::string message;
+    } cases[] = {
+        {"<use href='../common/parts.svg#leaky' width='8' height='8'/>",
+         "parts.svg:7: the piece \"leaky\" refers to \"#outside\" outside itself"},
+        {"<use href='../common/more.svg#far'/>",
+         "more.svg:2: \"../ui/far.svg#x\": a shared file may name only files in its own folder or below"},
+    };
+    for (const auto& bad : cases)
+    {
+        write("ui/user.svg", kOpen + bad.use + "</svg>");
+        EXPECT_EQ(run("ui/user.svg"), 1) << bad.use;
+        EXPECT_NE(errors.find(bad.message), std::string::npos) << errors;
+    }
 }
 
 TEST_F(SvgRasteriser, WrongArgumentsAndUnreadableSourcesAreRefused)
@@ -228,6 +240,9 @@ TEST_F(SvgRasteriser, WrongArgumentsAndUnreadableSourcesAreRefused)
     EXPECT_NE(errors.find("usage"), std::string::npos);
     EXPECT_EQ(run("ui/missing.svg"), 1);
     EXPECT_NE(errors.find("missing.svg: cannot be read"), std::string::npos) << errors;
+    write("ui/huge.svg", kOpen + "<!--" + std::string(5 * 1024 * 1024, '-') + "--></svg>");
+    EXPECT_EQ(run("ui/huge.svg"), 1);
+    EXPECT_NE(errors.find("huge.svg: larger than 4 MiB"), std::string::npos) << errors;
     write("../elsewhere.svg", kOpen + "<rect width='8' height='8'/></svg>");
     EXPECT_EQ(run("../elsewhere.svg"), 1);
     EXPECT_NE(errors.find("lies outside the art folder"), std::string::npos) << errors;
@@ -238,7 +253,9 @@ int rootAttribute(const std::string& text, const std::string& name)
 {
     const std::size_t root = text.find("<svg");
     const std::size_t at = text.find(" " + name + "=\"", root);
-    return at == std::string::npos || at > text.find('>', root) ? -1 : std::atoi(text.c_str() + at + name.size() + 3);
+    return at == std::string::npos || at > text.find('>', root)
+               ? -1
+               : std::atoi(text.c_str() + at + name.size() + 3);
 }
 
 // The build drew every source of data/art (but the shared pieces) into the data folder, at its size.
@@ -255,17 +272,79 @@ TEST(ShippedPictures, EverySourceIsInTheDataFolderAtItsStatedSize)
         if (fs::path(picture).extension() != ".jpg")
             picture += ".png";
         const std::string text = test::readFile(entry.path());
-        const std::string bytes = test::readFile(fs::path(FARM_DATA_DIR) / picture);
-        platform::images::Image image;
-        std::string error;
-        ASSERT_TRUE(platform::images::decodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
-                                                  image, error))
-            << picture << ": " << error;
+        const platform::images::Image image =
+            test::decodePicture(test::readFile(fs::path(FARM_DATA_DIR) / picture), picture);
         EXPECT_EQ(int(image.width), rootAttribute(text, "width")) << picture;
         EXPECT_EQ(int(image.height), rootAttribute(text, "height")) << picture;
         ++pictures;
     }
     EXPECT_GE(pictures, 30);
+}
+
+// The palette of data/art/STYLE.md: the colours of its table rows ("| `name` | `#RRGGBB` | ...").
+std::set<std::string> styleColours()
+{
+    std::set<std::string> colours;
+    std::istringstream lines(test::readFile(fs::path(FARM_SOURCE_DIR) / "data/art/STYLE.md"));
+    for (std::string line; std::getline(lines, line);)
+        if (const std::size_t at = line.find("| `#"); line.rfind("| `", 0) == 0 && at != std::string::npos)
+            colours.insert(line.substr(at + 3, 7));
+    return colours;
+}
+
+// The colours an SVG text gives to fill, stroke and the *-color properties, as "#RRGGBB" or "#RGB", each
+// with its line.
+std::vector<std::pair<int, std::string>> paintColours(const std::string& text)
+{
+    std::vector<std::pair<int, std::string>> colours;
+    for (std::size_t hash = text.find('#'); hash != std::string::npos; hash = text.find('#', hash + 1))
+    {
+        std::size_t name_end = hash;
+        while (name_end > 0 && std::string("\"' =:").find(text[name_end - 1]) != std::string::npos)
+            --name_end;
+        std::size_t name_start = name_end;
+        while (name_start > 0 && (std::isalnum(static_cast<unsigned char>(text[name_start - 1])) ||
+                                  text[name_start - 1] == '-'))
+            --name_start;
+        const std::string name = text.substr(name_start, name_end - name_start);
+        const bool is_paint = name == "fill" || name == "stroke" ||
+                              (name.size() >= 5 && name.compare(name.size() - 5, 5, "color") == 0);
+        if (name_end == hash || !is_paint)
+            continue;
+        std::size_t end = hash + 1;
+        while (end < text.size() && std::isxdigit(static_cast<unsigned char>(text[end])))
+            ++end;
+        std::string colour = text.substr(hash, end - hash);
+        for (char& c : colour)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+        colours.emplace_back(int(std::count(text.begin(), text.begin() + long(hash), '\n')) + 1, colour);
+    }
+    return colours;
+}
+
+// Every picture keeps to the one palette, so that pictures drawn by different hands look like one game.
+TEST(ShippedPictures, PaintOnlyWithThePaletteOfTheStyle)
+{
+    const std::set<std::string> palette = styleColours();
+    ASSERT_GE(palette.size(), 12u) << "the palette table of data/art/STYLE.md";
+    const fs::path art = fs::path(FARM_SOURCE_DIR) / "data/art";
+    for (const auto& entry : fs::recursive_directory_iterator(art))
+    {
+        if (entry.path().extension() != ".svg")
+            continue;
+        for (const auto& [line, colour] : paintColours(test::readFile(entry.path())))
+            EXPECT_TRUE(palette.count(colour))
+                << fs::relative(entry.path(), art).string() << ":" << line << ": " << colour
+                << " is not a colour of the palette in data/art/STYLE.md";
+    }
+}
+
+TEST(ShippedPictures, PaintColoursAreFoundWhereverTheyAreGiven)
+{
+    const auto found = paintColours("<rect fill=\"#aBc\" stroke = '#102030'/>\n"
+                                    "<use href=\"#bad\" color=\"#FFFDF5\" style=\"stop-color: #3B2A1A\"/>");
+    EXPECT_EQ(found, (std::vector<std::pair<int, std::string>>{
+                         {1, "#ABC"}, {1, "#102030"}, {2, "#FFFDF5"}, {2, "#3B2A1A"}}));
 }
 
 } // namespace

@@ -8,17 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/devices/graphics/PictureSupport.h"
 #include "engine/devices/graphics/cGraphics.h"
 #include "engine/devices/graphics/cTexture.h"
-#include "engine/kernel/cResourceManager.h"
 #include "platform/Window.h"
 #include "platform/images/ImageDecoder.h"
+#include "tests/engine/devices/graphics/GlPictureTest.h"
 #include "tests/engine/devices/graphics/GraphicsTestSupport.h"
-#include "tests/support/FakeConstants.h"
-#include "tests/support/FakeFileManager.h"
-#include "tests/support/FakeSettings.h"
-#include "tests/support/GlTestWindow.h"
+#include "tests/support/PictureFiles.h"
 #include "tests/support/TempDir.h"
 
 namespace
@@ -39,38 +35,23 @@ struct Placed
 // The pictures the build made into the data folder, loaded as textures through the resource manager on
 // the OpenGL renderer and drawn as the test screen: the background over the whole screen and the
 // objects at their own size.
-class TestScreen : public ::testing::Test
+class TestScreen : public test::GlPictureTest
 {
 protected:
     void SetUp() override
     {
-        params.window = &test::glTestWindow();
-        graphics = std::make_unique<Engine::cGraphics>(params);
-        ASSERT_STREQ(graphics->getDevice().name(), "opengl");
-        resources = std::make_unique<Engine::cResourceManager>();
-        Engine::installPictureSupport(graphics.get(), resources.get());
+        test::GlPictureTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
 
         pictures = {{"test/background.png", 0, 0}, {"test/seed.png", 24, 24},   {"test/water.png", 144, 24},
                     {"test/barn.png", 264, 24},    {"test/fence.png", 416, 24}, {"test/frame.png", 536, 24},
                     {"test/coin.png", 24, 160}};
         for (Placed& placed : pictures)
         {
-            const std::string bytes = test::readFile(std::filesystem::path(FARM_DATA_DIR) / placed.path);
-            ASSERT_FALSE(bytes.empty()) << placed.path << " was not made by the build";
-            files.addShipped(placed.path, bytes);
-            std::string error;
-            ASSERT_TRUE(platform::images::decodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                                      bytes.size(), placed.image, error))
-                << placed.path << ": " << error;
-            placed.texture = Engine::cTexture::get(*resources, placed.path);
+            placed.texture = test::loadShippedPicture(files, *resources, placed.path, placed.image);
+            ASSERT_NE(placed.texture, nullptr) << placed.path;
         }
     }
-    void TearDown() override
-    {
-        resources.reset();
-        graphics.reset();
-    }
-
     void drawScreen()
     {
         graphics->beginFrame();
@@ -125,12 +106,6 @@ protected:
         EXPECT_EQ(wrong, 0) << when << ":" << first.str();
     }
 
-    test::FakeConstants constants;
-    test::FakeSettings settings;
-    test::FakeFileManager files;
-    sEngineStartParams params;
-    std::unique_ptr<Engine::cGraphics> graphics;
-    std::unique_ptr<Engine::cResourceManager> resources;
     std::vector<Placed> pictures;
 };
 
