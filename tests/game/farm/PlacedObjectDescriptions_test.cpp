@@ -73,15 +73,23 @@ class ShippedAreas : public ::testing::Test
 {
 protected:
     ShippedAreas() { tables.readTables(*shipped("Game.xml")); }
+
+    // The "Info" of a shipped building's layout; the tree stays alive with the fixture.
+    const Engine::iXML& info(const std::string& name)
+    {
+        root = shipped(name);
+        Engine::iXML* found = nullptr;
+        EXPECT_TRUE(root->getChild("Info", found) && found) << name;
+        return found ? *found : *root;
+    }
+
     cGameTables tables;
+    std::unique_ptr<Engine::cXML> root;
 };
 
 TEST_F(ShippedAreas, WarehouseHasFiveGrowingLevels)
 {
-    const auto root = shipped("AAreas/Warehouse.xml");
-    Engine::iXML* info = nullptr;
-    ASSERT_TRUE(root->getChild("Info", info) && info);
-    const auto levels = readWareHouseLevels(*info, "AAreas/Warehouse.xml");
+    const auto levels = readWareHouseLevels(info("AAreas/Warehouse.xml"), "AAreas/Warehouse.xml");
     ASSERT_EQ(levels.size(), 5u);
     EXPECT_GE(levels.front().capacity, 50);
     EXPECT_LE(levels.back().capacity, 1000);
@@ -96,10 +104,7 @@ TEST_F(ShippedAreas, WarehouseHasFiveGrowingLevels)
 
 TEST_F(ShippedAreas, WaterSourcePotHoldsAboutThreePlotFillings)
 {
-    const auto root = shipped("AAreas/WaterSource.xml");
-    Engine::iXML* info = nullptr;
-    ASSERT_TRUE(root->getChild("Info", info) && info);
-    const auto levels = readWaterSourceLevels(*info, "AAreas/WaterSource.xml");
+    const auto levels = readWaterSourceLevels(info("AAreas/WaterSource.xml"), "AAreas/WaterSource.xml");
     ASSERT_EQ(levels.size(), 3u);
     const float plot = tables.getFieldWaterCapacity();
     ASSERT_GT(plot, 0.0f);
@@ -126,9 +131,9 @@ TEST_F(ShippedAreas, EveryToolModelOfTheTablesHasARow)
 
 TEST_F(ShippedAreas, SeedPackageHasALookAndACarriedLookPerSeedKind)
 {
-    const auto root = shipped("AAreas/SeedPackage.xml");
-    EXPECT_EQ(infoRows(*root, "Icons", kSeedLookLimit).size(), kSeedLookLimit);
-    EXPECT_EQ(infoRows(*root, "GhostIcons", kSeedLookLimit).size(), kSeedLookLimit);
+    const auto package = shipped("AAreas/SeedPackage.xml");
+    EXPECT_EQ(infoRows(*package, "Icons", kSeedLookLimit).size(), kSeedLookLimit);
+    EXPECT_EQ(infoRows(*package, "GhostIcons", kSeedLookLimit).size(), kSeedLookLimit);
 }
 
 TEST_F(ShippedAreas, SprinklerPosesAreDistinctAndInsideTheWorkRectangle)
