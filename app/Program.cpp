@@ -13,8 +13,8 @@
 #include "engine/kernel/iLogic.h"
 #include "engine/ui/cView.h"
 #include "engine/ui/cViewRegistry.h"
-#include "game/core/cGame.h"
 #include "game/core/ScreenFlow.h"
+#include "game/core/cGame.h"
 #include "game/core/cPreload.h"
 #include "platform/Window.h"
 

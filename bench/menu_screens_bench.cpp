@@ -7,7 +7,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <expat.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ExpatBaseline.h"
 #include "engine/kernel/iEngine.h"
 #include "engine/kernel/sEngineStartParams.h"
 #include "engine/ui/cView.h"
@@ -67,19 +67,7 @@ std::string fileBytes(const char* layout)
     return bytes.str();
 }
 
-void XMLCALL emptyStart(void*, const XML_Char*, const XML_Char**) {}
-void XMLCALL emptyEnd(void*, const XML_Char*) {}
-void XMLCALL emptyText(void*, const XML_Char*, int) {}
-
-bool rawExpat(const std::string& text)
-{
-    XML_Parser parser = XML_ParserCreate(nullptr);
-    XML_SetElementHandler(parser, emptyStart, emptyEnd);
-    XML_SetCharacterDataHandler(parser, emptyText);
-    const bool ok = XML_Parse(parser, text.data(), static_cast<int>(text.size()), XML_TRUE) == XML_STATUS_OK;
-    XML_ParserFree(parser);
-    return ok;
-}
+using benchsupport::rawExpat;
 
 void buildScreen(const sScreen& screen)
 {
@@ -130,6 +118,12 @@ int main(int argc, char** argv)
     params.single_instance = 0;
     params.no_sound = 1;
     params.clock = &clock;
+    for (const sScreen& screen : screens())
+        if (fileBytes(screen.layout).empty())
+        {
+            std::fprintf(stderr, "%s is missing: build the data folder first (target farm)\n", screen.layout);
+            return 1;
+        }
     Engine::iEngine* engine = Engine::createEngine(&params);
     // The first opening reads the layouts and pictures into the cache.
     for (const sScreen& screen : screens())
@@ -156,8 +150,8 @@ int main(int argc, char** argv)
             buildScreen(screen);
             build = std::min(build, secondsSince(start));
         }
-        std::printf("%-13s raw expat %.3f ms, screen %.3f ms: ratio %.1f (goal: screen under 2 ms)\n", screen.name,
-                    raw * 1e3, build * 1e3, build / raw);
+        std::printf("%-13s raw expat %.3f ms, screen %.3f ms: ratio %.1f (goal: screen under 2 ms)\n",
+                    screen.name, raw * 1e3, build * 1e3, build / raw);
     }
     delete engine;
     fs::remove_all(user);

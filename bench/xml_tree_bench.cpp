@@ -3,14 +3,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <expat.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "bench/ExpatBaseline.h"
 #include "engine/kernel/cXML.h"
 
 namespace
@@ -59,19 +58,7 @@ const std::string& layoutFile()
     return text;
 }
 
-void XMLCALL emptyStart(void*, const XML_Char*, const XML_Char**) {}
-void XMLCALL emptyEnd(void*, const XML_Char*) {}
-void XMLCALL emptyText(void*, const XML_Char*, int) {}
-
-bool rawExpat(const std::string& text)
-{
-    XML_Parser parser = XML_ParserCreate(nullptr);
-    XML_SetElementHandler(parser, emptyStart, emptyEnd);
-    XML_SetCharacterDataHandler(parser, emptyText);
-    const bool ok = XML_Parse(parser, text.data(), static_cast<int>(text.size()), XML_TRUE) == XML_STATUS_OK;
-    XML_ParserFree(parser);
-    return ok;
-}
+using benchsupport::rawExpat;
 
 std::unique_ptr<Engine::cXML> buildTree(const std::string& text)
 {

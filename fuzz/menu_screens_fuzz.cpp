@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     test::FakeFileManager files;
     for (const char* name : {"fuzz_log.xml", "UI/Help.xml", "UI/Suggestions.xml", "UI/GameMenu.xml"})
         files.addShipped(name, text);
-    files.addShipped("Ui/Load.xml", "<Load Visible=\"1\" Enable=\"1\"><Progress ProgressMaxValue=\"100\"/></Load>");
+    files.addShipped("Ui/Load.xml",
+                     "<Load Visible=\"1\" Enable=\"1\"><Progress ProgressMaxValue=\"100\"/></Load>");
     Engine::cResourceManager resources;
 
     g_continued = false;

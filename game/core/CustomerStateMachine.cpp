@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <string>
 
 #include "engine/kernel/ErrorReport.h"
@@ -33,12 +32,6 @@ constexpr std::size_t kContractRunAward = 6;
 constexpr std::size_t kServedAward = 2;
 constexpr std::size_t kBuyerRunAward = 8;
 constexpr std::size_t kBestSaleAward = 17;
-
-std::int32_t clampToInt(std::int64_t value)
-{
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(value, 0, std::numeric_limits<std::int32_t>::max()));
-}
 
 float lengthOf(const Vector2& v)
 {
@@ -476,10 +469,8 @@ bool cCustomerStep::standAtCounter(float dt)
 
 std::int32_t cCustomerStep::buyLimit(const sCounterState& counter, std::int32_t product) const
 {
-    const double limit = static_cast<double>(counter.getBasePrice(product)) * m_market.getBuyLimitCoef(m_customer.type);
-    if (!(limit > 0.0))
-        return 0;
-    return static_cast<std::int32_t>(std::min<double>(limit, std::numeric_limits<std::int32_t>::max()));
+    return truncateSaturated(static_cast<double>(counter.getBasePrice(product)) *
+                             m_market.getBuyLimitCoef(m_customer.type));
 }
 
 std::int64_t cCustomerStep::takeFromShelf(sShelf& shelf, std::int32_t wanted, std::int32_t price,
@@ -494,7 +485,7 @@ std::int64_t cCustomerStep::takeFromShelf(sShelf& shelf, std::int32_t wanted, st
     {
         m_state.setMoney(addSaturated(m_state.getMoney(), paid), true);
         if (cGame* game = cGame::getInstance())
-            game->recordSale(clampToInt(paid));
+            game->recordSale(truncateSaturated(static_cast<double>(paid)));
     }
     m_market.refreshCounters();
     return paid;
@@ -508,7 +499,7 @@ bool cCustomerStep::purchase()
     const auto priceOf = [&](std::int32_t product) {
         return players_counter ? m_state.getSellingPrice(product) : m_state.getCompetitorPrice(product);
     };
-    const cGame* game = cGame::getInstance();
+    cGame* game = cGame::getInstance();
     const sCustomerProbCoeff kind = game ? game->getCustomerTypeInfo(c.type) : sCustomerProbCoeff();
     const auto quantity = [&] { return randomIntInRange(kind.product_min_count, kind.product_max_count); };
     const std::int32_t shelves = std::clamp<std::int32_t>(counter.shelves, 0, kShelfCount);
@@ -555,17 +546,14 @@ bool cCustomerStep::purchase()
         buyer_run.progress = 0;
         return false;
     }
-    const std::int32_t total = clampToInt(revenue);
+    const std::int32_t total = truncateSaturated(static_cast<double>(revenue));
     buyer_run.progress = addSaturated(buyer_run.progress, 1);
     sAwardStat& best_sale = m_state.m_award_stats[kBestSaleAward];
     best_sale.progress = std::max(best_sale.progress, total);
-    if (cGame* playing = cGame::getInstance())
+    if (game)
     {
-        playing->countLevelMoney(total);
-        const double experience = static_cast<double>(revenue) * m_market.getExpForSale();
-        playing->addMarketExperience(
-            clampToInt(std::isfinite(experience) ? static_cast<std::int64_t>(std::clamp(experience, 0.0, 4.0e9)) : 0),
-            true);
+        game->countLevelMoney(total);
+        game->addMarketExperience(truncateSaturated(static_cast<double>(revenue) * m_market.getExpForSale()), true);
     }
     return true;
 }

@@ -91,8 +91,8 @@ void witherOnDryWater(sFieldState& field, cFarmField& plot)
 // The tutorial's growth lesson replaces every other speed factor.
 bool isGrowthLesson()
 {
-    return cTutorialManager::getInstance() && cTutorialManager::isEnabled() &&
-           !cTutorialManager::isStepDone(kGrowthLessonStep);
+    const cTutorialManager* tutorial = cTutorialManager::getInstance();
+    return tutorial && tutorial->isEnabled() && !cTutorialManager::isStepDone(kGrowthLessonStep);
 }
 
 void growPlot(const cGame& game, sFieldState& field, cFarmField& plot, const sGrowthFactors& factors,

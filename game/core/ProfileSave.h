@@ -5,3 +5,16 @@
 // that exists, or that can be recovered from its backup, is never touched. A save that cannot be
 // written is logged; the game then writes it when it first loads. Nothing without a player.
 void ensureProfileSave();
+
+// The game's step in a player dialog's confirmation: the dialog's own confirmation runs with the
+// opener's continuation held back (it makes the player current and ends the dialog), the player gets a
+// save, and then the continuation runs.
+template <class Dialog, class Confirm> void confirmWithSave(Dialog& dialog, Confirm confirm)
+{
+    const auto continuation = dialog.getOkCallback();
+    dialog.setOkCallback(nullptr);
+    confirm();
+    dialog.setOkCallback(continuation);
+    ensureProfileSave();
+    dialog.fireOnOk();
+}

@@ -13,3 +13,12 @@ inline std::int32_t addSaturated(std::int32_t value, std::int64_t change)
     const std::int64_t clamped_change = std::clamp<std::int64_t>(change, -2 * kMax - 2, 2 * kMax + 2);
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value + clamped_change, 0, kMax));
 }
+
+// A count of money, experience or seconds made from a real value: truncated toward zero and kept within
+// 0 to 2147483647 (a value that is not a number gives 0).
+inline std::int32_t truncateSaturated(double value)
+{
+    if (!(value > 0.0))
+        return 0;
+    return static_cast<std::int32_t>(std::min<double>(value, std::numeric_limits<std::int32_t>::max()));
+}

@@ -5,19 +5,19 @@
 #include "engine/kernel/cProfile.h"
 #include "engine/ui/cNewProfile.h"
 #include "engine/ui/cSelectProfile.h"
+#include "game/core/ViewDeletion.h"
 #include "game/core/cConnecting.h"
 #include "game/core/cCredits.h"
 #include "game/core/cGame.h"
 #include "game/core/cGameMenu.h"
+#include "game/core/cGameNewProfile.h"
 #include "game/core/cHelp.h"
+#include "game/core/cLogLoad.h"
 #include "game/core/cLogout.h"
+#include "game/core/cMainMenu.h"
 #include "game/core/cOptions.h"
 #include "game/core/cSuggestionManager.h"
 #include "game/progression/cAwards.h"
-#include "game/core/ViewDeletion.h"
-#include "game/core/cGameNewProfile.h"
-#include "game/core/cLogLoad.h"
-#include "game/core/cMainMenu.h"
 
 namespace
 {

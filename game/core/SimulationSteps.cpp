@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "game/core/CustomerStateMachine.h"
 #include "game/core/PlotGrowth.h"
@@ -33,17 +32,10 @@ constexpr float kLessonSpeedUp = 10.0f;
 constexpr std::int32_t kRoomMadeFromProducts = 5;
 constexpr float kComplete = 100.0f;
 
-std::int32_t wholeSeconds(float seconds)
-{
-    if (!(seconds > 0.0f))
-        return 0;
-    return static_cast<std::int32_t>(std::min<double>(seconds, std::numeric_limits<std::int32_t>::max()));
-}
-
 void runAwardTimer(std::uint8_t condition, float& time, sAwardStat& award, float dt)
 {
     time = condition ? time + dt : 0.0f;
-    award.progress = wholeSeconds(time);
+    award.progress = truncateSaturated(time);
 }
 
 bool isWayPoint(iMarket& market, std::int32_t index)
@@ -51,7 +43,9 @@ bool isWayPoint(iMarket& market, std::int32_t index)
     return index >= 0 && index < market.getWayPointCount();
 }
 
-void spawnCustomer(cGame& game, iMarket& market, sGameState& state)
+// A regular customer of a drawn type comes for a product drawn by demand, entering at a random spawn
+// point with the market's patience; nobody comes while no product is in demand.
+void spawnNextCustomer(cGame& game, iMarket& market, sGameState& state)
 {
     // A full market takes nobody in (the save keeps no more customers than this).
     if (state.m_customers.size() >= sGameState::kMaxCustomers)
@@ -69,9 +63,14 @@ void spawnCustomer(cGame& game, iMarket& market, sGameState& state)
 
 // ---- production ------------------------------------------------------------------------------------
 
-bool isLessonProduction(const cTutorialManager* tutorial)
+bool isTutorialOn(const cTutorialManager* tutorial)
 {
-    return tutorial && cTutorialManager::isEnabled() && !cTutorialManager::isStepDone(kProductionLessonStep);
+    return tutorial && tutorial->isEnabled();
+}
+
+bool isLessonProduction()
+{
+    return isTutorialOn(cTutorialManager::getInstance()) && !cTutorialManager::isStepDone(kProductionLessonStep);
 }
 
 // The building makes units: something is loaded and, for a two-input building, both inputs are.
@@ -107,7 +106,7 @@ void completeUnit(cGame& game, iManufacture* area, sProductionPlace& place, std:
 {
     sGameState& state = *sGameState::instance();
     cTutorialManager* tutorial = cTutorialManager::getInstance();
-    if (tutorial && cTutorialManager::isEnabled() && cTutorialManager::isStepDone(kProductionLessonIntroStep) &&
+    if (isTutorialOn(tutorial) && cTutorialManager::isStepDone(kProductionLessonIntroStep) &&
         tutorial->isStepDue(kProductionLessonStep))
         tutorial->showInfoStep(kProductionLessonStep, nullptr, Vector2(), false);
     if (area)
@@ -140,8 +139,9 @@ void completeUnit(cGame& game, iManufacture* area, sProductionPlace& place, std:
     }
 }
 
-// One place's frame; false when it did not produce (the all-producing run breaks).
-bool producePlace(cGame& game, iManufacture* area, bool holding, std::int32_t index, float dt)
+// One place's frame; false when it did not produce (the all-producing run breaks). In the lesson,
+// production is faster and makes room in a full warehouse.
+bool producePlace(cGame& game, iManufacture* area, bool holding, bool lesson, std::int32_t index, float dt)
 {
     sGameState& state = *sGameState::instance();
     sProductionPlace& place = state.m_places[index];
@@ -160,7 +160,6 @@ bool producePlace(cGame& game, iManufacture* area, bool holding, std::int32_t in
         return false;
     }
 
-    const bool lesson = isLessonProduction(cTutorialManager::getInstance());
     float unit_time = game.getDepotInfo(place.type, place.level).speed;
     if (lesson)
         unit_time /= kLessonSpeedUp;
@@ -222,7 +221,7 @@ void runSimulationSteps(cGame& game, float dt)
     runObjectLifetimes(dt);
 
     const cTutorialManager* tutorial = cTutorialManager::getInstance();
-    if (tutorial && cTutorialManager::isEnabled() && tutorial->isStepShowing())
+    if (isTutorialOn(tutorial) && tutorial->isStepShowing())
         return;
     sGameState& state = *sGameState::instance();
     if (!state.m_level_announced)
@@ -272,7 +271,7 @@ void runMarketStep(cGame& game, float dt)
     if (!(state.m_customer_interval > 0.0f) || !std::isfinite(state.m_customer_interval))
         state.m_customer_interval = sGameState::kNewGameCustomerInterval;
     state.m_customer_timer = state.m_customer_interval;
-    spawnCustomer(game, *market, state);
+    spawnNextCustomer(game, *market, state);
 }
 
 void runProductionStep(cGame& game, float dt)
@@ -283,10 +282,11 @@ void runProductionStep(cGame& game, float dt)
     for (std::int32_t index = 0; area && !holding && index < static_cast<std::int32_t>(kPlaceCount); ++index)
         holding = state.m_places[index].type != sProductionPlace::kEmpty && area->isHouseHolding(index);
 
+    const bool lesson = isLessonProduction();
     bool all_producing = true;
     for (std::int32_t index = 0; index < static_cast<std::int32_t>(kPlaceCount); ++index)
     {
-        if (!producePlace(game, area, holding, index, dt))
+        if (!producePlace(game, area, holding, lesson, index, dt))
             all_producing = false;
         if (area)
             area->refreshHouseProcessGauge(index);

@@ -2,8 +2,8 @@
 
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
-#include "game/core/LayoutFile.h"
 #include "engine/ui/cTextAnimButton.h"
+#include "game/core/LayoutFile.h"
 #include "game/core/cMainMenu.h"
 
 cCredits::cCredits() : Engine::cBack(nullptr), m_return_button(new Engine::cTextAnimButton(this))

@@ -7,7 +7,7 @@ namespace Engine
 {
 class cButtonPrototype;
 class cTextAnimButton;
-}
+} // namespace Engine
 
 // The credits page of the main menu ("UI/Credits.xml"): decorations only, and a return button that
 // closes the page and brings the main menu back.

@@ -164,7 +164,7 @@ sGoalCount countGoals(std::array<sLevelGoal, 6>& goals, int product, int amount)
 // The new-game reset with the profile texts; the profile service calls it whenever it constructs a
 // profile or registers a new player.
 void newGameReset();
-// The splash's continuations: a profile list exists / none exists yet. Both end at the splash for
-// now: the loading screens join here.
+// The splash's continuations (game/core/ScreenFlow.cpp): a profile list exists (the current player's
+// main menu after its loading screen) / none exists yet (the first new-player dialog).
 void onSplashProfileExists();
 void onSplashNoProfile();

@@ -4,9 +4,9 @@
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
-#include "game/core/LayoutFile.h"
 #include "engine/ui/cTextAnimButton.h"
 #include "engine/ui/cYesNo.h"
+#include "game/core/LayoutFile.h"
 #include "game/core/ScreenFlow.h"
 #include "game/core/cGame.h"
 #include "game/core/cHelp.h"
@@ -24,10 +24,10 @@ constexpr int kEnterReleased = Engine::InputCode::kKeyReleased + 28;
 
 constexpr unsigned kMenuChunk = 3;
 
-const char* const kButtonElements[cGameMenu::ButtonCount] = {"ContinueButton", "RatingButton", "OptionsButton",
-                                                             "AwardsButton",   "MainMenuButton", "HelpButton"};
-const wchar_t* const kPlaceKeys[cGameMenu::ButtonCount] = {L"continue_pos",  L"rating_pos",    L"options_pos",
-                                                          L"awards_pos",    L"main_menu_pos", L"help_pos"};
+const char* const kButtonElements[cGameMenu::ButtonCount] = {
+    "ContinueButton", "RatingButton", "OptionsButton", "AwardsButton", "MainMenuButton", "HelpButton"};
+const wchar_t* const kPlaceKeys[cGameMenu::ButtonCount] = {L"continue_pos", L"rating_pos",    L"options_pos",
+                                                           L"awards_pos",   L"main_menu_pos", L"help_pos"};
 
 void continueKey(void*)
 {

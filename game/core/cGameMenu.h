@@ -12,7 +12,7 @@ namespace Engine
 class cButtonPrototype;
 class cTextAnimButton;
 class cYesNo;
-}
+} // namespace Engine
 
 // The menu that pauses a running game ("UI/GameMenu.xml"). The HUD makes it once per game, hidden, and
 // its menu button raises the game's pause and fades it in. From here the player continues (the button,

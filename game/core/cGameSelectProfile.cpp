@@ -8,12 +8,6 @@ cGameSelectProfile::~cGameSelectProfile() = default;
 
 void cGameSelectProfile::onOk()
 {
-    if (getName().empty())
-        return;
-    const Callback continuation = getOkCallback();
-    setOkCallback(nullptr);
-    Engine::cSelectProfile::onOk();
-    setOkCallback(continuation);
-    ensureProfileSave();
-    fireOnOk();
+    if (!getName().empty())
+        confirmWithSave(*this, [this] { Engine::cSelectProfile::onOk(); });
 }

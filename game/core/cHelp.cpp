@@ -2,10 +2,10 @@
 
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
-#include "game/core/LayoutFile.h"
 #include "engine/ui/cMultilineText.h"
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cTextAnimButton.h"
+#include "game/core/LayoutFile.h"
 #include "game/core/cGameMenu.h"
 
 namespace

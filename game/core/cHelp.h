@@ -11,7 +11,7 @@ class cButtonPrototype;
 class cMultilineText;
 class cPicture;
 class cTextAnimButton;
-}
+} // namespace Engine
 
 // The paged help of the in-game menu ("UI/Help.xml"): pages of pictures and texts, turned with Next and
 // Prev; OK closes the help and brings the in-game menu back. It opens on the first page. A layout with

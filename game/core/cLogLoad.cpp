@@ -1,21 +1,22 @@
 #include "game/core/cLogLoad.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/devices/cChannel.h"
 #include "engine/devices/cSound.h"
 #include "engine/devices/iSoundManager.h"
+#include "engine/kernel/ErrorReport.h"
 #include "engine/kernel/TextUtils.h"
 #include "engine/kernel/cResourceLog.h"
-#include "engine/kernel/cString.h"
 #include "engine/kernel/iFileManager.h"
 #include "engine/kernel/iLogic.h"
 #include "engine/kernel/iResourceManager.h"
 #include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
-#include "game/core/LayoutFile.h"
 #include "engine/ui/cProgressFloat.h"
+#include "game/core/LayoutFile.h"
 #include "game/core/ViewDeletion.h"
 #include "game/core/cSuggestionManager.h"
 
@@ -36,26 +37,6 @@ std::string soundPath(const Engine::iXML& node, const char* child)
     if (!node.getChild(child, element) || !element)
         return std::string();
     return wideToNarrow(element->getAttribute(L"Sound"));
-}
-
-std::string describeFailure()
-{
-    try
-    {
-        throw;
-    }
-    catch (const Engine::cString& failure)
-    {
-        return failure.narrow();
-    }
-    catch (const char* failure)
-    {
-        return failure ? failure : "";
-    }
-    catch (const std::exception& failure)
-    {
-        return failure.what();
-    }
 }
 
 } // namespace
@@ -81,7 +62,8 @@ cLogLoad::cLogLoad(const std::string& list_name, Continuation continuation, unsi
     Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
     m_list = files && resources && files->exists(m_list_name)
                  ? Engine::loadNamedOrReport("Resource log", m_list_name,
-                                             [&](Engine::iResourceManager& cache) { return cache.getXML(m_list_name); })
+                                             [&](Engine::iResourceManager& cache)
+                                             { return cache.getXML(m_list_name); })
                  : nullptr;
     if (!m_list)
     {
@@ -194,8 +176,8 @@ void cLogLoad::loadEntries(std::size_t first, std::size_t last)
             std::string path;
             if (m_list->getChildAt(index, entry) && entry)
                 path = wideToNarrow(entry->getAttribute(L"Path"));
-            Engine::logUiError("Resource log \"" + m_list_name + "\", entry " + std::to_string(index) + " (\"" +
-                               path + "\") could not be loaded: " + describeFailure());
+            Engine::logUiError("Resource log \"" + m_list_name + "\", entry " + std::to_string(index) +
+                               " (\"" + path + "\") could not be loaded: " + Engine::currentExceptionText());
         }
     }
 }

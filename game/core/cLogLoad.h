@@ -12,7 +12,7 @@ class cChannel;
 class cProgressFloat;
 class cSound;
 class iXML;
-}
+} // namespace Engine
 
 // The loading screen between the menus and the game. It preloads the resources of a resource log a
 // few entries a frame while its bar grows and a line of advice rotates, switches the music, and when

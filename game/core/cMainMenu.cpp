@@ -5,11 +5,11 @@
 #include "engine/kernel/iLogic.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
-#include "game/core/LayoutFile.h"
 #include "engine/ui/cButton.h"
 #include "engine/ui/cSelectProfile.h"
 #include "engine/ui/cTextAnimButton.h"
 #include "engine/ui/cTextLine.h"
+#include "game/core/LayoutFile.h"
 #include "game/core/SaveGame.h"
 #include "game/core/ScreenFlow.h"
 #include "game/core/ViewDeletion.h"
@@ -127,7 +127,8 @@ Engine::cBack* getFixedBack()
 cMainMenu::cMainMenu()
     : Engine::cBack(nullptr), m_online_sensor(new Engine::cButton(this)),
       m_online_button(new Engine::cTextAnimButton(this)), m_start_button(new Engine::cTextAnimButton(this)),
-      m_exit_button(new Engine::cTextAnimButton(this)), m_change_user_button(new Engine::cTextAnimButton(this)),
+      m_exit_button(new Engine::cTextAnimButton(this)),
+      m_change_user_button(new Engine::cTextAnimButton(this)),
       m_options_button(new Engine::cTextAnimButton(this)), m_awards_button(new Engine::cTextAnimButton(this)),
       m_credits_button(new Engine::cTextAnimButton(this)), m_user_name(new Engine::cTextLine(this)),
       m_user_text(new Engine::cTextLine(this))

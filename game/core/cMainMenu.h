@@ -9,7 +9,7 @@ class cButton;
 class cButtonPrototype;
 class cTextAnimButton;
 class cTextLine;
-}
+} // namespace Engine
 
 // The screen between games ("UI/MainMenu.xml"): the current player's name and the buttons Start,
 // Options, Awards, Credits, Change user and Exit. Behind it lies the fixed background. Each dialog it

@@ -7,11 +7,11 @@
 #include "engine/kernel/iSettings.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
-#include "game/core/LayoutFile.h"
 #include "engine/ui/cCheckButton.h"
 #include "engine/ui/cProgressFloat.h"
 #include "engine/ui/cScrollBox.h"
 #include "engine/ui/cTextAnimButton.h"
+#include "game/core/LayoutFile.h"
 
 namespace
 {
@@ -61,19 +61,23 @@ void cOptions::load(const Engine::iXML& node)
 
     m_full_screen_box->setChecked(fullScreenSetting());
     const Engine::iSoundManager* sound = Engine::iSoundManager::getInstance();
-    // Without a sound service the volumes cannot change, but the stored ones are still shown.
+    int music = sound ? sound->getMusicVolume() : 0;
+    int sounds = sound ? sound->getSoundVolume() : 0;
+    // A silent game cannot change the volumes, but shows the ones the settings keep for the next run.
     if (!sound || sound->isDisabled())
     {
         m_sound_slider->disable();
         m_music_slider->disable();
+        if (Engine::iSettings* settings = Engine::iSettings::getInstance())
+        {
+            settings->getInt(L"Sound", L"Music", music);
+            settings->getInt(L"Sound", L"Sound", sounds);
+        }
     }
-    if (sound)
-    {
-        m_music_slider->setValue(float(sound->getMusicVolume()));
-        m_music_bar->setValue(float(sound->getMusicVolume()));
-        m_sound_slider->setValue(float(sound->getSoundVolume()));
-        m_sound_bar->setValue(float(sound->getSoundVolume()));
-    }
+    m_music_slider->setValue(float(music));
+    m_music_bar->setValue(float(music));
+    m_sound_slider->setValue(float(sounds));
+    m_sound_bar->setValue(float(sounds));
 }
 
 void cOptions::update()

@@ -11,7 +11,7 @@ class cCheckButton;
 class cProgressFloat;
 class cScrollBox;
 class cTextAnimButton;
-}
+} // namespace Engine
 
 // The options screen ("UI/Options.xml"): sliders with bars for the sound and music volumes (the sound
 // service's 0 to 100) and a box for the full screen. Opened by the main menu and the in-game menu, each

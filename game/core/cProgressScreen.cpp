@@ -2,8 +2,8 @@
 
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
-#include "game/core/LayoutFile.h"
 #include "engine/ui/cProgressFloat.h"
+#include "game/core/LayoutFile.h"
 
 cProgressScreen::cProgressScreen(Engine::cView* parent, const char* layout)
     : Engine::cBack(parent), m_bar(new Engine::cProgressFloat(this))

@@ -7,9 +7,9 @@
 #include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
-#include "game/core/LayoutFile.h"
 #include "engine/ui/cMultilineText.h"
 #include "game/core/GameRandom.h"
+#include "game/core/LayoutFile.h"
 #include "game/core/sGameState.h"
 
 cSuggestionManager::cSuggestionManager() : Engine::cView(nullptr), m_text(new Engine::cMultilineText(this))

@@ -10,7 +10,7 @@ namespace Engine
 {
 class cMultilineText;
 class iXML;
-}
+} // namespace Engine
 
 // The line of advice on the loading screens ("UI/Suggestions.xml"). Each advice stays up for its own
 // period, then another one follows, chosen among those not yet shown in this run, so that all 15 come

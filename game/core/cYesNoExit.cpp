@@ -6,11 +6,11 @@
 #include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
-#include "game/core/LayoutFile.h"
 #include "engine/ui/cMultilineText.h"
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cTextAnimButton.h"
 #include "game/core/GameRules.h"
+#include "game/core/LayoutFile.h"
 
 cYesNoExit::cYesNoExit(Engine::cView* parent)
     : Engine::cBack(parent), m_yes_button(nullptr), m_no_button(nullptr), m_text(nullptr)

@@ -9,7 +9,7 @@ class cButtonPrototype;
 class cMultilineText;
 class cPicture;
 class cTextAnimButton;
-}
+} // namespace Engine
 
 // The question asked before the program is left ("UI/YesNoExit.xml"). Its Yes button shies away from
 // the cursor (up to 30 units while the cursor is within 80 units of its centre, gliding at most 120

@@ -98,7 +98,8 @@ template <class Button> void showButtonWithCaption(Button* button, Engine::cView
 
 bool isTutorialOn()
 {
-    return cTutorialManager::getInstance() && cTutorialManager::isEnabled();
+    const cTutorialManager* tutorial = cTutorialManager::getInstance();
+    return tutorial && tutorial->isEnabled();
 }
 
 bool anyMark(std::size_t first, std::size_t count)
@@ -714,7 +715,7 @@ bool shopButtonActs(int tutorial_step)
     if (isGamePaused() || isInstrumentDragged())
         return false;
     cTutorialManager* tutorial = cTutorialManager::getInstance();
-    if (!tutorial || !cTutorialManager::isEnabled())
+    if (!tutorial || !tutorial->isEnabled())
         return true;
     if (tutorial->getCurrentStep() != tutorial_step && tutorial->isStepShowing())
         return false;

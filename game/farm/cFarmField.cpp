@@ -290,7 +290,7 @@ void cFarmField::update()
     updateWaterSign(frameTime());
 
     cTutorialManager* tutorial = cTutorialManager::getInstance();
-    if (!tutorial || !cTutorialManager::isEnabled() || isGamePaused() || tutorial->isStepShowing())
+    if (!tutorial || !tutorial->isEnabled() || isGamePaused() || tutorial->isStepShowing())
         return;
     if (m_fertil_sign->isShown() && !cTutorialManager::isStepDone(kFertiliserLessonStep))
         tutorial->showInfoStep(kFertiliserLessonStep, this, Vector2(), false);

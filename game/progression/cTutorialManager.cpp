@@ -11,12 +11,10 @@ constexpr int kStepDone = 2;
 
 } // namespace
 
-bool cTutorialManager::isEnabled()
+cTutorialManager::cTutorialManager()
 {
-    bool enabled = false;
     if (Engine::iConstants* constants = Engine::iConstants::getInstance())
-        constants->getBool(L"Tutorial", L"enable", enabled);
-    return enabled;
+        constants->getBool(L"Tutorial", L"enable", m_enabled);
 }
 
 bool cTutorialManager::isStepDone(int step)

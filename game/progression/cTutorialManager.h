@@ -17,7 +17,8 @@ class cView;
 class cTutorialManager : public Engine::cSingleton<cTutorialManager>
 {
 public:
-    cTutorialManager() = default;
+    // Reads whether the tutorial is on (the constant "Tutorial"/"enable").
+    cTutorialManager();
     ~cTutorialManager() = default;
 
     // The step on screen, or -1 while none is.
@@ -26,8 +27,8 @@ public:
     // True while a step is displayed.
     bool isStepShowing() const { return m_current_step != -1; }
 
-    // The constant "Tutorial"/"enable".
-    static bool isEnabled();
+    // Whether the tutorial is on for this game.
+    bool isEnabled() const { return m_enabled; }
     // Step n's saved state (sGameState::m_tutorial_states) is 2; false for a step out of range.
     static bool isStepDone(int step);
     // Whether step n should be shown now. No step has a countdown yet, so none is due.
@@ -42,6 +43,7 @@ public:
     void showInfoStep(int /*step*/, Engine::cView* /*target*/, const Vector2& /*offset*/, bool /*flag*/) {}
 
 private:
+    bool m_enabled = false;
     int m_current_step = -1;
 };
 

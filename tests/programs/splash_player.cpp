@@ -3,17 +3,13 @@
 // title ("title.jpg" in the user folder) once the first logo has faded in, then a keystroke, a screenshot
 // ("splash.jpg") once the second logo has been up three seconds, then the window is closed. It prints what
 // it did and ends with the road's exit code.
-#include <cstdint>
 #include <cstdio>
 
-#include "app/Program.h"
-#include "engine/devices/cInput.h"
 #include "engine/devices/iGraphics.h"
-#include "engine/kernel/cEngine.h"
 #include "engine/kernel/iLogic.h"
 #include "engine/ui/cViewRegistry.h"
 #include "game/core/cPreload.h"
-#include "platform/FakeClock.h"
+#include "tests/support/PlayerProgram.h"
 
 namespace
 {
@@ -34,11 +30,6 @@ cPreload* findSplash()
         if (auto* splash = dynamic_cast<cPreload*>(view->getParent()))
             return splash;
     return nullptr;
-}
-
-platform::input::InputDevices& devices()
-{
-    return dynamic_cast<Engine::cInput&>(*Engine::iInput::getInstance()).source().devices();
 }
 
 void playerFrame()
@@ -63,12 +54,11 @@ void playerFrame()
         return;
     }
     if (g_title_shot && !g_pressed && g_splash->getStage() == 1 &&
-        devices().isAcquired(platform::input::Device::Keyboard))
+        test::playerDevices().isAcquired(platform::input::Device::Keyboard))
     {
         g_pressed = true;
         std::printf("key pressed while logo %d was up\n", g_splash->getStage());
-        devices().keyEvent(kSpace, true, 0);
-        devices().keyEvent(kSpace, false, 0);
+        test::playerPressKey(kSpace);
         return;
     }
     if (!g_shot && g_splash->getStage() == 2 && g_splash->getTime() > 3.0f)
@@ -80,46 +70,9 @@ void playerFrame()
     }
 }
 
-bool onStart(void*)
-{
-    Engine::iLogic::getInstance()->setFrameHook(&playerFrame);
-    // The test display's desktop may never give the window the focus; the player has it.
-    devices().setFocus(true);
-    return true;
-}
-
-// The fake clock, moved by the frame clock's paced sleeps. Other windows on the test display may take
-// the focus away, which pauses the game; the player clicks back into the window at once.
-class PlayerClock : public platform::FakeClock
-{
-public:
-    void sleepMs(std::uint32_t ms) override
-    {
-        platform::FakeClock::sleepMs(ms);
-        Engine::iLogic* logic = Engine::iLogic::getInstance();
-        auto* engine = dynamic_cast<Engine::cEngine*>(Engine::iEngine::getInstance());
-        if (logic && engine && logic->isPaused())
-        {
-            devices().setFocus(true);
-            engine->windowProc(platform::WindowMessage{platform::MessageKind::Activate});
-        }
-    }
-};
-
 } // namespace
 
 int main()
 {
-    PlayerClock clock;
-    sEngineStartParams params;
-    // The program sits in a folder beside the data folder.
-    params.data_folder = "../Data";
-    params.single_instance = 0;
-    params.no_sound = 1;
-    params.clock = &clock;
-    params.start_callback = &onStart;
-    const int code = runProgram(params);
-    std::printf("exit %d\n", code);
-    std::fflush(stdout);
-    return code;
+    return test::playRoad<&playerFrame>();
 }

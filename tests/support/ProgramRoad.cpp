@@ -3,17 +3,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Program.h"
 #include "engine/devices/cInput.h"
 #include "engine/devices/graphics/cTexture.h"
 #include "engine/kernel/TextUtils.h"
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iFileManager.h"
+#include "engine/kernel/iLogic.h"
 #include "engine/kernel/iResourceManager.h"
+#include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/cControl.h"
+#include "engine/ui/cNewProfile.h"
 #include "engine/ui/cViewRegistry.h"
-#include "engine/kernel/iLogic.h"
-#include "engine/kernel/iTime.h"
+#include "game/core/cGame.h"
+#include "game/core/cGameMenu.h"
+#include "game/core/cMainMenu.h"
+#include "game/core/cPreload.h"
 #include "platform/Paths.h"
 #include "platform/ScriptedWindow.h"
 
@@ -55,7 +61,8 @@ std::filesystem::path ProgramRoad::userFile(const std::string& name)
 
 void ProgramRoad::copyShippedData()
 {
-    fs::copy(fs::path(FARM_DATA_DIR), dataFolder(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::copy(fs::path(FARM_DATA_DIR), dataFolder(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
 sEngineStartParams& ProgramRoad::params(platform::ScriptedWindow* window)
@@ -100,6 +107,57 @@ float ProgramRoad::now()
 {
     const Engine::iTime* clock = Engine::iTime::getInstance();
     return clock ? clock->getTime() : 0.0f;
+}
+
+void ProgramRoad::skipSplash()
+{
+    constexpr int kSpace = 57;
+    for (int logos = 0; logos < 4 && currentSplash(); ++logos)
+    {
+        runUntil(
+            []
+            {
+                cPreload* splash = currentSplash();
+                return !splash || (!splash->isFading() && splash->getStage() > 0);
+            },
+            5.0f);
+        pressKey(kSpace);
+        frame();
+    }
+    runUntil([] { return currentSplash() == nullptr; }, 5.0f);
+}
+
+cMainMenu* ProgramRoad::createFirstPlayer(const std::wstring& name)
+{
+    constexpr int kEnter = 28;
+    skipSplash();
+    if (!waitForScreen<Engine::cNewProfile>())
+        return nullptr;
+    type(name);
+    pressKey(kEnter);
+    frame();
+    return waitForScreen<cMainMenu>();
+}
+
+bool ProgramRoad::startGame()
+{
+    if (!clickElement("UI/MainMenu.xml", "StartButton"))
+        return false;
+    return runUntil([] { return cGame::getInstance() != nullptr; });
+}
+
+cGameMenu* ProgramRoad::openGameMenu()
+{
+    cGame* game = cGame::getInstance();
+    if (!game)
+        return nullptr;
+    cGameMenu* menu = cGameMenu::getInstance();
+    if (!menu)
+        menu = new cGameMenu(nullptr);
+    game->setPause(true);
+    menu->fadeIn();
+    menu->enable();
+    return waitForScreen<cGameMenu>();
 }
 
 void ProgramRoad::moveMouse(const Vector2& point)

@@ -13,6 +13,9 @@ namespace Engine
 class cControl;
 }
 
+class cGameMenu;
+class cMainMenu;
+
 namespace platform
 {
 class ScriptedWindow;
@@ -77,6 +80,19 @@ public:
     bool clickElement(const std::string& layout, const std::string& element);
     // Types the text (one UTF-16 unit after the other), read by one frame.
     static void type(const std::wstring& text);
+    // Frames with a key for each logo of the splash (as an impatient player), until the splash is gone.
+    static void skipSplash();
+    // Frames until the screen (a singleton view) is there and has finished fading in; the screen, or
+    // null when it did not come within 20 seconds.
+    template <class Screen> static Screen* waitForScreen();
+    // The first run of the program started with params(): past the splash to the new-player dialog, the
+    // name typed and Enter, then the main menu; the menu, or null when it did not come.
+    static cMainMenu* createFirstPlayer(const std::wstring& name);
+    // From the main menu: Start clicked, frames until the game is built; whether it was.
+    bool startGame();
+    // What the HUD's menu button does: the game pauses and the in-game menu (made when there is none yet)
+    // fades in and takes input; the menu once it is up.
+    static cGameMenu* openGameMenu();
     // Frames until the condition holds or the frame clock has moved the given seconds on; answers
     // the condition.
     template <class Condition> static bool runUntil(Condition condition, float seconds = 30.0f);
@@ -92,6 +108,18 @@ private:
     platform::ScriptedWindow* m_window = nullptr;
     platform::FakeClock m_clock;
 };
+
+template <class Screen> Screen* ProgramRoad::waitForScreen()
+{
+    runUntil(
+        []
+        {
+            Screen* screen = Screen::getInstance();
+            return screen && screen->isVisible() && !screen->isFading();
+        },
+        20.0f);
+    return Screen::getInstance();
+}
 
 template <class Condition> bool ProgramRoad::runUntil(Condition condition, float seconds)
 {

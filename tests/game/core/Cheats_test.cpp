@@ -40,14 +40,15 @@ TEST_P(TypedWords, TheLastTypedCharactersSpellTheWordInLowerCase)
 
 INSTANTIATE_TEST_SUITE_P(
     Game, TypedWords,
-    ::testing::Values(
-        TypedCase{"keeps_the_last_twenty", L"abcdefghijklmnopqrstuvwxy", L"zzz", false, L"fghijklmnopqrstuvwxy"},
-        TypedCase{"upper_case_typing_matches_the_lower_case_word", L"xxMONEY", L"money", true, L""},
-        TypedCase{"an_upper_case_word_never_matches", L"xxMONEY", L"MONEY", false, L"xxMONEY"},
-        TypedCase{"a_word_longer_than_the_buffer_never_matches", std::wstring(25, L'a'), std::wstring(21, L'a'),
-                  false, std::wstring(20, L'a')},
-        TypedCase{"shorter_typing_than_the_word", L"mo", L"money", false, L"mo"},
-        TypedCase{"the_word_must_end_the_typing", L"moneyx", L"money", false, L"moneyx"}),
+    ::testing::Values(TypedCase{"keeps_the_last_twenty", L"abcdefghijklmnopqrstuvwxy", L"zzz", false,
+                                L"fghijklmnopqrstuvwxy"},
+                      TypedCase{"upper_case_typing_matches_the_lower_case_word", L"xxMONEY", L"money", true,
+                                L""},
+                      TypedCase{"an_upper_case_word_never_matches", L"xxMONEY", L"MONEY", false, L"xxMONEY"},
+                      TypedCase{"a_word_longer_than_the_buffer_never_matches", std::wstring(25, L'a'),
+                                std::wstring(21, L'a'), false, std::wstring(20, L'a')},
+                      TypedCase{"shorter_typing_than_the_word", L"mo", L"money", false, L"mo"},
+                      TypedCase{"the_word_must_end_the_typing", L"moneyx", L"money", false, L"moneyx"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TypedWordsAgain, ASecondCheckRightAfterAMatchFails)

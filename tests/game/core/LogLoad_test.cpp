@@ -55,8 +55,8 @@ std::string logText(const std::vector<std::string>& paths)
 {
     std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ResourceLog>\n";
     for (const std::string& path : paths)
-        text += "<Tag Path=\"" + path + "\" Type=\"" + std::to_string(Engine::iResourceManager::kindOfPath(path)) +
-                "\" />\n";
+        text += "<Tag Path=\"" + path + "\" Type=\"" +
+                std::to_string(Engine::iResourceManager::kindOfPath(path)) + "\" />\n";
     return text + "</ResourceLog>\n";
 }
 
@@ -77,8 +77,8 @@ protected:
     // n entries, the shipped pictures over and over (written before the engine indexes the files).
     void writeLog(const std::string& name, std::size_t count)
     {
-        static const std::vector<std::string> pictures = {"ui/menu_button.png", "ui/menu_panel.png",
-                                                          "ui/bar_fill.png", "ui/dialog.png", "test/coin.png"};
+        static const std::vector<std::string> pictures = {
+            "ui/menu_button.png", "ui/menu_panel.png", "ui/bar_fill.png", "ui/dialog.png", "test/coin.png"};
         std::vector<std::string> paths;
         for (std::size_t i = 0; i < count; ++i)
             paths.push_back(pictures[i % pictures.size()]);

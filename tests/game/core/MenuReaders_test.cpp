@@ -41,7 +41,8 @@ TEST_P(MenuReaders, DamagedTextIsSkippedWithAReportAndTheLoadingEnds)
     test::FakeFileManager files;
     for (const char* name : {"damaged_log.xml", "UI/Help.xml", "UI/Suggestions.xml", "UI/GameMenu.xml"})
         files.addShipped(name, c.text);
-    files.addShipped("Ui/Load.xml", "<Load Visible=\"1\" Enable=\"1\"><Progress ProgressMaxValue=\"100\"/></Load>");
+    files.addShipped("Ui/Load.xml",
+                     "<Load Visible=\"1\" Enable=\"1\"><Progress ProgressMaxValue=\"100\"/></Load>");
     Engine::cResourceManager resources;
     uitest::ErrorLogCapture errors;
 
@@ -82,10 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DamagedCase{"not_xml", "<ResourceLog><Tag", false}, DamagedCase{"empty", "", false},
         DamagedCase{"entries_of_every_kind_and_bad_paths", kManyEntries, true},
-        DamagedCase{"pages_and_items_without_their_parts",
-                    "<X><Pages><A/><B><Pictures><P/></Pictures></B></Pages><SuggestionsItems><I/><I Timer=\"-3\"/>"
-                    "<I Timer=\"nan\"><Text/></I></SuggestionsItems><OfflinePoses continue_pos=\"x\"/></X>",
-                    true}),
+        DamagedCase{
+            "pages_and_items_without_their_parts",
+            "<X><Pages><A/><B><Pictures><P/></Pictures></B></Pages><SuggestionsItems><I/><I Timer=\"-3\"/>"
+            "<I Timer=\"nan\"><Text/></I></SuggestionsItems><OfflinePoses continue_pos=\"x\"/></X>",
+            true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

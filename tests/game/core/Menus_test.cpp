@@ -3,16 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/Program.h"
 #include "engine/devices/cSound.h"
 #include "engine/devices/iSoundManager.h"
-#include "engine/kernel/iSettings.h"
-#include "engine/kernel/iEngine.h"
 #include "engine/kernel/cEngine.h"
 #include "engine/kernel/cProfile.h"
+#include "engine/kernel/iEngine.h"
+#include "engine/kernel/iSettings.h"
 #include "engine/ui/cCheckButton.h"
 #include "engine/ui/cListBox.h"
 #include "engine/ui/cPicture.h"
@@ -25,7 +28,6 @@
 #include "game/core/GameRules.h"
 #include "game/core/SaveGame.h"
 #include "game/core/ScreenFlow.h"
-#include "game/core/sGameState.h"
 #include "game/core/cConnecting.h"
 #include "game/core/cCredits.h"
 #include "game/core/cGame.h"
@@ -36,8 +38,10 @@
 #include "game/core/cMainMenu.h"
 #include "game/core/cOptions.h"
 #include "game/core/cYesNoExit.h"
+#include "game/core/sGameState.h"
 #include "game/progression/cAwards.h"
 #include "platform/ScriptedWindow.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ProgramRoad.h"
 #include "tests/support/TempDir.h"
 
@@ -87,12 +91,7 @@ protected:
     {
         start();
         new cGame();
-        auto* menu = new cGameMenu(nullptr);
-        cGame::getInstance()->setPause(true);
-        menu->fadeIn();
-        menu->enable();
-        settle(menu);
-        return menu;
+        return ProgramRoad::openGameMenu();
     }
 
     ProgramRoad road;
@@ -282,8 +281,8 @@ TEST_F(MenuScreens, TheInGameMenuStandsAtItsOfflinePlacesWithoutTheRating)
 TEST_F(MenuScreens, WithoutOfflinePlacesEveryButtonGoesToTheCorner)
 {
     std::string layout = test::readFile(road.dataFolder() / "UI/GameMenu.xml");
-    layout.erase(layout.find("<OfflinePoses"), layout.find("/>", layout.find("<OfflinePoses")) + 2 -
-                                                   layout.find("<OfflinePoses"));
+    layout.erase(layout.find("<OfflinePoses"),
+                 layout.find("/>", layout.find("<OfflinePoses")) + 2 - layout.find("<OfflinePoses"));
     test::writeFile(road.dataFolder() / "UI/GameMenu.xml", layout);
     cGameMenu* menu = startInTheGameMenu();
     for (int i = 0; i < cGameMenu::ButtonCount; ++i)
@@ -333,9 +332,13 @@ TEST_F(MenuScreens, SubScreensKeepTheGamePausedAndBringTheMenuBack)
 TEST_F(MenuScreens, YesLeavesTheGameAtTheEndOfTheFrameAndLoadsTheMenu)
 {
     cGameMenu* menu = startInTheGameMenu();
+    sGameState::instance()->m_money = 321;
     road.click(menu->getButton(cGameMenu::MainMenu));
     road.click(getLeaveQuestion()->getYesButton());
     EXPECT_EQ(cGame::getInstance(), nullptr);
+    sGameState::instance()->m_money = 0;
+    ASSERT_TRUE(loadSavedGame(*sGameState::instance()));
+    EXPECT_EQ(sGameState::instance()->m_money, 321) << "saved before the loading screen's first frame";
     ASSERT_NE(cLogLoad::getInstance(), nullptr);
     EXPECT_EQ(cLogLoad::getMusicSound()->getFileName(), "sounds/music_loop.ogg");
     delete menu; // the HUD's part
@@ -365,6 +368,54 @@ TEST_F(MenuScreens, DraggingTheSlidersSetsTheVolumesTruncatedAndTheBarsAsDragged
     options->getMusicSlider()->getValueCallback()(options->getMusicSlider(), 57.8f);
     EXPECT_EQ(Engine::iSoundManager::getInstance()->getMusicVolume(), 57);
     EXPECT_FLOAT_EQ(options->getMusicBar()->getValue(), 57.8f);
+}
+
+// The music slider in a process of its own (tests/programs/options_player.cpp) on the disk audio driver:
+// the tone played as music comes out at the level the slider set.
+TEST(OptionsSound, TheMusicLevelFollowsTheMusicSlider)
+{
+    test::TempDir folder;
+    const std::string output = (folder.path() / "output.raw").string();
+    test::ChildProcess child(std::string(FARM_TEST_PROGRAMS) + "/options_player", {},
+                             {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + output,
+                              "XDG_DATA_HOME=" + (folder.path() / "xdg").string(),
+                              "ASAN_OPTIONS=detect_leaks=0"},
+                             folder.path().string());
+    std::string printed;
+    for (std::string line; child.readLine(line);)
+        printed += line + "\n";
+    ASSERT_EQ(child.wait(), 0) << printed << child.errorOutput();
+    ASSERT_EQ(printed, "driver ok\ndone\n") << child.errorOutput();
+
+    // 16-bit stereo; the two loud stretches lie apart where the slider stood at 0.
+    const std::string raw = test::readFile(output);
+    std::vector<double> levels;
+    std::size_t silent = 0;
+    double sum = 0.0;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i + 1 < raw.size(); i += 2)
+    {
+        const auto sample = std::int16_t(std::uint8_t(raw[i]) | (std::uint8_t(raw[i + 1]) << 8));
+        if (sample == 0)
+        {
+            // 50 ms of silence end a stretch.
+            if (++silent == 2 * 2205 && count > 0)
+            {
+                levels.push_back(std::sqrt(sum / double(count)));
+                sum = 0.0;
+                count = 0;
+            }
+            continue;
+        }
+        silent = 0;
+        sum += double(sample) * sample;
+        ++count;
+    }
+    if (count > 0)
+        levels.push_back(std::sqrt(sum / double(count)));
+    ASSERT_EQ(levels.size(), 2u) << "the tone at 100, then at 25";
+    EXPECT_GT(levels[0], levels[1] * 1.5) << levels[0] << " against " << levels[1];
+    EXPECT_GT(levels[1], 0.0);
 }
 
 TEST_F(MenuScreens, TheFullScreenBoxSwitchesTheWindowBeforeTheNextFrameAndFollowsAltEnter)
@@ -400,6 +451,70 @@ TEST_F(MenuScreens, ADesktopTooSmallForTheWindowChecksAndDisablesTheBox)
     bool fullscreen = false;
     Engine::iSettings::getInstance()->getBool(L"graphics", L"fullscreen", fullscreen);
     EXPECT_TRUE(fullscreen) << "stored for the next time the mode is applied";
+}
+
+struct ModeLimitCase
+{
+    const char* name;
+    const char* constant;
+    bool fullscreen_after_click;
+};
+
+class ModeLimits : public MenuScreens, public ::testing::WithParamInterface<ModeLimitCase>
+{
+};
+
+// A program limited to one display mode gives the player no choice: the box shows the mode, disabled,
+// and a click on it (or Alt+Enter) changes nothing.
+TEST_P(ModeLimits, AProgramLimitedToOneModeDisablesTheBox)
+{
+    const ModeLimitCase& c = GetParam();
+    std::string constants = test::readFile(road.dataFolder() / "sys/constants.xml");
+    const std::string key = std::string(c.constant) + "=\"0\"";
+    constants.replace(constants.find(key), key.size(), std::string(c.constant) + "=\"1\"");
+    test::writeFile(road.dataFolder() / "sys/constants.xml", constants);
+    startAtTheMenu();
+    cMainMenu::onOptions(nullptr);
+    cOptions* options = cOptions::getInstance();
+    settle(options);
+    Engine::cCheckButton* box = options->getFullScreenBox();
+    EXPECT_FALSE(box->isEnabled());
+    cOptions* self = options;
+    box->getCheckCallback()(box, !box->isChecked());
+    Engine::iEngine::getInstance()->switchFullscreen();
+    ProgramRoad::runSeconds(0.1f);
+    EXPECT_EQ(road.window().isFullscreen(), c.fullscreen_after_click);
+    EXPECT_EQ(self->getFullScreenBox()->isChecked(), c.fullscreen_after_click);
+}
+
+INSTANTIATE_TEST_SUITE_P(Game, ModeLimits,
+                         ::testing::Values(ModeLimitCase{"only_windowed", "only_windowed", false},
+                                           ModeLimitCase{"only_fullscreen", "only_fullscreen", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Without an audio device the sound service is disabled: the sliders take no input but show the
+// volumes stored in the settings.
+TEST_F(MenuScreens, WithoutSoundTheSlidersAreDisabledAndShowTheStoredVolumes)
+{
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    const std::string previous = driver ? driver : "";
+    setenv("SDL_AUDIODRIVER", "nonexistent", 1);
+    startAtTheMenu();
+    if (previous.empty())
+        unsetenv("SDL_AUDIODRIVER");
+    else
+        setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
+    ASSERT_TRUE(Engine::iSoundManager::getInstance()->isDisabled());
+    cMainMenu::onOptions(nullptr);
+    cOptions* options = cOptions::getInstance();
+    settle(options);
+    EXPECT_FALSE(options->getSoundSlider()->isEnabled());
+    EXPECT_FALSE(options->getMusicSlider()->isEnabled());
+    // The shipped settings: music 70, sounds 80.
+    EXPECT_EQ(options->getMusicSlider()->getValue(), 70.0f);
+    EXPECT_EQ(options->getMusicBar()->getValue(), 70.0f);
+    EXPECT_EQ(options->getSoundSlider()->getValue(), 80.0f);
+    EXPECT_EQ(options->getSoundBar()->getValue(), 80.0f);
 }
 
 TEST_F(MenuScreens, OptionsOpenedOverAMenuThatWentAwayTouchNothing)
@@ -498,7 +613,8 @@ TEST_F(MenuScreens, TheProgressScreensShowTheBarTheirOpenerMoves)
     auto* connecting = new cConnecting(nullptr);
     auto* logout = new cLogout(nullptr);
     EXPECT_THROW(cConnecting second(nullptr), const char*);
-    for (cProgressScreen* screen : {static_cast<cProgressScreen*>(connecting), static_cast<cProgressScreen*>(logout)})
+    for (cProgressScreen* screen :
+         {static_cast<cProgressScreen*>(connecting), static_cast<cProgressScreen*>(logout)})
     {
         EXPECT_TRUE(screen->isVisible());
         EXPECT_TRUE(screen->getBar()->isVisible());

@@ -33,7 +33,6 @@ namespace
 namespace fs = std::filesystem;
 using test::ProgramRoad;
 
-constexpr int kSpace = 57;
 constexpr int kEnter = 28;
 
 const char* const kLogs[] = {cLogLoad::kMainMenuLog, cLogLoad::kGameLog, cLogLoad::kBackToMenuLog};
@@ -118,30 +117,13 @@ protected:
         return names;
     }
 
-    void skipSplash()
-    {
-        for (int logos = 0; logos < 4 && currentSplash(); ++logos)
-        {
-            ProgramRoad::runUntil(
-                []
-                {
-                    cPreload* splash = currentSplash();
-                    return !splash || (!splash->isFading() && splash->getStage() > 0);
-                },
-                5.0f);
-            ProgramRoad::pressKey(kSpace);
-            ProgramRoad::frame();
-        }
-        ProgramRoad::runUntil([] { return currentSplash() == nullptr; }, 5.0f);
-    }
-
     ProgramRoad road;
 };
 
 TEST_F(ShippedResourceLogs, EachLoadingScreenPreloadsWhatTheNextScreenUses)
 {
     startProgram(road.params());
-    skipSplash();
+    ProgramRoad::skipSplash();
     if (writing())
         Engine::iResourceManager::getInstance()->purgeUnreferenced();
 
@@ -160,15 +142,18 @@ TEST_F(ShippedResourceLogs, EachLoadingScreenPreloadsWhatTheNextScreenUses)
         const std::set<std::string> listed = entries(cLogLoad::kMainMenuLog);
         for (const std::string& name : cachedNames())
             if (!before_menu.contains(name))
-                EXPECT_TRUE(listed.contains(name)) << cLogLoad::kMainMenuLog << " leaves out \"" << name << "\"";
+                EXPECT_TRUE(listed.contains(name))
+                    << cLogLoad::kMainMenuLog << " leaves out \"" << name << "\"";
     }
     else
-        passLoadingScreen(cLogLoad::kMainMenuLog, [] { return true; }, false);
+        passLoadingScreen(
+            cLogLoad::kMainMenuLog, [] { return true; }, false);
 
     // Start, as its click does, so that the loading screen's first frame is this test's.
     ASSERT_NE(road.findElement("UI/MainMenu.xml", "StartButton"), nullptr);
     cMainMenu::onStart(nullptr);
-    passLoadingScreen(cLogLoad::kGameLog, [] { return cGame::getInstance() != nullptr; }, true);
+    passLoadingScreen(
+        cLogLoad::kGameLog, [] { return cGame::getInstance() != nullptr; }, true);
 
     // Back to the menu, as the in-game menu's question does.
     auto* game_menu = new cGameMenu(nullptr);
@@ -180,7 +165,8 @@ TEST_F(ShippedResourceLogs, EachLoadingScreenPreloadsWhatTheNextScreenUses)
     ProgramRoad::pressKey(kEnter);
     ProgramRoad::frame();
     delete cGameMenu::getInstance();
-    passLoadingScreen(cLogLoad::kBackToMenuLog, [] { return cMainMenu::getInstance() != nullptr; }, true);
+    passLoadingScreen(
+        cLogLoad::kBackToMenuLog, [] { return cMainMenu::getInstance() != nullptr; }, true);
 }
 
 TEST_F(ShippedResourceLogs, EveryEntryIsAShippedFile)

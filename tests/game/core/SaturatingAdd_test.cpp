@@ -26,4 +26,18 @@ TEST(SaturatingAdd, StaysWithinZeroAndTheLargestInt)
         EXPECT_EQ(addSaturated(c.value, c.change), c.expected) << c.value << " + " << c.change;
 }
 
+TEST(SaturatingAdd, RealValuesAreTruncatedIntoTheSameRange)
+{
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    struct Case
+    {
+        double value;
+        std::int32_t expected;
+    };
+    const Case cases[] = {{15.9, 15}, {0.99, 0}, {-3.5, 0}, {4.0e9, kMax}, {1.0e300, kMax},
+                          {std::numeric_limits<double>::quiet_NaN(), 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(truncateSaturated(c.value), c.expected) << c.value;
+}
+
 } // namespace

@@ -34,7 +34,6 @@ namespace
 namespace fs = std::filesystem;
 using test::ProgramRoad;
 
-constexpr int kSpace = 57;
 constexpr int kEnter = 28;
 
 // A user file as plain text (the program writes UTF-16).
@@ -57,64 +56,11 @@ protected:
     }
     void TearDown() override { shutdown(); }
 
-    void start()
-    {
-        startProgram(road.params());
-        skipSplash();
-    }
-
-    // A key for each logo, as an impatient player does.
-    void skipSplash()
-    {
-        for (int logos = 0; logos < 4 && currentSplash(); ++logos)
-        {
-            ProgramRoad::runUntil(
-                []
-                {
-                    cPreload* splash = currentSplash();
-                    return !splash || (!splash->isFading() && splash->getStage() > 0);
-                },
-                5.0f);
-            ProgramRoad::pressKey(kSpace);
-            ProgramRoad::frame();
-        }
-        ProgramRoad::runUntil([] { return currentSplash() == nullptr; }, 5.0f);
-    }
-
-    // Frames until the view is there and has finished fading in.
-    template <class Screen> static Screen* waitForScreen()
-    {
-        ProgramRoad::runUntil(
-            []
-            {
-                Screen* screen = Screen::getInstance();
-                return screen && screen->isVisible() && !screen->isFading();
-            },
-            20.0f);
-        return Screen::getInstance();
-    }
-
     // The first run: the new-player dialog, a name and Enter, then the main menu.
     cMainMenu* createPlayer(const std::wstring& name)
     {
-        start();
-        EXPECT_NE(waitForScreen<Engine::cNewProfile>(), nullptr) << "no player yet: the new-player dialog";
-        ProgramRoad::type(name);
-        ProgramRoad::pressKey(kEnter);
-        ProgramRoad::frame();
-        return waitForScreen<cMainMenu>();
-    }
-
-    // What the HUD's menu button does: the game pauses and the in-game menu fades in.
-    static cGameMenu* openGameMenu()
-    {
-        cGameMenu* menu = cGameMenu::getInstance();
-        if (!menu)
-            menu = new cGameMenu(nullptr);
-        cGame::getInstance()->setPause(true);
-        menu->fadeIn();
-        menu->enable();
-        return waitForScreen<cGameMenu>();
+        startProgram(road.params());
+        return ProgramRoad::createFirstPlayer(name);
     }
 
     // Drags the slider's knob to the value (the track runs from Min at its left end to Max at its right).
@@ -122,7 +68,8 @@ protected:
     {
         const Vector2 knob = slider->getSlider()->getPosition();
         const float left = slider->getPosition().x - slider->getSize().x / 2;
-        const float x = left + slider->getSize().x * (value - slider->getMin()) / (slider->getMax() - slider->getMin());
+        const float x =
+            left + slider->getSize().x * (value - slider->getMin()) / (slider->getMax() - slider->getMin());
         road.moveMouse(knob);
         road.pressMouse();
         road.moveMouse(Vector2(x, knob.y));
@@ -135,11 +82,11 @@ protected:
 TEST_F(MenuRoad, TheFirstRunAsksForAPlayerOverTheFixedBackgroundThenShowsTheMenu)
 {
     startProgram(road.params());
-    skipSplash();
+    ProgramRoad::skipSplash();
     ASSERT_NE(cLogLoad::getInstance(), nullptr) << "the splash hands over to the loading screen";
     EXPECT_NE(cLogLoad::getMusicChannel(), nullptr) << "the menu music plays";
 
-    ASSERT_NE(waitForScreen<Engine::cNewProfile>(), nullptr);
+    ASSERT_NE(ProgramRoad::waitForScreen<Engine::cNewProfile>(), nullptr);
     EXPECT_EQ(cLogLoad::getInstance(), nullptr) << "the loading screen closed itself";
     EXPECT_NE(getFixedBack(), nullptr);
     EXPECT_EQ(cMainMenu::getInstance(), nullptr);
@@ -147,13 +94,14 @@ TEST_F(MenuRoad, TheFirstRunAsksForAPlayerOverTheFixedBackgroundThenShowsTheMenu
     ProgramRoad::type(L"Anna");
     ProgramRoad::pressKey(kEnter);
     ProgramRoad::frame();
-    cMainMenu* menu = waitForScreen<cMainMenu>();
+    cMainMenu* menu = ProgramRoad::waitForScreen<cMainMenu>();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->getUserName()->getText(), L"Anna");
     EXPECT_TRUE(menu->isEnabled());
     ASSERT_NE(Engine::cProfile::getInstance(), nullptr);
     EXPECT_EQ(Engine::cProfile::getInstance()->getName(), L"Anna");
-    EXPECT_TRUE(fs::exists(road.userFolder() / "farm-game/profiles/00000001.save")) << "the new player's game";
+    EXPECT_TRUE(fs::exists(road.userFolder() / "farm-game/profiles/00000001.save"))
+        << "the new player's game";
 }
 
 TEST_F(MenuRoad, APlayerPlaysLowersTheMusicGoesBackToTheMenuAndLeaves)
@@ -161,23 +109,22 @@ TEST_F(MenuRoad, APlayerPlaysLowersTheMusicGoesBackToTheMenuAndLeaves)
     cMainMenu* menu = createPlayer(L"Anna");
     ASSERT_NE(menu, nullptr);
 
-    ASSERT_TRUE(road.clickElement("UI/MainMenu.xml", "StartButton"));
-    EXPECT_EQ(cMainMenu::getInstance(), nullptr) << "Start closes the menu at the end of the frame";
+    ASSERT_TRUE(road.startGame());
+    EXPECT_EQ(cMainMenu::getInstance(), nullptr) << "Start closed the menu";
     EXPECT_EQ(getFixedBack(), nullptr) << "and the fixed background with it";
-    ASSERT_TRUE(ProgramRoad::runUntil([] { return cGame::getInstance() != nullptr; }));
 
-    cGameMenu* game_menu = openGameMenu();
+    cGameMenu* game_menu = ProgramRoad::openGameMenu();
     ASSERT_NE(game_menu, nullptr);
     EXPECT_TRUE(cGame::getInstance()->isPaused());
     road.click(game_menu->getButton(cGameMenu::Options));
-    cOptions* options = waitForScreen<cOptions>();
+    cOptions* options = ProgramRoad::waitForScreen<cOptions>();
     ASSERT_NE(options, nullptr);
     dragSlider(options->getMusicSlider(), 30.0f);
     EXPECT_NEAR(options->getMusicSlider()->getValue(), 30.0f, 1.0f);
     const int music = Engine::iSoundManager::getInstance()->getMusicVolume();
     EXPECT_NEAR(music, 30, 1);
     road.click(options->getOkButton());
-    ASSERT_EQ(waitForScreen<cGameMenu>(), game_menu) << "OK brings the in-game menu back";
+    ASSERT_EQ(ProgramRoad::waitForScreen<cGameMenu>(), game_menu) << "OK brings the in-game menu back";
     EXPECT_TRUE(cGame::getInstance()->isPaused()) << "the options keep the game paused";
 
     road.click(game_menu->getButton(cGameMenu::MainMenu));
@@ -186,17 +133,14 @@ TEST_F(MenuRoad, APlayerPlaysLowersTheMusicGoesBackToTheMenuAndLeaves)
     ProgramRoad::frame();
     EXPECT_EQ(cGame::getInstance(), nullptr) << "the game ends with the frame of the answer";
     delete cGameMenu::getInstance(); // the HUD's part
-    menu = waitForScreen<cMainMenu>();
+    menu = ProgramRoad::waitForScreen<cMainMenu>();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->getUserName()->getText(), L"Anna");
 
     ASSERT_TRUE(road.clickElement("UI/MainMenu.xml", "ExitButton"));
     EXPECT_FALSE(menu->isEnabled()) << "the menu takes no input while the question is up";
-    ASSERT_TRUE(ProgramRoad::runUntil(
-        [&]
-        {
-            return road.findElement("UI/YesNoExit.xml", "Bee0") != nullptr;
-        }));
+    ASSERT_TRUE(
+        ProgramRoad::runUntil([&] { return road.findElement("UI/YesNoExit.xml", "Bee0") != nullptr; }));
     ASSERT_TRUE(road.clickElement("UI/YesNoExit.xml", "YesButton"));
 
     platform::WindowMessage message;

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/devices/graphics/PictureSupport.h"
+#include "engine/devices/graphics/cFont.h"
+#include "engine/devices/graphics/cGraphics.h"
+#include "engine/kernel/cLogic.h"
+#include "engine/kernel/cResourceManager.h"
+#include "engine/kernel/cTimer.h"
+#include "engine/ui/cView.h"
+#include "game/core/sGameState.h"
+#include "game/farm/cFarm.h"
+#include "game/farm/cFarmField.h"
+#include "platform/FakeClock.h"
+#include "tests/support/FakeConstants.h"
+#include "tests/support/FakeFileManager.h"
+#include "tests/support/FakeSettings.h"
+#include "tests/support/GlTestWindow.h"
+#include "tests/support/TempDir.h"
+
+namespace
+{
+
+// The shipped farm scene drawn by OpenGL: its background, plots in every look and the stage to buy.
+class FarmOnScreen : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        params.window = &test::glTestWindow();
+        graphics = std::make_unique<Engine::cGraphics>(params);
+        ASSERT_STREQ(graphics->getDevice().name(), "opengl");
+        resources = std::make_unique<Engine::cResourceManager>();
+        Engine::installPictureSupport(graphics.get(), resources.get());
+        Engine::cFont::registerLoader(*resources);
+        timer = std::make_unique<Engine::cTimer>(clock);
+        logic = std::make_unique<Engine::cLogic>();
+        const std::filesystem::path data = FARM_DATA_DIR;
+        std::vector<std::string> names{"GameUI/farm.xml", "AAreas/FarmField.xml", "GameUI/FarmFieldTip.xml",
+                                       "fonts/normal.fnt", "fonts/normal.png"};
+        for (const auto& entry : std::filesystem::directory_iterator(data / "field"))
+            names.push_back("field/" + entry.path().filename().string());
+        for (const std::string& name : names)
+            files.addShipped(name, test::readFile(data / name));
+        sGameState::instance()->reset(true);
+    }
+    void TearDown() override
+    {
+        delete cFarm::getInstance();
+        Engine::cView::deleteQueued();
+        logic.reset();
+        timer.reset();
+        resources.reset();
+        graphics.reset();
+        sGameState::instance()->reset(true);
+    }
+
+    void frame()
+    {
+        clock.advance(50);
+        timer->setFrameDue(true);
+        logic->frame();
+    }
+
+    std::array<int, 3> pixel(const Vector2& at)
+    {
+        std::vector<std::uint8_t> rgba;
+        EXPECT_TRUE(graphics->getDevice().readPixels(0, 0, 800, 600, rgba));
+        if (rgba.size() < std::size_t(800) * 600 * 4)
+            return {-1, -1, -1};
+        const std::uint8_t* p = &rgba[(std::size_t(at.y) * 800 + std::size_t(at.x)) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    void expectColour(const Vector2& at, std::uint32_t rgb, const std::string& what)
+    {
+        const std::array<int, 3> seen = pixel(at);
+        const std::array<int, 3> wanted{int(rgb >> 16), int((rgb >> 8) & 0xFF), int(rgb & 0xFF)};
+        for (int c = 0; c < 3; ++c)
+            EXPECT_LE(std::abs(seen[c] - wanted[c]), 4)
+                << what << " channel " << c << ": " << seen[c] << " instead of " << wanted[c];
+    }
+
+    test::FakeConstants constants;
+    test::FakeSettings settings;
+    test::FakeFileManager files;
+    sEngineStartParams params;
+    platform::FakeClock clock;
+    std::unique_ptr<Engine::cGraphics> graphics;
+    std::unique_ptr<Engine::cResourceManager> resources;
+    std::unique_ptr<Engine::cTimer> timer;
+    std::unique_ptr<Engine::cLogic> logic;
+};
+
+TEST_F(FarmOnScreen, ShowsThePlotsInTheirLooksAndTheStageToBuy)
+{
+    sGameState& state = *sGameState::instance();
+    state.m_owned_field_count = 1;
+    // The owned plots take the crops and states in turn: every crop, stages 0 to 2, ripe, dry, dug.
+    const std::int32_t states[] = {0, 1, 2, 5, 6, 7};
+    for (std::size_t i = 0; i < state.m_fields.size(); ++i)
+    {
+        state.m_fields[i].crop = static_cast<std::int32_t>(i % 13);
+        state.m_fields[i].state = states[i % 6];
+        state.m_fields[i].water = 50.0f;
+        state.m_fields[i].fertiliser = 50.0f;
+    }
+    auto* farm = new cFarm(nullptr);
+    farm->show();
+    farm->enable();
+    frame();
+    frame();
+
+    // A spot of each plot left of its plants: the soil, the meadow of a plot not for sale, the pegged
+    // stage to buy.
+    const Vector2 soil_spot(-23.0f, -4.0f);
+    for (cFarmField* plot : farm->getFieldViews())
+    {
+        const std::string what =
+            "plot " + std::to_string(plot->getId()) + " of stage " + std::to_string(plot->getNumber());
+        if (plot->getNumber() <= 1)
+            expectColour(plot->getPosition() + soil_spot, 0x6B4A2B, what + ": the soil");
+        else if (plot->getNumber() == 2)
+            expectColour(plot->getPosition() + soil_spot, 0xE9D9AE, what + ": ready to buy");
+        else
+            expectColour(plot->getPosition() + soil_spot, 0x6FA85A, what + ": not for sale");
+    }
+    expectColour(Vector2(400, 20), 0x8EC5EA, "the sky of the farm's background");
+
+    // Two ripe plots of different crops look different.
+    std::vector<std::array<int, 3>> fruit;
+    for (cFarmField* plot : farm->getFieldViews())
+        if (plot->isOwned() && state.m_fields[plot->getId()].state == 5)
+            fruit.push_back(pixel(plot->getPosition() + Vector2(-18.0f, -16.0f)));
+    ASSERT_GE(fruit.size(), 2u);
+    bool differ = false;
+    for (const auto& colour : fruit)
+        differ = differ || colour != fruit.front();
+    EXPECT_TRUE(differ);
+}
+
+} // namespace
