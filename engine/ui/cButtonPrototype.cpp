@@ -109,15 +109,10 @@ void cButtonPrototype::update()
         onMouseDown();
 }
 
-void cButtonPrototype::load(const iXML& node)
+void cButtonPrototype::setHitMask(const std::string& mask_name)
 {
-    cPicture::load(node);
-    readFlag(node, L"IsDeepProcessing", m_is_deep_processing);
-    readFlag(node, L"SoundOnUnclick", m_sound_on_unclick);
-
     m_mask.clear();
     m_has_mask = 0;
-    const std::string mask_name = wideToNarrow(node.getAttribute(L"texture_mask"));
     if (!mask_name.empty())
     {
         if (iGraphics* graphics = iGraphics::getInstance())
@@ -133,6 +128,15 @@ void cButtonPrototype::load(const iXML& node)
         if (!m_has_mask)
             m_mask.clear();
     }
+}
+
+void cButtonPrototype::load(const iXML& node)
+{
+    cPicture::load(node);
+    readFlag(node, L"IsDeepProcessing", m_is_deep_processing);
+    readFlag(node, L"SoundOnUnclick", m_sound_on_unclick);
+
+    setHitMask(wideToNarrow(node.getAttribute(L"texture_mask")));
 
     releaseSounds();
     iXML* sounds = nullptr;

@@ -103,6 +103,9 @@ public:
     virtual void onMouseEnter();
     virtual void onMouseLeave();
 
+    // Builds the hit mask from the picture's opaque pixels; an empty name means no mask. A picture that
+    // cannot be loaded is reported to the "error" log and leaves no mask.
+    void setHitMask(const std::string& mask_name);
     bool hasMask() const { return m_has_mask != 0; }
     const Mask& getMask() const { return m_mask; }
     cSound* getClickSound() const { return m_click_sound; }

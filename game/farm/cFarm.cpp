@@ -27,6 +27,9 @@
 #include "game/farm/cFarmField.h"
 #include "game/farm/cFieldTip.h"
 #include "game/farm/cOverlayPicture.h"
+#include "game/farm/LoadedObjectRecords.h"
+#include "game/farm/cWareHouse.h"
+#include "game/farm/cWaterSource.h"
 #include "game/farm/iWareHouse.h"
 #include "game/progression/AwardRules.h"
 #include "game/progression/cTutorialManager.h"
@@ -124,6 +127,9 @@ cFarm::cFarm(Engine::cView* parent) : Engine::cMovableBack(parent)
     m_baloon = new cPriceBaloon(m_fields_buy_button);
 
     loadLayoutFile(kLayoutFile, [this](const Engine::iXML& root) { load(root); });
+    // The buildings stand among the plots and join the area list after them.
+    new cWareHouse(kWarehouseId, getBackPicture());
+    new cWaterSource(kWaterSourceId, getBackPicture());
     m_field_lighter->hide();
     refreshFieldOffer();
     createLoadedObjects();
@@ -248,18 +254,16 @@ void cFarm::load(const Engine::iXML& node)
 void cFarm::createLoadedObjects()
 {
     std::vector<sPlacedObject>& objects = sGameState::instance()->m_objects;
+    // A damaged save: a record that cannot be mended is dropped rather than ending the game.
+    cLoadedObjectRecords records;
     for (std::size_t i = 0; i < objects.size();)
     {
-        if (sPlacedObject::isKnownKind(objects[i].kind))
+        if (records.mend(objects[i]))
         {
             createObject(objects[i], true);
             ++i;
             continue;
         }
-        // A damaged save: the record is dropped rather than ending the game.
-        Engine::logErrorLine("The placed object with uid " + std::to_string(objects[i].uid) +
-                             " has the unknown kind " + std::to_string(objects[i].kind) +
-                             " and was dropped.");
         objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }

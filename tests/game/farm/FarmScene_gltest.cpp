@@ -18,6 +18,8 @@
 #include "game/core/sGameState.h"
 #include "game/farm/cFarm.h"
 #include "game/farm/cFarmField.h"
+#include "game/farm/cWareHouse.h"
+#include "game/farm/cWaterSource.h"
 #include "platform/FakeClock.h"
 #include "tests/support/FakeConstants.h"
 #include "tests/support/FakeFileManager.h"
@@ -45,8 +47,11 @@ protected:
         const std::filesystem::path data = FARM_DATA_DIR;
         std::vector<std::string> names{"GameUI/farm.xml", "AAreas/FarmField.xml", "GameUI/FarmFieldTip.xml",
                                        "fonts/normal.fnt", "fonts/normal.png"};
-        for (const auto& entry : std::filesystem::directory_iterator(data / "field"))
-            names.push_back("field/" + entry.path().filename().string());
+        for (const char* building : {"AAreas/Warehouse.xml", "AAreas/WaterSource.xml"})
+            names.push_back(building);
+        for (const char* folder : {"field", "farm"})
+            for (const auto& entry : std::filesystem::directory_iterator(data / folder))
+                names.push_back(std::string(folder) + "/" + entry.path().filename().string());
         for (const std::string& name : names)
             files.addShipped(name, test::readFile(data / name));
         sGameState::instance()->reset(true);
@@ -143,6 +148,22 @@ TEST_F(FarmOnScreen, ShowsThePlotsInTheirLooksAndTheStageToBuy)
     for (const auto& colour : fruit)
         differ = differ || colour != fruit.front();
     EXPECT_TRUE(differ);
+}
+
+TEST_F(FarmOnScreen, ShowsTheWarehouseAndTheWellWithItsPot)
+{
+    auto* farm = new cFarm(nullptr);
+    farm->show();
+    farm->enable();
+    frame();
+    frame();
+    const cWareHouse& warehouse = *cWareHouse::getInstance();
+    const cWaterSource& well = *cWaterSource::getInstance();
+    // The first level's pictures: the barn's wall beside its door, the well's stone rim, the pot.
+    expectColour(warehouse.getPosition() + Vector2(-24.0f, 16.0f), 0xC0392B, "the warehouse's wall");
+    expectColour(well.getPosition() + Vector2(-18.0f, 19.0f), 0x9AA0A6, "the well's rim");
+    ASSERT_TRUE(well.getPot()->isVisible());
+    expectColour(well.getPot()->getPosition() + Vector2(-1.0f, 3.0f), 0x9AA0A6, "the pot beside the well");
 }
 
 } // namespace

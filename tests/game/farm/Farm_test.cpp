@@ -10,7 +10,7 @@
 #include "game/farm/DraggedInstrument.h"
 #include "game/farm/cFieldTip.h"
 #include "game/farm/cOverlayPicture.h"
-#include "game/farm/iWareHouse.h"
+#include "game/farm/cWareHouse.h"
 #include "tests/game/farm/FarmFixture.h"
 
 namespace
@@ -123,14 +123,15 @@ TEST_F(FarmScene, RebuildsTaskMarksOnTheirAreasInFrontOfEachOther)
 
 TEST_F(FarmScene, TasksAimedAtNoAreaAreDroppedAndTheFarmerStandsIdle)
 {
-    // The warehouse (-2) has no view yet: its tasks cannot be shown and are dropped like a damaged one.
+    // The starter spade and scythe (uids 200 and 201) have no views yet: their tasks cannot be shown and
+    // are dropped like a damaged one.
     startFarm(
         [](sGameState& s)
         {
-            s.m_current_task.target = sTask::kWarehouse;
+            s.m_current_task.target = 200;
             s.m_person_mode = 3;
             sTask lost;
-            lost.target = sTask::kWaterSource;
+            lost.target = 201;
             sTask kept;
             kept.target = 4;
             s.m_tasks = {lost, kept};
@@ -343,15 +344,6 @@ class RightClick : public FarmClicks, public ::testing::WithParamInterface<Cance
 {
 };
 
-// A warehouse that opens in half a second and has room.
-class OpeningWarehouse : public iWareHouse
-{
-public:
-    std::int32_t getCapacity() override { return 100; }
-    void takeProducts(std::int32_t, std::int32_t) override {}
-    float getPlayGetAnimationTime() const override { return 0.5f; }
-};
-
 const CancelCase kCancelCases[] = {
     {"StandingStillKeepsTheCurrentJob", false, false, 0.0f, true, false},
     {"WalkingStopsAndDropsEverything", true, false, 2.0f, false, false},
@@ -363,12 +355,15 @@ TEST_P(RightClick, CancelsTheFarmersWork)
 {
     const CancelCase& c = GetParam();
     startFarm();
-    OpeningWarehouse warehouse;
+    // The farm's warehouse opens in 0.6 s; an empty one has room.
+    for (sProductState& product : state().m_products)
+        product.stock = 0;
+    ASSERT_FLOAT_EQ(cWareHouse::getInstance()->getPlayGetAnimationTime(), 0.6f);
     road.clickAt(plot(owned(0)).getPosition());
     road.clickAt(plot(owned(1)).getPosition());
     road.clickAt(plot(owned(2)).getPosition());
     state().takeNextTask();
-    auto* warehouse_area = new cActionArea(sTask::kWarehouse, &farm(), cActionArea::kWarehouse);
+    cActionArea* warehouse_area = cWareHouse::getInstance();
     if (c.to_warehouse_with_harvest)
     {
         state().retargetTasks(state().m_current_task.target_view, warehouse_area);

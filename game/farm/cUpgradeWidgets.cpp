@@ -1,0 +1,87 @@
+#include "game/farm/cUpgradeWidgets.h"
+
+#include <string>
+
+#include "engine/kernel/ValueParsing.h"
+#include "engine/kernel/iXML.h"
+#include "engine/ui/ResourceReport.h"
+#include "engine/ui/cPicture.h"
+#include "engine/ui/cTextAnimButton.h"
+#include "engine/ui/cTextMoney.h"
+#include "game/controls/cPriceBaloon.h"
+
+namespace
+{
+
+// Room left around the price inside the balloon.
+constexpr float kBaloonMargin = 3.0f;
+
+} // namespace
+
+cUpgradeWidgets::cUpgradeWidgets(Engine::cView* parent)
+{
+    m_button = new Button(parent);
+    m_cost_text = new Engine::cTextMoney(parent);
+    m_level_text = new Engine::cTextMoney(parent);
+    m_star_text = new Engine::cTextMoney(parent);
+    m_baloon = new cPriceBaloon(m_button);
+}
+
+void cUpgradeWidgets::load(const Engine::iXML& node)
+{
+    Engine::loadChild(node, "UpgradeButton", *m_button);
+    Engine::loadChild(node, "CostText", *m_cost_text);
+    Engine::loadChild(node, "LevelText", *m_level_text);
+    Engine::loadChild(node, "StarText", *m_star_text);
+    Engine::loadChild(node, "Baloon", *m_baloon);
+    parseInt(m_left_baloon_offset, node.getAttribute(L"LeftBaloonOffset"));
+    parseInt(m_right_baloon_offset, node.getAttribute(L"RightBaloonOffset"));
+}
+
+void cUpgradeWidgets::hide()
+{
+    m_cost_text->hide();
+    m_level_text->hide();
+    m_star_text->hide();
+    m_button->hideWithTip();
+    m_baloon->hide();
+}
+
+void cUpgradeWidgets::show(const sUpgradeOffer& offer, bool paused)
+{
+    if (!offer.button_visible)
+    {
+        m_button->disable();
+        hide();
+        return;
+    }
+    m_button->show();
+    m_baloon->show();
+    m_level_text->hide();
+    // Every level is paid with money: the star price stays hidden.
+    m_star_text->hide();
+    m_cost_text->setText(std::to_wstring(offer.cost));
+    m_cost_text->invalidate(true);
+    m_cost_text->show();
+
+    const float width = m_cost_text->getCoinOffset() + kBaloonMargin -
+                        static_cast<float>(m_left_baloon_offset + m_right_baloon_offset);
+    m_baloon->setWidth(width);
+    const Vector2 text = m_cost_text->getPosition();
+    m_baloon->setPosition(Vector2(text.x + width * 0.5f - m_cost_text->getCoin()->getSize().x +
+                                      static_cast<float>(m_left_baloon_offset) * 0.5f,
+                                  text.y));
+
+    if (offer.button_enabled)
+        m_button->enable();
+    else
+        m_button->disable();
+    if (offer.cost_enabled)
+        m_cost_text->enable();
+    else
+        m_cost_text->disable();
+    if (paused)
+        m_star_text->disable();
+    else
+        m_star_text->enable();
+}

@@ -1,0 +1,220 @@
+#include "game/farm/cWaterSource.h"
+
+#include "engine/devices/iGraphics.h"
+#include "engine/kernel/ErrorReport.h"
+#include "engine/kernel/ValueParsing.h"
+#include "engine/kernel/iResourceManager.h"
+#include "engine/kernel/iTime.h"
+#include "engine/kernel/iXML.h"
+#include "engine/ui/ResourceReport.h"
+#include "engine/ui/cPicture.h"
+#include "game/core/cGame.h"
+#include "game/core/sGameState.h"
+#include "game/farm/CachedLayout.h"
+#include "game/farm/DraggedInstrument.h"
+#include "game/farm/SceneSound.h"
+#include "game/progression/cTutorialManager.h"
+
+namespace
+{
+
+sUpgradeLimit& levelSlot()
+{
+    return sGameState::instance()->m_upgrade_limits[sGameState::kWaterSourceLimit];
+}
+
+bool holdsHose()
+{
+    return sGameState::instance()->getJobKind() == sGameState::kHoldsHose;
+}
+
+bool isWatering()
+{
+    const std::int32_t mode = sGameState::instance()->getPersonMode();
+    return mode == sGameState::kModeWateringHose - 1 || mode == sGameState::kModeWateringHose;
+}
+
+} // namespace
+
+cWaterSource::cWaterSource(int id, Engine::cView* parent) : cFarmBuilding(id, parent, kWaterSource), m_upgrade(this)
+{
+    m_pot = new Engine::cPicture(this);
+    loadCachedLayout(*this, kLayoutFile);
+    // A saved level outside the rows is mended once, here, with its report; it shows the nearest row.
+    if (!m_levels.empty())
+        levelSlot().second = getCurrentLevel();
+    m_upgrade.getButton()->setClickCallback(&cWaterSource::onUpgradeClick);
+    refreshUpgradeUi();
+}
+
+cWaterSource::~cWaterSource()
+{
+    releaseSceneSound(m_upgrade_sound);
+    releaseSceneSound(m_load_pot_sound);
+}
+
+void cWaterSource::load(const Engine::iXML& node)
+{
+    cFarmBuilding::load(node);
+    m_upgrade.load(node);
+    Engine::loadChild(node, "Pot", *m_pot);
+    // The pot's opaque pixels take the hover highlight as the building's do.
+    m_pot->setRenderType(m_pot->getRenderType() | Engine::RenderFlag::kMaskWriter);
+    Engine::iXML* info = nullptr;
+    if (!node.getChild("Info", info) || !info)
+        return;
+    parseFloat(m_sprinkle_watering_speed, info->getAttribute(L"SprinkleWateringSpeed"));
+    m_levels = readWaterSourceLevels(*info, kLayoutFile);
+    m_looks.clear();
+    Engine::iXML* upgrades = nullptr;
+    info->getChild("Upgrades", upgrades);
+    for (std::size_t i = 0; i < m_levels.size(); ++i)
+    {
+        auto looks = std::make_unique<sLooks>();
+        if (const Engine::iXML* row = upgrades ? levelRowNode(*upgrades, i) : nullptr)
+        {
+            looks->normal.load(*row);
+            Engine::iXML* work = nullptr;
+            if (row->getChild("Work", work) && work)
+                looks->work.load(*work);
+        }
+        m_looks.push_back(std::move(looks));
+    }
+    m_upgrade_sound = loadSceneSound(info->getAttribute(L"UpgradeSound"), kLayoutFile);
+    m_load_pot_sound = loadSceneSound(info->getAttribute(L"LoadPotSound"), kLayoutFile);
+}
+
+std::int32_t cWaterSource::getCurrentLevel() const
+{
+    return clampLevel(levelSlot().second, m_levels.size(), "The water source");
+}
+
+void cWaterSource::setLevel(std::int32_t level)
+{
+    const std::int32_t clamped = clampLevel(level, m_levels.size(), "The water source");
+    if (clamped >= 0 && clamped != levelSlot().second)
+    {
+        levelSlot().second = clamped;
+        playUpgradeSound();
+    }
+    refreshUpgradeUi();
+}
+
+bool cWaterSource::isMaxLevel() const
+{
+    return getCurrentLevel() >= getLevelCount() - 1;
+}
+
+std::int32_t cWaterSource::getLevelCost(std::int32_t row) const
+{
+    return row >= 0 && row < getLevelCount() ? m_levels[static_cast<std::size_t>(row)].cost : 0;
+}
+
+const sWaterSourceLevel* cWaterSource::currentRow() const
+{
+    const std::int32_t level = getCurrentLevel();
+    return level >= 0 ? &m_levels[static_cast<std::size_t>(level)] : nullptr;
+}
+
+float cWaterSource::getSpeed() const
+{
+    const sWaterSourceLevel* row = currentRow();
+    return row ? row->speed : 0.0f;
+}
+
+float cWaterSource::getPotCapacity() const
+{
+    return m_levels.empty() ? 0.0f : m_levels.front().water_capacity;
+}
+
+float cWaterSource::getPotSpeed() const
+{
+    return m_levels.empty() ? 0.0f : m_levels.front().speed;
+}
+
+void cWaterSource::takeLook(const Engine::cState& look)
+{
+    if (look.isDifferent(*this))
+    {
+        assign(look);
+        rebuild();
+    }
+}
+
+void cWaterSource::refreshLook()
+{
+    const std::int32_t level = getCurrentLevel();
+    const bool pot_carried = sGameState::instance()->getJobKind() == sGameState::kHoldsPot;
+    if (level != 0 || pot_carried)
+        m_pot->hide();
+    else
+        m_pot->show();
+    if (level < 0)
+        return;
+    const sLooks& looks = *m_looks[static_cast<std::size_t>(level)];
+    assign(holdsHose() ? looks.work : looks.normal);
+    setHitMask(m_levels[static_cast<std::size_t>(level)].texture_mask);
+    rebuild();
+}
+
+void cWaterSource::setIdle(bool idle)
+{
+    const std::int32_t level = getCurrentLevel();
+    if (level <= 0)
+        return;
+    const sLooks& looks = *m_looks[static_cast<std::size_t>(level)];
+    takeLook(idle ? looks.normal : looks.work);
+    if (!idle)
+        setAnimPosition(0.0f);
+}
+
+void cWaterSource::refreshUpgradeUi()
+{
+    refreshLook();
+    const std::int32_t level = getCurrentLevel();
+    const sGameState& state = *sGameState::instance();
+    const bool paused = isGamePaused();
+    m_upgrade.show(BuildingUpgrade::offer(level, m_levels, state.getFarmLevel(), state.getMoney(), paused), paused);
+    // The hose in hand: no upgrade until it is put back.
+    if (holdsHose())
+        m_upgrade.getButton()->hideWithTip();
+}
+
+void cWaterSource::onUpgradeClick(Engine::cButtonPrototype* /*button*/)
+{
+    cWaterSource* source = getInstance();
+    if (!source || isGamePaused() || isTutorialStepShowing() || isWatering())
+        return;
+    const std::int32_t level = source->getCurrentLevel();
+    sGameState& state = *sGameState::instance();
+    if (!BuildingUpgrade::buy(state, level, source->m_levels, false))
+        return;
+    // The pot leaves the farmer's hands: from now on he takes the hose.
+    if (state.getJobKind() == sGameState::kHoldsPot)
+        state.m_job_kind = 0;
+    source->setLevel(level + 1);
+}
+
+void cWaterSource::update()
+{
+    cFarmBuilding::update();
+    if (sGameState::instance()->getPersonMode() == sGameState::kModeWateringHose)
+    {
+        const float dt = Engine::iTime::getInstance() ? Engine::iTime::getInstance()->getFrameTime() : 0.0f;
+        setAnimPosition(getAnimPosition() + dt);
+    }
+    if (m_upgrade.getButton()->isVisible())
+        sGameState::instance()->m_new_marks[sGameState::kMarkWaterSourceUpgrade] = 0;
+}
+
+
+
+void cWaterSource::playUpgradeSound()
+{
+    playSceneSound(m_upgrade_sound);
+}
+
+void cWaterSource::playLoadPotSound()
+{
+    playSceneSound(m_load_pot_sound);
+}

@@ -1,0 +1,200 @@
+// The warehouse and the water source in the farm scene built from the shipped content: their levels,
+// the upgrade offer above them and a real click on it, the unloading animation and the pot.
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/cTextAnimButton.h"
+#include "engine/ui/cPicture.h"
+#include "engine/ui/cTextMoney.h"
+#include "game/controls/cPriceBaloon.h"
+#include "game/farm/cWareHouse.h"
+#include "game/farm/cWaterSource.h"
+#include "tests/engine/ui/ControlFixture.h"
+#include "tests/game/farm/FarmFixture.h"
+
+namespace
+{
+
+class FarmBuildings : public test::FarmTest
+{
+protected:
+    void SetUp() override
+    {
+        FarmTest::SetUp();
+        road.copyData("farm");
+    }
+
+    // Enough experience for every level the shipped files sell.
+    static void farmAtTopLevel(sGameState& state) { state.m_farm_experience = 100000000; }
+
+    static cWareHouse& warehouse() { return *cWareHouse::getInstance(); }
+    static cWaterSource& waterSource() { return *cWaterSource::getInstance(); }
+};
+
+TEST_F(FarmBuildings, TheFarmBuildsBothBuildingsAmongItsAreas)
+{
+    cFarm& scene = startFarm();
+    ASSERT_NE(cWareHouse::getInstance(), nullptr);
+    ASSERT_NE(cWaterSource::getInstance(), nullptr);
+    EXPECT_EQ(scene.findArea(cFarm::kWarehouseId), &warehouse());
+    EXPECT_EQ(scene.findArea(cFarm::kWaterSourceId), &waterSource());
+    EXPECT_EQ(iWareHouse::getInstance(), &warehouse());
+    EXPECT_EQ(warehouse().getLevelCount(), 5);
+    EXPECT_EQ(warehouse().getCurrentLevel(), 0);
+    EXPECT_EQ(warehouse().getCapacity(), 60);
+    EXPECT_TRUE(warehouse().hasMask()) << "clicks pass through the clear pixels";
+    EXPECT_EQ(waterSource().getLevelCount(), 3);
+}
+
+TEST_F(FarmBuildings, WarehouseStoresUpToItsLevelsCapacity)
+{
+    startFarm([](sGameState& state) { state.m_upgrade_limits[sGameState::kWarehouseLimit].second = 1; });
+    EXPECT_EQ(warehouse().getCapacity(), 150);
+    for (sProductState& product : state().m_products)
+        product.stock = 0;
+    EXPECT_EQ(warehouse().putProducts(3, 200), 150);
+    EXPECT_EQ(warehouse().getFreeSpace(), 0);
+    EXPECT_EQ(state().getFreeWarehouseSpace(), 0) << "the game state asks the same warehouse";
+}
+
+TEST_F(FarmBuildings, UpgradeOfferFollowsFarmLevelMoneyAndPause)
+{
+    startFarm();
+    cUpgradeWidgets& upgrade = warehouse().getUpgradeWidgets();
+    state().m_farm_experience = 0;
+    warehouse().refreshUpgradeUi();
+    EXPECT_FALSE(upgrade.getButton()->isVisible()) << "farm level too low";
+
+    state().m_farm_experience = 100000000;
+    state().setMoney(0, false);
+    warehouse().refreshUpgradeUi();
+    EXPECT_TRUE(upgrade.getButton()->isVisible());
+    EXPECT_FALSE(upgrade.getButton()->isEnabled()) << "money short";
+    EXPECT_TRUE(upgrade.getCostText()->isVisible());
+
+    state().setMoney(100000, false);
+    warehouse().refreshUpgradeUi();
+    EXPECT_TRUE(upgrade.getButton()->isEnabled());
+    game().setPause(true);
+    warehouse().refreshUpgradeUi();
+    EXPECT_FALSE(upgrade.getButton()->isEnabled()) << "paused";
+    game().setPause(false);
+
+    warehouse().setLevel(4, false);
+    EXPECT_FALSE(upgrade.getButton()->isVisible()) << "last level";
+    EXPECT_FALSE(upgrade.getCostText()->isVisible());
+    EXPECT_FALSE(upgrade.getBaloon()->isVisible());
+}
+
+TEST_F(FarmBuildings, AClickOnTheUpgradeButtonBuysTheNextLevel)
+{
+    startFarm(&farmAtTopLevel);
+    state().setMoney(100000, false);
+    warehouse().setLevel(3, false);
+    ASSERT_TRUE(warehouse().getUpgradeWidgets().getButton()->isEnabled());
+    const std::int32_t cost = warehouse().getLevelCost(4);
+
+    road.click(warehouse().getUpgradeWidgets().getButton());
+    EXPECT_EQ(warehouse().getCurrentLevel(), 4);
+    EXPECT_EQ(state().getMoney(), 100000 - cost);
+    EXPECT_EQ(state().m_award_stats[15].progress, 1);
+    EXPECT_EQ(state().m_award_stats[16].progress, 1) << "the top level";
+    EXPECT_EQ(warehouse().getCapacity(), 1000);
+}
+
+TEST_F(FarmBuildings, ASavedLevelOutsideTheRowsIsClampedWithAReport)
+{
+    uitest::ErrorLogCapture errors;
+    startFarm([](sGameState& state) {
+        state.m_upgrade_limits[sGameState::kWarehouseLimit].second = 9;
+        state.m_upgrade_limits[sGameState::kWaterSourceLimit].second = -1;
+    });
+    EXPECT_EQ(warehouse().getCurrentLevel(), 4);
+    EXPECT_EQ(warehouse().getCapacity(), 1000);
+    EXPECT_EQ(waterSource().getCurrentLevel(), 0);
+    EXPECT_TRUE(errors.mentions("The warehouse level 9 does not exist")) << errors.text();
+    EXPECT_EQ(state().m_upgrade_limits[sGameState::kWarehouseLimit].second, 4) << "mended once, not every frame";
+    EXPECT_EQ(state().m_upgrade_limits[sGameState::kWaterSourceLimit].second, 0);
+}
+
+TEST_F(FarmBuildings, TheUnloadingAnimationRunsForTheLevelsLookLength)
+{
+    startFarm();
+    warehouse().playGetAnimation();
+    EXPECT_TRUE(warehouse().isPlayingGetAnimation());
+    road.runSeconds(0.5f);
+    EXPECT_TRUE(warehouse().isPlayingGetAnimation()) << "Up0's animation lasts 0.8 s";
+    road.runSeconds(0.5f);
+    EXPECT_FALSE(warehouse().isPlayingGetAnimation());
+    EXPECT_FLOAT_EQ(warehouse().getAnimPosition(), 0.0f);
+}
+
+TEST_F(FarmBuildings, WaterSourcePotAndHoseFollowTheLevel)
+{
+    startFarm();
+    cWaterSource& source = waterSource();
+    EXPECT_TRUE(source.getPot()->isVisible()) << "the pot stands beside the well";
+    const float capacity = source.getPotCapacity();
+    const float pot_speed = source.getPotSpeed();
+    state().m_job_kind = sGameState::kHoldsPot;
+    source.refreshLook();
+    EXPECT_FALSE(source.getPot()->isVisible()) << "the farmer carries it";
+    state().m_job_kind = 0;
+
+    source.setLevel(2);
+    EXPECT_FALSE(source.getPot()->isVisible());
+    EXPECT_FLOAT_EQ(source.getPotCapacity(), capacity) << "the pot is the first level's at every level";
+    EXPECT_FLOAT_EQ(source.getPotSpeed(), pot_speed);
+    EXPECT_GT(source.getSpeed(), pot_speed) << "the hose pours at the current level's speed";
+}
+
+TEST_F(FarmBuildings, SetIdleChangesNothingAtTheFirstLevel)
+{
+    startFarm();
+    cWaterSource& source = waterSource();
+    source.setAnimPosition(0.25f);
+    source.setIdle(false);
+    EXPECT_FLOAT_EQ(source.getAnimPosition(), 0.25f);
+    source.setLevel(1);
+    source.setAnimPosition(0.25f);
+    source.setIdle(false);
+    EXPECT_FLOAT_EQ(source.getAnimPosition(), 0.0f) << "the work look starts from its beginning";
+}
+
+TEST_F(FarmBuildings, WaterSourceUpgradeHiddenWithTheHoseRefusedWhileWateringAndTakesThePot)
+{
+    startFarm(&farmAtTopLevel);
+    cWaterSource& source = waterSource();
+    state().setMoney(100000, false);
+    state().m_job_kind = sGameState::kHoldsHose;
+    source.refreshUpgradeUi();
+    EXPECT_FALSE(source.getUpgradeButton()->isVisible()) << "the hose in hand";
+
+    state().m_job_kind = sGameState::kHoldsPot;
+    state().m_person_mode = sGameState::kModeWateringHose - 1;
+    source.refreshUpgradeUi();
+    ASSERT_TRUE(source.getUpgradeButton()->isVisible());
+    road.click(source.getUpgradeButton());
+    EXPECT_EQ(source.getCurrentLevel(), 0) << "refused while watering";
+    EXPECT_EQ(state().getMoney(), 100000);
+
+    state().m_person_mode = sGameState::kModeIdle;
+    road.click(source.getUpgradeButton());
+    EXPECT_EQ(source.getCurrentLevel(), 1);
+    EXPECT_EQ(state().getJobKind(), 0) << "the pot is taken from the farmer";
+    EXPECT_EQ(state().getMoney(), 100000 - source.getLevelCost(1));
+}
+
+TEST_F(FarmBuildings, AClickOnAFreeBuildingQueuesAFarmerTask)
+{
+    startFarm();
+    // On the well's wall: the clear middle between its posts lets a click through.
+    road.clickAt(waterSource().getPosition() + Vector2(0.0f, 20.0f));
+    road.clickAt(warehouse().getPosition() + Vector2(0.0f, 30.0f));
+    ASSERT_EQ(state().m_tasks.size(), 2u);
+    EXPECT_EQ(state().m_tasks[0].target, cFarm::kWaterSourceId);
+    EXPECT_EQ(state().m_tasks[1].target, cFarm::kWarehouseId);
+    EXPECT_EQ(state().m_tasks[1].target_view, &warehouse());
+}
+
+} // namespace
