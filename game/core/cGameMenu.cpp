@@ -125,6 +125,20 @@ void cGameMenu::listenToKeys(bool listen)
     }
 }
 
+cGameMenu* cGameMenu::open()
+{
+    cGame* game = cGame::getInstance();
+    if (!game)
+        return nullptr;
+    cGameMenu* self = menu();
+    if (!self)
+        self = new cGameMenu(nullptr);
+    game->setPause(true);
+    self->fadeIn();
+    self->enable();
+    return self;
+}
+
 void cGameMenu::onContinue(Engine::cButtonPrototype*)
 {
     if (cGame* game = cGame::getInstance())

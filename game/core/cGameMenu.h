@@ -53,6 +53,10 @@ public:
     const Vector2& getPlace(int index) const { return m_places[std::size_t(index)]; }
     const std::wstring& getExitText() const { return m_exit_text; }
 
+    // What the HUD's menu button does: the game pauses and the menu (made when
+    // there is none yet) fades in and takes input. Null, doing nothing, without a game.
+    static cGameMenu* open();
+
     static void onContinue(Engine::cButtonPrototype* button);
     static void onRating(Engine::cButtonPrototype* button);
     static void onAwards(Engine::cButtonPrototype* button);

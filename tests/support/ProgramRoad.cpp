@@ -148,15 +148,8 @@ bool ProgramRoad::startGame()
 
 cGameMenu* ProgramRoad::openGameMenu()
 {
-    cGame* game = cGame::getInstance();
-    if (!game)
+    if (!cGameMenu::open())
         return nullptr;
-    cGameMenu* menu = cGameMenu::getInstance();
-    if (!menu)
-        menu = new cGameMenu(nullptr);
-    game->setPause(true);
-    menu->fadeIn();
-    menu->enable();
     return waitForScreen<cGameMenu>();
 }
 

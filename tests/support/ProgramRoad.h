@@ -90,8 +90,8 @@ public:
     static cMainMenu* createFirstPlayer(const std::wstring& name);
     // From the main menu: Start clicked, frames until the game is built; whether it was.
     bool startGame();
-    // What the HUD's menu button does: the game pauses and the in-game menu (made when there is none yet)
-    // fades in and takes input; the menu once it is up.
+    // What the HUD's menu button does (cGameMenu::open): the game pauses and the in-game menu fades in
+    // and takes input; the menu once it is up.
     static cGameMenu* openGameMenu();
     // Frames until the condition holds or the frame clock has moved the given seconds on; answers
     // the condition.
