@@ -7,9 +7,13 @@
 #include <cstdlib>
 
 #include "app/Program.h"
+#include "engine/ui/cTextAnimButton.h"
 #include "game/core/cGame.h"
 #include "game/core/cPreload.h"
 #include "game/core/sGameState.h"
+#include "game/progression/cAwardManager.h"
+#include "game/progression/cAwardPanel.h"
+#include "game/progression/cAwards.h"
 #include "game/progression/cGameplay.h"
 #include "game/progression/cTutorialManager.h"
 #include "game/progression/sLevelAvailableEvent.h"
@@ -33,6 +37,19 @@ protected:
     {
         shutdown();
         sGameState::instance()->reset(true);
+    }
+
+    // An award earned on the way stops the game while it is presented; the player answers it as the
+    // screens ask: OK on its congratulation panel, then Back once the picture rests in its button.
+    void answerAwardOnScreen()
+    {
+        cAwards* screen = cAwards::getInstance();
+        if (!screen || !screen->isVisible())
+            return;
+        if (cAwardPanel* panel = screen->getPanel())
+            road.click(panel->getOkButton());
+        else if (screen->isEnabled() && !cAwardManager::getInstance()->getFlyingAward())
+            road.click(screen->getReturnButton());
     }
 
     test::ProgramRoad road;
@@ -60,6 +77,7 @@ TEST_P(ScenarioPlay, TheFirstFifteenLevelsPlayThroughInOrder)
                 for (std::int32_t* flag : {&s.m_manufacture_flag, &s.m_building_shop_flag, &s.m_tools_flag})
                     if (*flag == 2)
                         *flag = 0;
+                answerAwardOnScreen();
                 return s.m_level_announced != 0;
             },
             120.0f));
@@ -86,7 +104,13 @@ TEST_P(ScenarioPlay, TheFirstFifteenLevelsPlayThroughInOrder)
                 else
                     game.countLevelProduct(task.product, task.count);
             }
-        ASSERT_TRUE(test::ProgramRoad::runUntil([&] { return s.m_level_announced == 0; }, 120.0f));
+        ASSERT_TRUE(test::ProgramRoad::runUntil(
+            [&]
+            {
+                answerAwardOnScreen();
+                return s.m_level_announced == 0;
+            },
+            120.0f));
 
         // Money, prices and demand came before the first level; the seed shop (level 2), production
         // (level 9) and the tool shop (level 12) open in order: 1 means not available yet.
