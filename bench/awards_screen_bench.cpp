@@ -17,8 +17,10 @@
 #include <sstream>
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "engine/kernel/cXML.h"
 #include "engine/kernel/cXMLTextParser.h"
+#include "bench/HeadlessEngine.h"
 #include "engine/kernel/iEngine.h"
 #include "engine/kernel/sEngineStartParams.h"
 #include "engine/ui/cView.h"
@@ -78,22 +80,13 @@ void BM_BuildAwardsScreen(benchmark::State& state)
 }
 BENCHMARK(BM_BuildAwardsScreen)->Unit(benchmark::kMicrosecond);
 
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    char user_template[] = "/tmp/awards_bench_XXXXXX";
-    const char* user = mkdtemp(user_template);
-    if (!user)
+    const std::string user = bench::makeTemporaryUserFolder("awards_bench");
+    if (user.empty())
         return 1;
-    setenv("XDG_DATA_HOME", user, 1);
     const std::string awards = fileBytes(AwardsFile::kName);
     const std::string tip = fileBytes(cAwardTip::kFile);
     if (awards.empty() || tip.empty())
@@ -102,12 +95,7 @@ int main(int argc, char** argv)
         return 1;
     }
     platform::FakeClock clock;
-    sEngineStartParams params;
-    params.window = new platform::ScriptedWindow;
-    params.data_folder = "../Data";
-    params.single_instance = 0;
-    params.no_sound = 1;
-    params.clock = &clock;
+    sEngineStartParams params = bench::headlessEngineParams(clock);
     Engine::iEngine* engine = Engine::createEngine(&params);
     // The first opening reads the files and pictures into the cache.
     buildScreen();
@@ -123,12 +111,12 @@ int main(int argc, char** argv)
     double build = 1e30;
     for (int run = 0; run < 100; ++run)
     {
-        auto start = Clock::now();
+        auto start = bench::Clock::now();
         benchmark::DoNotOptimize(parseBoth(awards, tip));
-        parse = std::min(parse, secondsSince(start));
-        start = Clock::now();
+        parse = std::min(parse, bench::secondsSince(start));
+        start = bench::Clock::now();
         buildScreen();
-        build = std::min(build, secondsSince(start));
+        build = std::min(build, bench::secondsSince(start));
     }
     std::printf("awards screen: XML reader %.3f ms, screen %.3f ms: ratio %.1f (goal: screen under 2 ms)\n",
                 parse * 1e3, build * 1e3, build / parse);

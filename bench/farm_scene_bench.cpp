@@ -20,6 +20,8 @@
 #include <sstream>
 #include <string>
 
+#include "bench/BenchSupport.h"
+#include "bench/HeadlessEngine.h"
 #include "engine/kernel/iEngine.h"
 #include "engine/kernel/sEngineStartParams.h"
 #include "engine/ui/cView.h"
@@ -152,29 +154,15 @@ void BM_PlotGrowth(benchmark::State& state)
 }
 BENCHMARK(BM_PlotGrowth);
 
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    char user_template[] = "/tmp/farm_bench_XXXXXX";
-    const char* user = mkdtemp(user_template);
-    if (!user)
+    const std::string user = bench::makeTemporaryUserFolder("farm_bench");
+    if (user.empty())
         return 1;
-    setenv("XDG_DATA_HOME", user, 1);
     platform::FakeClock clock;
-    sEngineStartParams params;
-    params.window = new platform::ScriptedWindow;
-    params.data_folder = "../Data";
-    params.single_instance = 0;
-    params.no_sound = 1;
-    params.clock = &clock;
+    sEngineStartParams params = bench::headlessEngineParams(clock);
     Engine::iEngine* engine = Engine::createEngine(&params);
     sGameState::instance()->reset(true);
     // The game object reads its tables and builds the farm once, which caches the layouts and pictures.
@@ -193,12 +181,12 @@ int main(int argc, char** argv)
     double build = 1e30;
     for (int run = 0; run < 100; ++run)
     {
-        auto start = Clock::now();
+        auto start = bench::Clock::now();
         benchmark::DoNotOptimize(parseLayouts());
-        raw = std::min(raw, secondsSince(start));
-        start = Clock::now();
+        raw = std::min(raw, bench::secondsSince(start));
+        start = bench::Clock::now();
         rebuildFarm();
-        build = std::min(build, secondsSince(start));
+        build = std::min(build, bench::secondsSince(start));
     }
     std::printf("farm scene   raw expat %.3f ms, scene %.3f ms: ratio %.1f (goal: scene under 2 ms)\n",
                 raw * 1e3, build * 1e3, build / raw);
@@ -208,12 +196,12 @@ int main(int argc, char** argv)
     double growth = 1e30;
     for (int run = 0; run < 2000; ++run)
     {
-        auto start = Clock::now();
+        auto start = bench::Clock::now();
         plainLoop(kFrame);
-        plain = std::min(plain, secondsSince(start));
-        start = Clock::now();
+        plain = std::min(plain, bench::secondsSince(start));
+        start = bench::Clock::now();
         runPlotGrowth(*game, kFrame);
-        growth = std::min(growth, secondsSince(start));
+        growth = std::min(growth, bench::secondsSince(start));
     }
     std::printf("plot growth  plain loop %.3f us, growth step %.3f us: ratio %.1f (goal: step under 5 us)\n",
                 plain * 1e6, growth * 1e6, growth / plain);

@@ -19,7 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "bench/ExpatBaseline.h"
+#include "bench/HeadlessEngine.h"
 #include "engine/kernel/iEngine.h"
 #include "engine/kernel/sEngineStartParams.h"
 #include "engine/ui/cView.h"
@@ -94,30 +96,15 @@ void BM_BuildScreen(benchmark::State& state)
 }
 BENCHMARK(BM_BuildScreen)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // The engine's user folder goes to a temporary folder; the data folder is the build's.
-    char user_template[] = "/tmp/menu_bench_XXXXXX";
-    const char* user = mkdtemp(user_template);
-    if (!user)
+    const std::string user = bench::makeTemporaryUserFolder("menu_bench");
+    if (user.empty())
         return 1;
-    setenv("XDG_DATA_HOME", user, 1);
     platform::FakeClock clock;
-    sEngineStartParams params;
-    params.window = new platform::ScriptedWindow;
-    params.data_folder = "../Data";
-    params.single_instance = 0;
-    params.no_sound = 1;
-    params.clock = &clock;
+    sEngineStartParams params = bench::headlessEngineParams(clock);
     for (const sScreen& screen : screens())
         if (fileBytes(screen.layout).empty())
         {
@@ -143,12 +130,12 @@ int main(int argc, char** argv)
         double build = 1e30;
         for (int run = 0; run < 200; ++run)
         {
-            auto start = Clock::now();
+            auto start = bench::Clock::now();
             benchmark::DoNotOptimize(rawExpat(text));
-            raw = std::min(raw, secondsSince(start));
-            start = Clock::now();
+            raw = std::min(raw, bench::secondsSince(start));
+            start = bench::Clock::now();
             buildScreen(screen);
-            build = std::min(build, secondsSince(start));
+            build = std::min(build, bench::secondsSince(start));
         }
         std::printf("%-13s raw expat %.3f ms, screen %.3f ms: ratio %.1f (goal: screen under 2 ms)\n",
                     screen.name, raw * 1e3, build * 1e3, build / raw);

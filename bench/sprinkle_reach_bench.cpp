@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "game/farm/SprinkleReach.h"
 
 namespace
@@ -77,13 +78,6 @@ void BM_SprinklerSetDown(benchmark::State& state)
 }
 BENCHMARK(BM_SprinklerSetDown);
 
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -101,12 +95,12 @@ int main(int argc, char** argv)
     double set_down = 1e30;
     for (int run = 0; run < 5000; ++run)
     {
-        auto start = Clock::now();
+        auto start = bench::Clock::now();
         benchmark::DoNotOptimize(oneSprinkler(reached));
-        one = std::min(one, secondsSince(start));
-        start = Clock::now();
+        one = std::min(one, bench::secondsSince(start));
+        start = bench::Clock::now();
         benchmark::DoNotOptimize(setDown(sprinkled));
-        set_down = std::min(set_down, secondsSince(start));
+        set_down = std::min(set_down, bench::secondsSince(start));
     }
     std::printf("sprinkler set-down  one square %.3f us, set-down %.3f us: ratio %.1f (goal: set-down under 20 us)\n",
                 one * 1e6, set_down * 1e6, set_down / std::max(one, 1e-9));
