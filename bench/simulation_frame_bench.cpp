@@ -23,6 +23,7 @@
 #include "game/core/sGameState.h"
 #include "game/economy/iManufacture.h"
 #include "game/economy/iMarket.h"
+#include "game/farm/cFarm.h"
 #include "game/farm/iFarm.h"
 #include "game/farm/iWareHouse.h"
 
@@ -289,11 +290,13 @@ int main(int argc, char** argv)
     Engine::cResourceManager resources;
     Engine::cConstants constants("sys/constants.xml");
 
+    g_game = new cGame;
+    // The game's own farm scene (with its warehouse) gives way to the doubles.
+    delete cFarm::getInstance();
     GridMarket market;
     IdleManufacture manufacture;
     IdleFarm farm;
     RoomyWareHouse warehouse;
-    g_game = new cGame;
     seedGameRandom(7);
     fillBusyGame(market);
     // Ten seconds of play spread the customers over the square and the counters.
