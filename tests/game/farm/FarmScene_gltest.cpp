@@ -2,48 +2,29 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/devices/graphics/PictureSupport.h"
-#include "engine/devices/graphics/cFont.h"
-#include "engine/devices/graphics/cGraphics.h"
-#include "engine/kernel/cLogic.h"
-#include "engine/kernel/cResourceManager.h"
-#include "engine/kernel/cTimer.h"
 #include "engine/ui/cView.h"
 #include "game/core/sGameState.h"
 #include "game/farm/cFarm.h"
 #include "game/farm/cFarmField.h"
 #include "game/farm/cWareHouse.h"
 #include "game/farm/cWaterSource.h"
-#include "platform/FakeClock.h"
-#include "tests/support/FakeConstants.h"
-#include "tests/support/FakeFileManager.h"
-#include "tests/support/FakeSettings.h"
-#include "tests/support/GlTestWindow.h"
+#include "tests/support/GlScreenFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace
 {
 
 // The shipped farm scene drawn by OpenGL: its background, plots in every look and the stage to buy.
-class FarmOnScreen : public ::testing::Test
+class FarmOnScreen : public test::GlScreenTest
 {
 protected:
     void SetUp() override
     {
-        params.window = &test::glTestWindow();
-        graphics = std::make_unique<Engine::cGraphics>(params);
-        ASSERT_STREQ(graphics->getDevice().name(), "opengl");
-        resources = std::make_unique<Engine::cResourceManager>();
-        Engine::installPictureSupport(graphics.get(), resources.get());
-        Engine::cFont::registerLoader(*resources);
-        timer = std::make_unique<Engine::cTimer>(clock);
-        logic = std::make_unique<Engine::cLogic>();
+        test::GlScreenTest::SetUp();
         const std::filesystem::path data = FARM_DATA_DIR;
         std::vector<std::string> names{"GameUI/farm.xml", "AAreas/FarmField.xml", "GameUI/FarmFieldTip.xml",
                                        "fonts/normal.fnt", "fonts/normal.png"};
@@ -60,47 +41,15 @@ protected:
     {
         delete cFarm::getInstance();
         Engine::cView::deleteQueued();
-        logic.reset();
-        timer.reset();
-        resources.reset();
-        graphics.reset();
+        test::GlScreenTest::TearDown();
         sGameState::instance()->reset(true);
     }
 
-    void frame()
-    {
-        clock.advance(50);
-        timer->setFrameDue(true);
-        logic->frame();
-    }
-
-    std::array<int, 3> pixel(const Vector2& at)
-    {
-        std::vector<std::uint8_t> rgba;
-        EXPECT_TRUE(graphics->getDevice().readPixels(0, 0, 800, 600, rgba));
-        if (rgba.size() < std::size_t(800) * 600 * 4)
-            return {-1, -1, -1};
-        const std::uint8_t* p = &rgba[(std::size_t(at.y) * 800 + std::size_t(at.x)) * 4];
-        return {p[0], p[1], p[2]};
-    }
+    std::array<int, 3> pixel(const Vector2& at) { return test::GlScreenTest::pixel(int(at.x), int(at.y)); }
     void expectColour(const Vector2& at, std::uint32_t rgb, const std::string& what)
     {
-        const std::array<int, 3> seen = pixel(at);
-        const std::array<int, 3> wanted{int(rgb >> 16), int((rgb >> 8) & 0xFF), int(rgb & 0xFF)};
-        for (int c = 0; c < 3; ++c)
-            EXPECT_LE(std::abs(seen[c] - wanted[c]), 4)
-                << what << " channel " << c << ": " << seen[c] << " instead of " << wanted[c];
+        test::GlScreenTest::expectColour(int(at.x), int(at.y), rgb, what.c_str(), 4);
     }
-
-    test::FakeConstants constants;
-    test::FakeSettings settings;
-    test::FakeFileManager files;
-    sEngineStartParams params;
-    platform::FakeClock clock;
-    std::unique_ptr<Engine::cGraphics> graphics;
-    std::unique_ptr<Engine::cResourceManager> resources;
-    std::unique_ptr<Engine::cTimer> timer;
-    std::unique_ptr<Engine::cLogic> logic;
 };
 
 TEST_F(FarmOnScreen, ShowsThePlotsInTheirLooksAndTheStageToBuy)
