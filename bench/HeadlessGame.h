@@ -1,14 +1,16 @@
 #pragma once
 
-// A game for the benchmarks of game screens: an engine without a display or sound over the build's
-// data folder, its user folder in a fresh temporary folder, and the game object built on it without a
+// A game for the benchmarks of game screens: an engine without a display or sound device (its sounds
+// are still read) over the build's data folder, its user folder in a fresh temporary folder, and the game object built on it without a
 // player profile (nothing is loaded or saved). Ended, and the folder removed, in reverse.
 
 #include <filesystem>
 #include <string>
 
 #include "bench/HeadlessEngine.h"
+#include "engine/devices/cSound.h"
 #include "engine/kernel/iEngine.h"
+#include "engine/kernel/iResourceManager.h"
 #include "engine/ui/cView.h"
 #include "game/core/cGame.h"
 #include "game/core/sGameState.h"
@@ -26,6 +28,9 @@ public:
             return;
         m_params = headlessEngineParams(m_clock);
         m_engine = Engine::createEngine(&m_params);
+        // Without a sound device the scenes still read their sounds, as the game does with one.
+        if (Engine::iResourceManager* resources = Engine::iResourceManager::getInstance())
+            Engine::cSound::registerLoader(*resources);
         sGameState::instance()->reset(true);
         m_game = new cGame;
     }
