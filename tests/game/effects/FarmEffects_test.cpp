@@ -41,17 +41,25 @@ protected:
 TEST_F(FarmEffects, ACropReachingAStageSparklesUntilThePlotDeletesItsSparkles)
 {
     cFarm& scene = startFarm();
+    // Wheat (crop 1) a moment before the end of its first stage (40 s in the shipped Game.xml).
+    const int index = firstPlotOfStage(0);
+    sFieldState& record = state().m_fields[static_cast<std::size_t>(index)];
+    record.crop = 1;
+    record.state = 0;
+    record.water = 50.0f;
+    record.fertiliser = 50.0f;
+    record.water_use = 0.5f;
+    record.fertiliser_use = 0.1f;
+    record.stage_timer = 39.95f;
     ASSERT_NE(scene.getGrowEffect(), nullptr);
     EXPECT_FALSE(scene.getGrowEffect()->isEmitting()) << "the prototype never runs";
+    cFarmField& field = plot(index);
+    ASSERT_TRUE(field.isOwned());
     const std::size_t before = liveViews();
-    cFarmField& field = plot(firstPlotOfStage(0));
-    field.record().crop = 1;
-    field.record().state = 2;
-    field.startGrowEffect();
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return field.getGrowEffect() != nullptr; }, 2.0f));
     cGrowEffect* sparkles = field.getGrowEffect();
-    ASSERT_NE(sparkles, nullptr);
     EXPECT_EQ(sparkles->getProduct(), 1);
-    EXPECT_EQ(sparkles->getStage(), 1) << "the stage reached, counted from 0";
+    EXPECT_EQ(sparkles->getStage(), 0) << "the stage reached, counted from 0";
     field.startGrowEffect();
     EXPECT_EQ(field.getGrowEffect(), sparkles) << "one burst at a time";
     ProgramRoad::runSeconds(0.5f);

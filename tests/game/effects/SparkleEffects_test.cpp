@@ -205,6 +205,19 @@ TEST_F(SparkleEffects, NewItemEmittersStandEvenlyRoundTheBorderAndTheEffectEndsI
     auto* effect = new cNewControlEffect(root, RectF(0.0f, 0.0f, 100.0f, 40.0f), 7.0f, "effects/upavail.xml");
     ASSERT_EQ(effect->getEmitters().size(), 4u);
     const auto& points = effect->getEmitterPoints();
+    // Distances along the border (clockwise from the top-left corner) are a quarter of it apart.
+    auto along = [](const Vector2& p)
+    {
+        if (p.y == 0.0f)
+            return p.x;
+        if (p.x == 100.0f)
+            return 100.0f + p.y;
+        if (p.y == 40.0f)
+            return 140.0f + (100.0f - p.x);
+        return 240.0f + (40.0f - p.y);
+    };
+    for (std::size_t i = 1; i < points.size(); ++i)
+        EXPECT_NEAR(std::fmod(along(points[i]) - along(points[i - 1]) + 280.0f, 280.0f), 70.0f, 1e-3f);
     float farthest = 0.0f;
     for (const Vector2& p : points)
     {
