@@ -102,6 +102,8 @@ cFarmField::cFarmField(int index, Engine::cView* parent, int purchase_number)
 
 cFarmField::~cFarmField()
 {
+    // The sparkles stand beside the plot, not under it: they go with it.
+    dropGrowEffect();
     releaseSceneSound(m_death_sound);
     releaseSceneSound(m_ready_sound);
 }
