@@ -887,6 +887,7 @@ void cFarm::applyPause(bool paused)
         pauseWorkSound();
     else
         resumeWorkSound();
+    setHoseFrozen(paused);
     applyPauseToShopButtons(paused);
     if (paused)
         m_fields_buy_button->disable();

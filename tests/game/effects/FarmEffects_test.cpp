@@ -84,6 +84,13 @@ TEST_F(FarmEffects, TheHoseJetRunsWhileHosingAndItsDropsLandAfterItStops)
     EXPECT_EQ(hose->getNozzlePoint(), Vector2(100.0f, 300.0f));
     scene.updateHoseEffect(Vector2(95.0f, 310.0f), Vector2(105.0f, 310.0f), 1.0f);
     EXPECT_EQ(hose->getTargetPoint(), Vector2(300.0f, 260.0f)) << "the target stays";
+    game().setPause(true);
+    const std::size_t held = hose->getParticleCount();
+    ProgramRoad::runSeconds(0.5f);
+    EXPECT_EQ(hose->getParticleCount(), held) << "the pause holds the jet still";
+    EXPECT_FALSE(cWaterSource::getInstance()->isEnabled());
+    game().setPause(false);
+    EXPECT_TRUE(cWaterSource::getInstance()->isEnabled());
     scene.stopHoseEffect();
     ProgramRoad::frame();
     EXPECT_GT(hose->getParticleCount(), 0u) << "drops in the air fly on";
