@@ -2,28 +2,44 @@
 
 #include <string>
 
-#include "engine/kernel/Vector2.h"
-#include "engine/ui/cView.h"
+#include "game/effects/cHoseWaterParticle.h"
+#include "game/effects/cParticleEffect.h"
 
-// The water jet of the hose, aimed from the nozzle at a target. This least form draws nothing; it
-// keeps only whether it emits.
-class cHoseEffect : public Engine::cView
+// The hose's jet: every drop leaves the nozzle along the hose (rear point to nozzle) at a random speed
+// from "Speed" (min, max) and carries the constant acceleration that lands it on a random point of the
+// circle of "DistortionRadius" round the target when its flight time ends (the straight distance at
+// the launch speed). Each update emits twice, so the jet throws twice "Frequency" drops a second. The
+// farm owns one, starts and stops it; it never deletes itself.
+//
+// No drop is made when the nozzle is on its aim, the rear point is on the nozzle (no direction) or the
+// drawn speed is 0 or below: the flight would have no finite time.
+class cHoseEffect : public cParticleEffect<cHoseWaterParticle>
 {
 public:
-    cHoseEffect(Engine::cView* parent, const std::string& /*file_name*/) : Engine::cView(parent) {}
+    static constexpr const char* kFile = "Effects/HoseEffect.xml";
 
-    // Emits for the seconds given (0: without end).
-    void start(float /*seconds*/) { m_emitting = true; }
-    void stopEmitting() { m_emitting = false; }
-    void resumeEmitting() { m_emitting = true; }
-    bool isEmitting() const { return m_emitting; }
-    void clearParticles() {}
-    void setFloatParameter(float /*value*/) {}
-    void setPosition(const Vector2& /*point*/) {}
-    void setNozzleBase(const Vector2& /*point*/) {}
-    void setNozzleTip(const Vector2& /*point*/) {}
-    void setTarget(const Vector2& /*point*/) {}
+    cHoseEffect(Engine::cView* parent, const std::string& file_name);
+    cHoseEffect(const cHoseEffect& other);
+
+    cHoseWaterParticle* createParticle() override;
+    void update() override;
+
+    void setRearPoint(const Vector2& point) { m_rearPoint = point; }
+    void setNozzlePoint(const Vector2& point) { m_nozzlePoint = point; }
+    void setTargetPoint(const Vector2& point) { m_targetPoint = point; }
+    const Vector2& getRearPoint() const { return m_rearPoint; }
+    const Vector2& getNozzlePoint() const { return m_nozzlePoint; }
+    const Vector2& getTargetPoint() const { return m_targetPoint; }
+    const Vector2& getSpeedRange() const { return m_speedRange; }
+    float getDistortionRadius() const { return m_distortionRadius; }
+
+protected:
+    void loadEffectKeys(const Engine::iXML& node) override;
 
 private:
-    bool m_emitting = false;
+    Vector2 m_speedRange{300.0f, 360.0f};
+    float m_distortionRadius = 8.0f;
+    Vector2 m_rearPoint;
+    Vector2 m_nozzlePoint;
+    Vector2 m_targetPoint;
 };

@@ -2,23 +2,31 @@
 
 #include <string>
 
-#include "engine/kernel/Vector2.h"
-#include "engine/ui/cView.h"
+#include "game/effects/cParticleEffect.h"
+#include "game/effects/cWaterParticle.h"
 
-// The sprinkler's water. This least form draws nothing; it keeps only whether it emits.
-class cSprinkleEffect : public Engine::cView
+// The sprinkler's spray: drops thrown from the effect's position with the prototype's velocity turned
+// by a random angle within "RandAngle" degrees, each living a random time from "LiveTime" (min, max
+// seconds). Owned and started by its sprinkler; it never deletes itself. It is also the emitter of the
+// new-item sparkles (cNewControlEffect).
+class cSprinkleEffect : public cParticleEffect<cWaterParticle>
 {
 public:
-    cSprinkleEffect(Engine::cView* parent, const std::string& /*file_name*/) : Engine::cView(parent) {}
+    static constexpr const char* kFile = "Effects/SprinkleEffect.xml";
 
-    // Emits for the seconds given (0: without end).
-    void start(float /*seconds*/) { m_emitting = true; }
-    void stopEmitting() { m_emitting = false; }
-    void resumeEmitting() { m_emitting = true; }
-    bool isEmitting() const { return m_emitting; }
-    void setPosition(const Vector2& /*point*/) {}
-    void setDeep(float /*depth*/) {}
+    cSprinkleEffect(Engine::cView* parent, const std::string& file_name);
+    // The effect copy with the source's life range and spread.
+    cSprinkleEffect(const cSprinkleEffect& other);
+
+    cWaterParticle* createParticle() override;
+
+    const Vector2& getLiveTime() const { return m_liveTime; }
+    float getRandAngle() const { return m_randAngle; }
+
+protected:
+    void loadEffectKeys(const Engine::iXML& node) override;
 
 private:
-    bool m_emitting = false;
+    Vector2 m_liveTime{1.0f, 1.0f};
+    float m_randAngle = 0.0f;
 };

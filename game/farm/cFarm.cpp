@@ -21,6 +21,10 @@
 #include "game/core/LayoutFile.h"
 #include "game/core/cGame.h"
 #include "game/core/sGameState.h"
+#include "game/effects/cFlyEffect.h"
+#include "game/effects/cGrowEffect.h"
+#include "game/effects/cHoseEffect.h"
+#include "game/effects/cNewControlEffect.h"
 #include "game/farm/DraggedInstrument.h"
 #include "game/farm/SceneSound.h"
 #include "game/farm/cActionArea.h"
@@ -33,9 +37,6 @@
 #include "game/farm/cSprinkle.h"
 #include "game/farm/cOverlayPicture.h"
 #include "game/farm/LoadedObjectRecords.h"
-#include "game/effects/cGrowEffect.h"
-#include "game/effects/cHoseEffect.h"
-#include "game/effects/cNewControlEffect.h"
 #include "game/farm/BuildingUpgrade.h"
 #include "game/farm/cUpgradeWidgets.h"
 #include "game/farm/cWareHouse.h"
@@ -64,13 +65,11 @@ const Vector2 kSeedPlacePoint(100.0f, 300.0f);
 // The lighter lies just under the crop, a little below the plot's centre.
 const Vector2 kLighterOffset(0.0f, 10.0f);
 constexpr float kLighterDepthStep = 0.2f;
-// The hose's jet rests aimed at this point until the farmer takes it.
-const Vector2 kHoseRestTarget(250.0f, 250.0f);
-// Sparkles lie just in front of their control.
-constexpr float kSparkleDepthStep = 0.01f;
 // The right click acts only on the 800 x 600 screen.
 constexpr float kScreenWidth = 800.0f;
 constexpr float kScreenHeight = 600.0f;
+// Where the idle hose's jet would aim.
+const Vector2 kIdleHoseTarget(250.0f, 250.0f);
 
 const wchar_t* const kWorkSoundKeys[cFarm::kWorkSoundCount] = {
     L"WorkShovelSound", L"WorkTraktorSound", L"WorkWaterPotSound",    L"WorkHoseSound",
@@ -142,16 +141,12 @@ cFarm::cFarm(Engine::cView* parent) : Engine::cMovableBack(parent)
     refreshFieldOffer();
     createLoadedObjects();
     linkTaskMarks();
-    m_hose_effect = new cHoseEffect(getBackPicture(), kHoseEffectFile);
-    m_hose_effect->start(0.0f);
-    m_hose_effect->setPosition(Vector2());
-    m_hose_effect->setTarget(kHoseRestTarget);
-    m_hose_effect->stopEmitting();
 
     m_seed_buy_button->setClickCallback(&cFarm::onSeedBuyClick);
     m_instrument_buy_button->setClickCallback(&cFarm::onInstrumentBuyClick);
     m_fields_buy_button->setClickCallback(&cFarm::onFieldBuyClick);
     new cFieldTip(this);
+    createEffects();
 
     if (isTutorialOn())
     {
@@ -165,8 +160,6 @@ cFarm::cFarm(Engine::cView* parent) : Engine::cMovableBack(parent)
         else
             showButtonWithCaption(m_instrument_buy_button, m_instrument_text);
     }
-    m_grow_effect = new cGrowEffect(getBackPicture(), kGrowEffectFile);
-    m_grow_effect->stopEmitting();
     m_water_sign_countdown = kWaterSignLessonDelay;
 }
 
@@ -419,33 +412,47 @@ void cFarm::onHide()
 void cFarm::onDisable()
 {
     Engine::cMovableBack::onDisable();
+    if (m_hose_effect)
+        m_hose_effect->clearParticles();
     m_field_lighter->hide();
     m_input_flag = false;
     if (cFieldTip* tip = cFieldTip::getInstance())
         tip->hide();
-    if (m_hose_effect)
-        m_hose_effect->clearParticles();
 }
 
 // ---- effects ----------------------------------------------------------------------------------------
 
-void cFarm::startHoseEffect(const Vector2& nozzle_base, const Vector2& nozzle_tip, const Vector2& target, float value)
+void cFarm::createEffects()
 {
-    m_hose_effect->setFloatParameter(value);
+    // A missing or damaged effect file leaves its effect inert (reported), never the farm unbuilt.
+    m_grow_effect = new cGrowEffect(getBackPicture(), cGrowEffect::kFile);
+    m_grow_effect->stopEmitting();
+    m_grow_effect->disable();
+    m_hose_effect = new cHoseEffect(getBackPicture(), cHoseEffect::kFile);
+    m_hose_effect->start(0.0f);
+    m_hose_effect->setPosition(Vector2());
+    m_hose_effect->setTargetPoint(kIdleHoseTarget);
+    m_hose_effect->stopEmitting();
+    if (!cFlyEffect::getInstance())
+        new cFlyEffect(this);
+}
+
+void cFarm::startHoseEffect(const Vector2& nozzle_base, const Vector2& nozzle_tip, const Vector2& target,
+                            float /*value*/)
+{
     m_hose_effect->start(0.0f);
     m_hose_effect->setPosition(nozzle_tip);
-    m_hose_effect->setNozzleBase(nozzle_base);
-    m_hose_effect->setNozzleTip(nozzle_tip);
-    m_hose_effect->setTarget(target);
+    m_hose_effect->setRearPoint(nozzle_base);
+    m_hose_effect->setNozzlePoint(nozzle_tip);
+    m_hose_effect->setTargetPoint(target);
     m_hose_effect->resumeEmitting();
 }
 
-void cFarm::updateHoseEffect(const Vector2& nozzle_base, const Vector2& nozzle_tip, float value)
+void cFarm::updateHoseEffect(const Vector2& nozzle_base, const Vector2& nozzle_tip, float /*value*/)
 {
-    m_hose_effect->setFloatParameter(value);
     m_hose_effect->setPosition(nozzle_tip);
-    m_hose_effect->setNozzleBase(nozzle_base);
-    m_hose_effect->setNozzleTip(nozzle_tip);
+    m_hose_effect->setRearPoint(nozzle_base);
+    m_hose_effect->setNozzlePoint(nozzle_tip);
 }
 
 void cFarm::stopHoseEffect()
@@ -459,23 +466,17 @@ void cFarm::setHoseFrozen(bool frozen)
     if (frozen)
     {
         m_hose_effect->disable();
+        m_hose_effect->absoluteDisable();
         if (source)
             source->disable();
     }
     else
     {
         m_hose_effect->enable();
+        m_hose_effect->absoluteEnable();
         if (source)
             source->enable();
     }
-}
-
-void cFarm::sparkleOver(const Engine::cControl& control)
-{
-    const Vector2 half = control.getSize() * 0.5f;
-    const Vector2 centre = control.getPosition();
-    const RectF rect{centre.x - half.x, centre.y - half.y, centre.x + half.x, centre.y + half.y};
-    new cNewControlEffect(this, rect, control.getDeep() + kSparkleDepthStep, kNewControlEffectFile);
 }
 
 // ---- areas ------------------------------------------------------------------------------------------
@@ -872,7 +873,7 @@ void cFarm::refreshAnnouncements()
         if (announce && tutorial && !cTutorialManager::isStepDone(kSeedShopStep))
         {
             showButtonWithCaption(m_seed_buy_button, m_seed_text);
-            sparkleOver(*m_seed_buy_button);
+            sparkleOverControl(this, *m_seed_buy_button);
         }
         m_seed_buy_button->setActive(announce);
     }
@@ -888,7 +889,7 @@ void cFarm::refreshAnnouncements()
             !m_instrument_buy_button->isShown())
         {
             showButtonWithCaption(m_instrument_buy_button, m_instrument_text);
-            sparkleOver(*m_instrument_buy_button);
+            sparkleOverControl(this, *m_instrument_buy_button);
         }
         m_instrument_buy_button->setActive(announce);
     }
@@ -897,24 +898,23 @@ void cFarm::refreshAnnouncements()
                            anyMark(sGameState::kMarkSpades, 3);
     m_instrument_buy_button->setSkin(tool_mark ? 1 : 0);
 
-    // Newly offered upgrades sparkle once; their marks are seen now.
-    const std::pair<std::size_t, Engine::cControl*> upgrades[] = {
-        {sGameState::kMarkWarehouseUpgrade,
-         cWareHouse::getInstance() ? cWareHouse::getInstance()->getUpgradeWidgets().getButton() : nullptr},
-        {sGameState::kMarkWaterSourceUpgrade,
-         cWaterSource::getInstance() ? cWaterSource::getInstance()->getUpgradeButton() : nullptr},
-        {sGameState::kMarkFieldOffer, m_fields_buy_button}};
-    for (const auto& [mark, control] : upgrades)
+    // The upgrades newly offered sparkle once; the marks are seen now.
+    auto sparkleOnMark = [this, &state](std::size_t mark, const Engine::cControl* control)
     {
         if (!state.m_new_marks[mark])
-            continue;
+            return;
         state.m_new_marks[mark] = 0;
         if (control)
-            sparkleOver(*control);
-    }
-    if (cWareHouse* warehouse = cWareHouse::getInstance())
+            sparkleOverControl(this, *control);
+    };
+    cWareHouse* warehouse = cWareHouse::getInstance();
+    cWaterSource* source = cWaterSource::getInstance();
+    sparkleOnMark(sGameState::kMarkWarehouseUpgrade, warehouse ? warehouse->getUpgradeWidgets().getButton() : nullptr);
+    sparkleOnMark(sGameState::kMarkWaterSourceUpgrade, source ? source->getUpgradeButton() : nullptr);
+    sparkleOnMark(sGameState::kMarkFieldOffer, m_fields_buy_button);
+    if (warehouse)
         warehouse->refreshUpgradeUi();
-    if (cWaterSource* source = cWaterSource::getInstance())
+    if (source)
         source->refreshUpgradeUi();
     refreshFieldOffer();
     applyPauseToShopButtons(paused);
@@ -943,6 +943,7 @@ void cFarm::applyPause(bool paused)
         pauseWorkSound();
     else
         resumeWorkSound();
+    setHoseFrozen(paused);
     applyPauseToShopButtons(paused);
     if (paused)
         m_fields_buy_button->disable();

@@ -11,6 +11,7 @@
 #include "engine/ui/ResourceReport.h"
 #include "engine/ui/cPicture.h"
 #include "game/core/cGame.h"
+#include "game/core/ViewDeletion.h"
 #include "game/core/sGameState.h"
 #include "game/effects/cGrowEffect.h"
 #include "game/farm/DraggedInstrument.h"
@@ -25,12 +26,11 @@
 namespace
 {
 
-// The sparkles rise just in front of the crop.
-constexpr float kGrowEffectDepthStep = 10.0f;
-
 // Tutorial steps a plot brings up: the fertiliser sign and the water sign.
 constexpr int kFertiliserLessonStep = 53;
 constexpr int kWaterLessonStep = 54;
+// The growth sparkles circle just in front of the crop.
+constexpr float kGrowEffectDepth = 10.0f;
 
 float frameTime()
 {
@@ -134,6 +134,8 @@ std::shared_ptr<const cFarmField::sLooks> cFarmField::sharedLooks(const Engine::
 
 cFarmField::~cFarmField()
 {
+    // The sparkles stand beside the plot, not under it: they go with it.
+    dropGrowEffect();
     releaseSceneSound(m_death_sound);
     releaseSceneSound(m_ready_sound);
 }
@@ -222,31 +224,22 @@ void cFarmField::startGrowEffect()
     const cGrowEffect* prototype = farm ? farm->getGrowEffect() : nullptr;
     if (m_grow_effect || !prototype)
         return;
-    const sFieldState& field = record();
     m_grow_effect = new cGrowEffect(*prototype);
     m_grow_effect->setParent(prototype->getParent());
-    m_grow_effect->setCrop(field.crop);
-    m_grow_effect->setStage(field.state - 1);
-    m_grow_effect->setPoint(getPosition().x, getPosition().y, m_product_picture->getDeep() + kGrowEffectDepthStep);
+    m_grow_effect->show();
+    m_grow_effect->enable();
+    const sFieldState& field = record();
+    m_grow_effect->setup(field.crop, field.state - 1,
+                         Vector3(getPosition().x, getPosition().y, m_product_picture->getDeep() + kGrowEffectDepth));
     m_grow_effect->start(0.0f);
 }
 
-void cFarmField::removeFinishedGrowEffect()
+void cFarmField::dropGrowEffect()
 {
     if (!m_grow_effect)
         return;
-    // The farm may have taken its effects with it.
-    if (!Engine::cView::exists(m_grow_effect))
-    {
-        m_grow_effect = nullptr;
-        return;
-    }
-    if (m_grow_effect->getParticleCount() <= 1 &&
-        m_grow_effect->getElapsedTime() >= m_grow_effect->getEffectLifeTime())
-    {
-        Engine::cView::destroyLater(m_grow_effect);
-        m_grow_effect = nullptr;
-    }
+    deleteViewLater(m_grow_effect);
+    m_grow_effect = nullptr;
 }
 
 void cFarmField::showLook(Engine::cPicture& picture, const Engine::cState& look)
@@ -334,7 +327,8 @@ void cFarmField::updateWaterSign(float dt)
 
 void cFarmField::update()
 {
-    removeFinishedGrowEffect();
+    if (m_grow_effect && m_grow_effect->isFinished())
+        dropGrowEffect();
     const sLifeCheck self = lifeCheck();
     TipButton::update();
     if (!self.alive())
@@ -361,6 +355,7 @@ void cFarmField::onDisable()
 {
     Button::onDisable();
     m_product_picture->setMaskWriting(false);
+    dropGrowEffect();
 }
 
 void cFarmField::applyState(int state)

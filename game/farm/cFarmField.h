@@ -13,6 +13,7 @@ namespace Engine
 class cPicture;
 class cSound;
 } // namespace Engine
+class cGrowEffect;
 class cOverlayPicture;
 class cShadowButton;
 struct sFieldState;
@@ -22,8 +23,6 @@ struct sFieldState;
 // water, fertiliser and ready signs, plays the ripe and death sounds, lights itself and its crop under
 // the cursor, queues farmer tasks when pressed or swept over with the button held, and shows the field
 // tip. Plots are bought in stages: a plot is owned once m_owned_field_count reaches its purchase number.
-class cGrowEffect;
-
 class cFarmField : public cActionArea
 {
 public:
@@ -59,8 +58,10 @@ public:
     float getWaterSignThreshold() const;
     void playDeathSound();
     void playReadySound();
-    // The growth sparkles of the record's crop and stage over the plot (once the effects exist).
+    // The growth sparkles of the record's crop and stage over the plot, unless some still run: a copy of
+    // the farm's prototype, deleted by the plot once it has finished.
     void startGrowEffect();
+    cGrowEffect* getGrowEffect() const { return m_grow_effect; }
 
     // The record this plot shows.
     sFieldState& record() const;
@@ -93,8 +94,8 @@ private:
     // Puts a look on a picture, redrawing it only when it changes.
     static void showLook(Engine::cPicture& picture, const Engine::cState& look);
     void updateWaterSign(float dt);
-    // The sparkles go once they have finished.
-    void removeFinishedGrowEffect();
+    // Hides and deletes the running sparkles after the frame and forgets them.
+    void dropGrowEffect();
     // The topmost tool under the cursor, or null.
     static cActionArea* toolUnderCursor();
 
@@ -124,6 +125,5 @@ private:
     float m_drop_blink_level = 10.0f;
     float m_drop_countdown = 0.0f;
     float m_drop_timer = 0.0f;
-    // This plot's running growth sparkles, null when none.
     cGrowEffect* m_grow_effect = nullptr;
 };
