@@ -406,6 +406,20 @@ TEST_F(Instruments, APackageFromTheStockIsPaidAndTakesOneFromIt)
     road.clickAt(kOpenGround);
     EXPECT_EQ(state().getMoney(), 0);
     EXPECT_EQ(record(uid).drag_state, sPlacedObject::kLying);
+
+    // Hovered, it shows its sowings left and names its crop in its tip.
+    cSeedPackage& package = view<cSeedPackage>(uid);
+    road.moveMouse(kOpenGround + Vector2(80.0f, 0.0f));
+    EXPECT_FALSE(package.getStockBar()->isShown());
+    road.moveMouse(kOpenGround);
+    EXPECT_TRUE(package.getStockBar()->isShown());
+    EXPECT_EQ(package.getColor(), package.getHighlightColor());
+    std::vector<const Engine::cTextLine*> lines;
+    for (const Engine::cControl* part : package.getTipParts())
+        if (const auto* line = dynamic_cast<const Engine::cTextLine*>(part))
+            lines.push_back(line);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1]->getText(), game().getName(3));
 }
 
 TEST_F(Instruments, APackageOfNoSeedKindIsRefused)
