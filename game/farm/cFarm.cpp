@@ -21,12 +21,15 @@
 #include "game/core/LayoutFile.h"
 #include "game/core/cGame.h"
 #include "game/core/sGameState.h"
+#include "game/effects/cFlyEffect.h"
+#include "game/effects/cHoseEffect.h"
 #include "game/farm/DraggedInstrument.h"
 #include "game/farm/SceneSound.h"
 #include "game/farm/cActionArea.h"
 #include "game/farm/cFarmField.h"
 #include "game/farm/cFieldTip.h"
 #include "game/farm/cOverlayPicture.h"
+#include "game/farm/cPerson.h"
 #include "game/farm/LoadedObjectRecords.h"
 #include "game/farm/cWareHouse.h"
 #include "game/farm/cWaterSource.h"
@@ -54,6 +57,9 @@ constexpr int kToolShopStep = 32;
 constexpr int kFieldOfferStep = 43;
 constexpr int kSeedShopLevel = 2;
 const Vector2 kSeedPlacePoint(100.0f, 300.0f);
+// The hose's water rests aimed here until the farmer first sprays.
+const char* const kHoseEffectFile = "Effects/HoseEffect.xml";
+const Vector2 kHoseRestTarget(250.0f, 250.0f);
 // The lighter lies just under the crop, a little below the plot's centre.
 const Vector2 kLighterOffset(0.0f, 10.0f);
 constexpr float kLighterDepthStep = 0.2f;
@@ -134,11 +140,17 @@ cFarm::cFarm(Engine::cView* parent) : Engine::cMovableBack(parent)
     refreshFieldOffer();
     createLoadedObjects();
     linkTaskMarks();
+    m_hose_effect = new cHoseEffect(getBackPicture(), kHoseEffectFile);
+    m_hose_effect->start(0.0f);
+    m_hose_effect->setNozzle(Vector2(), Vector2());
+    m_hose_effect->setTarget(kHoseRestTarget);
+    m_hose_effect->stopEmitting();
 
     m_seed_buy_button->setClickCallback(&cFarm::onSeedBuyClick);
     m_instrument_buy_button->setClickCallback(&cFarm::onInstrumentBuyClick);
     m_fields_buy_button->setClickCallback(&cFarm::onFieldBuyClick);
     new cFieldTip(this);
+    new cFlyEffect(this);
 
     if (isTutorialOn())
     {
@@ -307,6 +319,8 @@ void cFarm::linkTaskMarks()
 void cFarm::update()
 {
     Engine::cMovableBack::update();
+    if (cPerson* person = cPerson::getInstance())
+        person->update();
     m_water_sign_countdown -= frameTime();
     if (m_fields_buy_button->isShown())
         sGameState::instance()->m_new_marks[sGameState::kMarkFieldOffer] = 0;
@@ -855,5 +869,28 @@ void cFarm::cancelWork()
     state.m_walk_target = state.m_person_position;
     state.m_walk_start = state.m_person_position;
     state.clearTasks(true);
-    // The farmer figure plays its idle animation here once it exists.
+    if (cPerson* person = cPerson::getInstance())
+        person->playIdleAnimation();
+}
+
+// ---- the hose's water -----------------------------------------------------------------------------------
+
+void cFarm::startHoseEffect(const Vector2& nozzle_base, const Vector2& nozzle_tip, const Vector2& target, float value)
+{
+    m_hose_effect->setFloatParam(value);
+    m_hose_effect->start(0.0f);
+    m_hose_effect->setNozzle(nozzle_base, nozzle_tip);
+    m_hose_effect->setTarget(target);
+    m_hose_effect->resumeEmitting();
+}
+
+void cFarm::updateHoseEffect(const Vector2& nozzle_base, const Vector2& nozzle_tip, float value)
+{
+    m_hose_effect->setFloatParam(value);
+    m_hose_effect->setNozzle(nozzle_base, nozzle_tip);
+}
+
+void cFarm::stopHoseEffect()
+{
+    m_hose_effect->stopEmitting();
 }

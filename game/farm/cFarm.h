@@ -25,6 +25,7 @@ class cTextMoney;
 } // namespace Engine
 class cActionArea;
 class cFarmField;
+class cHoseEffect;
 class cPriceBaloon;
 struct sPlacedObject;
 
@@ -122,6 +123,15 @@ public:
     void startObjectWorking(std::int32_t /*uid*/) override {}
     void stopObjectWorking(std::int32_t /*uid*/) override {}
 
+    // ---- the hose's water --------------------------------------------------------------------------
+    // The jet from the nozzle (base and tip) to the target, running without end.
+    void startHoseEffect(const Vector2& nozzle_base, const Vector2& nozzle_tip, const Vector2& target, float value);
+    // The nozzle moved, the target kept.
+    void updateHoseEffect(const Vector2& nozzle_base, const Vector2& nozzle_tip, float value);
+    // The jet stops; the water in flight falls.
+    void stopHoseEffect();
+    cHoseEffect* getHoseEffect() const { return m_hose_effect; }
+
     // ---- offers and announcements ---------------------------------------------------------------
     // Lays out and prices the offer of the next plot stage.
     void refreshFieldOffer();
@@ -189,4 +199,5 @@ private:
     int m_exp_for_sow = 0;
     float m_water_sign_countdown = kWaterSignLessonDelay;
     bool m_handlers_registered = false;
+    cHoseEffect* m_hose_effect = nullptr;
 };
