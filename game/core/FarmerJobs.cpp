@@ -113,7 +113,7 @@ sPlacedObject* carriedRecord()
 void flyIconOf(std::int32_t area_id)
 {
     if (cFlyEffect* fly = cFlyEffect::getInstance())
-        fly->flyTo(area_id, 0);
+        fly->flyTo(area_id);
 }
 
 // He takes the tool up: its icon flies, he holds it, and the tool (and a pot he put down) show it.

@@ -58,6 +58,10 @@ cGame::cGame() : Engine::cView(nullptr)
         new cAwardManager;
         m_scale_effect_proto = new cScaleControl(this);
         m_after_mow_effect = new cMowProductEffect(this, kAfterMowEffectFile);
+        // The prototype only lends itself to copies: updated, it would delete itself once its life
+        // time had passed, whatever its file says.
+        m_after_mow_effect->disable();
+        m_after_mow_effect->stopEmitting();
 
         Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
         if (!resources)
@@ -545,7 +549,8 @@ void cGame::startGoalEffects(int /*goal*/, int /*slot*/, int product, bool with_
     }
     auto* burst = new cMowProductEffect(*m_after_mow_effect);
     burst->setParent(m_after_mow_effect->getParent());
-    burst->burstAt(position, m_scale_effect_proto->getDeep() + 1.0f);
+    burst->enable();
+    burst->launch(position, m_scale_effect_proto->getDeep() + 1.0f);
 }
 
 void cGame::completeLevel(bool completes_awards)

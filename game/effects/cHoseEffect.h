@@ -2,38 +2,44 @@
 
 #include <string>
 
-#include "engine/kernel/Vector2.h"
-#include "engine/ui/cView.h"
+#include "game/effects/cHoseWaterParticle.h"
+#include "game/effects/cParticleEffect.h"
 
-// The hose's jet of water from its nozzle to the plot it waters. Until its particles are drawn it keeps
-// only its running and emitting state and the points it was given.
-class cHoseEffect : public Engine::cView
+// The hose's jet: every drop leaves the nozzle along the hose (rear point to nozzle) at a random speed
+// from "Speed" (min, max) and carries the constant acceleration that lands it on a random point of the
+// circle of "DistortionRadius" round the target when its flight time ends (the straight distance at
+// the launch speed). Each update emits twice, so the jet throws twice "Frequency" drops a second. The
+// farm owns one, starts and stops it; it never deletes itself.
+//
+// No drop is made when the nozzle is on its aim, the rear point is on the nozzle (no direction) or the
+// drawn speed is 0 or below: the flight would have no finite time.
+class cHoseEffect : public cParticleEffect<cHoseWaterParticle>
 {
 public:
+    static constexpr const char* kFile = "Effects/HoseEffect.xml";
+
     cHoseEffect(Engine::cView* parent, const std::string& file_name);
+    cHoseEffect(const cHoseEffect& other);
 
-    void setFloatParam(float value) { m_param = value; }
-    // Runs for the duration in seconds (0: without end), emitting.
-    void start(float duration);
-    void stopEmitting() { m_emitting = false; }
-    void resumeEmitting() { m_emitting = true; }
-    bool isEmitting() const { return m_emitting; }
-    void clearParticles() {}
-    // The nozzle's base and tip (the tip is where the jet leaves) and the point it falls on.
-    void setNozzle(const Vector2& base, const Vector2& tip);
-    void setTarget(const Vector2& target) { m_target = target; }
+    cHoseWaterParticle* createParticle() override;
+    void update() override;
 
-    const Vector2& getNozzleBase() const { return m_base; }
-    const Vector2& getNozzleTip() const { return m_tip; }
-    const Vector2& getTarget() const { return m_target; }
-    bool isRunning() const { return m_running; }
+    void setRearPoint(const Vector2& point) { m_rearPoint = point; }
+    void setNozzlePoint(const Vector2& point) { m_nozzlePoint = point; }
+    void setTargetPoint(const Vector2& point) { m_targetPoint = point; }
+    const Vector2& getRearPoint() const { return m_rearPoint; }
+    const Vector2& getNozzlePoint() const { return m_nozzlePoint; }
+    const Vector2& getTargetPoint() const { return m_targetPoint; }
+    const Vector2& getSpeedRange() const { return m_speedRange; }
+    float getDistortionRadius() const { return m_distortionRadius; }
+
+protected:
+    void loadEffectKeys(const Engine::iXML& node) override;
 
 private:
-    std::string m_file_name;
-    float m_param = 0.0f;
-    bool m_running = false;
-    bool m_emitting = false;
-    Vector2 m_base;
-    Vector2 m_tip;
-    Vector2 m_target;
+    Vector2 m_speedRange{300.0f, 360.0f};
+    float m_distortionRadius = 8.0f;
+    Vector2 m_rearPoint;
+    Vector2 m_nozzlePoint;
+    Vector2 m_targetPoint;
 };

@@ -2,39 +2,38 @@
 
 #include <string>
 
-#include "engine/kernel/Vector2.h"
-#include "engine/ui/cView.h"
+#include "game/effects/cParticleEffect.h"
+#include "game/effects/cPotWaterParticle.h"
 
-// The drops of the farmer's watering pot: each new drop leaves the spout's end and flies along the
-// spout's direction, drawn behind or in front of the farmer. Until its particles are drawn it keeps
-// only its running and emitting state and the stream it was given.
-class cPotWaterEffect : public Engine::cView
+// The watering pot's stream: drops leave the spout's tip along the spout (tip - base, times "Speed", not
+// normalised: a longer spout throws faster), turned by a random angle within "RandAngle" degrees, each
+// living a random time from "LiveTime". Drops are drawn 100 behind the effect's depth when the spout
+// points away from the viewer, 100 in front otherwise. Owned by the farmer; it never deletes itself.
+class cPotWaterEffect : public cParticleEffect<cPotWaterParticle>
 {
 public:
+    static constexpr const char* kFile = "Effects/PotWaterEffect.xml";
+    static constexpr float kBehindOffset = 100.0f;
+
     cPotWaterEffect(Engine::cView* parent, const std::string& file_name);
+    // The effect copy with the source's numbers; the spout starts at (0, 0).
+    cPotWaterEffect(const cPotWaterEffect& other);
 
-    // Runs for the duration in seconds (0: without end), emitting.
-    void start(float duration);
-    void stopEmitting() { m_emitting = false; }
-    void resumeEmitting() { m_emitting = true; }
-    bool isEmitting() const { return m_emitting; }
-    // The drops in flight go.
-    void clearParticles() {}
-    int getParticleCount() const { return 0; }
-    // New drops start at `to` and fly along to - from, behind the farmer when behind is set.
-    void setStream(const Vector2& from, const Vector2& to, bool behind);
+    cPotWaterParticle* createParticle() override;
+    void setSpout(const Vector2& base, const Vector2& tip, bool behind);
 
-    const std::string& getFileName() const { return m_file_name; }
-    const Vector2& getStreamFrom() const { return m_from; }
-    const Vector2& getStreamTo() const { return m_to; }
+    const Vector2& getSpoutBase() const { return m_spoutBase; }
+    const Vector2& getSpoutTip() const { return m_spoutTip; }
     bool isBehind() const { return m_behind; }
-    bool isRunning() const { return m_running; }
+
+protected:
+    void loadEffectKeys(const Engine::iXML& node) override;
 
 private:
-    std::string m_file_name;
-    bool m_running = false;
-    bool m_emitting = false;
-    Vector2 m_from;
-    Vector2 m_to;
+    Vector2 m_liveTime{1.0f, 1.0f};
+    float m_randAngle = 0.0f;
+    float m_speed = 1.0f;
+    Vector2 m_spoutBase;
+    Vector2 m_spoutTip;
     bool m_behind = false;
 };

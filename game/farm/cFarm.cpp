@@ -22,7 +22,9 @@
 #include "game/core/cGame.h"
 #include "game/core/sGameState.h"
 #include "game/effects/cFlyEffect.h"
+#include "game/effects/cGrowEffect.h"
 #include "game/effects/cHoseEffect.h"
+#include "game/effects/cNewControlEffect.h"
 #include "game/farm/DraggedInstrument.h"
 #include "game/farm/SceneSound.h"
 #include "game/farm/cActionArea.h"
@@ -57,15 +59,14 @@ constexpr int kToolShopStep = 32;
 constexpr int kFieldOfferStep = 43;
 constexpr int kSeedShopLevel = 2;
 const Vector2 kSeedPlacePoint(100.0f, 300.0f);
-// The hose's water rests aimed here until the farmer first sprays.
-const char* const kHoseEffectFile = "Effects/HoseEffect.xml";
-const Vector2 kHoseRestTarget(250.0f, 250.0f);
 // The lighter lies just under the crop, a little below the plot's centre.
 const Vector2 kLighterOffset(0.0f, 10.0f);
 constexpr float kLighterDepthStep = 0.2f;
 // The right click acts only on the 800 x 600 screen.
 constexpr float kScreenWidth = 800.0f;
 constexpr float kScreenHeight = 600.0f;
+// Where the idle hose's jet would aim.
+const Vector2 kIdleHoseTarget(250.0f, 250.0f);
 // The balloon's text margin.
 constexpr float kBaloonMargin = 3.0f;
 
@@ -140,17 +141,12 @@ cFarm::cFarm(Engine::cView* parent) : Engine::cMovableBack(parent)
     refreshFieldOffer();
     createLoadedObjects();
     linkTaskMarks();
-    m_hose_effect = new cHoseEffect(getBackPicture(), kHoseEffectFile);
-    m_hose_effect->start(0.0f);
-    m_hose_effect->setNozzle(Vector2(), Vector2());
-    m_hose_effect->setTarget(kHoseRestTarget);
-    m_hose_effect->stopEmitting();
 
     m_seed_buy_button->setClickCallback(&cFarm::onSeedBuyClick);
     m_instrument_buy_button->setClickCallback(&cFarm::onInstrumentBuyClick);
     m_fields_buy_button->setClickCallback(&cFarm::onFieldBuyClick);
     new cFieldTip(this);
-    new cFlyEffect(this);
+    createEffects();
 
     if (isTutorialOn())
     {
@@ -411,10 +407,71 @@ void cFarm::onHide()
 void cFarm::onDisable()
 {
     Engine::cMovableBack::onDisable();
+    if (m_hose_effect)
+        m_hose_effect->clearParticles();
     m_field_lighter->hide();
     m_input_flag = false;
     if (cFieldTip* tip = cFieldTip::getInstance())
         tip->hide();
+}
+
+// ---- effects ----------------------------------------------------------------------------------------
+
+void cFarm::createEffects()
+{
+    // A missing or damaged effect file leaves its effect inert (reported), never the farm unbuilt.
+    m_grow_effect = new cGrowEffect(getBackPicture(), cGrowEffect::kFile);
+    m_grow_effect->stopEmitting();
+    m_grow_effect->disable();
+    m_hose_effect = new cHoseEffect(getBackPicture(), cHoseEffect::kFile);
+    m_hose_effect->start(0.0f);
+    m_hose_effect->setPosition(Vector2());
+    m_hose_effect->setTargetPoint(kIdleHoseTarget);
+    m_hose_effect->stopEmitting();
+    if (!cFlyEffect::getInstance())
+        new cFlyEffect(this);
+}
+
+void cFarm::startHoseEffect(const Vector2& nozzle_base, const Vector2& nozzle_tip, const Vector2& target,
+                            float /*value*/)
+{
+    m_hose_effect->start(0.0f);
+    m_hose_effect->setPosition(nozzle_tip);
+    m_hose_effect->setRearPoint(nozzle_base);
+    m_hose_effect->setNozzlePoint(nozzle_tip);
+    m_hose_effect->setTargetPoint(target);
+    m_hose_effect->resumeEmitting();
+}
+
+void cFarm::updateHoseEffect(const Vector2& nozzle_base, const Vector2& nozzle_tip, float /*value*/)
+{
+    m_hose_effect->setPosition(nozzle_tip);
+    m_hose_effect->setRearPoint(nozzle_base);
+    m_hose_effect->setNozzlePoint(nozzle_tip);
+}
+
+void cFarm::stopHoseEffect()
+{
+    m_hose_effect->stopEmitting();
+}
+
+void cFarm::setHoseFrozen(bool frozen)
+{
+    cWaterSource* source = cWaterSource::getInstance();
+    if (frozen)
+    {
+        m_hose_effect->disable();
+        m_hose_effect->absoluteDisable();
+        if (source)
+            source->disable();
+    }
+    else
+    {
+        m_hose_effect->enable();
+        m_hose_effect->absoluteEnable();
+        if (source)
+            source->enable();
+    }
 }
 
 // ---- areas ------------------------------------------------------------------------------------------
@@ -765,7 +822,10 @@ void cFarm::refreshAnnouncements()
         m_seed_buy_button->enable();
         const bool announce = state.m_seeds_flag == kNewlyAvailable && !paused;
         if (announce && tutorial && !cTutorialManager::isStepDone(kSeedShopStep))
+        {
             showButtonWithCaption(m_seed_buy_button, m_seed_text);
+            sparkleOverControl(this, *m_seed_buy_button);
+        }
         m_seed_buy_button->setActive(announce);
     }
     m_seed_buy_button->setSkin(anyMark(sGameState::kMarkSeeds, kSeedKindCount) ? 1 : 0);
@@ -778,7 +838,10 @@ void cFarm::refreshAnnouncements()
         const bool announce = state.m_tools_flag == kNewlyAvailable && !paused;
         if (announce && tutorial && !cTutorialManager::isStepDone(kToolShopStep) &&
             !m_instrument_buy_button->isShown())
+        {
             showButtonWithCaption(m_instrument_buy_button, m_instrument_text);
+            sparkleOverControl(this, *m_instrument_buy_button);
+        }
         m_instrument_buy_button->setActive(announce);
     }
     // The tool marks: the two single marks (hotbed and sprinkler), the scythe models, the spade models.
@@ -786,8 +849,20 @@ void cFarm::refreshAnnouncements()
                            anyMark(sGameState::kMarkSpades, 3);
     m_instrument_buy_button->setSkin(tool_mark ? 1 : 0);
 
-    // The sparkles over the upgrades join with the effects; the marks are seen now.
-    state.m_new_marks[sGameState::kMarkFieldOffer] = 0;
+    // The upgrades newly offered sparkle once; the marks are seen now.
+    auto sparkleOnMark = [this, &state](std::size_t mark, const Engine::cControl* control)
+    {
+        if (!state.m_new_marks[mark])
+            return;
+        state.m_new_marks[mark] = 0;
+        if (control)
+            sparkleOverControl(this, *control);
+    };
+    cWareHouse* warehouse = cWareHouse::getInstance();
+    cWaterSource* source = cWaterSource::getInstance();
+    sparkleOnMark(sGameState::kMarkWarehouseUpgrade, warehouse ? warehouse->getUpgradeWidgets().getButton() : nullptr);
+    sparkleOnMark(sGameState::kMarkWaterSourceUpgrade, source ? source->getUpgradeButton() : nullptr);
+    sparkleOnMark(sGameState::kMarkFieldOffer, m_fields_buy_button);
     refreshFieldOffer();
     applyPauseToShopButtons(paused);
 }
@@ -815,6 +890,7 @@ void cFarm::applyPause(bool paused)
         pauseWorkSound();
     else
         resumeWorkSound();
+    setHoseFrozen(paused);
     applyPauseToShopButtons(paused);
     if (paused)
         m_fields_buy_button->disable();
@@ -871,26 +947,4 @@ void cFarm::cancelWork()
     state.clearTasks(true);
     if (cPerson* person = cPerson::getInstance())
         person->playIdleAnimation();
-}
-
-// ---- the hose's water -----------------------------------------------------------------------------------
-
-void cFarm::startHoseEffect(const Vector2& nozzle_base, const Vector2& nozzle_tip, const Vector2& target, float value)
-{
-    m_hose_effect->setFloatParam(value);
-    m_hose_effect->start(0.0f);
-    m_hose_effect->setNozzle(nozzle_base, nozzle_tip);
-    m_hose_effect->setTarget(target);
-    m_hose_effect->resumeEmitting();
-}
-
-void cFarm::updateHoseEffect(const Vector2& nozzle_base, const Vector2& nozzle_tip, float value)
-{
-    m_hose_effect->setFloatParam(value);
-    m_hose_effect->setNozzle(nozzle_base, nozzle_tip);
-}
-
-void cFarm::stopHoseEffect()
-{
-    m_hose_effect->stopEmitting();
 }

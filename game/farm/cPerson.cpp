@@ -118,7 +118,7 @@ cPerson::cPerson(Engine::cView* parent) : cFieldObject<Engine::cAnimButton>(pare
 
     m_pot_water_effect = new cPotWaterEffect(this, kPotWaterEffectFile);
     m_pot_water_effect->start(0.0f);
-    m_pot_water_effect->setStream(Vector2(0.0f, 0.0f), Vector2(-1.0f, 0.0f), false);
+    m_pot_water_effect->setSpout(Vector2(0.0f, 0.0f), Vector2(-1.0f, 0.0f), false);
     m_pot_water_effect->stopEmitting();
 
     loadLayoutFile(kLayoutFile, [this](const Engine::iXML& root) { load(root); });
@@ -576,7 +576,7 @@ void cPerson::updatePotWaterStream()
     const auto& spout = state().m_person_variant != 0 ? m_numbers.man_pot : m_numbers.woman_pot;
     const Vector3 from = projectModelPoint(spout[0]);
     const Vector3 to = projectModelPoint(spout[1]);
-    m_pot_water_effect->setStream(Vector2(from.x, from.y), Vector2(to.x, to.y), to.z < from.z);
+    m_pot_water_effect->setSpout(Vector2(from.x, from.y), Vector2(to.x, to.y), to.z < from.z);
 }
 
 void cPerson::setPotWatering(bool on)

@@ -324,7 +324,7 @@ TEST_F(Person, ThePotStreamLeavesTheSpoutOfTheFiguresSet)
     cPotWaterEffect& stream = *person().getPotWaterEffect();
     EXPECT_TRUE(stream.isEmitting());
     const Vector3 spout = person().projectModelPoint(person().getNumbers().man_pot[1]);
-    EXPECT_EQ(stream.getStreamTo(), Vector2(spout.x, spout.y));
+    EXPECT_EQ(stream.getSpoutTip(), Vector2(spout.x, spout.y));
     person().setPotWatering(false);
     EXPECT_FALSE(stream.isEmitting());
 }
