@@ -41,7 +41,6 @@ constexpr std::size_t kHarvestAwardA = 0;
 constexpr std::size_t kHarvestAwardB = 3;
 constexpr std::size_t kEightCropsAward = 12;
 constexpr std::uint32_t kEightCropsBits = 255;
-constexpr int kScytheModelsWithIcon = 2;
 
 sGameState& state()
 {
