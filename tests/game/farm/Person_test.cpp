@@ -189,6 +189,41 @@ TEST_F(Person, RestoresThePotBarAndHidesItForAPotWithoutCapacity)
     EXPECT_FALSE(person().getUseBar()->isShown());
 }
 
+TEST_F(Person, RestoresTheJobUnderWayWithItsSound)
+{
+    startFarm([](sGameState& s) {
+        s.m_job_kind = 3;
+        s.m_person_mode = 1;
+        s.m_target_field = 0;
+        s.m_job_timer = 2.0f;
+    });
+    EXPECT_EQ(farm().getWorkKind(), 1) << "the tractor goes on";
+    EXPECT_FALSE(person().isDifferent(person().getJobLook(false, 1)));
+}
+
+TEST_F(Person, RestoredOnHisWayToATaskHeTurnsTowardItsWorkPoint)
+{
+    startFarm([](sGameState& s) {
+        // Above the warehouse: he turns from facing right to facing down.
+        s.m_person_position = s.m_walk_start = Vector2(100.0f, 250.0f);
+        s.m_walk_target = Vector2(100.0f, 280.0f);
+        s.m_walk_duration = 1.0f;
+        s.m_person_angle = 0.0f;
+        s.m_current_task.target = sTask::kWarehouse;
+    });
+    sGameState& s = state();
+    ASSERT_NE(s.m_current_task.target_view, nullptr);
+    const Vector2 point = s.m_current_task.target_view->getWorkPosition() +
+                          game().getAreaColPosDelta(cActionArea::kWarehouse);
+    Vector2 way = point - Vector2(100.0f, 250.0f);
+    way = way * (1.0f / way.length());
+    const float facing = std::atan2((1.0f + std::sin(person().getPitch())) * way.y, way.x) + kPi;
+    EXPECT_NEAR(s.m_person_target_angle, facing, 1e-4f);
+    // The first frames of the game carry the turn on.
+    EXPECT_TRUE(s.m_person_turning == 1 || person().getYaw() == facing) << "yaw " << person().getYaw();
+    EXPECT_NE(person().getYaw(), 0.0f);
+}
+
 TEST_F(Person, ACarriedUidThatNamesNoObjectRestoresHoldingNothing)
 {
     startFarm([](sGameState& s) { s.m_job_kind = 9; });
