@@ -306,37 +306,15 @@ std::size_t lookIndex(std::int32_t value, std::size_t count)
 }
 } // namespace
 
-void cPerson::playMoveAnimation()
+void cPerson::playCarryAnimation(const CarryLooks& body, const CarryLooks& tool, float position)
 {
     if (cFarm* farm = cFarm::getInstance())
         farm->stopHoseEffect();
     const std::size_t kind = lookIndex(state().m_job_kind, kPersonCarryLookCount);
-    showBodyLook(lookSet().move[kind]);
-    setBodyAnimPosition(0.0f);
-    showToolLook(lookSet().move_instrument[kind]);
-    if (kind == 0)
-    {
-        m_instrument->hide();
-        m_instrument_back->hide();
-    }
-    else if (!m_instrument->isShown())
-    {
-        m_instrument->show();
-        m_instrument_back->show();
-    }
-    setToolAnimPosition(0.0f);
-}
-
-void cPerson::playIdleAnimation()
-{
-    if (cFarm* farm = cFarm::getInstance())
-        farm->stopHoseEffect();
-    const std::int32_t job_kind = state().m_job_kind;
-    const std::size_t kind = lookIndex(job_kind, kPersonCarryLookCount);
-    const float position = job_kind == sGameState::kHoldsHose ? m_hose_target : 0.0f;
-    showBodyLook(lookSet().idle[kind]);
+    showBodyLook(body[kind]);
     setBodyAnimPosition(position);
-    showToolLook(lookSet().idle_instrument[kind]);
+    showToolLook(tool[kind]);
+    // Empty hands show no tool; a tool in hand shows when he walks or stands.
     if (kind == 0)
     {
         m_instrument->hide();
@@ -348,7 +326,19 @@ void cPerson::playIdleAnimation()
         m_instrument_back->show();
     }
     setToolAnimPosition(position);
-    if (job_kind == sGameState::kHoldsHose)
+}
+
+void cPerson::playMoveAnimation()
+{
+    playCarryAnimation(lookSet().move, lookSet().move_instrument, 0.0f);
+}
+
+void cPerson::playIdleAnimation()
+{
+    // With the hose he holds its aim and turns to the facing it sprays from.
+    const bool hose = state().m_job_kind == sGameState::kHoldsHose;
+    playCarryAnimation(lookSet().idle, lookSet().idle_instrument, hose ? m_hose_target : 0.0f);
+    if (hose)
         turnTo(kTwoPi - m_numbers.hose_base_rotation, true);
 }
 

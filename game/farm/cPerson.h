@@ -121,6 +121,8 @@ private:
     };
 
     const sLookSet& lookSet() const;
+    // Walking or standing: the body and tool looks of what he carries, at the animation position.
+    void playCarryAnimation(const CarryLooks& body, const CarryLooks& tool, float position);
     // Gives the body (the tool) a new look when it differs, mirrored on its back copy.
     void showBodyLook(const Engine::cState& look);
     void showToolLook(const Engine::cState& look);
