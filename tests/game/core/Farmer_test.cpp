@@ -497,3 +497,35 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DamageCase>& info) { return "Case" + std::to_string(info.index); });
 
 } // namespace
+
+namespace
+{
+
+class FarmerStreak : public Farmer
+{
+};
+
+TEST_F(FarmerStreak, TakingWaterCarriesTheArmedRunOnAndAUselessTripBreaksIt)
+{
+    startFarm([](sGameState& s) {
+        s.m_level.level_number = 1;
+        s.m_level_accepted = 1;
+    });
+    sGameState& s = state();
+    s.m_task_streak = 1;
+    s.m_award_stats[21].progress = 0;
+    cWaterSource::getInstance()->queueTask();
+    ASSERT_TRUE(stepUntil([] { return idle(); }));
+    EXPECT_EQ(s.m_award_stats[21].progress, 1) << "the run goes on";
+    EXPECT_EQ(s.m_task_streak, 1);
+
+    // A plot that needs no water: the trip was for nothing.
+    cFarmField& plot = ownedPlot();
+    setPlot(plot, 1, 0, 100.0f);
+    plot.queueTask();
+    ASSERT_TRUE(stepUntil([] { return idle(); }));
+    EXPECT_EQ(s.m_award_stats[21].progress, 0);
+    EXPECT_EQ(s.m_task_streak, 0) << "the run breaks";
+}
+
+} // namespace
