@@ -36,6 +36,7 @@
 #include "game/farm/cSpade.h"
 #include "game/farm/cSprinkle.h"
 #include "game/farm/cOverlayPicture.h"
+#include "game/farm/cPerson.h"
 #include "game/farm/LoadedObjectRecords.h"
 #include "game/effects/cGrowEffect.h"
 #include "game/effects/cHoseEffect.h"
@@ -329,6 +330,8 @@ void cFarm::linkTaskMarks()
 void cFarm::update()
 {
     Engine::cMovableBack::update();
+    if (cPerson* person = cPerson::getInstance())
+        person->update();
     m_water_sign_countdown -= frameTime();
     if (m_fields_buy_button->isShown())
         sGameState::instance()->m_new_marks[sGameState::kMarkFieldOffer] = 0;
@@ -1011,5 +1014,6 @@ void cFarm::cancelWork()
     state.m_walk_target = state.m_person_position;
     state.m_walk_start = state.m_person_position;
     state.clearTasks(true);
-    // The farmer figure plays its idle animation here once it exists.
+    if (cPerson* person = cPerson::getInstance())
+        person->playIdleAnimation();
 }
