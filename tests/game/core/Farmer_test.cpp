@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "engine/ui/cControl.h"
+#include "game/controls/cProgressDiscrete.h"
 #include "game/core/FarmerJobs.h"
 #include "game/core/FarmerSteps.h"
 #include "game/effects/cHoseEffect.h"
@@ -527,5 +528,51 @@ TEST_F(FarmerStreak, TakingWaterCarriesTheArmedRunOnAndAUselessTripBreaksIt)
     EXPECT_EQ(s.m_award_stats[21].progress, 0);
     EXPECT_EQ(s.m_task_streak, 0) << "the run breaks";
 }
+
+} // namespace
+
+namespace
+{
+
+struct PickUpCase
+{
+    const char* what;
+    int type;
+    std::int32_t uid;
+    std::int32_t expect_job_kind;
+    bool load_sign;
+};
+
+class FarmerPickUps : public Farmer, public ::testing::WithParamInterface<PickUpCase>
+{
+};
+
+// The placed tools' own views join the farm with them; a plain area of the tool's id and kind stands in.
+TEST_P(FarmerPickUps, TakeTheToolUpWithItsSign)
+{
+    const PickUpCase c = GetParam();
+    startFarm();
+    sGameState& s = state();
+    addSeedPackage(300, 4, 2);
+    s.findObject(sGameState::kStartScytheUid).harvest[2] = 3;
+    auto* area = new cActionArea(c.uid, farm().getBackPicture(), c.type);
+    area->setPosition(Vector2(500.0f, 400.0f));
+    area->show();
+    s.m_task_streak = 1;
+    s.m_award_stats[21].progress = 5;
+    s.queueTask(area, area->getPosition());
+    ASSERT_TRUE(stepUntil([] { return idle(); })) << c.what;
+    EXPECT_EQ(s.m_job_kind, c.expect_job_kind) << c.what;
+    EXPECT_EQ(s.m_carried_object, c.uid) << c.what;
+    EXPECT_EQ(person().getDiscreteUseBar()->isShown(), c.load_sign) << c.what;
+    EXPECT_EQ(s.m_task_streak, 0) << c.what << ": another tool than the one held breaks the run";
+    EXPECT_EQ(s.m_award_stats[21].progress, 0) << c.what;
+    delete area;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FarmerPickUps,
+                         ::testing::Values(PickUpCase{"spade", cActionArea::kSpade, sGameState::kStartSpadeUid, 2, false},
+                                           PickUpCase{"scythe", cActionArea::kScythe, sGameState::kStartScytheUid, 5, true},
+                                           PickUpCase{"seed package", cActionArea::kSeedPackage, 300, 9, true}));
 
 } // namespace
