@@ -38,6 +38,9 @@
 #include "game/farm/cOverlayPicture.h"
 #include "game/farm/cPerson.h"
 #include "game/farm/LoadedObjectRecords.h"
+#include "game/effects/cGrowEffect.h"
+#include "game/effects/cHoseEffect.h"
+#include "game/effects/cNewControlEffect.h"
 #include "game/farm/BuildingUpgrade.h"
 #include "game/farm/cUpgradeWidgets.h"
 #include "game/farm/cWareHouse.h"
@@ -66,11 +69,15 @@ const Vector2 kSeedPlacePoint(100.0f, 300.0f);
 // The lighter lies just under the crop, a little below the plot's centre.
 const Vector2 kLighterOffset(0.0f, 10.0f);
 constexpr float kLighterDepthStep = 0.2f;
+// The hose's jet rests aimed at this point until the farmer takes it.
+const Vector2 kHoseRestTarget(250.0f, 250.0f);
+// Sparkles lie just in front of their control.
+constexpr float kSparkleDepthStep = 0.01f;
 // The right click acts only on the 800 x 600 screen.
 constexpr float kScreenWidth = 800.0f;
 constexpr float kScreenHeight = 600.0f;
-// Where the idle hose's jet would aim.
-const Vector2 kIdleHoseTarget(250.0f, 250.0f);
+// The balloon's text margin.
+constexpr float kBaloonMargin = 3.0f;
 
 const wchar_t* const kWorkSoundKeys[cFarm::kWorkSoundCount] = {
     L"WorkShovelSound", L"WorkTraktorSound", L"WorkWaterPotSound",    L"WorkHoseSound",
@@ -425,16 +432,21 @@ void cFarm::onDisable()
 
 // ---- effects ----------------------------------------------------------------------------------------
 
+void cFarm::sparkleOver(const Engine::cControl& control)
+{
+    sparkleOverControl(this, control);
+}
+
 void cFarm::createEffects()
 {
     // A missing or damaged effect file leaves its effect inert (reported), never the farm unbuilt.
-    m_grow_effect = new cGrowEffect(getBackPicture(), cGrowEffect::kFile);
+    m_grow_effect = new cGrowEffect(getBackPicture(), kGrowEffectFile);
     m_grow_effect->stopEmitting();
     m_grow_effect->disable();
-    m_hose_effect = new cHoseEffect(getBackPicture(), cHoseEffect::kFile);
+    m_hose_effect = new cHoseEffect(getBackPicture(), kHoseEffectFile);
     m_hose_effect->start(0.0f);
     m_hose_effect->setPosition(Vector2());
-    m_hose_effect->setTargetPoint(kIdleHoseTarget);
+    m_hose_effect->setTargetPoint(kHoseRestTarget);
     m_hose_effect->stopEmitting();
     if (!cFlyEffect::getInstance())
         new cFlyEffect(this);
@@ -876,7 +888,7 @@ void cFarm::refreshAnnouncements()
         if (announce && tutorial && !cTutorialManager::isStepDone(kSeedShopStep))
         {
             showButtonWithCaption(m_seed_buy_button, m_seed_text);
-            sparkleOverControl(this, *m_seed_buy_button);
+            sparkleOver(*m_seed_buy_button);
         }
         m_seed_buy_button->setActive(announce);
     }
@@ -892,7 +904,7 @@ void cFarm::refreshAnnouncements()
             !m_instrument_buy_button->isShown())
         {
             showButtonWithCaption(m_instrument_buy_button, m_instrument_text);
-            sparkleOverControl(this, *m_instrument_buy_button);
+            sparkleOver(*m_instrument_buy_button);
         }
         m_instrument_buy_button->setActive(announce);
     }
@@ -901,23 +913,24 @@ void cFarm::refreshAnnouncements()
                            anyMark(sGameState::kMarkSpades, 3);
     m_instrument_buy_button->setSkin(tool_mark ? 1 : 0);
 
-    // The upgrades newly offered sparkle once; the marks are seen now.
-    auto sparkleOnMark = [this, &state](std::size_t mark, const Engine::cControl* control)
+    // Newly offered upgrades sparkle once; their marks are seen now.
+    const std::pair<std::size_t, Engine::cControl*> upgrades[] = {
+        {sGameState::kMarkWarehouseUpgrade,
+         cWareHouse::getInstance() ? cWareHouse::getInstance()->getUpgradeWidgets().getButton() : nullptr},
+        {sGameState::kMarkWaterSourceUpgrade,
+         cWaterSource::getInstance() ? cWaterSource::getInstance()->getUpgradeButton() : nullptr},
+        {sGameState::kMarkFieldOffer, m_fields_buy_button}};
+    for (const auto& [mark, control] : upgrades)
     {
         if (!state.m_new_marks[mark])
-            return;
+            continue;
         state.m_new_marks[mark] = 0;
         if (control)
-            sparkleOverControl(this, *control);
-    };
-    cWareHouse* warehouse = cWareHouse::getInstance();
-    cWaterSource* source = cWaterSource::getInstance();
-    sparkleOnMark(sGameState::kMarkWarehouseUpgrade, warehouse ? warehouse->getUpgradeWidgets().getButton() : nullptr);
-    sparkleOnMark(sGameState::kMarkWaterSourceUpgrade, source ? source->getUpgradeButton() : nullptr);
-    sparkleOnMark(sGameState::kMarkFieldOffer, m_fields_buy_button);
-    if (warehouse)
+            sparkleOver(*control);
+    }
+    if (cWareHouse* warehouse = cWareHouse::getInstance())
         warehouse->refreshUpgradeUi();
-    if (source)
+    if (cWaterSource* source = cWaterSource::getInstance())
         source->refreshUpgradeUi();
     refreshFieldOffer();
     applyPauseToShopButtons(paused);

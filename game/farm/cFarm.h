@@ -135,18 +135,20 @@ public:
     void stopObjectWorking(std::int32_t uid) override;
 
     // ---- effects --------------------------------------------------------------------------------
-    // The prototype of the plots' growth sparkles (never started) and the hose's jet.
-    cGrowEffect* getGrowEffect() const { return m_grow_effect; }
-    cHoseEffect* getHoseEffect() const { return m_hose_effect; }
-    // The farmer aims the hose: the jet leaves the nozzle tip along the hose (base to tip) towards the
-    // target and runs until stopHoseEffect. value is not used by the jet.
+    static constexpr const char* kHoseEffectFile = "Effects/HoseEffect.xml";
+    static constexpr const char* kGrowEffectFile = "Effects/GrowEffect.xml";
+    static constexpr const char* kNewControlEffectFile = "Effects/UpAvailEffect.xml";
+    // The hose's jet from the nozzle at the target, emitting.
     void startHoseEffect(const Vector2& nozzle_base, const Vector2& nozzle_tip, const Vector2& target, float value);
-    // The hose moved: the same without a new target.
+    // The jet follows the nozzle, keeping its target.
     void updateHoseEffect(const Vector2& nozzle_base, const Vector2& nozzle_tip, float value);
-    // No new drops; those in flight land.
+    // The jet stops; drops in flight finish.
     void stopHoseEffect();
-    // Frozen, the jet and the water source stand still (the game object's pause while it closes).
+    // While the game is paused the jet and the water source stand still.
     void setHoseFrozen(bool frozen);
+    cHoseEffect* getHoseEffect() const { return m_hose_effect; }
+    // The sparkles each plot copies when it grows a stage (never emitting itself).
+    cGrowEffect* getGrowEffect() const { return m_grow_effect; }
 
     // ---- offers and announcements ---------------------------------------------------------------
     // Lays out and prices the offer of the next plot stage.
@@ -177,6 +179,8 @@ private:
     void cancelWork();
     // Shown shop buttons are disabled while paused or while their shop is not yet available.
     void applyPauseToShopButtons(bool paused);
+    // Sparkles round a control that has just become available.
+    void sparkleOver(const Engine::cControl& control);
     void linkTaskMarks();
     void createLoadedObjects();
     // The growth sparkles' prototype, the hose's jet and the flying tool.
@@ -213,6 +217,6 @@ private:
     int m_exp_for_sow = 0;
     float m_water_sign_countdown = kWaterSignLessonDelay;
     bool m_handlers_registered = false;
-    cGrowEffect* m_grow_effect = nullptr;
     cHoseEffect* m_hose_effect = nullptr;
+    cGrowEffect* m_grow_effect = nullptr;
 };

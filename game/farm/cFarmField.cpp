@@ -26,11 +26,12 @@
 namespace
 {
 
+// The sparkles rise just in front of the crop.
+constexpr float kGrowEffectDepthStep = 10.0f;
+
 // Tutorial steps a plot brings up: the fertiliser sign and the water sign.
 constexpr int kFertiliserLessonStep = 53;
 constexpr int kWaterLessonStep = 54;
-// The growth sparkles circle just in front of the crop.
-constexpr float kGrowEffectDepth = 10.0f;
 
 float frameTime()
 {
@@ -230,7 +231,7 @@ void cFarmField::startGrowEffect()
     m_grow_effect->enable();
     const sFieldState& field = record();
     m_grow_effect->setup(field.crop, field.state - 1,
-                         Vector3(getPosition().x, getPosition().y, m_product_picture->getDeep() + kGrowEffectDepth));
+                         Vector3(getPosition().x, getPosition().y, m_product_picture->getDeep() + kGrowEffectDepthStep));
     m_grow_effect->start(0.0f);
 }
 
@@ -327,7 +328,8 @@ void cFarmField::updateWaterSign(float dt)
 
 void cFarmField::update()
 {
-    if (m_grow_effect && m_grow_effect->isFinished())
+    // The farm may have taken its effects with it.
+    if (m_grow_effect && (!Engine::cView::exists(m_grow_effect) || m_grow_effect->isFinished()))
         dropGrowEffect();
     const sLifeCheck self = lifeCheck();
     TipButton::update();

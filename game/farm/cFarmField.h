@@ -23,6 +23,7 @@ struct sFieldState;
 // water, fertiliser and ready signs, plays the ripe and death sounds, lights itself and its crop under
 // the cursor, queues farmer tasks when pressed or swept over with the button held, and shows the field
 // tip. Plots are bought in stages: a plot is owned once m_owned_field_count reaches its purchase number.
+
 class cFarmField : public cActionArea
 {
 public:
@@ -125,5 +126,6 @@ private:
     float m_drop_blink_level = 10.0f;
     float m_drop_countdown = 0.0f;
     float m_drop_timer = 0.0f;
+    // This plot's running growth sparkles, null when none.
     cGrowEffect* m_grow_effect = nullptr;
 };
