@@ -259,6 +259,13 @@ bool cSpriteBatcher::reserve(unsigned vertices, unsigned indices)
     return true;
 }
 
+void cSpriteBatcher::openBatch()
+{
+    m_open = sSpriteBatch{};
+    m_open.firstVertex = m_vertex_count;
+    m_open.firstIndex = m_index_count;
+}
+
 void cSpriteBatcher::joinBatch(platform::gpu::TextureId texture, unsigned flags, std::uint8_t alpha_ref,
                                platform::gpu::ProgramId program,
                                const std::vector<sShaderConstant>* constants)
@@ -269,9 +276,7 @@ void cSpriteBatcher::joinBatch(platform::gpu::TextureId texture, unsigned flags,
         return;
     if (written)
         m_batches.push_back(m_open);
-    m_open = sSpriteBatch{};
-    m_open.firstVertex = m_vertex_count;
-    m_open.firstIndex = m_index_count;
+    openBatch();
     m_open.texture = texture;
     m_open.flags = flags;
     m_open.alphaRef = alpha_ref;
@@ -347,9 +352,7 @@ void cSpriteBatcher::addRecord(sMeshDrawRecord* model, sPyroDrawRecord* particle
     m_queued_records = true;
     if (m_open.holdsAnything())
         m_batches.push_back(m_open);
-    m_open = sSpriteBatch{};
-    m_open.firstVertex = m_vertex_count;
-    m_open.firstIndex = m_index_count;
+    openBatch();
     m_open.flags = flags;
     m_open.alphaRef = alpha_ref;
     m_open.model = model;

@@ -112,6 +112,8 @@ private:
     // Makes room for a quad's vertices and indices (drawing what is queued when the buffers are full);
     // false when the buffers cannot be opened.
     bool reserve(unsigned vertices, unsigned indices);
+    // An empty open batch that starts at the end of what is written.
+    void openBatch();
     // Opens a new batch unless the open one takes quads of these values.
     void joinBatch(platform::gpu::TextureId texture, unsigned flags, std::uint8_t alpha_ref,
                    platform::gpu::ProgramId program, const std::vector<sShaderConstant>* constants);
