@@ -20,6 +20,7 @@
 #include "game/core/sGameState.h"
 #include "game/effects/cChangeLevelEffect.h"
 #include "game/effects/cMowProductEffect.h"
+#include "game/economy/cManufacture.h"
 #include "game/farm/cFarm.h"
 #include "game/progression/cAwardManager.h"
 #include "game/progression/cGameplay.h"
@@ -248,6 +249,9 @@ void cGame::setPause(bool raise)
         Engine::logErrorLine("0>m_pause: a pause was released that was never raised; the release is ignored.");
     if (cFarm* farm = cFarm::getInstance())
         farm->applyPause(m_pause > 0);
+    // The production area on screen takes the paused state with its announcements.
+    if (cManufacture* area = cManufacture::getInstance(); area && area->isVisible())
+        area->onEnterScene();
     // The other panels that hold still while paused (the hose, the warehouse, the goal panel, the HUD's
     // buttons) take the paused state here as they join the game.
 }
@@ -256,14 +260,16 @@ void cGame::onMoneyChanged()
 {
     // The HUD's money text comes first as it joins the game.
     refreshFieldOffer();
-    // The warehouse and water-source upgrades, the shops, the market counters, the stall window and
-    // the production area follow in that order as they join the game.
+    // The warehouse and water-source upgrades, the shops, the market counters and the stall window
+    // follow in that order as they join the game.
+    refreshManufacturePanel();
 }
 
 void cGame::onStarsChanged()
 {
     // As onMoneyChanged, with the HUD's star text hidden first.
     refreshFieldOffer();
+    refreshManufacturePanel();
 }
 
 void cGame::refreshFarmPanels()
@@ -279,7 +285,8 @@ void cGame::refreshMarketPanels()
 
 void cGame::refreshManufacturePanel()
 {
-    // The production area.
+    if (cManufacture* area = cManufacture::getInstance())
+        area->refresh();
 }
 
 void cGame::refreshFieldOffer()
@@ -402,10 +409,10 @@ void cGame::addManufactureExperience(int points, bool /*flag*/)
     state.m_manufacture_experience = addSaturated(state.m_manufacture_experience, points);
     if (manufactureLevelOf(state.m_manufacture_experience) != old_level)
     {
+        // The area's places and panel show what the new level offers.
         refreshManufacturePanel();
         onBranchLevelChanged();
     }
-    // The production area selects its place again here, so that its panel shows the new requirements.
 }
 
 void cGame::addProductExperience(int product, int points)
