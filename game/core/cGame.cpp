@@ -74,6 +74,11 @@ cGame::cGame() : Engine::cView(nullptr)
         auto* farm = new cFarm(this);
         farm->show();
         farm->enable();
+        // The production area waits hidden until the HUD, which shows one scene at a time, joins the
+        // game and creates it instead.
+        auto* area = new cManufacture(this);
+        area->hide();
+        area->enable();
 
         new cGameplay;
     }

@@ -38,11 +38,11 @@ protected:
         // The HUD shows one scene at a time: the farm steps aside for the area.
         farm().hide();
         farm().disable();
-        auto* built = new cManufacture(&game());
-        built->show();
-        built->enable();
-        built->onEnterScene();
-        return *built;
+        cManufacture& built = area();
+        built.show();
+        built.enable();
+        built.onEnterScene();
+        return built;
     }
     cManufacture& startArea()
     {
