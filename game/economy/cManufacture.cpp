@@ -16,9 +16,11 @@
 #include "engine/ui/cYesNo.h"
 #include "game/core/LayoutFile.h"
 #include "game/core/ProductionRecipes.h"
+#include "game/core/cGameView.h"
 #include "game/core/cGame.h"
 #include "game/core/sGameState.h"
 #include "game/economy/WarehouseTransfer.h"
+#include "game/economy/cWareButton.h"
 #include "game/economy/cPHouse.h"
 #include "game/economy/cProductButton.h"
 #include "game/effects/cDestroyEffect.h"
@@ -90,10 +92,11 @@ Vector2 cursorPosition()
     return cursor ? *cursor : Vector2(-10000.0f, -10000.0f);
 }
 
-// Where the icons of finished units fly: the HUD's warehouse button at the bottom left.
+// Where the icons of finished units fly: the HUD's warehouse button.
 Vector2 warehouseButtonPosition()
 {
-    return Vector2(48.0f, 560.0f);
+    const cGameView* view = cGameView::getInstance();
+    return view && view->getWareButton() ? view->getWareButton()->getPosition() : Vector2(48.0f, 560.0f);
 }
 
 void raisePause()
@@ -255,6 +258,8 @@ void cManufacture::onShow()
     Engine::cMovableBack::onShow();
     listen(true);
     sGameState::instance()->m_manufacture_flag = 0;
+    if (cGameView* view = cGameView::getInstance())
+        view->updateExperience(false, false, true);
 }
 
 void cManufacture::onHide()
@@ -752,5 +757,6 @@ bool cManufacture::isLessonBefore(int step)
 
 void cManufacture::playWrongActionSound()
 {
-    // The HUD plays its refusal sound here as it joins the game.
+    if (cGameView* view = cGameView::getInstance())
+        view->playWrongActionSound();
 }

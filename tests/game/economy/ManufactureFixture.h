@@ -7,6 +7,7 @@
 
 #include "engine/ui/cProgressFloat.h"
 #include "game/core/ProductionRecipes.h"
+#include "game/core/cGameView.h"
 #include "game/economy/cManufacture.h"
 #include "game/economy/cPHouse.h"
 #include "game/economy/cProductButton.h"
@@ -35,14 +36,8 @@ protected:
     template <class Before> cManufacture& startArea(Before&& before)
     {
         startFarm(before);
-        // The HUD shows one scene at a time: the farm steps aside for the area.
-        farm().hide();
-        farm().disable();
-        cManufacture& built = area();
-        built.show();
-        built.enable();
-        built.onEnterScene();
-        return built;
+        cGameView::getInstance()->showManufacture();
+        return area();
     }
     cManufacture& startArea()
     {
