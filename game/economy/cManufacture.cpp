@@ -19,6 +19,7 @@
 #include "game/core/cGameView.h"
 #include "game/core/cGame.h"
 #include "game/core/sGameState.h"
+#include "game/economy/ProductionTables.h"
 #include "game/economy/WarehouseTransfer.h"
 #include "game/economy/cWareButton.h"
 #include "game/economy/cPHouse.h"
@@ -48,11 +49,6 @@ constexpr int kNewSkin = 1;
 // The product the production lesson loads.
 constexpr std::int32_t kLessonProduct = 0;
 
-cGame& game()
-{
-    return *cGame::getInstance();
-}
-
 bool paused()
 {
     return isGamePaused();
@@ -66,7 +62,7 @@ bool isPlace(int place)
 bool isBuilt(const sProductionPlace& record)
 {
     return record.type >= 0 && record.type < cGameTables::kBuildingTypeCount && record.level >= 0 &&
-           record.level <= game().getDepotMaxLevel(record.type);
+           record.level <= productionTables().getDepotMaxLevel(record.type);
 }
 
 // A place as a new game leaves it: seeding from the layout may fill it.
@@ -101,7 +97,8 @@ Vector2 warehouseButtonPosition()
 
 void raisePause()
 {
-    game().setPause(true);
+    if (cGame* running = cGame::getInstance())
+        running->setPause(true);
 }
 
 void releasePause()
@@ -234,7 +231,7 @@ void cManufacture::seedPlaces()
         record.state = depot.owner;
         record.type = depot.type;
         // A building a new game starts with stands at its first level.
-        if (depot.type != sProductionPlace::kEmpty && game().getDepotMaxLevel(depot.type) >= 0)
+        if (depot.type != sProductionPlace::kEmpty && productionTables().getDepotMaxLevel(depot.type) >= 0)
             record.level = 0;
         else
             record.type = sProductionPlace::kEmpty;
@@ -378,22 +375,22 @@ cManufacture::sUpgradeOffer cManufacture::upgradeOffer(int place) const
 {
     const sProductionPlace& record = sGameState::instance()->m_places[static_cast<std::size_t>(place)];
     sUpgradeOffer offer;
-    if (record.level >= game().getDepotMaxLevel(record.type))
+    if (record.level >= productionTables().getDepotMaxLevel(record.type))
     {
         offer.at_top = true;
         return offer;
     }
-    const sDepotLevelInfo& next = game().getDepotInfo(record.type, record.level + 1);
+    const sDepotLevelInfo& next = productionTables().getDepotInfo(record.type, record.level + 1);
     offer.cost = next.upgrade_cost;
     const std::int32_t output = getRecipeOutput(record.type);
     const std::vector<std::int32_t>& points_by_product = sGameState::instance()->m_product_experience;
     const std::int32_t points =
         output >= 0 && output < static_cast<std::int32_t>(points_by_product.size()) ? points_by_product[output] : 0;
-    if (game().prodBuildingLevelOf(points) < next.level)
+    if (productionTables().prodBuildingLevelOf(points) < next.level)
     {
         offer.locked = true;
         // Past the ladder's last row no threshold is left to count toward.
-        if (const sExperienceLevel* row = game().findProdBuildingLevel(points))
+        if (const sExperienceLevel* row = productionTables().findProdBuildingLevel(points))
             offer.missing = row->threshold - points;
     }
     return offer;
@@ -409,7 +406,7 @@ void cManufacture::fillPanel()
     }
     const sProductionPlace& record = house->getRecord();
     const bool is_paused = paused();
-    m_current_building_text->setText(game().getBuildingName(record.type));
+    m_current_building_text->setText(productionTables().getBuildingName(record.type));
     house->highlight();
     m_current_building_text->show();
     m_interface_substrate->show();
@@ -433,7 +430,7 @@ void cManufacture::fillPanel()
         if (offer.missing >= 0)
         {
             m_upgrade_req_text->setText(intToWString(offer.missing));
-            m_upgrade_req_text->setCoinState(game().getProductIcon(getRecipeOutput(record.type)));
+            m_upgrade_req_text->setCoinState(productionTables().getProductIcon(getRecipeOutput(record.type)));
             m_upgrade_req_text->show();
             setEnabled(m_upgrade_req_text, !is_paused);
         }
@@ -452,7 +449,7 @@ void cManufacture::fillPanel()
 void cManufacture::buildOnPlace(int place, int type, int level)
 {
     if (!isPlace(place) || type < 0 || type >= cGameTables::kBuildingTypeCount || level < 0 ||
-        level > game().getDepotMaxLevel(type))
+        level > productionTables().getDepotMaxLevel(type))
     {
         Engine::logErrorLine("A building of type " + std::to_string(type) + " at level " + std::to_string(level) +
                              " cannot stand on place " + std::to_string(place) + "; nothing was built.");
@@ -530,7 +527,7 @@ void cManufacture::placeCarriedBuilding(int place)
     if (type < 0 || !getHouse(place))
         return;
     sGameState& state = *sGameState::instance();
-    const std::int32_t cost = isLessonBefore(kFreeBuildingStep) ? 0 : game().getDepotUpgradeCost(type, 0);
+    const std::int32_t cost = isLessonBefore(kFreeBuildingStep) ? 0 : productionTables().getDepotUpgradeCost(type, 0);
     // The money may have gone since the building was bought in the shop.
     if (state.getMoney() < cost)
     {

@@ -17,6 +17,7 @@
 #include "game/core/cGame.h"
 #include "game/core/sGameState.h"
 #include "game/economy/StockLoading.h"
+#include "game/economy/ProductionTables.h"
 #include "game/economy/WarehouseTransfer.h"
 #include "game/economy/cManufacture.h"
 #include "game/economy/cProductButton.h"
@@ -40,11 +41,6 @@ constexpr unsigned kOverlayRenderType = 9;
 constexpr float kOverlayMargin = 100.0f;
 constexpr float kOverlayDepth = 1.001f;
 constexpr float kDegreesToRadians = 3.14f / 180.0f;
-
-cGame& game()
-{
-    return *cGame::getInstance();
-}
 
 bool paused()
 {
@@ -96,7 +92,7 @@ void readLookSlot(const Engine::iXML& node, cPHouse::sLookSlot& slot)
 bool isBuilt(const sProductionPlace& record)
 {
     return record.type >= 0 && record.type < cGameTables::kBuildingTypeCount && record.level >= 0 &&
-           record.level <= game().getDepotMaxLevel(record.type);
+           record.level <= productionTables().getDepotMaxLevel(record.type);
 }
 
 bool hasTwoInputs(const sProductionPlace& record)
@@ -335,7 +331,7 @@ void cPHouse::showEmpty(const sProductionPlace& record)
         showOnce();
         return;
     }
-    const sUpgradeCost& offer = game().getManufacturePlaceBuyInfo(m_place);
+    const sUpgradeCost& offer = productionTables().getManufacturePlaceBuyInfo(m_place);
     if (sGameState::instance()->getManufactureLevel() + 1 < offer.level)
     {
         hideWithTip();
@@ -353,7 +349,7 @@ void cPHouse::showBuilt(const sProductionPlace& record)
     setShown(m_level_text, true);
     m_level_text->setText(intToWString(record.level + 1));
 
-    const sLookSlot& slot = getLookSlot(record.type, game().getDepotImage(record.type, record.level));
+    const sLookSlot& slot = getLookSlot(record.type, productionTables().getDepotImage(record.type, record.level));
     showLook(slot.look, slot.size);
     setYaw(slot.yaw);
     setPitch(slot.pitch);
@@ -383,20 +379,20 @@ void cPHouse::showBuilt(const sProductionPlace& record)
     const std::int32_t input2 = getRecipeInput(record.type, true);
     const std::int32_t output = getRecipeOutput(record.type);
     m_loaded_qty_tag->setText(countText(record.loaded));
-    m_given_icon->assign(game().getProductIcon(output));
+    m_given_icon->assign(productionTables().getProductIcon(output));
     if (input2 == -1)
     {
-        m_take_icon->assign(game().getProductIcon(input1));
+        m_take_icon->assign(productionTables().getProductIcon(input1));
         m_warehouse_qty_tag->setText(countText(warehouseStock(input1)));
     }
     else
     {
-        m_take_icon00->assign(game().getProductIcon(input1));
-        m_take_icon01->assign(game().getProductIcon(input2));
+        m_take_icon00->assign(productionTables().getProductIcon(input1));
+        m_take_icon01->assign(productionTables().getProductIcon(input2));
         m_warehouse_qty_tag00->setText(countText(warehouseStock(input1)));
         m_warehouse_qty_tag01->setText(countText(warehouseStock(input2)));
     }
-    m_loaded_float->setMaxValue(static_cast<float>(game().getDepotInfo(record.type, record.level).capacity));
+    m_loaded_float->setMaxValue(static_cast<float>(productionTables().getDepotInfo(record.type, record.level).capacity));
     m_loaded_float->setValue(static_cast<float>(record.loaded));
     setShown(m_cost_text, false);
 }
@@ -446,7 +442,7 @@ void cPHouse::refreshPurchaseOffer()
         setShown(m_level_req_text, false);
         return;
     }
-    const sUpgradeCost& offer = game().getManufacturePlaceBuyInfo(m_place);
+    const sUpgradeCost& offer = productionTables().getManufacturePlaceBuyInfo(m_place);
     const std::int32_t level = sGameState::instance()->getManufactureLevel();
     if (offer.level == level + 1)
     {
@@ -495,7 +491,7 @@ void cPHouse::advanceWorkAnimation(float dt)
 
 bool cPHouse::canBuyPlace() const
 {
-    const sUpgradeCost& offer = game().getManufacturePlaceBuyInfo(m_place);
+    const sUpgradeCost& offer = productionTables().getManufacturePlaceBuyInfo(m_place);
     const sGameState& state = *sGameState::instance();
     return state.getManufactureLevel() >= offer.level && state.getMoney() >= offer.cost;
 }
@@ -575,7 +571,7 @@ void cPHouse::onMouseEnter()
     {
         if (auto* text = dynamic_cast<Engine::cTextLine*>(part))
         {
-            text->setText(isBuilt(record) ? game().getBuildingName(record.type) : m_building_place_string);
+            text->setText(isBuilt(record) ? productionTables().getBuildingName(record.type) : m_building_place_string);
             break;
         }
     }
@@ -630,7 +626,8 @@ void cPHouse::onMouseDown()
 
 void cPHouse::askToBuy()
 {
-    game().setPause(true);
+    if (cGame* running = cGame::getInstance())
+        running->setPause(true);
     auto* question = new Engine::cYesNo(nullptr);
     m_buy_question = sHeldView(question);
     question->setUserData(this);
@@ -657,7 +654,7 @@ void cPHouse::onBuyPlaceYes(Engine::cYesNo* dialog)
     house->m_buy_question = sHeldView();
     sGameState& state = *sGameState::instance();
     sProductionPlace& record = house->getRecord();
-    const sUpgradeCost& offer = game().getManufacturePlaceBuyInfo(house->m_place);
+    const sUpgradeCost& offer = productionTables().getManufacturePlaceBuyInfo(house->m_place);
     // The money may have gone while the question was open: a place is never bought on credit.
     if (record.state == sProductionPlace::kPlayersPlace || state.getMoney() < offer.cost)
     {
@@ -726,7 +723,7 @@ void cPHouse::flyProduct(int product, const Vector2& from, const Vector2& to)
         return;
     auto* flight = new cFlyControl(*m_fly_proto);
     flight->setParent(getParent());
-    flight->assign(game().getProductIcon(product));
+    flight->assign(productionTables().getProductIcon(product));
     flight->show();
     flight->enable();
     flight->flyTo(from, to);
@@ -764,7 +761,7 @@ void cPHouse::loadUnits(int asked)
     const std::int32_t input2 = getRecipeInput(record.type, true);
     sStockLoad load;
     load.asked = asked;
-    load.capacity = game().getDepotInfo(record.type, record.level).capacity;
+    load.capacity = productionTables().getDepotInfo(record.type, record.level).capacity;
     load.loaded = record.loaded;
     load.stock1 = warehouseStock(input1);
     load.stock2 = warehouseStock(input2);

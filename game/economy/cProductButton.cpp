@@ -4,6 +4,8 @@
 
 #include "game/core/ProductionRecipes.h"
 #include "game/core/sGameState.h"
+#include "game/core/cGameTables.h"
+#include "game/economy/ProductionTables.h"
 #include "game/economy/cPHouse.h"
 
 namespace
@@ -45,20 +47,20 @@ void cProductButton::showProduct(int n, int product)
 {
     Engine::cPicture* icon = getTipPicture(n);
     Engine::cTextLine* name = getTipText(n);
-    const cGame* game = cGame::getInstance();
-    const bool known = game && product >= 0 && product < cGameTables::kProductCount;
+    const cGameTables& tables = productionTables();
+    const bool known = product >= 0 && product < cGameTables::kProductCount;
     if (icon)
     {
         if (known)
         {
-            icon->assign(game->getProductIcon(product));
+            icon->assign(tables.getProductIcon(product));
             icon->show();
         }
         else
             icon->hide();
     }
     if (name)
-        name->setText(known ? game->getName(product) : std::wstring());
+        name->setText(known ? tables.getName(product) : std::wstring());
 }
 
 void cProductButton::onMouseEnter()
