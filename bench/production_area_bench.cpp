@@ -9,16 +9,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <expat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "bench/BenchSupport.h"
+#include "bench/ExpatBaseline.h"
 #include "bench/HeadlessEngine.h"
 #include "engine/kernel/iEngine.h"
 #include "engine/ui/cView.h"
@@ -29,7 +26,6 @@
 #include "game/economy/cManufacture.h"
 #include "game/economy/cPHouse.h"
 #include "platform/FakeClock.h"
-#include "platform/Paths.h"
 
 namespace
 {
@@ -43,33 +39,14 @@ constexpr int kPlaces = 10;
 constexpr int kHayBarn = 0;
 constexpr std::int32_t kHay = 51;
 
-fs::path dataFolder()
-{
-    return fs::path(platform::programFilePath()).parent_path().parent_path() / "Data";
-}
-
-std::string fileBytes(const char* layout)
-{
-    std::ifstream file(dataFolder() / layout, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
-void XMLCALL emptyStart(void*, const XML_Char*, const XML_Char**) {}
-void XMLCALL emptyEnd(void*, const XML_Char*) {}
-
+// The two layout files the area reads, parsed with empty handlers.
 bool parseLayouts()
 {
-    static const std::string texts[] = {fileBytes("GameUI/Manufacture.xml"), fileBytes("PHouses/PHouse.xml")};
+    static const std::string texts[] = {bench::dataFileBytes("GameUI/Manufacture.xml"),
+                                        bench::dataFileBytes("PHouses/PHouse.xml")};
     bool ok = true;
     for (const std::string& text : texts)
-    {
-        XML_Parser parser = XML_ParserCreate(nullptr);
-        XML_SetElementHandler(parser, emptyStart, emptyEnd);
-        ok = XML_Parse(parser, text.data(), static_cast<int>(text.size()), XML_TRUE) == XML_STATUS_OK && ok;
-        XML_ParserFree(parser);
-    }
+        ok = benchsupport::rawExpat(text) && ok;
     return ok;
 }
 

@@ -17,8 +17,6 @@
 #include "game/economy/cManufacture.h"
 #include "game/economy/cPHouse.h"
 #include "game/economy/cProductButton.h"
-#include "game/progression/cAwardManager.h"
-#include "game/progression/cAwardPanel.h"
 #include "game/progression/cAwards.h"
 #include "tests/support/ProgramRoad.h"
 
@@ -60,26 +58,13 @@ protected:
         return ProgramRoad::runUntil([] { return area().isVisible() && !area().isMoving(); }, 5.0f);
     }
 
-    // An award earned on the way stops the game while it is presented; the player answers it as the
-    // screens ask: OK on its congratulation panel, then Back once the picture rests in its button.
-    void answerAwardOnScreen()
-    {
-        cAwards* screen = cAwards::getInstance();
-        if (!screen || !screen->isVisible())
-            return;
-        if (cAwardPanel* panel = screen->getPanel())
-            road.click(panel->getOkButton());
-        else if (screen->isEnabled() && !cAwardManager::getInstance()->getFlyingAward())
-            road.click(screen->getReturnButton());
-    }
-
     // Frames, answering awards, until the game runs again.
     void playOnPastAwards()
     {
         ProgramRoad::runUntil(
             [this]
             {
-                answerAwardOnScreen();
+                road.answerAwardOnScreen();
                 return cGame::getInstance()->isEnabled() && !cAwards::getInstance();
             },
             30.0f);
@@ -132,7 +117,7 @@ TEST_F(ManufacturePlay, BuyPlaceLoadProduceUpgradeSaveLoadAndDestroy)
     const bool all_made = ProgramRoad::runUntil(
         [this, &seen]
         {
-            answerAwardOnScreen();
+            road.answerAwardOnScreen();
             const std::int32_t hay = sGameState::instance()->m_products[kHay].stock;
             EXPECT_LE(hay - seen, 1) << "one unit at a time";
             seen = hay;
