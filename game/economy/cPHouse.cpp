@@ -280,6 +280,7 @@ void cPHouse::refresh()
         showBuilt(record);
     else
         showEmpty(record);
+    refreshProcessGauge();
 }
 
 void cPHouse::showOnce()
