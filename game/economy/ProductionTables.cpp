@@ -6,6 +6,8 @@ cGameTables& productionTables()
 {
     if (cGame* game = cGame::getInstance())
         return *game;
-    static cGameTables none;
-    return none;
+    // Never destroyed: looks given to it may hold pictures of a resource manager that is gone by the
+    // time the program exits.
+    static cGameTables* const none = new cGameTables;
+    return *none;
 }
