@@ -5,10 +5,14 @@
 
 #include <stdlib.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "engine/kernel/sEngineStartParams.h"
 #include "platform/FakeClock.h"
+#include "platform/Paths.h"
 #include "platform/ScriptedWindow.h"
 
 namespace bench
@@ -35,6 +39,18 @@ inline sEngineStartParams headlessEngineParams(platform::FakeClock& clock)
     params.no_sound = 1;
     params.clock = &clock;
     return params;
+}
+
+// The bytes of a file of the data folder the build assembles beside the benchmarks' folder; empty when
+// it cannot be read.
+inline std::string dataFileBytes(const std::string& name)
+{
+    const std::filesystem::path data =
+        std::filesystem::path(platform::programFilePath()).parent_path().parent_path() / "Data";
+    std::ifstream file(data / name, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
 }
 
 } // namespace bench

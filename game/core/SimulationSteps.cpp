@@ -279,6 +279,8 @@ void runProductionStep(cGame& game, float dt)
 {
     sGameState& state = *sGameState::instance();
     iManufacture* area = iManufacture::getInstance();
+    if (area)
+        area->runLoadHolds(dt);
     bool holding = false;
     for (std::int32_t index = 0; area && !holding && index < static_cast<std::int32_t>(kPlaceCount); ++index)
         holding = state.m_places[index].type != sProductionPlace::kEmpty && area->isHouseHolding(index);

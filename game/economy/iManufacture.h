@@ -31,6 +31,9 @@ public:
     // A unit of the product was made on the place: while the area is visible, its icon flies to the
     // warehouse button and the experience rises over the place.
     virtual void showUnitMade(std::int32_t place, std::int32_t product, std::int32_t experience) = 0;
+    // Runs the buildings' load bursts on by dt seconds of unpaused play: a building stops holding once
+    // its burst has ended.
+    virtual void runLoadHolds(float /*dt*/) {}
 
 protected:
     iManufacture() = default;

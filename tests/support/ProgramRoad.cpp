@@ -15,11 +15,15 @@
 #include "engine/kernel/iXML.h"
 #include "engine/ui/cControl.h"
 #include "engine/ui/cNewProfile.h"
+#include "engine/ui/cTextAnimButton.h"
 #include "engine/ui/cViewRegistry.h"
 #include "game/core/cGame.h"
 #include "game/core/cGameMenu.h"
 #include "game/core/cMainMenu.h"
 #include "game/core/cPreload.h"
+#include "game/progression/cAwardManager.h"
+#include "game/progression/cAwardPanel.h"
+#include "game/progression/cAwards.h"
 #include "platform/Paths.h"
 #include "platform/ScriptedWindow.h"
 
@@ -144,6 +148,17 @@ bool ProgramRoad::startGame()
     if (!clickElement("UI/MainMenu.xml", "StartButton"))
         return false;
     return runUntil([] { return cGame::getInstance() != nullptr; });
+}
+
+void ProgramRoad::answerAwardOnScreen()
+{
+    cAwards* screen = cAwards::getInstance();
+    if (!screen || !screen->isVisible())
+        return;
+    if (cAwardPanel* panel = screen->getPanel())
+        click(panel->getOkButton());
+    else if (screen->isEnabled() && !cAwardManager::getInstance()->getFlyingAward())
+        click(screen->getReturnButton());
 }
 
 cGameMenu* ProgramRoad::openGameMenu()

@@ -93,6 +93,10 @@ public:
     // What the HUD's menu button does (cGameMenu::open): the game pauses and the in-game menu fades in
     // and takes input; the menu once it is up.
     static cGameMenu* openGameMenu();
+    // An award earned on the way stops the game while it is presented; this answers it as the screens
+    // ask: OK on its congratulation panel, then Back once the picture rests in its button. Nothing while
+    // no award shows.
+    void answerAwardOnScreen();
     // Frames until the condition holds or the frame clock has moved the given seconds on; answers
     // the condition.
     template <class Condition> static bool runUntil(Condition condition, float seconds = 30.0f);

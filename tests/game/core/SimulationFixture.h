@@ -15,6 +15,7 @@
 
 #include "game/core/GameRandom.h"
 #include "game/core/SimulationSteps.h"
+#include "game/economy/cManufacture.h"
 #include "game/farm/cFarm.h"
 #include "tests/game/core/GameFixture.h"
 #include "tests/support/GraphMarket.h"
@@ -38,7 +39,9 @@ protected:
         GameTest::SetUp();
         switchTutorialOn();
         game = &startGame();
+        // The game's own scenes give way to the doubles.
         delete cFarm::getInstance();
+        delete cManufacture::getInstance();
         market = std::make_unique<GraphMarket>(&log);
         seedGameRandom(1);
         sGameState& s = state();

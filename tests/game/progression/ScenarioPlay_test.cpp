@@ -39,19 +39,6 @@ protected:
         sGameState::instance()->reset(true);
     }
 
-    // An award earned on the way stops the game while it is presented; the player answers it as the
-    // screens ask: OK on its congratulation panel, then Back once the picture rests in its button.
-    void answerAwardOnScreen()
-    {
-        cAwards* screen = cAwards::getInstance();
-        if (!screen || !screen->isVisible())
-            return;
-        if (cAwardPanel* panel = screen->getPanel())
-            road.click(panel->getOkButton());
-        else if (screen->isEnabled() && !cAwardManager::getInstance()->getFlyingAward())
-            road.click(screen->getReturnButton());
-    }
-
     test::ProgramRoad road;
 };
 
@@ -77,7 +64,7 @@ TEST_P(ScenarioPlay, TheFirstFifteenLevelsPlayThroughInOrder)
                 for (std::int32_t* flag : {&s.m_manufacture_flag, &s.m_building_shop_flag, &s.m_tools_flag})
                     if (*flag == 2)
                         *flag = 0;
-                answerAwardOnScreen();
+                road.answerAwardOnScreen();
                 return s.m_level_announced != 0;
             },
             120.0f));
@@ -107,7 +94,7 @@ TEST_P(ScenarioPlay, TheFirstFifteenLevelsPlayThroughInOrder)
         ASSERT_TRUE(test::ProgramRoad::runUntil(
             [&]
             {
-                answerAwardOnScreen();
+                road.answerAwardOnScreen();
                 return s.m_level_announced == 0;
             },
             120.0f));

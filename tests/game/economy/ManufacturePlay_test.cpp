@@ -1,0 +1,166 @@
+// The production area played as a player plays it, headless on the shipped data: into the area through
+// the HUD, a building bought and placed, loaded with quick clicks, its goods arriving one by one, an
+// upgrade, the game saved and loaded, and the building pulled down.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/Program.h"
+#include "engine/ui/cTextAnimButton.h"
+#include "engine/ui/cYesNo.h"
+#include "game/core/cGame.h"
+#include "game/core/cPreload.h"
+#include "game/controls/cComplexButton.h"
+#include "game/core/cGameView.h"
+#include "game/core/sGameState.h"
+#include "game/economy/cManufacture.h"
+#include "game/economy/cPHouse.h"
+#include "game/economy/cProductButton.h"
+#include "game/progression/cAwards.h"
+#include "tests/support/ProgramRoad.h"
+
+namespace
+{
+
+using test::ProgramRoad;
+
+constexpr int kHayBarn = 0;
+constexpr std::int32_t kGrass = 0;
+constexpr std::int32_t kHay = 51;
+
+class ManufacturePlay : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setenv("BRONTEL_MESSAGEBOX", "stderr", 1);
+        cPreload::setKeyToggle(true);
+        road.copyShippedData();
+        sGameState::instance()->reset(true);
+    }
+    void TearDown() override
+    {
+        shutdown();
+        sGameState::instance()->reset(true);
+    }
+
+    static sGameState& state() { return *sGameState::instance(); }
+    static cManufacture& area() { return *cManufacture::getInstance(); }
+    static sProductionPlace& place(int index) { return state().m_places[static_cast<std::size_t>(index)]; }
+
+    // The area on screen and at rest, through the HUD's production button (its handler, as the HUD's
+    // own tests press it).
+    static bool openArea()
+    {
+        cGameView& view = *cGameView::getInstance();
+        cGameView::onProducingClick(view.getSceneButton(cGameView::ManufactureScene));
+        return ProgramRoad::runUntil([] { return area().isVisible() && !area().isMoving(); }, 5.0f);
+    }
+
+    // Frames, answering awards, until the game runs again.
+    void playOnPastAwards()
+    {
+        ProgramRoad::runUntil(
+            [this]
+            {
+                road.answerAwardOnScreen();
+                return cGame::getInstance()->isEnabled() && !cAwards::getInstance();
+            },
+            30.0f);
+    }
+
+    ProgramRoad road;
+};
+
+TEST_F(ManufacturePlay, BuyPlaceLoadProduceUpgradeSaveLoadAndDestroy)
+{
+    startProgram(road.params());
+    ASSERT_NE(ProgramRoad::createFirstPlayer(L"Anna"), nullptr);
+    ASSERT_TRUE(road.startGame());
+    // The scenario opens the building shop; money (short of the money awards, which would stop the game
+    // for their presentation) and grass to start with.
+    state().m_building_shop_flag = 2;
+    state().m_money = 2000;
+    for (sProductState& product : state().m_products)
+        product.stock = 0;
+    state().m_products[kGrass].stock = 20;
+    cGameView::getInstance()->refreshScene();
+    ASSERT_TRUE(openArea());
+    EXPECT_EQ(state().m_manufacture_flag, 0) << "the area counts as seen";
+    EXPECT_TRUE(area().getBuyBuildingButton()->isActive()) << "the newly opened shop pulses";
+
+    // The building shop hands over a bought hay barn; a press on the owned place 0 builds it.
+    area().setCarriedBuilding(kHayBarn);
+    road.moveMouse(area().getHouse(0)->getPosition());
+    road.clickAt(area().getHouse(0)->getPosition());
+    ASSERT_EQ(place(0).type, kHayBarn);
+    EXPECT_EQ(place(0).level, 0);
+    EXPECT_EQ(state().getMoney(), 1800);
+    EXPECT_EQ(area().getCarriedBuilding(), -1);
+    playOnPastAwards(); // the first building earns one
+
+    // Three quick clicks load 1 + 2 + 3 units.
+    cPHouse& barn = *area().getHouse(0);
+    const Vector2 load_button = barn.getAddDepotButton()->getPosition();
+    road.moveMouse(load_button);
+    for (int i = 0; i < 3; ++i)
+    {
+        road.pressMouse();
+        road.releaseMouse();
+    }
+    EXPECT_EQ(place(0).loaded, 6);
+    EXPECT_EQ(state().m_products[kGrass].stock, 14);
+
+    // The hay arrives unit by unit.
+    std::int32_t seen = 0;
+    const bool all_made = ProgramRoad::runUntil(
+        [this, &seen]
+        {
+            road.answerAwardOnScreen();
+            const std::int32_t hay = sGameState::instance()->m_products[kHay].stock;
+            EXPECT_LE(hay - seen, 1) << "one unit at a time";
+            seen = hay;
+            return hay == 6;
+        },
+        6 * 15.0f + 10.0f);
+    EXPECT_TRUE(all_made);
+    EXPECT_EQ(place(0).loaded, 0);
+    EXPECT_GT(state().m_manufacture_experience, 0);
+
+    // The hay barn's product has the points for level 1: the upgrade is bought on the panel.
+    state().m_product_experience[kHay] = 100;
+    area().selectPlace(0);
+    ASSERT_TRUE(area().getUpgradeButton()->isEnabled());
+    const std::int32_t money = state().getMoney(); // the scenario may have paid a bonus meanwhile
+    road.clickAt(area().getUpgradeButton()->getPosition());
+    EXPECT_EQ(place(0).level, 1);
+    EXPECT_EQ(state().getMoney(), money - 500) << "the hay barn's level 1 costs 500";
+    playOnPastAwards();
+
+    // Saved and loaded: the building stands where it stood.
+    const sProductionPlace before = place(0);
+    delete cGame::getInstance();
+    state().reset(true);
+    new cGame;
+    EXPECT_EQ(place(0), before);
+    EXPECT_EQ(place(7).position, area().getInitialDepot(7).position);
+    playOnPastAwards();
+    cGameView::getInstance()->refreshScene();
+    ASSERT_TRUE(openArea());
+
+    // Pulled down, with yes.
+    road.clickAt(area().getHouse(0)->getPosition());
+    ASSERT_EQ(area().getSelectedPlace(), 0);
+    road.clickAt(area().getDestroyButton()->getPosition());
+    Engine::cYesNo* question = area().getDestroyQuestion();
+    ASSERT_NE(question, nullptr);
+    ProgramRoad::runSeconds(1.0f); // the question holds its yes a moment
+    road.click(question->getYesButton());
+    ProgramRoad::frame();
+    EXPECT_EQ(place(0).type, -1);
+    EXPECT_FALSE(cGame::getInstance()->isPaused());
+    EXPECT_EQ(state().getMoney(), money - 500) << "nothing comes back";
+}
+
+} // namespace
