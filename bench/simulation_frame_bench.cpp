@@ -23,6 +23,7 @@
 #include "game/core/sGameState.h"
 #include "game/economy/iManufacture.h"
 #include "game/economy/iMarket.h"
+#include "game/economy/cMarket.h"
 #include "game/farm/cFarm.h"
 #include "game/farm/iFarm.h"
 #include "game/farm/iWareHouse.h"
@@ -291,8 +292,9 @@ int main(int argc, char** argv)
     Engine::cConstants constants("sys/constants.xml");
 
     g_game = new cGame;
-    // The game's own farm scene (with its warehouse) gives way to the doubles.
+    // The game's own farm (with its warehouse) and market scenes give way to the doubles.
     delete cFarm::getInstance();
+    delete cMarket::getInstance();
     GridMarket market;
     IdleManufacture manufacture;
     IdleFarm farm;

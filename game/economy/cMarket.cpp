@@ -15,6 +15,7 @@
 #include "game/core/GameRandom.h"
 #include "game/core/LayoutFile.h"
 #include "game/core/ViewDeletion.h"
+#include "game/core/cGameView.h"
 #include "game/core/cGame.h"
 #include "game/core/sGameState.h"
 #include "game/economy/cCounter.h"
@@ -274,6 +275,11 @@ void cMarket::onShow()
     state.m_new_marks[sGameState::kMarkCounterUpgrade] = 0;
     for (std::size_t i = 0; i < kCounterCount; ++i)
         state.m_new_marks[sGameState::kMarkCounters + i] = 0;
+    if (cGameView* view = cGameView::getInstance())
+    {
+        view->markMarketButtonNew(false);
+        view->updateExperience(false, true, false);
+    }
 }
 
 void cMarket::onExit(Engine::cButtonPrototype* /*button*/)
@@ -310,6 +316,8 @@ void cMarket::exitMarket()
     m_customers.clear();
     state.m_customers.clear();
     releaseAllKontraktPlaces();
+    if (cGameView* view = cGameView::getInstance())
+        view->goToFarm();
 }
 
 // ---- counters -------------------------------------------------------------------------------------------------
@@ -479,6 +487,8 @@ cCustomer* cMarket::findTaskCustomer() const
 void cMarket::onKontraktReady()
 {
     playKontraktReadySound();
+    if (cGameView* view = cGameView::getInstance())
+        view->markMarketButtonNew(true);
 }
 
 void cMarket::openContractDialog(cCustomer& customer)
@@ -492,6 +502,8 @@ void cMarket::openContractDialog(cCustomer& customer)
 
 void cMarket::playWrongActionSound()
 {
+    if (cGameView* view = cGameView::getInstance())
+        view->playWrongActionSound();
 }
 
 float cMarket::getCustomerWalkSpeed(std::int32_t type, std::int32_t look)

@@ -1,11 +1,12 @@
 #pragma once
 
-// A game over the shipped data with the shipped market square built on it (the market the HUD builds,
-// built here on its own): its layouts, pictures, sounds and customers.
+// A game over the shipped data with the shipped market square of its HUD, built again from the state the
+// test sets: its layouts, pictures, sounds and customers.
 
 #include <gtest/gtest.h>
 
 #include "game/core/GameRandom.h"
+#include "game/core/cGameView.h"
 #include "game/economy/cCounter.h"
 #include "game/economy/cCustomer.h"
 #include "game/economy/cMarket.h"
@@ -29,9 +30,11 @@ protected:
     template <class Before> cMarket& startMarket(Before&& before)
     {
         startGame();
+        // The HUD built the market of the new game; the test's market is built from its own state.
+        delete cMarket::getInstance();
         seedGameRandom(1);
         before(state());
-        auto* market = new cMarket(cGame::getInstance());
+        auto* market = new cMarket(cGameView::getInstance());
         market->show();
         market->enable();
         return *market;

@@ -127,14 +127,13 @@ TEST_F(MarketBuild, BringsCounterRecordsIntoTheTables)
 
 TEST_F(MarketBuild, AZeroWalkingSpeedIsRefusedNamingTheCustomerFile)
 {
-    startGame();
     const std::filesystem::path file = road.dataFolder() / "Customer/Customer.xml";
     std::string text = test::readFile(file);
     const std::string first = "Speed=\"";
     text.replace(text.find(first, text.find("<WalkSpeed>")), first.size() + 2, "Speed=\"0");
     test::writeFile(file, text);
-    cMarket scene(cGame::getInstance());
-    EXPECT_FLOAT_EQ(scene.getCustomerWalkSpeed(0, 0), cCustomerTables::kDefaultWalkSpeed);
+    const cMarket& scene = startMarket();
+    EXPECT_FLOAT_EQ(scene.getCustomerTables().getWalkSpeed(0, 0), cCustomerTables::kDefaultWalkSpeed);
     EXPECT_NE(Engine::errorText().find("Customer/Customer.xml"), std::string::npos);
 }
 
