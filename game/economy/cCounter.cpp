@@ -239,7 +239,8 @@ void cCounter::refresh()
     const sCounterState& counter = getState();
     m_name_line->setPosition(m_counter_position + m_name_offset);
     if (counter.stage < 0 || counter.stage >= static_cast<std::int32_t>(kStageCount))
-        setSize(Vector2(1.0f, 1.0f));
+        // The empty place is marked out where the first stall will stand.
+        setSize(m_stages[0].size);
     else
     {
         const sStageLayout& stage = m_stages[static_cast<std::size_t>(counter.stage)];
