@@ -6,8 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <expat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +15,7 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "bench/ExpatBaseline.h"
 #include "bench/HeadlessEngine.h"
 #include "engine/kernel/cXML.h"
 #include "engine/kernel/iEngine.h"
@@ -52,18 +51,6 @@ std::string fileBytes(const char* name)
     return bytes.str();
 }
 
-void XMLCALL emptyStart(void*, const XML_Char*, const XML_Char**) {}
-void XMLCALL emptyEnd(void*, const XML_Char*) {}
-
-bool rawExpat(const std::string& text)
-{
-    XML_Parser parser = XML_ParserCreate(nullptr);
-    XML_SetElementHandler(parser, emptyStart, emptyEnd);
-    const bool ok = XML_Parse(parser, text.data(), static_cast<int>(text.size()), XML_TRUE) == XML_STATUS_OK;
-    XML_ParserFree(parser);
-    return ok;
-}
-
 const std::string* layouts()
 {
     static const std::string texts[] = {fileBytes("GameUI/Market.xml"), fileBytes("GameUI/Counter.xml"),
@@ -75,7 +62,7 @@ bool parseLayouts()
 {
     bool ok = true;
     for (int i = 0; i < 3; ++i)
-        ok = rawExpat(layouts()[i]) && ok;
+        ok = benchsupport::rawExpat(layouts()[i]) && ok;
     return ok;
 }
 
