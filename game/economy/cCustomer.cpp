@@ -17,6 +17,7 @@
 #include "game/core/GameRandom.h"
 #include "game/core/cGame.h"
 #include "game/core/sGameState.h"
+#include "game/farm/cWareHouse.h"
 #include "game/economy/cCustomerBaloon.h"
 #include "game/economy/cCustomerTables.h"
 #include "game/economy/cMarket.h"
@@ -33,8 +34,13 @@ constexpr float kOverlayDepthStep = 1.001f;
 constexpr int kFirstPose = 4;
 constexpr int kPoseCount = 4;
 // The contract lesson's steps.
+constexpr int kContractIntroStep = 27;
 constexpr int kOfferStep = 28;
+constexpr int kAcceptStep = 29;
 constexpr int kDeliveryStep = 30;
+constexpr int kContractLessonEnd = 31;
+// The lesson's own contract runs this long; the lesson makes sure its goods are in the warehouse.
+constexpr float kLessonContractTime = 3540.0f;
 
 bool isWalkingState(std::int32_t state)
 {
@@ -314,12 +320,33 @@ void cCustomer::setPosition(const Vector2& point)
 
 // ---- per frame ----------------------------------------------------------------------------------------------
 
+void cCustomer::runContractLesson(const sCustomerState& record)
+{
+    cTutorialManager* tutorial = cTutorialManager::getInstance();
+    if (cTutorialManager::isStepDone(kContractIntroStep) && tutorial->isStepDue(kOfferStep))
+        tutorial->showActionStep(kOfferStep, this, Vector2(), false);
+    const bool lesson_contract = record.accepted && record.time_left > 0.0f && record.total_time == kLessonContractTime;
+    if (!cTutorialManager::isStepDone(kAcceptStep) || !lesson_contract)
+        return;
+    const std::int32_t stock = sGameState::instance()->getStock(record.product);
+    if (stock < record.task_count)
+    {
+        if (cWareHouse* warehouse = cWareHouse::getInstance())
+            warehouse->putProducts(record.product, record.task_count - stock);
+        refreshTaskSign();
+    }
+    else if (!cTutorialManager::isStepDone(kContractLessonEnd) && tutorial->isStepDue(kDeliveryStep))
+        tutorial->showActionStep(kDeliveryStep, this, Vector2(), false);
+}
+
 void cCustomer::update()
 {
     cFieldObject<Engine::cAnimButton>::update();
+    const sCustomerState* record = sGameState::instance()->findCustomerOrNull(m_id);
+    if (record && record->is_task && isTutorialOn() && !isGamePaused())
+        runContractLesson(*record);
     if (isGamePaused())
         return;
-    const sCustomerState* record = sGameState::instance()->findCustomerOrNull(m_id);
     const cCustomerTables* shared = tables();
     if (!record || !shared)
         return;

@@ -81,6 +81,8 @@ private:
     void layOutBaloon(Engine::cControl* second, float second_width, bool is_price);
     void applyColumn(const sCustomerState& record, int column);
     void advanceAnimations(float dt);
+    // The contract lesson's steps, raised on a task customer.
+    void runContractLesson(const sCustomerState& record);
 
     std::int32_t m_id = 0;
     cMarket* m_market = nullptr;

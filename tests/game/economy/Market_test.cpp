@@ -468,3 +468,37 @@ TEST_F(MarketCounters, AnotherCounterIsDrawnAmongThoseWithAStage)
 }
 
 } // namespace
+
+namespace
+{
+
+class MarketLesson : public test::MarketTest
+{
+protected:
+    // The shipped constants keep the tutorial off.
+    void switchTutorialOn()
+    {
+        const std::filesystem::path constants = road.dataFolder() / "sys/constants.xml";
+        std::string text = test::readFile(constants);
+        const std::string off = "<Tutorial enable=\"0\"/>";
+        if (const std::size_t at = text.find(off); at != std::string::npos)
+            text.replace(at, off.size(), "<Tutorial enable=\"1\"/>");
+        test::writeFile(constants, text);
+    }
+};
+
+TEST_F(MarketLesson, TheLessonsContractFindsItsGoodsInTheWarehouse)
+{
+    switchTutorialOn();
+    cMarket& scene = startMarket([](sGameState& s) {
+        s.m_tutorial_states[29] = 2;
+        s.m_products[3].stock = 1;
+    });
+    const std::int32_t id = scene.spawnCustomer(0, 3, 0, Vector2(15, 330), -1, Vector2(), false, 5, 4, 3540.0f, 60.0f, true);
+    ASSERT_NE(id, -1);
+    scene.findCustomerView(id)->update();
+    EXPECT_EQ(state().m_products[3].stock, 4);
+    EXPECT_EQ(scene.findCustomerView(id)->getSignLook(), cCustomer::kSignContractReady);
+}
+
+} // namespace
