@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/devices/iGraphics.h"
+#include "engine/kernel/TextUtils.h"
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/cProfile.h"
 #include "engine/kernel/iXML.h"
@@ -263,7 +264,7 @@ void cCounter::refresh()
         if (counter.owner == sCounterState::kCompetitor || counter.owner == sCounterState::kTrader)
         {
             if (counter.owner == sCounterState::kTrader)
-                setNameText(std::wstring(counter.name.begin(), std::find(counter.name.begin(), counter.name.end(), '\0')));
+                setNameText(utf8ToWide(std::string(counter.name.data())));
             m_name_line->show();
         }
         else
