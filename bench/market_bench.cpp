@@ -210,6 +210,7 @@ BENCHMARK(BM_MarketStep)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildMarket(benchmark::State& state)
 {
+    sGameState::instance()->m_customers.clear();
     for (auto _ : state)
         rebuildMarket();
 }
@@ -260,6 +261,8 @@ int main(int argc, char** argv)
     std::printf("market step  %zu customers, median %.2f us a frame over a minute (goal: under 20 us)\n",
                 sGameState::instance()->m_customers.size(), bench::median(frames) * 1e6);
 
+    // The square as a game starts it: its counters, no customer yet.
+    sGameState::instance()->m_customers.clear();
     double raw = 1e30;
     double build = 1e30;
     for (int run = 0; run < 50; ++run)

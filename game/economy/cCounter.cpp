@@ -58,6 +58,9 @@ void moveBy(Engine::cControl* control, const Vector2& offset)
 
 void showAll(const cCounter::sShelfView& shelf, bool back, bool product)
 {
+    // A shelf the layout does not list has no widgets.
+    if (!shelf.back)
+        return;
     back ? shelf.back->show() : shelf.back->hide();
     back ? shelf.setka->show() : shelf.setka->hide();
     product ? shelf.product->show() : shelf.product->hide();
@@ -72,20 +75,9 @@ cCounter::cCounter(cMarket* market, std::int32_t index, const Vector2& counter_p
       m_index(index), m_counter_position(counter_position), m_left_sided(left_sided)
 {
     m_name_line = new Engine::cTextAnimButton(this);
-    for (sStageLayout& stage : m_stages)
-        for (sShelfView& shelf : stage.shelves)
-        {
-            shelf.back = new Engine::cPicture(this);
-            shelf.product = new Engine::cPicture(this);
-            shelf.price_tag = new Engine::cTextMoney(this);
-            shelf.setka = new Engine::cPicture(this);
-        }
-    for (sDesireSlot& slot : m_slots)
-    {
-        slot.back = new Engine::cPicture(this);
-        slot.product_picture = new Engine::cPicture(this);
-        slot.gauge_prototype = new Engine::cProgressFloat(this);
-    }
+    // The shelves' widgets come with the layout's shelf lists; the slots that take customers always exist.
+    for (std::size_t k = 0; k < kUsedSlots; ++k)
+        createSlotWidgets(m_slots[k]);
     m_upgrade_button = new OfferButton(this);
     m_cost_text = new Engine::cTextMoney(m_upgrade_button);
     m_stars_text = new Engine::cTextMoney(m_upgrade_button);
@@ -112,6 +104,8 @@ cCounter::cCounter(cMarket* market, std::int32_t index, const Vector2& counter_p
     m_baloon->setPosition(offer_position);
     for (sDesireSlot& slot : m_slots)
     {
+        if (!slot.back)
+            continue;
         for (Engine::cControl* control :
              {static_cast<Engine::cControl*>(slot.back), static_cast<Engine::cControl*>(slot.product_picture),
               static_cast<Engine::cControl*>(slot.gauge_prototype)})
@@ -194,6 +188,13 @@ void cCounter::loadStage(const Engine::iXML& node, sStageLayout& stage)
         if (!list->getChildAt(s, entry) || !entry)
             continue;
         sShelfView& shelf = stage.shelves[s];
+        if (!shelf.back)
+        {
+            shelf.back = new Engine::cPicture(this);
+            shelf.product = new Engine::cPicture(this);
+            shelf.price_tag = new Engine::cTextMoney(this);
+            shelf.setka = new Engine::cPicture(this);
+        }
         Engine::loadChild(*entry, "Back", *shelf.back);
         Engine::loadChild(*entry, "Product", *shelf.product);
         Engine::loadChild(*entry, "PriceTag", *shelf.price_tag);
@@ -208,8 +209,17 @@ void cCounter::loadStage(const Engine::iXML& node, sStageLayout& stage)
     }
 }
 
+void cCounter::createSlotWidgets(sDesireSlot& slot)
+{
+    slot.back = new Engine::cPicture(this);
+    slot.product_picture = new Engine::cPicture(this);
+    slot.gauge_prototype = new Engine::cProgressFloat(this);
+}
+
 void cCounter::loadSlot(const Engine::iXML& node, sDesireSlot& slot)
 {
+    if (!slot.back)
+        createSlotWidgets(slot);
     Engine::loadChild(node, "Back", *slot.back);
     Engine::loadChild(node, "Product", *slot.product_picture);
     Engine::loadChild(node, "ProgressProto", *slot.gauge_prototype);
@@ -314,6 +324,8 @@ void cCounter::refreshShelves(const sCounterState& counter)
                 showAll(view, false, false);
                 continue;
             }
+            if (!view.back)
+                continue;
             const sShelf& shelf = counter.shelf[s];
             const bool usable = static_cast<std::int32_t>(s) < counter.shelves;
             const std::int32_t product = usable ? shelf.product : -1;

@@ -41,7 +41,7 @@ public:
     static constexpr std::size_t kUsedSlots = 3;
     using OfferButton = cTips<Engine::cTextAnimButton>;
 
-    // The widgets of one shelf.
+    // The widgets of one shelf; none for a shelf the layout does not list.
     struct sShelfView
     {
         Engine::cPicture* back = nullptr;
@@ -124,6 +124,7 @@ private:
     void setStageShelves(sCounterState& state);
     void loadStage(const Engine::iXML& node, sStageLayout& stage);
     void loadSlot(const Engine::iXML& node, sDesireSlot& slot);
+    void createSlotWidgets(sDesireSlot& slot);
     void refreshShelves(const sCounterState& counter);
     void hideStage(sStageLayout& stage);
     // The player's counter lights when there are goods to put on it or on its shelves.

@@ -95,6 +95,9 @@ void cWayPointGraph::index(const std::string& file)
     {
         sWayPoint& point = m_points[k];
         point.taken = false;
+        point.level = -1;
+        point.predecessor = -1;
+        point.cost = std::numeric_limits<float>::infinity();
         for (const std::int32_t d : point.near)
         {
             if (!contains(d))
@@ -140,29 +143,31 @@ void cWayPointGraph::index(const std::string& file)
 
 void cWayPointGraph::labelLayers(std::int32_t start, std::int32_t target)
 {
-    for (sWayPoint& point : m_points)
+    // Only the waypoints the last search labelled carry its marks.
+    for (const std::int32_t k : m_queue)
     {
-        point.level = -1;
-        point.predecessor = -1;
-        point.cost = std::numeric_limits<float>::infinity();
+        m_points[k].level = -1;
+        m_points[k].predecessor = -1;
+        m_points[k].cost = std::numeric_limits<float>::infinity();
     }
     m_points[start].level = 0;
     m_points[start].predecessor = start;
     m_queue.clear();
     m_queue.push_back(start);
-    // Breadth first: every waypoint of a layer is labelled before the first of the next is taken, so
-    // the layers are complete up to the target's once it is taken.
+    // Breadth first: a layer is labelled whole before the first of its waypoints is taken, so once the
+    // target is labelled every waypoint of the layers before it is, and the choice of predecessors
+    // along the path sees all of them.
     for (std::size_t next = 0; next < m_queue.size(); ++next)
     {
         const std::int32_t d = m_queue[next];
-        if (d == target)
-            return;
         for (const std::int32_t k : m_successors[d])
         {
             if (m_points[k].level >= 0)
                 continue;
             m_points[k].level = m_points[d].level + 1;
             m_queue.push_back(k);
+            if (k == target)
+                return;
         }
     }
 }

@@ -355,6 +355,8 @@ TEST_F(MarketCounters, AnEmptyPlaceShowsNoShelvesAndNoName)
     for (const std::size_t stage : {0u, 1u, 2u})
         for (const cCounter::sShelfView& shelf : counter(2).getStageLayout(stage).shelves)
         {
+            if (!shelf.back)
+                continue;
             EXPECT_FALSE(shelf.back->isVisible());
             EXPECT_FALSE(shelf.price_tag->isVisible());
         }
