@@ -24,6 +24,7 @@
 #include "game/economy/iManufacture.h"
 #include "game/economy/iMarket.h"
 #include "game/economy/cManufacture.h"
+#include "game/economy/cMarket.h"
 #include "game/farm/cFarm.h"
 #include "game/farm/iFarm.h"
 #include "game/farm/iWareHouse.h"
@@ -295,6 +296,8 @@ int main(int argc, char** argv)
     // The game's own farm scene (with its warehouse) and production area give way to the doubles.
     delete cFarm::getInstance();
     delete cManufacture::getInstance();
+    // The game's own farm (with its warehouse) and market scenes give way to the doubles.
+    delete cMarket::getInstance();
     GridMarket market;
     IdleManufacture manufacture;
     IdleFarm farm;

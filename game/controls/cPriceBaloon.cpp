@@ -55,13 +55,21 @@ void cPriceBaloon::takeLooks(const Engine::cState& body, const Engine::cState& l
 void cPriceBaloon::onEnable()
 {
     Engine::cPicture::onEnable();
-    takeLooks(m_body_enabled, m_left_cap_enabled, m_right_cap_enabled);
+    showEnabledLooks(true);
 }
 
 void cPriceBaloon::onDisable()
 {
     Engine::cPicture::onDisable();
-    takeLooks(m_body_disabled, m_left_cap_disabled, m_right_cap_disabled);
+    showEnabledLooks(false);
+}
+
+void cPriceBaloon::showEnabledLooks(bool on)
+{
+    if (on)
+        takeLooks(m_body_enabled, m_left_cap_enabled, m_right_cap_enabled);
+    else
+        takeLooks(m_body_disabled, m_left_cap_disabled, m_right_cap_disabled);
 }
 
 void cPriceBaloon::setWidth(float width)

@@ -23,6 +23,9 @@ public:
     // same.
     void setWidth(float width);
 
+    // The body and the caps take their enabled (on) or disabled looks, whatever the view's state.
+    void showEnabledLooks(bool on);
+
     float getWidth() const { return m_work_width; }
     Engine::cPicture* getLeftCap() const { return m_left_cap; }
     Engine::cPicture* getRightCap() const { return m_right_cap; }

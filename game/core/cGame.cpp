@@ -311,6 +311,9 @@ void cGame::setPause(bool raise)
             holdStill(view->getExperienceButton(scene));
         view->getWareButton()->setVisible(!paused);
     }
+    // The counters' offers hold still while paused.
+    if (cMarket* market = cMarket::getInstance())
+        market->refreshUpgradeOffers();
     // The hose holds still while paused as it joins the game.
 }
 
@@ -328,9 +331,10 @@ void cGame::onMoneyChanged()
     if (cGameView* view = cGameView::getInstance())
         view->refreshMoney();
     refreshFieldOffer();
-    // The warehouse and water-source upgrades, the shops, the market counters and the stall window
-    // follow in that order as they join the game.
+    refreshMarketPanels();
     refreshManufacturePanel();
+    // The warehouse and water-source upgrades, the shops and the stall window follow as they join
+    // the game.
 }
 
 void cGame::onStarsChanged()
@@ -339,6 +343,7 @@ void cGame::onStarsChanged()
     if (cGameView* view = cGameView::getInstance())
         view->refreshStars();
     refreshFieldOffer();
+    refreshMarketPanels();
     refreshManufacturePanel();
 }
 
@@ -350,7 +355,9 @@ void cGame::refreshFarmPanels()
 
 void cGame::refreshMarketPanels()
 {
-    // The market's counters and the stall window's shelf upgrade.
+    if (cMarket* market = cMarket::getInstance())
+        market->refreshUpgradeOffers();
+    // The stall window's shelf upgrade joins with the stall window.
 }
 
 void cGame::refreshManufacturePanel()

@@ -127,6 +127,11 @@ public:
     int getShelfUpgradeCost(int stage) const { return m_shelf_upgrade_cost[stage]; }
     int getShelfUpgradeStarCost(int stage) const { return m_shelf_upgrade_star_cost[stage]; }
     sUpgradeCost& getCounterUpInfo(int stage) { return m_counter_up_info[stage]; }
+    // The 18 products sold on the market square, in the order the competitors revise them.
+    static constexpr std::array<int, 18> getMarketProducts()
+    {
+        return {0, 1, 2, 3, 4, 5, 6, 7, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60};
+    }
     const sCustomerProbCoeff& getCustomerTypeInfo(int type) const { return m_customer_prob_coeff[type]; }
     // A customer type 0..5 drawn by the cumulative shares; 3 when the shares end below the draw.
     int randomCustomerType() const;

@@ -3,7 +3,8 @@
 // A game over the shipped Game.xml with the market, the production area, the farm and the warehouse
 // answered by doubles, for the simulation's steps. The tutorial's production lesson (step 40) is
 // marked done, so production runs at its own pace unless a test says otherwise. The tutorial is
-// switched on, so that its lessons can be tested; the game's own farm scene gives way to the doubles.
+// switched on, so that its lessons can be tested; the game's own farm and market scenes give way to the
+// doubles.
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "game/core/GameRandom.h"
 #include "game/core/SimulationSteps.h"
 #include "game/economy/cManufacture.h"
+#include "game/economy/cMarket.h"
 #include "game/farm/cFarm.h"
 #include "tests/game/core/GameFixture.h"
 #include "tests/support/GraphMarket.h"
@@ -42,6 +44,7 @@ protected:
         // The game's own scenes give way to the doubles.
         delete cFarm::getInstance();
         delete cManufacture::getInstance();
+        delete cMarket::getInstance();
         market = std::make_unique<GraphMarket>(&log);
         seedGameRandom(1);
         sGameState& s = state();

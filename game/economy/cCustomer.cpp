@@ -1,0 +1,452 @@
+#include "game/economy/cCustomer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/devices/iGraphics.h"
+#include "engine/kernel/ValueParsing.h"
+#include "engine/kernel/iLogic.h"
+#include "engine/kernel/iTime.h"
+#include "engine/kernel/iXML.h"
+#include "engine/ui/ResourceReport.h"
+#include "engine/ui/cPicture.h"
+#include "engine/ui/cProgressFloat.h"
+#include "engine/ui/cTextMoney.h"
+#include "game/core/LayoutFile.h"
+#include "game/core/GameRandom.h"
+#include "game/core/cGame.h"
+#include "game/core/sGameState.h"
+#include "game/farm/cWareHouse.h"
+#include "game/economy/cCustomerBaloon.h"
+#include "game/economy/cCustomerTables.h"
+#include "game/economy/cMarket.h"
+#include "game/progression/cTutorialManager.h"
+
+namespace
+{
+
+constexpr float kPi = 3.1415927f;
+constexpr unsigned kOverlayFlags = Engine::RenderFlag::kBlendScaled | Engine::RenderFlag::kMasked;
+const Vector2 kOverlayGrowth(70.0f, 100.0f);
+constexpr float kOverlayDepthStep = 1.001f;
+// Standing poses 4 to 7.
+constexpr int kFirstPose = 4;
+constexpr int kPoseCount = 4;
+// The contract lesson's steps.
+constexpr int kContractIntroStep = 27;
+constexpr int kOfferStep = 28;
+constexpr int kAcceptStep = 29;
+constexpr int kDeliveryStep = 30;
+constexpr int kContractLessonEnd = 31;
+// The lesson's own contract runs this long; the lesson makes sure its goods are in the warehouse.
+constexpr float kLessonContractTime = 3540.0f;
+
+bool isWalkingState(std::int32_t state)
+{
+    return state != sCustomerState::kAtContractPlace && state != sCustomerState::kAtCounter;
+}
+
+bool isLeaving(std::int32_t state)
+{
+    return state == sCustomerState::kWalkingOut || state == sCustomerState::kTurningToWalkOut;
+}
+
+float frameTime()
+{
+    const Engine::iTime* clock = Engine::iTime::getInstance();
+    return clock ? clock->getDelta() : 0.0f;
+}
+
+void loadLooks(const Engine::iXML& root, const char* name, Engine::cState* looks, std::size_t count)
+{
+    Engine::iXML* list = nullptr;
+    if (!root.getChild(name, list) || !list)
+        return;
+    for (std::size_t i = 0; i < std::min(count, list->getChildCount()); ++i)
+    {
+        Engine::iXML* entry = nullptr;
+        if (list->getChildAt(i, entry) && entry)
+            looks[i].load(*entry);
+    }
+}
+
+bool isTutorialOn()
+{
+    const cTutorialManager* tutorial = cTutorialManager::getInstance();
+    return tutorial && tutorial->isEnabled();
+}
+
+} // namespace
+
+cCustomer::cCustomer(std::int32_t id, cMarket* market)
+    : cFieldObject<Engine::cAnimButton>(market ? market->getBackPicture() : nullptr), m_id(id), m_market(market)
+{
+    m_border = new Engine::cPicture(this);
+    m_shadow = new Engine::cPicture(this);
+    m_baloon = new cCustomerBaloon(this, this);
+    m_task_sign = new Engine::cPicture(this);
+    m_time_gauge = new Engine::cProgressFloat(this);
+    m_think_icon = new Engine::cPicture(m_baloon);
+    m_status_icon = new Engine::cPicture(m_baloon);
+    m_buy_price = new Engine::cTextMoney(this);
+    m_overlay = new Engine::cPicture(this);
+    loadLayoutFile(kLayoutFile, [this](const Engine::iXML& root) { load(root); });
+    show();
+    enable();
+}
+
+cCustomer::~cCustomer() = default;
+
+const cCustomerTables* cCustomer::tables() const
+{
+    return m_market ? &m_market->getCustomerTables() : nullptr;
+}
+
+void cCustomer::load(const Engine::iXML& node)
+{
+    cFieldObject<Engine::cAnimButton>::load(node);
+    Engine::loadChild(node, "Border", *m_border);
+    Engine::iXML* element = nullptr;
+    if (node.getChild("Overlay", element) && element)
+    {
+        DXColor colour(32.0f / 255.0f, 32.0f / 255.0f, 32.0f / 255.0f, 1.0f);
+        parseDXColor(colour, element->getAttribute(L"OverlayColor"));
+        m_overlay->setColor(colour);
+    }
+    m_overlay->setRenderType(kOverlayFlags);
+    m_overlay->setSize(getSize() + kOverlayGrowth);
+    m_overlay->hide();
+    Engine::loadChild(node, "Shadow", *m_shadow);
+    if (node.getChild("ShadowOffsets", element) && element)
+        for (std::size_t i = 0; i < std::min(m_shadow_offsets.size(), element->getChildCount()); ++i)
+        {
+            Engine::iXML* entry = nullptr;
+            if (element->getChildAt(i, entry) && entry)
+                parseVector2(m_shadow_offsets[i], entry->getAttribute(L"offset"));
+        }
+    parseDXColor(m_good_price_colour, node.getAttribute(L"GoodPriceColor"));
+    parseDXColor(m_bad_price_colour, node.getAttribute(L"BadPriceColor"));
+    parseFloat(m_idle_pause_length, node.getAttribute(L"WaitAnimTime"));
+    Engine::loadChild(node, "ThinkIcon", *m_think_icon);
+    Engine::loadChild(node, "ThinkIconStatus", *m_status_icon);
+    Engine::loadChild(node, "ThinkCloud", *m_baloon);
+    Engine::loadChild(node, "TaskSign", *m_task_sign);
+    Engine::loadChild(node, "Time", *m_time_gauge);
+    Engine::loadChild(node, "BuyPrice", *m_buy_price);
+    loadLooks(node, "BuyStatus", m_status_looks.data(), m_status_looks.size());
+    loadLooks(node, "SignState", m_sign_looks.data(), m_sign_looks.size());
+    parseInt(m_left_cloud_offset, node.getAttribute(L"LeftCloudOffset"));
+    parseInt(m_right_cloud_offset, node.getAttribute(L"RightCloudOffset"));
+}
+
+// ---- refresh ------------------------------------------------------------------------------------------
+
+void cCustomer::applyColumn(const sCustomerState& record, int column)
+{
+    const cCustomerTables* shared = tables();
+    if (!shared)
+        return;
+    const Engine::cState& look = shared->getLook(record.type, column);
+    if (column == m_column && !isDifferent(look))
+        return;
+    m_column = column;
+    assign(look);
+    invalidate(false);
+    m_border->assign(shared->getBorderLook(record.type, column));
+    m_border->invalidate(false);
+    m_shadow->setPosition(getPosition() + m_shadow_offsets[static_cast<std::size_t>(std::clamp(record.type, 0, 5))]);
+}
+
+void cCustomer::refresh()
+{
+    const sCustomerState* record = sGameState::instance()->findCustomerOrNull(m_id);
+    if (!record)
+        return;
+    setPosition(record->position);
+    // A standing pose outside 4 to 7 (a damaged record) stands as pose 4.
+    const int pose = record->pose >= kFirstPose && record->pose < kFirstPose + kPoseCount ? record->pose : kFirstPose;
+    applyColumn(*record, isWalkingState(record->state) ? record->look : pose);
+    m_shadow->setPosition(record->position + m_shadow_offsets[static_cast<std::size_t>(std::clamp(record->type, 0, 5))]);
+
+    if (record->state == sCustomerState::kAtCounter || record->state == sCustomerState::kTurningToCounter)
+    {
+        m_baloon->hide();
+        m_think_icon->hide();
+        m_buy_price->hide();
+        return;
+    }
+    m_think_icon->show();
+    m_baloon->show();
+    if (const cGame* game = cGame::getInstance(); game && record->product >= 0 && record->product < static_cast<std::int32_t>(kProductCount))
+    {
+        m_think_icon->assign(game->getProductIcon(record->product));
+        m_think_icon->invalidate(false);
+    }
+    const bool leaving = isLeaving(record->state);
+    if (record->is_task && !leaving)
+    {
+        m_buy_price->hide();
+        m_status_icon->hide();
+        m_time_gauge->show();
+        m_task_sign->show();
+        layOutBaloon(m_task_sign, m_task_sign->getSize().x, false);
+        refreshTaskSign();
+        return;
+    }
+    if (leaving)
+    {
+        m_buy_price->hide();
+        m_time_gauge->hide();
+        m_task_sign->hide();
+        m_status_icon->show();
+        m_status_icon->assign(m_status_looks[record->served ? 0 : 1]);
+        m_status_icon->invalidate(false);
+        layOutBaloon(m_status_icon, m_status_icon->getSize().x, false);
+        return;
+    }
+    m_status_icon->hide();
+    m_time_gauge->hide();
+    m_task_sign->hide();
+    m_buy_price->show();
+    refreshBuyPrice();
+    layOutBaloon(m_buy_price, m_buy_price->getCoinOffset(), true);
+}
+
+void cCustomer::layOutBaloon(Engine::cControl* second, float second_width, bool is_price)
+{
+    const float icon_width = m_think_icon->getSize().x;
+    const float width = second_width + icon_width + 3.0f - static_cast<float>(m_left_cloud_offset + m_right_cloud_offset);
+    m_baloon->setBaloonWidth(width);
+    const Vector2 centre = m_baloon->getPosition();
+    const float icon_left = centre.x - width * 0.5f + 1.0f - static_cast<float>(m_left_cloud_offset);
+    m_think_icon->setPosition(Vector2(icon_left + icon_width * 0.5f, m_think_icon->getPosition().y));
+    const float second_left = icon_left + icon_width + 1.0f;
+    if (is_price)
+    {
+        const Engine::cPicture* coin = m_buy_price->getCoin();
+        second->setPosition(Vector2(second_left + (coin ? coin->getSize().x : 0.0f), second->getPosition().y));
+    }
+    else
+        second->setPosition(Vector2(second_left + second->getSize().x * 0.5f, second->getPosition().y));
+}
+
+void cCustomer::refreshBuyPrice()
+{
+    const sCustomerState* record = sGameState::instance()->findCustomerOrNull(m_id);
+    if (!record || !m_market || record->product < 0 || record->product >= static_cast<std::int32_t>(kProductCount))
+        return;
+    const sProductState& product = sGameState::instance()->m_products[static_cast<std::size_t>(record->product)];
+    const double limit = std::trunc(static_cast<double>(product.base_price) * m_market->getBuyLimitCoef(record->type));
+    m_buy_price->setText(std::to_wstring(static_cast<long long>(limit)));
+    m_buy_price->setColor(limit < product.price ? m_bad_price_colour : m_good_price_colour);
+}
+
+void cCustomer::refreshTaskSign()
+{
+    const sCustomerState* record = sGameState::instance()->findCustomerOrNull(m_id);
+    if (record && record->is_task)
+    {
+        int look = -1;
+        if (!record->accepted && record->offer_timer != 0.0f)
+            look = kSignOfferWaiting;
+        else if (record->accepted && record->time_left != 0.0f)
+        {
+            const bool covered = sGameState::instance()->getStock(record->product) >= record->task_count;
+            look = covered ? kSignContractReady : kSignContractRunning;
+            // The contract became deliverable: told once.
+            if (covered && (m_sign_look != kSignContractReady || !m_task_sign->isVisible()) && m_market)
+                m_market->onKontraktReady();
+        }
+        if (look != -1 && look != m_sign_look)
+        {
+            m_sign_look = look;
+            m_task_sign->assign(m_sign_looks[static_cast<std::size_t>(look)]);
+            m_task_sign->invalidate(false);
+        }
+    }
+    refreshWaitGauge();
+}
+
+void cCustomer::refreshWaitGauge()
+{
+    const sCustomerState* record = sGameState::instance()->findCustomerOrNull(m_id);
+    if (record && record->is_task && !record->accepted && record->offer_timer != 0.0f && record->offer_time > 0.0f)
+    {
+        m_time_gauge->setValue(record->offer_timer / record->offer_time * 100.0f);
+        m_time_gauge->show();
+    }
+    else if (record && record->accepted && record->time_left != 0.0f && record->total_time > 0.0f)
+    {
+        m_time_gauge->setValue(record->time_left / record->total_time * 100.0f);
+        m_time_gauge->show();
+    }
+    else
+        m_time_gauge->hide();
+}
+
+void cCustomer::faceDirection()
+{
+    const sCustomerState* record = sGameState::instance()->findCustomerOrNull(m_id);
+    if (record)
+        setYaw(std::atan2(record->direction.y, record->direction.x) + kPi);
+}
+
+void cCustomer::restartAnimation()
+{
+    setAnimPosition(0.0f);
+    m_border->setAnimPosition(0.0f);
+}
+
+bool cCustomer::isTaskCustomer() const
+{
+    const sCustomerState* record = sGameState::instance()->findCustomerOrNull(m_id);
+    return record && record->is_task;
+}
+
+void cCustomer::setYaw(float radians)
+{
+    cFieldObject<Engine::cAnimButton>::setYaw(radians);
+    m_border->setYaw(radians);
+}
+
+void cCustomer::setPosition(const Vector2& point)
+{
+    cFieldObject<Engine::cAnimButton>::setPosition(point);
+    Engine::cAnimButton::setDeep(point.y * 10.0f - 3000.0f + getHeightOffset());
+    m_overlay->setPosition(Vector2(point.x, point.y - getHeightOffset()));
+    m_overlay->setDeep(getDeep() + kOverlayDepthStep);
+}
+
+// ---- per frame ----------------------------------------------------------------------------------------------
+
+void cCustomer::runContractLesson(const sCustomerState& record)
+{
+    cTutorialManager* tutorial = cTutorialManager::getInstance();
+    if (cTutorialManager::isStepDone(kContractIntroStep) && tutorial->isStepDue(kOfferStep))
+        tutorial->showActionStep(kOfferStep, this, Vector2(), false);
+    const bool lesson_contract = record.accepted && record.time_left > 0.0f && record.total_time == kLessonContractTime;
+    if (!cTutorialManager::isStepDone(kAcceptStep) || !lesson_contract)
+        return;
+    const std::int32_t stock = sGameState::instance()->getStock(record.product);
+    if (stock < record.task_count)
+    {
+        if (cWareHouse* warehouse = cWareHouse::getInstance())
+            warehouse->putProducts(record.product, record.task_count - stock);
+        refreshTaskSign();
+    }
+    else if (!cTutorialManager::isStepDone(kContractLessonEnd) && tutorial->isStepDue(kDeliveryStep))
+        tutorial->showActionStep(kDeliveryStep, this, Vector2(), false);
+}
+
+void cCustomer::update()
+{
+    cFieldObject<Engine::cAnimButton>::update();
+    const sCustomerState* record = sGameState::instance()->findCustomerOrNull(m_id);
+    if (record && record->is_task && isTutorialOn() && !isGamePaused())
+        runContractLesson(*record);
+    if (isGamePaused())
+        return;
+    const cCustomerTables* shared = tables();
+    if (!record || !shared)
+        return;
+    const float dt = frameTime();
+    if (!isWalkingState(record->state))
+    {
+        if (m_idle_pause)
+        {
+            m_idle_timer -= dt;
+            if (m_idle_timer > 0.0f)
+                return;
+            m_idle_pause = false;
+            // The record's pose is the customer machine's; the view picks its own idle to show.
+            applyColumn(*record, kFirstPose + randomIntInRange(0, kPoseCount));
+            restartAnimation();
+            return;
+        }
+        const float step = dt * shared->getAnimCoef(record->type, m_column);
+        if (shared->getAnimLength(record->type, m_column) <= getAnimPosition() + step)
+        {
+            m_idle_pause = true;
+            m_idle_timer = m_idle_pause_length;
+            return;
+        }
+        advanceAnimations(step);
+        return;
+    }
+    float step = dt * shared->getAnimCoef(record->type, record->look);
+    const bool hurried = (record->to_counter && !record->is_task && record->state != sCustomerState::kAtCounter) ||
+                         record->state == sCustomerState::kWalkingOut;
+    if (hurried)
+        step *= shared->getAccelerate();
+    step *= 1.0f + std::sin(getPitch()) * std::fabs(std::sin(getYaw()));
+    advanceAnimations(step);
+}
+
+void cCustomer::advanceAnimations(float dt)
+{
+    advanceAnimation(dt);
+    m_border->advanceAnimation(dt);
+}
+
+// ---- input ----------------------------------------------------------------------------------------------------
+
+void cCustomer::applyState(int state)
+{
+    if (!isTaskCustomer())
+    {
+        cFieldObject<Engine::cAnimButton>::applyState(state);
+        return;
+    }
+    const bool lit = state == StateHover || state == StatePressed;
+    lit ? m_overlay->show() : m_overlay->hide();
+    const unsigned flags = getRenderType();
+    setRenderType(lit ? flags | Engine::RenderFlag::kMaskWriter : flags & ~Engine::RenderFlag::kMaskWriter);
+}
+
+void cCustomer::onMouseEnter()
+{
+    cFieldObject<Engine::cAnimButton>::onMouseEnter();
+    if (isTaskCustomer())
+        m_baloon->setHighlight(true);
+}
+
+void cCustomer::onMouseLeave()
+{
+    cFieldObject<Engine::cAnimButton>::onMouseLeave();
+    if (isTaskCustomer())
+        m_baloon->setHighlight(false);
+}
+
+void cCustomer::onMouseDown()
+{
+    const sLifeCheck self = lifeCheck();
+    cFieldObject<Engine::cAnimButton>::onMouseDown();
+    const Engine::iLogic* logic = Engine::iLogic::getInstance();
+    const Vector2* cursor = logic ? logic->getCursorPosition() : nullptr;
+    if (self.alive() && cursor)
+        openTaskDialog(*cursor, false);
+}
+
+void cCustomer::openTaskDialog(const Vector2& point, bool through_baloon)
+{
+    if (isGamePaused() || !m_market)
+        return;
+    if (isTutorialOn())
+    {
+        const cTutorialManager* tutorial = cTutorialManager::getInstance();
+        if (tutorial->isStepShowing() && tutorial->getCurrentStep() != kOfferStep &&
+            tutorial->getCurrentStep() != kDeliveryStep)
+            return;
+    }
+    const bool inside = through_baloon ? m_click_area.contains(point) : m_task_sign->containsPoint(point);
+    if (!inside || !isTaskCustomer())
+        return;
+    // Of overlapping task customers only the one drawn in front answers.
+    std::vector<cCustomer*> task_customers;
+    m_market->collectTaskCustomerViews(task_customers);
+    for (cCustomer* other : task_customers)
+        if (other != this && other->getDeep() > getDeep() && other->hitTest(point))
+            return;
+    m_market->openContractDialog(*this);
+}

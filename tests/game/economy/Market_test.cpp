@@ -1,0 +1,506 @@
+#include "game/economy/cMarket.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/kernel/ErrorReport.h"
+#include "engine/ui/cPicture.h"
+#include "engine/ui/cProgressFloat.h"
+#include "engine/ui/cTextAnimButton.h"
+#include "engine/ui/cTextMoney.h"
+#include "game/core/SimulationSteps.h"
+#include "game/economy/cCustomerBaloon.h"
+#include "game/economy/cCustomerTables.h"
+#include "tests/game/economy/MarketFixture.h"
+
+namespace
+{
+
+using test::MarketTest;
+
+// Waypoints of the shipped graph.
+constexpr std::int32_t kCounter0Queue = 9;
+constexpr std::int32_t kFirstContractPlace = 23;
+constexpr std::int32_t kSecondContractPlace = 24;
+constexpr std::int32_t kInner = 3;
+
+// ---- building -------------------------------------------------------------------------------------------
+
+class MarketBuild : public MarketTest
+{
+};
+
+TEST_F(MarketBuild, ReadsSixCountersTheGraphTheTuningAndThirteenSounds)
+{
+    cMarket& scene = startMarket();
+    ASSERT_EQ(scene.getCounterCount(), 6);
+    for (int c = 0; c < 6; ++c)
+    {
+        EXPECT_EQ(counter(c).getIndex(), c);
+        EXPECT_NE(scene.findCounterWayPoint(c), -1) << "counter " << c << " has a queue point";
+    }
+    EXPECT_EQ(scene.getWayPointCount(), 30);
+    EXPECT_EQ(scene.getGraph().getSpawnList(), (std::vector<std::int32_t>{0, 1}));
+    EXPECT_GE(scene.getGraph().getInnerList().size(), 4u);
+    for (std::size_t s = 0; s < cMarket::kSoundCount; ++s)
+        EXPECT_NE(scene.getSound(static_cast<cMarket::Sound>(s)), nullptr) << "sound " << s;
+    EXPECT_FLOAT_EQ(scene.getCompetitorTuning().undercut_chance, 0.35f);
+    EXPECT_FLOAT_EQ(scene.getCompetitorTuning().undercut_floor, 0.9f);
+    EXPECT_FLOAT_EQ(scene.getCompetitorTuning().plain_factor, 1.3f);
+    EXPECT_FLOAT_EQ(scene.getCustomerWaitTimeout(), 45.0f);
+    EXPECT_FLOAT_EQ(scene.getBuyLimitCoef(0), 1.0f);
+    EXPECT_FLOAT_EQ(scene.getBuyLimitCoef(5), 1.7f);
+    for (int i = 0; i < 20; ++i)
+    {
+        const float delay = scene.randomRevisionDelay();
+        EXPECT_GE(delay, 30.0f);
+        EXPECT_LE(delay, 60.0f);
+    }
+    EXPECT_FALSE(scene.getExitButton()->isVisible()) << "the HUD's farm button leaves the market";
+    // The stage's shelves and their capacity come with the counters.
+    EXPECT_EQ(state().m_counters[0].shelves, 3);
+    EXPECT_EQ(state().m_counters[4].shelves, 7);
+    EXPECT_EQ(state().m_counters[0].shelf[0].capacity, cGame::getInstance()->getShelfCapacity(0));
+}
+
+TEST_F(MarketBuild, WalkingSpeedsAreAboveZeroAndInTheRangeTheMarketWants)
+{
+    const cMarket& scene = startMarket();
+    for (int type = 0; type < 6; ++type)
+        for (int look = 0; look < 3; ++look)
+        {
+            const float speed = scene.getCustomerTables().getWalkSpeed(type, look);
+            EXPECT_GE(speed, 60.0f);
+            EXPECT_LE(speed, 100.0f);
+        }
+}
+
+TEST_F(MarketBuild, RestoresSavedCustomersAndDropsTheOnesItCannotPlace)
+{
+    startMarket([](sGameState& s) {
+        s.m_customers.push_back(walker(3, 2, kInner));
+        s.m_customers.push_back(walker(7, 2, kInner));
+        // A contract customer at his place, one queueing at counter 0, one off the graph.
+        sCustomerState contract = walker(5, kFirstContractPlace, kFirstContractPlace);
+        contract.state = sCustomerState::kAtContractPlace;
+        contract.task_count = 4;
+        contract.is_task = 1;
+        s.m_customers.push_back(contract);
+        sCustomerState queueing = walker(4, kCounter0Queue, kCounter0Queue, 6);
+        queueing.state = sCustomerState::kAtCounter;
+        queueing.pose = 9; // a damaged pose stands as pose 4
+        s.m_customers.push_back(queueing);
+        s.m_customers.push_back(walker(40, 99, kInner));
+    });
+    cMarket& scene = market();
+    ASSERT_EQ(state().m_customers.size(), 4u) << "the customer off the graph was dropped";
+    EXPECT_EQ(scene.getCustomerViews().size(), 4u);
+    for (const sCustomerState& record : state().m_customers)
+        EXPECT_NE(scene.findCustomerView(record.id), nullptr);
+    EXPECT_EQ(scene.getNextCustomerId(), 41) << "above every saved id, the dropped one included";
+    EXPECT_EQ(scene.reserveKontraktPlace(), kSecondContractPlace) << "the contract customer took his place back";
+    const sDesireSlot& slot = counter(0).getSlot(0);
+    EXPECT_EQ(slot.product, 6);
+    EXPECT_EQ(slot.waiting, 1);
+    EXPECT_EQ(slot.gauges.size(), 1u);
+    EXPECT_EQ(scene.findCustomerView(4)->getColumn(), 4);
+    EXPECT_EQ(scene.findTaskCustomer(), scene.findCustomerView(5));
+}
+
+TEST_F(MarketBuild, TheNextSpawnTakesTheIdAboveTheSavedOnes)
+{
+    startMarket([](sGameState& s) {
+        s.m_customers.push_back(walker(3, 2, kInner));
+        s.m_customers.push_back(walker(7, 2, kInner));
+    });
+    const std::int32_t id = market().spawnCustomer(1, 4, 0, Vector2(15, 330), -1, Vector2(), false, 0, 0, 45.0f, 0.0f, false);
+    EXPECT_EQ(id, 8);
+}
+
+TEST_F(MarketBuild, BringsCounterRecordsIntoTheTables)
+{
+    startMarket([](sGameState& s) { s.m_counters[1].shelf_level = 9; });
+    EXPECT_EQ(state().m_counters[1].shelf_level, cGame::getInstance()->getShelfStageCount() - 1);
+}
+
+TEST_F(MarketBuild, AZeroWalkingSpeedIsRefusedNamingTheCustomerFile)
+{
+    const std::filesystem::path file = road.dataFolder() / "Customer/Customer.xml";
+    std::string text = test::readFile(file);
+    const std::string first = "Speed=\"";
+    text.replace(text.find(first, text.find("<WalkSpeed>")), first.size() + 2, "Speed=\"0");
+    test::writeFile(file, text);
+    const cMarket& scene = startMarket();
+    EXPECT_FLOAT_EQ(scene.getCustomerTables().getWalkSpeed(0, 0), cCustomerTables::kDefaultWalkSpeed);
+    EXPECT_NE(Engine::errorText().find("Customer/Customer.xml"), std::string::npos);
+}
+
+// ---- customers ------------------------------------------------------------------------------------------
+
+class MarketCustomers : public MarketTest
+{
+};
+
+TEST_F(MarketCustomers, SpawnsAndRemovalsKeepOneViewPerRecord)
+{
+    cMarket& scene = startMarket();
+    std::vector<std::int32_t> ids;
+    for (int i = 0; i < 5; ++i)
+        ids.push_back(scene.spawnCustomer(i, 3, 0, Vector2(15, 330), -1, Vector2(), false, 0, 0, 45.0f, 0.0f, false));
+    ASSERT_EQ(state().m_customers.size(), 5u);
+    state().removeCustomer(ids[1]);
+    scene.removeCustomerView(ids[1]);
+    scene.removeCustomerView(1000);
+    EXPECT_EQ(scene.getCustomerViews().size(), 4u);
+    for (const sCustomerState& record : state().m_customers)
+        EXPECT_NE(scene.findCustomerView(record.id), nullptr);
+    // A task customer without a free place costs an id and leaves no view.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(scene.spawnCustomer(0, 3, 0, Vector2(15, 330), -1, Vector2(), false, 5, 4, 60.0f, 60.0f, false), -1);
+    const std::int32_t next = scene.getNextCustomerId();
+    EXPECT_EQ(scene.spawnCustomer(0, 3, 0, Vector2(15, 330), -1, Vector2(), false, 5, 4, 60.0f, 60.0f, false), -1);
+    EXPECT_EQ(scene.getNextCustomerId(), next + 1);
+    EXPECT_EQ(scene.getCustomerViews().size(), state().m_customers.size());
+}
+
+TEST_F(MarketCustomers, ShowTheBuyPriceColouredAgainstThePlayersPrice)
+{
+    cMarket& scene = startMarket([](sGameState& s) {
+        s.m_products[3].base_price = 10;
+        s.m_products[3].price = 13;
+    });
+    // Type 2 pays up to 1.25 x 10 = 12.
+    const std::int32_t id = scene.spawnCustomer(2, 3, 0, Vector2(15, 330), -1, Vector2(), false, 0, 0, 45.0f, 0.0f, false);
+    cCustomer& view = *scene.findCustomerView(id);
+    EXPECT_EQ(view.getBuyPriceText()->getText(), L"12");
+    EXPECT_TRUE(view.getBuyPriceText()->isVisible());
+    const DXColor bad = view.getBuyPriceText()->getColor();
+    state().m_products[3].price = 12;
+    scene.refreshPriceLimits();
+    EXPECT_NE(view.getBuyPriceText()->getColor(), bad);
+}
+
+TEST_F(MarketCustomers, LeavingCustomersShowWhetherTheyBought)
+{
+    cMarket& scene = startMarket();
+    const std::int32_t id = scene.spawnCustomer(2, 3, 0, Vector2(15, 330), -1, Vector2(), false, 0, 0, 45.0f, 0.0f, false);
+    cCustomer& view = *scene.findCustomerView(id);
+    sCustomerState& record = state().findCustomer(id);
+    record.state = sCustomerState::kWalkingOut;
+    record.served = 1;
+    view.refresh();
+    EXPECT_TRUE(view.getStatusIcon()->isVisible());
+    EXPECT_FALSE(view.getBuyPriceText()->isVisible());
+    record.state = sCustomerState::kAtCounter;
+    view.refresh();
+    EXPECT_FALSE(view.getBaloon()->isVisible()) << "a customer at the counter shows his wish there";
+}
+
+TEST_F(MarketCustomers, TaskCustomersShowTheirSignAndTimeGauge)
+{
+    cMarket& scene = startMarket([](sGameState& s) { s.m_products[3].stock = 0; });
+    const std::int32_t id = scene.spawnCustomer(0, 3, 0, Vector2(15, 330), -1, Vector2(), false, 5, 4, 60.0f, 60.0f, false);
+    cCustomer& view = *scene.findCustomerView(id);
+    sCustomerState& record = state().findCustomer(id);
+    record.offer_timer = 30.0f;
+    view.refresh();
+    EXPECT_EQ(view.getSignLook(), cCustomer::kSignOfferWaiting);
+    EXPECT_FLOAT_EQ(view.getTimeGauge()->getValue(), 50.0f);
+    EXPECT_FALSE(view.getBuyPriceText()->isVisible());
+    record.accepted = 1;
+    record.time_left = 60.0f;
+    view.refreshTaskSign();
+    EXPECT_EQ(view.getSignLook(), cCustomer::kSignContractRunning);
+    state().m_products[3].stock = 4;
+    view.refreshTaskSign();
+    EXPECT_EQ(view.getSignLook(), cCustomer::kSignContractReady);
+}
+
+// ---- queues -----------------------------------------------------------------------------------------------
+
+class MarketQueues : public MarketTest
+{
+protected:
+    cCustomer& customer(std::int32_t product, std::int32_t type = 2)
+    {
+        const std::int32_t id =
+            market().spawnCustomer(type, product, 0, Vector2(15, 330), -1, Vector2(), false, 0, 0, 45.0f, 0.0f, false);
+        return *market().findCustomerView(id);
+    }
+    static std::size_t gaugeCount(const sDesireSlot& slot) { return slot.gauges.size(); }
+};
+
+TEST_F(MarketQueues, GroupCustomersByProductAndPackWhenAProductLeaves)
+{
+    startMarket();
+    cCounter& c = counter(0);
+    cCustomer& a1 = customer(1);
+    cCustomer& b = customer(2);
+    cCustomer& a2 = customer(1);
+    EXPECT_EQ(c.addWaitingCustomer(1, &a1), 0);
+    EXPECT_EQ(c.addWaitingCustomer(2, &b), 1);
+    EXPECT_EQ(c.addWaitingCustomer(1, &a2), 0);
+    EXPECT_EQ(c.getSlot(0).waiting, 2);
+    ASSERT_EQ(gaugeCount(c.getSlot(0)), 2u);
+    const float width = c.getSlot(0).gauges[0]->getSize().x;
+    EXPECT_FLOAT_EQ(c.getSlot(0).gauges[1]->getPosition().x - c.getSlot(0).gauges[0]->getPosition().x, width);
+    const Vector2 first_gauge = c.getSlot(0).gauges[0]->getPosition();
+
+    c.removeWaitingCustomer(1, &a1);
+    EXPECT_EQ(c.getSlot(0).gauges[0]->getPosition(), first_gauge) << "the later gauge moved into the first place";
+    c.removeWaitingCustomer(1, &a2);
+    EXPECT_EQ(c.getSlot(0).product, 2) << "B moved up into slot 0";
+    EXPECT_EQ(c.getSlot(0).waiting, 1);
+    ASSERT_EQ(gaugeCount(c.getSlot(0)), 1u);
+    EXPECT_EQ(c.getSlot(0).gauges[0]->getPosition(), first_gauge);
+    EXPECT_EQ(c.getSlot(1).product, -1);
+    EXPECT_FALSE(c.getSlot(1).back->isVisible());
+}
+
+TEST_F(MarketQueues, RefuseAFourthProduct)
+{
+    startMarket();
+    cCounter& c = counter(0);
+    for (std::int32_t product = 1; product <= 3; ++product)
+        EXPECT_EQ(c.addWaitingCustomer(product, &customer(product)), product - 1);
+    EXPECT_EQ(c.addWaitingCustomer(4, &customer(4)), -1);
+}
+
+TEST_F(MarketQueues, ColourGaugesByTheBuyLimitAndKeepCountAndGaugesEqual)
+{
+    startMarket([](sGameState& s) {
+        s.m_products[3].base_price = 10;
+        s.m_products[3].price = 13;
+    });
+    cCounter& c = counter(0);
+    cCustomer& first = customer(3);
+    cCustomer& second = customer(3);
+    c.addWaitingCustomer(3, &first);
+    c.addWaitingCustomer(3, &second);
+    EXPECT_EQ(c.getSlot(0).gauges[0]->getColor(), market().getBadPriceColor());
+    state().m_products[3].price = 12;
+    market().refreshWaitingColours();
+    EXPECT_EQ(c.getSlot(0).gauges[0]->getColor(), market().getGoodPriceColor());
+
+    // A customer whose record went: his gauge and his place in the count go together.
+    state().m_customers.erase(std::find_if(state().m_customers.begin(), state().m_customers.end(),
+                                           [&](const sCustomerState& r) { return r.id == first.getId(); }));
+    market().refreshWaitingColours();
+    EXPECT_EQ(c.getSlot(0).waiting, 1);
+    EXPECT_EQ(gaugeCount(c.getSlot(0)), 1u);
+}
+
+TEST_F(MarketQueues, GaugesAdvanceUpToTheirMaximum)
+{
+    startMarket();
+    cCounter& c = counter(0);
+    c.addWaitingCustomer(3, &customer(3));
+    Engine::cProgressFloat& gauge = *c.getSlot(0).gauges[0];
+    const float start = gauge.getValue();
+    c.updateWaitGauges(2.0f);
+    EXPECT_FLOAT_EQ(gauge.getValue(), start + 2.0f);
+    c.updateWaitGauges(1000.0f);
+    EXPECT_FLOAT_EQ(gauge.getValue(), gauge.getMaxValue());
+}
+
+// ---- counters -------------------------------------------------------------------------------------------------
+
+class MarketCounters : public MarketTest
+{
+};
+
+struct sColourCase
+{
+    std::int32_t owner, price, base;
+    int expected; // 0 good, 1 average, 2 bad
+};
+
+TEST_F(MarketCounters, ColourPriceTagsByOwnerAndBasePrice)
+{
+    const cMarket& scene = startMarket();
+    const DXColor colours[3] = {scene.getGoodPriceColor(), scene.getAvgPriceColor(), scene.getBadPriceColor()};
+    // bad_price_coef 1.5, avg_price_coef 1.2.
+    const sColourCase cases[] = {{1, 10, 8, 1}, {1, 12, 8, 1}, {1, 13, 8, 2}, {1, 8, 8, 0}, {0, 9, 8, 0},
+                                 {0, 10, 8, 1}, {0, 13, 8, 2}, {3, 8, 8, 0}, {3, 9, 8, 1}};
+    for (const sColourCase& c : cases)
+    {
+        state().m_products[3].base_price = c.base;
+        EXPECT_EQ(counter(0).priceColour(c.owner, c.price, 3), colours[c.expected])
+            << "owner " << c.owner << ", price " << c.price;
+    }
+}
+
+TEST_F(MarketCounters, ShowTheirShelvesWithPriceTags)
+{
+    startMarket([](sGameState& s) {
+        s.m_counters[0].shelf[0] = {5, 3, 10, 0, 0};
+        s.m_products[3].price = 7;
+    });
+    const cCounter::sStageLayout& stage = counter(0).getStageLayout(0);
+    EXPECT_TRUE(stage.shelves[0].product->isVisible());
+    EXPECT_TRUE(stage.shelves[0].price_tag->isVisible());
+    EXPECT_EQ(stage.shelves[0].price_tag->getText(), L"7");
+    EXPECT_FALSE(stage.shelves[1].price_tag->isVisible()) << "an empty shelf shows no tag";
+    EXPECT_TRUE(stage.shelves[1].back->isVisible());
+    EXPECT_FALSE(counter(0).getStageLayout(1).shelves[0].back->isVisible()) << "other stages are hidden";
+    EXPECT_TRUE(counter(0).getNameLine()->isVisible());
+    EXPECT_EQ(counter(0).getNameText(), L"Anna");
+}
+
+TEST_F(MarketCounters, AnEmptyPlaceShowsNoShelvesAndNoName)
+{
+    startMarket([](sGameState& s) { s.m_counters[2].stage = -1; });
+    for (const std::size_t stage : {0u, 1u, 2u})
+        for (const cCounter::sShelfView& shelf : counter(2).getStageLayout(stage).shelves)
+        {
+            if (!shelf.back)
+                continue;
+            EXPECT_FALSE(shelf.back->isVisible());
+            EXPECT_FALSE(shelf.price_tag->isVisible());
+        }
+    EXPECT_FALSE(counter(2).getNameLine()->isVisible());
+    EXPECT_EQ(state().m_counters[2].shelves, 0);
+}
+
+TEST_F(MarketCounters, HighlightOnlyThePlayersStallWithGoods)
+{
+    startMarket();
+    counter(0).setState(Engine::cButtonPrototype::StateHover);
+    EXPECT_FALSE(counter(0).getOverlay()->isVisible()) << "an empty warehouse and empty shelves";
+    state().m_products[2].stock = 3;
+    counter(0).setState(Engine::cButtonPrototype::StateNormal);
+    counter(0).setState(Engine::cButtonPrototype::StateHover);
+    EXPECT_TRUE(counter(0).getOverlay()->isVisible());
+    counter(4).setState(Engine::cButtonPrototype::StateHover);
+    EXPECT_FALSE(counter(4).getOverlay()->isVisible());
+}
+
+TEST_F(MarketCounters, BuyingAPlaceThenItsFirstStallThenTheNextStage)
+{
+    startMarket([](sGameState& s) {
+        s.m_money = 5000;
+        s.m_market_experience = 100000;
+        s.m_counters[1].price = 350;
+    });
+    cCounter& place = counter(1);
+    ASSERT_TRUE(place.getOffer().shown);
+    EXPECT_EQ(place.getOffer().price, 350) << "the scenario's place price is shown and charged";
+    cCounter::onUpgradePressed(place.getUpgradeButton());
+    EXPECT_EQ(state().m_money, 4650);
+    EXPECT_EQ(state().m_counters[1].owner, sCounterState::kPlayer);
+    EXPECT_EQ(state().m_counters[1].stage, -1);
+    EXPECT_EQ(place.getOffer().next_stage, 0);
+
+    const std::int32_t stall = cGame::getInstance()->getCounterUpInfo(0).cost;
+    cCounter::onUpgradePressed(place.getUpgradeButton());
+    EXPECT_EQ(state().m_money, 4650 - stall);
+    EXPECT_EQ(state().m_counters[1].stage, 0);
+    EXPECT_EQ(state().m_counters[1].shelves, 3);
+    EXPECT_EQ(state().m_award_stats[15].progress, 1);
+    EXPECT_EQ(state().m_award_stats[13].progress, 0);
+}
+
+TEST_F(MarketCounters, APressTheMoneyNoLongerCoversChargesNothing)
+{
+    startMarket([](sGameState& s) {
+        s.m_money = 100;
+        s.m_market_experience = 100000;
+    });
+    cCounter::onUpgradePressed(counter(0).getUpgradeButton());
+    EXPECT_EQ(state().m_money, 100);
+    EXPECT_EQ(state().m_counters[0].stage, 0);
+}
+
+TEST_F(MarketCounters, NoOfferAtTheTopStageAndNoneWhilePaused)
+{
+    startMarket([](sGameState& s) {
+        s.m_money = 99999;
+        s.m_market_experience = 100000;
+        s.m_counters[0].stage = 2;
+    });
+    EXPECT_FALSE(counter(0).getUpgradeButton()->isVisible());
+    cGame::getInstance()->setPause(true);
+    market().refreshUpgradeOffers();
+    EXPECT_FALSE(counter(1).getUpgradeButton()->isEnabled());
+    cGame::getInstance()->setPause(false);
+}
+
+TEST_F(MarketCounters, LeavingKeepsThePlayersStallAndFreesTheRest)
+{
+    cMarket& scene = startMarket([](sGameState& s) {
+        s.m_counters[0].shelf[0] = {5, 3, 10, 0, 0};
+        s.m_customers.push_back(walker(3, 2, kInner));
+    });
+    scene.reserveKontraktPlace();
+    const sCounterState players = state().m_counters[0];
+    scene.exitMarket();
+    EXPECT_EQ(state().m_counters[0], players);
+    for (int c = 1; c < 6; ++c)
+    {
+        EXPECT_EQ(state().m_counters[c].stage, -1);
+        EXPECT_EQ(state().m_counters[c].owner, sCounterState::kFree);
+    }
+    EXPECT_TRUE(state().m_customers.empty());
+    EXPECT_TRUE(scene.getCustomerViews().empty());
+    EXPECT_EQ(scene.reserveKontraktPlace(), kFirstContractPlace);
+}
+
+TEST_F(MarketCounters, RevisingPricesStocksTheCompetitors)
+{
+    cMarket& scene = startMarket();
+    scene.revisePrices();
+    for (int c : {4, 5})
+        for (int s = 0; s < state().m_counters[c].shelves; ++s)
+            EXPECT_EQ(state().m_counters[c].shelf[s].count, 100000);
+    EXPECT_TRUE(counter(4).getStageLayout(2).shelves[0].price_tag->isVisible());
+}
+
+TEST_F(MarketCounters, AnotherCounterIsDrawnAmongThoseWithAStage)
+{
+    cMarket& scene = startMarket([](sGameState& s) {
+        for (sCounterState& c : s.m_counters)
+            c.stage = -1;
+        s.m_counters[3].stage = 1;
+    });
+    EXPECT_EQ(scene.randomOtherCounter(-1), 3);
+    EXPECT_EQ(scene.randomOtherCounter(3), -1);
+    EXPECT_EQ(scene.randomOtherCounter(1), -1) << "whichever counter is given";
+}
+
+} // namespace
+
+namespace
+{
+
+class MarketLesson : public test::MarketTest
+{
+protected:
+    // The shipped constants keep the tutorial off.
+    void switchTutorialOn()
+    {
+        const std::filesystem::path constants = road.dataFolder() / "sys/constants.xml";
+        std::string text = test::readFile(constants);
+        const std::string off = "<Tutorial enable=\"0\"/>";
+        if (const std::size_t at = text.find(off); at != std::string::npos)
+            text.replace(at, off.size(), "<Tutorial enable=\"1\"/>");
+        test::writeFile(constants, text);
+    }
+};
+
+TEST_F(MarketLesson, TheLessonsContractFindsItsGoodsInTheWarehouse)
+{
+    switchTutorialOn();
+    cMarket& scene = startMarket([](sGameState& s) {
+        s.m_tutorial_states[29] = 2;
+        s.m_products[3].stock = 1;
+    });
+    const std::int32_t id = scene.spawnCustomer(0, 3, 0, Vector2(15, 330), -1, Vector2(), false, 5, 4, 3540.0f, 60.0f, true);
+    ASSERT_NE(id, -1);
+    scene.findCustomerView(id)->update();
+    EXPECT_EQ(state().m_products[3].stock, 4);
+    EXPECT_EQ(scene.findCustomerView(id)->getSignLook(), cCustomer::kSignContractReady);
+}
+
+} // namespace
