@@ -23,6 +23,7 @@
 #include "game/core/cGameView.h"
 #include "game/economy/cManufacture.h"
 #include "game/economy/cMarket.h"
+#include "game/economy/cSeedMarket.h"
 #include "game/economy/cWareButton.h"
 #include "game/economy/cWareDetail.h"
 #include "game/farm/DraggedInstrument.h"
@@ -294,6 +295,7 @@ void cGame::onMoneyChanged()
     if (cGameView* view = cGameView::getInstance())
         view->refreshMoney();
     refreshFieldOffer();
+    refreshShops();
     // The warehouse and water-source upgrades, the shops, the market counters, the stall window and
     // the production area follow in that order as they join the game.
 }
@@ -304,11 +306,13 @@ void cGame::onStarsChanged()
     if (cGameView* view = cGameView::getInstance())
         view->refreshStars();
     refreshFieldOffer();
+    refreshShops();
 }
 
 void cGame::refreshFarmPanels()
 {
     refreshFieldOffer();
+    refreshShops();
     // The warehouse and water-source upgrades, the seed and tool shops join here.
 }
 
@@ -326,6 +330,13 @@ void cGame::refreshFieldOffer()
 {
     if (cFarm* farm = cFarm::getInstance())
         farm->refreshFieldOffer();
+}
+
+void cGame::refreshShops()
+{
+    // Only a shop on screen lists its offers again.
+    if (cSeedMarket* seeds = cSeedMarket::getInstance(); seeds && seeds->isVisible())
+        seeds->refresh();
 }
 
 bool isGamePaused()

@@ -25,6 +25,7 @@
 #include "game/farm/SceneSound.h"
 #include "game/farm/cActionArea.h"
 #include "game/farm/cFarmField.h"
+#include "game/economy/cSeedMarket.h"
 #include "game/farm/cFieldTip.h"
 #include "game/farm/cOverlayPicture.h"
 #include "game/farm/LoadedObjectRecords.h"
@@ -139,6 +140,7 @@ cFarm::cFarm(Engine::cView* parent) : Engine::cMovableBack(parent)
     m_instrument_buy_button->setClickCallback(&cFarm::onInstrumentBuyClick);
     m_fields_buy_button->setClickCallback(&cFarm::onFieldBuyClick);
     new cFieldTip(this);
+    new cSeedMarket(this);
 
     if (isTutorialOn())
     {
@@ -728,8 +730,9 @@ void cFarm::onSeedBuyClick(Engine::cButtonPrototype* /*button*/)
 {
     if (!shopButtonActs(kSeedShopStep))
         return;
-    // The seed shop opens here once it exists.
     sGameState::instance()->m_seeds_flag = 0;
+    if (cSeedMarket* shop = cSeedMarket::getInstance())
+        shop->open();
 }
 
 void cFarm::onInstrumentBuyClick(Engine::cButtonPrototype* /*button*/)

@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/Program.h"
@@ -66,6 +68,18 @@ protected:
         delete cGame::getInstance();
         sGameState::instance()->reset(true);
         return *new cGame;
+    }
+
+    // The shipped constants keep the tutorial off; this turns it on for the games built afterwards.
+    void switchTutorialOn()
+    {
+        const std::filesystem::path constants = road.dataFolder() / "sys/constants.xml";
+        std::ifstream in(constants);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string off = "<Tutorial enable=\"0\"/>";
+        if (const std::size_t at = text.find(off); at != std::string::npos)
+            text.replace(at, off.size(), "<Tutorial enable=\"1\"/>");
+        writeFile(constants, text);
     }
 
     // The current profile's save in the user folder.
