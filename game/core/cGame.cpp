@@ -22,6 +22,7 @@
 #include "game/effects/cMowProductEffect.h"
 #include "game/core/cGameView.h"
 #include "game/economy/cManufacture.h"
+#include "game/economy/cInstrumentMarket.h"
 #include "game/economy/cMarket.h"
 #include "game/economy/cSeedMarket.h"
 #include "game/economy/cWareButton.h"
@@ -337,6 +338,8 @@ void cGame::refreshShops()
     // Only a shop on screen lists its offers again.
     if (cSeedMarket* seeds = cSeedMarket::getInstance(); seeds && seeds->isVisible())
         seeds->refresh();
+    if (cInstrumentMarket* tools = cInstrumentMarket::getInstance(); tools && tools->isVisible())
+        tools->refresh();
 }
 
 bool isGamePaused()

@@ -25,6 +25,7 @@
 #include "game/farm/SceneSound.h"
 #include "game/farm/cActionArea.h"
 #include "game/farm/cFarmField.h"
+#include "game/economy/cInstrumentMarket.h"
 #include "game/economy/cSeedMarket.h"
 #include "game/farm/cFieldTip.h"
 #include "game/farm/cOverlayPicture.h"
@@ -141,6 +142,7 @@ cFarm::cFarm(Engine::cView* parent) : Engine::cMovableBack(parent)
     m_fields_buy_button->setClickCallback(&cFarm::onFieldBuyClick);
     new cFieldTip(this);
     new cSeedMarket(this);
+    new cInstrumentMarket(this);
 
     if (isTutorialOn())
     {
@@ -737,8 +739,10 @@ void cFarm::onSeedBuyClick(Engine::cButtonPrototype* /*button*/)
 
 void cFarm::onInstrumentBuyClick(Engine::cButtonPrototype* /*button*/)
 {
-    // The tool shop opens here once it exists.
-    shopButtonActs(kToolShopStep);
+    if (!shopButtonActs(kToolShopStep))
+        return;
+    if (cInstrumentMarket* shop = cInstrumentMarket::getInstance())
+        shop->open();
 }
 
 void cFarm::refreshAnnouncements()
