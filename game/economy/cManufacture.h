@@ -22,4 +22,6 @@ public:
     // A bought building follows the cursor to an empty place (-1: none).
     void setCarriedBuilding(int /*type*/) {}
     int getCarriedBuilding() const { return -1; }
+    // Selects a place and fills the place's panel (-1: none).
+    void selectPlace(int /*place*/) {}
 };
