@@ -23,6 +23,7 @@
 #include "game/core/cGameView.h"
 #include "game/economy/cManufacture.h"
 #include "game/economy/cInstrumentMarket.h"
+#include "game/economy/cKontraktNotify.h"
 #include "game/economy/cMarket.h"
 #include "game/economy/cSeedMarket.h"
 #include "game/economy/cWareButton.h"
@@ -115,6 +116,7 @@ cGame::~cGame()
                                  "\", the previous save is kept: " + Engine::currentExceptionText());
         }
     }
+    delete cKontraktNotify::getInstance();
     delete cGameplay::getInstance();
     releaseSounds();
 }

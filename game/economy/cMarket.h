@@ -19,6 +19,10 @@ public:
     void refreshUpgradeOffers() {}
     // Every counter shows its shelves again.
     void refreshCounters() {}
+    // The sound of an accepted contract.
+    void playGotKontraktSound() {}
+    // Market experience per unit of money of a delivered contract.
+    float getExpForKontrakt() const { return 0.0f; }
     // The customer on the square who carries a task; null when none.
     cCustomer* findTaskCustomer() const { return nullptr; }
 };
