@@ -18,7 +18,10 @@
 #include "game/core/SaveGame.h"
 #include "game/core/SimulationSteps.h"
 #include "game/core/sGameState.h"
+#include "game/core/ViewDeletion.h"
 #include "game/effects/cChangeLevelEffect.h"
+#include "game/effects/cDigEffect.h"
+#include "game/effects/cMowEffect.h"
 #include "game/effects/cMowProductEffect.h"
 #include "game/core/cGameView.h"
 #include "game/economy/cManufacture.h"
@@ -32,6 +35,7 @@
 #include "game/farm/cFarm.h"
 #include "game/farm/cWareHouse.h"
 #include "game/progression/cAim.h"
+#include "game/farm/cPerson.h"
 #include "game/progression/cAwardManager.h"
 #include "game/progression/cGameplay.h"
 #include "game/progression/cTutorialManager.h"
@@ -65,6 +69,10 @@ cGame::cGame() : Engine::cView(nullptr)
         new cAwardManager;
         m_scale_effect_proto = new cScaleControl(this);
         m_after_mow_effect = new cMowProductEffect(this, kAfterMowEffectFile);
+        // The prototype only lends itself to copies: updated, it would delete itself once its life
+        // time had passed, whatever its file says.
+        m_after_mow_effect->disable();
+        m_after_mow_effect->stopEmitting();
 
         Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
         if (!resources)
@@ -84,6 +92,9 @@ cGame::cGame() : Engine::cView(nullptr)
         // The HUD builds the scenes and the game's windows.
         auto* view = new cGameView(this);
         view->refreshWareButton();
+        // The farmer walks on the farm's ground and slides with it.
+        if (cFarm* farm = cFarm::getInstance())
+            new cPerson(farm->getBackPicture());
         view->startOnFarm();
         view->refreshMoney();
         view->refreshStars();
@@ -119,6 +130,26 @@ cGame::~cGame()
     delete cKontraktNotify::getInstance();
     delete cGameplay::getInstance();
     releaseSounds();
+}
+
+namespace
+{
+template <class Effect> void replaceEffect(Effect*& held, Effect* effect)
+{
+    if (held && Engine::cView::exists(held))
+        deleteViewLater(held);
+    held = effect;
+}
+} // namespace
+
+void cGame::replaceDigEffect(cDigEffect* effect)
+{
+    replaceEffect(m_dig_effect, effect);
+}
+
+void cGame::replaceMowEffect(cMowEffect* effect)
+{
+    replaceEffect(m_mow_effect, effect);
 }
 
 void cGame::releaseSounds()
@@ -575,7 +606,8 @@ void cGame::startGoalEffects(int /*goal*/, int /*slot*/, int product, bool with_
     }
     auto* burst = new cMowProductEffect(*m_after_mow_effect);
     burst->setParent(m_after_mow_effect->getParent());
-    burst->burstAt(position, m_scale_effect_proto->getDeep() + 1.0f);
+    burst->enable();
+    burst->launch(position, m_scale_effect_proto->getDeep() + 1.0f);
 }
 
 void cGame::completeLevel(bool completes_awards)

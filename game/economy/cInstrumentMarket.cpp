@@ -22,6 +22,8 @@
 #include "game/farm/SceneSound.h"
 #include "game/farm/cActionArea.h"
 #include "game/farm/cFarm.h"
+#include "game/farm/cInstrument.h"
+#include "game/farm/cPerson.h"
 #include "game/progression/AwardRules.h"
 #include "game/progression/cTutorialManager.h"
 
@@ -412,6 +414,9 @@ void cInstrumentMarket::buyTool(std::int32_t kind, int model)
     const std::int32_t cost = scythe ? game.getScytheInfo(model).cost : game.getSpadeInfo(model).cost;
     state.setMoney(state.getMoney() - cost, true);
     cActionArea* new_view = farm ? farm->findArea(new_uid) : nullptr;
+    auto* new_tool = dynamic_cast<cInstrument*>(new_view);
+    if (new_tool)
+        new_tool->playPurchaseSound();
 
     if (old_model > model)
     {
@@ -438,6 +443,9 @@ void cInstrumentMarket::buyTool(std::int32_t kind, int model)
         {
             state.m_carried_object = new_uid;
             state.m_job_kind = model + (scythe ? kScytheJobBase : kSpadeJobBase);
+            cPerson* farmer = cPerson::getInstance();
+            if (farmer)
+                farmer->refreshAnimation(false);
             if (scythe)
             {
                 // The load moves to the new scythe; the old one may be used up.
@@ -445,11 +453,17 @@ void cInstrumentMarket::buyTool(std::int32_t kind, int model)
                 sPlacedObject* new_record = state.findObjectOrNull(new_uid);
                 if (old_record && new_record)
                 {
+                    std::int32_t load = 0;
                     for (std::size_t crop = 0; crop < new_record->harvest.size(); ++crop)
                     {
                         new_record->harvest[crop] += old_record->harvest[crop];
                         old_record->harvest[crop] = 0;
+                        load += new_record->harvest[crop];
                     }
+                    if (new_tool)
+                        new_tool->refreshLook();
+                    if (farmer)
+                        farmer->showLoadSign(load != 0, load, new_record->capacity);
                     if (farm && old_record->model != 0 && old_record->uses_left == 0)
                     {
                         farm->removeObject(old_uid);

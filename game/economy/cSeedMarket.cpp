@@ -17,7 +17,6 @@
 #include "game/core/cGame.h"
 #include "game/core/cGameView.h"
 #include "game/core/sGameState.h"
-#include "game/core/sPlacedObject.h"
 #include "game/farm/SceneSound.h"
 #include "game/farm/cFarm.h"
 #include "game/progression/cTutorialManager.h"
@@ -53,22 +52,6 @@ template <class Control> void setEnabled(Control* control, bool enabled)
 }
 
 } // namespace
-
-std::int32_t giveSeedPackage(std::int32_t seed_kind)
-{
-    cFarm* farm = cFarm::getInstance();
-    if (!farm)
-        return -1;
-    sPlacedObject record;
-    record.uid = -1;
-    record.kind = sPlacedObject::kSeedPackage;
-    record.seed_kind = seed_kind;
-    record.position = shopCursor();
-    record.drag_state = sPlacedObject::kNewlyBought;
-    record.paid = 0;
-    record.hotbed_anchor = record.sprinkle_anchor = -1;
-    return farm->createObject(record, false);
-}
 
 cSeedMarket::cSeedMarket(Engine::cView* parent) : Engine::cMovableBack(parent)
 {
@@ -302,7 +285,8 @@ void cSeedMarket::onBuyClick(Engine::cButtonPrototype* substrate)
     const int seed_index = getItemId(*substrate);
     self->close();
     playSceneSound(self->m_buy_sound);
-    giveSeedPackage(seed_index + 1);
+    if (cFarm* farm = cFarm::getInstance())
+        farm->createSeedPackage(seed_index + 1);
     if (enabledTutorial())
         cTutorialManager::setStepDone(kSeedBoughtStep);
 }

@@ -95,7 +95,3 @@ private:
     Engine::cState m_unfix_look;
     bool m_listening = false;
 };
-
-// Makes the unpaid seed package of the kind that follows the cursor on the farm; its uid, or -1 when
-// there is no farm.
-std::int32_t giveSeedPackage(std::int32_t seed_kind);

@@ -8,8 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <string>
 
 #include "app/Program.h"
@@ -17,7 +16,10 @@
 #include "game/core/SaveGame.h"
 #include "game/core/cGame.h"
 #include "game/core/sGameState.h"
+#include "engine/devices/cSound.h"
+#include "engine/kernel/iResourceManager.h"
 #include "tests/support/ProgramRoad.h"
+#include "tests/support/SoundRecorder.h"
 #include "tests/support/TempDir.h"
 
 namespace test
@@ -30,7 +32,7 @@ protected:
     {
         setenv("BRONTEL_MESSAGEBOX", "stderr", 1);
         road.copyEngineData();
-        road.copyData("effects/AfterMowEffect.xml");
+        road.copyData("effects");
         road.copyData("Gameplay.xml");
         road.copyData("sounds/new_level.wav");
         road.copyData("sounds/level_complete.wav");
@@ -41,6 +43,7 @@ protected:
     void TearDown() override
     {
         shutdown();
+        sounds.reset();
         sGameState::instance()->reset(true);
     }
 
@@ -51,7 +54,15 @@ protected:
             writeFile(road.dataFolder() / "Game.xml", *tables);
         else
             road.copyData("Game.xml");
-        startProgram(road.params());
+        sEngineStartParams& params = road.params();
+        // A test that records the sounds starts the engine silent and listens in its place.
+        params.no_sound = record_sounds ? 1 : 0;
+        startProgram(params);
+        if (record_sounds)
+        {
+            sounds = std::make_unique<SoundRecorder>();
+            Engine::cSound::registerLoader(*Engine::iResourceManager::getInstance());
+        }
         new Engine::cProfile(L"Anna");
     }
 
@@ -70,12 +81,11 @@ protected:
         return *new cGame;
     }
 
-    // The shipped constants keep the tutorial off; this turns it on for the games built afterwards.
+    // The shipped constants keep the tutorial off; this turns it on for the engine started next.
     void switchTutorialOn()
     {
         const std::filesystem::path constants = road.dataFolder() / "sys/constants.xml";
-        std::ifstream in(constants);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string text = readFile(constants);
         const std::string off = "<Tutorial enable=\"0\"/>";
         if (const std::size_t at = text.find(off); at != std::string::npos)
             text.replace(at, off.size(), "<Tutorial enable=\"1\"/>");
@@ -88,6 +98,9 @@ protected:
     static sGameState& state() { return *sGameState::instance(); }
 
     ProgramRoad road;
+    // Set before the engine starts: the sounds played are recorded in `sounds` instead.
+    bool record_sounds = false;
+    std::unique_ptr<SoundRecorder> sounds;
 };
 
 } // namespace test
