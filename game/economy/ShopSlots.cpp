@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/devices/iInput.h"
 #include "engine/kernel/ErrorReport.h"
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/TextUtils.h"
@@ -157,6 +158,28 @@ void setItemId(Engine::cControl& control, int id)
 int getItemId(const Engine::cControl& control)
 {
     return static_cast<int>(reinterpret_cast<std::intptr_t>(control.getUserData()));
+}
+
+void setEnabled(Engine::cView* view, bool enabled)
+{
+    if (!view)
+        return;
+    if (enabled)
+        view->enable();
+    else
+        view->disable();
+}
+
+void listenToPresses(void (*handler)(void* shop), void* shop, bool listen, bool& listening)
+{
+    Engine::iInput* input = Engine::iInput::getInstance();
+    if (!input || listen == listening)
+        return;
+    if (listen)
+        input->addKeyHandler(Engine::InputCode::kMousePressed, handler, shop);
+    else
+        input->removeKeyHandler(Engine::InputCode::kMousePressed, handler, shop);
+    listening = listen;
 }
 
 Vector2 shopCursor()

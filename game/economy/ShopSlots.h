@@ -11,6 +11,7 @@ namespace Engine
 class cButtonPrototype;
 class cControl;
 class cMovableBack;
+class cView;
 class iXML;
 } // namespace Engine
 
@@ -66,6 +67,11 @@ bool isCursorOverPanel(Engine::cMovableBack& panel);
 // user data.
 void setItemId(Engine::cControl& control, int id);
 int getItemId(const Engine::cControl& control);
+// Enables or disables the view; nothing for null.
+void setEnabled(Engine::cView* view, bool enabled);
+// Starts or stops a shop's listening to left-button presses anywhere (they close it when they miss
+// the board); listening keeps the state, so that a second start or stop does nothing.
+void listenToPresses(void (*handler)(void* shop), void* shop, bool listen, bool& listening);
 // The cursor on the 800 x 600 screen.
 Vector2 shopCursor();
 // The frame time in seconds.

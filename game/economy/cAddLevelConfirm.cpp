@@ -20,11 +20,6 @@ constexpr int kDeliverStep = 31;
 // Award statistic of the delivered contracts.
 constexpr std::size_t kContractAward = 6;
 
-cTutorialManager* enabledTutorial()
-{
-    cTutorialManager* tutorial = cTutorialManager::getInstance();
-    return tutorial && tutorial->isEnabled() ? tutorial : nullptr;
-}
 
 } // namespace
 

@@ -21,11 +21,6 @@ constexpr int kAcceptStep = 29;
 // The lesson level whose contract asks for grass.
 constexpr std::int32_t kContractLesson = 4;
 
-cTutorialManager* enabledTutorial()
-{
-    cTutorialManager* tutorial = cTutorialManager::getInstance();
-    return tutorial && tutorial->isEnabled() ? tutorial : nullptr;
-}
 
 } // namespace
 

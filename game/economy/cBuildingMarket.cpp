@@ -42,21 +42,7 @@ constexpr int kBuildingsPaidStep = 42;
 // A dependency has developed once its product's building level is above this.
 constexpr std::int32_t kUndevelopedLevel = 1;
 
-cTutorialManager* enabledTutorial()
-{
-    cTutorialManager* tutorial = cTutorialManager::getInstance();
-    return tutorial && tutorial->isEnabled() ? tutorial : nullptr;
-}
 
-template <class Control> void setEnabled(Control* control, bool enabled)
-{
-    if (!control)
-        return;
-    if (enabled)
-        control->enable();
-    else
-        control->disable();
-}
 
 void readFloat(const Engine::iXML& node, const wchar_t* key, float& value)
 {
@@ -245,14 +231,7 @@ void cBuildingMarket::buildSlots(const Engine::iXML* proto)
 
 void cBuildingMarket::listenToPresses(bool listen)
 {
-    Engine::iInput* input = Engine::iInput::getInstance();
-    if (!input || listen == m_listening)
-        return;
-    if (listen)
-        input->addKeyHandler(Engine::InputCode::kMousePressed, &cBuildingMarket::onMousePress, this);
-    else
-        input->removeKeyHandler(Engine::InputCode::kMousePressed, &cBuildingMarket::onMousePress, this);
-    m_listening = listen;
+    ::listenToPresses(&cBuildingMarket::onMousePress, this, listen, m_listening);
 }
 
 void cBuildingMarket::setBuyEnabled(bool enabled)

@@ -42,21 +42,7 @@ constexpr std::int32_t kSprinkleWaterLevel = 2;
 constexpr std::int32_t kSpadeJobBase = 2;
 constexpr std::int32_t kScytheJobBase = 5;
 
-cTutorialManager* enabledTutorial()
-{
-    cTutorialManager* tutorial = cTutorialManager::getInstance();
-    return tutorial && tutorial->isEnabled() ? tutorial : nullptr;
-}
 
-template <class Control> void setEnabled(Control* control, bool enabled)
-{
-    if (!control)
-        return;
-    if (enabled)
-        control->enable();
-    else
-        control->disable();
-}
 
 void setSlotShown(cInstrumentMarket::sShopSlot& slot, bool shown)
 {
@@ -203,14 +189,7 @@ const std::wstring& cInstrumentMarket::getDescription(int kind, int index) const
 
 void cInstrumentMarket::listenToPresses(bool listen)
 {
-    Engine::iInput* input = Engine::iInput::getInstance();
-    if (!input || listen == m_listening)
-        return;
-    if (listen)
-        input->addKeyHandler(Engine::InputCode::kMousePressed, &cInstrumentMarket::onMousePress, this);
-    else
-        input->removeKeyHandler(Engine::InputCode::kMousePressed, &cInstrumentMarket::onMousePress, this);
-    m_listening = listen;
+    ::listenToPresses(&cInstrumentMarket::onMousePress, this, listen, m_listening);
 }
 
 void cInstrumentMarket::open()

@@ -29,11 +29,6 @@ constexpr int kShopOpenStep = 20;
 constexpr int kSeedBoughtStep = 21;
 constexpr int kSeedsPaidStep = 22;
 
-cTutorialManager* enabledTutorial()
-{
-    cTutorialManager* tutorial = cTutorialManager::getInstance();
-    return tutorial && tutorial->isEnabled() ? tutorial : nullptr;
-}
 
 template <class Control> void setShown(Control* control, bool shown)
 {
@@ -41,15 +36,6 @@ template <class Control> void setShown(Control* control, bool shown)
         control->setVisible(shown);
 }
 
-template <class Control> void setEnabled(Control* control, bool enabled)
-{
-    if (!control)
-        return;
-    if (enabled)
-        control->enable();
-    else
-        control->disable();
-}
 
 } // namespace
 
@@ -138,14 +124,7 @@ void cSeedMarket::load(const Engine::iXML& node)
 
 void cSeedMarket::listenToPresses(bool listen)
 {
-    Engine::iInput* input = Engine::iInput::getInstance();
-    if (!input || listen == m_listening)
-        return;
-    if (listen)
-        input->addKeyHandler(Engine::InputCode::kMousePressed, &cSeedMarket::onMousePress, this);
-    else
-        input->removeKeyHandler(Engine::InputCode::kMousePressed, &cSeedMarket::onMousePress, this);
-    m_listening = listen;
+    ::listenToPresses(&cSeedMarket::onMousePress, this, listen, m_listening);
 }
 
 void cSeedMarket::open()
