@@ -50,6 +50,9 @@ public:
     void setAlpha(float alpha);
 
     int getFadeState() const { return m_fade_state; }
+    // The panel is on screen and no fade runs: its children's alpha is exactly 1 and it is visible.
+    // Dialog buttons act only then.
+    bool isFullyShown() const { return m_fade_state == Idle && m_child_alpha == 1.0f && isVisible(); }
     float getChildAlpha() const { return m_child_alpha; }
     float getShowTime() const { return m_show_time; }
     // Fade times below a millisecond count as a millisecond.

@@ -25,7 +25,10 @@
 #include "game/effects/cMowProductEffect.h"
 #include "game/core/cGameView.h"
 #include "game/economy/cManufacture.h"
+#include "game/economy/cInstrumentMarket.h"
+#include "game/economy/cKontraktNotify.h"
 #include "game/economy/cMarket.h"
+#include "game/economy/cSeedMarket.h"
 #include "game/economy/cWareButton.h"
 #include "game/economy/cWareDetail.h"
 #include "game/farm/DraggedInstrument.h"
@@ -89,6 +92,9 @@ cGame::cGame() : Engine::cView(nullptr)
         // The HUD builds the scenes and the game's windows.
         auto* view = new cGameView(this);
         view->refreshWareButton();
+        // The farmer walks on the farm's ground and slides with it.
+        if (cFarm* farm = cFarm::getInstance())
+            new cPerson(farm->getBackPicture());
         view->startOnFarm();
         view->refreshMoney();
         view->refreshStars();
@@ -124,6 +130,7 @@ cGame::~cGame()
                                  "\", the previous save is kept: " + Engine::currentExceptionText());
         }
     }
+    delete cKontraktNotify::getInstance();
     delete cGameplay::getInstance();
     releaseSounds();
 }
@@ -331,10 +338,10 @@ void cGame::onMoneyChanged()
     if (cGameView* view = cGameView::getInstance())
         view->refreshMoney();
     refreshFieldOffer();
+    refreshShops();
     refreshMarketPanels();
     refreshManufacturePanel();
-    // The warehouse and water-source upgrades, the shops and the stall window follow as they join
-    // the game.
+    // The stall window follows when it joins the game.
 }
 
 void cGame::onStarsChanged()
@@ -343,6 +350,7 @@ void cGame::onStarsChanged()
     if (cGameView* view = cGameView::getInstance())
         view->refreshStars();
     refreshFieldOffer();
+    refreshShops();
     refreshMarketPanels();
     refreshManufacturePanel();
 }
@@ -350,6 +358,7 @@ void cGame::onStarsChanged()
 void cGame::refreshFarmPanels()
 {
     refreshFieldOffer();
+    refreshShops();
     // The warehouse and water-source upgrades, the seed and tool shops join here.
 }
 
@@ -370,6 +379,15 @@ void cGame::refreshFieldOffer()
 {
     if (cFarm* farm = cFarm::getInstance())
         farm->refreshFieldOffer();
+}
+
+void cGame::refreshShops()
+{
+    // Only a shop on screen lists its offers again.
+    if (cSeedMarket* seeds = cSeedMarket::getInstance(); seeds && seeds->isVisible())
+        seeds->refresh();
+    if (cInstrumentMarket* tools = cInstrumentMarket::getInstance(); tools && tools->isVisible())
+        tools->refresh();
 }
 
 bool isGamePaused()

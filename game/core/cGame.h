@@ -136,6 +136,8 @@ private:
     void completeLevel(bool completes_awards);
     // The farm's plot offer follows money, stars, levels and the pause.
     static void refreshFieldOffer();
+    // The seed and tool shops, while on screen, price their offers again.
+    static void refreshShops();
     void loadSound(const Engine::iXML& root, const wchar_t* key, Engine::cSound*& sound);
     void releaseSounds();
     static void playOnce(Engine::cSound* sound);

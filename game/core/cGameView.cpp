@@ -81,11 +81,6 @@ void advanceLoadingBar(float value)
         loading->setProgress(value);
 }
 
-cTutorialManager* enabledTutorial()
-{
-    cTutorialManager* tutorial = cTutorialManager::getInstance();
-    return tutorial && tutorial->isEnabled() ? tutorial : nullptr;
-}
 
 bool anyMark(std::size_t first, std::size_t count)
 {

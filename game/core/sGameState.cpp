@@ -126,8 +126,8 @@ void sGameState::reset(bool with_names)
     m_seed_stock.fill(0);
 
     m_objects.clear();
-    m_objects.push_back(startingTool(kStartSpadeUid, sPlacedObject::kSpade, Vector2(155.0f, 270.0f)));
-    m_objects.push_back(startingTool(kStartScytheUid, sPlacedObject::kScythe, Vector2(100.0f, 350.0f)));
+    m_objects.push_back(startingTool(kStartSpadeUid, sPlacedObject::kSpade, kStartSpadePlace));
+    m_objects.push_back(startingTool(kStartScytheUid, sPlacedObject::kScythe, kStartScythePlace));
 
     m_sprinkle_count = 0;
     m_hotbed_count = 0;
@@ -1444,8 +1444,8 @@ void sGameState::restoreStartingTools(cSaveReader& in)
         std::int32_t kind;
         std::int32_t uid;
         Vector2 position;
-    } tools[] = {{sPlacedObject::kSpade, kStartSpadeUid, Vector2(155.0f, 270.0f)},
-                 {sPlacedObject::kScythe, kStartScytheUid, Vector2(100.0f, 350.0f)}};
+    } tools[] = {{sPlacedObject::kSpade, kStartSpadeUid, kStartSpadePlace},
+                 {sPlacedObject::kScythe, kStartScytheUid, kStartScythePlace}};
     for (const auto& tool : tools)
     {
         const bool kept = std::any_of(m_objects.begin(), m_objects.end(), [&](const sPlacedObject& object)

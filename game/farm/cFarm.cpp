@@ -29,6 +29,8 @@
 #include "game/farm/SceneSound.h"
 #include "game/farm/cActionArea.h"
 #include "game/farm/cFarmField.h"
+#include "game/economy/cInstrumentMarket.h"
+#include "game/economy/cSeedMarket.h"
 #include "game/farm/cFieldTip.h"
 #include "game/farm/cHotbed.h"
 #include "game/farm/cScythe.h"
@@ -154,6 +156,8 @@ cFarm::cFarm(Engine::cView* parent) : Engine::cMovableBack(parent)
     m_instrument_buy_button->setClickCallback(&cFarm::onInstrumentBuyClick);
     m_fields_buy_button->setClickCallback(&cFarm::onFieldBuyClick);
     new cFieldTip(this);
+    new cSeedMarket(this);
+    new cInstrumentMarket(this);
     createEffects();
 
     if (isTutorialOn())
@@ -863,14 +867,17 @@ void cFarm::onSeedBuyClick(Engine::cButtonPrototype* /*button*/)
 {
     if (!shopButtonActs(kSeedShopStep))
         return;
-    // The seed shop opens here once it exists.
     sGameState::instance()->m_seeds_flag = 0;
+    if (cSeedMarket* shop = cSeedMarket::getInstance())
+        shop->open();
 }
 
 void cFarm::onInstrumentBuyClick(Engine::cButtonPrototype* /*button*/)
 {
-    // The tool shop opens here once it exists.
-    shopButtonActs(kToolShopStep);
+    if (!shopButtonActs(kToolShopStep))
+        return;
+    if (cInstrumentMarket* shop = cInstrumentMarket::getInstance())
+        shop->open();
 }
 
 void cFarm::refreshAnnouncements()

@@ -37,6 +37,12 @@ void cTutorialManager::resetStep(int step)
         states[step] = 0;
 }
 
+cTutorialManager* enabledTutorial()
+{
+    cTutorialManager* tutorial = cTutorialManager::getInstance();
+    return tutorial && tutorial->isEnabled() ? tutorial : nullptr;
+}
+
 bool isTutorialStepShowing()
 {
     const cTutorialManager* tutorial = cTutorialManager::getInstance();

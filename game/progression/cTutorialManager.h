@@ -59,5 +59,7 @@ private:
     int m_current_step = -1;
 };
 
+// The tutorial of the running game when it is switched on, else null.
+cTutorialManager* enabledTutorial();
 // Whether a game is running and its tutorial shows a step; false while no game runs.
 bool isTutorialStepShowing();

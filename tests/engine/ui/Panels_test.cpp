@@ -224,6 +224,26 @@ TEST_F(FadingPanel, FadeInStartsTransparentAndReachesExactlyOne)
     EXPECT_EQ(panel->getFadeState(), cAlphaBack::Idle);
 }
 
+TEST_F(FadingPanel, IsFullyShownOnlyWhenTheFadeInHasEndedAtFullAlphaAndItIsVisible)
+{
+    panel->fadeIn();
+    EXPECT_FALSE(panel->isFullyShown()) << "fading in";
+    alphas(19, 50);
+    EXPECT_FALSE(panel->isFullyShown()) << "one frame before the end";
+    alphas(2, 50);
+    EXPECT_TRUE(panel->isFullyShown());
+    panel->fadeOut();
+    EXPECT_FALSE(panel->isFullyShown()) << "fading out";
+    panel->stopFade();
+    panel->setAlpha(1.0f);
+    EXPECT_TRUE(panel->isFullyShown());
+    panel->setAlpha(0.999f);
+    EXPECT_FALSE(panel->isFullyShown()) << "the alpha must be exactly 1";
+    panel->setAlpha(1.0f);
+    panel->hide();
+    EXPECT_FALSE(panel->isFullyShown()) << "hidden";
+}
+
 TEST_F(FadingPanel, ASecondFadeInDoesNotRestart)
 {
     panel->fadeIn();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/core/cGameView.h"
+#include "game/effects/cFlyText.h"
 #include "engine/ui/cViewRegistry.h"
 #include "game/core/GameRandom.h"
 #include "game/effects/cFlyEffect.h"
@@ -37,7 +39,14 @@ protected:
         parent.forEachChild([&](Engine::cView* child) { count += dynamic_cast<Effect*>(child) ? 1 : 0; });
         return count;
     }
-    static std::size_t liveViews() { return Engine::cViewRegistry::get().viewCount(); }
+    // Views alive, leaving out the HUD's flying money texts, which come and go with the scenario's gifts.
+    static std::size_t liveViews()
+    {
+        std::size_t fly_texts = 0;
+        if (cGameView* view = cGameView::getInstance())
+            view->forEachChild([&](Engine::cView* child) { fly_texts += dynamic_cast<cFlyText*>(child) ? 1 : 0; });
+        return Engine::cViewRegistry::get().viewCount() - fly_texts;
+    }
 };
 
 TEST_F(FarmEffects, ACropReachingAStageSparklesUntilThePlotDeletesItsSparkles)

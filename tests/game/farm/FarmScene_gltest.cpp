@@ -111,7 +111,8 @@ TEST_F(FarmOnScreen, ShowsThePlotsInTheirLooksAndTheStageToBuy)
         else
             expectColour(plot->getPosition() + soil_spot, 0x6FA85A, what + ": not for sale");
     }
-    expectColour(Vector2(400, 20), 0x8EC5EA, "the sky of the farm's background");
+    // The HUD's board covers the top 56 rows; the sky shows below it.
+    expectColour(Vector2(400, 62), 0x8EC5EA, "the sky of the farm's background");
 
     // Two ripe plots of different crops look different.
     std::vector<std::array<int, 3>> fruit;

@@ -1,0 +1,109 @@
+#include "game/economy/cAddLevelConfirm.h"
+
+#include "engine/kernel/iXML.h"
+#include "engine/ui/cTextAnimButton.h"
+#include "engine/ui/cTextLine.h"
+#include "game/core/LayoutFile.h"
+#include "game/core/SaturatingAdd.h"
+#include "game/core/cGame.h"
+#include "game/core/sGameState.h"
+#include "game/economy/cMarket.h"
+#include "game/farm/cWareHouse.h"
+#include "game/progression/cTutorialManager.h"
+
+namespace
+{
+
+constexpr int kCustomerClickedStep = 28;
+constexpr int kDeliveryShownStep = 30;
+constexpr int kDeliverStep = 31;
+// Award statistic of the delivered contracts.
+constexpr std::size_t kContractAward = 6;
+
+
+} // namespace
+
+cAddLevelConfirm::cAddLevelConfirm(Engine::cView* parent)
+    : cKontraktDialog(parent, kLayoutFile, "YesButton", "NoButton")
+{
+    loadLayoutFile(kLayoutFile, [this](const Engine::iXML& root) { load(root); });
+    m_yes->setClickCallback(&cAddLevelConfirm::onDeliver);
+    m_no->setClickCallback(&cAddLevelConfirm::onClose);
+}
+
+cAddLevelConfirm::~cAddLevelConfirm() = default;
+
+void cAddLevelConfirm::fill(std::int32_t customer_id, bool can_deliver)
+{
+    if (can_deliver)
+        m_yes->enable();
+    else
+        m_yes->disable();
+    const sCustomerState* record = fillCommon(customer_id);
+    if (!record)
+        return;
+    // The lesson hides the clock until it has taught the delivery.
+    const bool hide_time = enabledTutorial() && !cTutorialManager::isStepDone(kDeliverStep);
+    m_level_time->setText(hide_time ? std::wstring() : minutesAndSeconds(record->time_left));
+}
+
+void cAddLevelConfirm::onFadedIn()
+{
+    cKontraktDialog::onFadedIn();
+    if (enabledTutorial())
+        cTutorialManager::setStepDone(kCustomerClickedStep);
+}
+
+void cAddLevelConfirm::onDeliver(Engine::cButtonPrototype*)
+{
+    cAddLevelConfirm* self = getInstance();
+    if (!self || !self->isFullyShown())
+        return;
+    if (cTutorialManager* tutorial = enabledTutorial())
+    {
+        if (tutorial->getCurrentStep() == kDeliverStep)
+            tutorial->setCurrentStep(-1);
+        cTutorialManager::setStepDone(kDeliverStep);
+    }
+    sGameState& state = *sGameState::instance();
+    sCustomerState* record = self->customer();
+    // A customer gone meanwhile, or stock that shrank since the dialog was filled, changes nothing.
+    if (record && state.getStock(record->product) >= record->task_count)
+    {
+        const std::int64_t pay = std::int64_t(record->task_count) * record->task_price;
+        state.setMoney(addSaturated(state.getMoney(), pay), true);
+        if (cWareHouse* warehouse = cWareHouse::getInstance())
+            warehouse->takeProducts(record->product, record->task_count);
+        const cMarket* market = cMarket::getInstance();
+        const double experience = double(pay) * (market ? market->getExpForKontrakt() : 0.0f);
+        if (cGame* game = cGame::getInstance())
+            game->addMarketExperience(truncateSaturated(experience), true);
+        auto& award = state.m_award_stats[kContractAward];
+        award.progress = addSaturated(award.progress, 1);
+        record->task_count = 0;
+        record->time_left = 0.0f;
+        record->offer_timer = 0.0f;
+        record->offer_time = 1.0f;
+        record->total_time = 1.0f;
+        record->served = 1;
+    }
+    self->fadeOut();
+}
+
+void cAddLevelConfirm::onClose(Engine::cButtonPrototype*)
+{
+    cAddLevelConfirm* self = getInstance();
+    if (!self || !self->isFullyShown())
+        return;
+    if (enabledTutorial() && cTutorialManager::isStepDone(kDeliveryShownStep) && !cTutorialManager::isStepDone(kDeliverStep))
+        return;
+    self->fadeOut();
+}
+
+void cAddLevelConfirm::update()
+{
+    cKontraktDialog::update();
+    cTutorialManager* tutorial = enabledTutorial();
+    if (tutorial && cTutorialManager::isStepDone(kDeliveryShownStep) && tutorial->isStepDue(kDeliverStep))
+        tutorial->showActionStep(kDeliverStep, m_yes, Vector2(), false);
+}

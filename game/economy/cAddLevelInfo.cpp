@@ -1,0 +1,115 @@
+#include "game/economy/cAddLevelInfo.h"
+
+#include "engine/kernel/iXML.h"
+#include "engine/ui/ResourceReport.h"
+#include "engine/ui/cPicture.h"
+#include "engine/ui/cProgressFloat.h"
+#include "engine/ui/cTextAnimButton.h"
+#include "engine/ui/cTextLine.h"
+#include "game/core/LayoutFile.h"
+#include "game/core/sGameState.h"
+#include "game/economy/cMarket.h"
+#include "game/farm/cWareHouse.h"
+#include "game/progression/cTutorialManager.h"
+
+namespace
+{
+
+// The contract lesson: a customer was clicked, the offer is to be accepted.
+constexpr int kCustomerClickedStep = 28;
+constexpr int kAcceptStep = 29;
+// The lesson level whose contract asks for grass.
+constexpr std::int32_t kContractLesson = 4;
+
+
+} // namespace
+
+cAddLevelInfo::cAddLevelInfo(Engine::cView* parent) : cKontraktDialog(parent, kLayoutFile, "OkButton", "CancelButton")
+{
+    m_gauge_back = new Engine::cPicture(this);
+    m_gauge = new Engine::cProgressFloat(this);
+    loadLayoutFile(kLayoutFile, [this](const Engine::iXML& root) { load(root); });
+    m_yes->setClickCallback(&cAddLevelInfo::onAccept);
+    m_no->setClickCallback(&cAddLevelInfo::onDecline);
+}
+
+cAddLevelInfo::~cAddLevelInfo() = default;
+
+void cAddLevelInfo::load(const Engine::iXML& node)
+{
+    cKontraktDialog::load(node);
+    Engine::loadChild(node, "WaitFloatBack", *m_gauge_back);
+    Engine::loadChild(node, "WaitFloat", *m_gauge);
+}
+
+float cAddLevelInfo::offerPercent(float offer_timer, float offer_time)
+{
+    return offer_time == 0.0f ? 100.0f : offer_timer * 100.0f / offer_time;
+}
+
+void cAddLevelInfo::fill(std::int32_t customer_id)
+{
+    sGameState& state = *sGameState::instance();
+    // The lesson's contract must be possible to meet.
+    if (state.m_level_announced && state.m_level_accepted && state.m_level.tutorial_type == kContractLesson)
+        if (cWareHouse* warehouse = cWareHouse::getInstance(); warehouse && warehouse->getStock(0) == 0)
+            warehouse->setStock(0, 1);
+    const sCustomerState* record = fillCommon(customer_id);
+    if (!record)
+        return;
+    const bool accepted = record->accepted != 0;
+    m_gauge->setVisible(!accepted);
+    m_gauge_back->setVisible(!accepted);
+    if (!accepted)
+        m_gauge->setValue(offerPercent(record->offer_timer, record->offer_time));
+    m_level_time->setText(minutesAndSeconds(record->time_left));
+}
+
+void cAddLevelInfo::onAccept(Engine::cButtonPrototype*)
+{
+    cAddLevelInfo* self = getInstance();
+    if (!self || !self->isFullyShown())
+        return;
+    sCustomerState* record = self->customer();
+    if (record)
+    {
+        if (cMarket* market = cMarket::getInstance())
+            market->playGotKontraktSound();
+        record->accepted = 1;
+        record->offer_timer = 0.0f;
+        if (cTutorialManager* tutorial = enabledTutorial())
+        {
+            if (tutorial->getCurrentStep() == kAcceptStep)
+                tutorial->setCurrentStep(-1);
+            cTutorialManager::setStepDone(kAcceptStep);
+        }
+    }
+    // A customer who left meanwhile only closes the dialog.
+    self->fadeOut();
+}
+
+void cAddLevelInfo::onDecline(Engine::cButtonPrototype*)
+{
+    cAddLevelInfo* self = getInstance();
+    if (!self || !self->isFullyShown())
+        return;
+    if (enabledTutorial() && cTutorialManager::isStepDone(kCustomerClickedStep) && !cTutorialManager::isStepDone(kAcceptStep))
+        return;
+    self->fadeOut();
+}
+
+void cAddLevelInfo::onFadedOut()
+{
+    cKontraktDialog::onFadedOut();
+    m_yes->enable();
+}
+
+void cAddLevelInfo::update()
+{
+    cKontraktDialog::update();
+    cTutorialManager* tutorial = enabledTutorial();
+    const cMarket* market = cMarket::getInstance();
+    if (tutorial && market && market->isVisible() && cTutorialManager::isStepDone(kCustomerClickedStep) &&
+        tutorial->isStepDue(kAcceptStep))
+        tutorial->showActionStep(kAcceptStep, m_yes, Vector2(), false);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/kernel/cSingleton.h"
+#include "game/economy/cKontraktDialog.h"
+
+namespace Engine
+{
+class cProgressFloat;
+}
+
+// The offer dialog of a contract customer: what is asked, for how much and for how long, with a gauge of
+// the time the offer still stands. Accepting starts the contract; declining leaves the offer standing.
+//
+// Layout: "gameUI/AddLevelInfo.xml" (OkButton, CancelButton, the shared fields, WaitFloatBack and
+// WaitFloat).
+class cAddLevelInfo : public cKontraktDialog, public Engine::cSingleton<cAddLevelInfo>
+{
+public:
+    static constexpr const char* kLayoutFile = "gameUI/AddLevelInfo.xml";
+    using Engine::cSingleton<cAddLevelInfo>::getInstance;
+
+    // Throws "Object already exist." for a second offer dialog.
+    explicit cAddLevelInfo(Engine::cView* parent = nullptr);
+    ~cAddLevelInfo() override;
+
+    void update() override;
+    void load(const Engine::iXML& node) override;
+    void onFadedOut() override;
+
+    // Shows the customer's offer (-1 keeps the customer shown); the opener fades the dialog in.
+    void fill(std::int32_t customer_id);
+    Engine::cProgressFloat* getGauge() const { return m_gauge; }
+    Engine::cPicture* getGaugeBack() const { return m_gauge_back; }
+    // The gauge of an offer: the share of its time left, in percent (full for an offer without time).
+    static float offerPercent(float offer_timer, float offer_time);
+
+    static void onAccept(Engine::cButtonPrototype* button);
+    static void onDecline(Engine::cButtonPrototype* button);
+
+private:
+    Engine::cPicture* m_gauge_back;
+    Engine::cProgressFloat* m_gauge;
+};

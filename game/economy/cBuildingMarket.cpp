@@ -1,0 +1,711 @@
+#include "game/economy/cBuildingMarket.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/devices/iInput.h"
+#include "engine/kernel/ErrorReport.h"
+#include "engine/kernel/TextUtils.h"
+#include "engine/kernel/ValueParsing.h"
+#include "engine/kernel/iStringManager.h"
+#include "engine/kernel/iXML.h"
+#include "engine/ui/ResourceReport.h"
+#include "engine/ui/cAnimButton.h"
+#include "engine/ui/cButton.h"
+#include "engine/ui/cMultilineText.h"
+#include "engine/ui/cPicture.h"
+#include "engine/ui/cTextAnimButton.h"
+#include "engine/ui/cTextMoney.h"
+#include "game/core/LayoutFile.h"
+#include "game/core/ProductionRecipes.h"
+#include "game/core/cGame.h"
+#include "game/core/cGameView.h"
+#include "game/core/sGameState.h"
+#include "game/economy/ShopSlots.h"
+#include "game/economy/cArrowControl.h"
+#include "game/economy/cBuildingTip.h"
+#include "game/economy/cManufacture.h"
+#include "game/farm/SceneSound.h"
+#include "game/progression/cTutorialManager.h"
+
+namespace
+{
+
+constexpr float kDegreesToRadians = 3.1415927f / 180.0f;
+// Tutorial steps of the building lesson: the shop is shown, a building is to be bought, buildings cost
+// money again.
+constexpr int kShopShownStep = 35;
+constexpr int kShopInfoStep = 36;
+constexpr int kBuyStep = 37;
+constexpr int kBuildingsPaidStep = 42;
+// A dependency has developed once its product's building level is above this.
+constexpr std::int32_t kUndevelopedLevel = 1;
+
+
+
+void readFloat(const Engine::iXML& node, const wchar_t* key, float& value)
+{
+    const std::wstring& text = node.getAttribute(key);
+    if (text.empty())
+    {
+        Engine::logErrorLine("\"" + std::string(cBuildingMarket::kLayoutFile) + "\": " + wideToUtf8(key) +
+                             " is missing; " + std::to_string(value) + " is used.");
+        return;
+    }
+    parseFloat(value, text);
+}
+
+// The first level of a type, which the shop sells; a type the tables give no level is not offered.
+const sDepotLevelInfo* firstLevel(const cGame& game, int type)
+{
+    return game.getDepotMaxLevel(type) >= 0 ? &game.getDepotInfo(type, 0) : nullptr;
+}
+
+const std::wstring& translated(const std::wstring& text)
+{
+    Engine::iStringManager* strings = Engine::iStringManager::getInstance();
+    return strings ? strings->translate(text) : text;
+}
+
+} // namespace
+
+void sBuildingShopSlot::setArrowsVisible(bool visible)
+{
+    for (cArrowControl* arrow : arrows)
+        arrow->setVisible(visible);
+}
+
+// ---- construction -------------------------------------------------------------------------------------
+
+cBuildingMarket::cBuildingMarket(Engine::cView* parent, int target_place)
+    : Engine::cMovableBack(parent), m_target_place(target_place)
+{
+    Engine::cPicture* back = getBackPicture();
+    m_cancel_button = new Engine::cTextAnimButton(back);
+    for (sBuildingShopSlot& slot : m_slots)
+    {
+        slot.preview = new Engine::cAnimButton(back);
+        slot.additional_preview = new Engine::cAnimButton(back);
+        slot.substrate = new Engine::cAnimButton(back);
+        slot.mask_area = new Engine::cButton(back);
+        slot.price_text = new Engine::cTextMoney(back);
+        slot.text = new Engine::cMultilineText(back);
+        slot.new_pic = new Engine::cPicture(slot.preview);
+        slot.border = new Engine::cPicture(back);
+        slot.shade = new Engine::cPicture(back);
+        slot.stars_text = new Engine::cTextMoney(back);
+    }
+    loadLayoutFile(kLayoutFile, [this](const Engine::iXML& root) { load(root); });
+    m_cancel_button->setClickCallback(&cBuildingMarket::onCancelClick);
+    for (int type = 0; type < kTypeCount; ++type)
+    {
+        sBuildingShopSlot& slot = m_slots[std::size_t(type)];
+        slot.preview->setClickCallback(&cBuildingMarket::onBuyClick);
+        setItemId(*slot.preview, type);
+        setItemId(*slot.mask_area, type);
+        slot.mask_area->setHoverCallback(&cBuildingMarket::onItemHover);
+        slot.mask_area->setUnhoverCallback(&cBuildingMarket::onItemUnhover);
+    }
+    new cBuildingTip(this);
+    hide();
+    disable();
+}
+
+cBuildingMarket::~cBuildingMarket()
+{
+    listenToPresses(false);
+    releaseSceneSound(m_buy_sound);
+}
+
+void cBuildingMarket::load(const Engine::iXML& node)
+{
+    Engine::cMovableBack::load(node);
+    Engine::loadChild(node, "CancelButton", *m_cancel_button);
+    readFloat(node, L"MaxSelectScale", m_max_select_scale);
+    readFloat(node, L"ScaleSpeed", m_scale_speed);
+    readFloat(node, L"ShowArrowsTimer", m_show_arrows_timer);
+    m_demand_string = node.getAttribute(L"DemandString");
+    m_demand_divider = node.getAttribute(L"DemandDivider");
+    releaseSceneSound(m_buy_sound);
+    m_buy_sound = loadSceneSound(node.getAttribute(L"BuySound"), kLayoutFile);
+
+    Engine::iXML* list = nullptr;
+    std::vector<Vector2> places;
+    readShopPlaces(node.getChild("OfflineItemPlace", list) ? list : nullptr, kTypeCount, kLayoutFile, places);
+    if (places.size() < std::size_t(kTypeCount))
+        Engine::logErrorLine("\"" + std::string(kLayoutFile) + "\": OfflineItemPlace gives " +
+                             std::to_string(places.size()) + " places for 18 building types; the others stand at no offset.");
+    std::copy(places.begin(), places.end(), m_places.begin());
+
+    list = nullptr;
+    if (node.getChild("ItemConfig", list) && list)
+    {
+        const std::size_t count = std::min<std::size_t>(list->getChildCount(), kTypeCount);
+        for (std::size_t type = 0; type < count; ++type)
+        {
+            Engine::iXML* child = nullptr;
+            if (list->getChildAt(type, child) && child)
+                loadConfig(int(type), *child);
+        }
+    }
+    Engine::iXML* proto = nullptr;
+    buildSlots(node.getChild("ItemProto", proto) ? proto : nullptr);
+    getBackPicture()->setPosition(getHiddenPlace());
+    getContentControl()->setPosition(getHiddenPlace());
+}
+
+void cBuildingMarket::loadConfig(int type, const Engine::iXML& node)
+{
+    sBuildingShopConfig& config = m_configs[std::size_t(type)];
+    Engine::iXML* element = nullptr;
+    if (node.getChild("Arrows", element) && element)
+        for (std::size_t i = 0; i < element->getChildCount(); ++i)
+        {
+            Engine::iXML* arrow = nullptr;
+            if (!element->getChildAt(i, arrow) || !arrow)
+                continue;
+            sBuildingShopArrow& entry = config.arrows.emplace_back();
+            parseVector2(entry.from, arrow->getAttribute(L"From"));
+            parseVector2(entry.to, arrow->getAttribute(L"To"));
+            parseBool(entry.vertical, arrow->getAttribute(L"Vertical"));
+        }
+    if (node.getChild("State", element) && element)
+    {
+        config.look.load(*element);
+        parseVector2(config.size, element->getAttribute(L"Size"));
+        parseVector2(config.offset, element->getAttribute(L"Offset"));
+        float degrees = 0.0f;
+        config.yaw = parseFloat(degrees, element->getAttribute(L"yaw")) * kDegreesToRadians;
+        degrees = 0.0f;
+        config.pitch = parseFloat(degrees, element->getAttribute(L"pitch")) * kDegreesToRadians;
+        parseVector3(config.scale, element->getAttribute(L"scale"));
+    }
+    if (node.getChild("AdditionalState", element) && element)
+    {
+        config.additional_look.load(*element);
+        config.has_additional_look = true;
+    }
+}
+
+void cBuildingMarket::buildSlots(const Engine::iXML* proto)
+{
+    for (int type = 0; type < kTypeCount; ++type)
+    {
+        sBuildingShopSlot& slot = m_slots[std::size_t(type)];
+        const Vector2 place = m_places[std::size_t(type)];
+        if (proto)
+        {
+            Engine::loadChild(*proto, "BuyButton", *slot.preview);
+            Engine::loadChild(*proto, "BuyAdditionalButton", *slot.additional_preview);
+            Engine::loadChild(*proto, "Substrate", *slot.substrate);
+            Engine::loadChild(*proto, "BuyMask", *slot.mask_area);
+            Engine::loadChild(*proto, "PriceText", *slot.price_text);
+            Engine::loadChild(*proto, "StarsText", *slot.stars_text);
+            Engine::loadChild(*proto, "Text", *slot.text);
+            Engine::loadChild(*proto, "Border", *slot.border);
+            Engine::loadChild(*proto, "Mask", *slot.shade);
+            Engine::loadChild(*proto, "NewPic", *slot.new_pic);
+        }
+        for (Engine::cControl* control : std::initializer_list<Engine::cControl*>{
+                 slot.preview, slot.additional_preview, slot.substrate, slot.mask_area, slot.text, slot.border,
+                 slot.shade, slot.price_text, slot.stars_text})
+            control->setPosition(control->getPosition() + place);
+        slot.preview_place = slot.preview->getPosition();
+        slot.additional_place = slot.additional_preview->getPosition();
+
+        Engine::iXML* arrow_proto = nullptr;
+        const bool has_proto = proto && proto->getChild("ArrowProto", arrow_proto) && arrow_proto;
+        for (const sBuildingShopArrow& entry : m_configs[std::size_t(type)].arrows)
+        {
+            auto* arrow = new cArrowControl(this);
+            if (has_proto)
+                arrow->load(*arrow_proto);
+            arrow->connect(entry.from, entry.to, entry.vertical);
+            slot.arrows.push_back(arrow);
+        }
+    }
+}
+
+// ---- opening and closing --------------------------------------------------------------------------------
+
+void cBuildingMarket::listenToPresses(bool listen)
+{
+    ::listenToPresses(&cBuildingMarket::onMousePress, this, listen, m_listening);
+}
+
+void cBuildingMarket::setBuyEnabled(bool enabled)
+{
+    for (sBuildingShopSlot& slot : m_slots)
+    {
+        setEnabled(slot.preview, enabled);
+        setEnabled(slot.mask_area, enabled);
+    }
+}
+
+void cBuildingMarket::open()
+{
+    enable();
+    m_hovered_type = -1;
+    refresh();
+    listenToPresses(true);
+    for (sBuildingShopSlot& slot : m_slots)
+    {
+        slot.preview->setFrame(0);
+        slot.additional_preview->setFrame(0);
+        slot.animating = false;
+        slot.preview->disable();
+    }
+    slide(SlideIn, getBackPicture()->getPosition(), getWorkPlace());
+}
+
+void cBuildingMarket::close()
+{
+    listenToPresses(false);
+    setBuyEnabled(false);
+    // Nothing of the last hover may come back at the next opening.
+    clearHighlight();
+    m_hovered_type = -1;
+    if (cBuildingTip* tip = cBuildingTip::getInstance())
+    {
+        tip->hide();
+        tip->setAlpha(0.0f);
+    }
+    slide(SlideOut, getBackPicture()->getPosition(), getHiddenPlace());
+}
+
+void cBuildingMarket::onSlideInStart()
+{
+    if (cGame* game = cGame::getInstance())
+        game->setPause(true);
+    if (cGameView* view = cGameView::getInstance())
+        view->refreshScene();
+    setBuyEnabled(false);
+}
+
+void cBuildingMarket::onSlidIn()
+{
+    refresh();
+    for (sBuildingShopSlot& slot : m_slots)
+        slot.mask_area->enable();
+}
+
+void cBuildingMarket::onSlidOut()
+{
+    if (cGame* game = cGame::getInstance())
+        game->setPause(false);
+    sGameState& state = *sGameState::instance();
+    std::fill_n(state.m_new_marks.begin() + sGameState::kMarkBuildings, kTypeCount, 0);
+    state.m_building_shop_flag = 0;
+    if (cGameView* view = cGameView::getInstance())
+        view->refreshScene();
+    Engine::cMovableBack::onSlidOut();
+}
+
+void cBuildingMarket::playBuySound()
+{
+    playSceneSound(m_buy_sound);
+}
+
+// ---- listing -------------------------------------------------------------------------------------------
+
+bool cBuildingMarket::isBlocked(int type)
+{
+    const cGame* game = cGame::getInstance();
+    if (!game)
+        return true;
+    const sGameState& state = *sGameState::instance();
+    const std::vector<int>& dependencies = game->getDepotDepList(type);
+    if (dependencies.empty())
+        return false;
+    for (int dependency : dependencies)
+    {
+        if (dependency < 0 || dependency >= kTypeCount)
+            continue;
+        const std::int32_t product = getRecipeOutput(dependency);
+        const std::int32_t points =
+            product >= 0 && std::size_t(product) < state.m_product_experience.size() ? state.m_product_experience[std::size_t(product)] : 0;
+        const sExperienceLevel* row = game->findProdBuildingLevel(points);
+        const std::int32_t level = row ? row->number : 2;
+        if (level > kUndevelopedLevel)
+            return false;
+    }
+    return true;
+}
+
+std::int32_t cBuildingMarket::buildingPrice(int type)
+{
+    const cGame* game = cGame::getInstance();
+    if (!game)
+        return 0;
+    const sDepotLevelInfo* row = firstLevel(*game, type);
+    if (!row || (enabledTutorial() && !cTutorialManager::isStepDone(kBuildingsPaidStep)))
+        return 0;
+    return row->upgrade_cost;
+}
+
+void cBuildingMarket::placePreview(int type)
+{
+    const sBuildingShopConfig& config = m_configs[std::size_t(type)];
+    sBuildingShopSlot& slot = m_slots[std::size_t(type)];
+    slot.preview->setSize(config.size);
+    slot.preview->setYaw(config.yaw);
+    slot.preview->setPitch(config.pitch);
+    slot.preview->setScale(config.scale);
+    // From the slot's own place, so that refreshing again leaves the preview where it is.
+    slot.preview->setPosition(slot.preview_place + config.offset);
+    if (config.has_additional_look)
+    {
+        slot.additional_preview->setYaw(config.yaw);
+        slot.additional_preview->setPitch(config.pitch);
+        slot.additional_preview->setScale(config.scale);
+        slot.additional_preview->setPosition(slot.additional_place + config.offset);
+    }
+}
+
+void cBuildingMarket::refresh()
+{
+    const cGame* game = cGame::getInstance();
+    if (!game)
+        return;
+    const sGameState& state = *sGameState::instance();
+    const std::int32_t level = state.getManufactureLevel();
+    for (int type = 0; type < kListedTypeCount; ++type)
+    {
+        sBuildingShopSlot& slot = m_slots[std::size_t(type)];
+        const sBuildingShopConfig& config = m_configs[std::size_t(type)];
+        const sDepotLevelInfo* first = firstLevel(*game, type);
+        // Without a level the type is out of reach at any manufacture level.
+        const std::int32_t needed = first ? first->level : std::numeric_limits<std::int32_t>::max() / 2;
+        placePreview(type);
+        if (level < needed - 1)
+        {
+            slot.price_text->hide();
+            slot.stars_text->hide();
+        }
+        else
+        {
+            slot.text->setText(game->getBuildingName(type), false);
+            slot.text->show();
+            if (slot.preview->isDifferent(config.look))
+            {
+                slot.preview->assign(config.look);
+                slot.preview->invalidate(true);
+                slot.additional_preview->assign(config.additional_look);
+                slot.additional_preview->invalidate(true);
+                slot.additional_preview->setVisible(config.has_additional_look);
+            }
+            slot.preview->show();
+            slot.substrate->show();
+            slot.price_text->hide();
+            slot.stars_text->hide();
+            slot.mask_area->show();
+        }
+        if (level < needed)
+        {
+            slot.preview->disable();
+            slot.substrate->disable();
+            for (Engine::cView* control : std::initializer_list<Engine::cView*>{
+                     slot.new_pic, slot.price_text, slot.stars_text, slot.preview, slot.mask_area,
+                     slot.additional_preview, slot.substrate, slot.text})
+                control->hide();
+            continue;
+        }
+        const auto rest = [&]
+        {
+            for (Engine::cAnimButton* preview : {slot.preview, slot.additional_preview})
+            {
+                preview->setScale(Vector3(1.0f, 1.0f, 1.0f));
+                preview->setAnimPosition(0.0f);
+            }
+        };
+        if (isBlocked(type))
+        {
+            slot.preview->disable();
+            slot.substrate->disable();
+            rest();
+            slot.new_pic->hide();
+            slot.price_text->hide();
+            slot.stars_text->hide();
+            continue;
+        }
+        const std::int32_t price = buildingPrice(type);
+        slot.price_text->setText(std::to_wstring(price));
+        slot.price_text->show();
+        slot.stars_text->hide();
+        const bool affordable = price <= state.getMoney();
+        setEnabled(slot.preview, affordable);
+        setEnabled(slot.price_text, affordable);
+        setEnabled(slot.substrate, affordable);
+        if (!affordable)
+            rest();
+        slot.new_pic->setVisible(state.m_new_marks[sGameState::kMarkBuildings + std::size_t(type)] != 0);
+    }
+    for (int type = kListedTypeCount; type < kTypeCount; ++type)
+    {
+        sBuildingShopSlot& slot = m_slots[std::size_t(type)];
+        for (Engine::cView* control : std::initializer_list<Engine::cView*>{
+                 slot.text, slot.substrate, slot.preview, slot.additional_preview, slot.price_text, slot.stars_text,
+                 slot.mask_area})
+            control->hide();
+    }
+}
+
+// ---- hovering -------------------------------------------------------------------------------------------
+
+void cBuildingMarket::clearHighlight()
+{
+    if (m_hovered_type >= 0)
+        m_slots[std::size_t(m_hovered_type)].setArrowsVisible(false);
+    for (int type = 0; type < kListedTypeCount; ++type)
+    {
+        sBuildingShopSlot& slot = m_slots[std::size_t(type)];
+        slot.border->hide();
+        if (slot.mask_area->isShown())
+            slot.shade->hide();
+        else
+            slot.text->hide();
+    }
+}
+
+void cBuildingMarket::showHighlight(int type)
+{
+    const cGame* game = cGame::getInstance();
+    m_slots[std::size_t(type)].setArrowsVisible(true);
+    std::vector<int> related;
+    for (int other = 0; other < kListedTypeCount; ++other)
+    {
+        const std::vector<int>& list = game->getDepotDepList(other);
+        if (std::find(list.begin(), list.end(), type) != list.end())
+            related.push_back(other);
+    }
+    for (int dependency : game->getDepotDepList(type))
+        related.push_back(dependency);
+    related.push_back(type);
+
+    for (int listed = 0; listed < kListedTypeCount; ++listed)
+    {
+        sBuildingShopSlot& slot = m_slots[std::size_t(listed)];
+        if (slot.mask_area->isShown())
+        {
+            slot.border->hide();
+            slot.shade->show();
+        }
+    }
+    for (int other : related)
+    {
+        // Dependency entries were checked when the tables were read; a slot index must be one still.
+        if (other < 0 || other >= kTypeCount)
+            continue;
+        sBuildingShopSlot& slot = m_slots[std::size_t(other)];
+        slot.border->show();
+        slot.text->setText(game->getBuildingName(other), false);
+        slot.text->show();
+        slot.shade->hide();
+    }
+    if (cBuildingTip* tip = cBuildingTip::getInstance())
+        tip->hideFor(type);
+}
+
+std::wstring cBuildingMarket::demandText(int type) const
+{
+    const cGame* game = cGame::getInstance();
+    const std::int32_t level = sGameState::instance()->getManufactureLevel();
+    const sDepotLevelInfo* row = game ? firstLevel(*game, type) : nullptr;
+    if (!row || level < row->level || !isBlocked(type))
+        return {};
+    std::wstring text = translated(m_demand_string);
+    bool first = true;
+    for (int dependency : game->getDepotDepList(type))
+    {
+        if (dependency < 0 || dependency >= kTypeCount)
+            continue;
+        if (!first)
+            text += translated(m_demand_divider);
+        text += translated(game->getBuildingName(dependency));
+        first = false;
+    }
+    return text;
+}
+
+void cBuildingMarket::onItemHover(Engine::cButtonPrototype* area)
+{
+    cBuildingMarket* self = getInstance();
+    if (!self || !area)
+        return;
+    const int type = getItemId(*area);
+    if (type < 0 || type >= kTypeCount)
+        return;
+    if (type != self->m_hovered_type)
+    {
+        self->clearHighlight();
+        self->m_hovered_type = type;
+        self->m_arrow_timer = self->m_show_arrows_timer;
+    }
+    const cTutorialManager* tutorial = cTutorialManager::getInstance();
+    cBuildingTip* tip = cBuildingTip::getInstance();
+    if (tip && !(tutorial && tutorial->isStepShowing()))
+        tip->showFor(type, area->getPosition(), getRecipeInput(type, false), getRecipeInput(type, true), -1,
+                     getRecipeOutput(type), self->demandText(type));
+}
+
+void cBuildingMarket::onItemUnhover(Engine::cButtonPrototype* area)
+{
+    cBuildingMarket* self = getInstance();
+    if (!self || !area)
+        return;
+    const int type = getItemId(*area);
+    if (cBuildingTip* tip = cBuildingTip::getInstance())
+        tip->hideFor(type);
+    if (type != self->m_hovered_type)
+        return;
+    self->clearHighlight();
+    self->m_hovered_type = -1;
+}
+
+// ---- buying and closing -----------------------------------------------------------------------------------
+
+void cBuildingMarket::onBuyClick(Engine::cButtonPrototype* preview)
+{
+    cBuildingMarket* self = getInstance();
+    if (!self || !preview)
+        return;
+    cTutorialManager* tutorial = enabledTutorial();
+    // The lesson explains the shop before anything is bought; without the tutorial there is none.
+    if (tutorial && !cTutorialManager::isStepDone(kShopInfoStep))
+        return;
+    const int type = getItemId(*preview);
+    self->playBuySound();
+    self->close();
+    if (tutorial)
+    {
+        if (tutorial->getCurrentStep() == kBuyStep)
+            tutorial->setCurrentStep(-1);
+        cTutorialManager::setStepDone(kBuyStep);
+    }
+    cManufacture* manufacture = cManufacture::getInstance();
+    if (!manufacture)
+        return;
+    const int place = self->m_target_place;
+    if (place == -1)
+    {
+        manufacture->setCarriedBuilding(type);
+        return;
+    }
+    manufacture->buildOnPlace(place, type, 0);
+    manufacture->selectPlace(-1);
+    sGameState& state = *sGameState::instance();
+    const sDepotLevelInfo* first = firstLevel(*cGame::getInstance(), type);
+    state.setMoney(state.getMoney() - (first ? first->upgrade_cost : 0), true);
+    manufacture->selectPlace(place);
+}
+
+void cBuildingMarket::onCancelClick(Engine::cButtonPrototype*)
+{
+    cBuildingMarket* self = getInstance();
+    if (!self || self->isMoving())
+        return;
+    // The lesson waits for a building to be bought.
+    if (enabledTutorial() && cTutorialManager::isStepDone(kShopShownStep) && !cTutorialManager::isStepDone(kBuyStep))
+        return;
+    self->close();
+}
+
+void cBuildingMarket::onMousePress(void* shop)
+{
+    auto* self = static_cast<cBuildingMarket*>(shop);
+    if (self->isMoving() || !self->isEnabled() || isCursorOverPanel(*self))
+        return;
+    if (enabledTutorial() && cTutorialManager::isStepDone(kShopShownStep) && !cTutorialManager::isStepDone(kBuyStep))
+        return;
+    self->close();
+}
+
+// ---- every frame -------------------------------------------------------------------------------------------
+
+void cBuildingMarket::update()
+{
+    Engine::cMovableBack::update();
+    cTutorialManager* tutorial = enabledTutorial();
+    if (tutorial && isVisible() && !isMoving())
+    {
+        if (tutorial->isStepDue(kShopInfoStep))
+            tutorial->showInfoStep(kShopInfoStep, nullptr, Vector2(380.0f, 300.0f), false);
+        if (cTutorialManager::isStepDone(kShopInfoStep) && tutorial->isStepDue(kBuyStep))
+            tutorial->showActionStep(kBuyStep, m_slots[0].preview, Vector2(), false);
+    }
+    if (isMoving())
+        return;
+    const float dt = shopFrameTime();
+    for (sBuildingShopSlot& slot : m_slots)
+    {
+        if (!slot.preview->isVisible() || !slot.preview->isEnabled())
+            continue;
+        const int state = slot.preview->getState();
+        const bool held = state == Engine::cButtonPrototype::StateHover || state == Engine::cButtonPrototype::StatePressed;
+        const float scale = slot.preview->getScale().x;
+        if (held)
+        {
+            slot.animating = true;
+            slot.growing = scale != m_max_select_scale;
+            slot.shrinking = false;
+        }
+        else
+        {
+            slot.shrinking = scale != 1.0f;
+            slot.growing = false;
+        }
+        if (slot.animating)
+        {
+            const float length = slot.preview->getAnimLength();
+            if (held)
+            {
+                slot.preview->advanceAnimation(dt);
+                slot.additional_preview->advanceAnimation(dt);
+            }
+            else if (length <= 0.0f)
+                // A look without length has no loop to finish.
+                slot.animating = false;
+            else
+            {
+                const float position = slot.preview->getAnimPosition();
+                const float in_loop = position - length * std::floor(position / length);
+                if (length <= in_loop + dt)
+                {
+                    slot.animating = false;
+                    slot.preview->setAnimPosition(0.0f);
+                    slot.additional_preview->setAnimPosition(0.0f);
+                }
+                else
+                {
+                    slot.preview->advanceAnimation(dt);
+                    slot.additional_preview->advanceAnimation(dt);
+                }
+            }
+        }
+        float next = scale;
+        if (slot.shrinking)
+        {
+            next = std::max(1.0f, scale - m_scale_speed * dt);
+            slot.shrinking = next > 1.0f;
+        }
+        else if (slot.growing)
+        {
+            next = std::min(m_max_select_scale, scale + m_scale_speed * dt);
+            slot.growing = next < m_max_select_scale;
+        }
+        if (next != scale)
+            for (Engine::cAnimButton* preview : {slot.preview, slot.additional_preview})
+                preview->setScale(Vector3(next, next, next));
+    }
+
+    if (m_hovered_type != -1 && m_arrow_timer != 0.0f)
+    {
+        m_arrow_timer -= dt;
+        if (m_arrow_timer <= 0.0f)
+        {
+            m_arrow_timer = 0.0f;
+            showHighlight(m_hovered_type);
+        }
+    }
+}

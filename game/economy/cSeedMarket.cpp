@@ -1,0 +1,306 @@
+#include "game/economy/cSeedMarket.h"
+
+#include <algorithm>
+
+#include "engine/devices/iInput.h"
+#include "engine/kernel/ErrorReport.h"
+#include "engine/kernel/ValueParsing.h"
+#include "engine/kernel/iXML.h"
+#include "engine/ui/ResourceReport.h"
+#include "engine/ui/cAnimButton.h"
+#include "engine/ui/cMultilineText.h"
+#include "engine/ui/cPicture.h"
+#include "engine/ui/cTextAnimButton.h"
+#include "engine/ui/cTextLine.h"
+#include "engine/ui/cTextMoney.h"
+#include "game/core/LayoutFile.h"
+#include "game/core/cGame.h"
+#include "game/core/cGameView.h"
+#include "game/core/sGameState.h"
+#include "game/farm/SceneSound.h"
+#include "game/farm/cFarm.h"
+#include "game/progression/cTutorialManager.h"
+
+namespace
+{
+
+// Tutorial steps of the seed lesson: the shop is open, a seed is bought, seeds cost money again.
+constexpr int kShopOpenStep = 20;
+constexpr int kSeedBoughtStep = 21;
+constexpr int kSeedsPaidStep = 22;
+
+
+template <class Control> void setShown(Control* control, bool shown)
+{
+    if (control)
+        control->setVisible(shown);
+}
+
+
+} // namespace
+
+cSeedMarket::cSeedMarket(Engine::cView* parent) : Engine::cMovableBack(parent)
+{
+    Engine::cPicture* back = getBackPicture();
+    m_cancel_button = new Engine::cTextAnimButton(back);
+    m_shop_button = new Engine::cTextAnimButton(back);
+    m_cargo_button = new cScaleEffect<Engine::cTextAnimButton>(back);
+    for (std::size_t i = 0; i < kListedCount; ++i)
+    {
+        sSeedSlot& slot = m_slots[i];
+        slot.text = new Engine::cMultilineText(back);
+        slot.picture = new Engine::cAnimButton(back);
+        slot.substrate = new Engine::cAnimButton(back);
+        slot.price_text = new Engine::cTextMoney(back);
+        slot.stars_text = new Engine::cTextMoney(back);
+        slot.count_text = new Engine::cTextLine(back);
+        slot.new_pic = new Engine::cPicture(back);
+        slot.req_text = new Engine::cTextMoney(slot.picture);
+    }
+    loadLayoutFile(kLayoutFile, [this](const Engine::iXML& root) { load(root); });
+    m_cancel_button->setClickCallback(&cSeedMarket::onCancelClick);
+    for (std::size_t i = 0; i < kListedCount; ++i)
+        m_slots[i].substrate->setClickCallback(&cSeedMarket::onBuyClick);
+    hide();
+    disable();
+}
+
+cSeedMarket::~cSeedMarket()
+{
+    releaseSceneSound(m_buy_sound);
+    listenToPresses(false);
+}
+
+void cSeedMarket::load(const Engine::iXML& node)
+{
+    Engine::cMovableBack::load(node);
+    Engine::loadChild(node, "ShopButton", *m_shop_button);
+    Engine::loadChild(node, "CargoButton", *m_cargo_button);
+    Engine::loadChild(node, "CancelButton", *m_cancel_button);
+    readShopTurnSettings(node, kLayoutFile, m_turn);
+    Engine::iXML* look = nullptr;
+    if (node.getChild("fixButton", look) && look)
+        m_fix_look.load(*look);
+    if (node.getChild("unfixButton", look) && look)
+        m_unfix_look.load(*look);
+    releaseSceneSound(m_buy_sound);
+    m_buy_sound = loadSceneSound(node.getAttribute(L"BuySound"), kLayoutFile);
+
+    Engine::iXML* list = nullptr;
+    readShopPlaces(node.getChild("ItemPlace", list) ? list : nullptr, kListedCount, kLayoutFile, m_places);
+    list = nullptr;
+    readShopConfigs(node.getChild("ItemConfig", list) ? list : nullptr, kListedCount, kLayoutFile, m_configs);
+    if (m_places.size() < kListedCount)
+        Engine::logErrorLine("\"" + std::string(kLayoutFile) + "\": ItemPlace gives " + std::to_string(m_places.size()) +
+                             " places for " + std::to_string(kListedCount) + " slots; the others stand at no offset.");
+
+    Engine::iXML* proto = nullptr;
+    if (node.getChild("ItemProto", proto) && proto)
+    {
+        for (std::size_t i = 0; i < kListedCount; ++i)
+        {
+            sSeedSlot& slot = m_slots[i];
+            Engine::loadChild(*proto, "BuyButton", *slot.picture);
+            Engine::loadChild(*proto, "Substrate", *slot.substrate);
+            Engine::loadChild(*proto, "PriceText", *slot.price_text);
+            Engine::loadChild(*proto, "StarsText", *slot.stars_text);
+            Engine::loadChild(*proto, "Text", *slot.text);
+            Engine::loadChild(*proto, "TextCount", *slot.count_text);
+            Engine::loadChild(*proto, "NewPic", *slot.new_pic);
+            Engine::loadChild(*proto, "ReqText", *slot.req_text);
+            const Vector2 place = i < m_places.size() ? m_places[i] : Vector2();
+            for (Engine::cControl* control :
+                 std::initializer_list<Engine::cControl*>{slot.picture, slot.substrate, slot.price_text, slot.stars_text,
+                                                          slot.text, slot.count_text, slot.new_pic})
+                control->setPosition(control->getPosition() + place);
+            slot.turn.initial_yaw = slot.picture->getYaw();
+        }
+    }
+    getBackPicture()->setPosition(getHiddenPlace());
+    getContentControl()->setPosition(getHiddenPlace());
+}
+
+// ---- opening and closing ------------------------------------------------------------------------
+
+void cSeedMarket::listenToPresses(bool listen)
+{
+    ::listenToPresses(&cSeedMarket::onMousePress, this, listen, m_listening);
+}
+
+void cSeedMarket::open()
+{
+    enable();
+    listenToPresses(true);
+    setMode(true);
+    refresh();
+    for (std::size_t i = 0; i < kListedCount; ++i)
+        m_slots[i].picture->setYaw(m_slots[i].turn.initial_yaw);
+    slide(SlideIn, getBackPicture()->getPosition(), getWorkPlace());
+}
+
+void cSeedMarket::close()
+{
+    listenToPresses(false);
+    slide(SlideOut, getBackPicture()->getPosition(), getHiddenPlace());
+}
+
+void cSeedMarket::setMode(bool shop_mode)
+{
+    m_mode = shop_mode;
+    m_shop_button->assign(shop_mode ? m_fix_look : m_unfix_look);
+    m_cargo_button->assign(shop_mode ? m_unfix_look : m_fix_look);
+}
+
+void cSeedMarket::onSlideInStart()
+{
+    if (cGame* game = cGame::getInstance())
+        game->setPause(true);
+    if (cGameView* view = cGameView::getInstance())
+        view->refreshScene();
+    Engine::cMovableBack::onSlideInStart();
+}
+
+void cSeedMarket::onSlidOut()
+{
+    if (cGame* game = cGame::getInstance())
+        game->setPause(false);
+    auto& marks = sGameState::instance()->m_new_marks;
+    std::fill_n(marks.begin() + sGameState::kMarkSeeds, kSlotCount, 0);
+    if (cGameView* view = cGameView::getInstance())
+        view->refreshScene();
+    Engine::cMovableBack::onSlidOut();
+}
+
+// ---- listing ---------------------------------------------------------------------------------------
+
+std::int32_t cSeedMarket::seedPrice(int seed_index, int slot)
+{
+    const cGame* game = cGame::getInstance();
+    if (!game)
+        return 0;
+    // The lesson's first seed is a gift until the player has learnt to sow.
+    if (slot == 0 && enabledTutorial() && !cTutorialManager::isStepDone(kSeedsPaidStep))
+        return 0;
+    return game->getSeedInfo(seed_index).cost;
+}
+
+void cSeedMarket::hideSlot(sSeedSlot& slot)
+{
+    setShown(slot.text, false);
+    setShown(slot.picture, false);
+    setShown(slot.substrate, false);
+    setShown(slot.price_text, false);
+    setShown(slot.stars_text, false);
+    setShown(slot.count_text, false);
+    setShown(slot.new_pic, false);
+    setShown(slot.req_text, false);
+}
+
+void cSeedMarket::refresh()
+{
+    const cGame* game = cGame::getInstance();
+    if (!game)
+        return;
+    const sGameState& state = *sGameState::instance();
+    const std::int32_t farm_level = state.getFarmLevel();
+    std::size_t next = 0;
+    for (std::size_t j = 0; j < kListedCount; ++j)
+    {
+        if (game->getSeedInfo(int(j)).level > farm_level)
+            continue;
+        if (j >= m_configs.size())
+        {
+            // A seed without its item in the layout has no name or picture to sell it by.
+            Engine::logErrorLine("\"" + std::string(kLayoutFile) + "\": seed " + std::to_string(j) +
+                                 " has no ItemConfig and is not offered.");
+            continue;
+        }
+        sSeedSlot& slot = m_slots[next];
+        const sShopItemConfig& config = m_configs[j];
+        slot.text->setText(config.name, false);
+        slot.text->show();
+        slot.picture->assign(config.look);
+        slot.picture->invalidate(true);
+        slot.picture->show();
+        slot.substrate->show();
+        setItemId(*slot.substrate, int(j));
+        slot.count_text->hide();
+        slot.req_text->hide();
+        slot.stars_text->hide();
+        const std::int32_t price = seedPrice(int(j), int(next));
+        slot.price_text->setText(std::to_wstring(price));
+        slot.price_text->show();
+        const bool affordable = price <= state.getMoney();
+        setEnabled(slot.picture, affordable);
+        setEnabled(slot.price_text, affordable);
+        setEnabled(slot.substrate, affordable);
+        slot.new_pic->setVisible(state.m_new_marks[sGameState::kMarkSeeds + j] != 0);
+        if (!affordable)
+            restShopPicture(*slot.picture, slot.turn, m_turn.min_scale);
+        ++next;
+    }
+    for (; next < kListedCount; ++next)
+    {
+        m_slots[next].substrate->disable();
+        m_slots[next].picture->disable();
+        hideSlot(m_slots[next]);
+    }
+}
+
+// ---- player's actions ---------------------------------------------------------------------------------
+
+bool cSeedMarket::mayClose()
+{
+    // The lesson keeps the shop open until a seed is bought.
+    const cTutorialManager* tutorial = enabledTutorial();
+    return !(tutorial && !cTutorialManager::isStepDone(kSeedBoughtStep) && tutorial->isStepShowing());
+}
+
+void cSeedMarket::onBuyClick(Engine::cButtonPrototype* substrate)
+{
+    cSeedMarket* self = getInstance();
+    if (!self || self->isMoving() || !substrate)
+        return;
+    const int seed_index = getItemId(*substrate);
+    self->close();
+    playSceneSound(self->m_buy_sound);
+    if (cFarm* farm = cFarm::getInstance())
+        farm->createSeedPackage(seed_index + 1);
+    if (enabledTutorial())
+        cTutorialManager::setStepDone(kSeedBoughtStep);
+}
+
+void cSeedMarket::onCancelClick(Engine::cButtonPrototype*)
+{
+    cSeedMarket* self = getInstance();
+    if (!self || self->isMoving() || !mayClose())
+        return;
+    self->close();
+}
+
+void cSeedMarket::onMousePress(void* shop)
+{
+    auto* self = static_cast<cSeedMarket*>(shop);
+    if (self->isMoving() || !self->isEnabled() || isCursorOverPanel(*self) || !mayClose())
+        return;
+    self->close();
+}
+
+// ---- every frame ---------------------------------------------------------------------------------------
+
+void cSeedMarket::update()
+{
+    Engine::cMovableBack::update();
+    cTutorialManager* tutorial = enabledTutorial();
+    if (tutorial && !isMoving() && cTutorialManager::isStepDone(kShopOpenStep) && tutorial->isStepDue(kSeedBoughtStep))
+        tutorial->showActionStep(kSeedBoughtStep, m_slots[0].picture, Vector2(), false);
+    if (isMoving())
+        return;
+    const float dt = shopFrameTime();
+    for (std::size_t i = 0; i < kListedCount; ++i)
+    {
+        sSeedSlot& slot = m_slots[i];
+        if (slot.substrate && slot.substrate->isVisible() && slot.substrate->isEnabled())
+            stepShopPicture(*slot.picture, *slot.substrate, slot.turn, m_turn, dt);
+    }
+}

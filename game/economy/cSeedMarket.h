@@ -1,0 +1,97 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "engine/kernel/Vector2.h"
+#include "engine/kernel/cSingleton.h"
+#include "engine/ui/cMovableBack.h"
+#include "engine/ui/cState.h"
+#include "game/controls/cScaleEffect.h"
+#include "game/economy/ShopSlots.h"
+
+namespace Engine
+{
+class cAnimButton;
+class cButtonPrototype;
+class cMultilineText;
+class cPicture;
+class cSound;
+class cTextAnimButton;
+class cTextLine;
+class cTextMoney;
+} // namespace Engine
+
+// The seed shop: a sliding panel with one slot per seed kind the farm level allows (name, a picture
+// that turns and grows under the cursor, the price and a "new" mark). A click on a slot closes the shop
+// and hands the player an unpaid seed package of that kind at the cursor; it is charged when first
+// placed. The game is paused from the start of the slide in to the end of the slide out.
+//
+// Layout: "gameUI/SeedMarket.xml".
+class cSeedMarket : public Engine::cMovableBack, public Engine::cSingleton<cSeedMarket>
+{
+public:
+    static constexpr const char* kLayoutFile = "gameUI/SeedMarket.xml";
+    // Seed indices 0 to 6 are sold; the arrays hold every seed kind.
+    static constexpr std::size_t kSlotCount = 12;
+    static constexpr std::size_t kListedCount = 7;
+
+    struct sSeedSlot
+    {
+        Engine::cMultilineText* text = nullptr;
+        Engine::cAnimButton* picture = nullptr;
+        Engine::cAnimButton* substrate = nullptr;
+        Engine::cTextMoney* price_text = nullptr;
+        Engine::cTextMoney* stars_text = nullptr;
+        Engine::cTextLine* count_text = nullptr;
+        Engine::cPicture* new_pic = nullptr;
+        Engine::cTextMoney* req_text = nullptr;
+        sShopTurn turn;
+    };
+
+    // Throws "Object already exist." for a second seed shop.
+    explicit cSeedMarket(Engine::cView* parent);
+    ~cSeedMarket() override;
+
+    void update() override;
+    void load(const Engine::iXML& node) override;
+    void onSlidOut() override;
+    void onSlideInStart() override;
+
+    // Opens the shop: listing, pictures at rest, slide in.
+    void open();
+    void close();
+    void setMode(bool shop_mode);
+    bool getMode() const { return m_mode; }
+    // Lists the seeds the farm level allows, priced against the money.
+    void refresh();
+    // The price the first slot shows and charges: free while the tutorial teaches sowing.
+    static std::int32_t seedPrice(int seed_index, int slot);
+
+    const sSeedSlot& getSlot(std::size_t index) const { return m_slots[index]; }
+    Engine::cTextAnimButton* getCancelButton() const { return m_cancel_button; }
+    const sShopTurnSettings& getTurnSettings() const { return m_turn; }
+    std::size_t getConfigCount() const { return m_configs.size(); }
+
+    static void onBuyClick(Engine::cButtonPrototype* substrate);
+    static void onCancelClick(Engine::cButtonPrototype* button);
+    static void onMousePress(void* shop);
+
+private:
+    void hideSlot(sSeedSlot& slot);
+    void listenToPresses(bool listen);
+    static bool mayClose();
+
+    Engine::cSound* m_buy_sound = nullptr;
+    Engine::cTextAnimButton* m_cancel_button;
+    std::vector<Vector2> m_places;
+    std::vector<sShopItemConfig> m_configs;
+    std::array<sSeedSlot, kSlotCount> m_slots{};
+    Engine::cTextAnimButton* m_shop_button;
+    cScaleEffect<Engine::cTextAnimButton>* m_cargo_button;
+    bool m_mode = true;
+    sShopTurnSettings m_turn;
+    Engine::cState m_fix_look;
+    Engine::cState m_unfix_look;
+    bool m_listening = false;
+};

@@ -1,0 +1,180 @@
+// The building shop over the shipped tables: what it lists at which manufacture level, the chain gate
+// with its note in the large tip, the tutorial's free buildings, the arrows and frames after a hover,
+// and what closing leaves behind.
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/cAnimButton.h"
+#include "engine/ui/cButton.h"
+#include "engine/ui/cMultilineText.h"
+#include "engine/ui/cPicture.h"
+#include "engine/ui/cTextAnimButton.h"
+#include "engine/ui/cTextMoney.h"
+#include "game/economy/cArrowControl.h"
+#include "game/economy/cBuildingMarket.h"
+#include "game/economy/cBuildingTip.h"
+#include "tests/game/farm/FarmFixture.h"
+
+namespace test
+{
+namespace
+{
+
+// Shipped first levels of the types 0 to 9: manufacture levels 1, 1, 1, 2, 2, 3, 4, 3, 3, 5. Type 1
+// (Cow Shed) depends on type 0 (Hay Barn).
+constexpr int kCowShed = 1;
+constexpr int kBakery = 3;
+
+class BuildingMarket : public FarmTest
+{
+protected:
+    cBuildingMarket& startShop(std::int32_t money = 100000)
+    {
+        startFarm([money](sGameState& s) { s.m_money = money; });
+        return *new cBuildingMarket(&game(), -1);
+    }
+    static cBuildingMarket& shop() { return *cBuildingMarket::getInstance(); }
+    static const sBuildingShopSlot& slot(int type) { return shop().getSlot(type); }
+    static void setManufactureLevel(int level)
+    {
+        state().m_manufacture_experience =
+            level > 1 ? game().getManufactureLevels()[std::size_t(level - 2)].threshold : 0;
+        ASSERT_EQ(state().getManufactureLevel(), level);
+    }
+    // The Hay Barn's product has developed past level 1 (or not).
+    static void developHayBarn(bool developed)
+    {
+        state().m_product_experience.assign(69, 0);
+        if (developed)
+            state().m_product_experience[51] = 1000000;
+    }
+    static void openShop()
+    {
+        shop().open();
+        ProgramRoad::runUntil([] { return !shop().isMoving(); });
+    }
+};
+
+TEST_F(BuildingMarket, OffersATypeFromItsManufactureLevelAndNeverTheUnlistedTypes)
+{
+    startShop();
+    // Every chain has developed.
+    state().m_product_experience.assign(69, 1000000);
+    struct Case
+    {
+        int level;
+        int type;
+        bool shown;
+    };
+    const Case cases[] = {{1, kBakery, false}, {2, kBakery, true}, {1, 0, true}, {4, 9, false}, {5, 9, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("level " + std::to_string(c.level) + ", type " + std::to_string(c.type));
+        setManufactureLevel(c.level);
+        shop().refresh();
+        EXPECT_EQ(slot(c.type).preview->isShown(), c.shown);
+        EXPECT_EQ(slot(c.type).price_text->isShown(), c.shown);
+        if (c.shown)
+            EXPECT_EQ(slot(c.type).price_text->getText(), std::to_wstring(game().getDepotInfo(c.type, 0).upgrade_cost));
+    }
+    for (int type = cBuildingMarket::kListedTypeCount; type < cBuildingMarket::kTypeCount; ++type)
+        EXPECT_FALSE(slot(type).preview->isShown()) << "type " << type;
+}
+
+TEST_F(BuildingMarket, ABuildingWhoseChainHasNotDevelopedIsGreyedWithItsNoteInTheLargeTip)
+{
+    startShop();
+    setManufactureLevel(1);
+    developHayBarn(false);
+    shop().refresh();
+    EXPECT_TRUE(cBuildingMarket::isBlocked(kCowShed));
+    EXPECT_TRUE(slot(kCowShed).preview->isShown());
+    EXPECT_FALSE(slot(kCowShed).preview->isOwnEnabled());
+    EXPECT_FALSE(slot(kCowShed).price_text->isShown());
+
+    cBuildingMarket::onItemHover(slot(kCowShed).mask_area);
+    cBuildingTip& tip = *cBuildingTip::getInstance();
+    EXPECT_EQ(tip.getShownId(), kCowShed);
+    EXPECT_TRUE(tip.getUpReq()->isShown()) << "the note of the large tip";
+    EXPECT_NE(tip.getUpReq()->getText().find(game().getBuildingName(0)), std::wstring::npos);
+    cBuildingMarket::onItemUnhover(slot(kCowShed).mask_area);
+
+    developHayBarn(true);
+    shop().refresh();
+    EXPECT_TRUE(slot(kCowShed).preview->isOwnEnabled());
+    EXPECT_TRUE(slot(kCowShed).price_text->isShown());
+    cBuildingMarket::onItemHover(slot(kCowShed).mask_area);
+    EXPECT_FALSE(tip.getUpReq()->isShown()) << "no note: the small tip";
+}
+
+TEST_F(BuildingMarket, DuringTheBuildingLessonEveryBuildingIsFree)
+{
+    switchTutorialOn();
+    startShop(0);
+    setManufactureLevel(1);
+    shop().refresh();
+    EXPECT_EQ(slot(0).price_text->getText(), L"0");
+    EXPECT_TRUE(slot(0).preview->isOwnEnabled());
+    state().m_tutorial_states[42] = 2;
+    shop().refresh();
+    EXPECT_EQ(slot(0).price_text->getText(), std::to_wstring(game().getDepotInfo(0, 0).upgrade_cost));
+    EXPECT_FALSE(slot(0).preview->isOwnEnabled()) << "no money";
+}
+
+TEST_F(BuildingMarket, AfterAWhileOnABuildingItsChainShowsAndClosingTheShopClearsIt)
+{
+    startShop();
+    setManufactureLevel(2);
+    developHayBarn(true);
+    openShop();
+    ASSERT_FALSE(slot(kCowShed).arrows.empty());
+    cBuildingMarket::onItemHover(slot(kCowShed).mask_area);
+    EXPECT_FALSE(slot(kCowShed).arrows[0]->isShown()) << "not at once";
+    ProgramRoad::runSeconds(2.0f);
+    EXPECT_TRUE(slot(kCowShed).arrows[0]->isShown());
+    EXPECT_TRUE(slot(0).border->isShown()) << "the Hay Barn feeds it";
+    EXPECT_TRUE(slot(kBakery).border->isShown()) << "the Bakery uses it";
+    EXPECT_FALSE(slot(2).border->isShown());
+    EXPECT_TRUE(slot(2).shade->isShown());
+
+    cBuildingMarket::onCancelClick(shop().getCancelButton());
+    EXPECT_FALSE(slot(kCowShed).arrows[0]->isShown());
+    EXPECT_FALSE(slot(0).border->isShown());
+    EXPECT_FALSE(slot(2).shade->isShown());
+    ProgramRoad::runUntil([] { return !shop().isVisible(); });
+    EXPECT_EQ(game().getPauseCount(), 0);
+    EXPECT_EQ(state().m_building_shop_flag, 0);
+}
+
+TEST_F(BuildingMarket, PreviewsStayAtTheirSlotAfterManyOpenings)
+{
+    startShop();
+    setManufactureLevel(5);
+    const Vector2 first = slot(0).preview->getPosition();
+    for (int i = 0; i < 3; ++i)
+    {
+        openShop();
+        cBuildingMarket::onCancelClick(shop().getCancelButton());
+        ProgramRoad::runUntil([] { return !shop().isVisible(); });
+    }
+    EXPECT_EQ(slot(0).preview->getPosition(), first);
+}
+
+TEST_F(BuildingMarket, BuyingForAPlaceChargesAndBuyingWithoutOneChargesNothing)
+{
+    startShop(5000);
+    setManufactureLevel(1);
+    for (int place : {-1, 3})
+    {
+        SCOPED_TRACE(place);
+        shop().setTargetPlace(place);
+        openShop();
+        const std::int32_t before = state().getMoney();
+        cBuildingMarket::onBuyClick(slot(0).preview);
+        EXPECT_EQ(state().getMoney(), place == -1 ? before : before - game().getDepotInfo(0, 0).upgrade_cost);
+        ProgramRoad::runUntil([] { return !shop().isVisible(); });
+    }
+}
+
+} // namespace
+} // namespace test

@@ -1,0 +1,190 @@
+// The contract dialogs on a customer record as the market's customer state machine keeps it: the
+// offer with its gauge and time, accepting and declining, the delivery with its pay, and the clicks
+// that come while a dialog fades.
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/cProgressFloat.h"
+#include "engine/ui/cTextAnimButton.h"
+#include "engine/ui/cTextLine.h"
+#include "engine/ui/cTextMoney.h"
+#include "game/core/cGameView.h"
+#include "game/economy/cAddLevelConfirm.h"
+#include "game/economy/cAddLevelInfo.h"
+#include "game/economy/cKontraktNotify.h"
+#include "game/economy/cKontraktTip.h"
+#include "game/effects/cFlyText.h"
+#include "game/farm/cWareHouse.h"
+#include "tests/game/farm/FarmFixture.h"
+
+namespace test
+{
+namespace
+{
+
+constexpr std::int32_t kCustomer = 7;
+constexpr std::int32_t kProduct = 1;
+
+class KontraktDialogs : public FarmTest
+{
+protected:
+    void SetUp() override
+    {
+        FarmTest::SetUp();
+        startFarm([](sGameState& s) { s.m_money = 100; });
+        sCustomerState record;
+        record.id = kCustomer;
+        record.product = kProduct;
+        record.task_count = 3;
+        record.task_price = 20;
+        record.offer_time = 40.0f;
+        record.offer_timer = 10.0f;
+        record.time_left = 125.0f;
+        state().m_customers.push_back(record);
+    }
+    static sCustomerState& customer() { return state().findCustomer(kCustomer); }
+    template <class Dialog> static void fadeInFully(Dialog& dialog)
+    {
+        dialog.fadeIn();
+        ProgramRoad::runUntil([&] { return dialog.isFullyShown(); });
+    }
+    template <class Dialog> static void waitHidden(Dialog& dialog)
+    {
+        ProgramRoad::runUntil([&] { return !dialog.isVisible(); });
+    }
+};
+
+TEST_F(KontraktDialogs, TheOfferShowsItsTermsAndTheTimeItStillStands)
+{
+    auto* offer = new cAddLevelInfo(nullptr);
+    offer->fill(kCustomer);
+    EXPECT_EQ(offer->getMoney()->getText(), L"20");
+    EXPECT_EQ(offer->getAvailMoney()->getText(), L"60");
+    EXPECT_EQ(offer->getCount()->getText(), L"x3");
+    EXPECT_EQ(offer->getLevelTime()->getText(), L"02:05");
+    EXPECT_TRUE(offer->getGauge()->isShown());
+    EXPECT_FLOAT_EQ(offer->getGauge()->getValue(), 25.0f);
+    EXPECT_FLOAT_EQ(cAddLevelInfo::offerPercent(0.0f, 0.0f), 100.0f) << "an offer without time is full";
+    delete offer;
+}
+
+TEST_F(KontraktDialogs, AcceptingStartsTheContractOnlyOnceTheDialogIsFullyShown)
+{
+    auto* offer = new cAddLevelInfo(nullptr);
+    offer->fill(kCustomer);
+    offer->fadeIn();
+    cAddLevelInfo::onAccept(offer->getYesButton());
+    EXPECT_EQ(customer().accepted, 0) << "a click during the fade";
+    ProgramRoad::runUntil([&] { return offer->isFullyShown(); });
+    EXPECT_EQ(game().getPauseCount(), 1) << "paused from the end of the fade-in";
+    cAddLevelInfo::onAccept(offer->getYesButton());
+    EXPECT_EQ(customer().accepted, 1);
+    EXPECT_FLOAT_EQ(customer().offer_timer, 0.0f);
+    waitHidden(*offer);
+    EXPECT_EQ(game().getPauseCount(), 0);
+    delete offer;
+}
+
+TEST_F(KontraktDialogs, DecliningLeavesTheOfferStanding)
+{
+    auto* offer = new cAddLevelInfo(nullptr);
+    offer->fill(kCustomer);
+    fadeInFully(*offer);
+    cAddLevelInfo::onDecline(offer->getNoButton());
+    waitHidden(*offer);
+    EXPECT_EQ(customer().accepted, 0);
+    EXPECT_FLOAT_EQ(customer().offer_timer, 10.0f);
+    EXPECT_EQ(game().getPauseCount(), 0);
+    delete offer;
+}
+
+TEST_F(KontraktDialogs, DeliveringPaysTakesTheGoodsAndClosesTheContract)
+{
+    cWareHouse::getInstance()->setStock(kProduct, 5);
+    customer().accepted = 1;
+    auto* delivery = new cAddLevelConfirm(nullptr);
+    delivery->fill(kCustomer, false);
+    EXPECT_FALSE(delivery->getYesButton()->isOwnEnabled()) << "the caller found too little stock";
+    delivery->fill(kCustomer, true);
+    EXPECT_TRUE(delivery->getYesButton()->isOwnEnabled());
+    fadeInFully(*delivery);
+    const std::int32_t award = state().m_award_stats[6].progress;
+    cAddLevelConfirm::onDeliver(delivery->getYesButton());
+    EXPECT_EQ(state().getMoney(), 160);
+    EXPECT_EQ(state().getStock(kProduct), 2);
+    EXPECT_EQ(state().m_award_stats[6].progress, award + 1);
+    EXPECT_EQ(customer().task_count, 0);
+    EXPECT_EQ(customer().served, 1);
+    EXPECT_FLOAT_EQ(customer().total_time, 1.0f);
+    bool income_flown = false;
+    cGameView::getInstance()->forEachChild(
+        [&](Engine::cView* child)
+        {
+            if (auto* text = dynamic_cast<cFlyText*>(child))
+                income_flown = income_flown || (text->getEffectFile() == cGameView::kIncomeText && text->getText() == L"60");
+        });
+    EXPECT_TRUE(income_flown);
+    waitHidden(*delivery);
+    delete delivery;
+}
+
+TEST_F(KontraktDialogs, ACustomerGoneOrStockGoneMeanwhileChangesNothing)
+{
+    cWareHouse::getInstance()->setStock(kProduct, 1);
+    auto* delivery = new cAddLevelConfirm(nullptr);
+    delivery->fill(kCustomer, true);
+    fadeInFully(*delivery);
+    cAddLevelConfirm::onDeliver(delivery->getYesButton());
+    EXPECT_EQ(state().getMoney(), 100) << "too little stock: nothing paid";
+    EXPECT_EQ(customer().task_count, 3);
+    waitHidden(*delivery);
+
+    cWareHouse::getInstance()->setStock(kProduct, 5);
+    fadeInFully(*delivery);
+    state().removeCustomer(kCustomer);
+    cAddLevelConfirm::onDeliver(delivery->getYesButton());
+    EXPECT_EQ(state().getMoney(), 100);
+    waitHidden(*delivery);
+    EXPECT_EQ(game().getPauseCount(), 0);
+    delete delivery;
+}
+
+TEST_F(KontraktDialogs, TheTipExplainsTheFieldUnderTheCursor)
+{
+    auto* offer = new cAddLevelInfo(nullptr);
+    offer->fill(kCustomer);
+    cKontraktTip* tip = cKontraktTip::getInstance();
+    ASSERT_NE(tip, nullptr) << "the HUD made it";
+    cKontraktDialog::onSensorEnter(offer->getSensor(1));
+    EXPECT_EQ(tip->getShownKey(), cKontraktDialog::MoneyKey);
+    EXPECT_EQ(tip->getDesc()->getText(), offer->sensorText(cKontraktDialog::MoneyKey));
+    cKontraktDialog::onSensorEnter(offer->getSensor(0));
+    EXPECT_EQ(tip->getShownKey(), kProduct);
+    EXPECT_EQ(tip->getDesc()->getText(), game().getName(kProduct));
+    cKontraktDialog::onSensorLeave(offer->getSensor(1));
+    EXPECT_EQ(tip->getShownKey(), kProduct) << "leaving another field leaves the tip";
+    cKontraktDialog::onSensorLeave(offer->getSensor(0));
+    EXPECT_EQ(tip->getShownKey(), -1);
+    delete offer;
+}
+
+TEST_F(KontraktDialogs, TheNoticePausesTheGameUntilItsOkAndCallsBack)
+{
+    static int calls = 0;
+    calls = 0;
+    auto* notice = new cKontraktNotify(nullptr);
+    notice->setCallback([] { ++calls; });
+    EXPECT_EQ(game().getPauseCount(), 1);
+    EXPECT_FALSE(notice->getText(4).empty()) << "the texts of the layout";
+    cKontraktNotify::onOk(notice->getOkButton());
+    EXPECT_EQ(calls, 1);
+    ProgramRoad::runUntil([] { return cKontraktNotify::getInstance() == nullptr; });
+    EXPECT_EQ(game().getPauseCount(), 0);
+
+    new cKontraktNotify(nullptr);
+    delete &game();
+    EXPECT_EQ(cKontraktNotify::getInstance(), nullptr) << "the notice goes with the game";
+}
+
+} // namespace
+} // namespace test
