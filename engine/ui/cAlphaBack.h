@@ -50,6 +50,8 @@ public:
     void setAlpha(float alpha);
 
     int getFadeState() const { return m_fade_state; }
+    // No fade runs, the children are fully opaque and the panel is visible.
+    bool isFullyShown() const { return m_fade_state == Idle && m_child_alpha == 1.0f && isVisible(); }
     float getChildAlpha() const { return m_child_alpha; }
     float getShowTime() const { return m_show_time; }
     // Fade times below a millisecond count as a millisecond.

@@ -21,8 +21,11 @@
 #include "game/effects/cChangeLevelEffect.h"
 #include "game/effects/cMowProductEffect.h"
 #include "game/farm/cFarm.h"
+#include "game/progression/cAim.h"
 #include "game/progression/cAwardManager.h"
 #include "game/progression/cGameplay.h"
+#include "game/progression/cLevelComplete.h"
+#include "game/progression/cTaskLetter.h"
 #include "game/progression/cTutorialManager.h"
 
 namespace
@@ -248,8 +251,15 @@ void cGame::setPause(bool raise)
         Engine::logErrorLine("0>m_pause: a pause was released that was never raised; the release is ignored.");
     if (cFarm* farm = cFarm::getInstance())
         farm->applyPause(m_pause > 0);
-    // The other panels that hold still while paused (the hose, the warehouse, the goal panel, the HUD's
-    // buttons) take the paused state here as they join the game.
+    if (cAim* aim = cAim::getInstance())
+    {
+        if (m_pause > 0)
+            aim->disable();
+        else
+            aim->enable();
+    }
+    // The other panels that hold still while paused (the hose, the warehouse, the HUD's buttons) take
+    // the paused state here as they join the game.
 }
 
 void cGame::onMoneyChanged()
@@ -378,6 +388,7 @@ void cGame::addFarmExperience(int points, bool show)
             state.m_tools_flag = kNewlyAvailable;
         // With any mark set, the HUD plays its new-availability sound and lays out the scene again.
     }
+    refreshTaskLetterLevels();
     // The HUD's experience display follows here.
 }
 
@@ -393,6 +404,7 @@ void cGame::addMarketExperience(int points, bool show)
         refreshMarketPanels();
         onBranchLevelChanged();
     }
+    refreshTaskLetterLevels();
 }
 
 void cGame::addManufactureExperience(int points, bool /*flag*/)
@@ -405,7 +417,14 @@ void cGame::addManufactureExperience(int points, bool /*flag*/)
         refreshManufacturePanel();
         onBranchLevelChanged();
     }
+    refreshTaskLetterLevels();
     // The production area selects its place again here, so that its panel shows the new requirements.
+}
+
+void cGame::refreshTaskLetterLevels()
+{
+    if (cTaskLetter* letter = cTaskLetter::getInstance())
+        letter->refreshLevels();
 }
 
 void cGame::addProductExperience(int product, int points)
@@ -501,16 +520,20 @@ void cGame::countLevelGoals(int product, int amount, bool with_scale, bool compl
     const sGoalCount counted = countGoals(state.m_level.tasks, product, amount);
     for (int hit = 0; hit < counted.hit_count; ++hit)
         startGoalEffects(counted.hits[hit].goal, counted.hits[hit].slot, product, with_scale);
-    // The goal panel shows the counts that are left here.
     if (counted.remaining == 0)
         completeLevel(completes_awards);
+    else if (cAim* aim = cAim::getInstance())
+        aim->refreshTasks();
 }
 
-void cGame::startGoalEffects(int /*goal*/, int /*slot*/, int product, bool with_scale)
+void cGame::startGoalEffects(int goal, int slot, int product, bool with_scale)
 {
-    // The goal panel takes the burst as its goal's effect and places both at its slot's icon; until
-    // it exists they play where the prototype stands.
-    const Vector2 position = m_scale_effect_proto->getPosition();
+    // Both effects play at the goal panel's entry of the goal; without the panel, where the prototype
+    // stands.
+    cAim* aim = cAim::getInstance();
+    const Engine::cPicture* icon = aim ? aim->getTask(static_cast<std::size_t>(slot)).icon : nullptr;
+    const Vector2 position = icon ? icon->getPosition() : m_scale_effect_proto->getPosition();
+    const float depth = (icon ? icon->getDeep() : m_scale_effect_proto->getDeep()) + 1.0f;
     if (with_scale && product >= 0 && product < kProductCount)
     {
         auto* grow = new cScaleControl(*m_scale_effect_proto);
@@ -519,7 +542,11 @@ void cGame::startGoalEffects(int /*goal*/, int /*slot*/, int product, bool with_
     }
     auto* burst = new cMowProductEffect(*m_after_mow_effect);
     burst->setParent(m_after_mow_effect->getParent());
-    burst->burstAt(position, m_scale_effect_proto->getDeep() + 1.0f);
+    burst->enable();
+    // The panel keeps the goal's entry in its place until the burst is over.
+    if (aim)
+        aim->startTaskFlight(static_cast<std::size_t>(goal), burst->getEffectLifeTime(), burst);
+    burst->burstAt(position, depth);
 }
 
 void cGame::completeLevel(bool completes_awards)
@@ -534,7 +561,10 @@ void cGame::completeLevel(bool completes_awards)
     state.m_level.setPendingBonuses();
     state.m_level_accepted = 0;
     state.m_level_announced = 0;
-    // The goal panel hides and the level-complete window fades in here as they join the game.
+    if (cAim* aim = cAim::getInstance())
+        aim->refreshTasks();
+    if (cLevelComplete* window = cLevelComplete::getInstance())
+        window->fadeIn();
 }
 
 void cGame::playOnce(Engine::cSound* sound)
