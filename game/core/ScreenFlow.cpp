@@ -10,6 +10,7 @@
 #include "game/core/cCredits.h"
 #include "game/core/cGame.h"
 #include "game/core/cGameMenu.h"
+#include "game/core/cGameView.h"
 #include "game/core/cGameNewProfile.h"
 #include "game/core/cHelp.h"
 #include "game/core/cLogLoad.h"
@@ -93,8 +94,11 @@ void closeGameLater()
     deleteViewLater(game);
 }
 
-// The HUD's scene buttons follow the pause once the HUD is part of the game.
-void refreshGameScene() {}
+void refreshGameScene()
+{
+    if (cGameView* view = cGameView::getInstance())
+        view->refreshScene();
+}
 
 void closeAllScreens()
 {

@@ -20,7 +20,14 @@
 #include "game/core/sGameState.h"
 #include "game/effects/cChangeLevelEffect.h"
 #include "game/effects/cMowProductEffect.h"
+#include "game/core/cGameView.h"
+#include "game/economy/cManufacture.h"
+#include "game/economy/cMarket.h"
+#include "game/economy/cWareButton.h"
+#include "game/economy/cWareDetail.h"
+#include "game/farm/DraggedInstrument.h"
 #include "game/farm/cFarm.h"
+#include "game/farm/cWareHouse.h"
 #include "game/progression/cAim.h"
 #include "game/progression/cAwardManager.h"
 #include "game/progression/cGameplay.h"
@@ -72,10 +79,13 @@ cGame::cGame() : Engine::cView(nullptr)
             Engine::logErrorLine("A game was started without a player profile: it is neither loaded nor saved.");
         adaptStateToTables();
 
-        // The farm stands at its work place until the HUD, which slides the scenes, joins the game.
-        auto* farm = new cFarm(this);
-        farm->show();
-        farm->enable();
+        new cWareDetail(this);
+        // The HUD builds the scenes and the game's windows.
+        auto* view = new cGameView(this);
+        view->refreshWareButton();
+        view->startOnFarm();
+        view->refreshMoney();
+        view->refreshStars();
 
         new cGameplay;
     }
@@ -249,22 +259,42 @@ void cGame::setPause(bool raise)
     else
         // Every raise has exactly one release; a stray release must not end the game.
         Engine::logErrorLine("0>m_pause: a pause was released that was never raised; the release is ignored.");
+    const bool paused = m_pause > 0;
     if (cFarm* farm = cFarm::getInstance())
-        farm->applyPause(m_pause > 0);
-    if (cAim* aim = cAim::getInstance())
+        farm->applyPause(paused);
+    auto holdStill = [paused](Engine::cView* view)
     {
-        if (m_pause > 0)
-            aim->disable();
+        if (!view)
+            return;
+        if (paused)
+            view->disable();
         else
-            aim->enable();
+            view->enable();
+    };
+    holdStill(cWareHouse::getInstance());
+    holdStill(cAim::getInstance());
+    if (cGameView* view = cGameView::getInstance())
+    {
+        for (int scene = 0; scene < cGameView::SceneCount; ++scene)
+            holdStill(view->getExperienceButton(scene));
+        view->getWareButton()->setVisible(!paused);
     }
-    // The other panels that hold still while paused (the hose, the warehouse, the HUD's buttons) take
-    // the paused state here as they join the game.
+    // The hose holds still while paused as it joins the game.
+}
+
+bool cGame::isSceneIdle() const
+{
+    const Engine::cMovableBack* scenes[] = {cFarm::getInstance(), cManufacture::getInstance(), cMarket::getInstance()};
+    for (const Engine::cMovableBack* scene : scenes)
+        if (scene && scene->isMoving())
+            return false;
+    return !isInstrumentDragged();
 }
 
 void cGame::onMoneyChanged()
 {
-    // The HUD's money text comes first as it joins the game.
+    if (cGameView* view = cGameView::getInstance())
+        view->refreshMoney();
     refreshFieldOffer();
     // The warehouse and water-source upgrades, the shops, the market counters, the stall window and
     // the production area follow in that order as they join the game.
@@ -273,6 +303,8 @@ void cGame::onMoneyChanged()
 void cGame::onStarsChanged()
 {
     // As onMoneyChanged, with the HUD's star text hidden first.
+    if (cGameView* view = cGameView::getInstance())
+        view->refreshStars();
     refreshFieldOffer();
 }
 

@@ -55,6 +55,8 @@ public:
     void setPause(bool raise);
     bool isPaused() const { return m_pause > 0; }
     int getPauseCount() const { return m_pause; }
+    // No scene is sliding and no tool follows the cursor: the in-game menu may open.
+    bool isSceneIdle() const;
 
     // ---- panels that follow money, stars and levels --------------------------------------------
     void onMoneyChanged();

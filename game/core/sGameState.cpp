@@ -8,6 +8,7 @@
 #include "game/core/GameRandom.h"
 #include "game/core/SaturatingAdd.h"
 #include "game/core/cGame.h"
+#include "game/core/cGameView.h"
 #include "game/core/SaveGame.h"
 #include "game/core/ViewDeletion.h"
 #include "game/core/cSaveReader.h"
@@ -312,8 +313,14 @@ void sGameState::setMoney(std::int32_t value, bool animate)
 {
     if (value == m_money)
         return;
-    // The HUD's income and expense texts join with the HUD.
-    (void)animate;
+    if (cGameView* view = animate ? cGameView::getInstance() : nullptr)
+    {
+        const std::int64_t change = std::int64_t(value) - std::int64_t(m_money);
+        if (change < 0)
+            view->showExpense(addSaturated(0, -change));
+        else
+            view->showIncome(addSaturated(0, change));
+    }
     m_money = value;
     m_award_stats[kMoneyAwardA].progress = value;
     m_award_stats[kMoneyAwardB].progress = value;
@@ -325,7 +332,14 @@ void sGameState::setStars(std::int32_t value, bool animate)
 {
     if (value == m_stars)
         return;
-    (void)animate;
+    if (cGameView* view = animate ? cGameView::getInstance() : nullptr)
+    {
+        const std::int64_t change = std::int64_t(value) - std::int64_t(m_stars);
+        if (change < 0)
+            view->showStarExpense(addSaturated(0, -change));
+        else
+            view->showStarIncome(addSaturated(0, change));
+    }
     m_stars = value;
     if (cGame* game = cGame::getInstance())
         game->onStarsChanged();

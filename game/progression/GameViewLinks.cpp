@@ -1,9 +1,18 @@
 #include "game/progression/GameViewLinks.h"
 
+#include "engine/ui/cMegaTextMoney.h"
+#include "engine/ui/cProgressFloat.h"
+#include "game/core/cGameView.h"
+
 namespace
 {
 
 sGameViewLinks s_links;
+
+bool hasStandIn()
+{
+    return s_links.refresh_scene || s_links.play_new_avail_sound || s_links.money_text || s_links.experience_bar;
+}
 
 } // namespace
 
@@ -11,16 +20,38 @@ void setGameViewLinks(const sGameViewLinks& links) { s_links = links; }
 
 void refreshGameViewScene()
 {
-    if (s_links.refresh_scene)
-        s_links.refresh_scene();
+    if (hasStandIn())
+    {
+        if (s_links.refresh_scene)
+            s_links.refresh_scene();
+    }
+    else if (cGameView* view = cGameView::getInstance())
+        view->refreshScene();
 }
 
 void playGameViewNewAvailSound()
 {
-    if (s_links.play_new_avail_sound)
-        s_links.play_new_avail_sound();
+    if (hasStandIn())
+    {
+        if (s_links.play_new_avail_sound)
+            s_links.play_new_avail_sound();
+    }
+    else if (cGameView* view = cGameView::getInstance())
+        view->playNewAvailSound();
 }
 
-Engine::cControl* getGameViewMoneyText() { return s_links.money_text; }
+Engine::cControl* getGameViewMoneyText()
+{
+    if (hasStandIn())
+        return s_links.money_text;
+    const cGameView* view = cGameView::getInstance();
+    return view ? view->getMoneyText() : nullptr;
+}
 
-Engine::cControl* getGameViewExperienceBar() { return s_links.experience_bar; }
+Engine::cControl* getGameViewExperienceBar()
+{
+    if (hasStandIn())
+        return s_links.experience_bar;
+    const cGameView* view = cGameView::getInstance();
+    return view ? view->getExperienceBar() : nullptr;
+}

@@ -15,7 +15,6 @@
 #include "game/farm/cWareHouse.h"
 #include "game/farm/cWaterSource.h"
 #include "game/progression/GameViewLinks.h"
-#include "game/progression/cTutorialManager.h"
 
 namespace
 {
@@ -361,13 +360,4 @@ void cExperienceInfo::onExitClick(Engine::cButtonPrototype* /*button*/)
     cExperienceInfo* window = getInstance();
     if (window && window->isFullyShown())
         window->fadeOut();
-}
-
-void cExperienceInfo::onExperienceButtonClick(Engine::cButtonPrototype* /*button*/)
-{
-    cExperienceInfo* window = getInstance();
-    if (!window || isGamePaused() || isTutorialStepShowing())
-        return;
-    window->refreshProgress();
-    window->fadeIn();
 }

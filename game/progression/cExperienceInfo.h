@@ -23,7 +23,7 @@ class cTextLine;
 // The experience window ("gameUI/ExperienceInfo.xml"): the market, farm and manufacture ladders side by
 // side, each with six level rows, the player's position and the percent reached toward the next level;
 // while the cursor rests on a level row, up to five things that level makes available, with icon, name
-// and count. The HUD's experience buttons open it (onExperienceButtonClick); the game is paused from the
+// and count. The HUD's experience buttons open it (refreshProgress, then the fade-in); the game is paused from the
 // end of its fade-in to the end of its fade-out.
 class cExperienceInfo : public Engine::cAlphaBack, public Engine::cSingleton<cExperienceInfo>
 {
@@ -89,8 +89,6 @@ public:
     static void onRowHover(Engine::cButtonPrototype* sensor);
     static void onRowUnhover(Engine::cButtonPrototype* sensor);
     static void onExitClick(Engine::cButtonPrototype* button);
-    // The HUD's three experience buttons: refresh and fade in, unless paused or a tutorial step shows.
-    static void onExperienceButtonClick(Engine::cButtonPrototype* button);
 
 private:
     void loadSlots(const Engine::iXML& node);

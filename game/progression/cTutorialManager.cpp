@@ -30,6 +30,13 @@ void cTutorialManager::setStepDone(int step)
         states[step] = kStepDone;
 }
 
+void cTutorialManager::resetStep(int step)
+{
+    auto& states = sGameState::instance()->m_tutorial_states;
+    if (step >= 0 && step < static_cast<int>(states.size()))
+        states[step] = 0;
+}
+
 bool isTutorialStepShowing()
 {
     const cTutorialManager* tutorial = cTutorialManager::getInstance();

@@ -37,6 +37,8 @@ public:
     bool isStepDue(int /*step*/) const { return false; }
     // Marks step n done (its saved state 2); ignored for a step out of range.
     static void setStepDone(int step);
+    // Marks step n not done (its saved state 0); ignored for a step out of range.
+    static void resetStep(int step);
     // Reloads step n's countdown; no step has one yet.
     void restartStepTimer(int /*step*/) {}
     // Shows step n as a tooltip with an arrow at the target; nothing to show until the steps exist.

@@ -351,7 +351,7 @@ TEST_F(MenuScreens, YesLeavesTheGameAtTheEndOfTheFrameAndLoadsTheMenu)
     EXPECT_EQ(sGameState::instance()->m_money, 321) << "saved before the loading screen's first frame";
     ASSERT_NE(cLogLoad::getInstance(), nullptr);
     EXPECT_EQ(cLogLoad::getMusicSound()->getFileName(), "sounds/music_loop.ogg");
-    delete menu; // the HUD's part
+    EXPECT_EQ(cGameMenu::getInstance(), nullptr) << "the in-game menu went with the game's HUD";
     ASSERT_TRUE(ProgramRoad::runUntil([] { return cMainMenu::getInstance() != nullptr; }));
     EXPECT_EQ(cMainMenu::getInstance()->getUserName()->getText(), L"Anna");
 }

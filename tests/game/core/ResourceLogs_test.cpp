@@ -156,7 +156,8 @@ TEST_F(ShippedResourceLogs, EachLoadingScreenPreloadsWhatTheNextScreenUses)
         cLogLoad::kGameLog, [] { return cGame::getInstance() != nullptr; }, true);
 
     // Back to the menu, as the in-game menu's question does.
-    auto* game_menu = new cGameMenu(nullptr);
+    cGameMenu* game_menu = cGameMenu::getInstance();
+    ASSERT_NE(game_menu, nullptr) << "the HUD makes the in-game menu";
     cGame::getInstance()->setPause(true);
     game_menu->fadeIn();
     game_menu->enable();
@@ -164,7 +165,7 @@ TEST_F(ShippedResourceLogs, EachLoadingScreenPreloadsWhatTheNextScreenUses)
     road.click(game_menu->getButton(cGameMenu::MainMenu));
     ProgramRoad::pressKey(kEnter);
     ProgramRoad::frame();
-    delete cGameMenu::getInstance();
+    EXPECT_EQ(cGameMenu::getInstance(), nullptr) << "the in-game menu went with the game's HUD";
     passLoadingScreen(
         cLogLoad::kBackToMenuLog, [] { return cMainMenu::getInstance() != nullptr; }, true);
 }

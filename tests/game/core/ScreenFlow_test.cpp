@@ -132,7 +132,7 @@ TEST_F(MenuRoad, APlayerPlaysLowersTheMusicGoesBackToTheMenuAndLeaves)
     ProgramRoad::pressKey(kEnter); // the question's Yes
     ProgramRoad::frame();
     EXPECT_EQ(cGame::getInstance(), nullptr) << "the game ends with the frame of the answer";
-    delete cGameMenu::getInstance(); // the HUD's part
+    EXPECT_EQ(cGameMenu::getInstance(), nullptr) << "the in-game menu went with the game's HUD";
     menu = ProgramRoad::waitForScreen<cMainMenu>();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->getUserName()->getText(), L"Anna");

@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        for (const char* name : {"GameUI", "AAreas", "field", "sounds", "fonts", "products", "signs"})
+        for (const char* name : {"GameUI", "AAreas", "field", "hud", "sounds", "fonts", "products", "signs"})
             road.copyData(name);
     }
 

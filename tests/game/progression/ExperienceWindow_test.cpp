@@ -10,6 +10,7 @@
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cProgressFloat.h"
 #include "engine/ui/cTextLine.h"
+#include "game/core/cGameView.h"
 #include "game/progression/cExperienceInfo.h"
 #include "tests/game/progression/LevelWindowsFixture.h"
 
@@ -24,10 +25,8 @@ class ExperienceWindowTest : public LevelWindowsTest
 protected:
     cExperienceInfo& startWithWindow()
     {
-        cGame& game = startWithWindows();
-        auto* window = new cExperienceInfo(&game);
-        window->initLadders();
-        return *window;
+        startWithWindows();
+        return *cExperienceInfo::getInstance();
     }
 
     static std::wstring labels(const sLevelLadder& ladder)
@@ -145,7 +144,9 @@ TEST_F(ExperienceWindowTest, TheGameIsPausedFromTheEndOfTheFadeInToTheEndOfTheFa
 {
     cExperienceInfo& window = startWithWindow();
     cGame& game = *cGame::getInstance();
-    cExperienceInfo::onExperienceButtonClick(nullptr);
+    Engine::cButtonPrototype* button = cGameView::getInstance()->getExperienceButton(cGameView::FarmScene);
+    ASSERT_TRUE(button->isVisible());
+    road.click(button);
     EXPECT_TRUE(window.isShown());
     EXPECT_EQ(game.getPauseCount(), 0) << "not while it fades in";
     settle(window);
@@ -157,7 +158,7 @@ TEST_F(ExperienceWindowTest, TheGameIsPausedFromTheEndOfTheFadeInToTheEndOfTheFa
     EXPECT_EQ(game.getPauseCount(), 0);
 
     game.setPause(true);
-    cExperienceInfo::onExperienceButtonClick(nullptr);
+    road.click(button);
     EXPECT_FALSE(window.isShown()) << "the buttons do nothing while paused";
     game.setPause(false);
 }

@@ -21,8 +21,8 @@ class GoalPanelTest : public LevelWindowsTest
 protected:
     cAim& startWithPanel()
     {
-        cGame& game = startWithWindows();
-        return *new cAim(&game);
+        startWithWindows();
+        return *cAim::getInstance();
     }
 
     // The shown entries' texts, first to last.

@@ -37,16 +37,12 @@ protected:
         AwardsTest::TearDown();
     }
 
-    // The game with every level window, in the order the HUD makes them; the cursor rests in a corner.
+    // The game, whose HUD makes the goal panel, the task letter, the level windows and the experience
+    // window; the cursor rests in a corner.
     cGame& startWithWindows()
     {
         cGame& game = startGame();
-        new cLevelTip(&game);
-        new cLevelInfo(&game);
-        new cLevelInfoTutorialLesson(&game);
-        new cLevelComplete(&game);
-        new cLevelInfoTutorialLessonComplete(&game);
-        new cLevelStatus(&game);
+        EXPECT_NE(cLevelStatus::getInstance(), nullptr) << "the HUD makes the level windows";
         road.moveMouse(Vector2(2.0f, 2.0f));
         return game;
     }

@@ -365,13 +365,13 @@ TEST_F(LevelWindowsTest, OkOnTheCompletionPaysEachPendingBonusOnceWithAFlightToT
     EXPECT_EQ(state.m_market_experience, market_points + 30);
     EXPECT_EQ(state.m_completed_levels, completed + 1);
     EXPECT_EQ(state.m_bonus_money, 0);
-    const std::vector<cSinusMoveEffect*> flights = flightsUnder(game);
+    const std::vector<cSinusMoveEffect*> flights = flightsUnder(*window.getParent());
     ASSERT_EQ(flights.size(), 2u);
     EXPECT_EQ(flights[0]->getPosition(), window.getBonusIcon(true)->getPosition()) << "money from the second icon";
     EXPECT_EQ(flights[0]->getTarget(), money_text.getPosition());
     EXPECT_EQ(flights[1]->getPosition(), window.getBonusIcon(false)->getPosition());
     EXPECT_EQ(flights[1]->getTarget(), experience_bar.getPosition());
-    EXPECT_TRUE(ProgramRoad::runUntil([&] { return flightsUnder(game).empty(); }, 10.0f)) << "the flights land";
+    EXPECT_TRUE(ProgramRoad::runUntil([&] { return flightsUnder(*window.getParent()).empty(); }, 10.0f)) << "the flights land";
     settle(window);
     EXPECT_EQ(game.getPauseCount(), 0);
 }

@@ -21,8 +21,8 @@ class TaskLetterTest : public LevelWindowsTest
 protected:
     cTaskLetter& startWithLetter()
     {
-        cGame& game = startWithWindows();
-        return *new cTaskLetter(&game);
+        startWithWindows();
+        return *cTaskLetter::getInstance();
     }
 
     // The letter has arrived.

@@ -1,0 +1,3 @@
+#include "game/economy/cManufacture.h"
+
+cManufacture::cManufacture(Engine::cView* parent) : Engine::cMovableBack(parent) {}

@@ -1,0 +1,3 @@
+#include "game/economy/cWareDetail.h"
+
+cWareDetail::cWareDetail(Engine::cView* parent) : Engine::cMovableBack(parent) {}
