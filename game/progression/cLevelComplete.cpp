@@ -32,12 +32,10 @@ void cLevelComplete::fillFromLevel()
                              ", which has no completion mark: none is set.");
     // The sensors keep their own state: they hide and show with their icons.
     hideTaskRows(false);
-    std::array<std::int32_t, kTaskRowCount> announced{};
-    for (std::size_t i = 0; i < kTaskRowCount; ++i)
-        announced[i] = state.m_level_goals[i].count;
+    const std::array<sLevelGoal, kTaskRowCount>& announced = state.m_level_goals;
     const std::size_t shown = leadingTasks(announced);
     for (std::size_t i = 0; i < shown; ++i)
-        showTaskRow(i, std::to_wstring(announced[i]), state.m_level_goals[i].product, false);
+        showTaskRow(i, std::to_wstring(announced[i].count), announced[i].product, false);
     // The time line has no place here; the bonuses are laid out for every level, with a LevelTime too.
     layoutBonuses(false);
 }

@@ -255,10 +255,7 @@ void cLevelInfoBase::fillFromLevel()
         return;
     }
     hideTaskRows(true);
-    std::array<std::int32_t, kTaskRowCount> counts{};
-    for (std::size_t i = 0; i < kTaskRowCount; ++i)
-        counts[i] = level.tasks[i].count;
-    const std::size_t shown = leadingTasks(counts);
+    const std::size_t shown = leadingTasks(level.tasks);
     for (std::size_t i = 0; i < shown; ++i)
         showTaskRow(i, std::to_wstring(level.tasks[i].count), level.tasks[i].product, true);
     layoutBonusesWithTime();
@@ -299,10 +296,10 @@ void cLevelInfoBase::hideTaskRows(bool with_sensors)
     }
 }
 
-std::size_t cLevelInfoBase::leadingTasks(const std::array<std::int32_t, kTaskRowCount>& counts)
+std::size_t cLevelInfoBase::leadingTasks(const std::array<sLevelGoal, kTaskRowCount>& tasks)
 {
     std::size_t n = 0;
-    while (n < counts.size() && counts[n] != 0)
+    while (n < tasks.size() && tasks[n].count != 0)
         ++n;
     return n;
 }

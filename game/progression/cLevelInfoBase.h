@@ -10,6 +10,7 @@
 #include "game/core/sPauseHold.h"
 #include "engine/ui/cButtonPrototype.h"
 #include "engine/ui/cState.h"
+#include "game/core/sLevelGoal.h"
 
 namespace Engine
 {
@@ -127,8 +128,8 @@ protected:
     void hideTaskRows(bool with_sensors);
     // Row i shows a task: its count text, and its icon with the money or the product's look and size.
     void showTaskRow(std::size_t i, const std::wstring& count, std::int32_t product, bool show_sensor);
-    // Task rows from the tasks' counts (stopping at the first zero count).
-    static std::size_t leadingTasks(const std::array<std::int32_t, kTaskRowCount>& counts);
+    // How many leading tasks have a count (the rows stop at the first zero count).
+    static std::size_t leadingTasks(const std::array<sLevelGoal, kTaskRowCount>& tasks);
 
     // The OK of the announcement windows, once per opening: accepts the announced level (level clock
     // 0), makes available what its level number unlocks, fades out and refreshes the goal panel. A

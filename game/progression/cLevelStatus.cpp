@@ -16,15 +16,12 @@ void cLevelStatus::fillFromLevel()
     const sGameState& state = *sGameState::instance();
     fillTextAndPicture(state.m_level, true);
     hideTaskRows(true);
-    std::array<std::int32_t, kTaskRowCount> announced{};
-    for (std::size_t i = 0; i < kTaskRowCount; ++i)
-        announced[i] = state.m_level_goals[i].count;
+    const std::array<sLevelGoal, kTaskRowCount>& announced = state.m_level_goals;
     const std::size_t shown = leadingTasks(announced);
     for (std::size_t i = 0; i < shown; ++i)
     {
-        const std::int32_t done = announced[i] - state.m_level.tasks[i].count;
-        showTaskRow(i, std::to_wstring(done) + L"/" + std::to_wstring(announced[i]), state.m_level_goals[i].product,
-                    true);
+        const std::int32_t done = announced[i].count - state.m_level.tasks[i].count;
+        showTaskRow(i, std::to_wstring(done) + L"/" + std::to_wstring(announced[i].count), announced[i].product, true);
     }
     layoutBonusesWithTime();
 }

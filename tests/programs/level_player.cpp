@@ -3,7 +3,8 @@
 // player, starts a game, moves the scenario clock to just before the first level, and once the task
 // letter has flown in takes a screenshot ("letter.jpg" in the user folder); it opens the experience
 // window with the HUD's button ("experience.jpg"), closes it, clicks the letter and takes a screenshot
-// of the level's announcement ("level.jpg"), then closes the window. It prints what it did and ends with
+// of the level's announcement ("level.jpg"), accepts the level with OK and takes a screenshot of the goal
+// panel ("goals.jpg"), then closes the window. It prints what it did and ends with
 // the road's exit code.
 #include <cstdio>
 
@@ -16,6 +17,7 @@
 #include "game/core/cMainMenu.h"
 #include "game/core/cPreload.h"
 #include "game/core/sGameState.h"
+#include "game/progression/cAim.h"
 #include "game/progression/cExperienceInfo.h"
 #include "game/progression/cLevelInfoTutorialLesson.h"
 #include "game/progression/cTaskLetter.h"
@@ -24,8 +26,6 @@
 namespace
 {
 
-constexpr int kSpace = 57;
-constexpr int kEnter = 28;
 constexpr int kFrameLimit = 40000;
 
 enum class Step
@@ -35,12 +35,12 @@ enum class Step
     ExperienceOpen,
     ExperienceClosing,
     LevelOpen,
+    Accepted,
     Done
 };
 
 int g_frames = 0;
-int g_splash_keys = 0;
-bool g_typed = false;
+test::FirstPlayerRoad g_road;
 bool g_started = false;
 Step g_step = Step::Menus;
 
@@ -54,31 +54,10 @@ void screenshot(const wchar_t* name, const char* what)
 // Until the game runs: the logos, the new player, Start.
 void playMenus()
 {
-    if (cPreload* splash = currentSplash())
-    {
-        if (!splash->isFading() && splash->getStage() > g_splash_keys && splash->getTime() > 0.2f &&
-            test::playerDevices().isAcquired(platform::input::Device::Keyboard))
-        {
-            ++g_splash_keys;
-            test::playerPressKey(kSpace);
-        }
+    if (g_road.playSplash() || g_road.playNameDialog(u"Anna"))
         return;
-    }
-    Engine::cNewProfile* dialog = Engine::cNewProfile::getInstance();
-    if (dialog && !g_typed && !dialog->isFading())
-    {
-        g_typed = true;
-        for (const char16_t unit : std::u16string(u"Anna"))
-            Engine::iInput::getInstance()->pushChar(unit);
-        return;
-    }
-    if (dialog && g_typed && dialog->isEnabled() && !dialog->getName().empty())
-    {
-        test::playerPressKey(kEnter);
-        return;
-    }
     cMainMenu* menu = cMainMenu::getInstance();
-    if (menu && !menu->isFading() && !dialog && !g_started)
+    if (menu && !menu->isFading() && !g_started)
     {
         g_started = true;
         std::printf("game started from the main menu\n");
@@ -138,6 +117,14 @@ void playerFrame()
         if (lesson->isFullyShown())
         {
             screenshot(L"level.jpg", "screenshot of the first level's announcement");
+            cLevelInfoTutorialLesson::onOk(lesson->getOkButton());
+            g_step = Step::Accepted;
+        }
+        break;
+    case Step::Accepted:
+        if (!lesson->isShown() && cAim::getInstance()->isVisible())
+        {
+            screenshot(L"goals.jpg", "screenshot of the goal panel");
             g_step = Step::Done;
             logic->quit();
         }

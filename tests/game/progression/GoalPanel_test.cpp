@@ -63,7 +63,7 @@ TEST_F(GoalPanelTest, TheRemainingTasksFillTheFirstEntriesInTaskOrder)
     EXPECT_EQ(aim.getTask(1).icon->getSize(), Vector2(24.0f, 24.0f)) << "a money task takes MonetaSize";
     EXPECT_NE(aim.getTask(1).icon->getPicture(), aim.getTask(0).icon->getPicture());
     // The entries stand at the six TaskPoses.
-    EXPECT_EQ(aim.getTask(4).icon->getPosition(), Vector2(620.0f + 62.0f, 254.0f + 32.0f));
+    EXPECT_EQ(aim.getTask(4).icon->getPosition(), Vector2(232.0f + 192.0f, 572.0f));
 }
 
 TEST_F(GoalPanelTest, ADeliveredTaskKeepsItsHiddenEntryWhileItsIconFlies)

@@ -43,10 +43,10 @@ TEST_F(TaskLetterTest, AnAnnouncedLevelBringsTheLetterFromFromToToOverMoveTime)
     EXPECT_TRUE(letter.getMovePicture()->isShown());
     ProgramRoad::runSeconds(0.6f);
     const Vector2 at = letter.getMovePicture()->getPosition();
-    EXPECT_GT(at.x, 400.0f);
-    EXPECT_LT(at.x, 740.0f);
+    EXPECT_LT(at.x, 400.0f);
+    EXPECT_GT(at.x, 90.0f);
     EXPECT_GT(at.y, -40.0f);
-    EXPECT_LT(at.y, 140.0f);
+    EXPECT_LT(at.y, 110.0f);
     waitForLetter(letter);
     EXPECT_FALSE(letter.getMovePicture()->isShown());
     EXPECT_TRUE(letter.isActive()) << "the shown letter pulses";
