@@ -35,6 +35,9 @@ public:
     // value and call this.
     void layout();
 
+    // The longest the row may be; a longer row is squeezed to it by the next layout.
+    void setMaxLength(float length) { m_max_length = length; }
+    float getMaxLength() const { return m_max_length; }
     unsigned getValue() const { return m_value; }
     void setValue(unsigned value) { m_value = value; }
     const Vector2& getStep() const { return m_step; }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/core/CustomerStateMachine.h"
+#include "game/core/FarmerSteps.h"
 #include "game/core/PlotGrowth.h"
 #include "game/core/ProductionRecipes.h"
 #include "game/core/SaturatingAdd.h"
@@ -215,7 +216,7 @@ void runSimulationSteps(cGame& game, float dt)
 {
     runAwardTimers(dt);
     runPlotGrowth(game, dt);
-    // The farmer's tasks and jobs join here with the farmer.
+    runFarmerStep(game, dt);
     runMarketStep(game, dt);
     runProductionStep(game, dt);
     runObjectLifetimes(dt);

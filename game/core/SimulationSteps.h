@@ -5,7 +5,7 @@ class cGame;
 // The steps of one simulation frame of dt seconds over the game state, in the order the game object
 // runs them (cGame::update). A step whose scene does not exist yet skips the scene's part.
 
-// Steps 4 on of a frame that is not paused: the award timers, plot growth, the market, production, the lifetimes of
+// Steps 4 on of a frame that is not paused: the award timers, plot growth, the farmer, the market, production, the lifetimes of
 // hotbeds and sprinklers, then (unless a tutorial step is showing) the scenario timeline, or the
 // current level once it is accepted; an announced level that waits for acceptance freezes both.
 void runSimulationSteps(cGame& game, float dt);

@@ -18,7 +18,10 @@
 #include "game/core/SaveGame.h"
 #include "game/core/SimulationSteps.h"
 #include "game/core/sGameState.h"
+#include "game/core/ViewDeletion.h"
 #include "game/effects/cChangeLevelEffect.h"
+#include "game/effects/cDigEffect.h"
+#include "game/effects/cMowEffect.h"
 #include "game/effects/cMowProductEffect.h"
 #include "game/core/cGameView.h"
 #include "game/economy/cManufacture.h"
@@ -27,6 +30,7 @@
 #include "game/economy/cWareDetail.h"
 #include "game/farm/DraggedInstrument.h"
 #include "game/farm/cFarm.h"
+#include "game/farm/cPerson.h"
 #include "game/farm/cWareHouse.h"
 #include "game/progression/cAim.h"
 #include "game/progression/cAwardManager.h"
@@ -64,6 +68,10 @@ cGame::cGame() : Engine::cView(nullptr)
         new cAwardManager;
         m_scale_effect_proto = new cScaleControl(this);
         m_after_mow_effect = new cMowProductEffect(this, kAfterMowEffectFile);
+        // The prototype only lends itself to copies: updated, it would delete itself once its life
+        // time had passed, whatever its file says.
+        m_after_mow_effect->disable();
+        m_after_mow_effect->stopEmitting();
 
         Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
         if (!resources)
@@ -82,6 +90,8 @@ cGame::cGame() : Engine::cView(nullptr)
         new cWareDetail(this);
         // The HUD builds the scenes and the game's windows.
         auto* view = new cGameView(this);
+        // The farmer walks on the farm's ground and slides with it.
+        new cPerson(cFarm::getInstance()->getBackPicture());
         view->refreshWareButton();
         view->startOnFarm();
         view->refreshMoney();
@@ -117,6 +127,26 @@ cGame::~cGame()
     }
     delete cGameplay::getInstance();
     releaseSounds();
+}
+
+namespace
+{
+template <class Effect> void replaceEffect(Effect*& held, Effect* effect)
+{
+    if (held && Engine::cView::exists(held))
+        deleteViewLater(held);
+    held = effect;
+}
+} // namespace
+
+void cGame::replaceDigEffect(cDigEffect* effect)
+{
+    replaceEffect(m_dig_effect, effect);
+}
+
+void cGame::replaceMowEffect(cMowEffect* effect)
+{
+    replaceEffect(m_mow_effect, effect);
 }
 
 void cGame::releaseSounds()
@@ -578,7 +608,7 @@ void cGame::startGoalEffects(int goal, int slot, int product, bool with_scale)
     // The panel keeps the goal's entry in its place until the burst is over.
     if (aim)
         aim->startTaskFlight(static_cast<std::size_t>(goal), burst->getEffectLifeTime(), burst);
-    burst->burstAt(position, depth);
+    burst->launch(position, depth);
 }
 
 void cGame::completeLevel(bool completes_awards)

@@ -18,6 +18,8 @@ class cSound;
 }
 class cScaleControl;
 class cMowProductEffect;
+class cDigEffect;
+class cMowEffect;
 
 // The game object: it exists while a game is being played (cGame::getInstance answers null
 // otherwise). It is the root view of the in-game scene and holds the balance tables of "Game.xml"
@@ -108,6 +110,13 @@ public:
     Engine::cSound* getLevelCompleteSound() const { return m_level_complete_sound; }
     Engine::cSound* getGoldCompleteSound() const { return m_gold_complete_sound; }
 
+    // The digging and mowing effects of the farmer's job under way: a new one replaces (and ends) the
+    // one before; null ends it.
+    void replaceDigEffect(cDigEffect* effect);
+    void replaceMowEffect(cMowEffect* effect);
+    cDigEffect* getDigEffect() const { return m_dig_effect; }
+    cMowEffect* getMowEffect() const { return m_mow_effect; }
+
     cScaleControl* getScaleEffectProto() const { return m_scale_effect_proto; }
     cMowProductEffect* getAfterMowEffect() const { return m_after_mow_effect; }
 
@@ -141,6 +150,8 @@ private:
     Engine::cSound* m_gold_complete_sound = nullptr;
     cScaleControl* m_scale_effect_proto = nullptr;
     cMowProductEffect* m_after_mow_effect = nullptr;
+    cDigEffect* m_dig_effect = nullptr;
+    cMowEffect* m_mow_effect = nullptr;
 };
 
 // Whether a game is running and paused; false while no game runs.

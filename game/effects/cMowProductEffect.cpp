@@ -1,40 +1,63 @@
 #include "game/effects/cMowProductEffect.h"
 
+#include <algorithm>
+
 #include "engine/kernel/ErrorReport.h"
-#include "engine/kernel/ValueParsing.h"
-#include "engine/kernel/cString.h"
-#include "engine/kernel/iResourceManager.h"
-#include "engine/kernel/iXML.h"
 
-cMowProductEffect::cMowProductEffect(Engine::cView* parent, const std::string& file_name) : cTimedEffect(parent, 0.0f)
+cMowProductEffect::cMowProductEffect(Engine::cView* parent, const std::string& file_name) : cParticleEffect(parent)
 {
-    Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
-    try
-    {
-        if (!resources)
-            throw Engine::cString("there is no resource manager");
-        const Engine::iXML* root = resources->getXML(file_name);
-        parseFloat(m_life_time, root->getAttribute(L"EffectLifeTime"));
-        parseInt(m_amount, root->getAttribute(L"Amount"));
-    }
-    catch (const Engine::cString& failure)
-    {
-        Engine::logErrorLine("Effect \"" + file_name + "\" could not be read: " + failure.narrow());
-    }
-    catch (const char* failure)
-    {
-        Engine::logErrorLine("Effect \"" + file_name + "\" could not be read: " + failure);
-    }
+    loadFromFile(file_name);
 }
 
-cMowProductEffect::cMowProductEffect(const cMowProductEffect& prototype)
-    : cTimedEffect(prototype), m_amount(prototype.m_amount)
+cMowProductEffect::cMowProductEffect(const cMowProductEffect& other)
+    : cParticleEffect(other), m_aEllipse(other.m_aEllipse), m_bEllipse(other.m_bEllipse), m_amount(other.m_amount),
+      m_effectLifeTime(other.m_effectLifeTime)
 {
 }
 
-void cMowProductEffect::burstAt(const Vector2& position, float depth)
+void cMowProductEffect::loadEffectKeys(const Engine::iXML& node)
 {
-    m_position = position;
-    m_depth = depth;
-    run();
+    parseInt(m_amount, node.getAttribute(L"Amount"));
+    if (m_amount > kMaxAmount)
+    {
+        Engine::logErrorLine("The harvest burst asks for " + std::to_string(m_amount) + " bits; it makes " +
+                             std::to_string(kMaxAmount) + ".");
+        m_amount = kMaxAmount;
+    }
+    m_effectLifeTime = finiteOrZero(parseFloat(m_effectLifeTime, node.getAttribute(L"EffectLifeTime")));
+    parseFloat(m_aEllipse, node.getAttribute(L"a_ellipse"));
+    parseFloat(m_bEllipse, node.getAttribute(L"b_ellipse"));
+}
+
+void cMowProductEffect::launch(const Vector2& position, float deep)
+{
+    setPosition(position);
+    setDeep(deep);
+    for (int i = 0; i < m_amount; ++i)
+        append(makeParticle());
+}
+
+cMowProductParticle* cMowProductEffect::createParticle()
+{
+    if (m_effectLifeTime <= m_elapsed)
+        return nullptr;
+    cMowProductParticle* bit = copyPrototype();
+    bit->start(m_aEllipse, m_bEllipse, getPosition());
+    return release(bit);
+}
+
+bool cMowProductEffect::isFinished() const
+{
+    return getParticleCount() <= 1 && m_effectLifeTime <= m_elapsed;
+}
+
+void cMowProductEffect::beforeEmission(float dt)
+{
+    m_elapsed += dt;
+}
+
+void cMowProductEffect::afterUpdate()
+{
+    if (isFinished())
+        deleteViewLater(this);
 }

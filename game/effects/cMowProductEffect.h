@@ -2,30 +2,48 @@
 
 #include <string>
 
-#include "engine/kernel/Vector2.h"
-#include "game/effects/cTimedEffect.h"
+#include "game/effects/cMowProductParticle.h"
+#include "game/effects/cParticleEffect.h"
 
-// The burst of product bits where a harvest or a delivery lands. The game object keeps one as a
-// prototype, built hidden from its file; copies of it burst at a point and remove themselves after
-// "EffectLifeTime" seconds. The file's root carries EffectLifeTime (seconds) and Amount (particles of a
-// burst); a file that cannot be read leaves both 0 and is reported to the "error" log.
-class cMowProductEffect : public cTimedEffect
+// The burst that greets a delivery counted against a level goal: "Amount" bits made at once round a
+// point, circling and then spiralling outwards (cMowProductParticle). The game object keeps one
+// prototype, always disabled; each launch is a copy that lives until "EffectLifeTime" seconds have
+// passed and at most one bit is left, then deletes itself. Holders of a launched burst must check
+// that it still exists (Engine::cView::exists) before touching it.
+//
+// File keys besides the effect's and the bit's: "Amount" (at most kMaxAmount), "EffectLifeTime",
+// "a_ellipse" and "b_ellipse" (the ellipse's half-widths; absent: 1.2 s, 24 and 12).
+class cMowProductEffect : public cParticleEffect<cMowProductParticle>
 {
 public:
+    static constexpr int kDefaultAmount = 40;
+    static constexpr int kMaxAmount = static_cast<int>(kMaxParticles);
+
     cMowProductEffect(Engine::cView* parent, const std::string& file_name);
-    // A copy of the prototype, not yet burst: no parent, hidden.
-    cMowProductEffect(const cMowProductEffect& prototype);
+    // The effect copy with the source's ellipse, Amount and life time, and a fresh clock.
+    cMowProductEffect(const cMowProductEffect& other);
 
-    // Places the effect and bursts all its particles at once; it runs from now on.
-    void burstAt(const Vector2& position, float depth);
+    // Places the burst (position, depth) and makes all its bits at once.
+    void launch(const Vector2& position, float deep);
+    cMowProductParticle* createParticle() override;
+    // At most one bit left and the life time spent.
+    bool isFinished() const;
 
-    float getEffectLifeTime() const { return getLifeTime(); }
+    float getEffectLifeTime() const { return m_effectLifeTime; }
     int getAmount() const { return m_amount; }
-    const Vector2& getPosition() const { return m_position; }
-    float getDepth() const { return m_depth; }
+    float getElapsed() const { return m_elapsed; }
+    float getEllipseA() const { return m_aEllipse; }
+    float getEllipseB() const { return m_bEllipse; }
+
+protected:
+    void loadEffectKeys(const Engine::iXML& node) override;
+    void beforeEmission(float dt) override;
+    void afterUpdate() override;
 
 private:
-    int m_amount = 0;
-    Vector2 m_position;
-    float m_depth = 0.0f;
+    float m_aEllipse = 24.0f;
+    float m_bEllipse = 12.0f;
+    int m_amount = kDefaultAmount;
+    float m_effectLifeTime = 1.2f;
+    float m_elapsed = 0.0f;
 };

@@ -21,12 +21,17 @@
 #include "game/core/LayoutFile.h"
 #include "game/core/cGame.h"
 #include "game/core/sGameState.h"
+#include "game/effects/cFlyEffect.h"
+#include "game/effects/cGrowEffect.h"
+#include "game/effects/cHoseEffect.h"
+#include "game/effects/cNewControlEffect.h"
 #include "game/farm/DraggedInstrument.h"
 #include "game/farm/SceneSound.h"
 #include "game/farm/cActionArea.h"
 #include "game/farm/cFarmField.h"
 #include "game/farm/cFieldTip.h"
 #include "game/farm/cOverlayPicture.h"
+#include "game/farm/cPerson.h"
 #include "game/farm/LoadedObjectRecords.h"
 #include "game/farm/cWareHouse.h"
 #include "game/farm/cWaterSource.h"
@@ -60,6 +65,8 @@ constexpr float kLighterDepthStep = 0.2f;
 // The right click acts only on the 800 x 600 screen.
 constexpr float kScreenWidth = 800.0f;
 constexpr float kScreenHeight = 600.0f;
+// Where the idle hose's jet would aim.
+const Vector2 kIdleHoseTarget(250.0f, 250.0f);
 // The balloon's text margin.
 constexpr float kBaloonMargin = 3.0f;
 
@@ -139,6 +146,7 @@ cFarm::cFarm(Engine::cView* parent) : Engine::cMovableBack(parent)
     m_instrument_buy_button->setClickCallback(&cFarm::onInstrumentBuyClick);
     m_fields_buy_button->setClickCallback(&cFarm::onFieldBuyClick);
     new cFieldTip(this);
+    createEffects();
 
     if (isTutorialOn())
     {
@@ -307,6 +315,8 @@ void cFarm::linkTaskMarks()
 void cFarm::update()
 {
     Engine::cMovableBack::update();
+    if (cPerson* person = cPerson::getInstance())
+        person->update();
     m_water_sign_countdown -= frameTime();
     if (m_fields_buy_button->isShown())
         sGameState::instance()->m_new_marks[sGameState::kMarkFieldOffer] = 0;
@@ -397,10 +407,71 @@ void cFarm::onHide()
 void cFarm::onDisable()
 {
     Engine::cMovableBack::onDisable();
+    if (m_hose_effect)
+        m_hose_effect->clearParticles();
     m_field_lighter->hide();
     m_input_flag = false;
     if (cFieldTip* tip = cFieldTip::getInstance())
         tip->hide();
+}
+
+// ---- effects ----------------------------------------------------------------------------------------
+
+void cFarm::createEffects()
+{
+    // A missing or damaged effect file leaves its effect inert (reported), never the farm unbuilt.
+    m_grow_effect = new cGrowEffect(getBackPicture(), cGrowEffect::kFile);
+    m_grow_effect->stopEmitting();
+    m_grow_effect->disable();
+    m_hose_effect = new cHoseEffect(getBackPicture(), cHoseEffect::kFile);
+    m_hose_effect->start(0.0f);
+    m_hose_effect->setPosition(Vector2());
+    m_hose_effect->setTargetPoint(kIdleHoseTarget);
+    m_hose_effect->stopEmitting();
+    if (!cFlyEffect::getInstance())
+        new cFlyEffect(this);
+}
+
+void cFarm::startHoseEffect(const Vector2& nozzle_base, const Vector2& nozzle_tip, const Vector2& target,
+                            float /*value*/)
+{
+    m_hose_effect->start(0.0f);
+    m_hose_effect->setPosition(nozzle_tip);
+    m_hose_effect->setRearPoint(nozzle_base);
+    m_hose_effect->setNozzlePoint(nozzle_tip);
+    m_hose_effect->setTargetPoint(target);
+    m_hose_effect->resumeEmitting();
+}
+
+void cFarm::updateHoseEffect(const Vector2& nozzle_base, const Vector2& nozzle_tip, float /*value*/)
+{
+    m_hose_effect->setPosition(nozzle_tip);
+    m_hose_effect->setRearPoint(nozzle_base);
+    m_hose_effect->setNozzlePoint(nozzle_tip);
+}
+
+void cFarm::stopHoseEffect()
+{
+    m_hose_effect->stopEmitting();
+}
+
+void cFarm::setHoseFrozen(bool frozen)
+{
+    cWaterSource* source = cWaterSource::getInstance();
+    if (frozen)
+    {
+        m_hose_effect->disable();
+        m_hose_effect->absoluteDisable();
+        if (source)
+            source->disable();
+    }
+    else
+    {
+        m_hose_effect->enable();
+        m_hose_effect->absoluteEnable();
+        if (source)
+            source->enable();
+    }
 }
 
 // ---- areas ------------------------------------------------------------------------------------------
@@ -751,7 +822,10 @@ void cFarm::refreshAnnouncements()
         m_seed_buy_button->enable();
         const bool announce = state.m_seeds_flag == kNewlyAvailable && !paused;
         if (announce && tutorial && !cTutorialManager::isStepDone(kSeedShopStep))
+        {
             showButtonWithCaption(m_seed_buy_button, m_seed_text);
+            sparkleOverControl(this, *m_seed_buy_button);
+        }
         m_seed_buy_button->setActive(announce);
     }
     m_seed_buy_button->setSkin(anyMark(sGameState::kMarkSeeds, kSeedKindCount) ? 1 : 0);
@@ -764,7 +838,10 @@ void cFarm::refreshAnnouncements()
         const bool announce = state.m_tools_flag == kNewlyAvailable && !paused;
         if (announce && tutorial && !cTutorialManager::isStepDone(kToolShopStep) &&
             !m_instrument_buy_button->isShown())
+        {
             showButtonWithCaption(m_instrument_buy_button, m_instrument_text);
+            sparkleOverControl(this, *m_instrument_buy_button);
+        }
         m_instrument_buy_button->setActive(announce);
     }
     // The tool marks: the two single marks (hotbed and sprinkler), the scythe models, the spade models.
@@ -772,8 +849,20 @@ void cFarm::refreshAnnouncements()
                            anyMark(sGameState::kMarkSpades, 3);
     m_instrument_buy_button->setSkin(tool_mark ? 1 : 0);
 
-    // The sparkles over the upgrades join with the effects; the marks are seen now.
-    state.m_new_marks[sGameState::kMarkFieldOffer] = 0;
+    // The upgrades newly offered sparkle once; the marks are seen now.
+    auto sparkleOnMark = [this, &state](std::size_t mark, const Engine::cControl* control)
+    {
+        if (!state.m_new_marks[mark])
+            return;
+        state.m_new_marks[mark] = 0;
+        if (control)
+            sparkleOverControl(this, *control);
+    };
+    cWareHouse* warehouse = cWareHouse::getInstance();
+    cWaterSource* source = cWaterSource::getInstance();
+    sparkleOnMark(sGameState::kMarkWarehouseUpgrade, warehouse ? warehouse->getUpgradeWidgets().getButton() : nullptr);
+    sparkleOnMark(sGameState::kMarkWaterSourceUpgrade, source ? source->getUpgradeButton() : nullptr);
+    sparkleOnMark(sGameState::kMarkFieldOffer, m_fields_buy_button);
     refreshFieldOffer();
     applyPauseToShopButtons(paused);
 }
@@ -801,6 +890,7 @@ void cFarm::applyPause(bool paused)
         pauseWorkSound();
     else
         resumeWorkSound();
+    setHoseFrozen(paused);
     applyPauseToShopButtons(paused);
     if (paused)
         m_fields_buy_button->disable();
@@ -855,5 +945,6 @@ void cFarm::cancelWork()
     state.m_walk_target = state.m_person_position;
     state.m_walk_start = state.m_person_position;
     state.clearTasks(true);
-    // The farmer figure plays its idle animation here once it exists.
+    if (cPerson* person = cPerson::getInstance())
+        person->playIdleAnimation();
 }

@@ -25,6 +25,8 @@ class cTextMoney;
 } // namespace Engine
 class cActionArea;
 class cFarmField;
+class cGrowEffect;
+class cHoseEffect;
 class cPriceBaloon;
 struct sPlacedObject;
 
@@ -122,6 +124,20 @@ public:
     void startObjectWorking(std::int32_t /*uid*/) override {}
     void stopObjectWorking(std::int32_t /*uid*/) override {}
 
+    // ---- effects --------------------------------------------------------------------------------
+    // The prototype of the plots' growth sparkles (never started) and the hose's jet.
+    cGrowEffect* getGrowEffect() const { return m_grow_effect; }
+    cHoseEffect* getHoseEffect() const { return m_hose_effect; }
+    // The farmer aims the hose: the jet leaves the nozzle tip along the hose (base to tip) towards the
+    // target and runs until stopHoseEffect. value is not used by the jet.
+    void startHoseEffect(const Vector2& nozzle_base, const Vector2& nozzle_tip, const Vector2& target, float value);
+    // The hose moved: the same without a new target.
+    void updateHoseEffect(const Vector2& nozzle_base, const Vector2& nozzle_tip, float value);
+    // No new drops; those in flight land.
+    void stopHoseEffect();
+    // Frozen, the jet and the water source stand still (the game object's pause while it closes).
+    void setHoseFrozen(bool frozen);
+
     // ---- offers and announcements ---------------------------------------------------------------
     // Lays out and prices the offer of the next plot stage.
     void refreshFieldOffer();
@@ -153,6 +169,8 @@ private:
     void applyPauseToShopButtons(bool paused);
     void linkTaskMarks();
     void createLoadedObjects();
+    // The growth sparkles' prototype, the hose's jet and the flying tool.
+    void createEffects();
     void runTutorialSteps();
     void registerInputHandlers();
     void unregisterInputHandlers();
@@ -189,4 +207,6 @@ private:
     int m_exp_for_sow = 0;
     float m_water_sign_countdown = kWaterSignLessonDelay;
     bool m_handlers_registered = false;
+    cGrowEffect* m_grow_effect = nullptr;
+    cHoseEffect* m_hose_effect = nullptr;
 };

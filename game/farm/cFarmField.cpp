@@ -11,7 +11,9 @@
 #include "engine/ui/ResourceReport.h"
 #include "engine/ui/cPicture.h"
 #include "game/core/cGame.h"
+#include "game/core/ViewDeletion.h"
 #include "game/core/sGameState.h"
+#include "game/effects/cGrowEffect.h"
 #include "game/farm/DraggedInstrument.h"
 #include "game/farm/SceneSound.h"
 #include "game/farm/cFarm.h"
@@ -26,6 +28,8 @@ namespace
 // Tutorial steps a plot brings up: the fertiliser sign and the water sign.
 constexpr int kFertiliserLessonStep = 53;
 constexpr int kWaterLessonStep = 54;
+// The growth sparkles circle just in front of the crop.
+constexpr float kGrowEffectDepth = 10.0f;
 
 float frameTime()
 {
@@ -98,6 +102,8 @@ cFarmField::cFarmField(int index, Engine::cView* parent, int purchase_number)
 
 cFarmField::~cFarmField()
 {
+    // The sparkles stand beside the plot, not under it: they go with it.
+    dropGrowEffect();
     releaseSceneSound(m_death_sound);
     releaseSceneSound(m_ready_sound);
 }
@@ -195,7 +201,26 @@ void cFarmField::playReadySound()
 
 void cFarmField::startGrowEffect()
 {
-    // The growth sparkles join with the farm's effects.
+    const cFarm* farm = cFarm::getInstance();
+    const cGrowEffect* prototype = farm ? farm->getGrowEffect() : nullptr;
+    if (m_grow_effect || !prototype)
+        return;
+    m_grow_effect = new cGrowEffect(*prototype);
+    m_grow_effect->setParent(prototype->getParent());
+    m_grow_effect->show();
+    m_grow_effect->enable();
+    const sFieldState& field = record();
+    m_grow_effect->setup(field.crop, field.state - 1,
+                         Vector3(getPosition().x, getPosition().y, m_product_picture->getDeep() + kGrowEffectDepth));
+    m_grow_effect->start(0.0f);
+}
+
+void cFarmField::dropGrowEffect()
+{
+    if (!m_grow_effect)
+        return;
+    deleteViewLater(m_grow_effect);
+    m_grow_effect = nullptr;
 }
 
 void cFarmField::showLook(Engine::cPicture& picture, const Engine::cState& look)
@@ -283,6 +308,8 @@ void cFarmField::updateWaterSign(float dt)
 
 void cFarmField::update()
 {
+    if (m_grow_effect && m_grow_effect->isFinished())
+        dropGrowEffect();
     const sLifeCheck self = lifeCheck();
     TipButton::update();
     if (!self.alive())
@@ -309,6 +336,7 @@ void cFarmField::onDisable()
 {
     Button::onDisable();
     m_product_picture->setMaskWriting(false);
+    dropGrowEffect();
 }
 
 void cFarmField::applyState(int state)

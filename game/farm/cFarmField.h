@@ -12,6 +12,7 @@ namespace Engine
 class cPicture;
 class cSound;
 } // namespace Engine
+class cGrowEffect;
 class cOverlayPicture;
 class cShadowButton;
 struct sFieldState;
@@ -56,8 +57,10 @@ public:
     float getWaterSignThreshold() const;
     void playDeathSound();
     void playReadySound();
-    // The growth sparkles of the record's crop and stage over the plot (once the effects exist).
+    // The growth sparkles of the record's crop and stage over the plot, unless some still run: a copy of
+    // the farm's prototype, deleted by the plot once it has finished.
     void startGrowEffect();
+    cGrowEffect* getGrowEffect() const { return m_grow_effect; }
 
     // The record this plot shows.
     sFieldState& record() const;
@@ -90,6 +93,8 @@ private:
     // Puts a look on a picture, redrawing it only when it changes.
     static void showLook(Engine::cPicture& picture, const Engine::cState& look);
     void updateWaterSign(float dt);
+    // Hides and deletes the running sparkles after the frame and forgets them.
+    void dropGrowEffect();
     // The topmost tool under the cursor, or null.
     static cActionArea* toolUnderCursor();
 
@@ -111,4 +116,5 @@ private:
     float m_drop_blink_level = 10.0f;
     float m_drop_countdown = 0.0f;
     float m_drop_timer = 0.0f;
+    cGrowEffect* m_grow_effect = nullptr;
 };

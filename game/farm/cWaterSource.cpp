@@ -12,6 +12,7 @@
 #include "game/core/sGameState.h"
 #include "game/farm/CachedLayout.h"
 #include "game/farm/DraggedInstrument.h"
+#include "game/farm/cPerson.h"
 #include "game/farm/SceneSound.h"
 #include "game/progression/cTutorialManager.h"
 
@@ -191,7 +192,16 @@ void cWaterSource::onUpgradeClick(Engine::cButtonPrototype* /*button*/)
         return;
     // The pot leaves the farmer's hands: from now on he takes the hose.
     if (state.getJobKind() == sGameState::kHoldsPot)
+    {
         state.m_job_kind = 0;
+        if (cPerson* person = cPerson::getInstance())
+        {
+            if (state.m_person_position != state.m_walk_target)
+                person->playMoveAnimation();
+            else
+                person->playIdleAnimation();
+        }
+    }
     source->setLevel(level + 1);
 }
 

@@ -28,7 +28,7 @@ protected:
     {
         setenv("BRONTEL_MESSAGEBOX", "stderr", 1);
         road.copyEngineData();
-        road.copyData("effects/AfterMowEffect.xml");
+        road.copyData("effects");
         road.copyData("Gameplay.xml");
         road.copyData("sounds/new_level.wav");
         road.copyData("sounds/level_complete.wav");

@@ -11,6 +11,8 @@
 #include "game/core/cPreload.h"
 #include "game/farm/cFarm.h"
 #include "game/farm/cFarmField.h"
+#include "game/farm/cPerson.h"
+#include "game/progression/cGameplay.h"
 #include "tests/game/core/GameFixture.h"
 
 namespace test
@@ -41,6 +43,12 @@ protected:
         saveGame();
         sGameState::instance()->reset(true);
         new cGame;
+        // The farm is played alone: the scenario's levels would bring their letter and windows, which
+        // pause the game and take clicks meant for the farm.
+        delete cGameplay::getInstance();
+        // The farm's own tests drive the task queue by hand: without the farmer nobody works it.
+        if (!with_farmer)
+            delete cPerson::getInstance();
         // Settle the cursor away from the farm, so that the first move onto a plot hovers it.
         road.moveMouse(Vector2(2.0f, 598.0f));
         return farm();
@@ -51,6 +59,9 @@ protected:
     }
 
     static cFarm& farm() { return *cFarm::getInstance(); }
+
+    // Whether the game keeps its farmer, who works the queued tasks as frames run.
+    bool with_farmer = false;
     static cFarmField& plot(int index) { return *farm().getFieldViews().at(static_cast<std::size_t>(index)); }
     static cGame& game() { return *cGame::getInstance(); }
 

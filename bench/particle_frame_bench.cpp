@@ -1,0 +1,297 @@
+// Whole logic frames of the game's particle effects on the recording device, in nanoseconds per live
+// particle, against a plain loop that does the same drop math over an array and queues the same quads.
+//
+// Three loads, each about 5,000 live particles at 60 frames a second on a fake clock:
+//   - drops in steady state: lives of about 1 s, so about 80 births and deaths every frame;
+//   - growth sparkles in steady state, whose depth changes every frame (the draw order re-sorts);
+//   - drops with no births (they live far longer than the run).
+// A frame is the update pass (emission, particle steps, reaping), the deletion of reaped particles and
+// the draw pass.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/BenchSupport.h"
+#include "engine/devices/graphics/cGraphics.h"
+#include "engine/devices/graphics/sQuad.h"
+#include "engine/kernel/cLogic.h"
+#include "engine/kernel/cResourceManager.h"
+#include "engine/kernel/cTimer.h"
+#include "engine/ui/cView.h"
+#include "engine/ui/cViewRegistry.h"
+#include "game/core/GameRandom.h"
+#include "game/effects/cGrowEffect.h"
+#include "game/effects/cSprinkleEffect.h"
+#include "platform/FakeClock.h"
+#include "platform/ScriptedWindow.h"
+#include "platform/gpu/RecordingDevice.h"
+#include "tests/support/FakeFileManager.h"
+
+namespace
+{
+
+constexpr int kLive = 5000;
+// Two effects share the load: one effect holds at most 4,096 particles.
+constexpr int kEffects = 2;
+constexpr std::uint32_t kFrameMs = 16;
+
+// The renderer on the recording device, the effect files, a frame clock on a fake clock and the logic.
+struct Frame
+{
+    Frame()
+    {
+        params.window = &window;
+        graphics = std::make_unique<Engine::cGraphics>(params);
+        device = dynamic_cast<platform::gpu::RecordingDevice*>(&graphics->getDevice());
+        device->setKeepVertices(false);
+        files.addShipped("effects/drops.xml",
+                         "<E Visible=\"1\" Enable=\"1\" size=\"6,8\" Speed=\"0,-110\" LiveTime=\"0.9,1.1\" "
+                         "Gravity=\"0,240\" RandAngle=\"55\" Frequency=\"2500\"/>");
+        files.addShipped("effects/still.xml",
+                         "<E Visible=\"1\" Enable=\"1\" size=\"6,8\" Speed=\"0,-1\" LiveTime=\"1000,1000\" "
+                         "Gravity=\"0,0\" RandAngle=\"55\" Frequency=\"1000000\"/>");
+        files.addShipped("effects/sparkles.xml",
+                         "<E Visible=\"1\" Enable=\"1\" size=\"10,10\" UpSpeed=\"-14\" AngleSpeed=\"4.5\" "
+                         "ECoeff=\"0.4\" Frequency=\"2500\" EffectLifeTime=\"100000\"><Configs><C Product=\"0\">"
+                         "<Stages><S Radius=\"20\" RadiusSpeed=\"5\" Color=\"FFFFF7B0\" TargetColor=\"00F2B400\" "
+                         "Live=\"0.9,1.1\"/></Stages></C></Configs></E>");
+        resources = std::make_unique<Engine::cResourceManager>();
+        timer = std::make_unique<Engine::cTimer>(clock);
+        timer->setMinFps(1.0f);
+        logic = std::make_unique<Engine::cLogic>();
+        seedGameRandom(1);
+    }
+    ~Frame()
+    {
+        delete root;
+        Engine::cView::deleteQueued();
+        logic.reset();
+        timer.reset();
+        resources.reset();
+        graphics.reset();
+    }
+
+    // Not timed: the log of the recording device and the clock's step.
+    void prepare()
+    {
+        device->clearLog();
+        clock.advance(kFrameMs);
+        timer->setFrameDue(true);
+    }
+    void run() { logic->frame(); }
+    void warmUp(int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            prepare();
+            run();
+        }
+    }
+
+    platform::ScriptedWindow window;
+    sEngineStartParams params;
+    platform::FakeClock clock;
+    std::unique_ptr<Engine::cGraphics> graphics;
+    platform::gpu::RecordingDevice* device = nullptr;
+    test::FakeFileManager files;
+    std::unique_ptr<Engine::cResourceManager> resources;
+    std::unique_ptr<Engine::cTimer> timer;
+    std::unique_ptr<Engine::cLogic> logic;
+    Engine::cView* root = nullptr;
+};
+
+// The scene of one load, on the frame's root view.
+void buildDrops(Frame& frame, const char* file, bool counted)
+{
+    frame.root = new Engine::cView(nullptr);
+    frame.root->show();
+    frame.root->enable();
+    for (int i = 0; i < kEffects; ++i)
+    {
+        auto* effect = new cSprinkleEffect(frame.root, file);
+        effect->setPosition(Vector2(200.0f + 400.0f * static_cast<float>(i), 400.0f));
+        if (counted)
+            effect->startCounted(kLive / kEffects);
+        else
+            effect->start(0.0f);
+    }
+}
+
+void buildSparkles(Frame& frame)
+{
+    frame.root = new Engine::cView(nullptr);
+    frame.root->show();
+    frame.root->enable();
+    for (int i = 0; i < kEffects; ++i)
+    {
+        auto* effect = new cGrowEffect(frame.root, "effects/sparkles.xml");
+        effect->setup(0, 0, Vector3(200.0f + 400.0f * static_cast<float>(i), 300.0f, 10.0f));
+        effect->start(0.0f);
+    }
+}
+
+// The plain loop: the same drop math over an array, births replacing deaths, and one quad each.
+struct PlainDrops
+{
+    struct Drop
+    {
+        Vector2 position;
+        Vector2 speed;
+        Vector2 size;
+        float age = 0.0f;
+        float life = 1.0f;
+    };
+
+    explicit PlainDrops(Engine::cGraphics& renderer) : graphics(renderer)
+    {
+        drops.resize(kLive);
+        for (Drop& drop : drops)
+            reset(drop);
+    }
+    void reset(Drop& drop)
+    {
+        drop.position = Vector2(400.0f, 400.0f);
+        drop.speed = Vector2(0.0f, -110.0f);
+        drop.speed.rotate(randomFloatInRange(-55.0f, 55.0f));
+        drop.size = Vector2(6.0f, 8.0f);
+        drop.age = 0.0f;
+        drop.life = randomFloatInRange(0.9f, 1.1f);
+    }
+    void frame(float dt)
+    {
+        const Vector2 gravity(0.0f, 240.0f);
+        for (Drop& drop : drops)
+        {
+            drop.speed += gravity * dt;
+            drop.position += drop.speed * dt;
+            drop.age += dt;
+            const float t = drop.age / drop.life;
+            const Vector2 size = Vector2(6.0f, 8.0f) * (1.0f + 2.0f * t);
+            const float alpha = std::min(1.0f, 2.0f - 2.0f * t);
+            Engine::sQuad quad;
+            const std::uint32_t colour = (static_cast<std::uint32_t>(std::max(0.0f, alpha) * 255.0f) << 24) | 0xFFFFFF;
+            quad.corner[0] = {drop.position.x - size.x / 2, drop.position.y - size.y / 2, colour};
+            quad.corner[1] = {drop.position.x + size.x / 2, drop.position.y - size.y / 2, colour};
+            quad.corner[2] = {drop.position.x - size.x / 2, drop.position.y + size.y / 2, colour};
+            quad.corner[3] = {drop.position.x + size.x / 2, drop.position.y + size.y / 2, colour};
+            graphics.drawQuad(quad, nullptr, 0, 0);
+            if (drop.life < drop.age)
+                reset(drop);
+        }
+        benchmark::ClobberMemory();
+    }
+
+    Engine::cGraphics& graphics;
+    std::vector<Drop> drops;
+};
+
+// Best of several batches, in nanoseconds per live particle.
+template <class Body> double best(Frame& frame, int batches, int runs, Body&& body)
+{
+    using Clock = std::chrono::steady_clock;
+    double best_ns = 1e30;
+    for (int b = 0; b < batches; ++b)
+    {
+        std::chrono::duration<double> took{0};
+        for (int r = 0; r < runs; ++r)
+        {
+            frame.prepare();
+            const auto start = Clock::now();
+            body();
+            took += Clock::now() - start;
+        }
+        best_ns = std::min(best_ns, took.count() / runs / kLive * 1e9);
+    }
+    return best_ns;
+}
+
+std::size_t liveParticles() { return Engine::cViewRegistry::get().viewCount(); }
+
+void BM_SteadyDrops(benchmark::State& state)
+{
+    Frame frame;
+    buildDrops(frame, "effects/drops.xml", false);
+    frame.warmUp(90);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        frame.prepare();
+        state.ResumeTiming();
+        frame.run();
+    }
+}
+BENCHMARK(BM_SteadyDrops)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainDrops(benchmark::State& state)
+{
+    Frame frame;
+    PlainDrops plain(*frame.graphics);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        frame.device->clearLog();
+        frame.graphics->beginFrame();
+        state.ResumeTiming();
+        plain.frame(kFrameMs / 1000.0f);
+        state.PauseTiming();
+        frame.graphics->endFrame();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PlainDrops)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!bench::runRegisteredBenchmarks(argc, argv))
+        return 1;
+
+    constexpr int kBatches = 7;
+    constexpr int kRuns = 30;
+    double baseline = 0.0;
+    {
+        Frame frame;
+        PlainDrops plain(*frame.graphics);
+        baseline = best(frame, kBatches, kRuns,
+                        [&]
+                        {
+                            frame.graphics->beginFrame();
+                            plain.frame(kFrameMs / 1000.0f);
+                            frame.graphics->endFrame();
+                        });
+        std::printf("%-44s %8.1f ns/particle\n", "baseline: plain drop loop with its quads", baseline);
+    }
+    auto report = [&](const char* what, Frame& frame)
+    {
+        const std::size_t views = liveParticles();
+        const double ns = best(frame, kBatches, kRuns, [&] { frame.run(); });
+        std::printf("%-44s %8.1f ns/particle  %6.1f x the plain loop  (%zu views)\n", what, ns, ns / baseline, views);
+    };
+    {
+        Frame frame;
+        buildDrops(frame, "effects/drops.xml", false);
+        frame.warmUp(90);
+        report("drops, births and deaths every frame", frame);
+    }
+    {
+        Frame frame;
+        buildSparkles(frame);
+        frame.warmUp(90);
+        report("sparkles changing depth every frame", frame);
+    }
+    {
+        Frame frame;
+        buildDrops(frame, "effects/still.xml", true);
+        frame.warmUp(3);
+        report("drops, no births", frame);
+    }
+    return 0;
+}

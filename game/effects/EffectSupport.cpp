@@ -1,0 +1,62 @@
+#include "game/effects/EffectSupport.h"
+
+#include <cmath>
+
+#include "engine/kernel/ErrorReport.h"
+#include "engine/kernel/iResourceManager.h"
+#include "engine/kernel/iTime.h"
+#include "engine/kernel/iXML.h"
+
+float effectFrameTime()
+{
+    const Engine::iTime* clock = Engine::iTime::getInstance();
+    return clock ? clock->getDelta() : 0.0f;
+}
+
+bool loadEffectFile(const std::string& file_name, const std::function<void(const Engine::iXML&)>& load)
+{
+    Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
+    if (!resources)
+    {
+        Engine::logErrorLine("Effect \"" + file_name + "\" could not be read: there is no resource manager.");
+        return false;
+    }
+    Engine::iXML* root = nullptr;
+    try
+    {
+        root = resources->getXML(file_name);
+        load(*root);
+        root->release();
+        return true;
+    }
+    catch (...)
+    {
+        Engine::logErrorLine("Effect \"" + file_name + "\" could not be read; it shows nothing: " +
+                             Engine::currentExceptionText());
+        if (root)
+            root->release();
+        return false;
+    }
+}
+
+float atLeastLeastLife(float life)
+{
+    // Also catches NaN.
+    return life >= kLeastParticleLife ? life : kLeastParticleLife;
+}
+
+Vector2 rotated(Vector2 v, float degrees)
+{
+    v.rotate(degrees);
+    return v;
+}
+
+bool isFiniteVector(const Vector2& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+float finiteOrZero(float value)
+{
+    return std::isfinite(value) ? value : 0.0f;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/kernel/Vector2.h"
+
+namespace Engine
+{
+class iXML;
+}
+
+// Small helpers shared by the particle effects.
+
+// The scaled frame time of the current frame, 0 without a clock.
+float effectFrameTime();
+
+// Reads the effect file through the resource manager and hands its root to load. A file that is
+// missing or damaged (or a load that throws) is reported to the "error" log, naming the file, and
+// answers false: the effect stays as constructed, inert. Never throws.
+bool loadEffectFile(const std::string& file_name, const std::function<void(const Engine::iXML&)>& load);
+
+// The shortest life a particle is given: a life of 0 would divide by zero in its update.
+constexpr float kLeastParticleLife = 0.01f;
+float atLeastLeastLife(float life);
+
+// Both components finite: a particle whose numbers ran away is finished rather than drawn.
+bool isFiniteVector(const Vector2& v);
+// The value when it is finite, else 0.
+float finiteOrZero(float value);
+
+// Degrees to radians, as the effects' files give their angular speeds in degrees.
+constexpr float kDegreesToRadians = 0.017453292f;
+
+// A copy of v rotated by the angle in degrees (Vector2::rotate keeps its argument).
+Vector2 rotated(Vector2 v, float degrees);
