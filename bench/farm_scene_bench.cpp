@@ -21,7 +21,7 @@
 #include <string>
 
 #include "bench/BenchSupport.h"
-#include "bench/HeadlessEngine.h"
+#include "bench/HeadlessGame.h"
 #include "engine/kernel/iEngine.h"
 #include "engine/kernel/sEngineStartParams.h"
 #include "engine/ui/cView.h"
@@ -158,22 +158,15 @@ BENCHMARK(BM_PlotGrowth);
 
 int main(int argc, char** argv)
 {
-    const std::string user = bench::makeTemporaryUserFolder("farm_bench");
-    if (user.empty())
-        return 1;
-    platform::FakeClock clock;
-    sEngineStartParams params = bench::headlessEngineParams(clock);
-    Engine::iEngine* engine = Engine::createEngine(&params);
-    sGameState::instance()->reset(true);
     // The game object reads its tables and builds the farm once, which caches the layouts and pictures.
-    auto* game = new cGame;
+    bench::HeadlessGame headless("farm_bench");
+    if (!headless.ok())
+        return 1;
+    cGame* game = &headless.game();
     (void)layouts();
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!bench::runRegisteredBenchmarks(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
 
     // The two measures of each pair take turns, so a burst of load on the machine meets both; each
     // keeps its best.
@@ -205,10 +198,5 @@ int main(int argc, char** argv)
     }
     std::printf("plot growth  plain loop %.3f us, growth step %.3f us: ratio %.1f (goal: step under 5 us)\n",
                 plain * 1e6, growth * 1e6, growth / plain);
-
-    delete game;
-    Engine::cView::deleteQueued();
-    delete engine;
-    fs::remove_all(user);
     return 0;
 }

@@ -202,6 +202,9 @@ public:
             m_direction = Hiding;
     }
 
+    // The tip starts to fade out, as when the cursor leaves the button.
+    void fadeOutTip() { m_direction = Hiding; }
+
     // Hides the button and its tip at once; the fade state stays as it is.
     virtual void hideWithTip()
     {

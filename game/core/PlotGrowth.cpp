@@ -6,6 +6,8 @@
 #include "engine/kernel/ErrorReport.h"
 #include "game/core/cGame.h"
 #include "game/core/sGameState.h"
+#include "game/effects/cDieEffect.h"
+#include "game/farm/cFarm.h"
 #include "game/farm/cFarmField.h"
 #include "game/progression/cTutorialManager.h"
 
@@ -81,6 +83,17 @@ bool repairRecord(sFieldState& field, std::size_t index)
     return true;
 }
 
+// The wither animation over a ripe crop that dried out, while the farm is on screen.
+void showWitherEffect(const cFarmField& plot)
+{
+    cFarm* farm = cFarm::getInstance();
+    if (!farm || !farm->isVisible())
+        return;
+    auto* effect = new cDieEffect(farm);
+    effect->setPosition(plot.getPosition());
+    effect->setDeep(plot.getDeep());
+}
+
 void witherOnDryWater(sFieldState& field, cFarmField& plot)
 {
     restartStage(field, sFieldState::kDry);
@@ -124,7 +137,7 @@ void growPlot(const cGame& game, sFieldState& field, cFarmField& plot, const sGr
             plot.refreshReadySign();
             plot.refreshLook();
             plot.playDeathSound();
-            // The wither effect over the plot joins with the effects.
+            showWitherEffect(plot);
         }
         return;
     case sFieldState::kDry:

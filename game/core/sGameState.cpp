@@ -1363,6 +1363,9 @@ void sGameState::readStream(cSaveReader& in)
         {
             in.repaired("the task in progress aimed at the unknown target " + std::to_string(m_current_task.target));
             m_current_task = sTask();
+            // He stands idle where he is rather than going on with a job at nothing.
+            m_person_mode = kModeIdle;
+            m_walk_target = m_person_position;
         }
     }
     m_customer_interval = in.readFiniteFloat(fresh.m_customer_interval, "the customer interval");

@@ -93,10 +93,14 @@ void cActionArea::load(const Engine::iXML& node)
 void cActionArea::applyState(int state)
 {
     cTips<cFieldObject<Engine::cAnimButton>>::applyState(state);
-    const bool lit = state == StateHover || state == StatePressed;
-    showOverlay(lit);
+    showHoverMark(state == StateHover || state == StatePressed);
+}
+
+void cActionArea::showHoverMark(bool on)
+{
+    showOverlay(on);
     const unsigned flags = getRenderType();
-    setRenderType(lit ? flags | Engine::RenderFlag::kMaskWriter : flags & ~Engine::RenderFlag::kMaskWriter);
+    setRenderType(on ? flags | Engine::RenderFlag::kMaskWriter : flags & ~Engine::RenderFlag::kMaskWriter);
 }
 
 void cActionArea::onMouseDown()

@@ -67,10 +67,14 @@ public:
     void onMouseDown() override;
 
     Engine::cPicture* getOverlay() const { return m_overlay; }
+    // The area's hit mask, null when it has none.
+    const Mask* getHitMask() const { return hasMask() ? &getMask() : nullptr; }
 
 protected:
     // Shows or hides the overlay tint.
     void showOverlay(bool on);
+    // The hover mark: the overlay tint over the area's own pixels, which it marks (render flag 4).
+    void showHoverMark(bool on);
 
 private:
     int m_type = 0;

@@ -30,9 +30,19 @@
 #include "game/farm/cActionArea.h"
 #include "game/farm/cFarmField.h"
 #include "game/farm/cFieldTip.h"
+#include "game/farm/cHotbed.h"
+#include "game/farm/cScythe.h"
+#include "game/farm/cSeedPackage.h"
+#include "game/farm/cSpade.h"
+#include "game/farm/cSprinkle.h"
 #include "game/farm/cOverlayPicture.h"
 #include "game/farm/cPerson.h"
 #include "game/farm/LoadedObjectRecords.h"
+#include "game/effects/cGrowEffect.h"
+#include "game/effects/cHoseEffect.h"
+#include "game/effects/cNewControlEffect.h"
+#include "game/farm/BuildingUpgrade.h"
+#include "game/farm/cUpgradeWidgets.h"
 #include "game/farm/cWareHouse.h"
 #include "game/farm/cWaterSource.h"
 #include "game/farm/iWareHouse.h"
@@ -42,9 +52,6 @@
 namespace
 {
 
-// Award statistics: a plot stage bought, all stages bought.
-constexpr std::size_t kFieldStageAward = 15;
-constexpr std::size_t kAllFieldsAward = 16;
 // Announcement word of a newly available shop.
 constexpr std::int32_t kNewlyAvailable = 2;
 constexpr std::int32_t kLocked = 1;
@@ -62,11 +69,13 @@ const Vector2 kSeedPlacePoint(100.0f, 300.0f);
 // The lighter lies just under the crop, a little below the plot's centre.
 const Vector2 kLighterOffset(0.0f, 10.0f);
 constexpr float kLighterDepthStep = 0.2f;
+// The hose's jet rests aimed at this point until the farmer takes it.
+const Vector2 kHoseRestTarget(250.0f, 250.0f);
+// Sparkles lie just in front of their control.
+constexpr float kSparkleDepthStep = 0.01f;
 // The right click acts only on the 800 x 600 screen.
 constexpr float kScreenWidth = 800.0f;
 constexpr float kScreenHeight = 600.0f;
-// Where the idle hose's jet would aim.
-const Vector2 kIdleHoseTarget(250.0f, 250.0f);
 // The balloon's text margin.
 constexpr float kBaloonMargin = 3.0f;
 
@@ -127,11 +136,10 @@ cFarm::cFarm(Engine::cView* parent) : Engine::cMovableBack(parent)
     m_seed_text = new Engine::cTextLine(getContentControl());
     m_instrument_text = new Engine::cTextLine(getContentControl());
     m_field_lighter = new Engine::cPicture(getBackPicture());
-    m_fields_buy_button = new OfferButton(getBackPicture());
-    m_fields_buy_cost_text = new Engine::cTextMoney(m_fields_buy_button);
-    m_fields_buy_level_text = new Engine::cTextMoney(m_fields_buy_button);
-    m_fields_buy_star_text = new Engine::cTextMoney(m_fields_buy_button);
-    m_baloon = new cPriceBaloon(m_fields_buy_button);
+    m_field_offer = std::make_unique<cUpgradeWidgets>(
+        getBackPicture(), true,
+        cUpgradeWidgets::sElementNames{"FieldsBuyButton", "FieldsBuyCostText", "FieldsBuyLevelText", "FieldsBuyStarText"});
+    m_fields_buy_button = m_field_offer->getButton();
 
     loadLayoutFile(kLayoutFile, [this](const Engine::iXML& root) { load(root); });
     // The buildings stand among the plots and join the area list after them.
@@ -177,6 +185,8 @@ cFarm::~cFarm()
     // The plot views go with the farm; the records must not keep pointing at them.
     for (sFieldState& field : sGameState::instance()->m_fields)
         field.view = nullptr;
+    for (sPlacedObject& object : sGameState::instance()->m_objects)
+        object.view = nullptr;
     // The field tip is a child view and goes with the farm; the plots leave m_areas as they go.
 }
 
@@ -219,13 +229,7 @@ void cFarm::load(const Engine::iXML& node)
         }
     }
 
-    Engine::loadChild(node, "FieldsBuyButton", *m_fields_buy_button);
-    Engine::loadChild(node, "FieldsBuyCostText", *m_fields_buy_cost_text);
-    Engine::loadChild(node, "FieldsBuyLevelText", *m_fields_buy_level_text);
-    Engine::loadChild(node, "FieldsBuyStarText", *m_fields_buy_star_text);
-    Engine::loadChild(node, "Baloon", *m_baloon);
-    parseInt(m_left_baloon_offset, node.getAttribute(L"LeftBaloonOffset"));
-    parseInt(m_right_baloon_offset, node.getAttribute(L"RightBaloonOffset"));
+    m_field_offer->load(node);
     if (node.getChild("FieldsBuyPlaces", list) && list)
     {
         m_fields_buy_places.assign(list->getChildCount(), Vector2());
@@ -264,15 +268,26 @@ void cFarm::createLoadedObjects()
     std::vector<sPlacedObject>& objects = sGameState::instance()->m_objects;
     // A damaged save: a record that cannot be mended is dropped rather than ending the game.
     cLoadedObjectRecords records;
-    for (std::size_t i = 0; i < objects.size();)
+    std::erase_if(objects, [&](sPlacedObject& record) { return !records.mend(record); });
+    // Of the spades, and of the scythes, only the best models stand on the farm.
+    std::int32_t best_spade = -1;
+    std::int32_t best_scythe = -1;
+    for (const sPlacedObject& record : objects)
+        if (record.kind == sPlacedObject::kSpade)
+            best_spade = std::max(best_spade, record.model);
+        else if (record.kind == sPlacedObject::kScythe)
+            best_scythe = std::max(best_scythe, record.model);
+    for (std::size_t i = 0; i < objects.size(); ++i)
     {
-        if (records.mend(objects[i]))
+        createObject(objects[i], true);
+        const sPlacedObject& record = objects[i];
+        const bool outclassed = (record.kind == sPlacedObject::kSpade && record.model != best_spade) ||
+                                (record.kind == sPlacedObject::kScythe && record.model != best_scythe);
+        if (outclassed && record.view)
         {
-            createObject(objects[i], true);
-            ++i;
-            continue;
+            record.view->hideWithTip();
+            record.view->disable();
         }
-        objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }
 
@@ -417,16 +432,21 @@ void cFarm::onDisable()
 
 // ---- effects ----------------------------------------------------------------------------------------
 
+void cFarm::sparkleOver(const Engine::cControl& control)
+{
+    sparkleOverControl(this, control);
+}
+
 void cFarm::createEffects()
 {
     // A missing or damaged effect file leaves its effect inert (reported), never the farm unbuilt.
-    m_grow_effect = new cGrowEffect(getBackPicture(), cGrowEffect::kFile);
+    m_grow_effect = new cGrowEffect(getBackPicture(), kGrowEffectFile);
     m_grow_effect->stopEmitting();
     m_grow_effect->disable();
-    m_hose_effect = new cHoseEffect(getBackPicture(), cHoseEffect::kFile);
+    m_hose_effect = new cHoseEffect(getBackPicture(), kHoseEffectFile);
     m_hose_effect->start(0.0f);
     m_hose_effect->setPosition(Vector2());
-    m_hose_effect->setTargetPoint(kIdleHoseTarget);
+    m_hose_effect->setTargetPoint(kHoseRestTarget);
     m_hose_effect->stopEmitting();
     if (!cFlyEffect::getInstance())
         new cFlyEffect(this);
@@ -577,13 +597,81 @@ std::int32_t cFarm::createObject(sPlacedObject& record, bool loaded)
     }
     if (!loaded)
     {
-        record.uid = m_next_area_id++;
+        record.uid = m_next_area_id;
+        // A new record is checked as a saved one is: a model or seed kind outside the rows.
+        if (!cLoadedObjectRecords().mend(record))
+            return -1;
+        ++m_next_area_id;
         state.m_objects.push_back(record);
     }
     else
         m_next_area_id = std::max(m_next_area_id, record.uid + 1);
-    // The tools' views join the farm with the tools.
-    return record.uid;
+    const std::int32_t uid = record.uid;
+    cInstrument* view = nullptr;
+    switch (record.kind)
+    {
+    case sPlacedObject::kSeedPackage:
+        view = new cSeedPackage(uid, this, record.seed_kind, record.drag_state, record.uses_left, record.max_uses);
+        break;
+    case sPlacedObject::kSprinkle: view = new cSprinkle(uid, this, record.drag_state); break;
+    case sPlacedObject::kSpade: view = new cSpade(uid, this, record.drag_state); break;
+    case sPlacedObject::kScythe: view = new cScythe(uid, this, record.drag_state); break;
+    case sPlacedObject::kHotbed: view = new cHotbed(uid, this, record.drag_state); break;
+    default: break;
+    }
+    record.view = view;
+    if (sPlacedObject* stored = state.findObjectOrNull(uid))
+        stored->view = view;
+    return uid;
+}
+
+std::int32_t cFarm::createSeedPackage(std::int32_t seed_kind)
+{
+    sPlacedObject record;
+    record.kind = sPlacedObject::kSeedPackage;
+    record.uid = -1;
+    record.position = cursorPosition();
+    record.drag_state = sPlacedObject::kNewlyBought;
+    record.seed_kind = seed_kind;
+    record.paid = 0;
+    record.uses_left = kSeedPackageUses;
+    record.max_uses = kSeedPackageUses;
+    return createObject(record, false);
+}
+
+std::int32_t cFarm::createSeedPackageFromStock(std::int32_t seed_kind)
+{
+    sGameState& state = *sGameState::instance();
+    if (seed_kind < 1 || seed_kind > static_cast<std::int32_t>(kSeedKindCount) ||
+        state.m_seed_stock[static_cast<std::size_t>(seed_kind - 1)] <= 0)
+    {
+        Engine::logErrorLine("No seed package of kind " + std::to_string(seed_kind) + " is in stock to take.");
+        return -1;
+    }
+    const std::int32_t uid = createSeedPackage(seed_kind);
+    if (uid < 0)
+        return uid;
+    --state.m_seed_stock[static_cast<std::size_t>(seed_kind - 1)];
+    state.findObject(uid).paid = 1;
+    return uid;
+}
+
+void cFarm::startObjectWorking(std::int32_t uid)
+{
+    cActionArea* area = findArea(uid);
+    if (auto* sprinkle = dynamic_cast<cSprinkle*>(area))
+        sprinkle->waterFields();
+    else if (auto* hotbed = dynamic_cast<cHotbed*>(area))
+        hotbed->coverFields();
+}
+
+void cFarm::stopObjectWorking(std::int32_t uid)
+{
+    cActionArea* area = findArea(uid);
+    if (auto* hotbed = dynamic_cast<cHotbed*>(area))
+        hotbed->uncoverFields();
+    else if (area && area->isAreaType(cActionArea::kSprinkle))
+        cSprinkle::recomputeSprinkled(area);
 }
 
 void cFarm::removeObject(std::int32_t uid)
@@ -725,32 +813,10 @@ void cFarm::refreshFieldOffer()
     const sUpgradeCost& row = game->getFieldUpgradeInfo(next);
     m_fields_buy_button->show();
     m_fields_buy_button->setPosition(m_fields_buy_places[static_cast<std::size_t>(next)]);
-    if (state.getFarmLevel() < row.level)
-    {
-        m_fields_buy_button->disable();
-        m_fields_buy_button->hideWithTip();
-        m_fields_buy_cost_text->hide();
-        m_fields_buy_level_text->hide();
-        m_fields_buy_star_text->hide();
-        return;
-    }
-    m_fields_buy_level_text->hide();
-    m_fields_buy_star_text->hide();
-    m_fields_buy_cost_text->setText(std::to_wstring(row.cost));
-    m_fields_buy_cost_text->invalidate(true);
-    m_fields_buy_cost_text->show();
-    if (state.m_money >= row.cost && !isGamePaused())
-        m_fields_buy_button->enable();
-    else
-        m_fields_buy_button->disable();
-
-    const float width = m_fields_buy_cost_text->getCoinOffset() + kBaloonMargin -
-                        static_cast<float>(m_left_baloon_offset + m_right_baloon_offset);
-    m_baloon->setWidth(width);
-    const Vector2 text = m_fields_buy_cost_text->getPosition();
-    m_baloon->setPosition(Vector2(text.x + width * 0.5f - m_fields_buy_cost_text->getCoin()->getSize().x +
-                                      static_cast<float>(m_left_baloon_offset) * 0.5f,
-                                  text.y));
+    const bool paused = isGamePaused();
+    m_field_offer->show(BuildingUpgrade::offer(state.m_owned_field_count, static_cast<std::size_t>(rows), row.cost,
+                                               row.level, state.getFarmLevel(), state.m_money, paused),
+                        paused);
 }
 
 void cFarm::onFieldBuyClick(Engine::cButtonPrototype* /*button*/)
@@ -765,15 +831,13 @@ void cFarm::onFieldBuyClick(Engine::cButtonPrototype* /*button*/)
     if (next < 0 || next >= rows)
         return;
     const sUpgradeCost row = game->getFieldUpgradeInfo(next);
-    if (state.getFarmLevel() < row.level || state.m_money < row.cost)
+    // The same purchase as a building's next level: checked again, charged, award statistics 15 and 16.
+    if (!BuildingUpgrade::buy(state, state.m_owned_field_count, static_cast<std::size_t>(rows), row.cost, row.level,
+                              false))
         return;
-    state.setMoney(state.m_money - row.cost, true);
     state.m_owned_field_count = next;
     farm->playUpgradeFieldsSound();
     farm->refreshAllFields();
-    state.m_award_stats[kFieldStageAward].progress = 1;
-    if (next == rows - 1)
-        state.m_award_stats[kAllFieldsAward].progress = 1;
     farm->refreshFieldOffer();
 }
 
@@ -824,7 +888,7 @@ void cFarm::refreshAnnouncements()
         if (announce && tutorial && !cTutorialManager::isStepDone(kSeedShopStep))
         {
             showButtonWithCaption(m_seed_buy_button, m_seed_text);
-            sparkleOverControl(this, *m_seed_buy_button);
+            sparkleOver(*m_seed_buy_button);
         }
         m_seed_buy_button->setActive(announce);
     }
@@ -840,7 +904,7 @@ void cFarm::refreshAnnouncements()
             !m_instrument_buy_button->isShown())
         {
             showButtonWithCaption(m_instrument_buy_button, m_instrument_text);
-            sparkleOverControl(this, *m_instrument_buy_button);
+            sparkleOver(*m_instrument_buy_button);
         }
         m_instrument_buy_button->setActive(announce);
     }
@@ -849,20 +913,25 @@ void cFarm::refreshAnnouncements()
                            anyMark(sGameState::kMarkSpades, 3);
     m_instrument_buy_button->setSkin(tool_mark ? 1 : 0);
 
-    // The upgrades newly offered sparkle once; the marks are seen now.
-    auto sparkleOnMark = [this, &state](std::size_t mark, const Engine::cControl* control)
+    // Newly offered upgrades sparkle once; their marks are seen now.
+    const std::pair<std::size_t, Engine::cControl*> upgrades[] = {
+        {sGameState::kMarkWarehouseUpgrade,
+         cWareHouse::getInstance() ? cWareHouse::getInstance()->getUpgradeWidgets().getButton() : nullptr},
+        {sGameState::kMarkWaterSourceUpgrade,
+         cWaterSource::getInstance() ? cWaterSource::getInstance()->getUpgradeButton() : nullptr},
+        {sGameState::kMarkFieldOffer, m_fields_buy_button}};
+    for (const auto& [mark, control] : upgrades)
     {
         if (!state.m_new_marks[mark])
-            return;
+            continue;
         state.m_new_marks[mark] = 0;
         if (control)
-            sparkleOverControl(this, *control);
-    };
-    cWareHouse* warehouse = cWareHouse::getInstance();
-    cWaterSource* source = cWaterSource::getInstance();
-    sparkleOnMark(sGameState::kMarkWarehouseUpgrade, warehouse ? warehouse->getUpgradeWidgets().getButton() : nullptr);
-    sparkleOnMark(sGameState::kMarkWaterSourceUpgrade, source ? source->getUpgradeButton() : nullptr);
-    sparkleOnMark(sGameState::kMarkFieldOffer, m_fields_buy_button);
+            sparkleOver(*control);
+    }
+    if (cWareHouse* warehouse = cWareHouse::getInstance())
+        warehouse->refreshUpgradeUi();
+    if (cWaterSource* source = cWaterSource::getInstance())
+        source->refreshUpgradeUi();
     refreshFieldOffer();
     applyPauseToShopButtons(paused);
 }

@@ -12,6 +12,7 @@
 #include "game/controls/cScaleEffect.h"
 #include "game/controls/cSkinnedButton.h"
 #include "game/controls/cTips.h"
+#include "game/farm/cUpgradeWidgets.h"
 #include "game/farm/iFarm.h"
 
 namespace Engine
@@ -87,9 +88,17 @@ public:
     int getNextAreaId() const { return m_next_area_id; }
 
     // ---- placed objects -------------------------------------------------------------------------
-    // Takes a placed object's record into the farm (a new one gets the next id and joins the game
-    // state) and answers its uid. A record of an unknown kind is reported and gets no view.
+    // Seed packages hold this many sowings.
+    static constexpr std::int32_t kSeedPackageUses = 4;
+
+    // Builds the view of a placed object's record (a new one gets the next id and joins the game
+    // state) and answers its uid. A record of an unknown kind is reported and gets no view; a new one
+    // whose kind, model or seed kind lies outside the rows is reported and refused (-1).
     std::int32_t createObject(sPlacedObject& record, bool loaded);
+    // A new, unpaid seed package of the kind (1 to 12) on the cursor, for the seed shop; its uid.
+    std::int32_t createSeedPackage(std::int32_t seed_kind);
+    // The same, paid, taken from the seed stock; -1 when none of the kind is in stock.
+    std::int32_t createSeedPackageFromStock(std::int32_t seed_kind);
     // The object's area leaves the farm; its record and the tasks aimed at it go.
     void removeObject(std::int32_t uid) override;
 
@@ -120,23 +129,26 @@ public:
     int getWorkKind() const { return m_work_kind; }
     bool isWorkSoundPlaying() const { return m_work_channel != nullptr; }
     void playInstrumentBrokenSound() override;
-    // Hotbeds and sprinklers join the farm with the tools.
-    void startObjectWorking(std::int32_t /*uid*/) override {}
-    void stopObjectWorking(std::int32_t /*uid*/) override {}
+    // A hotbed covers its plots, a sprinkler waters the plots in reach.
+    void startObjectWorking(std::int32_t uid) override;
+    // A broken hotbed frees its plots; the sprinkled marks come from the sprinklers left.
+    void stopObjectWorking(std::int32_t uid) override;
 
     // ---- effects --------------------------------------------------------------------------------
-    // The prototype of the plots' growth sparkles (never started) and the hose's jet.
-    cGrowEffect* getGrowEffect() const { return m_grow_effect; }
-    cHoseEffect* getHoseEffect() const { return m_hose_effect; }
-    // The farmer aims the hose: the jet leaves the nozzle tip along the hose (base to tip) towards the
-    // target and runs until stopHoseEffect. value is not used by the jet.
+    static constexpr const char* kHoseEffectFile = "Effects/HoseEffect.xml";
+    static constexpr const char* kGrowEffectFile = "Effects/GrowEffect.xml";
+    static constexpr const char* kNewControlEffectFile = "Effects/UpAvailEffect.xml";
+    // The hose's jet from the nozzle at the target, emitting.
     void startHoseEffect(const Vector2& nozzle_base, const Vector2& nozzle_tip, const Vector2& target, float value);
-    // The hose moved: the same without a new target.
+    // The jet follows the nozzle, keeping its target.
     void updateHoseEffect(const Vector2& nozzle_base, const Vector2& nozzle_tip, float value);
-    // No new drops; those in flight land.
+    // The jet stops; drops in flight finish.
     void stopHoseEffect();
-    // Frozen, the jet and the water source stand still (the game object's pause while it closes).
+    // While the game is paused the jet and the water source stand still.
     void setHoseFrozen(bool frozen);
+    cHoseEffect* getHoseEffect() const { return m_hose_effect; }
+    // The sparkles each plot copies when it grows a stage (never emitting itself).
+    cGrowEffect* getGrowEffect() const { return m_grow_effect; }
 
     // ---- offers and announcements ---------------------------------------------------------------
     // Lays out and prices the offer of the next plot stage.
@@ -146,11 +158,11 @@ public:
     // The paused state of the farm's buttons and work sound (the game's pause counter).
     void applyPause(bool paused);
     void playUpgradeFieldsSound();
-    OfferButton* getFieldsBuyButton() const { return m_fields_buy_button; }
+    OfferButton* getFieldsBuyButton() const { return m_field_offer->getButton(); }
     ShopButton* getSeedBuyButton() const { return m_seed_buy_button; }
     ShopButton* getInstrumentBuyButton() const { return m_instrument_buy_button; }
-    Engine::cTextMoney* getFieldsBuyCostText() const { return m_fields_buy_cost_text; }
-    cPriceBaloon* getBaloon() const { return m_baloon; }
+    Engine::cTextMoney* getFieldsBuyCostText() const { return m_field_offer->getCostText(); }
+    cPriceBaloon* getBaloon() const { return m_field_offer->getBaloon(); }
     const std::vector<Vector2>& getFieldsBuyPlaces() const { return m_fields_buy_places; }
 
     // Button handlers.
@@ -167,6 +179,8 @@ private:
     void cancelWork();
     // Shown shop buttons are disabled while paused or while their shop is not yet available.
     void applyPauseToShopButtons(bool paused);
+    // Sparkles round a control that has just become available.
+    void sparkleOver(const Engine::cControl& control);
     void linkTaskMarks();
     void createLoadedObjects();
     // The growth sparkles' prototype, the hose's jet and the flying tool.
@@ -184,13 +198,9 @@ private:
     ShopButton* m_instrument_buy_button = nullptr;
     Engine::cTextLine* m_seed_text = nullptr;
     Engine::cTextLine* m_instrument_text = nullptr;
+    // The offer of the next plot stage: its button, price texts and balloon.
+    std::unique_ptr<cUpgradeWidgets> m_field_offer;
     OfferButton* m_fields_buy_button = nullptr;
-    Engine::cTextMoney* m_fields_buy_cost_text = nullptr;
-    Engine::cTextMoney* m_fields_buy_level_text = nullptr;
-    Engine::cTextMoney* m_fields_buy_star_text = nullptr;
-    cPriceBaloon* m_baloon = nullptr;
-    int m_left_baloon_offset = 0;
-    int m_right_baloon_offset = 0;
     std::vector<Vector2> m_fields_buy_places;
     int m_next_area_id = 0;
     cFarmField* m_lit_field = nullptr;
@@ -207,6 +217,6 @@ private:
     int m_exp_for_sow = 0;
     float m_water_sign_countdown = kWaterSignLessonDelay;
     bool m_handlers_registered = false;
-    cGrowEffect* m_grow_effect = nullptr;
     cHoseEffect* m_hose_effect = nullptr;
+    cGrowEffect* m_grow_effect = nullptr;
 };

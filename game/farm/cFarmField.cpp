@@ -18,6 +18,7 @@
 #include "game/farm/SceneSound.h"
 #include "game/farm/cFarm.h"
 #include "game/farm/cFieldTip.h"
+#include "game/farm/cInstrument.h"
 #include "game/farm/cOverlayPicture.h"
 #include "game/farm/cShadowButton.h"
 #include "game/progression/cTutorialManager.h"
@@ -25,11 +26,12 @@
 namespace
 {
 
+// The sparkles rise just in front of the crop.
+constexpr float kGrowEffectDepthStep = 10.0f;
+
 // Tutorial steps a plot brings up: the fertiliser sign and the water sign.
 constexpr int kFertiliserLessonStep = 53;
 constexpr int kWaterLessonStep = 54;
-// The growth sparkles circle just in front of the crop.
-constexpr float kGrowEffectDepth = 10.0f;
 
 float frameTime()
 {
@@ -77,6 +79,9 @@ cFarmField::cFarmField(int index, Engine::cView* parent, int purchase_number)
     m_product_picture = new cOverlayPicture(this);
     m_shadow = new cShadowButton(this);
     m_hide_picture = new Engine::cPicture(this);
+    // Without a layout the plot has empty looks (which hold no resource).
+    static const std::shared_ptr<const sLooks> s_empty = std::make_shared<sLooks>();
+    m_looks = s_empty;
     for (Engine::cView* sign :
          {static_cast<Engine::cView*>(m_water_sign), static_cast<Engine::cView*>(m_ready_sign),
           static_cast<Engine::cView*>(m_fertil_sign)})
@@ -100,6 +105,34 @@ cFarmField::cFarmField(int index, Engine::cView* parent, int purchase_number)
     refreshLook();
 }
 
+std::shared_ptr<const cFarmField::sLooks> cFarmField::sharedLooks(const Engine::iXML& info)
+{
+    // Seventy plots read the same node of the cached layout: its looks are read for the first of them
+    // and shared while any plot lives.
+    static std::weak_ptr<const sLooks> s_shared;
+    static const Engine::iXML* s_node = nullptr;
+    if (std::shared_ptr<const sLooks> shared = s_shared.lock(); shared && s_node == &info)
+        return shared;
+    auto looks = std::make_shared<sLooks>();
+    Engine::iXML* list = nullptr;
+    if (info.getChild("States", list) && list)
+        forChildren(*list, kCropCount,
+                    [&](std::size_t crop, const Engine::iXML& row)
+                    {
+                        forChildren(row, kStageLooks,
+                                    [&](std::size_t stage, const Engine::iXML& look)
+                                    { looks->states[crop][stage].load(look); });
+                    });
+    if (info.getChild("DryStates", list) && list)
+        forChildren(*list, kCropCount,
+                    [&](std::size_t crop, const Engine::iXML& look) { looks->dry_states[crop].load(look); });
+    Engine::loadChild(info, "HideState", looks->hide_state);
+    Engine::loadChild(info, "ReadyToBuyState", looks->ready_to_buy_state);
+    s_shared = looks;
+    s_node = &info;
+    return looks;
+}
+
 cFarmField::~cFarmField()
 {
     // The sparkles stand beside the plot, not under it: they go with it.
@@ -114,24 +147,11 @@ void cFarmField::load(const Engine::iXML& node)
     Engine::iXML* info = nullptr;
     if (!node.getChild("Info", info) || !info)
         return;
-    Engine::iXML* list = nullptr;
-    if (info->getChild("States", list) && list)
-        forChildren(*list, kCropCount,
-                    [this](std::size_t crop, const Engine::iXML& row)
-                    {
-                        forChildren(row, kStageLooks,
-                                    [&](std::size_t stage, const Engine::iXML& look)
-                                    { m_states[crop][stage].load(look); });
-                    });
-    if (info->getChild("DryStates", list) && list)
-        forChildren(*list, kCropCount,
-                    [this](std::size_t crop, const Engine::iXML& look) { m_dry_states[crop].load(look); });
+    m_looks = sharedLooks(*info);
     releaseSceneSound(m_death_sound);
     releaseSceneSound(m_ready_sound);
     m_death_sound = loadSceneSound(info->getAttribute(L"DeathSound"), kLayoutFile);
     m_ready_sound = loadSceneSound(info->getAttribute(L"ReadySound"), kLayoutFile);
-    Engine::loadChild(*info, "HideState", m_hide_state);
-    Engine::loadChild(*info, "ReadyToBuyState", m_ready_to_buy_state);
     Engine::loadChild(*info, "HidePic", *m_hide_picture);
     Engine::loadChild(*info, "ShadowPic", *m_shadow);
     Engine::loadChild(*info, "WaterSignPicture", *m_water_sign);
@@ -211,7 +231,7 @@ void cFarmField::startGrowEffect()
     m_grow_effect->enable();
     const sFieldState& field = record();
     m_grow_effect->setup(field.crop, field.state - 1,
-                         Vector3(getPosition().x, getPosition().y, m_product_picture->getDeep() + kGrowEffectDepth));
+                         Vector3(getPosition().x, getPosition().y, m_product_picture->getDeep() + kGrowEffectDepthStep));
     m_grow_effect->start(0.0f);
 }
 
@@ -243,7 +263,7 @@ void cFarmField::refreshLook()
     const int owned = sGameState::instance()->m_owned_field_count;
     if (owned < m_upgrade_index)
     {
-        showLook(*m_hide_picture, owned + 1 == m_upgrade_index ? m_ready_to_buy_state : m_hide_state);
+        showLook(*m_hide_picture, owned + 1 == m_upgrade_index ? m_looks->ready_to_buy_state : m_looks->hide_state);
         m_hide_picture->show();
         m_product_picture->hide();
         m_shadow->hide();
@@ -255,7 +275,7 @@ void cFarmField::refreshLook()
     switch (field.state)
     {
     case sFieldState::kDry:
-        showLook(*m_product_picture, m_dry_states[crop]);
+        showLook(*m_product_picture, m_looks->dry_states[crop]);
         m_shadow->hide();
         return;
     case sFieldState::kDug:
@@ -267,7 +287,7 @@ void cFarmField::refreshLook()
     }
     const int stage =
         field.state == sFieldState::kRipe ? kStageLooks - 1 : std::clamp(field.state, 0, kStageLooks - 2);
-    showLook(*m_product_picture, m_states[crop][stage]);
+    showLook(*m_product_picture, m_looks->states[crop][stage]);
     setShown(*m_shadow, has_crop);
     if (has_crop)
         m_shadow->setFrame(static_cast<unsigned>(stage));
@@ -308,7 +328,8 @@ void cFarmField::updateWaterSign(float dt)
 
 void cFarmField::update()
 {
-    if (m_grow_effect && m_grow_effect->isFinished())
+    // The farm may have taken its effects with it.
+    if (m_grow_effect && (!Engine::cView::exists(m_grow_effect) || m_grow_effect->isFinished()))
         dropGrowEffect();
     const sLifeCheck self = lifeCheck();
     TipButton::update();
@@ -418,5 +439,6 @@ void cFarmField::onMouseLeave()
         if (!self.alive())
             return;
     }
-    // A tool lying on the plot lights up as the cursor leaves the plot onto it (once tools exist).
+    // A tool lying on the plot lights up as the cursor leaves the plot onto it.
+    cInstrument::highlightTopmostTool();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <cstdint>
 
 #include "engine/ui/cState.h"
@@ -22,6 +23,7 @@ struct sFieldState;
 // water, fertiliser and ready signs, plays the ripe and death sounds, lights itself and its crop under
 // the cursor, queues farmer tasks when pressed or swept over with the button held, and shows the field
 // tip. Plots are bought in stages: a plot is owned once m_owned_field_count reaches its purchase number.
+
 class cFarmField : public cActionArea
 {
 public:
@@ -81,10 +83,10 @@ public:
     Engine::cPicture* getWaterSign() const { return m_water_sign; }
     Engine::cPicture* getReadySign() const { return m_ready_sign; }
     Engine::cPicture* getFertilSign() const { return m_fertil_sign; }
-    const Engine::cState& getStateLook(int crop, int stage) const { return m_states[crop][stage]; }
-    const Engine::cState& getDryLook(int crop) const { return m_dry_states[crop]; }
-    const Engine::cState& getHideLook() const { return m_hide_state; }
-    const Engine::cState& getReadyToBuyLook() const { return m_ready_to_buy_state; }
+    const Engine::cState& getStateLook(int crop, int stage) const { return m_looks->states[crop][stage]; }
+    const Engine::cState& getDryLook(int crop) const { return m_looks->dry_states[crop]; }
+    const Engine::cState& getHideLook() const { return m_looks->hide_state; }
+    const Engine::cState& getReadyToBuyLook() const { return m_looks->ready_to_buy_state; }
 
 private:
     using Button = cFieldObject<Engine::cAnimButton>;
@@ -101,12 +103,20 @@ private:
     int m_upgrade_index = 0;
     Engine::cSound* m_death_sound = nullptr;
     Engine::cSound* m_ready_sound = nullptr;
-    std::array<std::array<Engine::cState, kStageLooks>, kCropCount> m_states{};
-    std::array<Engine::cState, kCropCount> m_dry_states{};
+    // The looks every plot of a scene shares: read once from the cached layout.
+    struct sLooks
+    {
+        std::array<std::array<Engine::cState, kStageLooks>, kCropCount> states{};
+        std::array<Engine::cState, kCropCount> dry_states{};
+        Engine::cState hide_state;
+        Engine::cState ready_to_buy_state;
+    };
+    // The looks read from the layout's "Info", shared with every live plot built from the same node.
+    static std::shared_ptr<const sLooks> sharedLooks(const Engine::iXML& info);
+
+    std::shared_ptr<const sLooks> m_looks;
     cOverlayPicture* m_product_picture = nullptr;
     cShadowButton* m_shadow = nullptr;
-    Engine::cState m_hide_state;
-    Engine::cState m_ready_to_buy_state;
     Engine::cPicture* m_hide_picture = nullptr;
     Engine::cPicture* m_water_sign = nullptr;
     Engine::cPicture* m_ready_sign = nullptr;
@@ -116,5 +126,6 @@ private:
     float m_drop_blink_level = 10.0f;
     float m_drop_countdown = 0.0f;
     float m_drop_timer = 0.0f;
+    // This plot's running growth sparkles, null when none.
     cGrowEffect* m_grow_effect = nullptr;
 };

@@ -18,21 +18,27 @@ constexpr float kBaloonMargin = 3.0f;
 
 } // namespace
 
-cUpgradeWidgets::cUpgradeWidgets(Engine::cView* parent)
+cUpgradeWidgets::cUpgradeWidgets(Engine::cView* parent) : cUpgradeWidgets(parent, false, sElementNames())
+{
+}
+
+cUpgradeWidgets::cUpgradeWidgets(Engine::cView* parent, bool texts_on_button, const sElementNames& names)
+    : m_names(names)
 {
     m_button = new Button(parent);
-    m_cost_text = new Engine::cTextMoney(parent);
-    m_level_text = new Engine::cTextMoney(parent);
-    m_star_text = new Engine::cTextMoney(parent);
+    Engine::cView* texts = texts_on_button ? m_button : parent;
+    m_cost_text = new Engine::cTextMoney(texts);
+    m_level_text = new Engine::cTextMoney(texts);
+    m_star_text = new Engine::cTextMoney(texts);
     m_baloon = new cPriceBaloon(m_button);
 }
 
 void cUpgradeWidgets::load(const Engine::iXML& node)
 {
-    Engine::loadChild(node, "UpgradeButton", *m_button);
-    Engine::loadChild(node, "CostText", *m_cost_text);
-    Engine::loadChild(node, "LevelText", *m_level_text);
-    Engine::loadChild(node, "StarText", *m_star_text);
+    Engine::loadChild(node, m_names.button, *m_button);
+    Engine::loadChild(node, m_names.cost_text, *m_cost_text);
+    Engine::loadChild(node, m_names.level_text, *m_level_text);
+    Engine::loadChild(node, m_names.star_text, *m_star_text);
     Engine::loadChild(node, "Baloon", *m_baloon);
     parseInt(m_left_baloon_offset, node.getAttribute(L"LeftBaloonOffset"));
     parseInt(m_right_baloon_offset, node.getAttribute(L"RightBaloonOffset"));

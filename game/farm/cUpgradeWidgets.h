@@ -12,16 +12,29 @@ class iXML;
 }
 class cPriceBaloon;
 
-// The upgrade button above a farm building with its price in a balloon: laid out from the building's
-// layout ("UpgradeButton", "CostText", "LevelText", "StarText", "Baloon", "LeftBaloonOffset",
-// "RightBaloonOffset") and shown as an offer of the next level says.
+// The upgrade button above a farm building, or the farm's offer of the next plot stage, with its price
+// in a balloon: laid out from the layout ("UpgradeButton", "CostText", "LevelText", "StarText",
+// "Baloon", "LeftBaloonOffset", "RightBaloonOffset", or the element names given) and shown as an offer
+// of the next level says.
 class cUpgradeWidgets
 {
 public:
     using Button = cTips<Engine::cTextAnimButton>;
 
+    // The layout's element names of the button and its three texts.
+    struct sElementNames
+    {
+        const char* button = "UpgradeButton";
+        const char* cost_text = "CostText";
+        const char* level_text = "LevelText";
+        const char* star_text = "StarText";
+    };
+
     // The widgets are children of parent and die with it.
     explicit cUpgradeWidgets(Engine::cView* parent);
+    // The same with the layout's names; with texts_on_button the texts are the button's children and
+    // move with it.
+    cUpgradeWidgets(Engine::cView* parent, bool texts_on_button, const sElementNames& names);
 
     void load(const Engine::iXML& node);
     // Hides everything (the last level, or no offer); the button hides with its tip.
@@ -31,9 +44,12 @@ public:
 
     Button* getButton() const { return m_button; }
     Engine::cTextMoney* getCostText() const { return m_cost_text; }
+    Engine::cTextMoney* getLevelText() const { return m_level_text; }
+    Engine::cTextMoney* getStarText() const { return m_star_text; }
     cPriceBaloon* getBaloon() const { return m_baloon; }
 
 private:
+    sElementNames m_names;
     Button* m_button = nullptr;
     Engine::cTextMoney* m_cost_text = nullptr;
     Engine::cTextMoney* m_level_text = nullptr;

@@ -18,51 +18,16 @@
 #include "engine/kernel/iEngine.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "tests/engine/ui/ControlFixture.h"
+#include "tests/support/CursorEngine.h"
+#include "tests/support/SoundRecorder.h"
 #include "tests/support/SdlEvents.h"
 
 namespace uitest
 {
 
-// The engine object, only so that the logic reads the cursor of the scripted window.
-class CursorEngine : public Engine::iEngine
-{
-public:
-    CursorEngine(const sEngineStartParams& params, platform::Window& window)
-        : iEngine(params), m_window(window)
-    {
-    }
-    bool run() override { return false; }
-    platform::Window* getWindow() const override { return &m_window; }
-    void* getInstanceHandle() const override { return nullptr; }
+using test::CursorEngine;
 
-private:
-    platform::Window& m_window;
-};
-
-// Records the file names of the sounds played, in order.
-class SoundRecorder : public Engine::iSoundManager
-{
-public:
-    std::unique_ptr<Engine::cChannel> playSound(Engine::cSound* sound, bool, bool) override
-    {
-        played.push_back(sound ? sound->getFileName() : std::string("(none)"));
-        return nullptr;
-    }
-    void playSoundOnce(Engine::cSound* sound) override
-    {
-        played.push_back(sound ? sound->getFileName() : std::string("(none)"));
-    }
-    std::unique_ptr<Engine::cChannel> playMusic(Engine::cSound*, bool, bool) override { return nullptr; }
-    bool isDisabled() const override { return false; }
-    int getSoundVolume() const override { return 100; }
-    void setSoundVolume(int) override {}
-    int getMusicVolume() const override { return 100; }
-    void setMusicVolume(int) override {}
-    bool isPaused() const override { return false; }
-    void setPaused(bool) override {}
-
-    std::vector<std::string> played;
-};
+using test::SoundRecorder;
 
 class ButtonTest : public ControlTest
 {

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/Program.h"
@@ -15,7 +16,10 @@
 #include "game/core/SaveGame.h"
 #include "game/core/cGame.h"
 #include "game/core/sGameState.h"
+#include "engine/devices/cSound.h"
+#include "engine/kernel/iResourceManager.h"
 #include "tests/support/ProgramRoad.h"
+#include "tests/support/SoundRecorder.h"
 #include "tests/support/TempDir.h"
 
 namespace test
@@ -39,6 +43,7 @@ protected:
     void TearDown() override
     {
         shutdown();
+        sounds.reset();
         sGameState::instance()->reset(true);
     }
 
@@ -49,7 +54,15 @@ protected:
             writeFile(road.dataFolder() / "Game.xml", *tables);
         else
             road.copyData("Game.xml");
-        startProgram(road.params());
+        sEngineStartParams& params = road.params();
+        // A test that records the sounds starts the engine silent and listens in its place.
+        params.no_sound = record_sounds ? 1 : 0;
+        startProgram(params);
+        if (record_sounds)
+        {
+            sounds = std::make_unique<SoundRecorder>();
+            Engine::cSound::registerLoader(*Engine::iResourceManager::getInstance());
+        }
         new Engine::cProfile(L"Anna");
     }
 
@@ -68,12 +81,26 @@ protected:
         return *new cGame;
     }
 
+    // The shipped constants keep the tutorial off; this turns it on for the engine started next.
+    void switchTutorialOn()
+    {
+        const std::filesystem::path constants = road.dataFolder() / "sys/constants.xml";
+        std::string text = readFile(constants);
+        const std::string off = "<Tutorial enable=\"0\"/>";
+        if (const std::size_t at = text.find(off); at != std::string::npos)
+            text.replace(at, off.size(), "<Tutorial enable=\"1\"/>");
+        writeFile(constants, text);
+    }
+
     // The current profile's save in the user folder.
     std::filesystem::path saveFile() const { return road.userFolder() / "farm-game" / savePath(); }
 
     static sGameState& state() { return *sGameState::instance(); }
 
     ProgramRoad road;
+    // Set before the engine starts: the sounds played are recorded in `sounds` instead.
+    bool record_sounds = false;
+    std::unique_ptr<SoundRecorder> sounds;
 };
 
 } // namespace test

@@ -7,6 +7,7 @@
 
 #include "engine/ui/cPicture.h"
 #include "game/farm/cOverlayPicture.h"
+#include "game/progression/cTutorialManager.h"
 #include "tests/game/farm/FarmFixture.h"
 
 namespace
@@ -163,6 +164,40 @@ TEST_F(PlotGrowthRules, RipeningShowsTheReadySignAndDryingHidesIt)
     EXPECT_FALSE(plot(ownedPlot()).getReadySign()->isShown());
     EXPECT_TRUE(
         plot(ownedPlot()).getProductPicture()->isDifferent(plot(ownedPlot()).getStateLook(kWheat, 3)));
+}
+
+TEST_F(PlotGrowthRules, TheReadyAndDeathSoundsPlayOnceEach)
+{
+    record_sounds = true;
+    startFarm();
+    auto record = growing(kWheat, 2, 0.6f);
+    record.stage_timer = 39.9f;
+    place(record);
+    grow(0.2f, 3);
+    ASSERT_EQ(field().state, sFieldState::kRipe);
+    EXPECT_EQ(sounds->count("sounds/field_ready.wav"), 1);
+    EXPECT_EQ(sounds->count("sounds/field_wither.wav"), 0);
+    grow(0.5f, 6);
+    ASSERT_EQ(field().state, sFieldState::kDry);
+    EXPECT_EQ(sounds->count("sounds/field_wither.wav"), 1) << "a dry plot withers once";
+    EXPECT_EQ(sounds->count("sounds/field_ready.wav"), 1);
+    // A growing crop that runs dry withers once too.
+    place(growing(kWheat, 1, 0.4f));
+    grow(0.5f, 4);
+    EXPECT_EQ(sounds->count("sounds/field_wither.wav"), 2);
+}
+
+TEST_F(PlotGrowthRules, TheTutorialGrowsCropsTwentyTimesAsFastUntilItsGrowthLessonIsDone)
+{
+    switchTutorialOn();
+    startFarm();
+    place(growing(kWheat, 0, 100.0f));
+    grow(0.5f, 1);
+    EXPECT_NEAR(field().stage_timer, 10.0f, 1e-3f);
+    EXPECT_NEAR(field().growth_time, 10.0f, 1e-3f);
+    cTutorialManager::setStepDone(7);
+    grow(0.5f, 1);
+    EXPECT_NEAR(field().stage_timer, 10.5f, 1e-3f);
 }
 
 TEST_F(PlotGrowthRules, ASprinkledPlotNeverDriesAndDugSoilStillTurnsToGrass)

@@ -53,18 +53,6 @@ protected:
         openCounter(4, sCounterState::kCompetitor);
     }
 
-    // The shipped constants keep the tutorial off.
-    void switchTutorialOn()
-    {
-        const std::filesystem::path constants = road.dataFolder() / "sys/constants.xml";
-        std::ifstream in(constants);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const std::string off = "<Tutorial enable=\"0\"/>";
-        if (const std::size_t at = text.find(off); at != std::string::npos)
-            text.replace(at, off.size(), "<Tutorial enable=\"1\"/>");
-        writeFile(constants, text);
-    }
-
     void TearDown() override
     {
         market.reset();

@@ -10,6 +10,8 @@
 #include "game/effects/cHoseEffect.h"
 #include "game/effects/cMowProductEffect.h"
 #include "game/effects/cNewControlEffect.h"
+#include "game/effects/cSprinkleEffect.h"
+#include "game/farm/cSprinkle.h"
 #include "game/farm/cWaterSource.h"
 #include "tests/game/farm/FarmFixture.h"
 #include "tests/support/ProgramRoad.h"
@@ -68,6 +70,27 @@ TEST_F(FarmEffects, ACropReachingAStageSparklesUntilThePlotDeletesItsSparkles)
     ProgramRoad::frame();
     EXPECT_FALSE(Engine::cView::exists(sparkles));
     EXPECT_EQ(liveViews(), before);
+}
+
+TEST_F(FarmEffects, AnInstalledSprinklerSpraysOnItsTimer)
+{
+    startFarm(
+        [](sGameState& s)
+        {
+            sPlacedObject sprinkler;
+            sprinkler.uid = 60;
+            sprinkler.kind = sPlacedObject::kSprinkle;
+            sprinkler.position = Vector2(282.0f, 155.0f);
+            sprinkler.paid = 1;
+            s.getPlacedObjects().push_back(sprinkler);
+        });
+    auto* sprinkler = dynamic_cast<cSprinkle*>(farm().findArea(60));
+    ASSERT_NE(sprinkler, nullptr);
+    cSprinkleEffect* water = sprinkler->getWaterEffect();
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return water->isEmitting() && water->getParticleCount() > 5; }, 12.0f));
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return !water->isEmitting(); }, 12.0f));
+    EXPECT_TRUE(ProgramRoad::runUntil([&] { return water->getParticleCount() == 0; }, 3.0f)) << "the drops land";
+    EXPECT_TRUE(ProgramRoad::runUntil([&] { return water->isEmitting(); }, 12.0f)) << "and it sprays again";
 }
 
 TEST_F(FarmEffects, TheHoseJetRunsWhileHosingAndItsDropsLandAfterItStops)

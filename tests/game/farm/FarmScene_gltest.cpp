@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,8 +12,13 @@
 #include "game/core/sGameState.h"
 #include "game/farm/cFarm.h"
 #include "game/farm/cFarmField.h"
+#include "game/farm/cInstrument.h"
 #include "game/farm/cWareHouse.h"
 #include "game/farm/cWaterSource.h"
+#include "game/controls/cPriceBaloon.h"
+#include "game/core/cGame.h"
+#include "platform/ScriptedWindow.h"
+#include "tests/support/CursorEngine.h"
 #include "tests/support/GlScreenFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -26,24 +33,39 @@ protected:
     {
         test::GlScreenTest::SetUp();
         const std::filesystem::path data = FARM_DATA_DIR;
-        std::vector<std::string> names{"GameUI/farm.xml", "AAreas/FarmField.xml", "GameUI/FarmFieldTip.xml",
-                                       "fonts/normal.fnt", "fonts/normal.png"};
-        for (const char* building : {"AAreas/Warehouse.xml", "AAreas/WaterSource.xml"})
-            names.push_back(building);
-        for (const char* folder : {"field", "farm"})
+        // The game's tables price the plot offer and the tools; its scenario and effect files come along.
+        std::vector<std::string> names{"Game.xml", "Gameplay.xml", "effects/AfterMowEffect.xml", "fonts/normal.fnt",
+                                       "fonts/normal.png"};
+        for (const char* folder : {"GameUI", "AAreas", "field", "farm", "products", "signs", "UI"})
             for (const auto& entry : std::filesystem::directory_iterator(data / folder))
-                names.push_back(std::string(folder) + "/" + entry.path().filename().string());
+                if (entry.is_regular_file())
+                    names.push_back(std::string(folder) + "/" + entry.path().filename().string());
         for (const std::string& name : names)
             files.addShipped(name, test::readFile(data / name));
         sGameState::instance()->reset(true);
+        engine = std::make_unique<test::CursorEngine>(params, cursor_window);
+        cursor_window.setCursor(790, 590);
     }
     void TearDown() override
     {
-        delete cFarm::getInstance();
+        delete cGame::getInstance();
         Engine::cView::deleteQueued();
+        engine.reset();
         test::GlScreenTest::TearDown();
         sGameState::instance()->reset(true);
     }
+
+    // The game, without a player profile, builds the farm from the state the test set.
+    cFarm& startGame()
+    {
+        new cGame;
+        frame();
+        frame();
+        return *cFarm::getInstance();
+    }
+
+    platform::ScriptedWindow cursor_window;
+    std::unique_ptr<test::CursorEngine> engine;
 
     std::array<int, 3> pixel(const Vector2& at) { return test::GlScreenTest::pixel(int(at.x), int(at.y)); }
     void expectColour(const Vector2& at, std::uint32_t rgb, const std::string& what)
@@ -65,17 +87,21 @@ TEST_F(FarmOnScreen, ShowsThePlotsInTheirLooksAndTheStageToBuy)
         state.m_fields[i].water = 50.0f;
         state.m_fields[i].fertiliser = 50.0f;
     }
-    auto* farm = new cFarm(nullptr);
-    farm->show();
-    farm->enable();
-    frame();
-    frame();
+    state.m_money = 5000;
+    // Far enough on for the next stage's farm level.
+    state.m_farm_experience = 100000;
+    cFarm* farm = &startGame();
 
     // A spot of each plot left of its plants: the soil, the meadow of a plot not for sale, the pegged
     // stage to buy.
     const Vector2 soil_spot(-23.0f, -4.0f);
+    const Vector2 offer = farm->getFieldsBuyButton()->getPosition();
     for (cFarmField* plot : farm->getFieldViews())
     {
+        // The offer stands over the plots of its stage, with its balloon above them.
+        const Vector2 spot = plot->getPosition() + soil_spot;
+        if (std::abs(spot.x - offer.x) < 50.0f && std::abs(spot.y - offer.y) < 70.0f)
+            continue;
         const std::string what =
             "plot " + std::to_string(plot->getId()) + " of stage " + std::to_string(plot->getNumber());
         if (plot->getNumber() <= 1)
@@ -97,15 +123,17 @@ TEST_F(FarmOnScreen, ShowsThePlotsInTheirLooksAndTheStageToBuy)
     for (const auto& colour : fruit)
         differ = differ || colour != fruit.front();
     EXPECT_TRUE(differ);
+
+    // The offer of the next stage stands on it with its price on a balloon.
+    ASSERT_TRUE(farm->getFieldsBuyButton()->isVisible());
+    ASSERT_TRUE(farm->getBaloon()->isVisible());
+    const Vector2 balloon = farm->getBaloon()->getPosition();
+    EXPECT_NE(pixel(balloon), pixel(balloon + Vector2(0.0f, 40.0f))) << "the balloon stands out of the plot";
 }
 
 TEST_F(FarmOnScreen, ShowsTheWarehouseAndTheWellWithItsPot)
 {
-    auto* farm = new cFarm(nullptr);
-    farm->show();
-    farm->enable();
-    frame();
-    frame();
+    startGame();
     const cWareHouse& warehouse = *cWareHouse::getInstance();
     const cWaterSource& well = *cWaterSource::getInstance();
     // The first level's pictures: the barn's wall beside its door, the well's stone rim, the pot.
@@ -113,6 +141,77 @@ TEST_F(FarmOnScreen, ShowsTheWarehouseAndTheWellWithItsPot)
     expectColour(well.getPosition() + Vector2(-18.0f, 19.0f), 0x9AA0A6, "the well's rim");
     ASSERT_TRUE(well.getPot()->isVisible());
     expectColour(well.getPot()->getPosition() + Vector2(-1.0f, 3.0f), 0x9AA0A6, "the pot beside the well");
+}
+
+TEST_F(FarmOnScreen, ShowsTheToolsAPackageASprinklerAHotbedAndAnObjectOnTheCursor)
+{
+    sGameState& state = *sGameState::instance();
+    const Vector2 sprinkle_pose(342.0f, 247.0f);
+    const Vector2 hotbed_place(222.0f, 293.0f);
+    const Vector2 package_place(560.0f, 440.0f);
+    auto place = [&](std::int32_t uid, std::int32_t kind, const Vector2& at)
+    {
+        sPlacedObject object;
+        object.uid = uid;
+        object.kind = kind;
+        object.position = at;
+        object.paid = 1;
+        object.seed_kind = 5;
+        object.uses_left = 4;
+        object.max_uses = 4;
+        object.life_timer = 100.0f;
+        object.hotbed_anchor = -1;
+        object.sprinkle_anchor = -1;
+        state.m_objects.push_back(object);
+        return &state.m_objects.back();
+    };
+    place(300, sPlacedObject::kSprinkle, sprinkle_pose);
+    place(301, sPlacedObject::kHotbed, hotbed_place)->hotbed_anchor = 0;
+    place(302, sPlacedObject::kSeedPackage, package_place);
+    // A package bought just now hangs on the cursor over a plot, where it may not lie.
+    place(303, sPlacedObject::kSeedPackage, Vector2())->drag_state = sPlacedObject::kNewlyBought;
+    cursor_window.setCursor(322, 324);
+    startGame();
+    frame();
+
+    auto view = [&](std::int32_t uid) { return state.findObject(uid).view; };
+    const cInstrument* dragged = view(303);
+    ASSERT_EQ(dragged->getPosition(), Vector2(322.0f, 324.0f)) << "the package follows the cursor";
+    EXPECT_EQ(dragged->getColor(), dragged->getUnfitColor());
+    // The lying package shows its kind's seed in its colour; the one on the cursor is tinted unfit.
+    expectColour(package_place, 0xE07B24, "the lying seed package");
+    EXPECT_NE(pixel(dragged->getPosition()), pixel(package_place)) << "the package on the cursor is tinted";
+    expectColour(sprinkle_pose + Vector2(0.0f, -10.0f), 0x3B82D6, "the sprinkler's head");
+    // The hotbed's glass lets the plots show through, bluer.
+    const std::array<int, 3> glass = pixel(hotbed_place + Vector2(-30.0f, 0.0f));
+    EXPECT_GT(glass[2], glass[0]) << "the hotbed's glass over the plots";
+    // The starter tools: hidden, their places show what lies under them.
+    auto screen = [&]
+    {
+        std::vector<std::uint8_t> rgba;
+        graphics->getDevice().readPixels(0, 0, 800, 600, rgba);
+        return rgba;
+    };
+    for (std::int32_t uid : {200, 201})
+    {
+        cInstrument* tool = view(uid);
+        ASSERT_TRUE(tool->isVisible());
+        const std::vector<std::uint8_t> shown = screen();
+        tool->hide();
+        frame();
+        const std::vector<std::uint8_t> hidden = screen();
+        tool->show();
+        ASSERT_EQ(shown.size(), hidden.size());
+        int differ = 0;
+        const Vector2 corner = tool->getPosition() - tool->getSize() * 0.5f;
+        for (int y = 0; y < int(tool->getSize().y); ++y)
+            for (int x = 0; x < int(tool->getSize().x); ++x)
+            {
+                const std::size_t at = (std::size_t(corner.y + float(y)) * 800 + std::size_t(corner.x + float(x))) * 4;
+                differ += at + 2 < shown.size() && (shown[at] != hidden[at] || shown[at + 1] != hidden[at + 1]) ? 1 : 0;
+            }
+        EXPECT_GT(differ, 40) << "the starter tool " << uid << " is drawn";
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "engine/ui/cPicture.h"
 #include "game/farm/DraggedInstrument.h"
 #include "game/farm/cFieldTip.h"
+#include "game/farm/cInstrument.h"
 #include "game/farm/cOverlayPicture.h"
 #include "game/farm/cWareHouse.h"
 #include "tests/game/farm/FarmFixture.h"
@@ -123,15 +124,14 @@ TEST_F(FarmScene, RebuildsTaskMarksOnTheirAreasInFrontOfEachOther)
 
 TEST_F(FarmScene, TasksAimedAtNoAreaAreDroppedAndTheFarmerStandsIdle)
 {
-    // The starter spade and scythe (uids 200 and 201) have no views yet: their tasks cannot be shown and
-    // are dropped like a damaged one.
+    // No area has uids 300 and 301: their tasks cannot be shown and are dropped like a damaged one.
     startFarm(
         [](sGameState& s)
         {
-            s.m_current_task.target = 200;
+            s.m_current_task.target = 300;
             s.m_person_mode = 3;
             sTask lost;
-            lost.target = 201;
+            lost.target = 301;
             sTask kept;
             kept.target = 4;
             s.m_tasks = {lost, kept};
@@ -314,7 +314,8 @@ TEST_F(FarmClicks, RemovingTheTargetOfTheCurrentTaskEndsThatTask)
     record.kind = sPlacedObject::kSpade;
     record.model = 1;
     const std::int32_t uid = farm().createObject(record, false);
-    auto* area = new cActionArea(uid, &farm(), cActionArea::kSpade);
+    cActionArea* area = state().findObject(uid).view;
+    ASSERT_NE(area, nullptr);
     state().queueTask(area, area->getPosition());
     state().queueTask(area, area->getPosition());
     state().takeNextTask();

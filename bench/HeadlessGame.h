@@ -1,0 +1,60 @@
+#pragma once
+
+// A game for the benchmarks of game screens: an engine without a display or sound device (its sounds
+// are still read) over the build's data folder, its user folder in a fresh temporary folder, and the game object built on it without a
+// player profile (nothing is loaded or saved). Ended, and the folder removed, in reverse.
+
+#include <filesystem>
+#include <string>
+
+#include "bench/HeadlessEngine.h"
+#include "engine/devices/cSound.h"
+#include "engine/kernel/iEngine.h"
+#include "engine/kernel/iResourceManager.h"
+#include "engine/ui/cView.h"
+#include "game/core/cGame.h"
+#include "game/core/sGameState.h"
+
+namespace bench
+{
+
+class HeadlessGame
+{
+public:
+    // name: the start of the temporary folder's name.
+    explicit HeadlessGame(const std::string& name) : m_user(makeTemporaryUserFolder(name))
+    {
+        if (m_user.empty())
+            return;
+        m_params = headlessEngineParams(m_clock);
+        m_engine = Engine::createEngine(&m_params);
+        // Without a sound device the scenes still read their sounds, as the game does with one.
+        if (Engine::iResourceManager* resources = Engine::iResourceManager::getInstance())
+            Engine::cSound::registerLoader(*resources);
+        sGameState::instance()->reset(true);
+        m_game = new cGame;
+    }
+    ~HeadlessGame()
+    {
+        delete m_game;
+        Engine::cView::deleteQueued();
+        delete m_engine;
+        if (!m_user.empty())
+            std::filesystem::remove_all(m_user);
+    }
+    HeadlessGame(const HeadlessGame&) = delete;
+    HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+    // Whether the game was built.
+    bool ok() const { return m_game != nullptr; }
+    cGame& game() { return *m_game; }
+
+private:
+    std::string m_user;
+    platform::FakeClock m_clock;
+    sEngineStartParams m_params;
+    Engine::iEngine* m_engine = nullptr;
+    cGame* m_game = nullptr;
+};
+
+} // namespace bench

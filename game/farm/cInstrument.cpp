@@ -1,0 +1,439 @@
+#include "game/farm/cInstrument.h"
+
+#include "engine/kernel/TextUtils.h"
+#include "engine/kernel/ValueParsing.h"
+#include "engine/kernel/iXML.h"
+#include "engine/ui/ResourceReport.h"
+#include "engine/ui/cPicture.h"
+#include "engine/ui/cTextLine.h"
+#include "game/core/GameRules.h"
+#include "game/core/cGame.h"
+#include "game/core/sGameState.h"
+#include "game/farm/DraggedInstrument.h"
+#include "game/farm/CachedLayout.h"
+#include "game/farm/SceneSound.h"
+#include "game/farm/cFarm.h"
+#include "game/farm/cScythe.h"
+#include "game/progression/AwardRules.h"
+#include "game/progression/cTutorialManager.h"
+
+namespace
+{
+
+using TipButton = cTips<cFieldObject<Engine::cAnimButton>>;
+
+// The lesson in which the first seed package is placed: free, and kept on the cursor when refused.
+constexpr int kSeedPlaceStep = 22;
+// The shadow lies just behind its object.
+constexpr float kShadowDepthStep = 1.0f;
+
+bool tutorialOn()
+{
+    const cTutorialManager* tutorial = cTutorialManager::getInstance();
+    return tutorial && tutorial->isEnabled();
+}
+
+} // namespace
+
+void playWrongActionSound()
+{
+    // The HUD plays its wrong-action sound here once it exists.
+}
+
+cInstrument::cInstrument(int uid, Engine::cView* parent, int drag_state, int type) : cActionArea(uid, parent, type)
+{
+    if (drag_state == sPlacedObject::kNewlyBought)
+        setDraggedInstrument(this);
+}
+
+cInstrument::~cInstrument()
+{
+    releaseSceneSound(m_take_sound);
+    releaseSceneSound(m_drop_sound);
+    releaseSceneSound(m_purchase_sound);
+    releaseSceneSound(m_unfit_sound);
+}
+
+sPlacedObject* cInstrument::getRecord() const
+{
+    return sGameState::instance()->findObjectOrNull(getId());
+}
+
+int cInstrument::getDragState() const
+{
+    const sPlacedObject* record = getRecord();
+    return record ? record->drag_state : sPlacedObject::kLying;
+}
+
+bool cInstrument::isCarried() const
+{
+    return sGameState::instance()->m_carried_object == getId();
+}
+
+void cInstrument::load(const Engine::iXML& node)
+{
+    cActionArea::load(node);
+    parseDXColor(m_highlight_color, node.getAttribute(L"HighlightColor"));
+    parseDXColor(m_normal_color, node.getAttribute(L"NormalColor"));
+    Engine::iXML* info = nullptr;
+    if (node.getChild("Info", info) && info)
+    {
+        m_fit_color = getColor();
+        m_normal_look.assign(*this);
+        parseDXColor(m_unfit_color, info->getAttribute(L"UnfitColor"));
+        Engine::iXML* ghost = nullptr;
+        if (info->getChild("Ghost", ghost) && ghost)
+            m_carried_look.load(*ghost);
+        const std::string layout = m_layout_file;
+        auto reload = [&](Engine::cSound*& sound, const wchar_t* key)
+        {
+            releaseSceneSound(sound);
+            sound = loadSceneSound(info->getAttribute(key), layout);
+        };
+        reload(m_take_sound, L"TakeSound");
+        reload(m_drop_sound, L"DropSound");
+        reload(m_unfit_sound, L"UnfitSound");
+        reload(m_purchase_sound, L"PurchaseSound");
+        Engine::iXML* shadow = nullptr;
+        if (info->getChild("Shadow", shadow) && shadow)
+        {
+            if (!m_shadow)
+                m_shadow = new Engine::cPicture(this);
+            m_shadow->load(*shadow);
+        }
+    }
+    if (const sPlacedObject* record = getRecord())
+        moveTo(record->position);
+}
+
+bool cInstrument::loadDescription(const std::string& file)
+{
+    m_layout_file = file;
+    return loadCachedLayout(*this, file);
+}
+
+void cInstrument::moveTo(const Vector2& point)
+{
+    setPosition(point);
+    if (m_shadow)
+        m_shadow->setDeep(getDeep() - kShadowDepthStep);
+    if (sPlacedObject* record = getRecord())
+        record->position = point;
+}
+
+void cInstrument::setDragState(int state)
+{
+    sPlacedObject* record = getRecord();
+    if (!record || record->drag_state == state)
+        return;
+    record->drag_state = state;
+    if (state == sPlacedObject::kNewlyBought)
+        showHoverMark(false);
+}
+
+bool cInstrument::canPlaceAt(const Vector2& point)
+{
+    const cFarm* farm = cFarm::getInstance();
+    if (!farm || !rectContainsPoint(farm->getWorkRect(), point.x, point.y))
+        return false;
+    for (const cActionArea* area : farm->getInstruments())
+    {
+        if (area == this || !area->isShown() ||
+            !(area->isAreaType(kWarehouse) || area->isAreaType(kWaterSource)))
+            continue;
+        if (instrumentsOverlap(this, area) &&
+            overlaps(*this, *area, getHitMask(), area->getHitMask()))
+            return false;
+    }
+    return true;
+}
+
+void cInstrument::refreshLook()
+{
+    const Engine::cState& look = isCarried() ? m_carried_look : m_normal_look;
+    if (!look.isDifferent(*this))
+        return;
+    assign(look);
+    rebuild();
+}
+
+void cInstrument::setHighlighted(bool on)
+{
+    setColor(on ? m_highlight_color : m_normal_color);
+    if (!on)
+        fadeOutTip();
+}
+
+void cInstrument::playPurchaseSound()
+{
+    playSceneSound(m_purchase_sound);
+}
+
+// ---- following the cursor -----------------------------------------------------------------------------
+
+void cInstrument::update()
+{
+    const sLifeCheck self = lifeCheck();
+    cActionArea::update();
+    if (!self.alive())
+        return;
+    const Vector2 at = cursor();
+    const int state = getDragState();
+    if (state == sPlacedObject::kDragged)
+    {
+        const Vector2 pulled = at - m_press_point;
+        if (pulled.x * pulled.x + pulled.y * pulled.y >= kPullDistanceSquared && !isInstrumentDragged())
+        {
+            setDraggedInstrument(this);
+            setDragState(sPlacedObject::kNewlyBought);
+            playSceneSound(m_take_sound);
+        }
+    }
+    if (getDragState() == sPlacedObject::kNewlyBought)
+    {
+        const Vector2 centre = at - m_grab_offset;
+        moveTo(centre);
+        setColor(canPlaceAt(centre) ? m_fit_color : m_unfit_color);
+    }
+}
+
+// ---- pressing and releasing ---------------------------------------------------------------------------
+
+bool cInstrument::isSeedLessonRunning() const
+{
+    return isAreaType(kSeedPackage) && tutorialOn() && !cTutorialManager::isStepDone(kSeedPlaceStep);
+}
+
+std::int32_t cInstrument::firstPlacementPrice(const sPlacedObject& record) const
+{
+    cGame* game = cGame::getInstance();
+    if (!game)
+        return 0;
+    switch (record.kind)
+    {
+    case sPlacedObject::kSprinkle: return game->getSprinkleInfo().cost;
+    case sPlacedObject::kSeedPackage:
+        if (isSeedLessonRunning() || record.seed_kind < 1 || record.seed_kind > static_cast<int>(kSeedKindCount))
+            return 0;
+        return game->getSeedInfo(record.seed_kind - 1).cost;
+    case sPlacedObject::kHotbed:
+        if (record.model < 0 || record.model >= game->getHotbedModelCount())
+            return 0;
+        return game->getHotbedInfo(record.model).cost;
+    default: return 0;
+    }
+}
+
+bool cInstrument::setDownAtCursor()
+{
+    sPlacedObject* record = getRecord();
+    const Vector2 at = cursor();
+    if (!record || !canPlaceAt(at))
+        return false;
+    sGameState& state = *sGameState::instance();
+    const bool first_placement = !record->paid;
+    const std::int32_t price = first_placement ? firstPlacementPrice(*record) : 0;
+    // The shops check the money when they sell, but plots may have been bought since: no debt.
+    if (price > state.getMoney())
+        return false;
+    moveTo(at - m_grab_offset);
+    setDraggedInstrument(nullptr);
+    setDragState(sPlacedObject::kLying);
+    // The snapping set-down of a hotbed or sprinkler may have changed the record.
+    record = getRecord();
+    if (!record)
+        return true;
+    if (!first_placement)
+        playSceneSound(m_drop_sound);
+    else
+    {
+        record->paid = 1;
+        if (record->kind == sPlacedObject::kSprinkle)
+            ++state.m_sprinkle_count;
+        else if (record->kind == sPlacedObject::kHotbed)
+            ++state.m_hotbed_count;
+        if (record->kind == sPlacedObject::kSprinkle || record->kind == sPlacedObject::kHotbed)
+            checkFarmFullyEquipped();
+        if (price != 0)
+        {
+            playSceneSound(m_purchase_sound);
+            state.setMoney(state.getMoney() - price, true);
+        }
+    }
+    if (isAreaType(kSeedPackage) && tutorialOn())
+        cTutorialManager::setStepDone(kSeedPlaceStep);
+    return true;
+}
+
+void cInstrument::refuseSetDown()
+{
+    playWrongActionSound();
+    if (isSeedLessonRunning())
+        return;
+    const sPlacedObject* record = getRecord();
+    if (record && record->paid)
+        return;
+    setDraggedInstrument(nullptr);
+    disable();
+    if (cFarm* farm = cFarm::getInstance())
+        farm->removeObject(getId());
+}
+
+bool cInstrument::isInstalling() const
+{
+    const sPlacedObject* record = getRecord();
+    return record && (record->kind == sPlacedObject::kHotbed || record->kind == sPlacedObject::kSprinkle) &&
+           record->expand_timer != 0.0f;
+}
+
+void cInstrument::onMouseDown()
+{
+    if (isInstalling())
+    {
+        pressTipButton();
+        return;
+    }
+    fadeOutTip();
+    if (isGamePaused())
+        return;
+    const int state = getDragState();
+    if (state == sPlacedObject::kNewlyBought)
+    {
+        if (getDraggedInstrument() != this)
+            return;
+        if (!setDownAtCursor())
+            refuseSetDown();
+        return;
+    }
+    if (isInstrumentDragged())
+        return;
+    const cFarm* farm = cFarm::getInstance();
+    if (!farm || farm->findTopArea(cursor(), kToolMask) != this)
+        return;
+    setDragState(sPlacedObject::kDragged);
+    m_press_point = cursor();
+    m_grab_offset = m_press_point - getPosition();
+    pressTipButton();
+}
+
+void cInstrument::onMouseUp()
+{
+    const bool installing = isInstalling();
+    const sLifeCheck self = lifeCheck();
+    releaseTipButton();
+    if (!self.alive() || installing)
+        return;
+    const int state = getDragState();
+    if (state == sPlacedObject::kNewlyBought)
+    {
+        const Vector2 at = cursor();
+        if (getDraggedInstrument() == this && canPlaceAt(at))
+        {
+            moveTo(at - m_grab_offset);
+            setDraggedInstrument(nullptr);
+            setDragState(sPlacedObject::kLying);
+            playSceneSound(m_drop_sound);
+        }
+        return;
+    }
+    setDragState(sPlacedObject::kLying);
+    if (!isAreaType(kHotbed) && !isAreaType(kSprinkle))
+        queueTask();
+}
+
+void cInstrument::pressTipButton()
+{
+    TipButton::onMouseDown();
+}
+
+void cInstrument::releaseTipButton()
+{
+    TipButton::onMouseUp();
+}
+
+// ---- highlighting -------------------------------------------------------------------------------------
+
+void cInstrument::enterTip()
+{
+    TipButton::onMouseEnter();
+}
+
+void cInstrument::leaveTip()
+{
+    TipButton::onMouseLeave();
+}
+
+void cInstrument::setTipText(std::size_t index, const std::wstring& text)
+{
+    std::size_t seen = 0;
+    for (Engine::cControl* part : getTipParts())
+        if (auto* line = dynamic_cast<Engine::cTextLine*>(part))
+        {
+            if (seen++ != index)
+                continue;
+            line->setText(text);
+            line->invalidate(true);
+            return;
+        }
+}
+
+void cInstrument::setAreaHighlighted(cActionArea* area, bool on)
+{
+    if (!area)
+        return;
+    if (auto* scythe = dynamic_cast<cScythe*>(area))
+        scythe->showCollected(on);
+    if (auto* instrument = dynamic_cast<cInstrument*>(area))
+        instrument->setHighlighted(on);
+    else if (area->isAreaType(kPlot) && !on)
+        area->applyState(StateNormal);
+}
+
+void cInstrument::highlightOnEnter(int type_mask)
+{
+    const cActionArea* dragged = getDraggedInstrument();
+    if (dragged)
+    {
+        if (dragged == this)
+            setAreaHighlighted(this, true);
+        return;
+    }
+    const cFarm* farm = cFarm::getInstance();
+    if (!farm)
+        return;
+    const Vector2 at = cursor();
+    cActionArea* top = farm->findTopArea(at, type_mask);
+    if (top == this)
+        setAreaHighlighted(this, true);
+    std::vector<cActionArea*> under;
+    farm->collectAreasAt(at, type_mask, under);
+    for (cActionArea* area : under)
+        if (area != top)
+            setAreaHighlighted(area, false);
+}
+
+void cInstrument::highlightTopmostTool()
+{
+    const cFarm* farm = cFarm::getInstance();
+    if (!farm || isInstrumentDragged())
+        return;
+    setAreaHighlighted(farm->findTopArea(cursor(), kToolMask), true);
+}
+
+void cInstrument::onMouseEnter()
+{
+    const sLifeCheck self = lifeCheck();
+    enterTip();
+    if (self.alive())
+        highlightOnEnter(kToolMask);
+}
+
+void cInstrument::onMouseLeave()
+{
+    const sLifeCheck self = lifeCheck();
+    leaveTip();
+    if (!self.alive())
+        return;
+    setAreaHighlighted(this, false);
+    highlightTopmostTool();
+}

@@ -1,0 +1,151 @@
+#include "game/farm/cScythe.h"
+
+#include <algorithm>
+
+#include "engine/ui/ResourceReport.h"
+#include "engine/ui/cPicture.h"
+#include "game/controls/cProgressDiscrete.h"
+#include "game/core/cGame.h"
+#include "game/core/sGameState.h"
+#include "game/farm/cFarm.h"
+#include "game/farm/cFarmField.h"
+#include "game/progression/cTutorialManager.h"
+
+namespace
+{
+
+// The tutorial brings the scythe out in the second level, or once this step is done.
+constexpr int kShownAfterStep = 6;
+constexpr int kScytheLevel = 2;
+// The harvest lesson: step 7 points at the scythe in the first level, 8 to 10 at the ripe plot.
+constexpr int kHarvestLevel = 1;
+constexpr int kPickScytheStep = 7;
+constexpr int kLastHarvestStep = 10;
+
+bool scytheShownByTutorial()
+{
+    const sGameState& state = *sGameState::instance();
+    return (state.m_level.level_number == kScytheLevel && state.m_level_accepted) ||
+           cTutorialManager::isStepDone(kShownAfterStep);
+}
+
+} // namespace
+
+cScythe::cScythe(int uid, Engine::cView* parent, int drag_state)
+    : cHandTool(uid, parent, drag_state, kScythe, kModelCount)
+{
+    m_load_bar = new cProgressDiscrete(this);
+    m_crop_icon = new Engine::cPicture(this);
+    m_crop_plate = new Engine::cPicture(this);
+    loadDescription(kLayoutFile);
+    setColor(getNormalColor());
+    setDragState(drag_state);
+    refreshLook();
+    applyTutorialVisibility(scytheShownByTutorial());
+}
+
+void cScythe::loadToolWidgets(const Engine::iXML& node)
+{
+    Engine::loadChild(node, "Collected", *m_load_bar);
+    Engine::loadChild(node, "WhatCollected", *m_crop_icon);
+    Engine::loadChild(node, "WhatSubst", *m_crop_plate);
+    for (Engine::cControl* widget : {static_cast<Engine::cControl*>(m_load_bar),
+                                     static_cast<Engine::cControl*>(m_crop_icon),
+                                     static_cast<Engine::cControl*>(m_crop_plate)})
+    {
+        placeWidget(*widget, false);
+        widget->hide();
+    }
+}
+
+int cScythe::loadTotal(int& last_crop) const
+{
+    last_crop = -1;
+    const sPlacedObject* record = getRecord();
+    if (!record)
+        return 0;
+    int total = 0;
+    for (std::size_t crop = 0; crop < record->harvest.size(); ++crop)
+    {
+        total += std::max(record->harvest[crop], 0);
+        if (record->harvest[crop] > 0)
+            last_crop = static_cast<int>(crop);
+    }
+    return total;
+}
+
+void cScythe::refreshLoad()
+{
+    const sPlacedObject* record = getRecord();
+    int last_crop = -1;
+    const int total = loadTotal(last_crop);
+    // A capacity from a damaged save must not ask for billions of step pictures.
+    const int capacity = record ? std::clamp(record->capacity, 0, kMaxLoadSteps) : 0;
+    m_load_bar->setMaxValue(static_cast<unsigned>(capacity));
+    m_load_bar->setValue(static_cast<unsigned>(std::min(total, capacity)));
+    m_load_bar->layout();
+    const cGame* game = cGame::getInstance();
+    if (total != 0 && getModel() != kModelWithoutCropIcon && game && last_crop >= 0)
+    {
+        m_crop_icon->assign(game->getProductIcon(last_crop));
+        m_crop_icon->rebuild();
+    }
+}
+
+void cScythe::refreshLook()
+{
+    cHandTool::refreshLook();
+    refreshLoad();
+}
+
+void cScythe::showCollected(bool on)
+{
+    if (!on)
+    {
+        m_load_bar->hide();
+        m_crop_icon->hide();
+        m_crop_plate->hide();
+        return;
+    }
+    refreshLoad();
+    m_load_bar->show();
+    int last_crop = -1;
+    if (loadTotal(last_crop) != 0 && getModel() != kModelWithoutCropIcon)
+    {
+        m_crop_icon->show();
+        m_crop_plate->show();
+    }
+    else
+    {
+        m_crop_icon->hide();
+        m_crop_plate->hide();
+    }
+}
+
+void cScythe::update()
+{
+    const sLifeCheck self = lifeCheck();
+    cHandTool::update();
+    if (self.alive())
+        runHarvestLesson();
+}
+
+void cScythe::runHarvestLesson()
+{
+    cTutorialManager* tutorial = cTutorialManager::getInstance();
+    const cFarm* farm = cFarm::getInstance();
+    if (!tutorial || !tutorial->isEnabled() || !farm || isGamePaused())
+        return;
+    const sGameState& state = *sGameState::instance();
+    cFarmField* ripe = farm->findRipeOwnedField();
+    if (state.m_level.level_number == kHarvestLevel && state.m_level_accepted && tutorial->isStepDue(kPickScytheStep))
+    {
+        if (state.isPersonBusy() || !ripe)
+            tutorial->restartStepTimer(kPickScytheStep);
+        else
+            tutorial->showActionStep(kPickScytheStep, this, Vector2(), true);
+    }
+    for (int step = kPickScytheStep + 1; step <= kLastHarvestStep; ++step)
+        if (cTutorialManager::isStepDone(step - 1) && tutorial->isStepDue(step) && ripe)
+            tutorial->showActionStep(step, ripe, Vector2(), false);
+}
