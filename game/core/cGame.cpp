@@ -33,11 +33,13 @@
 #include "game/economy/cWareDetail.h"
 #include "game/farm/DraggedInstrument.h"
 #include "game/farm/cFarm.h"
+#include "game/farm/cPerson.h"
 #include "game/farm/cWareHouse.h"
 #include "game/progression/cAim.h"
-#include "game/farm/cPerson.h"
 #include "game/progression/cAwardManager.h"
 #include "game/progression/cGameplay.h"
+#include "game/progression/cLevelComplete.h"
+#include "game/progression/cTaskLetter.h"
 #include "game/progression/cTutorialManager.h"
 
 namespace
@@ -91,16 +93,13 @@ cGame::cGame() : Engine::cView(nullptr)
         new cWareDetail(this);
         // The HUD builds the scenes and the game's windows.
         auto* view = new cGameView(this);
-        view->refreshWareButton();
         // The farmer walks on the farm's ground and slides with it.
         if (cFarm* farm = cFarm::getInstance())
             new cPerson(farm->getBackPicture());
+        view->refreshWareButton();
         view->startOnFarm();
         view->refreshMoney();
         view->refreshStars();
-        // The farmer walks on the farm's ground and slides with it.
-        if (cFarm* farm = cFarm::getInstance())
-            new cPerson(farm->getBackPicture());
 
         new cGameplay;
     }
@@ -480,6 +479,7 @@ void cGame::addFarmExperience(int points, bool show)
             state.m_tools_flag = kNewlyAvailable;
         // With any mark set, the HUD plays its new-availability sound and lays out the scene again.
     }
+    refreshTaskLetterLevels();
     // The HUD's experience display follows here.
 }
 
@@ -495,6 +495,7 @@ void cGame::addMarketExperience(int points, bool show)
         refreshMarketPanels();
         onBranchLevelChanged();
     }
+    refreshTaskLetterLevels();
 }
 
 void cGame::addManufactureExperience(int points, bool /*flag*/)
@@ -508,6 +509,13 @@ void cGame::addManufactureExperience(int points, bool /*flag*/)
         refreshManufacturePanel();
         onBranchLevelChanged();
     }
+    refreshTaskLetterLevels();
+}
+
+void cGame::refreshTaskLetterLevels()
+{
+    if (cTaskLetter* letter = cTaskLetter::getInstance())
+        letter->refreshLevels();
 }
 
 void cGame::addProductExperience(int product, int points)
@@ -603,16 +611,20 @@ void cGame::countLevelGoals(int product, int amount, bool with_scale, bool compl
     const sGoalCount counted = countGoals(state.m_level.tasks, product, amount);
     for (int hit = 0; hit < counted.hit_count; ++hit)
         startGoalEffects(counted.hits[hit].goal, counted.hits[hit].slot, product, with_scale);
-    // The goal panel shows the counts that are left here.
     if (counted.remaining == 0)
         completeLevel(completes_awards);
+    else if (cAim* aim = cAim::getInstance())
+        aim->refreshTasks();
 }
 
-void cGame::startGoalEffects(int /*goal*/, int /*slot*/, int product, bool with_scale)
+void cGame::startGoalEffects(int goal, int slot, int product, bool with_scale)
 {
-    // The goal panel takes the burst as its goal's effect and places both at its slot's icon; until
-    // it exists they play where the prototype stands.
-    const Vector2 position = m_scale_effect_proto->getPosition();
+    // Both effects play at the goal panel's entry of the goal; without the panel, where the prototype
+    // stands.
+    cAim* aim = cAim::getInstance();
+    const Engine::cPicture* icon = aim ? aim->getTask(static_cast<std::size_t>(slot)).icon : nullptr;
+    const Vector2 position = icon ? icon->getPosition() : m_scale_effect_proto->getPosition();
+    const float depth = (icon ? icon->getDeep() : m_scale_effect_proto->getDeep()) + 1.0f;
     if (with_scale && product >= 0 && product < kProductCount)
     {
         auto* grow = new cScaleControl(*m_scale_effect_proto);
@@ -622,7 +634,10 @@ void cGame::startGoalEffects(int /*goal*/, int /*slot*/, int product, bool with_
     auto* burst = new cMowProductEffect(*m_after_mow_effect);
     burst->setParent(m_after_mow_effect->getParent());
     burst->enable();
-    burst->launch(position, m_scale_effect_proto->getDeep() + 1.0f);
+    // The panel keeps the goal's entry in its place until the burst is over.
+    if (aim)
+        aim->startTaskFlight(static_cast<std::size_t>(goal), burst->getEffectLifeTime(), burst);
+    burst->launch(position, depth);
 }
 
 void cGame::completeLevel(bool completes_awards)
@@ -637,7 +652,10 @@ void cGame::completeLevel(bool completes_awards)
     state.m_level.setPendingBonuses();
     state.m_level_accepted = 0;
     state.m_level_announced = 0;
-    // The goal panel hides and the level-complete window fades in here as they join the game.
+    if (cAim* aim = cAim::getInstance())
+        aim->refreshTasks();
+    if (cLevelComplete* window = cLevelComplete::getInstance())
+        window->fadeIn();
 }
 
 void cGame::playOnce(Engine::cSound* sound)

@@ -125,6 +125,8 @@ private:
     void adaptStateToTables();
     // The level-change effect and the refreshes common to every branch's level change.
     void onBranchLevelChanged();
+    // The task letter shows the area levels the announced level still needs.
+    static void refreshTaskLetterLevels();
     // Sets the unlock marks of a new farm level; answers whether a tool's mark was set, and in
     // any_mark whether any mark was.
     bool markFarmUnlocks(int level, bool& any_mark);

@@ -181,19 +181,20 @@ void cGameView::createScenes()
         view->disable();
     }
 
-    auto* experience = new cExperienceInfo(this);
-    new cProductTip(this);
+    // The goal panel, the task letter and the level windows, then the experience window with its
+    // ladders, then the tips.
+    new cAim(this);
+    new cTaskLetter(this);
     new cLevelTip(this);
-    new cKontraktTip(this);
     new cLevelInfo(this);
     new cLevelInfoTutorialLesson(this);
     new cLevelComplete(this);
     new cLevelInfoTutorialLessonComplete(this);
     new cLevelStatus(this);
-    new cTaskLetter(this);
+    auto* experience = new cExperienceInfo(this);
     experience->initLadders();
-    auto* aim = new cAim(this);
-    aim->refreshTasks();
+    new cProductTip(this);
+    new cKontraktTip(this);
 }
 
 cGameView::~cGameView()

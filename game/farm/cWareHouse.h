@@ -41,6 +41,8 @@ public:
     void setLevel(std::int32_t level, bool with_sound);
     bool isMaxLevel() const;
     std::int32_t getLevelCount() const { return static_cast<std::int32_t>(m_levels.size()); }
+    // Level row i (0 ... getLevelCount() - 1).
+    const sWareHouseLevel& getLevel(std::int32_t row) const { return m_levels[static_cast<std::size_t>(row)]; }
     std::int32_t getLevelCost(std::int32_t row) const;
     void refreshUpgradeUi();
     static void onUpgradeClick(Engine::cButtonPrototype* button);

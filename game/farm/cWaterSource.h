@@ -36,6 +36,8 @@ public:
     void setLevel(std::int32_t level);
     bool isMaxLevel() const;
     std::int32_t getLevelCount() const { return static_cast<std::int32_t>(m_levels.size()); }
+    // Level row i (0 ... getLevelCount() - 1).
+    const sWaterSourceLevel& getLevel(std::int32_t row) const { return m_levels[static_cast<std::size_t>(row)]; }
     std::int32_t getLevelCost(std::int32_t row) const;
     // The hose's speed at the current level, 0 without levels.
     float getSpeed() const;

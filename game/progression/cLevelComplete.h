@@ -1,14 +1,21 @@
 #pragma once
 
 #include "engine/kernel/cSingleton.h"
-#include "engine/ui/cAlphaBack.h"
+#include "game/progression/cLevelInfoBase.h"
 
-// The window that congratulates the player on a completed level.
-// This is its least form until it joins the game: it shows nothing and never opens.
-class cLevelComplete : public Engine::cAlphaBack, public Engine::cSingleton<cLevelComplete>
+// The congratulation on a finished normal level: OK pays its bonuses.
+class cLevelComplete : public cLevelInfoBase, public Engine::cSingleton<cLevelComplete>
 {
 public:
-    using Engine::cSingleton<cLevelComplete>::getInstance;
+    static constexpr const char* kFile = "gameUI/LevelComplete.xml";
 
-    explicit cLevelComplete(Engine::cView* parent) : Engine::cAlphaBack(parent) {}
+    // Loads the layout and builds the rows. Throws "Object already exist." for a second window.
+    explicit cLevelComplete(Engine::cView* parent);
+    ~cLevelComplete() override;
+
+    // Marks the level completed; the character, the tasks as announced and the bonuses (the layout's
+    // own text stays).
+    void fillFromLevel() override;
+
+    static void onOk(Engine::cButtonPrototype* button);
 };

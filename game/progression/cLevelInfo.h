@@ -1,14 +1,17 @@
 #pragma once
 
 #include "engine/kernel/cSingleton.h"
-#include "engine/ui/cAlphaBack.h"
+#include "game/progression/cLevelInfoBase.h"
 
-// The window that announces a new level with its goals and bonuses.
-// This is its least form until it joins the game: it shows nothing and never opens.
-class cLevelInfo : public Engine::cAlphaBack, public Engine::cSingleton<cLevelInfo>
+// The announcement of a normal level: the level's text, character, tasks and bonuses; OK accepts it.
+class cLevelInfo : public cLevelInfoBase, public Engine::cSingleton<cLevelInfo>
 {
 public:
-    using Engine::cSingleton<cLevelInfo>::getInstance;
+    static constexpr const char* kFile = "gameUI/LevelInfo.xml";
 
-    explicit cLevelInfo(Engine::cView* parent) : Engine::cAlphaBack(parent) {}
+    // Loads the layout and builds the rows. Throws "Object already exist." for a second window.
+    explicit cLevelInfo(Engine::cView* parent);
+    ~cLevelInfo() override;
+
+    static void onOk(Engine::cButtonPrototype* button);
 };

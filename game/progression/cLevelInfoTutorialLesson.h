@@ -1,14 +1,18 @@
 #pragma once
 
 #include "engine/kernel/cSingleton.h"
-#include "engine/ui/cAlphaBack.h"
+#include "game/progression/cLevelInfoBase.h"
 
-// The window that announces a lesson of the tutorial's levels.
-// This is its least form until it joins the game: it shows nothing and never opens.
-class cLevelInfoTutorialLesson : public Engine::cAlphaBack, public Engine::cSingleton<cLevelInfoTutorialLesson>
+// The announcement of a tutorial lesson, also its status window while it runs: OK accepts a lesson that
+// is only announced and merely closes the window of one that runs.
+class cLevelInfoTutorialLesson : public cLevelInfoBase, public Engine::cSingleton<cLevelInfoTutorialLesson>
 {
 public:
-    using Engine::cSingleton<cLevelInfoTutorialLesson>::getInstance;
+    static constexpr const char* kFile = "gameUI/LevelInfoTutorialLesson.xml";
 
-    explicit cLevelInfoTutorialLesson(Engine::cView* parent) : Engine::cAlphaBack(parent) {}
+    // Loads the layout and builds the rows. Throws "Object already exist." for a second window.
+    explicit cLevelInfoTutorialLesson(Engine::cView* parent);
+    ~cLevelInfoTutorialLesson() override;
+
+    static void onOk(Engine::cButtonPrototype* button);
 };

@@ -1,14 +1,26 @@
 #pragma once
 
-#include "engine/kernel/cSingleton.h"
-#include "engine/ui/cAlphaBack.h"
+#include <string>
 
-// The window that closes a lesson of the tutorial's levels.
-// This is its least form until it joins the game: it shows nothing and never opens.
-class cLevelInfoTutorialLessonComplete : public Engine::cAlphaBack, public Engine::cSingleton<cLevelInfoTutorialLessonComplete>
+#include "engine/kernel/cSingleton.h"
+#include "game/progression/cLevelInfoBase.h"
+
+// The congratulation on a finished tutorial lesson: OK pays its bonuses.
+class cLevelInfoTutorialLessonComplete : public cLevelInfoBase, public Engine::cSingleton<cLevelInfoTutorialLessonComplete>
 {
 public:
-    using Engine::cSingleton<cLevelInfoTutorialLessonComplete>::getInstance;
+    static constexpr const char* kFile = "gameUI/LevelInfoTutorialLessonComplete.xml";
 
-    explicit cLevelInfoTutorialLessonComplete(Engine::cView* parent) : Engine::cAlphaBack(parent) {}
+    // Loads the layout and builds the rows. Throws "Object already exist." for a second window.
+    explicit cLevelInfoTutorialLessonComplete(Engine::cView* parent);
+    ~cLevelInfoTutorialLessonComplete() override;
+
+    // The character and the bonuses; the text stays the layout's own.
+    void fillFromLevel() override;
+
+    static void onOk(Engine::cButtonPrototype* button);
+
+private:
+    // The level text as the layout gave it.
+    std::wstring m_layout_text;
 };

@@ -1,14 +1,21 @@
 #pragma once
 
 #include "engine/kernel/cSingleton.h"
-#include "engine/ui/cAlphaBack.h"
+#include "game/progression/cLevelInfoBase.h"
 
-// The window that shows how far the current level has come.
-// This is its least form until it joins the game: it shows nothing and never opens.
-class cLevelStatus : public Engine::cAlphaBack, public Engine::cSingleton<cLevelStatus>
+// The progress of the running normal level, opened from the goal panel.
+class cLevelStatus : public cLevelInfoBase, public Engine::cSingleton<cLevelStatus>
 {
 public:
-    using Engine::cSingleton<cLevelStatus>::getInstance;
+    static constexpr const char* kFile = "gameUI/LevelInfo.xml";
 
-    explicit cLevelStatus(Engine::cView* parent) : Engine::cAlphaBack(parent) {}
+    // Loads the layout and builds the rows. Throws "Object already exist." for a second window.
+    explicit cLevelStatus(Engine::cView* parent);
+    ~cLevelStatus() override;
+
+    // The level's text and character, each announced task as delivered "/" asked, the bonuses and
+    // the time line.
+    void fillFromLevel() override;
+
+    static void onOk(Engine::cButtonPrototype* button);
 };

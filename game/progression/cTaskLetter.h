@@ -1,15 +1,29 @@
 #pragma once
 
+#include "engine/kernel/Vector2.h"
 #include "engine/kernel/cSingleton.h"
-#include "engine/ui/cView.h"
+#include "engine/ui/cAnimButton.h"
+#include "engine/ui/cState.h"
+#include "game/controls/cScaleEffect.h"
+#include "game/controls/cTips.h"
 
-// The letter that tells which levels each area still needs. This is its least form until it joins
-// the game: it stays hidden.
-class cTaskLetter : public Engine::cView, public Engine::cSingleton<cTaskLetter>
+namespace Engine
+{
+class cPicture;
+class cTextMoney;
+}
+
+// The HUD button through which the player takes up an announced level ("gameUI/TaskLetter.xml"). When
+// a level is announced, a letter flies from "From" to the button at "To" over "MoveTime" seconds;
+// then the button shows and pulses, with three small texts for the manufacture, farm and market
+// levels the player still lacks. A click, once the player has every level the level asks for, opens
+// the level's announcement window and hides the letter again. Nothing of it is saved: a game loaded
+// with an announced, unaccepted level brings the letter again.
+class cTaskLetter : public cTips<cScaleEffect<Engine::cAnimButton>>, public Engine::cSingleton<cTaskLetter>
 {
 public:
-    using Engine::cSingleton<cTaskLetter>::getInstance;
-
+    static constexpr const char* kFile = "gameUI/TaskLetter.xml";
+    // The states of getState.
     enum : int
     {
         Hidden = 0,
@@ -17,8 +31,42 @@ public:
         Shown = 2,
     };
 
-    explicit cTaskLetter(Engine::cView* parent) : Engine::cView(parent) {}
+    // Loads the layout (a missing or damaged file is logged and leaves the button bare); hidden.
+    explicit cTaskLetter(Engine::cView* parent);
+    ~cTaskLetter() override;
 
-    int getState() const { return Hidden; }
-    void refreshLevels() {}
+    void update() override;
+    // The button's keys with its tip and pulse, then MovePicture, ManLevelText, FarmLevelText,
+    // MarketLevelText, HidenState, VisibleState, From, To and MoveTime.
+    void load(const Engine::iXML& node) override;
+
+    // Shows beside the letter each area level the current level needs beyond the player's.
+    void refreshLevels();
+    // Back to hidden: the flying picture hidden and the hidden look on the button.
+    void hideLetter();
+    int getState() const { return m_letter_state; }
+
+    static void onClick(Engine::cButtonPrototype* button);
+
+    Engine::cPicture* getMovePicture() const { return m_move_picture; }
+    Engine::cTextMoney* getManufactureText() const { return m_manufacture_text; }
+    Engine::cTextMoney* getFarmText() const { return m_farm_text; }
+    Engine::cTextMoney* getMarketText() const { return m_market_text; }
+    float getMoveTime() const { return m_move_time; }
+
+private:
+    // Whether the player's levels reach those the current level asks for.
+    static bool playerHasLevels();
+
+    int m_letter_state = Hidden;
+    Vector2 m_from;
+    Vector2 m_to;
+    float m_flight_clock = 0.0f;
+    float m_move_time = 1.0f;
+    Engine::cPicture* m_move_picture;
+    Engine::cState m_hidden_look;
+    Engine::cState m_visible_look;
+    Engine::cTextMoney* m_manufacture_text;
+    Engine::cTextMoney* m_farm_text;
+    Engine::cTextMoney* m_market_text;
 };

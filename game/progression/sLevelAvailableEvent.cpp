@@ -11,6 +11,8 @@
 #include "game/core/cSaveReader.h"
 #include "game/core/cSaveWriter.h"
 #include "game/core/sGameState.h"
+#include "game/progression/cAim.h"
+#include "game/progression/cLevelInfoTutorialLessonComplete.h"
 #include "game/progression/cTutorialManager.h"
 
 namespace
@@ -277,7 +279,8 @@ void sLevelAvailableEvent::update()
     const Engine::iTime* time = Engine::iTime::getInstance();
     const float clock = state.m_level_clock;
     state.m_level_clock = (std::isfinite(clock) && clock > 0.0f ? clock : 0.0f) + (time ? time->getDelta() : 0.0f);
-    // The goal panel refreshes its tasks here as it joins the game.
+    if (cAim* aim = cAim::getInstance())
+        aim->refreshTasks();
 
     if (next_nested < nested_events.size())
     {
@@ -301,5 +304,8 @@ void sLevelAvailableEvent::update()
     setPendingBonuses();
     state.m_level_accepted = 0;
     state.m_level_announced = 0;
-    // The goal panel hides and the lesson-complete window fades in here as they join the game.
+    if (cAim* aim = cAim::getInstance())
+        aim->refreshTasks();
+    if (cLevelInfoTutorialLessonComplete* window = cLevelInfoTutorialLessonComplete::getInstance())
+        window->fadeIn();
 }

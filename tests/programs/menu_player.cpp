@@ -20,15 +20,12 @@
 namespace
 {
 
-constexpr int kSpace = 57;
-constexpr int kEnter = 28;
 // A safety net: the window is closed after this many frames whatever happened.
 constexpr int kFrameLimit = 40000;
 
 int g_frames = 0;
-int g_splash_keys = 0;
+test::FirstPlayerRoad g_road;
 bool g_loading_shot = false;
-bool g_typed = false;
 int g_menu_frames = 0;
 
 void playerFrame()
@@ -40,17 +37,8 @@ void playerFrame()
         logic->quit();
         return;
     }
-    if (cPreload* splash = currentSplash())
-    {
-        // A key for each logo once it is up.
-        if (!splash->isFading() && splash->getStage() > g_splash_keys && splash->getTime() > 0.2f &&
-            test::playerDevices().isAcquired(platform::input::Device::Keyboard))
-        {
-            ++g_splash_keys;
-            test::playerPressKey(kSpace);
-        }
+    if (g_road.playSplash())
         return;
-    }
     if (cLogLoad* loading = cLogLoad::getInstance(); loading && !g_loading_shot)
     {
         const float bar = loading->getBar()->getValue();
@@ -62,23 +50,11 @@ void playerFrame()
         }
         return;
     }
-    Engine::cNewProfile* dialog = Engine::cNewProfile::getInstance();
-    if (dialog && !g_typed && !dialog->isFading())
-    {
-        g_typed = true;
-        std::printf("name typed in the new-player dialog\n");
-        for (const char16_t unit : std::u16string(u"Anna"))
-            Engine::iInput::getInstance()->pushChar(unit);
+    if (g_road.playNameDialog(u"Anna", "name typed in the new-player dialog"))
         return;
-    }
-    if (dialog && g_typed && dialog->isEnabled() && !dialog->getName().empty())
-    {
-        test::playerPressKey(kEnter);
-        return;
-    }
     // The menu once it is up and the dialog has faded out and gone.
     cMainMenu* menu = cMainMenu::getInstance();
-    if (menu && !menu->isFading() && !dialog && ++g_menu_frames == 10)
+    if (menu && !menu->isFading() && ++g_menu_frames == 10)
     {
         std::printf("screenshot of the main menu\n");
         Engine::iGraphics::getInstance()->saveScreenshot(L"menu.jpg", 0, 0, 0, 0);

@@ -7,10 +7,14 @@
 #include <cstdint>
 #include <cstdio>
 
+#include <string>
+
 #include "app/Program.h"
 #include "engine/devices/cInput.h"
 #include "engine/kernel/cEngine.h"
 #include "engine/kernel/iLogic.h"
+#include "engine/ui/cNewProfile.h"
+#include "game/core/cPreload.h"
 #include "platform/FakeClock.h"
 
 namespace test
@@ -36,6 +40,52 @@ template <Engine::iLogic::FrameHook Hook> bool startPlayer(void*)
     playerDevices().setFocus(true);
     return true;
 }
+
+// The first run's road to the main menu as a player takes it, a step a frame.
+class FirstPlayerRoad
+{
+public:
+    static constexpr int kSpace = 57;
+    static constexpr int kEnter = 28;
+
+    // While the splash is up: a key for each logo once it is up. False once the splash is gone.
+    bool playSplash()
+    {
+        cPreload* splash = currentSplash();
+        if (!splash)
+            return false;
+        if (!splash->isFading() && splash->getStage() > m_splash_keys && splash->getTime() > 0.2f &&
+            playerDevices().isAcquired(platform::input::Device::Keyboard))
+        {
+            ++m_splash_keys;
+            playerPressKey(kSpace);
+        }
+        return true;
+    }
+
+    // While the new-player dialog is up: the name typed, then Enter. False when there is no dialog.
+    bool playNameDialog(const std::u16string& name, const char* report = nullptr)
+    {
+        Engine::cNewProfile* dialog = Engine::cNewProfile::getInstance();
+        if (!dialog)
+            return false;
+        if (!m_typed && !dialog->isFading())
+        {
+            m_typed = true;
+            if (report)
+                std::printf("%s\n", report);
+            for (const char16_t unit : name)
+                Engine::iInput::getInstance()->pushChar(unit);
+        }
+        else if (m_typed && dialog->isEnabled() && !dialog->getName().empty())
+            playerPressKey(kEnter);
+        return true;
+    }
+
+private:
+    int m_splash_keys = 0;
+    bool m_typed = false;
+};
 
 class PlayerClock : public platform::FakeClock
 {

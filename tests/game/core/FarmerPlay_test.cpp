@@ -48,8 +48,8 @@ protected:
         sGameState::instance()->reset(true);
     }
 
-    // The engine and a player whose save holds the first level accepted and the spade in the farmer's
-    // hands; then the main menu's Start.
+    // The engine and a player whose save holds the first level accepted (a task of 1000 wheat) and the
+    // spade in the farmer's hands; then the main menu's Start.
     void startGame()
     {
         Engine::createEngine(&road.params());
@@ -57,6 +57,8 @@ protected:
         sGameState& s = state();
         s.reset(true);
         s.m_level.level_number = 1;
+        // A task far from done keeps the level running through the harvests.
+        s.m_level.tasks[0] = {1000, kWheat};
         s.m_level_announced = 1;
         s.m_level_accepted = 1;
         s.m_job_kind = 2;

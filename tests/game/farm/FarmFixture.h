@@ -12,6 +12,7 @@
 #include "game/farm/cFarm.h"
 #include "game/farm/cFarmField.h"
 #include "game/farm/cPerson.h"
+#include "game/progression/cGameplay.h"
 #include "tests/game/core/GameFixture.h"
 
 namespace test
@@ -42,6 +43,9 @@ protected:
         saveGame();
         sGameState::instance()->reset(true);
         new cGame;
+        // The farm is played alone: the scenario's levels would bring their letter and windows, which
+        // pause the game and take clicks meant for the farm.
+        delete cGameplay::getInstance();
         // The farm's own tests drive the task queue by hand: without the farmer nobody works it.
         if (!with_farmer)
             delete cPerson::getInstance();

@@ -1,6 +1,7 @@
-// The shipped scenario played from a new game, tutorial on and off: each level is accepted as its
-// window does, its tasks are delivered through the game's level goals or its lesson's steps are done in
-// order, and the unlocks arrive in order without the scenario stalling.
+// The shipped scenario played from a new game, tutorial on and off: each level's letter is clicked and
+// its announcement accepted with OK, its tasks are delivered through the game's level goals or its
+// lesson's steps are done in order, its completion is taken with OK, and the unlocks arrive in order
+// without the scenario stalling.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,11 @@
 #include "game/progression/cAwardPanel.h"
 #include "game/progression/cAwards.h"
 #include "game/progression/cGameplay.h"
+#include "game/progression/cLevelComplete.h"
+#include "game/progression/cLevelInfo.h"
+#include "game/progression/cLevelInfoTutorialLesson.h"
+#include "game/progression/cLevelInfoTutorialLessonComplete.h"
+#include "game/progression/cTaskLetter.h"
 #include "game/progression/cTutorialManager.h"
 #include "game/progression/sLevelAvailableEvent.h"
 #include "tests/support/ProgramRoad.h"
@@ -69,9 +75,17 @@ TEST_P(ScenarioPlay, TheFirstFifteenLevelsPlayThroughInOrder)
             },
             120.0f));
         ASSERT_EQ(s.m_level.level_number, number);
-        // What the level window's acceptance does.
-        s.m_level_accepted = 1;
-        s.m_level_clock = 0.0f;
+        // The letter flies in; its click opens the level's announcement, whose OK accepts it.
+        cTaskLetter* letter = cTaskLetter::getInstance();
+        ASSERT_TRUE(test::ProgramRoad::runUntil([&] { return letter->getState() == cTaskLetter::Shown; }, 10.0f));
+        road.click(letter);
+        cLevelInfoBase* announcement = s.m_level.tutorial_type == -1
+                                           ? static_cast<cLevelInfoBase*>(cLevelInfo::getInstance())
+                                           : static_cast<cLevelInfoBase*>(cLevelInfoTutorialLesson::getInstance());
+        ASSERT_TRUE(test::ProgramRoad::runUntil([&] { return announcement->isFullyShown(); }, 5.0f));
+        road.click(announcement->getOkButton());
+        ASSERT_EQ(s.m_level_accepted, 1);
+        ASSERT_TRUE(test::ProgramRoad::runUntil([&] { return !announcement->isShown(); }, 5.0f));
         // Nested events fire on the level's clock.
         test::ProgramRoad::runSeconds(1.0f);
         if (s.m_level.tutorial_type >= 0)
@@ -98,6 +112,21 @@ TEST_P(ScenarioPlay, TheFirstFifteenLevelsPlayThroughInOrder)
                 return s.m_level_announced == 0;
             },
             120.0f));
+        // The completion window pays the bonuses on OK and lets the game run on.
+        cLevelInfoBase* completion = s.m_level.tutorial_type == -1
+                                         ? static_cast<cLevelInfoBase*>(cLevelComplete::getInstance())
+                                         : static_cast<cLevelInfoBase*>(cLevelInfoTutorialLessonComplete::getInstance());
+        const std::int32_t completed = s.m_completed_levels;
+        ASSERT_TRUE(test::ProgramRoad::runUntil(
+            [&]
+            {
+                answerAwardOnScreen();
+                return completion->isFullyShown();
+            },
+            10.0f));
+        road.click(completion->getOkButton());
+        EXPECT_EQ(s.m_completed_levels, completed + 1);
+        ASSERT_TRUE(test::ProgramRoad::runUntil([&] { return !completion->isShown(); }, 5.0f));
 
         // Money, prices and demand came before the first level; the seed shop (level 2), production
         // (level 9) and the tool shop (level 12) open in order: 1 means not available yet.
