@@ -120,7 +120,7 @@ TEST_P(ScenarioPlay, TheFirstFifteenLevelsPlayThroughInOrder)
         ASSERT_TRUE(test::ProgramRoad::runUntil(
             [&]
             {
-                answerAwardOnScreen();
+                road.answerAwardOnScreen();
                 return completion->isFullyShown();
             },
             10.0f));
