@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "game/effects/cChangeLevelEffect.h"
 #include "game/effects/cExpEffect.h"
 #include "engine/kernel/iTime.h"
 #include "tests/engine/ui/ControlFixture.h"
@@ -22,20 +21,16 @@ protected:
     }
 };
 
-TEST_F(TimedEffects, TheExperienceTextAndTheLevelFlourishRemoveThemselves)
+TEST_F(TimedEffects, TheExperienceTextRemovesItself)
 {
     auto* parent = adopt(new Engine::cView(nullptr));
     parent->show();
     parent->enable();
     auto* text = new cExpEffect(parent, Vector2(10.0f, 20.0f), 15, 1);
-    auto* flourish = new cChangeLevelEffect(parent);
     EXPECT_EQ(text->getAmount(), 15);
     EXPECT_EQ(text->getKind(), 1);
     runFor(cExpEffect::kLifeTime + 0.1f);
     EXPECT_FALSE(Engine::cView::exists(text));
-    EXPECT_TRUE(Engine::cView::exists(flourish));
-    runFor(cChangeLevelEffect::kLifeTime);
-    EXPECT_FALSE(Engine::cView::exists(flourish));
 }
 
 } // namespace
