@@ -36,7 +36,9 @@ cExpEffect::cExpEffect(Engine::cView* parent, const Vector2& position, int amoun
         destroyLater(this);
         return;
     }
-    setPosition(m_start_offset + position);
+    moveOrEnd(m_start_offset + position);
+    if (m_ended)
+        return;
     // A rise of no time has no velocity: the travel starts in the first update.
     m_velocity = m_rise_time > 0.0f ? m_rise * (1.0f / m_rise_time) : Vector2();
     setAllAlpha(1.0f);
@@ -75,7 +77,7 @@ void cExpEffect::update()
     {
         m_rise_time -= dt;
         if (m_rise_time > 0.0f)
-            setPosition(getPosition() + m_velocity * dt);
+            moveOrEnd(getPosition() + m_velocity * dt);
         else
             startTravel();
         return;
@@ -87,7 +89,7 @@ void cExpEffect::update()
         return;
     }
     m_travel_time -= dt;
-    setPosition(getPosition() + m_velocity * dt);
+    moveOrEnd(getPosition() + m_velocity * dt);
     float alpha = getAlpha();
     if (m_show_time < m_travel_time)
     {
@@ -97,6 +99,18 @@ void cExpEffect::update()
     else if (alpha < 1.0f)
         alpha += m_fade_rate * dt;
     setAllAlpha(alpha);
+}
+
+void cExpEffect::moveOrEnd(const Vector2& point)
+{
+    if (isFiniteVector(point))
+    {
+        setPosition(point);
+        return;
+    }
+    // Numbers that ran away are not drawn: the effect ends instead.
+    m_ended = true;
+    destroyLater(this);
 }
 
 void cExpEffect::startTravel()

@@ -35,6 +35,8 @@ private:
     // The rise has just ended: aims the travel at the end point.
     void startTravel();
     void setAllAlpha(float alpha);
+    // Moves there, or ends the effect when the point is not finite.
+    void moveOrEnd(const Vector2& point);
 
     int m_kind = 0;
     Engine::cTextLine* m_number = nullptr;
