@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/kernel/cResourceManager.h"
+#include "fuzz/DrawnControls.h"
 #include "engine/ui/cControl.h"
 #include "engine/ui/cState.h"
 #include "engine/ui/cView.h"
@@ -27,31 +28,7 @@
 #include "tests/support/FakeFileManager.h"
 #include "tests/support/FrameTime.h"
 
-namespace
-{
-
-void require(bool holds)
-{
-    if (!holds)
-        std::abort();
-}
-
-// Every drawn control under the view has a finite place and size.
-void checkDrawn(Engine::cView& view)
-{
-    view.forEachChild(
-        [](Engine::cView* child)
-        {
-            if (auto* control = dynamic_cast<Engine::cControl*>(child); control && control->isVisible())
-            {
-                require(std::isfinite(control->getPosition().x) && std::isfinite(control->getPosition().y));
-                require(std::isfinite(control->getSize().x) && std::isfinite(control->getSize().y));
-            }
-            checkDrawn(*child);
-        });
-}
-
-} // namespace
+using fuzzcheck::require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -91,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         views.runAbsoluteUpdatePass();
         views.runUpdatePass();
-        checkDrawn(*root);
+        fuzzcheck::requireFiniteDrawn(*root);
         Engine::cView::deleteQueued();
         if (frame == 0 && fly_text_stops)
             require(!Engine::cView::exists(fly_text));
