@@ -4,6 +4,7 @@
 
 #include "engine/ui/cPicture.h"
 #include "game/effects/cFlyText.h"
+#include "tests/engine/ui/TextFixture.h"
 #include "tests/game/effects/EffectFixture.h"
 
 namespace
@@ -177,6 +178,33 @@ TEST_F(FlyTexts, TheHudShowsTheSizeOfAChangeInTheFileOfItsKind)
     EXPECT_EQ(gain->getText(), L"45");
     EXPECT_EQ(loss->getColor().toARGB(), 0xFFFF0000u);
     EXPECT_EQ(gain->getColor().toARGB(), 0xFF00FF00u);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(FlyTexts, TheShippedTextsFlyFromTheHudAndEndWithoutComplaint)
+{
+    const std::string data = FARM_DATA_DIR;
+    uitest::addTestFonts(files, *resources);
+    for (const char* name : {"effects/FlyTextIncome.xml", "effects/FlyTextExpence.xml", "effects/FlyTextStarIncome.xml",
+                             "effects/FlyTextStarExpence.xml", "effects/coin.png", "effects/star.png"})
+        files.addShipped(name, test::readFile(data + "/" + name));
+    uitest::ErrorLogCapture errors;
+    const std::size_t before = liveViews();
+    showMoneyChange(root, 10, 20);
+    showMoneyChange(root, 20, 5);
+    showStarChange(root, 1, 3);
+    showStarChange(root, 3, 2);
+    EXPECT_EQ(liveViews(), before + 8) << "four texts, each with its icon";
+    // About a second and a half each.
+    frames(30, 50);
+    EXPECT_GT(liveViews(), before);
+    frames(10, 50);
+    EXPECT_EQ(liveViews(), before);
+    EXPECT_EQ(errors.text(), "");
 }
 
 } // namespace

@@ -108,3 +108,29 @@ TEST_F(OneShotEffects, AMissingFileLeavesAnEffectThatStillEnds)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(OneShotEffects, TheShippedSelfEndingAnimationsEndWithoutComplaint)
+{
+    const std::string data = FARM_DATA_DIR;
+    for (const char* name : {"effects/ChangeLevelEffect.xml", "effects/DestroyEffect.xml", "effects/SowEffect.xml",
+                             "effects/DieEffect.xml", "effects/change_level.png", "effects/destroy.png",
+                             "effects/sow.png", "effects/die.png"})
+        files.addShipped(name, test::readFile(data + "/" + name));
+    root->absoluteEnable();
+    uitest::ErrorLogCapture errors;
+    const std::size_t before = liveViews();
+    new cChangeLevelEffect(root);
+    new cDestroyEffect(root, Vector2(300.0f, 200.0f));
+    new cSowEffect(root, Vector2(200.0f, 300.0f));
+    new cDieEffect(root);
+    EXPECT_EQ(liveViews(), before + 4);
+    // Each plays under a second.
+    frames(25, 50);
+    EXPECT_EQ(liveViews(), before);
+    EXPECT_EQ(errors.text(), "");
+}
+
+} // namespace
