@@ -11,6 +11,7 @@
 #include "game/economy/iManufacture.h"
 #include "game/effects/cDigEffect.h"
 #include "game/effects/cFlyEffect.h"
+#include "game/farm/cInstrument.h"
 #include "game/effects/cFlyProductIcon.h"
 #include "game/effects/cMowEffect.h"
 #include "game/effects/cSowEffect.h"
@@ -664,9 +665,12 @@ void waterWithHose(cGame& game, cPerson& person, sFieldState& field, float dt)
 
 } // namespace
 
-void refreshToolLook(int /*uid*/)
+void refreshToolLook(int uid)
 {
-    // The placed tools show their carried or lying look here once they have views.
+    // The tool's view shows its carried or lying look, its wear and its load.
+    const sPlacedObject* tool = state().findObjectOrNull(uid);
+    if (tool && tool->view)
+        tool->view->refreshLook();
 }
 
 void startFarmerJob(cGame& game)

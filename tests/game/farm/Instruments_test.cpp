@@ -307,6 +307,12 @@ TEST_F(Instruments, AHotbedGoesOverFourOwnedPlotsReservesThemAndCoversThemAtInst
     road.runSeconds(3.5f);
     for (int i : held)
         EXPECT_TRUE(state().m_fields[i].under_hotbed);
+    // Only the hotbed's frame takes the cursor: a covered plot still takes its tasks through the glass.
+    road.clickAt(plot(held[0]).getPosition() + Vector2(0.0f, 10.0f));
+    ASSERT_EQ(state().m_tasks.size() + (state().m_current_task.isActive() ? 1u : 0u), 1u);
+    const sTask& task = state().m_tasks.empty() ? state().m_current_task : state().m_tasks.front();
+    EXPECT_EQ(task.target, held[0]);
+    state().clearTasks(true);
     // Set down where it stands: it keeps its plots and its install.
     road.clickAt(kHotbedPlace);
     EXPECT_EQ(record(uid).expand_timer, 0.0f);
@@ -400,6 +406,20 @@ TEST_F(Instruments, APackageFromTheStockIsPaidAndTakesOneFromIt)
     road.clickAt(kOpenGround);
     EXPECT_EQ(state().getMoney(), 0);
     EXPECT_EQ(record(uid).drag_state, sPlacedObject::kLying);
+
+    // Hovered, it shows its sowings left and names its crop in its tip.
+    cSeedPackage& package = view<cSeedPackage>(uid);
+    road.moveMouse(kOpenGround + Vector2(80.0f, 0.0f));
+    EXPECT_FALSE(package.getStockBar()->isShown());
+    road.moveMouse(kOpenGround);
+    EXPECT_TRUE(package.getStockBar()->isShown());
+    EXPECT_EQ(package.getColor(), package.getHighlightColor());
+    std::vector<const Engine::cTextLine*> lines;
+    for (const Engine::cControl* part : package.getTipParts())
+        if (const auto* line = dynamic_cast<const Engine::cTextLine*>(part))
+            lines.push_back(line);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1]->getText(), game().getName(3));
 }
 
 TEST_F(Instruments, APackageOfNoSeedKindIsRefused)
