@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/kernel/cResourceManager.h"
+#include "fuzz/DrawnControls.h"
 #include "engine/ui/cControl.h"
 #include "engine/ui/cView.h"
 #include "engine/ui/cViewRegistry.h"
@@ -32,26 +33,7 @@ namespace
 
 constexpr const char* kFile = "Effects/Fuzz.xml";
 
-void require(bool holds)
-{
-    if (!holds)
-        std::abort();
-}
-
-// Every drawn control under the view has a finite place and size.
-void checkDrawn(Engine::cView& view)
-{
-    view.forEachChild(
-        [](Engine::cView* child)
-        {
-            if (auto* control = dynamic_cast<Engine::cControl*>(child); control && control->isVisible())
-            {
-                require(std::isfinite(control->getPosition().x) && std::isfinite(control->getPosition().y));
-                require(std::isfinite(control->getSize().x) && std::isfinite(control->getSize().y));
-            }
-            checkDrawn(*child);
-        });
-}
+using fuzzcheck::require;
 
 template <class Effect> void requireWithinCap(const Effect* effect)
 {
@@ -126,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // Only the missing destroy check throws, and every effect sets one.
             std::abort();
         }
-        checkDrawn(*root);
+        fuzzcheck::requireFiniteDrawn(*root);
         requireWithinCap(spray);
         requireWithinCap(pot);
         requireWithinCap(hose);

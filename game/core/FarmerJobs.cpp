@@ -399,7 +399,7 @@ void workPlot(cGame& game, cPerson& person, cFarmField& plot)
         {
             startPlotJob(person, sGameState::kModeSowing, game.getSowTime(), plot.getId());
             if (farm)
-                new cSowEffect(farm->getBackPicture(), plot.getPosition(), plot.getDeep());
+                new cSowEffect(farm->getBackPicture(), plot.getPosition());
             startWorkSound(kSeedSound);
             s.countTaskStreak(true);
         }

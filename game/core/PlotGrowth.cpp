@@ -90,8 +90,8 @@ void showWitherEffect(const cFarmField& plot)
     if (!farm || !farm->isVisible())
         return;
     auto* effect = new cDieEffect(farm);
-    effect->setPosition(plot.getPosition());
-    effect->setDeep(plot.getDeep());
+    effect->setPosition(effect->getPosition() + plot.getPosition());
+    effect->setDeep(effect->getDeep() + plot.getDeep());
 }
 
 void witherOnDryWater(sFieldState& field, cFarmField& plot)

@@ -21,6 +21,7 @@
 #include "game/core/ViewDeletion.h"
 #include "game/effects/cChangeLevelEffect.h"
 #include "game/effects/cDigEffect.h"
+#include "game/effects/cExpEffect.h"
 #include "game/effects/cMowEffect.h"
 #include "game/effects/cMowProductEffect.h"
 #include "game/core/cGameView.h"
@@ -467,8 +468,9 @@ void cGame::addFarmExperience(int points, bool show)
     const int old_level = farmLevelOf(state.m_farm_experience);
     state.m_farm_experience = addSaturated(state.m_farm_experience, points);
     const int new_level = farmLevelOf(state.m_farm_experience);
-    // The flying "+N" over the farmer needs the farm scene visible; it shows with the farm.
-    (void)show;
+    if (show && points != 0)
+        if (cFarm* farm = cFarm::getInstance(); farm && farm->isVisible())
+            new cExpEffect(farm, state.getPersonPosition(), points, 0);
     if (new_level != old_level)
     {
         refreshFarmPanels();

@@ -583,30 +583,24 @@ void cGameView::refreshWareButton()
     m_ware_button->refresh();
 }
 
-void cGameView::flyText(const char* effect_file, int amount)
-{
-    auto* text = new cFlyText(this, effect_file);
-    text->setText(std::to_wstring(amount));
-}
-
 void cGameView::showExpense(int amount)
 {
-    flyText(kExpenseText, amount);
+    ::showExpense(this, amount);
 }
 
 void cGameView::showIncome(int amount)
 {
-    flyText(kIncomeText, amount);
+    ::showIncome(this, amount);
 }
 
 void cGameView::showStarExpense(int amount)
 {
-    flyText(kStarExpenseText, amount);
+    ::showStarExpense(this, amount);
 }
 
 void cGameView::showStarIncome(int amount)
 {
-    flyText(kStarIncomeText, amount);
+    ::showStarIncome(this, amount);
 }
 
 // ---- sounds and marks ---------------------------------------------------------------------------------

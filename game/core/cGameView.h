@@ -162,7 +162,6 @@ private:
     void applyButtons(int scene);
     // Shows the experience of a ladder on the bar; false when the scene is not on screen.
     void showLadder(int scene);
-    void flyText(const char* effect_file, int amount);
     void runTutorialHints();
     static bool isSceneVisible(int scene);
     static void showHelp(Engine::cPriceText* text, std::int32_t value);

@@ -1,6 +1,26 @@
 #include "game/effects/cChangeLevelEffect.h"
 
-cChangeLevelEffect::cChangeLevelEffect(Engine::cView* parent) : cTimedEffect(parent, kLifeTime)
+#include "game/effects/EffectSupport.h"
+
+cChangeLevelEffect::cChangeLevelEffect(Engine::cView* parent) : Engine::cPicture(parent)
 {
-    run();
+    if (!loadEffectFile(kFile, [this](const Engine::iXML& root) { load(root); }))
+        destroyLater(this);
+}
+
+void cChangeLevelEffect::load(const Engine::iXML& node)
+{
+    Engine::cPicture::load(node);
+    m_life_time = getAnimLength();
+}
+
+void cChangeLevelEffect::update()
+{
+    Engine::cPicture::update();
+    if (m_life_time > 0.0f)
+    {
+        m_life_time -= effectFrameTime();
+        return;
+    }
+    destroyLater(this);
 }

@@ -1,19 +1,12 @@
 #pragma once
 
-#include "engine/kernel/Vector2.h"
-#include "game/effects/cTimedEffect.h"
+#include "game/effects/cOneShotPicture.h"
 
-// The one-shot animation over a production building that was pulled down. It runs from its
-// construction and removes itself at its end.
-class cDestroyEffect : public cTimedEffect
+// The one-shot animation of a production building being pulled down, at its place ("Effects/DestroyEffect.xml"); it removes itself at its end.
+class cDestroyEffect : public cOneShotPicture
 {
 public:
-    static constexpr float kLifeTime = 1.0f;
+    static constexpr const char* kFile = "Effects/DestroyEffect.xml";
 
-    cDestroyEffect(Engine::cView* parent, const Vector2& position);
-
-    const Vector2& getPosition() const { return m_position; }
-
-private:
-    Vector2 m_position;
+    cDestroyEffect(Engine::cView* parent, const Vector2& position) : cOneShotPicture(parent, kFile, position) {}
 };

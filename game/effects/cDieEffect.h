@@ -1,15 +1,20 @@
 #pragma once
 
-#include "engine/kernel/Vector2.h"
-#include "engine/ui/cView.h"
+#include "engine/ui/cPicture.h"
 
-// The one-shot wither animation over a plot whose crop dried out. This least form draws nothing and
-// leaves at the end of the frame.
-class cDieEffect : public Engine::cView
+// The one-shot wither animation over a crop that dried out ("Effects/DieEffect.xml"). The creator adds
+// the plot's position and deep to the loaded ones. It runs in the absolute-update pass (the file sets
+// "AbsoluteEnable" and "PlayAnimation") and removes itself once its animation time reaches
+// "anim_length"; without "PlayAnimation" it stays until its parent goes.
+class cDieEffect : public Engine::cPicture
 {
 public:
-    explicit cDieEffect(Engine::cView* parent) : Engine::cView(parent) { destroyLater(this); }
+    static constexpr const char* kFile = "Effects/DieEffect.xml";
 
-    void setPosition(const Vector2& /*point*/) {}
-    void setDeep(float /*depth*/) {}
+    explicit cDieEffect(Engine::cView* parent);
+
+    void absoluteUpdate() override;
+
+private:
+    bool m_ended = false;
 };

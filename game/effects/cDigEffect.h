@@ -1,19 +1,15 @@
 #pragma once
 
-#include "engine/kernel/Vector2.h"
-#include "engine/ui/cView.h"
+#include "game/effects/cWorkAnimation.h"
 
-// The one-shot animation over a plot while the farmer digs it. It draws nothing yet; it remembers
-// where it plays.
-class cDigEffect : public Engine::cView
+// The animation over a plot while the farmer digs it ("Effects/DigEffect.xml").
+class cDigEffect : public cWorkAnimation
 {
 public:
-    cDigEffect(Engine::cView* parent, const Vector2& position, float depth);
+    static constexpr const char* kFile = "Effects/DigEffect.xml";
 
-    const Vector2& getPosition() const { return m_position; }
-    float getDepth() const { return m_depth; }
-
-private:
-    Vector2 m_position;
-    float m_depth = 0.0f;
+    cDigEffect(Engine::cView* parent, const Vector2& position, float deep)
+        : cWorkAnimation(parent, kFile, position, deep)
+    {
+    }
 };

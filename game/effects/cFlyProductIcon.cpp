@@ -1,13 +1,45 @@
 #include "game/effects/cFlyProductIcon.h"
 
-namespace
-{
-// Seconds of the flight.
-constexpr float kFlightTime = 1.0f;
-} // namespace
+#include <cmath>
 
-cFlyProductIcon::cFlyProductIcon(Engine::cView* parent, const Engine::cState& look, const Vector2& start)
-    : cTimedEffect(parent, kFlightTime), m_look(look), m_start(start)
+#include "engine/kernel/ValueParsing.h"
+#include "engine/kernel/iXML.h"
+#include "game/effects/EffectSupport.h"
+
+cFlyProductIcon::cFlyProductIcon(Engine::cView* parent, const Engine::cState& look, const Vector2& offset)
+    : Engine::cPicture(parent)
 {
-    run();
+    const bool loaded = loadEffectFile(kFile, [this](const Engine::iXML& root) { load(root); });
+    assign(look);
+    setPosition(getPosition() + offset);
+    const Vector2 way = m_end_position - getPosition();
+    const float time = m_speed > 0.0f ? way.length() / m_speed : 0.0f;
+    if (loaded && time > 0.0f && std::isfinite(time))
+    {
+        m_flight_time = time;
+        m_velocity = way * (1.0f / time);
+    }
+    else
+        // No flight to make: without this it would stay for ever.
+        destroyLater(this);
+}
+
+void cFlyProductIcon::load(const Engine::iXML& node)
+{
+    Engine::cPicture::load(node);
+    parseFloat(m_speed, node.getAttribute(L"speed"));
+    parseVector2(m_end_position, node.getAttribute(L"end_pos"));
+}
+
+void cFlyProductIcon::update()
+{
+    Engine::cPicture::update();
+    if (!(m_flight_time > 0.0f))
+        return;
+    const float dt = effectFrameTime();
+    m_flight_time -= dt;
+    if (m_flight_time > 0.0f)
+        setPosition(getPosition() + m_velocity * dt);
+    else
+        destroyLater(this);
 }

@@ -1,19 +1,15 @@
 #pragma once
 
-#include "engine/kernel/Vector2.h"
-#include "engine/ui/cView.h"
+#include "game/effects/cWorkAnimation.h"
 
-// The one-shot animation over a plot while the farmer mows it. It draws nothing yet; it remembers
-// where it plays.
-class cMowEffect : public Engine::cView
+// The animation over a plot while the farmer mows it ("Effects/MowEffect.xml").
+class cMowEffect : public cWorkAnimation
 {
 public:
-    cMowEffect(Engine::cView* parent, const Vector2& position, float depth);
+    static constexpr const char* kFile = "Effects/MowEffect.xml";
 
-    const Vector2& getPosition() const { return m_position; }
-    float getDepth() const { return m_depth; }
-
-private:
-    Vector2 m_position;
-    float m_depth = 0.0f;
+    cMowEffect(Engine::cView* parent, const Vector2& position, float deep)
+        : cWorkAnimation(parent, kFile, position, deep)
+    {
+    }
 };

@@ -1,19 +1,12 @@
 #pragma once
 
-#include "engine/kernel/Vector2.h"
-#include "engine/ui/cView.h"
+#include "game/effects/cOneShotPicture.h"
 
-// The one-shot animation over a plot while the farmer sows it. It draws nothing yet; it remembers
-// where it plays.
-class cSowEffect : public Engine::cView
+// The one-shot animation of the farmer sowing a plot, at the plot ("Effects/SowEffect.xml"); it removes itself at its end.
+class cSowEffect : public cOneShotPicture
 {
 public:
-    cSowEffect(Engine::cView* parent, const Vector2& position, float depth);
+    static constexpr const char* kFile = "Effects/SowEffect.xml";
 
-    const Vector2& getPosition() const { return m_position; }
-    float getDepth() const { return m_depth; }
-
-private:
-    Vector2 m_position;
-    float m_depth = 0.0f;
+    cSowEffect(Engine::cView* parent, const Vector2& position) : cOneShotPicture(parent, kFile, position) {}
 };

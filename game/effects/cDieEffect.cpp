@@ -1,0 +1,27 @@
+#include "game/effects/cDieEffect.h"
+
+#include "game/effects/EffectSupport.h"
+
+cDieEffect::cDieEffect(Engine::cView* parent) : Engine::cPicture(parent)
+{
+    if (!loadEffectFile(kFile, [this](const Engine::iXML& root) { load(root); }))
+    {
+        m_ended = true;
+        destroyLater(this);
+    }
+}
+
+void cDieEffect::absoluteUpdate()
+{
+    Engine::cPicture::absoluteUpdate();
+    // The absolute pass runs also while hidden: queue the deletion once.
+    if (m_ended)
+        return;
+    if (getPlayAnimation())
+        advanceAnimation(effectFrameTime());
+    if (getAnimLength() <= getAnimPosition())
+    {
+        m_ended = true;
+        destroyLater(this);
+    }
+}
