@@ -17,25 +17,11 @@
 #include "game/progression/cCommonTooltip.h"
 #include "game/progression/cTutorialManager.h"
 #include "platform/FakeClock.h"
+#include "fuzz/FuzzInput.h"
 #include "tests/support/FakeFileManager.h"
 
 namespace
 {
-
-// Part n (0 to 2) of the text cut at 0x01 bytes; empty past the last cut.
-std::string part(const std::string& text, int n)
-{
-    std::size_t start = 0;
-    for (int cut = 0; cut < n; ++cut)
-    {
-        const std::size_t at = text.find('\x01', start);
-        if (at == std::string::npos)
-            return std::string();
-        start = at + 1;
-    }
-    const std::size_t end = n < 2 ? text.find('\x01', start) : std::string::npos;
-    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
 
 void runFrames(platform::FakeClock& clock, Engine::cTimer& timer, Engine::cLogic& logic, int frames)
 {
@@ -53,9 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
     test::FakeFileManager files;
-    files.addShipped("Tutorial/Tutorial.xml", part(text, 0));
-    files.addShipped("Tutorial/CommonTooltip.xml", part(text, 1));
-    files.addShipped("Tutorial/ComicsTooltip.xml", part(text, 2));
+    files.addShipped("Tutorial/Tutorial.xml", fuzz::partOfThree(text, 0));
+    files.addShipped("Tutorial/CommonTooltip.xml", fuzz::partOfThree(text, 1));
+    files.addShipped("Tutorial/ComicsTooltip.xml", fuzz::partOfThree(text, 2));
     Engine::cResourceManager resources;
     platform::FakeClock clock;
     Engine::cTimer timer(clock);

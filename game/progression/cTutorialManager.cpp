@@ -47,7 +47,8 @@ cTutorialManager::cTutorialManager() : Engine::cView(nullptr)
         const bool common = m_common_tooltip->loadLayout();
         const bool comics = m_comics_tooltip->loadLayout();
         const bool steps = loadLayoutFile(TutorialFile::kSteps, [this](const Engine::iXML& root) { load(root); });
-        if (!common || !comics || !steps)
+        m_files_read = common && comics && steps;
+        if (!m_files_read)
         {
             m_enabled = false;
             Engine::logUiError("The tutorial runs off: a file of it could not be read.");
@@ -193,6 +194,9 @@ void cTutorialManager::closeTooltip()
 void cTutorialManager::showScenarioTooltip(const std::wstring& text, int smiley, const Vector2& personage_offset,
                                            const Vector2& position)
 {
+    // A bubble from a layout that could not be read might offer no Continue to close it.
+    if (!m_files_read)
+        return;
     m_comics_tooltip->startup(text, smiley, personage_offset, position, cCommonTooltip::kPlain);
     m_current_step = kScenarioTooltip;
 }

@@ -70,7 +70,8 @@ public:
     void finishStep(bool mark_done);
     // The player did what the showing step asks: it is done and its bubble fades out.
     void closeTooltip();
-    // The scenario's speech bubble; it stays until Continue.
+    // The scenario's speech bubble; it stays until Continue. Nothing shows when the tutorial's files
+    // could not be read.
     void showScenarioTooltip(const std::wstring& text, int smiley, const Vector2& personage_offset,
                              const Vector2& position);
 
@@ -88,6 +89,8 @@ private:
     void bringOutStarterSpade();
 
     bool m_enabled = true;
+    // The three files were read (or there is no resource manager to read them from).
+    bool m_files_read = true;
     std::array<sTutorialStep, kTutorialStepCount> m_steps{};
     cCommonTooltip* m_common_tooltip = nullptr;
     cComicsTooltip* m_comics_tooltip = nullptr;

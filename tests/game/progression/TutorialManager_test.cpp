@@ -40,12 +40,16 @@ TEST(TutorialSteps, AStepShowsWhileTheCurrentStepIsSet)
 #include <memory>
 #include <string>
 
+#include "engine/kernel/cResourceManager.h"
 #include "engine/kernel/cXML.h"
 #include "engine/ui/cPicture.h"
+#include "game/core/cSaveReader.h"
+#include "game/core/cSaveWriter.h"
 #include "game/core/sGameState.h"
 #include "game/progression/cComicsTooltip.h"
 #include "game/progression/cCommonTooltip.h"
 #include "tests/support/FakeConstants.h"
+#include "tests/support/FakeFileManager.h"
 #include "tests/support/FrameTime.h"
 
 namespace
@@ -239,6 +243,31 @@ TEST_F(TutorialTest, AnActionStepWithoutConditionSpeaksAsInformation)
     }
 }
 
+TEST_F(TutorialTest, ProgressTravelsInTheSaveAndANewGameClearsIt)
+{
+    loadSteps(R"(<A/><B/><C/>)");
+    tutorial->showInfoStep(0, nullptr, Vector2(), false);
+    tutorial->closeTooltip();
+    tutorial->showScenarioTooltip(L"Hi", 0, Vector2(), Vector2());
+    tutorial->finishStep(true);
+    cSaveWriter out;
+    sGameState::instance()->write(out);
+
+    sGameState::instance()->reset(true);
+    EXPECT_FALSE(cTutorialManager::isStepDone(0));
+    for (std::size_t n = 0; n < 2 * kTutorialStepCount; ++n)
+        EXPECT_EQ(word(n), 0) << n;
+
+    const std::vector<std::uint8_t> bytes(out.bytes().begin(), out.bytes().end());
+    cSaveReader in(bytes, "test.save", bytes.size());
+    sGameState::instance()->read(in);
+    EXPECT_TRUE(cTutorialManager::isStepDone(0));
+    EXPECT_EQ(word(57), 2);
+    // The tutorial goes on with the next step.
+    EXPECT_FALSE(tutorial->isStepDue(0));
+    EXPECT_TRUE(tutorial->isStepDue(1));
+}
+
 // The arrow's side, tip and base for targets in the four quarters of the screen, the middle lines
 // counting as left and upper.
 TEST(TutorialArrow, PointsFromTheQuarterOfItsTarget)
@@ -312,6 +341,48 @@ TEST(TutorialFaces, AFaceOutsideTheListKeepsTheCurrentOne)
     {
         tooltip.setSmiley(smiley);
         EXPECT_EQ(tooltip.getSmiley(), 1) << smiley;
+    }
+}
+
+// A damaged or missing file of the tutorial leaves the game without it, and its progress untouched.
+TEST(TutorialFiles, AMissingOrDamagedFileTurnsTheTutorialOff)
+{
+    const std::string steps = R"(<Tutorial Visible="1" Enable="1"><Tips><A Text="Hi"/></Tips></Tutorial>)";
+    const std::string layout = R"(<CommonTooltip Enable="1"/>)";
+    struct Case
+    {
+        const char* what;
+        std::string steps, common, comics;
+        bool on;
+    };
+    const Case cases[] = {
+        {"all read", steps, layout, layout, true},
+        {"steps damaged", "<Tutorial><Tips>", layout, layout, false},
+        {"common bubble missing", steps, "", layout, false},
+        {"comics bubble missing", steps, layout, "", false},
+    };
+    for (const Case& c : cases)
+    {
+        test::FakeConstants constants;
+        constants.set(L"Tutorial", L"enable", L"1");
+        test::FakeFileManager files;
+        if (!c.steps.empty())
+            files.addShipped("Tutorial/Tutorial.xml", c.steps);
+        if (!c.common.empty())
+            files.addShipped("Tutorial/CommonTooltip.xml", c.common);
+        if (!c.comics.empty())
+            files.addShipped("Tutorial/ComicsTooltip.xml", c.comics);
+        Engine::cResourceManager resources;
+        sGameState::instance()->reset(true);
+        sGameState::instance()->m_tutorial_states[3] = 2;
+        {
+            cTutorialManager tutorial;
+            EXPECT_EQ(tutorial.isEnabled(), c.on) << c.what;
+            tutorial.showScenarioTooltip(L"Hi", 0, Vector2(), Vector2());
+            EXPECT_EQ(tutorial.isStepShowing(), c.on) << c.what;
+        }
+        EXPECT_EQ(sGameState::instance()->m_tutorial_states[3], 2) << c.what;
+        sGameState::instance()->reset(true);
     }
 }
 
