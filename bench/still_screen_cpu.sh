@@ -20,8 +20,8 @@ cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END 
 
 XDG_DATA_HOME="$work/home" FARM_TRACE="$work/trace" "$build/farm" > /dev/null 2>&1 &
 pid=$!
-# The splash's clock starts with the first frame (a build without the trace: 0.3 s after the start).
-start=$(( $(now_ms) + 300 ))
+# The splash's clock starts with the first frame (a build without the trace: shortly after the start).
+start=$(( $(now_ms) + 100 ))
 for _ in $(seq 60); do
   grep -q '^present' "$work/trace" 2>/dev/null && break
   sleep 0.05
@@ -45,5 +45,5 @@ share() {
     END { printf "%.2f %% over %.2f s", (c1 - c0) / ((t1 - t0) * 1e6) * 100, (t1 - t0) / 1000 }' "$samples"
 }
 echo "CPU time of the process as a share of one core (process CPU time, not wall time):"
-echo "  splash, last logo standing:  $(share 11300 12000)"
+echo "  splash, last logo standing:  $(share 11000 11800)"
 echo "  after the splash (10 s):     $(share 13000 23000)"

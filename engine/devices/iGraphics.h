@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/devices/graphics/sRetainedQuad.h"
 #include "engine/kernel/DXColor.h"
 #include "engine/kernel/Matrix4.h"
 #include "engine/kernel/RectF.h"
@@ -92,6 +93,21 @@ public:
     // Queues a quad with a texture (or none), render flags and alpha reference. Nothing outside a frame.
     virtual void drawQuad(const sQuad& quad, iDeviceTexture* texture, unsigned flags,
                           std::uint8_t alpha_ref) = 0;
+    // Queues a quad as drawQuad does and keeps in `kept` what was queued, for drawRetainedQuad in a later
+    // frame while nothing of the quad changed (kept.stamp stays 0 when nothing could be kept).
+    virtual void drawQuadKept(const sQuad& quad, iDeviceTexture* texture, unsigned flags, std::uint8_t alpha_ref,
+                              sRetainedQuad& kept)
+    {
+        kept.stamp = 0;
+        drawQuad(quad, texture, flags, alpha_ref);
+    }
+    // Queues a quad kept by drawQuadKept again, as drawQuadKept queued it. False, with nothing queued,
+    // when the renderer changed since (screen placement, device textures): the quad is then built again.
+    virtual bool drawRetainedQuad(const sRetainedQuad& kept)
+    {
+        (void)kept;
+        return false;
+    }
     // The same with the texture the resource manager has under the name; an empty name draws untextured.
     virtual void drawQuadByName(const sQuad& quad, const std::string& texture_name, unsigned flags,
                                 std::uint8_t alpha_ref) = 0;

@@ -1,7 +1,6 @@
 #include "engine/kernel/DXColor.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace
 {
@@ -10,7 +9,11 @@ std::uint32_t channelByte(float value)
 {
     // NaN counts as 0.
     const float clamped = value >= 0.0f ? std::min(value, 1.0f) : 0.0f;
-    return static_cast<std::uint32_t>(std::lround(clamped * 255.0f));
+    // Rounded half away from zero as lround does, without its library call: the product is at most 255,
+    // so the truncation and the difference are exact.
+    const float scaled = clamped * 255.0f;
+    const std::uint32_t whole = static_cast<std::uint32_t>(scaled);
+    return scaled - static_cast<float>(whole) >= 0.5f ? whole + 1 : whole;
 }
 
 float byteChannel(std::uint32_t argb, int shift)

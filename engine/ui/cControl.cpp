@@ -55,12 +55,12 @@ cControl::cControl(const cControl& other)
     : cView(other), cState(other), m_multi_sprites(other.m_multi_sprites),
       m_double_anim_render(other.m_double_anim_render), m_alpha_ref(other.m_alpha_ref),
       m_render_type(other.m_render_type), m_angle(other.m_angle), m_position(other.m_position),
-      m_size(other.m_size), m_tile(other.m_tile), m_anim_position(other.m_anim_position),
-      m_user_data(other.m_user_data), m_inverce_x(other.m_inverce_x), m_inverce_y(other.m_inverce_y),
+      m_size(other.m_size), m_tile(other.m_tile), m_color(other.m_color), m_anim_position(other.m_anim_position),
+      m_inverce_x(other.m_inverce_x), m_inverce_y(other.m_inverce_y), m_user_data(other.m_user_data),
       m_lighting_enable(other.m_lighting_enable), m_scale(other.m_scale), m_yaw(other.m_yaw),
       m_pitch(other.m_pitch), m_light_table(other.m_light_table), m_ambient_color(other.m_ambient_color),
       m_specular_color(other.m_specular_color), m_emissive_color(other.m_emissive_color),
-      m_power(other.m_power), m_color(other.m_color), m_blend_time_left(other.m_blend_time_left),
+      m_power(other.m_power), m_blend_time_left(other.m_blend_time_left),
       m_anim_blend_time(other.m_anim_blend_time), m_is_aniblend(other.m_is_aniblend),
       m_anim_flow(other.m_anim_flow), m_deep(other.m_deep)
 {
@@ -140,7 +140,7 @@ void cControl::load(const iXML& node)
     readFlag(node, L"IsAniblend", m_is_aniblend);
 
     cState::load(node);
-    m_dirty = 1;
+    markDirty();
 }
 
 void cControl::onShow()
@@ -157,13 +157,13 @@ void cControl::onHide()
 
 void cControl::onAlphaChanged()
 {
-    m_dirty = 1;
+    markDirty();
     cView::onAlphaChanged();
 }
 
 void cControl::onLookChanged()
 {
-    m_dirty = 1;
+    markDirty();
 }
 
 void cControl::setMesh(iResource* mesh)
@@ -172,7 +172,7 @@ void cControl::setMesh(iResource* mesh)
     {
         m_blend_time_left = 0.0f;
         m_previous_pose_weight = 0.0f;
-        m_dirty = 1;
+        markDirty();
         // The record names the old mesh until it is built again.
         m_mesh_record.mesh = nullptr;
     }
@@ -182,7 +182,7 @@ void cControl::setMesh(iResource* mesh)
 void cControl::setAnimation(iResource* animation)
 {
     if (animation != m_animation)
-        m_dirty = 1;
+        markDirty();
     auto* old = dynamic_cast<cAnimation*>(m_animation);
     const iMesh* mesh = m_mesh_record.mesh;
     if (!m_is_aniblend || !old || !mesh)
@@ -212,121 +212,121 @@ void cControl::setAnimation(iResource* animation)
 void cControl::setAngle(float degrees)
 {
     if (change(m_angle, degrees))
-        m_dirty = 1;
+        markDirty();
 }
 
 void cControl::setAlpha(float alpha)
 {
     if (change(m_color.a, alpha))
-        m_dirty = 1;
+        markDirty();
 }
 
 void cControl::setSize(const Vector2& size)
 {
     if (change(m_size, size))
-        m_dirty = 1;
+        markDirty();
 }
 
 void cControl::setAlphaRef(std::uint8_t alpha_ref)
 {
     if (change(m_alpha_ref, alpha_ref))
-        m_dirty = 1;
+        markDirty();
 }
 
 void cControl::setAnimPosition(float seconds)
 {
     if (change(m_anim_position, seconds))
-        m_dirty = 1;
+        markDirty();
 }
 
 void cControl::setTile(const Vector2& tile)
 {
     if (change(m_tile, tile))
-        m_dirty = 1;
+        markDirty();
 }
 
 void cControl::setInverceX(bool mirror)
 {
     if (change(m_inverce_x, std::uint8_t(mirror ? 1 : 0)))
-        m_dirty = 1;
+        markDirty();
 }
 
 void cControl::setInverceY(bool mirror)
 {
     if (change(m_inverce_y, std::uint8_t(mirror ? 1 : 0)))
-        m_dirty = 1;
+        markDirty();
 }
 
 void cControl::setDoubleAnimRender(bool on)
 {
     if (change(m_double_anim_render, std::uint8_t(on ? 1 : 0)))
-        m_dirty = 1;
+        markDirty();
 }
 
 void cControl::setMultiSprites(bool on)
 {
     if (change(m_multi_sprites, std::uint8_t(on ? 1 : 0)))
-        m_dirty = 1;
+        markDirty();
 }
 
 void cControl::setColor(const DXColor& color)
 {
     if (change(m_color, color))
-        m_dirty = 1;
+        markDirty();
 }
 
 void cControl::setScale(const Vector3& scale)
 {
     if (change(m_scale, scale))
-        m_dirty = 1;
+        markDirty();
 }
 
 void cControl::setYaw(float radians)
 {
     if (change(m_yaw, radians))
-        m_dirty = 1;
+        markDirty();
 }
 
 void cControl::setPitch(float radians)
 {
     if (change(m_pitch, radians))
-        m_dirty = 1;
+        markDirty();
 }
 
 void cControl::setLightingEnable(bool on)
 {
     if (change(m_lighting_enable, std::uint8_t(on ? 1 : 0)))
-        m_dirty = 1;
+        markDirty();
 }
 
 void cControl::setLightTable(int table)
 {
     if (change(m_light_table, table))
-        m_dirty = 1;
+        markDirty();
 }
 
 void cControl::setAmbientColor(const DXColor& color)
 {
     if (change(m_ambient_color, color))
-        m_dirty = 1;
+        markDirty();
 }
 
 void cControl::setSpecularColor(const DXColor& color)
 {
     if (change(m_specular_color, color))
-        m_dirty = 1;
+        markDirty();
 }
 
 void cControl::setEmissiveColor(const DXColor& color)
 {
     if (change(m_emissive_color, color))
-        m_dirty = 1;
+        markDirty();
 }
 
 void cControl::setPower(float power)
 {
     if (change(m_power, power))
-        m_dirty = 1;
+        markDirty();
 }
 
 void cControl::setPosition(const Vector2& position)
@@ -338,11 +338,11 @@ void cControl::setPosition(const Vector2& position)
             if (auto* control = dynamic_cast<cControl*>(child))
             {
                 control->setPosition(control->getPosition() + offset);
-                control->m_dirty = 1;
+                control->markDirty();
             }
         });
     m_position = position;
-    m_dirty = 1;
+    markDirty();
 }
 
 unsigned cControl::getFrame() const
@@ -366,7 +366,7 @@ void cControl::setFrame(unsigned frame)
     const float length = m_anim_length;
     const unsigned frames = std::max(m_frames_count, 1u);
     m_anim_position = length > 0.0f ? std::clamp(length * float(frame) / float(frames), 0.0f, length) : 0.0f;
-    m_dirty = 1;
+    markDirty();
 }
 
 void cControl::setDeep(float deep)
@@ -378,13 +378,13 @@ void cControl::setDeep(float deep)
             if (auto* control = dynamic_cast<cControl*>(child))
             {
                 control->setDeep(control->getDeep() + offset);
-                control->m_dirty = 1;
+                control->markDirty();
             }
         });
     if (isVisible() && isInDrawSet())
         joinDrawSet(this, deep);
     m_deep = deep;
-    m_dirty = 1;
+    markDirty();
 }
 
 bool cControl::containsPoint(const Vector2& point) const
@@ -543,7 +543,7 @@ void cControl::buildMultiSprites(std::vector<sQuad>& quads, unsigned frame, floa
 
 void cControl::invalidate(bool now)
 {
-    m_dirty = 1;
+    markDirty();
     if (now)
         rebuild();
 }
@@ -583,7 +583,7 @@ void cControl::advanceAnimation(float dt)
             m_anim_flow = (m_anim_flow & ~kFlowBackward) | kFlowForward;
         }
     }
-    m_dirty = 1;
+    markDirty();
 }
 
 float cControl::getRootAlpha() const
@@ -659,11 +659,15 @@ Matrix4 cControl::getMeshWorld() const
     return Matrix4::multiply(world, Matrix4::translation(Vector3(m_position.x, m_position.y, m_deep)));
 }
 
-void drawView(cControl& control)
+namespace
+{
+
+// drawView, keeping a plain quad in `kept` when it is given; true when it kept one.
+bool drawControl(cControl& control, sRetainedQuad* kept)
 {
     iGraphics* graphics = iGraphics::getInstance();
     if (!graphics)
-        return;
+        return false;
 
     if (control.getType() == 5)
     {
@@ -671,7 +675,7 @@ void drawView(cControl& control)
         if (control.isEnabled())
             if (sPyroDrawRecord* record = control.getParticleRecord())
                 graphics->drawParticles(record);
-        return;
+        return false;
     }
 
     if (control.getMesh())
@@ -679,7 +683,7 @@ void drawView(cControl& control)
         control.rebuild();
         if (sMeshDrawRecord* record = control.getMeshRecord())
             graphics->drawModel(record, control.getRenderType(), control.getAlphaRef());
-        return;
+        return false;
     }
 
     cTexture* picture = control.getPicture();
@@ -687,12 +691,49 @@ void drawView(cControl& control)
     {
         for (const sQuad& quad : control.getSpriteList())
             graphics->drawQuad(quad, picture, control.getRenderType(), control.getAlphaRef());
-        return;
+        return false;
     }
 
-    graphics->drawQuad(control.getVertices(), picture, control.getRenderType(), control.getAlphaRef());
+    const sQuad& quad = control.getVertices();
     if (control.getDoubleAnimRender())
+    {
+        graphics->drawQuad(quad, picture, control.getRenderType(), control.getAlphaRef());
         graphics->drawQuad(control.getSecondQuad(), picture, control.getRenderType(), control.getAlphaRef());
+        return false;
+    }
+    if (!kept)
+    {
+        graphics->drawQuad(quad, picture, control.getRenderType(), control.getAlphaRef());
+        return false;
+    }
+    graphics->drawQuadKept(quad, picture, control.getRenderType(), control.getAlphaRef(), *kept);
+    return kept->stamp != 0;
+}
+
+} // namespace
+
+void drawView(cControl& control)
+{
+    drawControl(control, nullptr);
+}
+
+bool drawViewKeeping(cControl& control, sRetainedQuad& kept)
+{
+    return control.drawKeeping(kept);
+}
+
+bool cControl::drawKeeping(sRetainedQuad& kept)
+{
+    // Only for a class that draws exactly as this one (mayKeepQuad): the calls below need not go through
+    // the virtual table, since such a class overrides none of them.
+    if (m_mesh || m_multi_sprites || m_double_anim_render || !mayKeepQuad())
+        return drawControl(*this, &kept);
+    iGraphics* graphics = iGraphics::getInstance();
+    if (!graphics)
+        return false;
+    cControl::rebuild();
+    graphics->drawQuadKept(m_quad, m_picture, m_render_type, m_alpha_ref, kept);
+    return kept.stamp != 0;
 }
 
 void cControl::copyAppearance(const cControl& other)

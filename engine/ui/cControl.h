@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/devices/graphics/sMeshDrawRecord.h"
@@ -19,6 +20,7 @@ namespace Engine
 {
 
 class cPicture;
+struct sRetainedQuad;
 struct sMeshDrawRecord;
 struct sPyroDrawRecord;
 
@@ -139,7 +141,11 @@ public:
     virtual void setPosition(const Vector2& position);
     // RenderFlag bits handed to the renderer (no dirty mark).
     virtual unsigned getRenderType() const { return m_render_type; }
-    virtual void setRenderType(unsigned flags) { m_render_type = flags; }
+    virtual void setRenderType(unsigned flags)
+    {
+        m_render_type = flags;
+        noteDrawChange();
+    }
     // kFlow* flags of advanceAnimation (no dirty mark).
     virtual unsigned getAnimFlow() const { return m_anim_flow; }
     virtual void setAnimFlow(unsigned flow) { m_anim_flow = flow; }
@@ -180,6 +186,15 @@ public:
     const Vector2& getPosition() const { return m_position; }
     void moveTo(float x, float y) { setPosition(Vector2(x, y)); }
     float getDeep() const { return m_deep; }
+
+    // Whether the draw pass may queue the quad this control drew last again while none of its setters
+    // marked it changed (see cViewRegistry). Only a class that draws exactly as cControl does, from what
+    // the setters change, allows it: it answers keptQuadClass with its own type, so that a class derived
+    // from it draws anew each frame until it answers for itself.
+    bool mayKeepQuad() const { return typeid(*this) == keptQuadClass(); }
+    virtual const std::type_info& keptQuadClass() const { return typeid(cControl); }
+    // drawView for a control that mayKeepQuad, keeping a plain quad in `kept` (see drawViewKeeping).
+    bool drawKeeping(sRetainedQuad& kept);
 
     // Marks the render data for rebuilding; at once when now is true.
     void invalidate(bool now);
@@ -224,10 +239,16 @@ protected:
     void onLookChanged() override;
     // Runs the steps present when the walk starts, removing those that answer true.
     void runSteps(cPicture& picture);
-    void markDirty() { m_dirty = 1; }
+    // The render data are built again before the next draw, and the draw pass draws the control anew.
+    void markDirty()
+    {
+        m_dirty = 1;
+        noteDrawChange();
+    }
 
-    // What the draw pass reads of a control that did not change comes first, next to the look's mesh
-    // and picture (the last fields of cState), so that it takes as few cache lines as it can.
+    // What the draw pass reads of a control that changed, to build its quad again, comes first, next to
+    // the look's mesh and picture (the last fields of cState), so that it takes as few cache lines as it
+    // can; the quad it builds follows.
     std::uint8_t m_dirty = 1;
     std::uint8_t m_multi_sprites = 0;
     std::uint8_t m_double_anim_render = 0;
@@ -235,19 +256,20 @@ protected:
     unsigned m_render_type = 0;
     // The root alpha the render data were built with.
     float m_built_root_alpha = -1.0f;
-    sQuad m_quad;
-
     float m_angle = 0.0f;
     Vector2 m_position;
     Vector2 m_size{1.0f, 1.0f};
     Vector2 m_tile;
-    std::vector<sQuad> m_quads;
-    sQuad m_second_quad;
+    DXColor m_color{1.0f, 1.0f, 1.0f, 1.0f};
     float m_anim_position = 0.0f;
-    void* m_user_data = nullptr;
-    std::list<Step> m_steps;
     std::uint8_t m_inverce_x = 0;
     std::uint8_t m_inverce_y = 0;
+    sQuad m_quad;
+
+    std::vector<sQuad> m_quads;
+    sQuad m_second_quad;
+    void* m_user_data = nullptr;
+    std::list<Step> m_steps;
     std::uint8_t m_lighting_enable = 0;
     Vector3 m_scale{1.0f, 1.0f, 1.0f};
     float m_yaw = 0.0f;
@@ -257,7 +279,6 @@ protected:
     DXColor m_specular_color{1.0f, 1.0f, 1.0f, 1.0f};
     DXColor m_emissive_color{1.0f, 1.0f, 1.0f, 1.0f};
     float m_power = 0.0f;
-    DXColor m_color{1.0f, 1.0f, 1.0f, 1.0f};
     float m_blend_time_left = 0.0f;
     float m_anim_blend_time = 0.15f;
     std::uint8_t m_is_aniblend = 0;

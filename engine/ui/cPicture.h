@@ -30,6 +30,7 @@ public:
     ~cPicture() override;
 
     int getType() const override { return 2; }
+    const std::type_info& keptQuadClass() const override { return typeid(cPicture); }
     void update() override;
     // The control's keys (a picture has none of its own).
     void load(const iXML& node) override;

@@ -168,9 +168,10 @@ void cView::show()
     if (!exists(this))
         return;
     m_own_visible = true;
+    noteDrawChange();
     if (m_alpha != 1.0f)
     {
-        m_alpha = 1.0f;
+        setAlphaValue(1.0f);
         onAlphaChanged();
     }
     if (m_own_visible && m_inherited_visible)
@@ -182,9 +183,10 @@ void cView::hide()
     if (!exists(this))
         return;
     m_own_visible = false;
+    noteDrawChange();
     if (m_alpha != 0.0f)
     {
-        m_alpha = 0.0f;
+        setAlphaValue(0.0f);
         onAlphaChanged();
     }
     onHide();
@@ -248,6 +250,7 @@ void cView::absoluteDisable()
 void cView::passVisibleDown(cView* child)
 {
     child->m_inherited_visible = true;
+    child->noteDrawChange();
     if (!child->m_own_visible)
         return;
     if (child->m_own_enabled && child->m_inherited_enabled)
@@ -259,6 +262,7 @@ void cView::passVisibleDown(cView* child)
 void cView::passHiddenDown(cView* child)
 {
     child->m_inherited_visible = false;
+    child->noteDrawChange();
     child->forEachChild(&cView::passHiddenDown);
     child->onHide();
 }
@@ -318,6 +322,8 @@ void cView::setParent(cView* parent)
     if (m_parent)
         m_parent->removeChild(this);
     m_parent = parent;
+    // The subtree is drawn with the alpha of another root from now on.
+    registry().noteRootAlphaChange();
     if (!parent)
     {
         passVisibleDown(this);
@@ -361,6 +367,7 @@ void cView::fadeIn()
         return;
     }
     m_own_visible = true;
+    noteDrawChange();
     if (m_inherited_visible)
         onShow();
     registry().addToFadingSet(this);
@@ -444,12 +451,12 @@ void cView::updateFade(float dt)
     switch (m_fade_state)
     {
     case FadeIn:
-        m_alpha += dt * m_fade_speed;
+        setAlphaValue(m_alpha + dt * m_fade_speed);
         if (m_alpha >= 1.0f)
             m_fade_state = FadeNone;
         break;
     case FadeOutHide:
-        m_alpha -= dt * m_fade_speed;
+        setAlphaValue(m_alpha - dt * m_fade_speed);
         if (m_alpha <= 0.0f)
         {
             hide();
@@ -457,7 +464,7 @@ void cView::updateFade(float dt)
         }
         break;
     case FadeOutDestroy:
-        m_alpha -= dt * m_fade_speed;
+        setAlphaValue(m_alpha - dt * m_fade_speed);
         if (m_alpha <= kDestroyAlpha)
         {
             m_fade_state = FadeNone;
@@ -502,6 +509,25 @@ void cView::deleteQueued() { registry().deleteQueued(); }
 void cView::joinDrawSetWith(cControl* self, float depth, DrawFunction draw)
 {
     registry().joinDrawSet(this, self, depth, draw);
+}
+
+void cView::noteDrawChange()
+{
+    if (m_draw_slot != cViewRegistry::kNoDrawSlot)
+        registry().noteDrawChange(m_draw_slot);
+}
+
+void cView::setViewAlpha(float alpha)
+{
+    if (alpha != m_alpha)
+        setAlphaValue(alpha);
+}
+
+void cView::setAlphaValue(float alpha)
+{
+    m_alpha = alpha;
+    if (!m_parent)
+        registry().noteRootAlphaChange();
 }
 
 void cView::leaveDrawSet()

@@ -8,11 +8,16 @@ namespace Engine
 
 class iXML;
 class cControl;
+struct sRetainedQuad;
 
 // Draws one control of the draw pass (cView::drawAll): the renderer calls for the control's kind and
 // look. Defined with the controls (engine/ui/cControl.cpp). drawAll calls it only for a control that
 // is still a live view and is visible (own and inherited).
 void drawView(cControl& control);
+// drawView for a control that drawAll may draw again from the quad it kept (cControl::mayKeepQuad): a
+// control drawn as one plain quad is kept in `kept` and the answer is true; any other drawing answers
+// false.
+bool drawViewKeeping(cControl& control, sRetainedQuad& kept);
 
 // The base of everything on screen or in the frame: screens, panels, controls, effects.
 //
@@ -113,7 +118,7 @@ public:
     // Opacity of the view as a whole (1 shown, 0 hidden, in between while fading). Controls are drawn
     // with the view alpha of their topmost ancestor. setViewAlpha sends no notification.
     float getViewAlpha() const { return m_alpha; }
-    void setViewAlpha(float alpha) { m_alpha = alpha; }
+    void setViewAlpha(float alpha);
     // Alpha change per second of a fade.
     float getFadeSpeed() const { return m_fade_speed; }
     void setFadeSpeed(float speed) { m_fade_speed = speed; }
@@ -184,6 +189,9 @@ protected:
     // The same with another draw function.
     void joinDrawSetWith(cControl* self, float depth, DrawFunction draw);
     void leaveDrawSet();
+    // Tells the draw pass that what this member of the draw set is drawn from changed, so that it is
+    // drawn anew instead of from the quad it drew last. Nothing for a view outside the draw set.
+    void noteDrawChange();
 
 private:
     friend class cViewRegistry;
@@ -191,9 +199,12 @@ private:
     void setFadeState(int state) { m_fade_state = state; }
     // Ends a fade request at once (views with a parent).
     void endFadeAtOnce(int state);
+    // The alpha of a view without a parent is the root alpha its controls are drawn with.
+    void setAlphaValue(float alpha);
 
     // What the draw pass reads of every control comes first, so that it shares the object's first
-    // cache line: the alpha, the flags and the parent (for the alpha of the topmost ancestor).
+    // cache line: the alpha, the flags, the parent (for the alpha of the topmost ancestor) and the draw
+    // set's record of the view.
     float m_alpha = 0;
     bool m_own_visible = false;
     bool m_inherited_visible = true;
@@ -202,14 +213,15 @@ private:
     bool m_own_absolute_enabled = false;
     bool m_inherited_absolute_enabled = true;
     bool m_input_blocked = false;
+    bool m_in_draw_set = false;
     cView* m_parent = nullptr;
+    // The draw set's record of this member (cViewRegistry::kNoDrawSlot outside the set).
+    std::uint32_t m_draw_slot = ~0u;
+    float m_draw_depth = 0;
     float m_fade_speed = kDefaultFadeSpeed;
     int m_fade_state = FadeNone;
-    std::map<std::uint64_t, cView*> m_children;
-
     std::uint64_t m_serial = 0;
-    bool m_in_draw_set = false;
-    float m_draw_depth = 0;
+    std::map<std::uint64_t, cView*> m_children;
 };
 
 template <class Op> void cView::forEachChild(Op&& op)

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "engine/devices/iGraphics.h"
+#include "engine/ui/cControl.h"
+
 namespace Engine
 {
 namespace
@@ -166,7 +169,7 @@ void cViewRegistry::joinDrawSet(cView* view, cControl* control, float depth, cVi
         leaveDrawSet(view);
     }
     const sDrawKey key{depth, view->m_serial};
-    const sDrawEntry entry{view, control, draw};
+    sDrawEntry entry{view, control, draw, kNoDrawSlot};
     view->m_in_draw_set = true;
     view->m_draw_depth = depth;
     if (m_draw_walked)
@@ -175,7 +178,11 @@ void cViewRegistry::joinDrawSet(cView* view, cControl* control, float depth, cVi
     }
     else
     {
-        m_draw.insert_or_assign(key, entry);
+        entry.slot = takeDrawSlot();
+        view->m_draw_slot = entry.slot;
+        if (auto it = m_draw.find(key); it != m_draw.end())
+            eraseDrawEntry(it);
+        m_draw.emplace(key, entry);
         m_draw_walk_stale = true;
     }
 }
@@ -186,15 +193,48 @@ void cViewRegistry::leaveDrawSet(cView* view)
         return;
     const sDrawKey key{view->m_draw_depth, view->m_serial};
     view->m_in_draw_set = false;
+    // An entry still walked in this pass draws the full way; its slot is freed with the entry.
+    view->noteDrawChange();
+    view->m_draw_slot = kNoDrawSlot;
     if (m_draw_walked)
     {
-        m_draw_changes.push_back({key, {nullptr, nullptr, nullptr}});
+        m_draw_changes.push_back({key, {nullptr, nullptr, nullptr, kNoDrawSlot}});
     }
     else
     {
-        m_draw.erase(key);
+        if (auto it = m_draw.find(key); it != m_draw.end())
+            eraseDrawEntry(it);
         m_draw_walk_stale = true;
     }
+}
+
+std::uint32_t cViewRegistry::takeDrawSlot()
+{
+    std::uint32_t slot;
+    if (m_free_draw_slots.empty())
+    {
+        slot = std::uint32_t(m_draw_slots.size());
+        m_draw_slots.emplace_back();
+        m_draw_slot_changed.push_back(1);
+    }
+    else
+    {
+        slot = m_free_draw_slots.back();
+        m_free_draw_slots.pop_back();
+        m_draw_slots[slot] = sDrawSlot{};
+        m_draw_slot_changed[slot] = 1;
+    }
+    return slot;
+}
+
+void cViewRegistry::eraseDrawEntry(DrawMap::iterator it)
+{
+    const std::uint32_t slot = it->second.slot;
+    m_draw.erase(it);
+    if (slot == kNoDrawSlot)
+        return;
+    m_draw_slot_changed[slot] = 1;
+    m_free_draw_slots.push_back(slot);
 }
 
 void cViewRegistry::drawAll()
@@ -209,15 +249,38 @@ void cViewRegistry::drawAll()
         m_draw_walk.assign(m_draw.begin(), m_draw.end());
         m_draw_walk_stale = false;
     }
+    // A member whose kept quad is still what it would draw is queued from it, without a look at the
+    // view: its visibility did not change since it was last drawn, and no view was deleted meanwhile.
+    iGraphics* graphics = iGraphics::getInstance();
+    const bool same_root_alphas = m_keeping_quads && m_root_alpha_changes == m_drawn_root_alpha_changes;
+    m_drawn_root_alpha_changes = m_root_alpha_changes;
     for (const auto& [key, entry] : m_draw_walk)
     {
+        const bool nothing_deleted = m_deleted_count == deleted_before;
+        if (!m_draw_slot_changed[entry.slot] && same_root_alphas && nothing_deleted && graphics &&
+            graphics->drawRetainedQuad(m_draw_slots[entry.slot].quad))
+            continue;
         cView* view = entry.view;
-        const bool live = m_deleted_count == deleted_before || isLive(view, key.serial);
+        const bool live = nothing_deleted || isLive(view, key.serial);
         if (live && view->m_own_visible && view->m_inherited_visible)
-            entry.draw(*entry.control);
+            drawMember(entry);
         else
             m_draw_dropped.push_back(key);
     }
+}
+
+void cViewRegistry::drawMember(const sDrawEntry& entry)
+{
+    // Asked here rather than on joining, when the control may not be fully made yet.
+    if (entry.draw != &drawView || !entry.control->mayKeepQuad())
+    {
+        entry.draw(*entry.control);
+        return;
+    }
+    // A change noted while the member draws (by what its drawing calls) leaves the slot changed.
+    m_draw_slot_changed[entry.slot] = 0;
+    if (!drawViewKeeping(*entry.control, m_draw_slots[entry.slot].quad))
+        m_draw_slot_changed[entry.slot] = 1;
 }
 
 void cViewRegistry::finishDrawWalk()
@@ -234,27 +297,31 @@ void cViewRegistry::finishDrawWalk()
         if (it == m_draw.end())
             continue;
         touched.emplace_back(key.serial, it->second.view);
-        m_draw.erase(it);
+        eraseDrawEntry(it);
     }
     m_draw_dropped.clear();
     // Joins and leaves made during the walk, in the order they were made.
     for (const sDrawChange& change : m_draw_changes)
     {
+        auto it = m_draw.find(change.key);
+        if (it != m_draw.end())
+            eraseDrawEntry(it);
         if (change.entry.view)
         {
-            m_draw.insert_or_assign(change.key, change.entry);
+            sDrawEntry entry = change.entry;
+            entry.slot = takeDrawSlot();
+            m_draw.emplace(change.key, entry);
             touched.emplace_back(change.key.serial, change.entry.view);
-        }
-        else
-        {
-            m_draw.erase(change.key);
         }
     }
     m_draw_changes.clear();
     for (const auto& [serial, view] : touched)
     {
-        if (isLive(view, serial))
-            view->m_in_draw_set = m_draw.contains({view->m_draw_depth, serial});
+        if (!isLive(view, serial))
+            continue;
+        const auto it = m_draw.find({view->m_draw_depth, serial});
+        view->m_in_draw_set = it != m_draw.end();
+        view->m_draw_slot = view->m_in_draw_set ? it->second.slot : kNoDrawSlot;
     }
 }
 

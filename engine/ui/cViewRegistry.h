@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/devices/graphics/sRetainedQuad.h"
 #include "engine/ui/cView.h"
 
 namespace Engine
@@ -69,6 +70,18 @@ public:
     void drawAll();
     // The members in draw order (as the next pass walks them, pending changes aside).
     std::vector<cView*> drawOrder() const;
+
+    // --- kept quads: a member drawn as one plain quad keeps it, and later passes queue it again as it
+    // is until something it is drawn from changes: the view's visibility (cView), the control's render
+    // data or look (cControl marks itself dirty), or the alpha of any view without a parent (the root
+    // alpha controls are drawn with). The renderer drops what it kept itself when the screen placement or
+    // a device texture changes.
+    static constexpr std::uint32_t kNoDrawSlot = ~0u;
+    void noteDrawChange(std::uint32_t slot) { m_draw_slot_changed[slot] = 1; }
+    void noteRootAlphaChange() { ++m_root_alpha_changes; }
+    // Off: every member is drawn the full way in each pass (to compare against, or to rule keeping out).
+    void setKeepingQuads(bool on) { m_keeping_quads = on; }
+    bool isKeepingQuads() const { return m_keeping_quads; }
 
     // --- fades
     void addToFadingSet(cView* view);
@@ -139,6 +152,13 @@ private:
         cView* view;
         cControl* control;
         cView::DrawFunction draw;
+        std::uint32_t slot;
+    };
+    // What the draw pass keeps of a member between passes: the quad it drew last, when it is drawn by
+    // drawView and its class allows keeping (cControl::mayKeepQuad).
+    struct sDrawSlot
+    {
+        sRetainedQuad quad;
     };
     struct sDrawChange
     {
@@ -154,7 +174,26 @@ private:
     sPassSet m_update;
     sPassSet m_absolute;
 
-    std::map<sDrawKey, sDrawEntry> m_draw;
+    using DrawMap = std::map<sDrawKey, sDrawEntry>;
+    // A free slot for a new member of the draw set.
+    std::uint32_t takeDrawSlot();
+    // Erases a member's entry and frees its slot.
+    void eraseDrawEntry(DrawMap::iterator it);
+    // Draws one member the full way (drawView or its own draw function), keeping its quad where it can.
+    void drawMember(const sDrawEntry& entry);
+
+    DrawMap m_draw;
+    // Slots are taken outside draw walks only (joins during a walk get theirs when it ends), so that they
+    // stay in place while a walk draws into them.
+    std::vector<sDrawSlot> m_draw_slots;
+    // Per slot: something the member is drawn from changed since its quad was kept (or nothing is kept).
+    // Apart from the slots, so that marking and testing it touch little memory.
+    std::vector<std::uint8_t> m_draw_slot_changed;
+    std::vector<std::uint32_t> m_free_draw_slots;
+    // Alpha changes of views without a parent, and how many there were when the last pass began.
+    std::uint64_t m_root_alpha_changes = 0;
+    std::uint64_t m_drawn_root_alpha_changes = 0;
+    bool m_keeping_quads = true;
     // Flat copy of m_draw for the walk, refreshed after m_draw changed.
     std::vector<std::pair<sDrawKey, sDrawEntry>> m_draw_walk;
     bool m_draw_walk_stale = false;

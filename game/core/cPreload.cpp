@@ -47,11 +47,35 @@ cPreload::~cPreload()
                                 static_cast<Engine::cView*>(this));
 }
 
-void cPreload::update()
+namespace
+{
+
+float frameTime()
 {
     const Engine::iTime* clock = Engine::iTime::getInstance();
-    const float dt = clock ? clock->getDelta() : 0.0f;
+    return clock ? clock->getDelta() : 0.0f;
+}
 
+} // namespace
+
+void cPreload::update()
+{
+    step(frameTime());
+}
+
+void cPreload::onAlphaChanged()
+{
+    Engine::cView::onAlphaChanged();
+    // Called by every fade step, and by show and hide, which do not step the timing.
+    const bool fading_in = getFadeState() == FadeIn;
+    if (!fading_in && !m_fading_in)
+        return;
+    m_fading_in = fading_in;
+    step(frameTime());
+}
+
+void cPreload::step(float dt)
+{
     if (m_stage == 0)
         showNextLogo();
     else if (m_time >= kLogoSeconds)

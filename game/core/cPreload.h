@@ -38,6 +38,9 @@ public:
     // one has been up 4 s; after the last the splash ends as by a key. The picture's alpha rises to 1 over
     // the first 2 s of each logo.
     void update() override;
+    // Each step of the splash's own fade-in (during which the frame runs no update) also steps the
+    // timing, so that the first logo comes up and starts rising with the fade instead of after it.
+    void onAlphaChanged() override;
 
     // Advances to the next logo (nothing after the last).
     void showNextLogo();
@@ -61,6 +64,8 @@ public:
 
 private:
     static void anyKeyHandler(void* owner);
+    // One frame of the timing, dt seconds long.
+    void step(float dt);
     // Gives the picture the look of the logo at its own pixel size; time starts again.
     void showLogo(const char* name);
     // The logo's texture (a reference of the caller's), or null after reporting the failure.
@@ -71,6 +76,8 @@ private:
     std::string m_first_logo_name;
     Engine::cTexture* m_first_logo = nullptr;
     std::uint8_t m_done = 0;
+    // The splash's fade-in was seen running (its last step ends it before the notification comes).
+    bool m_fading_in = false;
     float m_time = 0.0f;
     int m_stage = 0;
     Continuation m_profiles_exist = nullptr;

@@ -26,6 +26,33 @@ constexpr GLuint kBonesLocation = 5;
 constexpr GLenum kMaxAnisotropy = 0x84FE;    // GL_TEXTURE_MAX_ANISOTROPY
 constexpr GLenum kMaxMaxAnisotropy = 0x84FF; // GL_MAX_TEXTURE_MAX_ANISOTROPY
 
+// The program that shows a drawn frame in the window: one rectangle over the viewport, filled from the
+// back buffer's colour texture, pixel for pixel when the sizes match, else filtered. (A framebuffer blit
+// would do the same, but software drivers build a costly program of their own for the first one.)
+const char* const kPresentVertexSource = R"(#version 330 core
+out vec2 v_texcoord;
+void main()
+{
+    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+    v_texcoord = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+const char* const kPresentFragmentSource = R"(#version 330 core
+uniform sampler2D u_frame;
+uniform bool u_scaled;
+uniform ivec2 u_origin;
+in vec2 v_texcoord;
+out vec4 o_color;
+void main()
+{
+    if (u_scaled)
+        o_color = texture(u_frame, v_texcoord);
+    else
+        o_color = texelFetch(u_frame, ivec2(gl_FragCoord.xy) - u_origin, 0);
+}
+)";
+
 // The built-in sprite program: position through world x view x projection.
 const char* const kSpriteVertexSource = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
@@ -360,6 +387,16 @@ GlDevice::GlDevice(SdlWindow& window) : m_window(window)
         m_mesh_uniforms.light_attenuation = uniform("u_light_attenuation");
     }
 
+    if (!linkPresentProgram(error))
+    {
+        glDeleteShader(m_fragment_shader);
+        glDeleteProgram(m_sprite_program.name);
+        glDeleteProgram(m_mesh_program.name);
+        SDL_GL_DeleteContext(m_context);
+        m_context = nullptr;
+        throw std::runtime_error("OpenGL 3.3 is not available: the present program does not build: " + error);
+    }
+
     m_anisotropic = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
                     epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
     if (m_anisotropic)
@@ -368,6 +405,8 @@ GlDevice::GlDevice(SdlWindow& window) : m_window(window)
         m_max_anisotropy = std::clamp(m_max_anisotropy, 1.0f, 16.0f);
     }
 
+    // The present program reads no attributes; it draws with a vertex array of its own.
+    glGenVertexArrays(1, &m_present_array);
     glGenVertexArrays(1, &m_vertex_array);
     glBindVertexArray(m_vertex_array);
     glEnableVertexAttribArray(kPositionLocation);
@@ -399,6 +438,7 @@ GlDevice::~GlDevice()
         glDeleteProgram(program.name);
     glDeleteProgram(m_sprite_program.name);
     glDeleteProgram(m_mesh_program.name);
+    glDeleteProgram(m_present.name);
     glDeleteShader(m_fragment_shader);
     for (auto& a : m_samplers)
         for (auto& b : a)
@@ -407,6 +447,7 @@ GlDevice::~GlDevice()
                     if (name)
                         glDeleteSamplers(1, &name);
     glDeleteVertexArrays(1, &m_vertex_array);
+    glDeleteVertexArrays(1, &m_present_array);
     destroyFramebuffer();
     SDL_GL_MakeCurrent(m_window.handle(), nullptr);
     SDL_GL_DeleteContext(m_context);
@@ -458,12 +499,45 @@ GlDevice::Program* GlDevice::linkProgram(const std::string& vertex_glsl, std::st
     return &out;
 }
 
+bool GlDevice::linkPresentProgram(std::string& error)
+{
+    const GLuint vertex = compile(GL_VERTEX_SHADER, kPresentVertexSource, error);
+    const GLuint fragment = vertex ? compile(GL_FRAGMENT_SHADER, kPresentFragmentSource, error) : 0;
+    if (!fragment)
+    {
+        if (vertex)
+            glDeleteShader(vertex);
+        return false;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok)
+    {
+        error = programLog(program);
+        glDeleteProgram(program);
+        return false;
+    }
+    m_present.name = program;
+    m_present.scaled = glGetUniformLocation(program, "u_scaled");
+    m_present.origin = glGetUniformLocation(program, "u_origin");
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "u_frame"), 0);
+    glUseProgram(m_bound_program);
+    return true;
+}
+
 void GlDevice::destroyFramebuffer()
 {
     if (m_framebuffer)
         glDeleteFramebuffers(1, &m_framebuffer);
     if (m_color)
-        glDeleteRenderbuffers(1, &m_color);
+        glDeleteTextures(1, &m_color);
     if (m_depth_stencil)
         glDeleteRenderbuffers(1, &m_depth_stencil);
     m_framebuffer = m_color = m_depth_stencil = 0;
@@ -481,15 +555,18 @@ bool GlDevice::reset(const BackBufferDesc& desc, std::string& error)
     if (!m_has_desc || desc.width != m_desc.width || desc.height != m_desc.height || !m_framebuffer)
     {
         destroyFramebuffer();
-        glGenRenderbuffers(1, &m_color);
-        glBindRenderbuffer(GL_RENDERBUFFER, m_color);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, desc.width, desc.height);
+        // The colour is a texture, which the present program reads.
+        glGenTextures(1, &m_color);
+        glBindTexture(GL_TEXTURE_2D, m_color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, desc.width, desc.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glBindTexture(GL_TEXTURE_2D, m_bound_texture);
         glGenRenderbuffers(1, &m_depth_stencil);
         glBindRenderbuffer(GL_RENDERBUFFER, m_depth_stencil);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, desc.width, desc.height);
         glGenFramebuffers(1, &m_framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_color);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_color, 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                                   m_depth_stencil);
         const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
@@ -528,8 +605,7 @@ bool GlDevice::present()
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(m_window.handle(), &width, &height);
     const FitRect target = fitInside(m_desc.width, m_desc.height, width, height);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     // The bars around the picture; scissor and masks are never changed, the clear reaches everything.
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -540,8 +616,7 @@ bool GlDevice::present()
         const bool same_size = target.width == m_desc.width && target.height == m_desc.height;
         // GL counts rows from the bottom.
         const int bottom = height - target.y - target.height;
-        glBlitFramebuffer(0, 0, m_desc.width, m_desc.height, target.x, bottom, target.x + target.width,
-                          bottom + target.height, GL_COLOR_BUFFER_BIT, same_size ? GL_NEAREST : GL_LINEAR);
+        drawFrameInto(target.x, bottom, target.width, target.height, !same_size);
     }
     SDL_GL_SwapWindow(m_window.handle());
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
@@ -549,6 +624,40 @@ bool GlDevice::present()
     if (isTracing())
         tracePresent();
     return true;
+}
+
+void GlDevice::drawFrameInto(int x, int y, int width, int height, bool scaled)
+{
+    glViewport(x, y, width, height);
+    // A plain copy: none of the frame's blending, stencil, culling, depth or wireframe.
+    setEnabled(GL_BLEND, false);
+    setEnabled(GL_STENCIL_TEST, false);
+    setEnabled(GL_CULL_FACE, false);
+    setEnabled(GL_DEPTH_TEST, false);
+    if (m_state.wireframe)
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glUseProgram(m_present.name);
+    glUniform1i(m_present.scaled, scaled ? 1 : 0);
+    glUniform2i(m_present.origin, x, y);
+    glBindTexture(GL_TEXTURE_2D, m_color);
+    DrawState filter;
+    filter.minFilter = filter.magFilter = scaled ? Filter::Linear : Filter::Point;
+    filter.addressU = filter.addressV = Address::Clamp;
+    glBindSampler(0, sampler(filter));
+    glBindVertexArray(m_present_array);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+
+    // Everything as the frame's drawing left it.
+    glBindVertexArray(m_vertex_array);
+    glBindSampler(0, m_bound_sampler);
+    glBindTexture(GL_TEXTURE_2D, m_bound_texture);
+    glUseProgram(m_bound_program);
+    setEnabled(GL_BLEND, m_state.blend);
+    setEnabled(GL_STENCIL_TEST, m_state.stencil != StencilMode::Off);
+    setEnabled(GL_CULL_FACE, m_state.cull != Cull::None);
+    setEnabled(GL_DEPTH_TEST, m_state.depthTest);
+    if (m_state.wireframe)
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
 }
 
 void GlDevice::tracePresent()

@@ -112,6 +112,10 @@ private:
     };
 
     Program* linkProgram(const std::string& vertex_glsl, std::string& error, Program& out);
+    bool linkPresentProgram(std::string& error);
+    // Draws the back buffer's colour into the bound (window) framebuffer's rectangle, filtered when
+    // scaled, leaving the frame's GL state as it was.
+    void drawFrameInto(int x, int y, int width, int height, bool scaled);
     void destroyFramebuffer();
     void applyState(const DrawState& state);
     unsigned sampler(const DrawState& state);
@@ -129,6 +133,15 @@ private:
     unsigned m_color = 0;
     unsigned m_depth_stencil = 0;
     unsigned m_vertex_array = 0;
+    // The program and vertex array that show the back buffer in the window.
+    struct PresentProgram
+    {
+        unsigned name = 0;
+        int scaled = -1;
+        int origin = -1;
+    };
+    PresentProgram m_present;
+    unsigned m_present_array = 0;
     unsigned m_fragment_shader = 0;
     bool m_anisotropic = false;
     float m_max_anisotropy = 1.0f;

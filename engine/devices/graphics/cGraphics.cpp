@@ -345,6 +345,7 @@ void cGraphics::beginFrame()
     placement.scaleY = m_layout.scaleY;
     placement.offsetX = m_layout.offsetX;
     placement.offsetY = m_layout.offsetY;
+    refreshRetainStamp(false);
     m_batcher->beginFrame(placement);
     m_device->beginFrame();
     m_cleared = false;
@@ -367,6 +368,18 @@ void cGraphics::setSkipStillFrames(bool on)
     m_skip_still_frames = on;
     m_shown_frame_known = false;
     m_batcher->setDigestFrames(on);
+    // Kept quads carry their share of the digest only while digests are made.
+    refreshRetainStamp(true);
+}
+
+void cGraphics::refreshRetainStamp(bool force)
+{
+    const std::uint64_t textures = iDeviceTexture::deviceGeneration();
+    if (!force && m_retained_layout_count == m_layout_count && m_retained_texture_generation == textures)
+        return;
+    m_retained_layout_count = m_layout_count;
+    m_retained_texture_generation = textures;
+    m_batcher->setRetainStamp(++m_retain_stamp);
 }
 
 bool cGraphics::isStillFrame()
@@ -528,6 +541,19 @@ void cGraphics::drawParticleBatch(const sSpriteBatch& batch)
 
 void cGraphics::drawQuad(const sQuad& quad, iDeviceTexture* texture, unsigned flags, std::uint8_t alpha_ref)
 {
+    queueQuad(quad, texture, flags, alpha_ref, nullptr);
+}
+
+void cGraphics::drawQuadKept(const sQuad& quad, iDeviceTexture* texture, unsigned flags,
+                             std::uint8_t alpha_ref, sRetainedQuad& kept)
+{
+    kept.stamp = 0;
+    queueQuad(quad, texture, flags, alpha_ref, &kept);
+}
+
+void cGraphics::queueQuad(const sQuad& quad, iDeviceTexture* texture, unsigned flags, std::uint8_t alpha_ref,
+                          sRetainedQuad* kept)
+{
     if (!m_in_frame)
         return;
     platform::gpu::TextureId id = 0;
@@ -539,7 +565,7 @@ void cGraphics::drawQuad(const sQuad& quad, iDeviceTexture* texture, unsigned fl
         v_extent = texture->getVExtent();
     }
     const platform::gpu::ProgramId program = quad.shader ? quad.shader->getDeviceProgram() : 0;
-    m_batcher->addQuad(quad, id, u_extent, v_extent, flags, alpha_ref, program);
+    m_batcher->addQuad(quad, id, u_extent, v_extent, flags, alpha_ref, program, kept);
 }
 
 void cGraphics::drawQuadByName(const sQuad& quad, const std::string& texture_name, unsigned flags,

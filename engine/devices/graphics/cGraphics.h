@@ -55,6 +55,9 @@ public:
     void drawModel(sMeshDrawRecord* record, unsigned flags, std::uint8_t alpha_ref) override;
     void drawQuad(const sQuad& quad, iDeviceTexture* texture, unsigned flags,
                   std::uint8_t alpha_ref) override;
+    void drawQuadKept(const sQuad& quad, iDeviceTexture* texture, unsigned flags, std::uint8_t alpha_ref,
+                      sRetainedQuad& kept) override;
+    bool drawRetainedQuad(const sRetainedQuad& kept) override { return m_batcher->addRetained(kept); }
     void drawQuadByName(const sQuad& quad, const std::string& texture_name, unsigned flags,
                         std::uint8_t alpha_ref) override;
     void addDebugText(const std::wstring& text) override;
@@ -147,6 +150,11 @@ private:
     // Keeps what tells the drawn frame apart from the next one (debug_text: what the game added).
     void rememberShownFrame(const std::wstring& debug_text);
     void createSpriteBuffers();
+    // drawQuad, keeping the quad in `kept` when it is given.
+    void queueQuad(const sQuad& quad, iDeviceTexture* texture, unsigned flags, std::uint8_t alpha_ref,
+                   sRetainedQuad* kept);
+    // Gives the batcher a new retain stamp when kept quads no longer fit the renderer.
+    void refreshRetainStamp(bool force);
     platform::gpu::BackBufferDesc backBufferDesc() const;
     platform::WindowBorders windowBorders() const;
     void sleepMs(int ms) const;
@@ -170,6 +178,11 @@ private:
     bool m_recreated = false;
     // Goes up with every reset of the display layout (mode switch, lost device, particle start).
     std::uint32_t m_layout_count = 0;
+    // What quads kept for the next frames were placed and textured with (see drawQuadKept): a change
+    // of the layout, of a device texture or of the frame digests gives them a new retain stamp.
+    std::uint32_t m_retained_layout_count = 0;
+    std::uint64_t m_retained_texture_generation = 0;
+    std::uint64_t m_retain_stamp = 1;
     Matrix4 m_projection;
     Matrix4 m_view;
     Matrix4 m_view_projection_transposed;

@@ -128,30 +128,37 @@ template <class T> inline void fold(std::uint64_t& digest, const T& value)
         digest = (digest ^ word) * 1099511628211ull;
 }
 
-inline void foldQuad(std::uint64_t& digest, const sQuad& quad, platform::gpu::TextureId texture,
-                     float u_extent, float v_extent, unsigned flags, std::uint8_t alpha_ref,
-                     platform::gpu::ProgramId program)
+// The digest of one queued quad: the vertices as written, and what its batch is told apart by.
+std::uint64_t quadDigest(const SpriteVertex* vertices, unsigned count, platform::gpu::TextureId texture,
+                         unsigned flags, std::uint8_t alpha_ref, platform::gpu::ProgramId program,
+                         const std::vector<sShaderConstant>* constants)
 {
-    for (const sQuadCorner& corner : quad.corner)
-    {
-        fold(digest, corner.x);
-        fold(digest, corner.y);
-        fold(digest, corner.color);
-    }
-    const float numbers[] = {quad.u0, quad.v0, quad.u1, quad.v1, u_extent, v_extent};
-    fold(digest, numbers);
-    const std::uint32_t fields[] = {quad.subdivisions, std::uint32_t(texture), flags, alpha_ref,
-                                    std::uint32_t(program)};
+    std::uint64_t digest = kDigestStart;
+    for (unsigned i = 0; i < count; ++i)
+        fold(digest, vertices[i]);
+    const std::uint32_t fields[] = {std::uint32_t(texture), flags, alpha_ref, std::uint32_t(program), count};
     fold(digest, fields);
     // The constants are read when the frame is drawn, so their values count, not their place.
-    if (quad.constants)
-        for (const sShaderConstant& constant : *quad.constants)
+    if (constants)
+        for (const sShaderConstant& constant : *constants)
         {
             fold(digest, constant.reg);
             if (constant.data)
                 for (unsigned i = 0; i < constant.count * 4; ++i)
                     fold(digest, constant.data[i]);
         }
+    return digest;
+}
+
+// The two triangles of a quad of one cell whose vertices start at `base`.
+inline void writeCellIndices(std::uint16_t* index, unsigned base)
+{
+    index[0] = std::uint16_t(base);
+    index[1] = std::uint16_t(base + 2);
+    index[2] = std::uint16_t(base + 1);
+    index[3] = std::uint16_t(base + 1);
+    index[4] = std::uint16_t(base + 2);
+    index[5] = std::uint16_t(base + 3);
 }
 
 inline std::uint32_t mixColor(const sQuad& quad, float w0, float w1, float w2, float w3)
@@ -171,7 +178,8 @@ inline std::uint32_t mixColor(const sQuad& quad, float w0, float w1, float w2, f
 
 } // namespace
 
-inline void cSpriteBatcher::writeQuad(const sQuad& quad, unsigned n, float u_extent, float v_extent)
+inline void cSpriteBatcher::writeQuad(const sQuad& quad, unsigned n, float u_extent, float v_extent,
+                                      SpriteVertex* copy)
 {
     SpriteVertex* out = m_vertices + m_vertex_count;
     std::uint16_t* index = m_indices + m_index_count;
@@ -188,16 +196,19 @@ inline void cSpriteBatcher::writeQuad(const sQuad& quad, unsigned n, float u_ext
         const float va = quad.v0 * v_extent;
         const float vb = (quad.v0 + dv) * v_extent;
         const sQuadCorner* c = quad.corner;
-        out[0] = {c[0].x * sx + ox, c[0].y * sy + oy, 0.0f, c[0].color, ua, va};
-        out[1] = {c[1].x * sx + ox, c[1].y * sy + oy, 0.0f, c[1].color, ub, va};
-        out[2] = {c[2].x * sx + ox, c[2].y * sy + oy, 0.0f, c[2].color, ua, vb};
-        out[3] = {c[3].x * sx + ox, c[3].y * sy + oy, 0.0f, c[3].color, ub, vb};
-        index[0] = std::uint16_t(base);
-        index[1] = std::uint16_t(base + 2);
-        index[2] = std::uint16_t(base + 1);
-        index[3] = std::uint16_t(base + 1);
-        index[4] = std::uint16_t(base + 2);
-        index[5] = std::uint16_t(base + 3);
+        const float us[4] = {ua, ub, ua, ub};
+        const float vs[4] = {va, va, vb, vb};
+        // Written field by field to both places: copying the buffer's fresh bytes back would wait for
+        // the stores to land.
+        for (int i = 0; i < 4; ++i)
+        {
+            const float x = c[i].x * sx + ox;
+            const float y = c[i].y * sy + oy;
+            out[i] = {x, y, 0.0f, c[i].color, us[i], vs[i]};
+            if (copy)
+                copy[i] = {x, y, 0.0f, c[i].color, us[i], vs[i]};
+        }
+        writeCellIndices(index, base);
         return;
     }
 
@@ -238,45 +249,99 @@ inline void cSpriteBatcher::writeQuad(const sQuad& quad, unsigned n, float u_ext
         }
 }
 
+bool cSpriteBatcher::reserve(unsigned vertices, unsigned indices)
+{
+    if (m_vertex_count + vertices > m_vertex_capacity || m_index_count + indices > m_index_capacity)
+    {
+        flush();
+        return map();
+    }
+    return true;
+}
+
+void cSpriteBatcher::openBatch()
+{
+    m_open = sSpriteBatch{};
+    m_open.firstVertex = m_vertex_count;
+    m_open.firstIndex = m_index_count;
+}
+
+void cSpriteBatcher::joinBatch(platform::gpu::TextureId texture, unsigned flags, std::uint8_t alpha_ref,
+                               platform::gpu::ProgramId program,
+                               const std::vector<sShaderConstant>* constants)
+{
+    const bool written = m_vertex_count > 0 || m_open.model || m_open.particles;
+    if (written && !m_open.model && !m_open.particles && m_open.texture == texture && m_open.flags == flags &&
+        m_open.alphaRef == alpha_ref && m_open.shader == program && m_open.constants == constants)
+        return;
+    if (written)
+        m_batches.push_back(m_open);
+    openBatch();
+    m_open.texture = texture;
+    m_open.flags = flags;
+    m_open.alphaRef = alpha_ref;
+    m_open.shader = program;
+    m_open.constants = constants;
+}
+
 void cSpriteBatcher::addQuad(const sQuad& quad, platform::gpu::TextureId texture, float u_extent,
                              float v_extent, unsigned flags, std::uint8_t alpha_ref,
-                             platform::gpu::ProgramId program)
+                             platform::gpu::ProgramId program, sRetainedQuad* kept)
 {
+    if (kept)
+        kept->stamp = 0;
     if (!m_vertices)
         return;
     const unsigned n = std::clamp(quad.subdivisions, 1u, m_max_subdivisions);
     const unsigned vertices = (n + 1) * (n + 1);
     const unsigned indices = 6 * n * n;
-    if (m_vertex_count + vertices > m_vertex_capacity || m_index_count + indices > m_index_capacity)
-    {
-        flush();
-        if (!map())
-            return;
-    }
+    if (!reserve(vertices, indices))
+        return;
+    joinBatch(texture, flags, alpha_ref, program, quad.constants);
 
-    const bool written = m_vertex_count > 0 || m_open.model || m_open.particles;
-    if (!written || m_open.model || m_open.particles || m_open.texture != texture || m_open.flags != flags ||
-        m_open.alphaRef != alpha_ref || m_open.shader != program || m_open.constants != quad.constants)
-    {
-        if (written)
-            m_batches.push_back(m_open);
-        m_open = sSpriteBatch{};
-        m_open.firstVertex = m_vertex_count;
-        m_open.firstIndex = m_index_count;
-        m_open.texture = texture;
-        m_open.flags = flags;
-        m_open.alphaRef = alpha_ref;
-        m_open.shader = program;
-        m_open.constants = quad.constants;
-    }
-
+    const bool keep = kept && n == 1 && !program && !quad.constants;
+    const SpriteVertex* written = m_vertices + m_vertex_count;
+    writeQuad(quad, n, u_extent, v_extent, keep ? kept->vertices : nullptr);
+    std::uint64_t digest = 0;
     if (m_digest_frames)
-        foldQuad(m_digest, quad, texture, u_extent, v_extent, flags, alpha_ref, program);
-    writeQuad(quad, n, u_extent, v_extent);
+    {
+        digest = quadDigest(written, vertices, texture, flags, alpha_ref, program, quad.constants);
+        fold(m_digest, digest);
+    }
+    if (keep)
+    {
+        kept->texture = texture;
+        kept->flags = flags;
+        kept->alphaRef = alpha_ref;
+        kept->digest = digest;
+        kept->stamp = m_retain_stamp;
+    }
     m_open.vertexCount += vertices;
     m_open.triangles += 2 * n * n;
     m_vertex_count += vertices;
     m_index_count += indices;
+}
+
+bool cSpriteBatcher::addRetained(const sRetainedQuad& kept)
+{
+    if (kept.stamp != m_retain_stamp)
+        return false;
+    if (!m_vertices)
+        return true;
+    if (!reserve(4, 6))
+        return true;
+    joinBatch(kept.texture, kept.flags, kept.alphaRef, 0, nullptr);
+
+    const unsigned base = m_vertex_count;
+    std::memcpy(m_vertices + base, kept.vertices, sizeof(kept.vertices));
+    writeCellIndices(m_indices + m_index_count, base);
+    if (m_digest_frames)
+        fold(m_digest, kept.digest);
+    m_open.vertexCount += 4;
+    m_open.triangles += 2;
+    m_vertex_count += 4;
+    m_index_count += 6;
+    return true;
 }
 
 void cSpriteBatcher::addRecord(sMeshDrawRecord* model, sPyroDrawRecord* particles, unsigned flags,
@@ -287,9 +352,7 @@ void cSpriteBatcher::addRecord(sMeshDrawRecord* model, sPyroDrawRecord* particle
     m_queued_records = true;
     if (m_open.holdsAnything())
         m_batches.push_back(m_open);
-    m_open = sSpriteBatch{};
-    m_open.firstVertex = m_vertex_count;
-    m_open.firstIndex = m_index_count;
+    openBatch();
     m_open.flags = flags;
     m_open.alphaRef = alpha_ref;
     m_open.model = model;

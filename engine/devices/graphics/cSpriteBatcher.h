@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/devices/graphics/sQuad.h"
+#include "engine/devices/graphics/sRetainedQuad.h"
 #include "engine/devices/graphics/sSpriteBatch.h"
 #include "platform/gpu/Device.h"
 
@@ -65,9 +66,17 @@ public:
     void beginFrame(const sVertexPlacement& placement);
     bool inFrame() const { return m_in_frame; }
     // Queues a quad; texture 0 is untextured (extents 1), program 0 the fixed sprite format. Nothing
-    // outside a frame.
+    // outside a frame. With `kept`, a plain quad (one cell, no program, no constants) is also written
+    // there, stamped with the retain stamp, for addRetained; any other quad leaves `kept` stamped 0.
     void addQuad(const sQuad& quad, platform::gpu::TextureId texture, float u_extent, float v_extent,
-                 unsigned flags, std::uint8_t alpha_ref, platform::gpu::ProgramId program);
+                 unsigned flags, std::uint8_t alpha_ref, platform::gpu::ProgramId program,
+                 sRetainedQuad* kept = nullptr);
+    // Queues a quad kept by addQuad again, as addQuad would queue it. False, with nothing queued, when
+    // the record was made under another retain stamp (or holds nothing). True outside a frame.
+    bool addRetained(const sRetainedQuad& kept);
+    // What kept quads must carry to be queued again: the caller changes it whenever something that
+    // placed their vertices changed (screen placement, device textures).
+    void setRetainStamp(std::uint64_t stamp) { m_retain_stamp = stamp; }
     // Queues a model or a particle effect as a batch of its own.
     void addRecord(sMeshDrawRecord* model, sPyroDrawRecord* particles, unsigned flags,
                    std::uint8_t alpha_ref);
@@ -96,7 +105,18 @@ private:
     bool map();
     void unmap();
     void flush();
-    void writeQuad(const sQuad& quad, unsigned subdivisions, float u_extent, float v_extent);
+    // Writes the quad's vertices and indices at the end of the buffers; a quad of one cell also copies
+    // its four vertices to `copy` when it is given.
+    void writeQuad(const sQuad& quad, unsigned subdivisions, float u_extent, float v_extent,
+                   platform::gpu::SpriteVertex* copy);
+    // Makes room for a quad's vertices and indices (drawing what is queued when the buffers are full);
+    // false when the buffers cannot be opened.
+    bool reserve(unsigned vertices, unsigned indices);
+    // An empty open batch that starts at the end of what is written.
+    void openBatch();
+    // Opens a new batch unless the open one takes quads of these values.
+    void joinBatch(platform::gpu::TextureId texture, unsigned flags, std::uint8_t alpha_ref,
+                   platform::gpu::ProgramId program, const std::vector<sShaderConstant>* constants);
 
     platform::gpu::Device& m_device;
     iBatchDrawer& m_drawer;
@@ -123,6 +143,7 @@ private:
     bool m_digest_frames = false;
     std::uint64_t m_digest = 0;
     bool m_queued_records = false;
+    std::uint64_t m_retain_stamp = 1;
 };
 
 } // namespace Engine

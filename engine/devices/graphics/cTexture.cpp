@@ -72,6 +72,8 @@ void cTexture::releaseTexture()
         if (m_texture)
             device->destroyTexture(m_texture);
     }
+    if (m_texture)
+        noteDeviceChange();
     m_texture = 0;
     m_device = nullptr;
 }
@@ -94,8 +96,12 @@ void cTexture::setSizes(unsigned image_width, unsigned image_height)
     m_surface_height = surface_height > 0 ? unsigned(surface_height) : image_height;
     m_image_width = image_width;
     m_image_height = image_height;
-    m_u_extent = m_surface_width ? float(image_width) / float(m_surface_width) : 1.0f;
-    m_v_extent = m_surface_height ? float(image_height) / float(m_surface_height) : 1.0f;
+    const float u_extent = m_surface_width ? float(image_width) / float(m_surface_width) : 1.0f;
+    const float v_extent = m_surface_height ? float(image_height) / float(m_surface_height) : 1.0f;
+    if (u_extent != m_u_extent || v_extent != m_v_extent)
+        noteDeviceChange();
+    m_u_extent = u_extent;
+    m_v_extent = v_extent;
     m_half_texel_u = m_surface_width ? 0.5f / float(m_surface_width) : 0.0f;
     m_half_texel_v = m_surface_height ? 0.5f / float(m_surface_height) : 0.0f;
 }
@@ -106,6 +112,8 @@ void cTexture::setEmptySize(unsigned width, unsigned height)
     m_source = Source::None;
     m_surface_width = m_image_width = width;
     m_surface_height = m_image_height = height;
+    if (m_u_extent != 1.0f || m_v_extent != 1.0f)
+        noteDeviceChange();
     m_u_extent = m_v_extent = 1.0f;
     m_half_texel_u = width ? 0.5f / float(width) : 0.0f;
     m_half_texel_v = height ? 0.5f / float(height) : 0.0f;
@@ -171,6 +179,7 @@ void cTexture::releaseDeviceObjects()
 {
     // The handle is dead with the device's objects; it is only forgotten.
     m_texture = 0;
+    noteDeviceChange();
 }
 
 bool cTexture::remakeFromFile(iGraphResourceCreator& creator, std::string& error)
@@ -220,6 +229,7 @@ void cTexture::restoreDeviceObjects()
                      error + "); it stays transparent until it is loaded again.");
     // A blank texture of the old size: the texture is never left without a device texture.
     m_texture = m_device->createTexture(int(m_surface_width), int(m_surface_height), nullptr);
+    noteDeviceChange();
 }
 
 void cTexture::registerLoader(iResourceManager& resources)

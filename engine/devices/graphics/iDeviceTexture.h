@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/gpu/Device.h"
 
 namespace Engine
@@ -16,8 +18,16 @@ public:
     virtual float getUExtent() const = 0;
     virtual float getVExtent() const = 0;
 
+    // Goes up whenever a device texture that quads may have been drawn with goes away or changes its
+    // extents, so that quads kept with a texture's handle and extents in their vertices are built again.
+    static std::uint64_t deviceGeneration() { return s_device_generation; }
+
 protected:
     ~iDeviceTexture() = default;
+    static void noteDeviceChange() { ++s_device_generation; }
+
+private:
+    static inline std::uint64_t s_device_generation = 0;
 };
 
 } // namespace Engine

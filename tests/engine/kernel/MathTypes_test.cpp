@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 #include "engine/kernel/DXColor.h"
 #include "engine/kernel/FastMath.h"
@@ -407,6 +409,28 @@ TEST(MathColor, ToArgbClampsAndRounds)
     for (const Case& c : cases)
     {
         EXPECT_EQ(c.color.toARGB(), c.argb) << std::hex << c.argb;
+    }
+}
+
+TEST(MathColor, ToArgbRoundsHalfAwayFromZeroAtEveryStep)
+{
+    // Every channel value on a fine grid, and the floats either side of each half step, round as lround.
+    const auto expected = [](float value)
+    { return std::uint32_t(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); };
+    std::vector<float> values;
+    for (int i = 0; i <= 100000; ++i)
+        values.push_back(float(i) / 100000.0f);
+    for (int step = 0; step < 255; ++step)
+    {
+        const float half = (float(step) + 0.5f) / 255.0f;
+        values.push_back(std::nextafter(half, 0.0f));
+        values.push_back(half);
+        values.push_back(std::nextafter(half, 1.0f));
+    }
+    for (const float value : values)
+    {
+        const std::uint32_t argb = DXColor(value, 0.0f, 0.0f, 0.0f).toARGB();
+        ASSERT_EQ((argb >> 16) & 0xFF, expected(value)) << value;
     }
 }
 

@@ -277,10 +277,35 @@ INSTANTIATE_TEST_SUITE_P(Game, SplashHandOver,
 TEST_F(Splash, NothingButTheLogosIsShown)
 {
     start();
-    EXPECT_FALSE(splash->getPicture()->isShown()) << "no look yet: nothing to show while fading in";
+    EXPECT_FALSE(splash->getPicture()->isShown()) << "no look before the first frame";
     runUntilNextStage();
     EXPECT_TRUE(splash->getPicture()->isShown());
     EXPECT_EQ(logoName(), "logo.jpg");
+}
+
+TEST_F(Splash, TheFirstLogoComesUpWithTheFadeInAndRisesWhileTheSplashStillFades)
+{
+    start();
+    ProgramRoad::frame();
+    ASSERT_TRUE(splash->isFading());
+    EXPECT_EQ(splash->getStage(), 1);
+    EXPECT_TRUE(splash->getPicture()->isVisible());
+    EXPECT_EQ(splash->getPicture()->getAlpha(), 0.0f) << "each logo starts transparent";
+    ProgramRoad::frame();
+    ASSERT_TRUE(splash->isFading());
+    EXPECT_GT(splash->getPicture()->getAlpha(), 0.0f);
+    EXPECT_GT(splash->getViewAlpha(), 0.0f);
+
+    // Every frame steps the timing once: the fade's steps, its last one included, then the updates.
+    const auto delta = [] { return Engine::iTime::getInstance()->getDelta(); };
+    for (int frame = 0; frame < 200; ++frame)
+    {
+        const float before = splash->getTime();
+        ProgramRoad::frame();
+        ASSERT_NEAR(splash->getTime() - before, delta(), 1e-5f) << "frame " << frame;
+    }
+    EXPECT_FALSE(splash->isFading());
+    EXPECT_EQ(splash->getStage(), 1);
 }
 
 TEST_F(Splash, AMissingLogoIsReportedAndItsTimePassesWithNothingShown)

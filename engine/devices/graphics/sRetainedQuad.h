@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/gpu/Device.h"
+
+namespace Engine
+{
+
+// A plain quad as the sprite batcher wrote it into the vertex buffer: its four finished vertices (placed
+// on the back buffer, texture extents applied) and what its batch is told apart by. Whoever draws the
+// same quad frame after frame keeps one, so that an unchanged quad is queued again by a copy instead of
+// being built and placed again (iGraphics::drawQuadKept, iGraphics::drawRetainedQuad).
+struct sRetainedQuad
+{
+    platform::gpu::SpriteVertex vertices[4];
+    platform::gpu::TextureId texture = 0;
+    unsigned flags = 0;
+    std::uint8_t alphaRef = 0;
+    // The renderer's state the vertices were made for (screen placement, device textures); 0 while the
+    // record holds nothing that can be queued again.
+    std::uint64_t stamp = 0;
+    // The quad's share of the frame digest that tells a still frame (kept while the renderer digests).
+    std::uint64_t digest = 0;
+};
+
+} // namespace Engine

@@ -1,0 +1,174 @@
+// The draw pass queues a still control from the quad it kept the frame before. Whatever changes between
+// two frames, the device must receive exactly what drawing every control anew gives: the same draws, in
+// the same order, with the same vertices.
+
+#include <functional>
+
+#include "engine/devices/graphics/sSpriteBatch.h"
+#include "engine/ui/cViewRegistry.h"
+#include "tests/engine/ui/ControlFixture.h"
+
+namespace
+{
+
+using uitest::DrawnQuad;
+
+// Two screens of pictures, a picture without a screen and a second screen at half alpha.
+class KeptQuads : public uitest::ControlTest
+{
+protected:
+    void SetUp() override
+    {
+        ControlTest::SetUp();
+        addPicture("a.png", 4, 4, 255, 0, 0);
+        addPicture("b.png", 8, 8, 0, 255, 0);
+        for (Engine::cView*& screen : screens)
+        {
+            screen = adopt(new Engine::cView(nullptr));
+            screen->show();
+            for (int i = 0; i < 3; ++i)
+            {
+                auto* picture = new Engine::cPicture(screen);
+                picture->setPicture(i == 2 ? "b.png" : "a.png");
+                picture->setPosition(Vector2(100.0f + 50.0f * float(i), screen == screens[0] ? 100.0f : 300.0f));
+                picture->setSize(Vector2(40.0f, 30.0f));
+                picture->setAngle(float(i) * 10.0f);
+                picture->setDeep(float(i));
+                picture->show();
+                pictures.push_back(picture);
+            }
+        }
+        screens[1]->setViewAlpha(0.5f);
+        lone = adopt(new Engine::cPicture(nullptr));
+        lone->setPicture("a.png");
+        lone->setPosition(Vector2(600.0f, 500.0f));
+        lone->setSize(Vector2(20.0f, 20.0f));
+        lone->show();
+        pictures.push_back(lone);
+    }
+
+    void TearDown() override
+    {
+        Engine::cViewRegistry::get().setKeepingQuads(true);
+        ControlTest::TearDown();
+    }
+
+    // What one more draw pass gives, without a logic frame in between.
+    std::vector<DrawnQuad> drawAgain(bool keeping)
+    {
+        Engine::cViewRegistry::get().setKeepingQuads(keeping);
+        device->clearLog();
+        logic->draw();
+        Engine::cViewRegistry::get().setKeepingQuads(true);
+        return drawnQuads();
+    }
+
+    static void expectSame(const std::vector<DrawnQuad>& kept, const std::vector<DrawnQuad>& anew)
+    {
+        ASSERT_EQ(kept.size(), anew.size());
+        for (std::size_t q = 0; q < kept.size(); ++q)
+        {
+            EXPECT_EQ(kept[q].texture, anew[q].texture) << "quad " << q;
+            EXPECT_TRUE(kept[q].state == anew[q].state) << "quad " << q;
+            for (int c = 0; c < 4; ++c)
+                EXPECT_TRUE(kept[q].corner[c] == anew[q].corner[c]) << "quad " << q << " corner " << c;
+        }
+    }
+
+public:
+    // The picture becomes a view of its own (deleted after the test like the screens).
+    void detach(Engine::cPicture& picture)
+    {
+        picture.setParent(nullptr);
+        adopt(&picture);
+    }
+    // A lost device: every texture gets a new device texture.
+    void loseDevice()
+    {
+        device->injectLoss();
+        frame();
+    }
+
+    Engine::cView* screens[2] = {};
+    std::vector<Engine::cPicture*> pictures;
+    Engine::cPicture* lone = nullptr;
+};
+
+struct ChangeCase
+{
+    const char* name;
+    std::function<void(KeptQuads&, Engine::cPicture& picture)> change;
+};
+
+class KeptQuadsAfterChange : public KeptQuads, public ::testing::WithParamInterface<ChangeCase>
+{
+};
+
+TEST_P(KeptQuadsAfterChange, TheNextFrameDrawsWhatDrawingEveryControlAnewDraws)
+{
+    frame();
+    const std::vector<DrawnQuad> before = frame();
+    expectSame(before, drawAgain(false));
+
+    GetParam().change(*this, *pictures[1]);
+    const std::vector<DrawnQuad> kept = frame();
+    expectSame(kept, drawAgain(false));
+    // And the frame after that, from what the changed frame kept.
+    expectSame(drawAgain(true), kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, KeptQuadsAfterChange,
+    ::testing::Values(
+        ChangeCase{"nothing", [](KeptQuads&, Engine::cPicture&) {}},
+        ChangeCase{"turn", [](KeptQuads&, Engine::cPicture& p) { p.setAngle(45.0f); }},
+        ChangeCase{"move", [](KeptQuads&, Engine::cPicture& p) { p.setPosition(Vector2(10.0f, 20.0f)); }},
+        ChangeCase{"resize", [](KeptQuads&, Engine::cPicture& p) { p.setSize(Vector2(64.0f, 8.0f)); }},
+        ChangeCase{"recolour",
+                   [](KeptQuads&, Engine::cPicture& p) { p.setColor(DXColor(0.2f, 0.4f, 0.6f, 0.8f)); }},
+        ChangeCase{"own_alpha", [](KeptQuads&, Engine::cPicture& p) { p.setAlpha(0.25f); }},
+        ChangeCase{"other_picture", [](KeptQuads&, Engine::cPicture& p) { p.setPicture("b.png"); }},
+        ChangeCase{"no_picture", [](KeptQuads&, Engine::cPicture& p) { p.setPicture(""); }},
+        ChangeCase{"frame_grid",
+                   [](KeptQuads&, Engine::cPicture& p)
+                   {
+                       p.setFrameGrid(2, 2, 4);
+                       p.setAnimPosition(0.6f);
+                   }},
+        ChangeCase{"mirror", [](KeptQuads&, Engine::cPicture& p) { p.setInverceX(true); }},
+        ChangeCase{"render_type",
+                   [](KeptQuads&, Engine::cPicture& p) { p.setRenderType(Engine::RenderFlag::kLinear); }},
+        ChangeCase{"alpha_reference", [](KeptQuads&, Engine::cPicture& p) { p.setAlphaRef(100); }},
+        ChangeCase{"cross_faded", [](KeptQuads&, Engine::cPicture& p) { p.setDoubleAnimRender(true); }},
+        ChangeCase{"depth", [](KeptQuads&, Engine::cPicture& p) { p.setDeep(-5.0f); }},
+        ChangeCase{"hidden", [](KeptQuads&, Engine::cPicture& p) { p.hide(); }},
+        ChangeCase{"screen_hidden", [](KeptQuads& t, Engine::cPicture&) { t.screens[0]->hide(); }},
+        ChangeCase{"screen_alpha", [](KeptQuads& t, Engine::cPicture&) { t.screens[0]->setViewAlpha(0.3f); }},
+        ChangeCase{"screen_fades_out", [](KeptQuads& t, Engine::cPicture&) { t.screens[0]->fadeOut(); }},
+        ChangeCase{"lone_alpha", [](KeptQuads& t, Engine::cPicture&) { t.lone->setViewAlpha(0.6f); }},
+        ChangeCase{"to_the_half_alpha_screen",
+                   [](KeptQuads& t, Engine::cPicture& p) { p.setParent(t.screens[1]); }},
+        ChangeCase{"without_a_screen", [](KeptQuads& t, Engine::cPicture& p) { t.detach(p); }},
+        ChangeCase{"deleted", [](KeptQuads&, Engine::cPicture& p) { delete &p; }},
+        ChangeCase{"destroyed_later", [](KeptQuads&, Engine::cPicture& p) { Engine::cView::destroyLater(&p); }},
+        ChangeCase{"new_picture",
+                   [](KeptQuads& t, Engine::cPicture&)
+                   {
+                       auto* picture = new Engine::cPicture(t.screens[0]);
+                       picture->setPicture("b.png");
+                       picture->setSize(Vector2(10.0f, 10.0f));
+                       picture->show();
+                   }},
+        ChangeCase{"texture_made_again",
+                   [](KeptQuads& t, Engine::cPicture&) { t.loseDevice(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KeptQuads, AStillScreenIsDrawnTheSameFrameAfterFrame)
+{
+    const std::vector<DrawnQuad> first = frame();
+    ASSERT_EQ(first.size(), pictures.size());
+    for (int i = 0; i < 3; ++i)
+        expectSame(frame(), first);
+}
+
+} // namespace
