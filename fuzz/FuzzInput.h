@@ -31,6 +31,21 @@ inline std::string asText(const std::uint8_t* data, std::size_t size)
     return std::string(reinterpret_cast<const char*>(data), size);
 }
 
+// Part n (0 to 2) of a text cut at its first two 0x01 bytes; empty past the last cut.
+inline std::string partOfThree(const std::string& text, int n)
+{
+    std::size_t start = 0;
+    for (int cut = 0; cut < n; ++cut)
+    {
+        const std::size_t at = text.find('\x01', start);
+        if (at == std::string::npos)
+            return std::string();
+        start = at + 1;
+    }
+    const std::size_t end = n < 2 ? text.find('\x01', start) : std::string::npos;
+    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
 // Registers, for every kind but XML, a loader that makes a plain resource for a file the file manager
 // knows and throws its not-found text otherwise.
 inline void registerEmptyLoaders(Engine::cResourceManager& resources, Engine::iFileManager& files)

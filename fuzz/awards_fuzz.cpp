@@ -19,35 +19,16 @@
 #include "game/progression/cAwardPanel.h"
 #include "game/progression/cAwards.h"
 #include "platform/FakeClock.h"
+#include "fuzz/FuzzInput.h"
 #include "tests/support/FakeFileManager.h"
-
-namespace
-{
-
-// Part n (0 to 2) of the text cut at 0x01 bytes; empty past the last cut.
-std::string part(const std::string& text, int n)
-{
-    std::size_t start = 0;
-    for (int cut = 0; cut < n; ++cut)
-    {
-        const std::size_t at = text.find('\x01', start);
-        if (at == std::string::npos)
-            return std::string();
-        start = at + 1;
-    }
-    const std::size_t end = n < 2 ? text.find('\x01', start) : std::string::npos;
-    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
     test::FakeFileManager files;
-    files.addShipped("Awards/Awards.xml", part(text, 0));
-    files.addShipped("Awards/AwardPanel.xml", part(text, 1));
-    files.addShipped("Awards/AwardTip.xml", part(text, 2));
+    files.addShipped("Awards/Awards.xml", fuzz::partOfThree(text, 0));
+    files.addShipped("Awards/AwardPanel.xml", fuzz::partOfThree(text, 1));
+    files.addShipped("Awards/AwardTip.xml", fuzz::partOfThree(text, 2));
     Engine::cResourceManager resources;
     platform::FakeClock clock;
     Engine::cTimer timer(clock);

@@ -847,7 +847,7 @@ void cGameView::runTutorialHints()
             if (market && market->findTaskCustomer() && !cTutorialManager::isStepDone(kContractLessonEnd))
             {
                 if (cTutorialManager::isStepDone(kContractStep))
-                    cTutorialManager::resetStep(kContractStep);
+                    tutorial->resetStep(kContractStep);
                 else if (tutorial->isStepDue(kContractStep))
                     tutorial->showActionStep(kContractStep, market_button, at_step_place, false);
             }

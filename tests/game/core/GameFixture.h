@@ -33,6 +33,8 @@ protected:
         setenv("BRONTEL_MESSAGEBOX", "stderr", 1);
         road.copyEngineData();
         road.copyData("effects");
+        road.copyData("Tutorial");
+        road.copyData("fonts");
         road.copyData("Gameplay.xml");
         road.copyData("sounds/new_level.wav");
         road.copyData("sounds/level_complete.wav");

@@ -1,0 +1,134 @@
+#include "game/progression/TutorialConditions.h"
+
+#include <vector>
+
+#include "game/core/sGameState.h"
+#include "game/farm/cFarm.h"
+#include "game/farm/cFarmField.h"
+#include "game/farm/cWaterSource.h"
+#include "game/progression/cTutorialManager.h"
+
+namespace
+{
+
+// The farmer's worker states and the kinds of thing he carries.
+constexpr int kModeDigging = 0;
+constexpr int kModeMowing = 3;
+constexpr int kModeSowing = 7;
+constexpr int kModeWatering = 8;
+constexpr int kJobWateringPot = 1;
+constexpr int kJobStarterSpade = 2;
+constexpr int kJobStarterScythe = 5;
+constexpr int kJobSeedPackage = 9;
+// A ploughed field.
+constexpr int kPloughedState = 7;
+
+sGameState& state() { return *sGameState::instance(); }
+
+std::vector<cFarmField*> ownedFields()
+{
+    std::vector<cFarmField*> fields;
+    if (const cFarm* farm = cFarm::getInstance())
+        farm->getOwnedFields(fields);
+    return fields;
+}
+
+int wateredFieldCount()
+{
+    int count = 0;
+    for (const cFarmField* field : ownedFields())
+        count += field->getWater() != 0.0f ? 1 : 0;
+    return count;
+}
+
+tStepCondition atLeastWatered(int fields)
+{
+    return [fields](Engine::cView*) { return wateredFieldCount() >= fields; };
+}
+
+// The starter scythe holds exactly `units` of crop 0, or the farmer is mowing.
+tStepCondition scytheHolds(int units)
+{
+    return [units](Engine::cView*)
+    {
+        if (state().getPersonMode() == kModeMowing)
+            return true;
+        const sPlacedObject* scythe = state().findScythe(0);
+        return scythe && scythe->harvest[0] == units;
+    };
+}
+
+tStepCondition carries(int job)
+{
+    return [job](Engine::cView*) { return state().getJobKind() == job; };
+}
+
+tStepCondition farmShown()
+{
+    return [](Engine::cView*)
+    {
+        const cFarm* farm = cFarm::getInstance();
+        return farm && farm->isShown();
+    };
+}
+
+} // namespace
+
+namespace TutorialConditions
+{
+
+void store(cTutorialManager& tutorial)
+{
+    tutorial.setStepCondition(2, [](Engine::cView*)
+    {
+        const cWaterSource* source = cWaterSource::getInstance();
+        return source && source->getCurrentLevel() == 0 && state().getJobKind() == kJobWateringPot &&
+               state().getPotWater() != 0.0f;
+    });
+    tutorial.setStepCondition(3, [](Engine::cView*)
+                              { return state().getPersonMode() == kModeWatering || wateredFieldCount() >= 1; });
+    tutorial.setStepCondition(4, atLeastWatered(2));
+    tutorial.setStepCondition(5, atLeastWatered(3));
+    tutorial.setStepCondition(6, atLeastWatered(4));
+    tutorial.setStepCondition(7, carries(kJobStarterScythe));
+    tutorial.setStepCondition(8, [](Engine::cView*) { return state().getPersonMode() == kModeMowing; });
+    tutorial.setStepCondition(9, scytheHolds(2));
+    tutorial.setStepCondition(10, scytheHolds(3));
+    tutorial.setStepCondition(11, [](Engine::cView*) { return state().getStock(0) != 0; });
+    tutorial.setStepCondition(19, farmShown());
+    tutorial.setStepCondition(22, [](Engine::cView*)
+    {
+        const sPlacedObject* package = state().findFirstSeedPackage();
+        const cFarm* farm = cFarm::getInstance();
+        return package && farm && farm->findSeedPackage() && package->drag_state == sPlacedObject::kLying;
+    });
+    tutorial.setStepCondition(23, carries(kJobStarterSpade));
+    tutorial.setStepCondition(24, [](Engine::cView*)
+    {
+        if (state().getPersonMode() == kModeDigging)
+            return true;
+        for (const cFarmField* field : ownedFields())
+            if (field->record().state == kPloughedState)
+                return true;
+        return false;
+    });
+    tutorial.setStepCondition(25, carries(kJobSeedPackage));
+    tutorial.setStepCondition(26, [](Engine::cView*) { return state().getPersonMode() == kModeSowing; });
+    tutorial.setStepCondition(38, [](Engine::cView*) { return state().m_places[0].type != sProductionPlace::kEmpty; });
+    tutorial.setStepCondition(40, [](Engine::cView*) { return state().getStock(51) != 0; });
+    // Marks itself done as well: the field no longer needs water.
+    tutorial.setStepCondition(54, [](Engine::cView* target)
+    {
+        const auto* field = dynamic_cast<const cFarmField*>(target);
+        if (!field || !Engine::cView::exists(target) || field->needsWater())
+            return false;
+        cTutorialManager::setStepDone(54);
+        return true;
+    });
+    // Steps whose only close is the player's action elsewhere: the rule never holds.
+    for (int step : {18, 29, 31, 37, 50})
+        tutorial.setStepCondition(step, [](Engine::cView*) { return false; });
+    tutorial.setStepCondition(56, farmShown());
+}
+
+} // namespace TutorialConditions
