@@ -13,6 +13,7 @@
 #include "game/economy/cAddLevelInfo.h"
 #include "game/economy/cKontraktNotify.h"
 #include "game/economy/cKontraktTip.h"
+#include "game/economy/cMarket.h"
 #include "game/effects/cFlyText.h"
 #include "game/farm/cWareHouse.h"
 #include "tests/game/farm/FarmFixture.h"
@@ -32,6 +33,8 @@ protected:
     {
         FarmTest::SetUp();
         startFarm([](sGameState& s) { s.m_money = 100; });
+        // The dialogs are tried on a record alone: no market walks the customer away meanwhile.
+        delete cMarket::getInstance();
         sCustomerState record;
         record.id = kCustomer;
         record.product = kProduct;
