@@ -18,9 +18,12 @@
 #include "game/core/cPreload.h"
 #include "game/core/sGameState.h"
 #include "game/progression/cAim.h"
+#include "game/progression/cComicsTooltip.h"
+#include "game/progression/cCommonTooltip.h"
 #include "game/progression/cExperienceInfo.h"
 #include "game/progression/cLevelInfoTutorialLesson.h"
 #include "game/progression/cTaskLetter.h"
+#include "game/progression/cTutorialManager.h"
 #include "tests/support/PlayerProgram.h"
 
 namespace
@@ -68,6 +71,17 @@ void playMenus()
         g_step = Step::WaitingForLetter;
 }
 
+// The scenario's speech bubbles hold the HUD's buttons until the player reads on: he presses Continue.
+void readOnPastBubbles()
+{
+    cTutorialManager* tutorial = cTutorialManager::getInstance();
+    if (!tutorial || !isTutorialStepShowing())
+        return;
+    for (cCommonTooltip* bubble : {static_cast<cCommonTooltip*>(&tutorial->getComicsTooltip()), &tutorial->getCommonTooltip()})
+        if (bubble->isShown())
+            cCommonTooltip::onContinueClick(bubble->getContinueButton());
+}
+
 void playerFrame()
 {
     Engine::iLogic* logic = Engine::iLogic::getInstance();
@@ -99,6 +113,11 @@ void playerFrame()
         break;
     }
     case Step::ExperienceOpen:
+        if (!experience->isShown())
+        {
+            readOnPastBubbles();
+            cGameView::onExperienceClick(nullptr);
+        }
         if (experience->isFullyShown())
         {
             screenshot(L"experience.jpg", "screenshot of the experience window");
