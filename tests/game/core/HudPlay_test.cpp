@@ -15,6 +15,7 @@
 #include "game/core/sGameState.h"
 #include "game/economy/cInstrumentMarket.h"
 #include "game/economy/cSeedMarket.h"
+#include "tests/support/PlayedGameTest.h"
 #include "tests/support/ProgramRoad.h"
 
 namespace
@@ -22,24 +23,7 @@ namespace
 
 using test::ProgramRoad;
 
-class HudPlay : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        setenv("BRONTEL_MESSAGEBOX", "stderr", 1);
-        cPreload::setKeyToggle(true);
-        road.copyShippedData();
-        sGameState::instance()->reset(true);
-    }
-    void TearDown() override
-    {
-        shutdown();
-        sGameState::instance()->reset(true);
-    }
-
-    ProgramRoad road;
-};
+using HudPlay = test::PlayedGameTest<>;
 
 TEST_F(HudPlay, TheMenuButtonPausesTheGameAndTheShopsSellSeedsAndTools)
 {

@@ -18,6 +18,7 @@
 #include "game/economy/cPHouse.h"
 #include "game/economy/cProductButton.h"
 #include "game/progression/cAwards.h"
+#include "tests/support/PlayedGameTest.h"
 #include "tests/support/ProgramRoad.h"
 
 namespace
@@ -29,22 +30,9 @@ constexpr int kHayBarn = 0;
 constexpr std::int32_t kGrass = 0;
 constexpr std::int32_t kHay = 51;
 
-class ManufacturePlay : public ::testing::Test
+class ManufacturePlay : public test::PlayedGameTest<>
 {
 protected:
-    void SetUp() override
-    {
-        setenv("BRONTEL_MESSAGEBOX", "stderr", 1);
-        cPreload::setKeyToggle(true);
-        road.copyShippedData();
-        sGameState::instance()->reset(true);
-    }
-    void TearDown() override
-    {
-        shutdown();
-        sGameState::instance()->reset(true);
-    }
-
     static sGameState& state() { return *sGameState::instance(); }
     static cManufacture& area() { return *cManufacture::getInstance(); }
     static sProductionPlace& place(int index) { return state().m_places[static_cast<std::size_t>(index)]; }
@@ -70,7 +58,6 @@ protected:
             30.0f);
     }
 
-    ProgramRoad road;
 };
 
 TEST_F(ManufacturePlay, BuyPlaceLoadProduceUpgradeSaveLoadAndDestroy)

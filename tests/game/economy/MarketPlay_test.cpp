@@ -13,29 +13,13 @@
 #include "game/core/sGameState.h"
 #include "game/economy/cMarket.h"
 #include "game/progression/cGameplay.h"
+#include "tests/support/PlayedGameTest.h"
 #include "tests/support/ProgramRoad.h"
 
 namespace
 {
 
-class MarketPlay : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        setenv("BRONTEL_MESSAGEBOX", "stderr", 1);
-        cPreload::setKeyToggle(true);
-        road.copyShippedData();
-        sGameState::instance()->reset(true);
-    }
-    void TearDown() override
-    {
-        shutdown();
-        sGameState::instance()->reset(true);
-    }
-
-    test::ProgramRoad road;
-};
+using MarketPlay = test::PlayedGameTest<>;
 
 TEST_F(MarketPlay, CustomersWalkInQueueAndBuyAtThePlayersStall)
 {

@@ -23,30 +23,14 @@
 #include "game/progression/cTaskLetter.h"
 #include "game/progression/cTutorialManager.h"
 #include "game/progression/sLevelAvailableEvent.h"
+#include "tests/support/PlayedGameTest.h"
 #include "tests/support/ProgramRoad.h"
 
 namespace
 {
 
 // The program's road over the shipped data folder: a new player starts a game from the main menu.
-class ScenarioPlay : public ::testing::TestWithParam<bool>
-{
-protected:
-    void SetUp() override
-    {
-        setenv("BRONTEL_MESSAGEBOX", "stderr", 1);
-        cPreload::setKeyToggle(true);
-        road.copyShippedData();
-        sGameState::instance()->reset(true);
-    }
-    void TearDown() override
-    {
-        shutdown();
-        sGameState::instance()->reset(true);
-    }
-
-    test::ProgramRoad road;
-};
+using ScenarioPlay = test::PlayedGameTest<::testing::TestWithParam<bool>>;
 
 TEST_P(ScenarioPlay, TheFirstFifteenLevelsPlayThroughInOrder)
 {

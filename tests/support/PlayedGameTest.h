@@ -1,0 +1,37 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/Program.h"
+#include "game/core/cPreload.h"
+#include "game/core/sGameState.h"
+#include "tests/support/ProgramRoad.h"
+
+namespace test
+{
+
+// A game played the way a player takes it, on a fresh copy of the shipped data: every test starts
+// with a new game state (a key press skips the splash) and ends with the program shut down.
+template <class Base = ::testing::Test>
+class PlayedGameTest : public Base
+{
+protected:
+    void SetUp() override
+    {
+        setenv("BRONTEL_MESSAGEBOX", "stderr", 1);
+        cPreload::setKeyToggle(true);
+        road.copyShippedData();
+        sGameState::instance()->reset(true);
+    }
+    void TearDown() override
+    {
+        shutdown();
+        sGameState::instance()->reset(true);
+    }
+
+    ProgramRoad road;
+};
+
+} // namespace test
