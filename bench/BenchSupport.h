@@ -32,6 +32,31 @@ inline double secondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The fastest of several alternating runs of a baseline and of the work measured against it, in
+// seconds; alternating keeps a busy machine from favouring one of the two.
+struct sFastestPair
+{
+    double baseline = 1e30;
+    double measured = 1e30;
+    double ratio() const { return measured / baseline; }
+};
+
+template <class Baseline, class Measured>
+sFastestPair fastestAlternating(int runs, Baseline&& baseline, Measured&& measured)
+{
+    sFastestPair best;
+    for (int run = 0; run < runs; ++run)
+    {
+        auto start = Clock::now();
+        baseline();
+        best.baseline = std::min(best.baseline, secondsSince(start));
+        start = Clock::now();
+        measured();
+        best.measured = std::min(best.measured, secondsSince(start));
+    }
+    return best;
+}
+
 inline double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());

@@ -170,17 +170,10 @@ int main(int argc, char** argv)
 
     // The two measures of each pair take turns, so a burst of load on the machine meets both; each
     // keeps its best.
-    double raw = 1e30;
-    double build = 1e30;
-    for (int run = 0; run < 100; ++run)
-    {
-        auto start = bench::Clock::now();
-        benchmark::DoNotOptimize(parseLayouts());
-        raw = std::min(raw, bench::secondsSince(start));
-        start = bench::Clock::now();
-        rebuildFarm();
-        build = std::min(build, bench::secondsSince(start));
-    }
+    const bench::sFastestPair best = bench::fastestAlternating(
+        100, [&] { benchmark::DoNotOptimize(parseLayouts()); }, [&] { rebuildFarm(); });
+    const double raw = best.baseline;
+    const double build = best.measured;
     std::printf("farm scene   raw expat %.3f ms, scene %.3f ms: ratio %.1f (goal: scene under 2 ms)\n",
                 raw * 1e3, build * 1e3, build / raw);
 

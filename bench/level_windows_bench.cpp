@@ -129,17 +129,10 @@ int main(int argc, char** argv)
     for (const sWindow& window : windows())
     {
         const std::string text = fileBytes(window.layout);
-        double raw = 1e30;
-        double build = 1e30;
-        for (int run = 0; run < 100; ++run)
-        {
-            auto start = bench::Clock::now();
-            benchmark::DoNotOptimize(benchsupport::rawExpat(text));
-            raw = std::min(raw, bench::secondsSince(start));
-            start = bench::Clock::now();
-            buildWindow(window);
-            build = std::min(build, bench::secondsSince(start));
-        }
+        const bench::sFastestPair best = bench::fastestAlternating(
+            100, [&] { benchmark::DoNotOptimize(benchsupport::rawExpat(text)); }, [&] { buildWindow(window); });
+        const double raw = best.baseline;
+        const double build = best.measured;
         std::printf("%-16s raw expat %.3f ms, window %.3f ms: ratio %.1f (goal: window under 2 ms)\n", window.name,
                     raw * 1e3, build * 1e3, build / raw);
     }

@@ -263,17 +263,10 @@ int main(int argc, char** argv)
 
     // The square as a game starts it: its counters, no customer yet.
     sGameState::instance()->m_customers.clear();
-    double raw = 1e30;
-    double build = 1e30;
-    for (int run = 0; run < 50; ++run)
-    {
-        auto start = bench::Clock::now();
-        benchmark::DoNotOptimize(parseLayouts());
-        raw = std::min(raw, bench::secondsSince(start));
-        start = bench::Clock::now();
-        rebuildMarket();
-        build = std::min(build, bench::secondsSince(start));
-    }
+    const bench::sFastestPair best = bench::fastestAlternating(
+        50, [&] { benchmark::DoNotOptimize(parseLayouts()); }, [&] { rebuildMarket(); });
+    const double raw = best.baseline;
+    const double build = best.measured;
     std::printf("market build raw expat %.3f ms, market %.3f ms: ratio %.1f (goal: market under 2 ms)\n", raw * 1e3,
                 build * 1e3, build / raw);
 

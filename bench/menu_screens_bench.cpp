@@ -126,17 +126,10 @@ int main(int argc, char** argv)
     for (const sScreen& screen : screens())
     {
         const std::string text = fileBytes(screen.layout);
-        double raw = 1e30;
-        double build = 1e30;
-        for (int run = 0; run < 200; ++run)
-        {
-            auto start = bench::Clock::now();
-            benchmark::DoNotOptimize(rawExpat(text));
-            raw = std::min(raw, bench::secondsSince(start));
-            start = bench::Clock::now();
-            buildScreen(screen);
-            build = std::min(build, bench::secondsSince(start));
-        }
+        const bench::sFastestPair best = bench::fastestAlternating(
+            200, [&] { benchmark::DoNotOptimize(rawExpat(text)); }, [&] { buildScreen(screen); });
+        const double raw = best.baseline;
+        const double build = best.measured;
         std::printf("%-13s raw expat %.3f ms, screen %.3f ms: ratio %.1f (goal: screen under 2 ms)\n",
                     screen.name, raw * 1e3, build * 1e3, build / raw);
     }

@@ -146,17 +146,10 @@ int main(int argc, char** argv)
     std::printf("production   plain loop %.3f us, production step %.3f us a frame: ratio %.1f (goal: step under 8 us)\n",
                 plain * 1e6 / kFramesAMinute, step * 1e6 / kFramesAMinute, step / plain);
 
-    double raw = 1e30;
-    double build = 1e30;
-    for (int run = 0; run < 50; ++run)
-    {
-        auto start = bench::Clock::now();
-        benchmark::DoNotOptimize(parseLayouts());
-        raw = std::min(raw, bench::secondsSince(start));
-        start = bench::Clock::now();
-        rebuildArea();
-        build = std::min(build, bench::secondsSince(start));
-    }
+    const bench::sFastestPair best = bench::fastestAlternating(
+        50, [&] { benchmark::DoNotOptimize(parseLayouts()); }, [&] { rebuildArea(); });
+    const double raw = best.baseline;
+    const double build = best.measured;
     std::printf("area         raw expat %.3f ms, area %.3f ms: ratio %.1f (goal: area under 2 ms)\n", raw * 1e3,
                 build * 1e3, build / raw);
 
