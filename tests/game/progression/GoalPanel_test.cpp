@@ -8,6 +8,9 @@
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cTextLine.h"
 #include "game/effects/cMowProductEffect.h"
+#include "game/effects/cNewControlEffect.h"
+#include "game/progression/cTutorialManager.h"
+#include "tests/support/TempDir.h"
 #include "tests/game/progression/LevelWindowsFixture.h"
 
 namespace
@@ -23,6 +26,24 @@ protected:
     {
         startWithWindows();
         return *cAim::getInstance();
+    }
+
+    // The shipped constants keep the tutorial off; this turns it on for the game started next.
+    void switchTutorialOn()
+    {
+        const auto constants = road.dataFolder() / "sys/constants.xml";
+        std::string text = test::readFile(constants);
+        const std::string off = "<Tutorial enable=\"0\"/>";
+        if (const std::size_t at = text.find(off); at != std::string::npos)
+            text.replace(at, off.size(), "<Tutorial enable=\"1\"/>");
+        test::writeFile(constants, text);
+    }
+
+    static int sparklesOn(Engine::cView& parent)
+    {
+        int count = 0;
+        parent.forEachChild([&](Engine::cView* child) { count += dynamic_cast<cNewControlEffect*>(child) ? 1 : 0; });
+        return count;
     }
 
     // The shown entries' texts, first to last.
@@ -138,6 +159,47 @@ TEST_F(GoalPanelTest, ACompletedLevelHidesThePanel)
     cGame::getInstance()->countLevelProduct(2, 1);
     EXPECT_FALSE(aim.isShown());
     EXPECT_TRUE(cLevelComplete::getInstance()->isShown());
+}
+
+TEST_F(GoalPanelTest, ComingOnScreenBeforeTheTutorialTeachesTheTaskButtonTheButtonSparklesOnce)
+{
+    switchTutorialOn();
+    cAim& aim = startWithPanel();
+    cTutorialManager& tutorial = *cTutorialManager::getInstance();
+    ASSERT_TRUE(tutorial.isEnabled());
+    struct Case
+    {
+        const char* what;
+        bool task_button_taught;
+        int sparkles;
+    };
+    const Case cases[] = {{"not yet taught", false, 1}, {"already taught", true, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.task_button_taught)
+            cTutorialManager::setStepDone(1);
+        else
+            tutorial.resetStep(1);
+        run(makeLevel({{3, 2}}));
+        aim.hide();
+        aim.refreshTasks();
+        ASSERT_TRUE(aim.isVisible());
+        aim.show();
+        EXPECT_EQ(sparklesOn(aim), c.sparkles) << "one greeting for one showing";
+        EXPECT_TRUE(ProgramRoad::runUntil([&] { return sparklesOn(aim) == 0; }, 10.0f)) << "the sparkles end";
+    }
+}
+
+TEST_F(GoalPanelTest, WithoutTheTutorialThePanelComesOnScreenWithoutSparkles)
+{
+    cAim& aim = startWithPanel();
+    ASSERT_FALSE(cTutorialManager::getInstance()->isEnabled());
+    run(makeLevel({{3, 2}}));
+    aim.hide();
+    aim.refreshTasks();
+    ASSERT_TRUE(aim.isVisible());
+    EXPECT_EQ(sparklesOn(aim), 0);
 }
 
 } // namespace
