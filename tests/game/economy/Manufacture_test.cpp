@@ -13,6 +13,7 @@
 #include "game/economy/iManufacture.h"
 #include "game/effects/cExpEffect.h"
 #include "tests/game/economy/ManufactureFixture.h"
+#include "tests/support/ChildViews.h"
 
 namespace
 {
@@ -383,17 +384,6 @@ TEST_F(ManufactureTest, BuildOnPlaceRefusesWhatTheTablesDoNotKnow)
     EXPECT_EQ(place(0).type, -1);
 }
 
-// The "+N" experience flights under a view, oldest first.
-std::vector<cExpEffect*> experienceFlightsUnder(Engine::cView& parent)
-{
-    std::vector<cExpEffect*> flights;
-    parent.forEachChild([&](Engine::cView* child) {
-        if (auto* flight = dynamic_cast<cExpEffect*>(child))
-            flights.push_back(flight);
-    });
-    return flights;
-}
-
 TEST_F(ManufactureTest, AUnitMadeOnScreenRaisesItsExperienceOverThePlace)
 {
     startArea();
@@ -414,9 +404,9 @@ TEST_F(ManufactureTest, AUnitMadeOnScreenRaisesItsExperienceOverThePlace)
     {
         SCOPED_TRACE(c.what);
         area().setVisible(c.on_screen);
-        const std::size_t flights_before = experienceFlightsUnder(area()).size();
+        const std::size_t flights_before = test::childrenOfType<cExpEffect>(area()).size();
         area().showUnitMade(2, 51, c.experience);
-        const std::vector<cExpEffect*> flights = experienceFlightsUnder(area());
+        const std::vector<cExpEffect*> flights = test::childrenOfType<cExpEffect>(area());
         ASSERT_EQ(flights.size(), flights_before + (c.flies ? 1u : 0u));
         if (c.flies)
         {

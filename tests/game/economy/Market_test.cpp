@@ -17,6 +17,7 @@
 #include "game/economy/cCustomerTables.h"
 #include "game/effects/cExpEffect.h"
 #include "tests/game/economy/MarketFixture.h"
+#include "tests/support/ChildViews.h"
 
 namespace
 {
@@ -506,17 +507,6 @@ TEST_F(MarketLesson, TheLessonsContractFindsItsGoodsInTheWarehouse)
     EXPECT_EQ(scene.findCustomerView(id)->getSignLook(), cCustomer::kSignContractReady);
 }
 
-// The "+N" experience flights under a view, oldest first.
-std::vector<cExpEffect*> experienceFlightsUnder(Engine::cView& parent)
-{
-    std::vector<cExpEffect*> flights;
-    parent.forEachChild([&](Engine::cView* child) {
-        if (auto* flight = dynamic_cast<cExpEffect*>(child))
-            flights.push_back(flight);
-    });
-    return flights;
-}
-
 TEST_F(MarketTest, MarketExperienceShownOnScreenRisesFromThePlayersCounter)
 {
     startMarket();
@@ -540,10 +530,10 @@ TEST_F(MarketTest, MarketExperienceShownOnScreenRisesFromThePlayersCounter)
         SCOPED_TRACE(c.what);
         market().setVisible(c.on_screen);
         const std::int32_t before = state().m_market_experience;
-        const std::size_t flights_before = experienceFlightsUnder(market()).size();
+        const std::size_t flights_before = test::childrenOfType<cExpEffect>(market()).size();
         cGame::getInstance()->addMarketExperience(c.points, c.show);
         EXPECT_EQ(state().m_market_experience, before + c.points) << "the points count either way";
-        const std::vector<cExpEffect*> flights = experienceFlightsUnder(market());
+        const std::vector<cExpEffect*> flights = test::childrenOfType<cExpEffect>(market());
         ASSERT_EQ(flights.size(), flights_before + (c.flies ? 1u : 0u));
         if (c.flies)
         {

@@ -10,7 +10,8 @@
 #include "game/effects/cMowProductEffect.h"
 #include "game/effects/cNewControlEffect.h"
 #include "game/progression/cTutorialManager.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ChildViews.h"
+#include "tests/support/TutorialSwitch.h"
 #include "tests/game/progression/LevelWindowsFixture.h"
 
 namespace
@@ -28,22 +29,9 @@ protected:
         return *cAim::getInstance();
     }
 
-    // The shipped constants keep the tutorial off; this turns it on for the game started next.
-    void switchTutorialOn()
-    {
-        const auto constants = road.dataFolder() / "sys/constants.xml";
-        std::string text = test::readFile(constants);
-        const std::string off = "<Tutorial enable=\"0\"/>";
-        if (const std::size_t at = text.find(off); at != std::string::npos)
-            text.replace(at, off.size(), "<Tutorial enable=\"1\"/>");
-        test::writeFile(constants, text);
-    }
-
     static int sparklesOn(Engine::cView& parent)
     {
-        int count = 0;
-        parent.forEachChild([&](Engine::cView* child) { count += dynamic_cast<cNewControlEffect*>(child) ? 1 : 0; });
-        return count;
+        return static_cast<int>(test::childrenOfType<cNewControlEffect>(parent).size());
     }
 
     // The shown entries' texts, first to last.
@@ -163,7 +151,7 @@ TEST_F(GoalPanelTest, ACompletedLevelHidesThePanel)
 
 TEST_F(GoalPanelTest, ComingOnScreenBeforeTheTutorialTeachesTheTaskButtonTheButtonSparklesOnce)
 {
-    switchTutorialOn();
+    test::switchTutorialOnIn(road.dataFolder());
     cAim& aim = startWithPanel();
     cTutorialManager& tutorial = *cTutorialManager::getInstance();
     ASSERT_TRUE(tutorial.isEnabled());

@@ -18,6 +18,7 @@
 #include "game/farm/cWareHouse.h"
 #include "game/progression/GameViewLinks.h"
 #include "tests/game/progression/LevelWindowsFixture.h"
+#include "tests/support/ChildViews.h"
 
 namespace
 {
@@ -426,12 +427,8 @@ TEST_F(LevelWindowsTest, AcceptingTheMowingLevelBringsOutTheStarterScytheSparkli
     scythe->hide();
     cLevelInfo& window = *cLevelInfo::getInstance();
     Engine::cView& hud = *window.getParent();
-    const auto sparkles = [&] {
-        int count = 0;
-        hud.forEachChild([&](Engine::cView* child) { count += dynamic_cast<cNewControlEffect*>(child) ? 1 : 0; });
-        return count;
-    };
-    for (const int expected : {1, 0})
+    const auto sparkles = [&] { return test::childrenOfType<cNewControlEffect>(hud).size(); };
+    for (const std::size_t expected : {1u, 0u})
     {
         SCOPED_TRACE(expected ? "the scythe comes out" : "the scythe is already out");
         sLevelAvailableEvent level = makeLevel({{1, 2}});
