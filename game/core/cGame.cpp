@@ -25,6 +25,7 @@
 #include "game/effects/cMowEffect.h"
 #include "game/effects/cMowProductEffect.h"
 #include "game/core/cGameView.h"
+#include "game/economy/cCounter.h"
 #include "game/economy/cManufacture.h"
 #include "game/economy/cInstrumentMarket.h"
 #include "game/economy/cKontraktNotify.h"
@@ -470,7 +471,7 @@ void cGame::addFarmExperience(int points, bool show)
     const int new_level = farmLevelOf(state.m_farm_experience);
     if (show && points != 0)
         if (cFarm* farm = cFarm::getInstance(); farm && farm->isVisible())
-            new cExpEffect(farm, state.getPersonPosition(), points, 0);
+            new cExpEffect(farm, state.getPersonPosition(), points, cExpEffect::kFarm);
     if (new_level != old_level)
     {
         refreshFarmPanels();
@@ -490,8 +491,10 @@ void cGame::addMarketExperience(int points, bool show)
     sGameState& state = *sGameState::instance();
     const int old_level = marketLevelOf(state.m_market_experience);
     state.m_market_experience = addSaturated(state.m_market_experience, points);
-    // The flying "+N" over the player's counter needs the market visible; it shows with the market.
-    (void)show;
+    if (show && points != 0)
+        if (cMarket* market = cMarket::getInstance(); market && market->isVisible())
+            if (const cCounter* counter = market->getCounter(market->getPlayerCounter()))
+                new cExpEffect(market, counter->getPosition(), points, cExpEffect::kMarket);
     if (marketLevelOf(state.m_market_experience) != old_level)
     {
         refreshMarketPanels();

@@ -25,6 +25,7 @@
 #include "game/economy/cPHouse.h"
 #include "game/economy/cProductButton.h"
 #include "game/effects/cDestroyEffect.h"
+#include "game/effects/cExpEffect.h"
 #include "game/progression/cTutorialManager.h"
 
 namespace
@@ -723,12 +724,15 @@ std::int32_t cManufacture::getProductExperience(std::int32_t product)
     return m_product_experience[static_cast<std::size_t>(product)];
 }
 
-void cManufacture::showUnitMade(std::int32_t place, std::int32_t product, std::int32_t /*experience*/)
+void cManufacture::showUnitMade(std::int32_t place, std::int32_t product, std::int32_t experience)
 {
     cPHouse* house = getHouse(place);
     if (!house || !isVisible())
         return;
     house->flyProduct(product, house->getAddDepotButton()->getPosition(), warehouseButtonPosition());
+    if (experience != 0)
+        new cExpEffect(this, sGameState::instance()->m_places[static_cast<std::size_t>(place)].position, experience,
+                       cExpEffect::kManufacture);
 }
 
 // The bursts run with the simulation, so that a building holds no longer than a burst after its last

@@ -17,6 +17,10 @@ class cExpEffect : public Engine::cPicture
 {
 public:
     static constexpr const char* kFile = "Effects/ExpEffect.xml";
+    // The branch kinds.
+    static constexpr int kFarm = 0;
+    static constexpr int kMarket = 1;
+    static constexpr int kManufacture = 2;
 
     cExpEffect(Engine::cView* parent, const Vector2& position, int amount, int kind);
 

@@ -13,9 +13,19 @@
 #include "game/core/LayoutFile.h"
 #include "game/core/cGame.h"
 #include "game/core/sGameState.h"
+#include "game/effects/cNewControlEffect.h"
 #include "game/progression/cLevelInfoTutorialLesson.h"
 #include "game/progression/cLevelStatus.h"
 #include "game/progression/cTutorialManager.h"
+
+namespace
+{
+
+// The tutorial's first step, and the step that teaches the task button.
+constexpr int kFirstStep = 0;
+constexpr int kTaskButtonStep = 1;
+
+} // namespace
 
 void sAimTask::setCount(std::int32_t count)
 {
@@ -169,8 +179,26 @@ void cAim::update()
             refreshTasks();
     }
     cTutorialManager* tutorial = cTutorialManager::getInstance();
-    if (tutorial && tutorial->isEnabled() && cTutorialManager::isStepDone(0) && tutorial->isStepDue(1))
-        tutorial->showActionStep(1, m_task_button, Vector2(), false);
+    if (tutorial && tutorial->isEnabled() && cTutorialManager::isStepDone(kFirstStep) &&
+        tutorial->isStepDue(kTaskButtonStep))
+        tutorial->showActionStep(kTaskButtonStep, m_task_button, Vector2(), false);
+}
+
+void cAim::onShow()
+{
+    Engine::cBack::onShow();
+    if (m_showing_greeted || !isVisible())
+        return;
+    m_showing_greeted = true;
+    const cTutorialManager* tutorial = cTutorialManager::getInstance();
+    if (tutorial && tutorial->isEnabled() && !cTutorialManager::isStepDone(kTaskButtonStep))
+        sparkleOverControl(this, *m_task_button);
+}
+
+void cAim::onHide()
+{
+    Engine::cBack::onHide();
+    m_showing_greeted = false;
 }
 
 void cAim::onTaskButtonClick(Engine::cButtonPrototype* /*button*/)
@@ -182,7 +210,7 @@ void cAim::onTaskButtonClick(Engine::cButtonPrototype* /*button*/)
         return;
     cTutorialManager* tutorial = cTutorialManager::getInstance();
     if (tutorial && tutorial->isEnabled())
-        cTutorialManager::setStepDone(1);
+        cTutorialManager::setStepDone(kTaskButtonStep);
     if (sGameState::instance()->m_level.tutorial_type == -1)
     {
         if (status)

@@ -51,6 +51,9 @@ public:
     ~cAim() override;
 
     void update() override;
+    // Coming on screen while the tutorial has yet to teach the task button, the button sparkles.
+    void onShow() override;
+    void onHide() override;
     // The back's keys, then TaskButton, TutorialText, MonetaSize, ProductSize, TaskTemplate, TaskPoses,
     // TimeTexts and GoldIcon; then the panel is refreshed.
     void load(const Engine::iXML& node) override;
@@ -76,4 +79,7 @@ private:
     Engine::cTextLine* m_tutorial_text;
     Vector2 m_money_icon_size;
     Vector2 m_product_icon_size;
+    // Set while the panel is on screen once its showing has been greeted: a notification may reach
+    // the panel more than once, and it sparkles only once per showing.
+    bool m_showing_greeted = false;
 };

@@ -15,6 +15,7 @@
 #include "game/core/LayoutFile.h"
 #include "game/core/cGame.h"
 #include "game/core/sGameState.h"
+#include "game/effects/cNewControlEffect.h"
 #include "game/effects/cSinusMoveEffect.h"
 #include "game/farm/cActionArea.h"
 #include "game/farm/cFarm.h"
@@ -458,12 +459,13 @@ void cLevelInfoBase::unlockForLevel(std::int32_t level_number)
     switch (level_number)
     {
     case 1:
-        // The starter scythe comes out when the level that teaches mowing starts.
+        // The starter scythe comes out, sparkling over the HUD, when the level that teaches mowing starts.
         if (cFarm* farm = cFarm::getInstance())
             if (cActionArea* scythe = farm->getStarterScythe(); scythe && !scythe->isShown())
             {
                 playGameViewNewAvailSound();
                 scythe->show();
+                sparkleOverControl(getParent(), *scythe);
             }
         break;
     case 2:

@@ -157,8 +157,9 @@ private:
     Engine::cPicture* copyIcon(Engine::cPicture& icon, Engine::cButton& sensor, const Vector2& offset,
                                Engine::cButton*& sensor_copy);
     void layoutBonus(std::size_t i, std::int32_t award_type, std::int32_t count);
-    // What the level number of the accepted level makes available.
-    static void unlockForLevel(std::int32_t level_number);
+    // What the level number of the accepted level makes available; new things sparkle over the HUD that
+    // holds the window.
+    void unlockForLevel(std::int32_t level_number);
     // A flight from the icon of the bonus of that kind (the second icon unless the first bonus is of
     // that kind) to the target.
     void flyBonus(std::int32_t award_type, Engine::cControl* target);

@@ -21,6 +21,7 @@
 #include "tests/support/ProgramRoad.h"
 #include "tests/support/SoundRecorder.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TutorialSwitch.h"
 
 namespace test
 {
@@ -84,15 +85,7 @@ protected:
     }
 
     // The shipped constants keep the tutorial off; this turns it on for the engine started next.
-    void switchTutorialOn()
-    {
-        const std::filesystem::path constants = road.dataFolder() / "sys/constants.xml";
-        std::string text = readFile(constants);
-        const std::string off = "<Tutorial enable=\"0\"/>";
-        if (const std::size_t at = text.find(off); at != std::string::npos)
-            text.replace(at, off.size(), "<Tutorial enable=\"1\"/>");
-        writeFile(constants, text);
-    }
+    void switchTutorialOn() { switchTutorialOnIn(road.dataFolder()); }
 
     // The current profile's save in the user folder.
     std::filesystem::path saveFile() const { return road.userFolder() / "farm-game" / savePath(); }

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/ui/cTextLine.h"
 #include "engine/ui/cTextMoney.h"
 #include "engine/ui/cYesNo.h"
 #include "engine/ui/cTextAnimButton.h"
 #include "game/economy/iManufacture.h"
+#include "game/effects/cExpEffect.h"
 #include "tests/game/economy/ManufactureFixture.h"
+#include "tests/support/ChildViews.h"
 
 namespace
 {
@@ -378,6 +382,38 @@ TEST_F(ManufactureTest, BuildOnPlaceRefusesWhatTheTablesDoNotKnow)
     area().buildOnPlace(0, kHayBarn, 3);
     area().buildOnPlace(10, kHayBarn, 0);
     EXPECT_EQ(place(0).type, -1);
+}
+
+TEST_F(ManufactureTest, AUnitMadeOnScreenRaisesItsExperienceOverThePlace)
+{
+    startArea();
+    build(2, kHayBarn);
+    struct Case
+    {
+        const char* what;
+        bool on_screen;
+        int experience;
+        bool flies;
+    };
+    const Case cases[] = {
+        {"made on screen", true, 4, true},
+        {"area hidden", false, 4, false},
+        {"no experience", true, 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        area().setVisible(c.on_screen);
+        const std::size_t flights_before = test::childrenOfType<cExpEffect>(area()).size();
+        area().showUnitMade(2, 51, c.experience);
+        const std::vector<cExpEffect*> flights = test::childrenOfType<cExpEffect>(area());
+        ASSERT_EQ(flights.size(), flights_before + (c.flies ? 1u : 0u));
+        if (c.flies)
+        {
+            EXPECT_EQ(flights.back()->getKind(), cExpEffect::kManufacture);
+            EXPECT_EQ(flights.back()->getNumber()->getText(), L"+4");
+        }
+    }
 }
 
 } // namespace

@@ -4,16 +4,20 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/kernel/ErrorReport.h"
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cProgressFloat.h"
 #include "engine/ui/cTextAnimButton.h"
+#include "engine/ui/cTextLine.h"
 #include "engine/ui/cTextMoney.h"
 #include "game/core/SimulationSteps.h"
 #include "game/economy/cCustomerBaloon.h"
 #include "game/economy/cCustomerTables.h"
+#include "game/effects/cExpEffect.h"
 #include "tests/game/economy/MarketFixture.h"
+#include "tests/support/ChildViews.h"
 
 namespace
 {
@@ -501,6 +505,42 @@ TEST_F(MarketLesson, TheLessonsContractFindsItsGoodsInTheWarehouse)
     scene.findCustomerView(id)->update();
     EXPECT_EQ(state().m_products[3].stock, 4);
     EXPECT_EQ(scene.findCustomerView(id)->getSignLook(), cCustomer::kSignContractReady);
+}
+
+TEST_F(MarketTest, MarketExperienceShownOnScreenRisesFromThePlayersCounter)
+{
+    startMarket();
+    ASSERT_NE(market().getPlayerCounter(), -1) << "a new game owns a counter";
+    struct Case
+    {
+        const char* what;
+        bool on_screen;
+        bool show;
+        int points;
+        bool flies;
+    };
+    const Case cases[] = {
+        {"shown on screen", true, true, 7, true},
+        {"market hidden", false, true, 7, false},
+        {"not asked to show", true, false, 7, false},
+        {"no points", true, true, 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        market().setVisible(c.on_screen);
+        const std::int32_t before = state().m_market_experience;
+        const std::size_t flights_before = test::childrenOfType<cExpEffect>(market()).size();
+        cGame::getInstance()->addMarketExperience(c.points, c.show);
+        EXPECT_EQ(state().m_market_experience, before + c.points) << "the points count either way";
+        const std::vector<cExpEffect*> flights = test::childrenOfType<cExpEffect>(market());
+        ASSERT_EQ(flights.size(), flights_before + (c.flies ? 1u : 0u));
+        if (c.flies)
+        {
+            EXPECT_EQ(flights.back()->getKind(), cExpEffect::kMarket);
+            EXPECT_EQ(flights.back()->getNumber()->getText(), L"+7");
+        }
+    }
 }
 
 } // namespace

@@ -8,6 +8,10 @@
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cTextLine.h"
 #include "game/effects/cMowProductEffect.h"
+#include "game/effects/cNewControlEffect.h"
+#include "game/progression/cTutorialManager.h"
+#include "tests/support/ChildViews.h"
+#include "tests/support/TutorialSwitch.h"
 #include "tests/game/progression/LevelWindowsFixture.h"
 
 namespace
@@ -23,6 +27,11 @@ protected:
     {
         startWithWindows();
         return *cAim::getInstance();
+    }
+
+    static int sparklesOn(Engine::cView& parent)
+    {
+        return static_cast<int>(test::childrenOfType<cNewControlEffect>(parent).size());
     }
 
     // The shown entries' texts, first to last.
@@ -138,6 +147,47 @@ TEST_F(GoalPanelTest, ACompletedLevelHidesThePanel)
     cGame::getInstance()->countLevelProduct(2, 1);
     EXPECT_FALSE(aim.isShown());
     EXPECT_TRUE(cLevelComplete::getInstance()->isShown());
+}
+
+TEST_F(GoalPanelTest, ComingOnScreenBeforeTheTutorialTeachesTheTaskButtonTheButtonSparklesOnce)
+{
+    test::switchTutorialOnIn(road.dataFolder());
+    cAim& aim = startWithPanel();
+    cTutorialManager& tutorial = *cTutorialManager::getInstance();
+    ASSERT_TRUE(tutorial.isEnabled());
+    struct Case
+    {
+        const char* what;
+        bool task_button_taught;
+        int sparkles;
+    };
+    const Case cases[] = {{"not yet taught", false, 1}, {"already taught", true, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.task_button_taught)
+            cTutorialManager::setStepDone(1);
+        else
+            tutorial.resetStep(1);
+        run(makeLevel({{3, 2}}));
+        aim.hide();
+        aim.refreshTasks();
+        ASSERT_TRUE(aim.isVisible());
+        aim.show();
+        EXPECT_EQ(sparklesOn(aim), c.sparkles) << "one greeting for one showing";
+        EXPECT_TRUE(ProgramRoad::runUntil([&] { return sparklesOn(aim) == 0; }, 10.0f)) << "the sparkles end";
+    }
+}
+
+TEST_F(GoalPanelTest, WithoutTheTutorialThePanelComesOnScreenWithoutSparkles)
+{
+    cAim& aim = startWithPanel();
+    ASSERT_FALSE(cTutorialManager::getInstance()->isEnabled());
+    run(makeLevel({{3, 2}}));
+    aim.hide();
+    aim.refreshTasks();
+    ASSERT_TRUE(aim.isVisible());
+    EXPECT_EQ(sparklesOn(aim), 0);
 }
 
 } // namespace

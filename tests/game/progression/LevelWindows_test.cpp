@@ -11,11 +11,14 @@
 #include "engine/ui/cMultilineText.h"
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cTextLine.h"
+#include "game/effects/cNewControlEffect.h"
 #include "game/effects/cSinusMoveEffect.h"
+#include "game/farm/cActionArea.h"
 #include "game/farm/cFarm.h"
 #include "game/farm/cWareHouse.h"
 #include "game/progression/GameViewLinks.h"
 #include "tests/game/progression/LevelWindowsFixture.h"
+#include "tests/support/ChildViews.h"
 
 namespace
 {
@@ -414,6 +417,30 @@ TEST_F(LevelWindowsTest, ASecondWindowOfAKindIsRefused)
     EXPECT_THROW(new cLevelComplete(&game), const char*);
     EXPECT_THROW(new cLevelTip(&game), const char*);
     EXPECT_NE(cLevelComplete::getInstance(), nullptr);
+}
+
+TEST_F(LevelWindowsTest, AcceptingTheMowingLevelBringsOutTheStarterScytheSparklingOverTheHud)
+{
+    startWithWindows();
+    cActionArea* scythe = cFarm::getInstance()->getStarterScythe();
+    ASSERT_NE(scythe, nullptr) << "a new farm has its starter scythe";
+    scythe->hide();
+    cLevelInfo& window = *cLevelInfo::getInstance();
+    Engine::cView& hud = *window.getParent();
+    const auto sparkles = [&] { return test::childrenOfType<cNewControlEffect>(hud).size(); };
+    for (const std::size_t expected : {1u, 0u})
+    {
+        SCOPED_TRACE(expected ? "the scythe comes out" : "the scythe is already out");
+        sLevelAvailableEvent level = makeLevel({{1, 2}});
+        level.level_number = 1;
+        announce(level);
+        window.fadeIn();
+        cLevelInfo::onOk(window.getOkButton());
+        EXPECT_TRUE(scythe->isShown());
+        EXPECT_EQ(sparkles(), expected);
+        settle(window);
+        EXPECT_TRUE(ProgramRoad::runUntil([&] { return sparkles() == 0; }, 10.0f)) << "the sparkles end";
+    }
 }
 
 } // namespace
