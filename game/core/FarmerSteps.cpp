@@ -10,6 +10,7 @@
 #include "game/farm/cActionArea.h"
 #include "game/farm/cFarm.h"
 #include "game/farm/cFarmField.h"
+#include "game/farm/cInstrument.h"
 #include "game/farm/cPerson.h"
 #include "game/farm/cWareHouse.h"
 #include "game/farm/cWaterSource.h"
@@ -102,11 +103,13 @@ const sPlacedObject* newlyBoughtTarget(const cActionArea& area)
     return record && record->drag_state == sPlacedObject::kNewlyBought ? record : nullptr;
 }
 
-// A newly bought tool on the cursor that cannot be set down where it is: he waits for it. The placement
-// test belongs to the placed tools; until they have views nothing holds him.
-bool waitsForDraggedTool(const cActionArea& /*area*/)
+// A newly bought tool on the cursor that cannot be set down where the cursor is: he waits for it.
+bool waitsForDraggedTool(cActionArea& area)
 {
-    return false;
+    if (!newlyBoughtTarget(area))
+        return false;
+    auto* tool = dynamic_cast<cInstrument*>(&area);
+    return tool && !tool->canPlaceAtCursor();
 }
 
 void turnStep(cGame& game, cPerson& person, float dt)
@@ -164,7 +167,7 @@ void turnStep(cGame& game, cPerson& person, float dt)
 void walkStep(cGame& game, float dt)
 {
     sGameState& s = state();
-    const cActionArea* area = s.m_current_task.target_view;
+    cActionArea* area = s.m_current_task.target_view;
     if (area && waitsForDraggedTool(*area))
         return;
     cPerson& person = *cPerson::getInstance();

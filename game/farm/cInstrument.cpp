@@ -8,6 +8,7 @@
 #include "engine/ui/cTextLine.h"
 #include "game/core/GameRules.h"
 #include "game/core/cGame.h"
+#include "game/core/cGameView.h"
 #include "game/core/sGameState.h"
 #include "game/farm/DraggedInstrument.h"
 #include "game/farm/CachedLayout.h"
@@ -37,7 +38,8 @@ bool tutorialOn()
 
 void playWrongActionSound()
 {
-    // The HUD plays its wrong-action sound here once it exists.
+    if (cGameView* view = cGameView::getInstance())
+        view->playWrongActionSound();
 }
 
 cInstrument::cInstrument(int uid, Engine::cView* parent, int drag_state, int type) : cActionArea(uid, parent, type)
@@ -222,6 +224,11 @@ std::int32_t cInstrument::firstPlacementPrice(const sPlacedObject& record) const
         return game->getHotbedInfo(record.model).cost;
     default: return 0;
     }
+}
+
+bool cInstrument::canPlaceAtCursor()
+{
+    return canPlaceAt(cursor());
 }
 
 bool cInstrument::setDownAtCursor()

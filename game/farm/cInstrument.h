@@ -39,6 +39,8 @@ public:
     // Whether the object may be set down with its centre at the point: inside the farm's work
     // rectangle and clear of the warehouse and the water source.
     virtual bool canPlaceAt(const Vector2& point);
+    // The same test where the cursor stands now: where a click would set it down.
+    bool canPlaceAtCursor();
     // The carried look while the farmer carries it, else the normal look.
     virtual void refreshLook();
     // The hover colour and widgets of the object; off also lets the tip fade.
@@ -123,5 +125,5 @@ private:
     Engine::cPicture* m_shadow = nullptr;
 };
 
-// The HUD's wrong-action sound for a refused action on the farm; silent until the HUD plays it.
+// The HUD's wrong-action sound for a refused action on the farm; silent while there is no HUD.
 void playWrongActionSound();

@@ -1,8 +1,8 @@
 // The farmer's road as a player takes it, on the shipped data: the game is started from the main menu
 // over a save whose first level is accepted (the water source gives water only then) and the tutorial
 // off; plots, the water source and the warehouse are clicked with the scripted mouse, and the game runs
-// its own frames on the fake clock. The tools are handed to the farmer in the save, as their views on the
-// farm join with the placed tools.
+// its own frames on the fake clock. The farmer takes the spade and the scythe where they lie on the farm,
+// and a seed package the player takes from the seed stock and sets down.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 #include "game/core/sGameState.h"
 #include "game/farm/cFarm.h"
 #include "game/farm/cFarmField.h"
+#include "game/farm/cInstrument.h"
 #include "game/farm/cPerson.h"
 #include "game/farm/cWareHouse.h"
 #include "game/farm/cWaterSource.h"
@@ -31,7 +32,10 @@ namespace
 using test::ProgramRoad;
 
 constexpr std::int32_t kWheat = 1;
-constexpr std::int32_t kPackageUid = 500;
+// Off every plot, building and pose, inside the farm's work rectangle: where the package is set down.
+const Vector2 kOpenGround(640.0f, 470.0f);
+// Away from the farm, where the cursor rests between clicks.
+const Vector2 kRest(790.0f, 590.0f);
 
 class FarmerPlay : public ::testing::Test
 {
@@ -48,8 +52,8 @@ protected:
         sGameState::instance()->reset(true);
     }
 
-    // The engine and a player whose save holds the first level accepted (a task of 1000 wheat) and the
-    // spade in the farmer's hands; then the main menu's Start.
+    // The engine and a player whose save holds the first level accepted (a task of 1000 wheat) and a
+    // package of wheat seed in the seed stock; then the main menu's Start.
     void startGame()
     {
         Engine::createEngine(&road.params());
@@ -61,15 +65,14 @@ protected:
         s.m_level.tasks[0] = {1000, kWheat};
         s.m_level_announced = 1;
         s.m_level_accepted = 1;
-        s.m_job_kind = 2;
-        s.m_carried_object = sGameState::kStartSpadeUid;
+        s.m_seed_stock[kWheat - 1] = 1;
         saveGame();
         openMainMenu();
         ProgramRoad::frame();
         cMainMenu::onStart(cMainMenu::getInstance()->getStartButton());
         ASSERT_TRUE(ProgramRoad::runUntil([] { return cGame::getInstance() && cPerson::getInstance(); }));
         // The cursor rests away from the farm until it clicks.
-        road.moveMouse(Vector2(790.0f, 590.0f));
+        road.moveMouse(kRest);
     }
 
     static sGameState& state() { return *sGameState::instance(); }
@@ -85,7 +88,17 @@ protected:
     void clickPlot(int id)
     {
         road.click(cFarm::getInstance()->getFieldViews().at(static_cast<std::size_t>(id)));
-        road.moveMouse(Vector2(790.0f, 590.0f));
+        road.moveMouse(kRest);
+    }
+
+    // A click on the view of a placed tool lying on the farm.
+    void clickTool(std::int32_t uid)
+    {
+        const sPlacedObject* record = state().findObjectOrNull(uid);
+        ASSERT_NE(record, nullptr);
+        ASSERT_NE(record->view, nullptr);
+        road.click(record->view);
+        road.moveMouse(kRest);
     }
 
     static bool runUntil(const std::function<bool()>& condition, float seconds = 60.0f)
@@ -103,7 +116,10 @@ TEST_F(FarmerPlay, DigsSowsWatersHarvestsAndUnloadsAPlot)
     const int plot = ownedPlot().getId();
     const sFieldState& field = s.m_fields[static_cast<std::size_t>(plot)];
 
-    // Dig, and save and rebuild the game while he digs: the job goes on.
+    // Take the spade where it lies, then dig; save and rebuild the game while he digs: the job goes on.
+    clickTool(sGameState::kStartSpadeUid);
+    ASSERT_TRUE(runUntil([&] { return s.m_carried_object == sGameState::kStartSpadeUid; })) << "he takes the spade";
+    EXPECT_EQ(s.m_job_kind, sGameState::kHoldsFirstSpade);
     clickPlot(plot);
     ASSERT_TRUE(runUntil([] { return state().m_person_mode == 0; })) << "he walks there and digs";
     closeGameLater();
@@ -114,20 +130,21 @@ TEST_F(FarmerPlay, DigsSowsWatersHarvestsAndUnloadsAPlot)
     ASSERT_EQ(s.m_person_mode, 0) << "the save holds the job under way";
     new cGame;
     ASSERT_TRUE(runUntil([&] { return field.state == sFieldState::kDug; })) << "the job goes on after the load";
+    EXPECT_EQ(s.m_carried_object, sGameState::kStartSpadeUid);
 
-    // Sow from a package in his hands.
-    sPlacedObject package;
-    package.kind = sPlacedObject::kSeedPackage;
-    package.uid = kPackageUid;
-    package.seed_kind = kWheat;
-    package.uses_left = package.max_uses = 3;
-    package.hotbed_anchor = package.sprinkle_anchor = -1;
-    s.m_objects.push_back(package);
-    s.m_carried_object = kPackageUid;
-    s.m_job_kind = sGameState::kHoldsSeedPackage;
+    // A package from the seed stock, set down on open ground and taken up; then sow.
+    const std::int32_t package = cFarm::getInstance()->createSeedPackageFromStock(kWheat);
+    ASSERT_GE(package, 0);
+    EXPECT_EQ(s.m_seed_stock[kWheat - 1], 0);
+    road.clickAt(kOpenGround);
+    road.moveMouse(kRest);
+    ASSERT_EQ(s.findObject(package).drag_state, sPlacedObject::kLying) << "set down where it was clicked";
+    clickTool(package);
+    ASSERT_TRUE(runUntil([&] { return s.m_carried_object == package; })) << "he takes the package";
+    EXPECT_EQ(s.m_job_kind, sGameState::kHoldsSeedPackage);
     clickPlot(plot);
     ASSERT_TRUE(runUntil([&] { return field.crop == kWheat && s.m_person_mode == sGameState::kModeIdle; }));
-    EXPECT_EQ(s.findObject(kPackageUid).uses_left, 2);
+    EXPECT_EQ(s.findObject(package).uses_left, s.findObject(package).max_uses - 1);
 
     // Water from the pot whenever the water sign shows, until it ripens.
     cWaterSource& source = *cWaterSource::getInstance();
@@ -152,9 +169,10 @@ TEST_F(FarmerPlay, DigsSowsWatersHarvestsAndUnloadsAPlot)
     ASSERT_TRUE(ripe);
     EXPECT_GT(field.water, 0.0f);
 
-    // Harvest with the scythe, unload at the warehouse.
-    s.m_carried_object = sGameState::kStartScytheUid;
-    s.m_job_kind = sGameState::kHoldsFirstScythe;
+    // Take the scythe where it lies, harvest, unload at the warehouse.
+    clickTool(sGameState::kStartScytheUid);
+    ASSERT_TRUE(runUntil([&] { return s.m_carried_object == sGameState::kStartScytheUid; })) << "he takes the scythe";
+    EXPECT_EQ(s.m_job_kind, sGameState::kHoldsFirstScythe);
     const std::int32_t stock = s.getStock(kWheat);
     clickPlot(plot);
     ASSERT_TRUE(runUntil([&] { return s.findObject(sGameState::kStartScytheUid).harvest[kWheat] == 1; }));

@@ -7,6 +7,7 @@
 #include "engine/ui/cProgressFloat.h"
 #include "engine/ui/cTextLine.h"
 #include "game/controls/cProgressDiscrete.h"
+#include "game/core/FarmerSteps.h"
 #include "game/core/SimulationSteps.h"
 #include "game/effects/cSprinkleEffect.h"
 #include "game/farm/DraggedInstrument.h"
@@ -219,6 +220,7 @@ class RefusedFirstPlacement : public Instruments, public ::testing::WithParamInt
 
 TEST_P(RefusedFirstPlacement, TakesTheUnpaidObjectAwayWithoutACharge)
 {
+    record_sounds = true;
     startWithMoney(GetParam().money);
     const std::int32_t uid = buy(sPlacedObject::kSprinkle);
     road.moveMouse(GetParam().point);
@@ -228,6 +230,7 @@ TEST_P(RefusedFirstPlacement, TakesTheUnpaidObjectAwayWithoutACharge)
     EXPECT_EQ(state().getMoney(), GetParam().money);
     EXPECT_EQ(state().m_sprinkle_count, 0);
     EXPECT_FALSE(isInstrumentDragged());
+    EXPECT_EQ(sounds->count("sounds/hud_wrong.wav"), 1) << "the HUD's wrong-action sound";
     road.frame();
     EXPECT_EQ(farm().findArea(uid), nullptr);
 }
@@ -244,6 +247,39 @@ TEST_F(Instruments, TooLittleMoneyForTheFirstPlacementRefusesItLikeAnUnfitPlace)
     road.clickAt(kSprinklePose);
     EXPECT_FALSE(state().hasObject(uid));
     EXPECT_EQ(state().getMoney(), kSprinkleCost - 1) << "money never goes below 0";
+}
+
+TEST_F(Instruments, TheFarmerWaitsForANewToolOnTheCursorWhileItCannotBeSetDownThere)
+{
+    with_farmer = true;
+    road.copyData("Person");
+    startWithMoney(1000);
+    const std::int32_t uid = buy(sPlacedObject::kSpade);
+    cSpade& spade = view<cSpade>(uid);
+    sGameState& s = state();
+    road.moveMouse(Vector2(20.0f, 300.0f));
+    ASSERT_FALSE(spade.canPlaceAtCursor()) << "outside the work rectangle";
+    s.queueTask(&spade, spade.getPosition());
+    const auto step = [this] { runFarmerStep(game(), 0.05f); };
+    // He turns toward it first; the wait holds the walk only.
+    for (int i = 0; i < 200 && (s.m_person_turning || !s.m_current_task.isActive()); ++i)
+        step();
+    ASSERT_FALSE(s.m_person_turning);
+    ASSERT_NE(s.m_person_position, s.m_walk_target) << "a leg toward the tool";
+    const Vector2 held = s.m_person_position;
+    for (int i = 0; i < 20; ++i)
+        step();
+    EXPECT_EQ(s.m_person_position, held) << "he waits while the tool cannot be set down";
+
+    road.moveMouse(kOpenGround);
+    ASSERT_TRUE(spade.canPlaceAtCursor());
+    bool moved = false;
+    for (int i = 0; i < 200 && !moved; ++i)
+    {
+        step();
+        moved = s.m_person_position != held;
+    }
+    EXPECT_TRUE(moved) << "over a fit place he walks on";
 }
 
 TEST_F(Instruments, TwoSprinklersNeverStandOnOnePose)
