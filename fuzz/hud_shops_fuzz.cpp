@@ -58,15 +58,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         tools->update();
         tools->close();
     }
-    auto* buildings = new cBuildingMarket(view, -1);
-    buildings->open();
-    for (int type = 0; type < cBuildingMarket::kTypeCount; ++type)
+    // The production area made the building shop with the HUD's scenes.
+    if (cBuildingMarket* buildings = cBuildingMarket::getInstance())
     {
-        cBuildingMarket::onItemHover(buildings->getSlot(type).mask_area);
-        cBuildingMarket::onItemUnhover(buildings->getSlot(type).mask_area);
+        buildings->open();
+        for (int type = 0; type < cBuildingMarket::kTypeCount; ++type)
+        {
+            cBuildingMarket::onItemHover(buildings->getSlot(type).mask_area);
+            cBuildingMarket::onItemUnhover(buildings->getSlot(type).mask_area);
+        }
+        buildings->update();
+        buildings->close();
     }
-    buildings->update();
-    buildings->close();
 
     delete view;
     Engine::cView::deleteQueued();

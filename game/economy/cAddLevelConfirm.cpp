@@ -74,7 +74,7 @@ void cAddLevelConfirm::onDeliver(Engine::cButtonPrototype*)
         state.setMoney(addSaturated(state.getMoney(), pay), true);
         if (cWareHouse* warehouse = cWareHouse::getInstance())
             warehouse->takeProducts(record->product, record->task_count);
-        const cMarket* market = cMarket::getInstance();
+        cMarket* market = cMarket::getInstance();
         const double experience = double(pay) * (market ? market->getExpForKontrakt() : 0.0f);
         if (cGame* game = cGame::getInstance())
             game->addMarketExperience(truncateSaturated(experience), true);
@@ -86,6 +86,12 @@ void cAddLevelConfirm::onDeliver(Engine::cButtonPrototype*)
         record->offer_time = 1.0f;
         record->total_time = 1.0f;
         record->served = 1;
+        // The sign gives way to the status icon; the machine sends him off.
+        if (market)
+        {
+            market->refreshCustomer(record->id);
+            market->restartCustomerAnimation(record->id);
+        }
     }
     self->fadeOut();
 }

@@ -73,10 +73,14 @@ void cAddLevelInfo::onAccept(Engine::cButtonPrototype*)
     sCustomerState* record = self->customer();
     if (record)
     {
-        if (cMarket* market = cMarket::getInstance())
+        cMarket* market = cMarket::getInstance();
+        if (market)
             market->playGotKontraktSound();
         record->accepted = 1;
         record->offer_timer = 0.0f;
+        // The sign and the gauge now tell the contract's time.
+        if (market)
+            market->refreshCustomer(record->id);
         if (cTutorialManager* tutorial = enabledTutorial())
         {
             if (tutorial->getCurrentStep() == kAcceptStep)

@@ -18,6 +18,7 @@
 #include "game/core/cGame.h"
 #include "game/core/sGameState.h"
 #include "game/farm/cWareHouse.h"
+#include "game/economy/cAddLevelConfirm.h"
 #include "game/economy/cCustomerBaloon.h"
 #include "game/economy/cCustomerTables.h"
 #include "game/economy/cMarket.h"
@@ -335,8 +336,15 @@ void cCustomer::runContractLesson(const sCustomerState& record)
             warehouse->putProducts(record.product, record.task_count - stock);
         refreshTaskSign();
     }
-    else if (!cTutorialManager::isStepDone(kContractLessonEnd) && tutorial->isStepDue(kDeliveryStep))
-        tutorial->showActionStep(kDeliveryStep, this, Vector2(), false);
+    else if (!cTutorialManager::isStepDone(kContractLessonEnd))
+    {
+        // The delivery dialog was closed before the delivery: the lesson points at the customer again.
+        const cAddLevelConfirm* delivery = cAddLevelConfirm::getInstance();
+        if (cTutorialManager::isStepDone(kDeliveryStep) && !(delivery && delivery->isVisible()))
+            tutorial->resetStep(kDeliveryStep);
+        if (tutorial->isStepDue(kDeliveryStep))
+            tutorial->showActionStep(kDeliveryStep, this, Vector2(), false);
+    }
 }
 
 void cCustomer::update()

@@ -21,6 +21,7 @@
 #include "game/core/sGameState.h"
 #include "game/economy/ProductionTables.h"
 #include "game/economy/WarehouseTransfer.h"
+#include "game/economy/cBuildingMarket.h"
 #include "game/economy/cWareButton.h"
 #include "game/economy/cPHouse.h"
 #include "game/economy/cProductButton.h"
@@ -139,12 +140,22 @@ cManufacture::cManufacture(Engine::cView* parent) : Engine::cMovableBack(parent)
     m_upgrade_button->setClickCallback(&cManufacture::onUpgradeClick);
     m_buy_building_button->setClickCallback(&cManufacture::onBuyBuildingClick);
     hidePanel();
+    // The shop is a top-level view of its own, so that it slides over the HUD; the area owns it.
+    m_building_market = new cBuildingMarket(nullptr, -1);
 }
 
 cManufacture::~cManufacture()
 {
     listen(false);
     delete m_destroy_question.get();
+    delete getBuildingMarket();
+}
+
+cBuildingMarket* cManufacture::getBuildingMarket() const
+{
+    // The shop is a singleton: while it lives, it is the instance.
+    return m_building_market && cBuildingMarket::getInstance() == m_building_market ? m_building_market
+                                                                                    : nullptr;
 }
 
 void cManufacture::load(const Engine::iXML& node)
@@ -542,9 +553,13 @@ void cManufacture::placeCarriedBuilding(int place)
     setCarriedBuilding(-1);
 }
 
-void cManufacture::openBuildingMarket(int /*target_place*/)
+void cManufacture::openBuildingMarket(int target_place)
 {
-    // The building shop joins the area with the HUD.
+    cBuildingMarket* shop = getBuildingMarket();
+    if (!shop || shop->isVisible())
+        return;
+    shop->setTargetPlace(target_place);
+    shop->open();
 }
 
 Engine::cYesNo* cManufacture::getDestroyQuestion() const

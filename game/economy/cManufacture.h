@@ -22,6 +22,7 @@ class cTextLine;
 class cTextMoney;
 class cYesNo;
 } // namespace Engine
+class cBuildingMarket;
 class cPHouse;
 
 // The production area: the third scene of the game beside the farm and the market. It shows the ten
@@ -34,6 +35,9 @@ class cPHouse;
 // Its layout is "gameUI/Manufacture.xml": the panel's widgets, the destroy question, the ten initial
 // places of a new game ("InitialDepots") and the manufacture experience of one unit of each product
 // ("RPG").
+//
+// The area creates the building shop (cBuildingMarket, a top-level view of its own: no parent) and
+// deletes it with itself.
 class cManufacture : public Engine::cMovableBack, public Engine::cSingleton<cManufacture>, public iManufacture
 {
 public:
@@ -50,8 +54,9 @@ public:
         std::int32_t owner = 0;
     };
 
-    // Builds the area on the parent from its layout, seeds the places of a new game and makes the ten
-    // building views. Throws "Object already exist." for a second area.
+    // Builds the area on the parent from its layout, seeds the places of a new game, makes the ten
+    // building views and the building shop. Throws "Object already exist." for a second area (or when
+    // a building shop exists already).
     explicit cManufacture(Engine::cView* parent);
     ~cManufacture() override;
 
@@ -86,6 +91,8 @@ public:
     void placeCarriedBuilding(int place);
     // The building shop opens for the place (-1: a purchase is carried), unless it is open already.
     void openBuildingMarket(int target_place);
+    // The area's building shop; null once something else has deleted it.
+    cBuildingMarket* getBuildingMarket() const;
     // The scene is shown again, or the pause changed: announcements, place marks, the panel.
     void onEnterScene();
     const sInitialDepot& getInitialDepot(int place) const { return m_initial_depots[static_cast<std::size_t>(place)]; }
@@ -169,4 +176,5 @@ private:
     std::wstring m_destroy_message;
     sHeldView m_destroy_question;
     bool m_listening = false;
+    cBuildingMarket* m_building_market = nullptr;
 };

@@ -18,6 +18,8 @@
 #include "game/core/cGameView.h"
 #include "game/core/cGame.h"
 #include "game/core/sGameState.h"
+#include "game/economy/cAddLevelConfirm.h"
+#include "game/economy/cAddLevelInfo.h"
 #include "game/economy/cCounter.h"
 #include "game/economy/cCustomer.h"
 #include "game/economy/cCustomerTables.h"
@@ -79,12 +81,29 @@ cMarket::cMarket(Engine::cView* parent)
     loadLayoutFile(kLayoutFile, [this](const Engine::iXML& root) { load(root); });
     checkQueuePoints();
     restoreCustomers();
+    // The contract dialogs stand above every scene: no parent.
+    m_offer_dialog = new cAddLevelInfo(nullptr);
+    m_delivery_dialog = new cAddLevelConfirm(nullptr);
     m_exit_button->setClickCallback(&cMarket::onExit);
 }
 
 cMarket::~cMarket()
 {
+    delete getOfferDialog();
+    delete getDeliveryDialog();
     releaseSounds();
+}
+
+// The dialogs are singletons: while one lives, it is the instance.
+cAddLevelInfo* cMarket::getOfferDialog() const
+{
+    return m_offer_dialog && cAddLevelInfo::getInstance() == m_offer_dialog ? m_offer_dialog : nullptr;
+}
+
+cAddLevelConfirm* cMarket::getDeliveryDialog() const
+{
+    return m_delivery_dialog && cAddLevelConfirm::getInstance() == m_delivery_dialog ? m_delivery_dialog
+                                                                                     : nullptr;
 }
 
 void cMarket::releaseSounds()
@@ -493,11 +512,28 @@ void cMarket::onKontraktReady()
 
 void cMarket::openContractDialog(cCustomer& customer)
 {
-    const sCustomerState* record = sGameState::instance()->findCustomerOrNull(customer.getId());
-    if (!record)
+    sGameState& state = *sGameState::instance();
+    const std::int32_t id = customer.getId();
+    const sCustomerState* record = state.findCustomerOrNull(id);
+    cAddLevelInfo* offer = getOfferDialog();
+    cAddLevelConfirm* delivery = getDeliveryDialog();
+    if (!record || !offer || !delivery)
         return;
-    if (!record->accepted && record->offer_timer != 0.0f && isTutorialOn())
-        cTutorialManager::setStepDone(kOfferStep);
+    // A dialog fading in does not pause the game yet: a second click must not take it over.
+    if (offer->isVisible() || delivery->isVisible())
+        return;
+    if (!record->accepted && record->offer_timer != 0.0f)
+    {
+        if (isTutorialOn())
+            cTutorialManager::setStepDone(kOfferStep);
+        offer->fill(id);
+        offer->fadeIn();
+    }
+    else if (record->accepted && record->time_left != 0.0f)
+    {
+        delivery->fill(id, state.getStock(record->product) >= record->task_count);
+        delivery->fadeIn();
+    }
 }
 
 void cMarket::playWrongActionSound()

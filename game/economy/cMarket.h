@@ -20,6 +20,8 @@ class cSound;
 class cTextAnimButton;
 } // namespace Engine
 struct sCustomerState;
+class cAddLevelConfirm;
+class cAddLevelInfo;
 class cCounter;
 class cCustomer;
 class cCustomerTables;
@@ -31,6 +33,9 @@ class cCustomerTables;
 // It reads the market's tuning from "GameUI/Market.xml" and serves it: buy limits per customer type,
 // price colours and thresholds, the competitors' price revision, the customers' patience, the
 // experience per sale and per contract, and thirteen sounds.
+//
+// The market creates the contract dialogs (the offer cAddLevelInfo and the delivery cAddLevelConfirm) as
+// top-level views, after its customer views, and deletes them with itself.
 class cMarket : public Engine::cMovableBack, public Engine::cSingleton<cMarket>, public iMarket
 {
 public:
@@ -98,8 +103,13 @@ public:
     const cCustomerTables& getCustomerTables() const { return *m_customer_tables; }
     // A task customer's sign says his contract can be delivered: the sound, and the HUD's market mark.
     void onKontraktReady();
-    // A click on a task customer: his offer or his delivery.
+    // A click on a task customer: the offer dialog for an offer not accepted whose time still runs, the
+    // delivery dialog for an accepted contract whose time still runs; the dialog is filled for him and
+    // fades in. Nothing while either dialog is on screen.
     void openContractDialog(cCustomer& customer);
+    // The market's contract dialogs; null once something else has deleted them.
+    cAddLevelInfo* getOfferDialog() const;
+    cAddLevelConfirm* getDeliveryDialog() const;
     void playWrongActionSound();
 
     // ---- the waypoint graph ----------------------------------------------------------------------
@@ -198,4 +208,6 @@ private:
     std::array<Engine::cSound*, kSoundCount> m_sounds{};
     float m_exp_for_sale = 0.0f;
     float m_exp_for_kontrakt = 0.0f;
+    cAddLevelInfo* m_offer_dialog = nullptr;
+    cAddLevelConfirm* m_delivery_dialog = nullptr;
 };

@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "game/core/sGameState.h"
+#include "game/economy/cAddLevelConfirm.h"
+#include "game/economy/cAddLevelInfo.h"
+#include "game/economy/cBuildingMarket.h"
 #include "game/farm/cFarm.h"
 #include "game/farm/cFarmField.h"
 #include "game/farm/cWaterSource.h"
@@ -63,6 +66,16 @@ tStepCondition carries(int job)
     return [job](Engine::cView*) { return state().getJobKind() == job; };
 }
 
+// The singleton view exists and is on screen.
+template <class View> tStepCondition viewVisible()
+{
+    return [](Engine::cView*)
+    {
+        const View* view = View::getInstance();
+        return view && view->isVisible();
+    };
+}
+
 tStepCondition farmShown()
 {
     return [](Engine::cView*)
@@ -114,6 +127,11 @@ void store(cTutorialManager& tutorial)
     });
     tutorial.setStepCondition(25, carries(kJobSeedPackage));
     tutorial.setStepCondition(26, [](Engine::cView*) { return state().getPersonMode() == kModeSowing; });
+    // The contract lesson: the offer dialog, then the delivery dialog, is open.
+    tutorial.setStepCondition(28, viewVisible<cAddLevelInfo>());
+    tutorial.setStepCondition(30, viewVisible<cAddLevelConfirm>());
+    // The building lesson: the building shop is open.
+    tutorial.setStepCondition(35, viewVisible<cBuildingMarket>());
     tutorial.setStepCondition(38, [](Engine::cView*) { return state().m_places[0].type != sProductionPlace::kEmpty; });
     tutorial.setStepCondition(40, [](Engine::cView*) { return state().getStock(51) != 0; });
     // Marks itself done as well: the field no longer needs water.

@@ -31,7 +31,8 @@ protected:
     cBuildingMarket& startShop(std::int32_t money = 100000)
     {
         startFarm([money](sGameState& s) { s.m_money = money; });
-        return *new cBuildingMarket(&game(), -1);
+        // The production area made it with the game.
+        return shop();
     }
     static cBuildingMarket& shop() { return *cBuildingMarket::getInstance(); }
     static const sBuildingShopSlot& slot(int type) { return shop().getSlot(type); }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "app/Program.h"
+#include "engine/ui/cAnimButton.h"
 #include "engine/ui/cTextAnimButton.h"
 #include "engine/ui/cYesNo.h"
 #include "game/core/cGame.h"
@@ -14,6 +15,7 @@
 #include "game/controls/cComplexButton.h"
 #include "game/core/cGameView.h"
 #include "game/core/sGameState.h"
+#include "game/economy/cBuildingMarket.h"
 #include "game/economy/cManufacture.h"
 #include "game/economy/cPHouse.h"
 #include "game/economy/cProductButton.h"
@@ -148,6 +150,48 @@ TEST_F(ManufacturePlay, BuyPlaceLoadProduceUpgradeSaveLoadAndDestroy)
     EXPECT_EQ(place(0).type, -1);
     EXPECT_FALSE(cGame::getInstance()->isPaused());
     EXPECT_EQ(state().getMoney(), money - 500) << "nothing comes back";
+}
+
+TEST_F(ManufacturePlay, ABuildingBoughtInTheAreasShopIsPlacedOnAnOwnedEmptyPlace)
+{
+    startProgram(road.params());
+    ASSERT_NE(ProgramRoad::createFirstPlayer(L"Anna"), nullptr);
+    ASSERT_TRUE(road.startGame());
+    state().m_money = 2000;
+    cGameView::getInstance()->refreshScene();
+    ASSERT_TRUE(openArea());
+    ASSERT_EQ(place(0).state, sProductionPlace::kPlayersPlace);
+    ASSERT_EQ(place(0).type, sProductionPlace::kEmpty);
+
+    // The area's button opens the shop it made; the game waits while the shop is in.
+    cBuildingMarket* shop = cBuildingMarket::getInstance();
+    ASSERT_NE(shop, nullptr) << "the area makes its building shop";
+    ASSERT_FALSE(shop->isVisible());
+    road.click(area().getBuyBuildingButton());
+    ASSERT_TRUE(ProgramRoad::runUntil([shop] { return shop->isVisible() && !shop->isMoving(); }, 5.0f));
+    EXPECT_EQ(shop->getTargetPlace(), -1) << "the bought building is carried";
+    EXPECT_TRUE(cGame::getInstance()->isPaused());
+
+    // The hay barn is bought: the shop goes, the building is carried, nothing is charged yet.
+    const std::int32_t price = cGame::getInstance()->getDepotInfo(kHayBarn, 0).upgrade_cost;
+    ASSERT_GT(price, 0);
+    const Engine::cAnimButton* hay_barn = shop->getSlot(kHayBarn).preview;
+    ASSERT_TRUE(hay_barn->isVisible() && hay_barn->isEnabled());
+    const std::int32_t before_buying = state().getMoney();
+    road.click(hay_barn);
+    EXPECT_EQ(area().getCarriedBuilding(), kHayBarn);
+    EXPECT_EQ(state().getMoney(), before_buying);
+    ASSERT_TRUE(ProgramRoad::runUntil([shop] { return !shop->isVisible(); }, 5.0f));
+    EXPECT_FALSE(cGame::getInstance()->isPaused());
+
+    // Placed on the owned empty place 0.
+    const std::int32_t before_placing = state().getMoney();
+    road.moveMouse(area().getHouse(0)->getPosition());
+    road.clickAt(area().getHouse(0)->getPosition());
+    EXPECT_EQ(place(0).type, kHayBarn);
+    EXPECT_EQ(place(0).level, 0);
+    EXPECT_EQ(area().getCarriedBuilding(), -1);
+    EXPECT_EQ(state().getMoney(), before_placing - price);
 }
 
 } // namespace

@@ -6,10 +6,12 @@
 
 #include <vector>
 
+#include "engine/ui/cAnimButton.h"
 #include "engine/ui/cTextLine.h"
 #include "engine/ui/cTextMoney.h"
 #include "engine/ui/cYesNo.h"
 #include "engine/ui/cTextAnimButton.h"
+#include "game/economy/cBuildingMarket.h"
 #include "game/economy/iManufacture.h"
 #include "game/effects/cExpEffect.h"
 #include "tests/game/economy/ManufactureFixture.h"
@@ -19,6 +21,7 @@ namespace
 {
 
 using test::ManufactureTest;
+using test::ProgramRoad;
 
 constexpr int kHayBarn = 0;    // grass (0) to hay (51), one input
 constexpr int kBakery = 3;     // milk (52) and flour (53) to bread (54)
@@ -319,6 +322,44 @@ TEST_F(ManufactureTest, CarriedBuildingIsBuiltByAPressOnAnOwnedEmptyPlace)
     EXPECT_EQ(state().getMoney(), 800) << "the hay barn costs 200";
     EXPECT_EQ(area().getCarriedBuilding(), -1);
     EXPECT_EQ(area().getSelectedPlace(), 1);
+}
+
+TEST_F(ManufactureTest, TheAreaMakesItsBuildingShopAndTakesItAlong)
+{
+    startArea();
+    cBuildingMarket* shop = cBuildingMarket::getInstance();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(area().getBuildingMarket(), shop);
+    EXPECT_EQ(shop->getParent(), nullptr) << "a top-level view of its own";
+    EXPECT_EQ(shop->getTargetPlace(), -1);
+    EXPECT_FALSE(shop->isVisible());
+    delete &area();
+    EXPECT_EQ(cBuildingMarket::getInstance(), nullptr);
+}
+
+TEST_F(ManufactureTest, APressOnAnOwnedEmptyPlaceOpensTheShopForItAndBuyingThereBuildsAndCharges)
+{
+    startArea();
+    state().setMoney(1000, false);
+    road.moveMouse(kAside);
+    cBuildingMarket& shop = *cBuildingMarket::getInstance();
+    clickOn(house(1));
+    ASSERT_TRUE(shop.isVisible());
+    EXPECT_EQ(shop.getTargetPlace(), 1);
+    EXPECT_EQ(area().getSelectedPlace(), 1);
+    area().openBuildingMarket(-1);
+    EXPECT_EQ(shop.getTargetPlace(), 1) << "an open shop keeps its place";
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return !shop.isMoving(); }, 5.0f));
+    EXPECT_TRUE(game().isPaused());
+
+    cBuildingMarket::onBuyClick(shop.getSlot(kHayBarn).preview);
+    EXPECT_EQ(place(1).type, kHayBarn);
+    EXPECT_EQ(place(1).level, 0);
+    EXPECT_EQ(state().getMoney(), 800) << "the hay barn costs 200";
+    EXPECT_EQ(area().getCarriedBuilding(), -1);
+    EXPECT_EQ(area().getSelectedPlace(), 1);
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return !shop.isVisible(); }, 5.0f));
+    EXPECT_FALSE(game().isPaused());
 }
 
 TEST_F(ManufactureTest, CarriedBuildingStaysWhenTheMoneyIsShortAndDropsOnAPressElsewhere)

@@ -21,8 +21,9 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
+        // "hud": the contract dialogs the market makes show its pictures.
         for (const char* name : {"GameUI", "Customer", "AAreas", "market", "field", "farm", "sounds", "fonts",
-                                 "products", "signs", "UI"})
+                                 "products", "signs", "UI", "hud"})
             road.copyData(name);
     }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Program.h"
 #include "engine/kernel/ErrorReport.h"
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cProgressFloat.h"
@@ -13,6 +14,10 @@
 #include "engine/ui/cTextLine.h"
 #include "engine/ui/cTextMoney.h"
 #include "game/core/SimulationSteps.h"
+#include "game/core/cGame.h"
+#include "game/core/cPreload.h"
+#include "game/economy/cAddLevelConfirm.h"
+#include "game/economy/cAddLevelInfo.h"
 #include "game/economy/cCustomerBaloon.h"
 #include "game/economy/cCustomerTables.h"
 #include "game/effects/cExpEffect.h"
@@ -23,6 +28,7 @@ namespace
 {
 
 using test::MarketTest;
+using test::ProgramRoad;
 
 // Waypoints of the shipped graph.
 constexpr std::int32_t kCounter0Queue = 9;
@@ -138,7 +144,7 @@ TEST_F(MarketBuild, AZeroWalkingSpeedIsRefusedNamingTheCustomerFile)
     test::writeFile(file, text);
     const cMarket& scene = startMarket();
     EXPECT_FLOAT_EQ(scene.getCustomerTables().getWalkSpeed(0, 0), cCustomerTables::kDefaultWalkSpeed);
-    EXPECT_NE(Engine::errorText().find("Customer/Customer.xml"), std::string::npos);
+    EXPECT_NE(Engine::errorText().find("Customer/Customer.xml"), std::string::npos) << Engine::errorText();
 }
 
 // ---- customers ------------------------------------------------------------------------------------------
@@ -220,6 +226,144 @@ TEST_F(MarketCustomers, TaskCustomersShowTheirSignAndTimeGauge)
     state().m_products[3].stock = 4;
     view.refreshTaskSign();
     EXPECT_EQ(view.getSignLook(), cCustomer::kSignContractReady);
+}
+
+// ---- contracts --------------------------------------------------------------------------------------------
+
+class MarketContracts : public MarketTest
+{
+protected:
+    static constexpr std::int32_t kCustomer = 5;
+    static constexpr std::int32_t kProduct = 3;
+
+    // A contract customer standing at the first contract place, his offer open for a minute, on the
+    // market the HUD shows.
+    cCustomer& startWithOffer()
+    {
+        startEngine();
+        // The splash the program starts with would take the test's clicks for its "any key".
+        delete currentSplash();
+        new cGame;
+        // The market the HUD built for the new game goes: the test's is built from its own state.
+        delete cMarket::getInstance();
+        seedGameRandom(1);
+        {
+            sGameState& s = state();
+            s.m_products[kProduct].stock = 0;
+            sCustomerState contract = walker(kCustomer, kFirstContractPlace, kFirstContractPlace, kProduct);
+            contract.state = sCustomerState::kAtContractPlace;
+            contract.to_counter = 1;
+            contract.is_task = 1;
+            contract.task_count = 4;
+            contract.task_price = 5;
+            contract.offer_time = 60.0f;
+            contract.offer_timer = 60.0f;
+            contract.total_time = 300.0f;
+            contract.time_left = 300.0f;
+            s.m_customers.push_back(contract);
+        }
+        new cMarket(cGameView::getInstance());
+        cGameView::getInstance()->showMarket();
+        const Vector2 place = market().getWayPoint(kFirstContractPlace).pos;
+        state().findCustomer(kCustomer).position = place;
+        market().setCustomerPosition(kCustomer, place);
+        cCustomer& view = *market().findCustomerView(kCustomer);
+        view.refresh();
+        ProgramRoad::frame();
+        return view;
+    }
+    void clickOn(const cCustomer& view)
+    {
+        road.clickAt(view.getTaskSign()->getPosition());
+        road.moveMouse(Vector2(790.0f, 590.0f));
+    }
+    static sCustomerState& record() { return state().findCustomer(kCustomer); }
+};
+
+TEST_F(MarketContracts, TheMarketMakesTheContractDialogsAndTakesThemAlong)
+{
+    startMarket();
+    ASSERT_NE(cAddLevelInfo::getInstance(), nullptr);
+    ASSERT_NE(cAddLevelConfirm::getInstance(), nullptr);
+    EXPECT_EQ(market().getOfferDialog(), cAddLevelInfo::getInstance());
+    EXPECT_EQ(market().getDeliveryDialog(), cAddLevelConfirm::getInstance());
+    EXPECT_EQ(cAddLevelInfo::getInstance()->getParent(), nullptr) << "above every scene";
+    EXPECT_FALSE(cAddLevelInfo::getInstance()->isVisible());
+    EXPECT_FALSE(cAddLevelConfirm::getInstance()->isVisible());
+    delete &market();
+    EXPECT_EQ(cAddLevelInfo::getInstance(), nullptr);
+    EXPECT_EQ(cAddLevelConfirm::getInstance(), nullptr);
+}
+
+TEST_F(MarketContracts, ClickingATaskCustomerOpensHisOfferAndAcceptingStartsTheContract)
+{
+    cCustomer& view = startWithOffer();
+    ASSERT_EQ(view.getSignLook(), cCustomer::kSignOfferWaiting);
+    cAddLevelInfo& offer = *cAddLevelInfo::getInstance();
+    clickOn(view);
+    ASSERT_TRUE(offer.isVisible()) << "his offer opens";
+    EXPECT_EQ(offer.getCustomerId(), kCustomer);
+    EXPECT_EQ(offer.getAvailMoney()->getText(), L"20");
+    EXPECT_FALSE(cAddLevelConfirm::getInstance()->isVisible());
+
+    // A click while the dialog fades in is not taken.
+    cAddLevelInfo::onAccept(offer.getYesButton());
+    EXPECT_EQ(record().accepted, 0);
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return offer.isFullyShown(); }, 5.0f));
+    EXPECT_TRUE(cGame::getInstance()->isPaused());
+    const float offer_left = record().offer_timer;
+    EXPECT_GT(offer_left, 0.0f);
+    road.click(offer.getYesButton());
+    EXPECT_EQ(record().accepted, 1);
+    EXPECT_FLOAT_EQ(record().offer_timer, 0.0f);
+    EXPECT_EQ(view.getSignLook(), cCustomer::kSignContractRunning) << "his view shows the running contract";
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return !offer.isVisible(); }, 5.0f));
+    EXPECT_FALSE(cGame::getInstance()->isPaused());
+
+    // The contract's time runs.
+    const float time_left = record().time_left;
+    ProgramRoad::runSeconds(1.0f);
+    EXPECT_LT(record().time_left, time_left);
+    EXPECT_EQ(record().state, sCustomerState::kAtContractPlace) << "he waits for his goods";
+
+    // Clicked again, he asks for his delivery, which the empty warehouse cannot make.
+    clickOn(view);
+    cAddLevelConfirm& delivery = *cAddLevelConfirm::getInstance();
+    ASSERT_TRUE(delivery.isVisible());
+    EXPECT_FALSE(offer.isVisible());
+    EXPECT_EQ(delivery.getCustomerId(), kCustomer);
+    EXPECT_FALSE(delivery.getYesButton()->isOwnEnabled());
+}
+
+TEST_F(MarketContracts, DeliveringSendsTheCustomerAwayPaid)
+{
+    cCustomer& view = startWithOffer();
+    record().accepted = 1;
+    record().offer_timer = 0.0f;
+    state().m_products[kProduct].stock = 6;
+    view.refresh();
+    const std::int32_t money = state().getMoney();
+    clickOn(view);
+    cAddLevelConfirm& delivery = *cAddLevelConfirm::getInstance();
+    ASSERT_TRUE(delivery.isVisible());
+    ASSERT_TRUE(delivery.getYesButton()->isOwnEnabled());
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return delivery.isFullyShown(); }, 5.0f));
+    road.click(delivery.getYesButton());
+    EXPECT_EQ(state().getMoney(), money + 20);
+    EXPECT_EQ(state().getStock(kProduct), 2);
+    EXPECT_EQ(record().served, 1);
+    EXPECT_FALSE(view.getTimeGauge()->isShown()) << "his view no longer counts the contract's time";
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return !delivery.isVisible(); }, 5.0f));
+    EXPECT_FALSE(cGame::getInstance()->isPaused());
+    EXPECT_TRUE(ProgramRoad::runUntil(
+        []
+        {
+            const sCustomerState* leaving = state().findCustomerOrNull(kCustomer);
+            return !leaving || leaving->state == sCustomerState::kWalkingOut ||
+                   leaving->state == sCustomerState::kTurningToWalkOut;
+        },
+        5.0f))
+        << "served, he goes";
 }
 
 // ---- queues -----------------------------------------------------------------------------------------------
