@@ -235,13 +235,13 @@ TEST_F(InstrumentMarket, HoveringAnItemShowsItsDescriptionInTheTip)
     cInstrumentTip* tip = cInstrumentTip::getInstance();
     ASSERT_NE(tip, nullptr) << "the tip lives while the shop is open";
     cInstrumentMarket::onItemHover(slot(cInstrumentMarket::ScythePage, 0).sensor);
-    EXPECT_EQ(tip->getShownId(), 0);
+    EXPECT_EQ(tip->getShownKey(), 0);
     EXPECT_TRUE(tip->isShown());
     EXPECT_EQ(tip->getDesc()->getText(), shop().getDescription(0, 1));
     cInstrumentMarket::onItemUnhover(slot(cInstrumentMarket::SpadePage, 0).sensor);
-    EXPECT_EQ(tip->getShownId(), 0) << "leaving another item leaves the tip";
+    EXPECT_EQ(tip->getShownKey(), 0) << "leaving another item leaves the tip";
     cInstrumentMarket::onItemUnhover(slot(cInstrumentMarket::ScythePage, 0).sensor);
-    EXPECT_EQ(tip->getShownId(), -1);
+    EXPECT_EQ(tip->getShownKey(), -1);
     closeAndWait();
     EXPECT_EQ(cInstrumentTip::getInstance(), nullptr) << "the tip goes with the closed shop";
 }

@@ -1,4 +1,4 @@
-#include "game/economy/cInstrumentTip.h"
+#include "game/economy/cPointerTip.h"
 
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iXML.h"
@@ -8,19 +8,20 @@
 #include "game/core/LayoutFile.h"
 #include "game/economy/TipPlacement.h"
 
-cInstrumentTip::cInstrumentTip(Engine::cView* parent) : Engine::cAlphaBack(parent)
+cPointerTip::cPointerTip(Engine::cView* parent, const char* layout_file, OffsetOrder order)
+    : Engine::cAlphaBack(parent), m_order(order)
 {
     m_back = new Engine::cPicture(this);
     m_arrow = new Engine::cPicture(this);
     m_desc = new Engine::cMultilineText(m_back);
-    loadLayoutFile(kLayoutFile, [this](const Engine::iXML& root) { load(root); });
+    loadLayoutFile(layout_file, [this](const Engine::iXML& root) { load(root); });
     hide();
     setAlpha(0.0f);
 }
 
-cInstrumentTip::~cInstrumentTip() = default;
+cPointerTip::~cPointerTip() = default;
 
-void cInstrumentTip::load(const Engine::iXML& node)
+void cPointerTip::load(const Engine::iXML& node)
 {
     Engine::cAlphaBack::load(node);
     Engine::loadChild(node, "BackPic", *m_back);
@@ -30,13 +31,13 @@ void cInstrumentTip::load(const Engine::iXML& node)
     parseVector2(m_large_pointed_offset, node.getAttribute(L"LargePointedOffset"));
 }
 
-void cInstrumentTip::onHide()
+void cPointerTip::onHide()
 {
     Engine::cAlphaBack::onHide();
-    m_shown_id = -1;
+    m_shown_key = -1;
 }
 
-void cInstrumentTip::setDescription(const std::wstring& text)
+void cPointerTip::setDescription(const std::wstring& text)
 {
     if (text.empty())
     {
@@ -47,19 +48,22 @@ void cInstrumentTip::setDescription(const std::wstring& text)
     m_desc->show();
 }
 
-void cInstrumentTip::showFor(int id, const Vector2& position, const std::wstring& description)
+void cPointerTip::showFor(int key, const Vector2& anchor, const std::wstring& text)
 {
-    m_shown_id = id;
-    if (id == -1)
+    m_shown_key = key;
+    if (key == -1)
         return;
-    setDescription(description);
-    placeTip(*this, *m_back, *m_arrow, position, m_large_pointed_offset, m_large_arrow_offset);
+    setDescription(text);
+    if (m_order == OffsetOrder::BoardByPointedOffset)
+        placeTip(*this, *m_back, *m_arrow, anchor, m_large_pointed_offset, m_large_arrow_offset);
+    else
+        placeTip(*this, *m_back, *m_arrow, anchor, m_large_arrow_offset, m_large_pointed_offset);
 }
 
-void cInstrumentTip::hideFor(int id)
+void cPointerTip::hideFor(int key)
 {
-    if (id != m_shown_id)
+    if (key != m_shown_key)
         return;
-    m_shown_id = -1;
+    m_shown_key = -1;
     fadeOut();
 }
