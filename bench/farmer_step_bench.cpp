@@ -15,7 +15,7 @@
 #include <string>
 
 #include "bench/BenchSupport.h"
-#include "bench/HeadlessEngine.h"
+#include "bench/HeadlessGame.h"
 #include "engine/kernel/iEngine.h"
 #include "engine/kernel/sEngineStartParams.h"
 #include "engine/ui/cView.h"
@@ -136,23 +136,15 @@ BENCHMARK(BM_FarmerStep)->DenseRange(0, 3);
 
 int main(int argc, char** argv)
 {
-    const std::string user = bench::makeTemporaryUserFolder("farmer_bench");
-    if (user.empty())
+    bench::HeadlessGame headless("farmer_bench");
+    if (!headless.ok())
         return 1;
-    platform::FakeClock clock;
-    sEngineStartParams params = bench::headlessEngineParams(clock);
-    Engine::iEngine* engine = Engine::createEngine(&params);
-    sGameState::instance()->reset(true);
-    auto* game = new cGame;
     sGameState& s = state();
     s.m_owned_field_count = 1000;
     s.m_upgrade_limits[sGameState::kWaterSourceLimit].second = 1;
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!bench::runRegisteredBenchmarks(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
 
     // The plain loop and each phase take turns, so a burst of load on the machine meets both; each keeps
     // its best.
@@ -175,9 +167,5 @@ int main(int argc, char** argv)
                     plain * 1e6, farmer * 1e6, farmer / plain);
     }
 
-    delete game;
-    Engine::cView::deleteQueued();
-    delete engine;
-    fs::remove_all(user);
     return 0;
 }

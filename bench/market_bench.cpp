@@ -16,7 +16,7 @@
 
 #include "bench/BenchSupport.h"
 #include "bench/ExpatBaseline.h"
-#include "bench/HeadlessEngine.h"
+#include "bench/HeadlessGame.h"
 #include "engine/kernel/cXML.h"
 #include "engine/kernel/iEngine.h"
 #include "engine/ui/cView.h"
@@ -220,14 +220,10 @@ BENCHMARK(BM_BuildMarket)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    const std::string user = bench::makeTemporaryUserFolder("market_bench");
-    if (user.empty())
+    bench::HeadlessGame headless("market_bench");
+    if (!headless.ok())
         return 1;
-    platform::FakeClock clock;
-    sEngineStartParams params = bench::headlessEngineParams(clock);
-    Engine::iEngine* engine = Engine::createEngine(&params);
-    sGameState::instance()->reset(true);
-    auto* game = new cGame;
+    cGame* game = &headless.game();
     rebuildMarket();
     (void)layouts();
 
@@ -236,17 +232,11 @@ int main(int argc, char** argv)
 
     const double pairs = static_cast<double>(shippedGraph().size()) * shippedGraph().size();
     sPlainSearch plain(shippedGraph());
-    double plain_best = 1e30;
-    double graph_best = 1e30;
-    for (int run = 0; run < 200; ++run)
-    {
-        auto start = bench::Clock::now();
-        benchmark::DoNotOptimize(allPairsPlain(plain));
-        plain_best = std::min(plain_best, bench::secondsSince(start));
-        start = bench::Clock::now();
-        benchmark::DoNotOptimize(allPairsGraph());
-        graph_best = std::min(graph_best, bench::secondsSince(start));
-    }
+    const bench::sFastestPair queries = bench::fastestAlternating(
+        200, [&] { benchmark::DoNotOptimize(allPairsPlain(plain)); },
+        [&] { benchmark::DoNotOptimize(allPairsGraph()); });
+    const double plain_best = queries.baseline;
+    const double graph_best = queries.measured;
     std::printf("next step    plain search %.3f us, graph %.3f us a query: ratio %.2f (goal: at most 2x, under 1 us)\n",
                 plain_best / pairs * 1e6, graph_best / pairs * 1e6, graph_best / plain_best);
 
@@ -270,9 +260,5 @@ int main(int argc, char** argv)
     std::printf("market build raw expat %.3f ms, market %.3f ms: ratio %.1f (goal: market under 2 ms)\n", raw * 1e3,
                 build * 1e3, build / raw);
 
-    delete game;
-    Engine::cView::deleteQueued();
-    delete engine;
-    fs::remove_all(user);
     return 0;
 }

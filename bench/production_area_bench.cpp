@@ -16,7 +16,7 @@
 
 #include "bench/BenchSupport.h"
 #include "bench/ExpatBaseline.h"
-#include "bench/HeadlessEngine.h"
+#include "bench/HeadlessGame.h"
 #include "engine/kernel/iEngine.h"
 #include "engine/ui/cView.h"
 #include "game/core/SimulationSteps.h"
@@ -115,14 +115,10 @@ BENCHMARK(BM_ProductionMinute)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    const std::string user = bench::makeTemporaryUserFolder("production_bench");
-    if (user.empty())
+    bench::HeadlessGame headless("production_bench");
+    if (!headless.ok())
         return 1;
-    platform::FakeClock clock;
-    sEngineStartParams params = bench::headlessEngineParams(clock);
-    Engine::iEngine* engine = Engine::createEngine(&params);
-    sGameState::instance()->reset(true);
-    auto* game = new cGame;
+    cGame* game = &headless.game();
     cGameView::getInstance()->showManufacture();
     sGameState::instance()->m_upgrade_limits[sGameState::kWarehouseLimit].second = 4;
 
@@ -153,9 +149,5 @@ int main(int argc, char** argv)
     std::printf("area         raw expat %.3f ms, area %.3f ms: ratio %.1f (goal: area under 2 ms)\n", raw * 1e3,
                 build * 1e3, build / raw);
 
-    delete game;
-    Engine::cView::deleteQueued();
-    delete engine;
-    fs::remove_all(user);
     return 0;
 }
