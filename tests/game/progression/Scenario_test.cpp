@@ -545,6 +545,35 @@ TEST_F(ScenarioTest, ALevelSavedMidwayResumesWithItsNextNestedEvent)
     EXPECT_EQ(out.bytes(), again_out.bytes());
 }
 
+TEST_F(ScenarioTest, AGameSavedAfterTwoOfFiveNestedEventsResumesWithTheThirdAndItsClock)
+{
+    std::string text = R"(<E Type="10" Time="0:0:1"><Data><LevelText>Gifts</LevelText><Events>)";
+    for (int i = 1; i <= 5; ++i)
+        text += "<E Type=\"1\" Time=\"0:0:" + std::to_string(i) + "\"><Data Value=\"" + std::to_string(1 << (i - 1)) +
+                "\"/></E>";
+    loadEvent(text + "</Events></Data></E>")->execute();
+    state.m_level_accepted = 1;
+    state.m_level.update(1.0f);
+    state.m_level.update(1.5f);
+    ASSERT_EQ(state.getMoney(), 3);
+
+    cSaveWriter out;
+    state.write(out);
+    state.reset(true);
+    cSaveReader in(out.bytes(), "save", out.size());
+    state.read(in);
+    EXPECT_EQ(state.m_level.next_nested, 2u);
+    EXPECT_EQ(state.m_level_clock, 2.5f);
+    EXPECT_EQ(state.m_level_announced, 1);
+    EXPECT_EQ(state.m_level_accepted, 1);
+    cSaveWriter again;
+    state.write(again);
+    EXPECT_EQ(again.bytes(), out.bytes());
+
+    state.m_level.update(0.5f);
+    EXPECT_EQ(state.getMoney(), 7) << "the third gift comes next, at 3 s on the level's clock";
+}
+
 } // namespace
 
 namespace
