@@ -43,12 +43,5 @@ void cFlyAvatar::flyTo(const Vector2& from, const Vector2& to)
 void cFlyAvatar::update()
 {
     Engine::cPicture::update();
-    if (!(m_flight_time_left > 0.0f))
-        return;
-    const float dt = effectFrameTime();
-    m_flight_time_left -= dt;
-    if (m_flight_time_left > 0.0f)
-        setPosition(getPosition() + m_velocity * dt);
-    else
-        deleteViewLater(this);
+    stepStraightFlight(*this, m_flight_time_left, m_velocity);
 }
