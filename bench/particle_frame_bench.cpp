@@ -22,6 +22,8 @@
 
 #include "bench/BenchSupport.h"
 #include "bench/HeadlessEngine.h"
+#include "engine/devices/graphics/cFont.h"
+#include "engine/devices/graphics/PictureSupport.h"
 #include "engine/devices/graphics/cGraphics.h"
 #include "engine/devices/graphics/sQuad.h"
 #include "engine/kernel/cLogic.h"
@@ -230,6 +232,9 @@ constexpr int kPeakFrames = 10;
 
 void addShippedCelebrationFiles(Frame& frame)
 {
+    // Pictures as the game loads them, and the bitmap font of the flying texts.
+    Engine::installPictureSupport(frame.graphics.get(), frame.resources.get());
+    Engine::cFont::registerLoader(*frame.resources);
     const char* const shipped[][2] = {
         {cAwardEffect::kFile, "effects/AwardEffect.xml"},
         {cComet::kTailFile, "effects/AwardTail.xml"},
@@ -243,13 +248,13 @@ void addShippedCelebrationFiles(Frame& frame)
         frame.files.addShipped(picture, bench::dataFileBytes(picture));
 }
 
-void buildCelebration(Frame& frame)
+void buildCelebration(Frame& frame, int flying_texts)
 {
     frame.root = new Engine::cView(nullptr);
     frame.root->show();
     frame.root->enable();
     new cAwardEffect(nullptr, Vector2(400.0f, 300.0f));
-    for (int i = 0; i < kFlyingTexts; ++i)
+    for (int i = 0; i < flying_texts; ++i)
         (new cFlyText(frame.root, "Effects/FlyTextIncome.xml"))->setText(L"125");
 }
 
@@ -260,7 +265,7 @@ struct sCelebrationFigures
 };
 
 // The fastest mean frame of several celebrations, each timed over a few frames at its peak.
-sCelebrationFigures timeCelebrationPeak(int batches)
+sCelebrationFigures timeCelebrationPeak(int batches, int flying_texts)
 {
     using Clock = std::chrono::steady_clock;
     sCelebrationFigures figures;
@@ -268,7 +273,7 @@ sCelebrationFigures timeCelebrationPeak(int batches)
     {
         Frame frame;
         addShippedCelebrationFiles(frame);
-        buildCelebration(frame);
+        buildCelebration(frame, flying_texts);
         frame.warmUp(kFramesToPeak);
         figures.sprites = Engine::cViewRegistry::get().drawSetSize();
         std::chrono::duration<double> took{0};
@@ -365,12 +370,19 @@ int main(int argc, char** argv)
         frame.warmUp(3);
         report("drops, no births", frame);
     }
+    if (bench::dataFileBytes("effects/AwardEffect.xml").empty())
+        std::printf("award celebration: the build's Data folder is missing (build farm_data)\n");
+    else
     {
-        const sCelebrationFigures peak = timeCelebrationPeak(kBatches);
-        const double per_sprite = peak.frame_ns / static_cast<double>(std::max<std::size_t>(peak.sprites, 1));
-        std::printf("%-44s %8.1f ns/sprite    %6.1f x the plain loop  (%zu sprites, %.3f ms a frame)\n",
-                    "award celebration at its peak, 50 texts", per_sprite, per_sprite / baseline, peak.sprites,
-                    peak.frame_ns / 1e6);
+        auto celebrate = [&](const char* what, int flying_texts)
+        {
+            const sCelebrationFigures peak = timeCelebrationPeak(kBatches, flying_texts);
+            const double per_sprite = peak.frame_ns / static_cast<double>(std::max<std::size_t>(peak.sprites, 1));
+            std::printf("%-44s %8.1f ns/sprite    %6.1f x the plain loop  (%zu sprites, %.3f ms a frame)\n", what,
+                        per_sprite, per_sprite / baseline, peak.sprites, peak.frame_ns / 1e6);
+        };
+        celebrate("award celebration at its peak, 50 texts", kFlyingTexts);
+        celebrate("award celebration alone: comets, tails, glows", 0);
     }
     return 0;
 }
