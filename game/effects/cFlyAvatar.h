@@ -11,7 +11,8 @@ class cState;
 // A picture that flies in a straight line at constant speed from one point to another, trailing a tail
 // ("GameUI/FlyAvatarTail.xml"), and deletes itself, tail and all, on arrival. Its look comes from its
 // creator, its speed from "GameUI/FlyAvatar.xml" ("LinearSpeed", units a second, besides the keys of
-// cFlyControl). Until it is sent it stays where it was loaded. Nothing in the game sends one yet.
+// cFlyControl). Until it is sent it stays where it was loaded. Nothing in the game sends one yet, and its
+// two files are not shipped.
 class cFlyAvatar : public cFlyControl
 {
 public:
