@@ -213,6 +213,17 @@ void cViewRegistry::joinDrawSet(cView* view, cControl* control, float depth, cVi
     {
         if (view->m_draw_depth == depth)
             return;
+        if (!m_draw_walked && view->m_draw_slot != kNoDrawSlot)
+        {
+            // A member moving to another depth keeps its slot: a new ticket makes its old entry stale.
+            view->m_draw_depth = depth;
+            const std::uint32_t slot = view->m_draw_slot;
+            m_draw_slot_changed[slot] = 1;
+            m_draw_slot_ticket[slot] = nextDrawTicket();
+            m_draw_joined.push_back({{depth, view->m_serial}, view, control, draw, slot, m_draw_slot_ticket[slot]});
+            m_draw_unsettled = true;
+            return;
+        }
         leaveDrawSet(view);
     }
     view->m_in_draw_set = true;
@@ -244,14 +255,19 @@ void cViewRegistry::leaveDrawSet(cView* view)
 void cViewRegistry::placeDrawMember(sDrawEntry entry)
 {
     entry.slot = takeDrawSlot();
-    if (++m_last_draw_ticket == 0)
-        m_last_draw_ticket = 1; // 0 marks a free slot
-    entry.ticket = m_last_draw_ticket;
+    entry.ticket = nextDrawTicket();
     m_draw_slot_ticket[entry.slot] = entry.ticket;
     entry.view->m_draw_slot = entry.slot;
     m_draw_joined.push_back(entry);
     m_draw_unsettled = true;
     ++m_draw_members;
+}
+
+std::uint32_t cViewRegistry::nextDrawTicket()
+{
+    if (++m_last_draw_ticket == 0)
+        m_last_draw_ticket = 1; // 0 marks a free slot
+    return m_last_draw_ticket;
 }
 
 std::uint32_t cViewRegistry::takeDrawSlot()

@@ -195,6 +195,7 @@ private:
     // Frees a member's slot unless it was freed (or retaken) since the ticket was given.
     void freeDrawSlot(std::uint32_t slot, std::uint32_t ticket);
     std::uint32_t takeDrawSlot();
+    std::uint32_t nextDrawTicket();
     // Drops the stale entries from the draw order and merges the joins into it.
     void settleDrawOrder();
     // Draws one member the full way (drawView or its own draw function), keeping its quad where it can.
