@@ -30,17 +30,21 @@ void setShown(Engine::cView* view, bool shown)
 
 // ---- ware slot ---------------------------------------------------------------------------------------
 
-void sWareSlot::load(Engine::cView& window, const Engine::iXML& prototype, Engine::cButtonPrototype::Callback on_click)
+void sWareSlot::create(Engine::cView& window, Engine::cButtonPrototype::Callback on_click)
 {
     sensor = new Engine::cAnimButton(&window);
     subst = new cWarePlaceButton(sensor);
     product = new Engine::cPicture(&window);
     count_tag = new Engine::cTextLine(&window);
+    sensor->setClickCallback(on_click);
+}
+
+void sWareSlot::load(const Engine::iXML& prototype)
+{
     Engine::loadChild(prototype, "Subst", *subst);
     Engine::loadChild(prototype, "Product", *product);
     Engine::loadChild(prototype, "CountTag", *count_tag);
     Engine::loadChild(prototype, "Sensor", *sensor);
-    sensor->setClickCallback(on_click);
 }
 
 void sWareSlot::place(const Vector2& offset)
@@ -59,8 +63,7 @@ void sWareSlot::setVisible(bool visible)
 
 // ---- shelf slot --------------------------------------------------------------------------------------
 
-void sShelfSlot::load(Engine::cView& window, std::int32_t shelf, const Engine::iXML& prototype,
-                      const sShelfCallbacks& callbacks)
+void sShelfSlot::create(Engine::cView& window, std::int32_t shelf, const sShelfCallbacks& callbacks)
 {
     price_right = new Engine::cAnimButton(&window);
     price_left = new Engine::cAnimButton(&window);
@@ -72,15 +75,6 @@ void sShelfSlot::load(Engine::cView& window, std::int32_t shelf, const Engine::i
     product = new Engine::cPicture(&window);
     count_tag = new Engine::cTextLine(&window);
     price = new Engine::cTextMoney(&window);
-    Engine::loadChild(prototype, "Button", *button);
-    Engine::loadChild(prototype, "ProductSubst", *product_subst);
-    Engine::loadChild(prototype, "Product", *product);
-    Engine::loadChild(prototype, "CountTag", *count_tag);
-    Engine::loadChild(prototype, "Price", *price);
-    Engine::loadChild(prototype, "PriceRight", *price_right);
-    Engine::loadChild(prototype, "PriceLeft", *price_left);
-    Engine::loadChild(prototype, "PriceUp", *price_up);
-    Engine::loadChild(prototype, "PriceDown", *price_down);
     for (Engine::cControl* control : {static_cast<Engine::cControl*>(button), static_cast<Engine::cControl*>(price_right),
                                       static_cast<Engine::cControl*>(price_left), static_cast<Engine::cControl*>(price_up),
                                       static_cast<Engine::cControl*>(price_down)})
@@ -90,6 +84,19 @@ void sShelfSlot::load(Engine::cView& window, std::int32_t shelf, const Engine::i
     price_left->setClickCallback(callbacks.step_down);
     price_up->setClickCallback(callbacks.jump_up);
     price_down->setClickCallback(callbacks.jump_down);
+}
+
+void sShelfSlot::load(const Engine::iXML& prototype)
+{
+    Engine::loadChild(prototype, "Button", *button);
+    Engine::loadChild(prototype, "ProductSubst", *product_subst);
+    Engine::loadChild(prototype, "Product", *product);
+    Engine::loadChild(prototype, "CountTag", *count_tag);
+    Engine::loadChild(prototype, "Price", *price);
+    Engine::loadChild(prototype, "PriceRight", *price_right);
+    Engine::loadChild(prototype, "PriceLeft", *price_left);
+    Engine::loadChild(prototype, "PriceUp", *price_up);
+    Engine::loadChild(prototype, "PriceDown", *price_down);
 }
 
 void sShelfSlot::place(const Vector2& offset)
@@ -122,21 +129,24 @@ void sShelfSlot::setState(bool visible, bool filled, bool up_enabled, bool down_
 
 // ---- offer slot --------------------------------------------------------------------------------------
 
-void sOfferSlot::load(Engine::cView& window, std::int32_t slot, const Engine::iXML& prototype,
-                      Engine::cButtonPrototype::Callback on_click)
+void sOfferSlot::create(Engine::cView& window, std::int32_t slot, Engine::cButtonPrototype::Callback on_click)
 {
     button = new cShelfButton(&window);
     product_subst = new cWarePlaceButton(button);
     product = new Engine::cPicture(&window);
     count_tag = new Engine::cTextLine(&window);
     price = new Engine::cTextMoney(&window);
+    setItemId(*button, slot);
+    button->setClickCallback(on_click);
+}
+
+void sOfferSlot::load(const Engine::iXML& prototype)
+{
     Engine::loadChild(prototype, "Button", *button);
     Engine::loadChild(prototype, "ProductSubst", *product_subst);
     Engine::loadChild(prototype, "Product", *product);
     Engine::loadChild(prototype, "CountTag", *count_tag);
     Engine::loadChild(prototype, "Price", *price);
-    setItemId(*button, slot);
-    button->setClickCallback(on_click);
 }
 
 void sOfferSlot::place(const Vector2& offset)

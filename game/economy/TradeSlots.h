@@ -17,18 +17,20 @@ class iXML;
 class cShelfButton;
 class cWarePlaceButton;
 
-// The slots of the trade windows. Each kind is built from one prototype node of the window's layout
-// (its children of the controls' names; a missing child leaves that control at its defaults) and then
-// moved to its place by an offset. The window owns the controls as their parent; a slot only points at
+// The slots of the trade windows. Every slot's controls are created first, so that a layout that fails
+// half-way leaves no slot without them; then each kind is loaded from one prototype node of the
+// window's layout (its children of the controls' names; a missing child leaves that control at its
+// defaults) and moved to its place by an offset. The window owns the controls as their parent; a slot only points at
 // them, and holds none until its load runs.
 
 // A ware slot: a product picture with its "x" count over a clickable sensor, the substrate lighting
 // with the sensor. The sensor's user data is the product it shows.
 struct sWareSlot
 {
-    // Creates and loads the controls ("Subst", "Product", "CountTag", "Sensor") under the window; a
-    // click on the sensor calls on_click.
-    void load(Engine::cView& window, const Engine::iXML& prototype, Engine::cButtonPrototype::Callback on_click);
+    // Creates the controls under the window; a click on the sensor calls on_click.
+    void create(Engine::cView& window, Engine::cButtonPrototype::Callback on_click);
+    // Loads them from the prototype's "Subst", "Product", "CountTag" and "Sensor".
+    void load(const Engine::iXML& prototype);
     bool isLoaded() const { return sensor != nullptr; }
     // Moves every control by the offset (the substrate with its sensor).
     void place(const Vector2& offset);
@@ -55,9 +57,11 @@ struct sShelfCallbacks
 // shelf button and of the arrows.
 struct sShelfSlot
 {
-    // Creates and loads the controls ("Button", "ProductSubst", "Product", "CountTag", "Price",
-    // "PriceRight", "PriceLeft", "PriceUp", "PriceDown") under the window.
-    void load(Engine::cView& window, std::int32_t shelf, const Engine::iXML& prototype, const sShelfCallbacks& callbacks);
+    // Creates the controls under the window, the shelf index as their user data.
+    void create(Engine::cView& window, std::int32_t shelf, const sShelfCallbacks& callbacks);
+    // Loads them from the prototype's "Button", "ProductSubst", "Product", "CountTag", "Price",
+    // "PriceRight", "PriceLeft", "PriceUp", "PriceDown".
+    void load(const Engine::iXML& prototype);
     bool isLoaded() const { return button != nullptr; }
     void place(const Vector2& offset);
     // The shelf and its arrows shown or not; filled: the shelf button and the step arrows enabled and
@@ -79,8 +83,8 @@ struct sShelfSlot
 // goods it offers.
 struct sOfferSlot
 {
-    void load(Engine::cView& window, std::int32_t slot, const Engine::iXML& prototype,
-              Engine::cButtonPrototype::Callback on_click);
+    void create(Engine::cView& window, std::int32_t slot, Engine::cButtonPrototype::Callback on_click);
+    void load(const Engine::iXML& prototype);
     bool isLoaded() const { return button != nullptr; }
     void place(const Vector2& offset);
     void setState(bool visible, bool filled);

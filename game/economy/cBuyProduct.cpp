@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/devices/iInput.h"
 #include "engine/kernel/ErrorReport.h"
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iTime.h"
@@ -29,7 +28,6 @@
 namespace
 {
 
-constexpr int kEscapeReleased = Engine::InputCode::kKeyReleased + 1;
 // The notice of a stall that is no longer the trader's.
 constexpr int kTraderGoneNotice = 1;
 
@@ -38,14 +36,6 @@ bool isProduct(std::int32_t product)
     return product >= 0 && static_cast<std::size_t>(product) < kProductCount;
 }
 
-void showIcon(Engine::cPicture* picture, std::int32_t product)
-{
-    const cGame* game = cGame::getInstance();
-    if (!picture || !game || !isProduct(product) || !game->getProductIcon(product).isDifferent(*picture))
-        return;
-    picture->assign(game->getProductIcon(product));
-    picture->invalidate(false);
-}
 
 std::string recordName(const sCounterState& counter)
 {
@@ -54,9 +44,8 @@ std::string recordName(const sCounterState& counter)
 
 } // namespace
 
-cBuyProduct::cBuyProduct(Engine::cView* parent) : Engine::cAlphaBack(parent)
+cBuyProduct::cBuyProduct(Engine::cView* parent) : cTradeWindow(parent)
 {
-    m_counter = new Engine::cPicture(this);
     m_ok_button = new Engine::cTextAnimButton(this);
     m_buy_button = new Engine::cTextAnimButton(this);
     m_price_tag = new Engine::cTextMoney(this);
@@ -71,15 +60,11 @@ cBuyProduct::cBuyProduct(Engine::cView* parent) : Engine::cAlphaBack(parent)
     m_buy_button->setClickCallback(&cBuyProduct::onBuy);
 }
 
-cBuyProduct::~cBuyProduct()
-{
-    listenToEscape(false);
-    m_pause.release();
-}
+cBuyProduct::~cBuyProduct() = default;
 
 void cBuyProduct::load(const Engine::iXML& node)
 {
-    Engine::cAlphaBack::load(node);
+    cTradeWindow::load(node);
     Engine::loadChild(node, "OkButton", *m_ok_button);
     Engine::loadChild(node, "BuyButton", *m_buy_button);
     Engine::loadChild(node, "PriceTag", *m_price_tag);
@@ -87,16 +72,8 @@ void cBuyProduct::load(const Engine::iXML& node)
     Engine::loadChild(node, "PlayerNick", *m_player_nick);
     Engine::loadChild(node, "OtherNick", *m_other_nick);
     Engine::loadChild(node, "FlyProto", *m_fly_proto);
-    Engine::loadChild(node, "Counter", *m_counter);
+    loadCounter(node);
     parseFloat(m_click_timer, node.getAttribute(L"click_timer"));
-    Engine::iXML* states = nullptr;
-    if (node.getChild("CounterStates", states) && states)
-        for (std::size_t k = 0; k < std::min(states->getChildCount(), kCounterLooks); ++k)
-        {
-            Engine::iXML* look = nullptr;
-            if (states->getChildAt(k, look) && look)
-                m_counter_looks[k].load(*look);
-        }
 
     Engine::iXML* shelf_proto = nullptr;
     Engine::iXML* shelf_places = nullptr;
@@ -110,11 +87,14 @@ void cBuyProduct::load(const Engine::iXML& node)
         return;
     m_offers.resize(kOfferSlots);
     for (std::size_t s = 0; s < kOfferSlots; ++s)
+        m_offers[s].create(*this, static_cast<std::int32_t>(s), &cBuyProduct::onOfferClicked);
+    m_basket.create(*this, &cBuyProduct::onBasketClicked);
+    for (std::size_t s = 0; s < kOfferSlots; ++s)
     {
-        m_offers[s].load(*this, static_cast<std::int32_t>(s), *shelf_proto, &cBuyProduct::onOfferClicked);
+        m_offers[s].load(*shelf_proto);
         m_offers[s].place(placeOffset(*shelf_places, s));
     }
-    m_basket.load(*this, *ware_proto, &cBuyProduct::onBasketClicked);
+    m_basket.load(*ware_proto);
 }
 
 // ---- showing ------------------------------------------------------------------------------------------
@@ -125,60 +105,12 @@ void cBuyProduct::fadeIn()
     m_amount = 0;
     m_busy = false;
     refresh();
-    Engine::cAlphaBack::fadeIn();
+    cTradeWindow::fadeIn();
 }
 
 void cBuyProduct::onFadedIn()
 {
-    Engine::cAlphaBack::onFadedIn();
-}
-
-void cBuyProduct::onShow()
-{
-    Engine::cAlphaBack::onShow();
-    m_pause.raise();
-    if (cGameView* view = cGameView::getInstance())
-        view->showMarket();
-}
-
-void cBuyProduct::onHide()
-{
-    Engine::cAlphaBack::onHide();
-    const bool held = m_pause.isHeld();
-    m_pause.release();
-    if (cGameView* view = cGameView::getInstance(); view && held)
-        view->showMarket();
-}
-
-void cBuyProduct::onEnable()
-{
-    Engine::cAlphaBack::onEnable();
-    listenToEscape(true);
-}
-
-void cBuyProduct::onDisable()
-{
-    Engine::cAlphaBack::onDisable();
-    listenToEscape(false);
-}
-
-void cBuyProduct::listenToEscape(bool listen)
-{
-    Engine::iInput* input = Engine::iInput::getInstance();
-    if (!input || listen == m_listening)
-        return;
-    m_listening = listen;
-    void* self = static_cast<Engine::cView*>(this);
-    if (listen)
-        input->addKeyHandler(kEscapeReleased, &cBuyProduct::onEscape, self);
-    else
-        input->removeKeyHandler(kEscapeReleased, &cBuyProduct::onEscape, self);
-}
-
-void cBuyProduct::onEscape(void*)
-{
-    if (cBuyProduct* self = getInstance())
-        self->close();
+    cTradeWindow::onFadedIn();
 }
 
 void cBuyProduct::close()
@@ -190,19 +122,12 @@ void cBuyProduct::close()
 
 void cBuyProduct::update()
 {
-    Engine::cAlphaBack::update();
+    cTradeWindow::update();
     const Engine::iTime* clock = Engine::iTime::getInstance();
     m_series.advance(clock ? clock->getDelta() : 0.0f);
 }
 
 // ---- the counter --------------------------------------------------------------------------------------
-
-sCounterState* cBuyProduct::counterRecord() const
-{
-    if (m_counter_index < 0 || static_cast<std::size_t>(m_counter_index) >= kCounterCount)
-        return nullptr;
-    return &sGameState::instance()->m_counters[static_cast<std::size_t>(m_counter_index)];
-}
 
 void cBuyProduct::setCounter(std::int32_t index)
 {
@@ -253,18 +178,12 @@ std::int32_t cBuyProduct::unitPrice(std::int32_t product) const
 void cBuyProduct::refresh()
 {
     buildOffers();
-    const sCounterState* counter = counterRecord();
-    if (counter && counter->stage >= 0 && static_cast<std::size_t>(counter->stage) < kCounterLooks &&
-        m_counter_looks[std::size_t(counter->stage)].isDifferent(*m_counter))
-    {
-        m_counter->assign(m_counter_looks[std::size_t(counter->stage)]);
-        m_counter->invalidate(false);
-    }
+    showCounterLook();
     const sGameState& state = *sGameState::instance();
     if (m_amount != 0 && m_basket.isLoaded())
     {
         m_basket.setVisible(true);
-        showIcon(m_basket.product, m_selected_product);
+        showProductIcon(m_basket.product, m_selected_product);
         setItemId(*m_basket.sensor, m_selected_product);
         m_basket.count_tag->setText(L"x" + std::to_wstring(m_amount));
         const std::int64_t total = std::int64_t(m_amount) * unitPrice(m_selected_product);
@@ -298,7 +217,7 @@ void cBuyProduct::refresh()
             slot.price->setColor(price < market->getAvgPriceCoef() * base    ? market->getGoodPriceColor()
                                  : price > market->getBadPriceCoef() * base ? market->getBadPriceColor()
                                                                             : market->getAvgPriceColor());
-        showIcon(slot.product, slot.offered_product);
+        showProductIcon(slot.product, slot.offered_product);
         const std::int32_t available = static_cast<std::int32_t>(i) == m_selected_slot ? slot.count - m_amount : slot.count;
         slot.count_tag->setText(std::to_wstring(available) + L"/" + std::to_wstring(slot.count));
     }
@@ -371,7 +290,7 @@ void cBuyProduct::fly(const Engine::cPicture* from, const Engine::cPicture* to, 
         return;
     auto* picture = new cFlyControl(*m_fly_proto);
     picture->setParent(m_fly_proto->getParent());
-    showIcon(picture, product);
+    showProductIcon(picture, product);
     picture->flyTo(from->getPosition(), to->getPosition());
     picture->show();
     picture->enable();

@@ -6,11 +6,9 @@
 #include <vector>
 
 #include "engine/kernel/cSingleton.h"
-#include "engine/ui/cAlphaBack.h"
-#include "engine/ui/cState.h"
-#include "game/core/sPauseHold.h"
 #include "game/economy/TradeRules.h"
 #include "game/economy/TradeSlots.h"
+#include "game/economy/cTradeWindow.h"
 
 namespace Engine
 {
@@ -34,12 +32,11 @@ struct sCounterState;
 // "PlayerNick", "OtherNick", "FlyProto", "Counter"; "click_timer" (0.3); "ShelfProto" with 9
 // "ShelfPlaces" (the offers; fewer are refused, naming the file); "WareProto" (the basket);
 // "CounterStates" (the counter's looks of stages 0, 1, 2).
-class cBuyProduct : public Engine::cAlphaBack, public Engine::cSingleton<cBuyProduct>
+class cBuyProduct : public cTradeWindow, public Engine::cSingleton<cBuyProduct>
 {
 public:
     static constexpr const char* kLayoutFile = "GameUI/BuyProduct.xml";
     static constexpr std::size_t kOfferSlots = 9;
-    static constexpr std::size_t kCounterLooks = 3;
     static constexpr float kDefaultClickTimer = 0.3f;
 
     using Engine::cSingleton<cBuyProduct>::getInstance;
@@ -50,10 +47,6 @@ public:
 
     void update() override;
     void load(const Engine::iXML& node) override;
-    void onShow() override;
-    void onHide() override;
-    void onEnable() override;
-    void onDisable() override;
     // Starts with an empty basket, not waiting, refreshed.
     void fadeIn() override;
     void onFadedIn() override;
@@ -71,9 +64,9 @@ public:
     void chooseOffer(std::size_t slot);
     void putBack();
     void buy();
-    void close();
+    // Fades out, unless a purchase waits for its outcome or a tutorial step shows.
+    void close() override;
 
-    std::int32_t getCounterIndex() const { return m_counter_index; }
     std::int32_t getAmount() const { return m_amount; }
     std::int32_t getSelectedProduct() const { return m_selected_product; }
     std::int32_t getSelectedSlot() const { return m_selected_slot; }
@@ -94,28 +87,22 @@ public:
     static void onBasketClicked(Engine::cButtonPrototype* button);
 
 private:
-    static void onEscape(void* owner);
     static void onNoticeClosed(cBuyNotify* notice);
     static void onTraderGone(cBuyNotify* notice);
-    sCounterState* counterRecord() const;
     void buildOffers();
     // The unit price of the product: the price of the first shelf holding it.
     std::int32_t unitPrice(std::int32_t product) const;
     void openNotice(int text, void (*on_close)(cBuyNotify*));
     void fly(const Engine::cPicture* from, const Engine::cPicture* to, std::int32_t product);
-    void listenToEscape(bool listen);
 
-    Engine::cPicture* m_counter;
     Engine::cTextAnimButton* m_ok_button;
     Engine::cTextAnimButton* m_buy_button;
     Engine::cTextMoney* m_price_tag;
     Engine::cTextLine* m_ware_info;
     Engine::cTextLine* m_player_nick;
     Engine::cTextLine* m_other_nick;
-    std::array<Engine::cState, kCounterLooks> m_counter_looks{};
     cFlyControl* m_fly_proto;
     std::string m_trader_name;
-    std::int32_t m_counter_index = -1;
     std::vector<sOfferSlot> m_offers;
     sWareSlot m_basket;
     float m_click_timer = kDefaultClickTimer;
@@ -125,6 +112,4 @@ private:
     std::int32_t m_selected_slot = -1;
     bool m_busy = false;
     int m_result = 0;
-    sPauseHold m_pause;
-    bool m_listening = false;
 };

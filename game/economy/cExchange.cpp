@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/devices/iInput.h"
 #include "engine/kernel/ErrorReport.h"
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iTime.h"
@@ -33,8 +32,6 @@ std::uint8_t exchangeMovedToWarehouse = 0;
 namespace
 {
 
-// Escape released (set-1 scan code 1).
-constexpr int kEscapeReleased = Engine::InputCode::kKeyReleased + 1;
 // The tutorial's lesson of the stall: open it, stock a shelf, take goods back, price, close.
 constexpr int kOpenStallStep = 14;
 constexpr int kStockShelfStep = 15;
@@ -57,17 +54,6 @@ bool isProduct(std::int32_t product)
     return product >= 0 && static_cast<std::size_t>(product) < kProductCount;
 }
 
-void showIcon(Engine::cPicture* picture, std::int32_t product)
-{
-    const cGame* game = cGame::getInstance();
-    if (!picture || !game || !isProduct(product))
-        return;
-    if (game->getProductIcon(product).isDifferent(*picture))
-    {
-        picture->assign(game->getProductIcon(product));
-        picture->invalidate(false);
-    }
-}
 
 // The window behind a control's callback: the one stall window.
 cExchange* window()
@@ -77,13 +63,12 @@ cExchange* window()
 
 } // namespace
 
-cExchange::cExchange(Engine::cView* parent) : Engine::cAlphaBack(parent)
+cExchange::cExchange(Engine::cView* parent) : cTradeWindow(parent)
 {
     m_shelf_upgrade_button = new Engine::cTextAnimButton(this);
     m_shelf_cost_text = new Engine::cTextMoney(this);
     m_shelf_stars_text = new Engine::cTextMoney(this);
     m_busy_sign = new Engine::cPicture(this);
-    m_counter = new Engine::cPicture(this);
     m_ok_button = new Engine::cTextAnimButton(this);
     m_fly_proto = new cFlyControl(this);
     exchangeMovedToShelf = 0;
@@ -96,36 +81,23 @@ cExchange::cExchange(Engine::cView* parent) : Engine::cAlphaBack(parent)
     hideShelfUpgrade();
 }
 
-cExchange::~cExchange()
-{
-    listenToEscape(false);
-    m_pause.release();
-}
+cExchange::~cExchange() = default;
 
 void cExchange::load(const Engine::iXML& node)
 {
-    Engine::cAlphaBack::load(node);
+    cTradeWindow::load(node);
     Engine::loadChild(node, "OkButton", *m_ok_button);
     Engine::loadChild(node, "ShelfUpgradeButton", *m_shelf_upgrade_button);
     Engine::loadChild(node, "ShelfCostText", *m_shelf_cost_text);
     Engine::loadChild(node, "ShelfStarsText", *m_shelf_stars_text);
     Engine::loadChild(node, "FlyProto", *m_fly_proto);
-    Engine::loadChild(node, "Counter", *m_counter);
+    loadCounter(node);
     Engine::loadChild(node, "BusySign", *m_busy_sign);
     parseFloat(m_click_timer, node.getAttribute(L"click_timer"));
     parseFloat(m_effect_speed, node.getAttribute(L"EffectSpeed"));
     parseFloat(m_effect_amp, node.getAttribute(L"EffectAmp"));
     parseFloat(m_max_between_click_timer, node.getAttribute(L"MaxBetweenClickTimer"));
     parseFloat(m_click_wait, node.getAttribute(L"click_wait"));
-
-    Engine::iXML* states = nullptr;
-    if (node.getChild("CounterStates", states) && states)
-        for (std::size_t k = 0; k < std::min(states->getChildCount(), kCounterLooks); ++k)
-        {
-            Engine::iXML* look = nullptr;
-            if (states->getChildAt(k, look) && look)
-                m_counter_looks[k].load(*look);
-        }
 
     // Refresh fills every shelf slot and as many ware slots as the market list has products: a layout
     // with fewer places would leave slots without controls, so it is refused whole.
@@ -147,15 +119,19 @@ void cExchange::load(const Engine::iXML& node)
     const sShelfCallbacks callbacks{&cExchange::onShelfClicked, &cExchange::onPriceStepUp, &cExchange::onPriceStepDown,
                                     &cExchange::onPriceJumpUp, &cExchange::onPriceJumpDown};
     m_shelf_slots.resize(kShelfSlots);
-    for (std::size_t s = 0; s < kShelfSlots; ++s)
+    m_ware_slots.resize(std::min(countPlaces(ware_places), kWareSlots));
+    for (std::size_t s = 0; s < m_shelf_slots.size(); ++s)
+        m_shelf_slots[s].create(*this, static_cast<std::int32_t>(s), callbacks);
+    for (sWareSlot& slot : m_ware_slots)
+        slot.create(*this, &cExchange::onWareClicked);
+    for (std::size_t s = 0; s < m_shelf_slots.size(); ++s)
     {
-        m_shelf_slots[s].load(*this, static_cast<std::int32_t>(s), *shelf_proto, callbacks);
+        m_shelf_slots[s].load(*shelf_proto);
         m_shelf_slots[s].place(placeOffset(*shelf_places, s));
     }
-    m_ware_slots.resize(std::min(countPlaces(ware_places), kWareSlots));
     for (std::size_t w = 0; w < m_ware_slots.size(); ++w)
     {
-        m_ware_slots[w].load(*this, *ware_proto, &cExchange::onWareClicked);
+        m_ware_slots[w].load(*ware_proto);
         m_ware_slots[w].place(placeOffset(*ware_places, w));
     }
 }
@@ -165,63 +141,20 @@ void cExchange::load(const Engine::iXML& node)
 void cExchange::fadeIn()
 {
     refresh();
-    Engine::cAlphaBack::fadeIn();
+    cTradeWindow::fadeIn();
 }
 
 void cExchange::onFadedIn()
 {
-    Engine::cAlphaBack::onFadedIn();
-}
-
-void cExchange::onShow()
-{
-    Engine::cAlphaBack::onShow();
-    m_pause.raise();
-    if (cGameView* view = cGameView::getInstance())
-        view->showMarket();
+    cTradeWindow::onFadedIn();
 }
 
 void cExchange::onHide()
 {
-    Engine::cAlphaBack::onHide();
-    // A hide before any show (as at construction) releases nothing.
-    const bool held = m_pause.isHeld();
-    m_pause.release();
+    const bool held = holdsPause();
+    cTradeWindow::onHide();
     if (cProductTip* tip = cProductTip::getInstance(); tip && held)
         tip->dismiss();
-    if (cGameView* view = cGameView::getInstance(); view && held)
-        view->showMarket();
-}
-
-void cExchange::onEnable()
-{
-    Engine::cAlphaBack::onEnable();
-    listenToEscape(true);
-}
-
-void cExchange::onDisable()
-{
-    Engine::cAlphaBack::onDisable();
-    listenToEscape(false);
-}
-
-void cExchange::listenToEscape(bool listen)
-{
-    Engine::iInput* input = Engine::iInput::getInstance();
-    if (!input || listen == m_listening)
-        return;
-    m_listening = listen;
-    void* self = static_cast<Engine::cView*>(this);
-    if (listen)
-        input->addKeyHandler(kEscapeReleased, &cExchange::onEscape, self);
-    else
-        input->removeKeyHandler(kEscapeReleased, &cExchange::onEscape, self);
-}
-
-void cExchange::onEscape(void* /*owner*/)
-{
-    if (cExchange* self = window())
-        self->close();
 }
 
 void cExchange::showPlayerCounter()
@@ -239,13 +172,6 @@ void cExchange::resetSelection()
 
 // ---- refresh ------------------------------------------------------------------------------------------
 
-sCounterState* cExchange::counterRecord() const
-{
-    if (m_counter_index < 0 || static_cast<std::size_t>(m_counter_index) >= kCounterCount)
-        return nullptr;
-    return &sGameState::instance()->m_counters[static_cast<std::size_t>(m_counter_index)];
-}
-
 std::int32_t cExchange::stockOf(std::int32_t product)
 {
     return isProduct(product) ? sGameState::instance()->m_products[static_cast<std::size_t>(product)].stock : 0;
@@ -253,14 +179,9 @@ std::int32_t cExchange::stockOf(std::int32_t product)
 
 void cExchange::refresh()
 {
-    const sCounterState* counter = counterRecord();
-    if (counter && counter->stage >= 0 && static_cast<std::size_t>(counter->stage) < kCounterLooks &&
-        m_counter_looks[static_cast<std::size_t>(counter->stage)].isDifferent(*m_counter))
-    {
-        m_counter->assign(m_counter_looks[static_cast<std::size_t>(counter->stage)]);
-        m_counter->invalidate(false);
-    }
+    showCounterLook();
     refreshWares();
+    const sCounterState* counter = counterRecord();
     if (counter)
         refreshShelves(*counter);
     else
@@ -281,7 +202,7 @@ void cExchange::refreshWares()
         if (shown >= m_ware_slots.size())
             break;
         sWareSlot& slot = m_ware_slots[shown++];
-        showIcon(slot.product, product);
+        showProductIcon(slot.product, product);
         setItemId(*slot.sensor, product);
         slot.sensor->setHoverCallback(&cExchange::onWareHover);
         slot.sensor->setUnhoverCallback(&cExchange::onWareUnhover);
@@ -317,7 +238,7 @@ void cExchange::refreshShelves(const sCounterState& counter)
                                      : grade == ePriceGrade::Average ? market->getAvgPriceColor()
                                                                      : market->getBadPriceColor());
             }
-            showIcon(slot.product, shelf.product);
+            showProductIcon(slot.product, shelf.product);
             slot.button->setHoverCallback(&cExchange::onShelfHover);
             slot.button->setUnhoverCallback(&cExchange::onShelfUnhover);
         }
@@ -360,7 +281,7 @@ int cExchange::findWareSlot(std::int32_t product) const
 
 void cExchange::update()
 {
-    Engine::cAlphaBack::update();
+    cTradeWindow::update();
     const float dt = frameTime();
     m_price_series.advance(dt);
     m_goods_series.advance(dt);

@@ -5,11 +5,9 @@
 #include <vector>
 
 #include "engine/kernel/cSingleton.h"
-#include "engine/ui/cAlphaBack.h"
-#include "engine/ui/cState.h"
-#include "game/core/sPauseHold.h"
 #include "game/economy/TradeRules.h"
 #include "game/economy/TradeSlots.h"
+#include "game/economy/cTradeWindow.h"
 
 namespace Engine
 {
@@ -44,7 +42,7 @@ extern std::uint8_t exchangeMovedToWarehouse;
 // "ShelfPlaces" and "WareProto" with 18 or more "WarePlaces" (each child's "pos" moves a slot from its
 // prototype); "CounterStates": the counter's looks of stages 0, 1, 2. A layout with fewer places is
 // refused, naming the file, and the window then shows no slots.
-class cExchange : public Engine::cAlphaBack, public Engine::cSingleton<cExchange>
+class cExchange : public cTradeWindow, public Engine::cSingleton<cExchange>
 {
 public:
     static constexpr const char* kLayoutFile = "GameUI/Exchange.xml";
@@ -52,7 +50,6 @@ public:
     static constexpr std::size_t kWareSlots = 31;
     // The fewest ware places that show every product of the market list.
     static constexpr std::size_t kLeastWarePlaces = 18;
-    static constexpr std::size_t kCounterLooks = 3;
     static constexpr float kDefaultClickTimer = 0.3f;
     static constexpr float kDefaultClickWait = 1.0f;
     static constexpr float kDefaultEffectSpeed = 300.0f;
@@ -66,19 +63,14 @@ public:
 
     void update() override;
     void load(const Engine::iXML& node) override;
-    // Shown: the game pauses and the market's HUD follows; hidden: the pause it raised is released.
-    void onShow() override;
+    // Hidden, it takes the product tip with it.
     void onHide() override;
-    // While enabled, Escape closes it as OK does.
-    void onEnable() override;
-    void onDisable() override;
     // Refreshes, then fades in.
     void fadeIn() override;
     void onFadedIn() override;
 
     // The counter record (0 to 5) the window shows; the counter sets it before opening the window.
     void setCounter(std::int32_t index) { m_counter_index = index; }
-    std::int32_t getCounterIndex() const { return m_counter_index; }
     // Shows the market's player counter (nothing when there is none).
     void showPlayerCounter();
     void resetSelection();
@@ -101,7 +93,6 @@ public:
     const sShelfSlot& getShelfSlot(std::size_t index) const { return m_shelf_slots[index]; }
     const sWareSlot& getWareSlot(std::size_t index) const { return m_ware_slots[index]; }
     Engine::cTextAnimButton* getOkButton() const { return m_ok_button; }
-    Engine::cPicture* getCounterPicture() const { return m_counter; }
     Engine::cTextAnimButton* getShelfUpgradeButton() const { return m_shelf_upgrade_button; }
 
     // The actions behind the controls, each taking the control that fired.
@@ -118,8 +109,9 @@ public:
     static void onWareHover(Engine::cButtonPrototype* sensor);
     static void onWareUnhover(Engine::cButtonPrototype* sensor);
 
-    // The operations themselves.
-    void close();
+    // The operations themselves. Closing (OK, Escape) fades the window out; the square follows the
+    // shelves and prices set.
+    void close() override;
     void moveToShelf(std::int32_t product);
     void moveToWarehouse(std::int32_t shelf);
     void stepPrice(std::int32_t shelf, bool up);
@@ -127,9 +119,6 @@ public:
     void upgradeShelves();
 
 private:
-    static void onEscape(void* owner);
-    // The counter record shown; null while the window shows none.
-    sCounterState* counterRecord() const;
     // The product's stock in the warehouse.
     static std::int32_t stockOf(std::int32_t product);
     void refreshWares();
@@ -141,17 +130,13 @@ private:
     // yet.
     void startGoodsFlight(const Engine::cPicture* from, const Engine::cPicture* to);
     void raiseTutorialSteps();
-    void listenToEscape(bool listen);
 
     Engine::cTextAnimButton* m_shelf_upgrade_button;
     Engine::cTextMoney* m_shelf_cost_text;
     Engine::cTextMoney* m_shelf_stars_text;
     Engine::cPicture* m_busy_sign;
-    Engine::cPicture* m_counter;
     Engine::cTextAnimButton* m_ok_button;
-    std::array<Engine::cState, kCounterLooks> m_counter_looks{};
     cFlyControl* m_fly_proto;
-    std::int32_t m_counter_index = -1;
     std::vector<sShelfSlot> m_shelf_slots;
     std::vector<sWareSlot> m_ware_slots;
     sClickSeries m_price_series;
@@ -165,6 +150,4 @@ private:
     std::int32_t m_kept_product = -1;
     // The capacity level whose stars are paid, waiting for its money (the shelf-upgrade offer).
     std::int32_t m_paid_capacity_level = -1;
-    sPauseHold m_pause;
-    bool m_listening = false;
 };

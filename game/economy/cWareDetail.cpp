@@ -72,17 +72,20 @@ void cWareDetail::load(const Engine::iXML& node)
         Engine::failWithError(std::string("\"") + kLayoutFile + "\" needs 18 ProductInfo lines, one for each market product.");
     if (!m_lines.empty())
         return;
+    // Every line's controls exist before any is loaded: a line that fails to load leaves none without.
     m_lines.resize(lines);
-    for (std::size_t i = 0; i < lines; ++i)
+    for (sProductInfoSlot& line : m_lines)
     {
-        sProductInfoSlot& line = m_lines[i];
         line.icon = new Engine::cPicture(getBackPicture());
         line.text = new Engine::cTextLine(getBackPicture());
+    }
+    for (std::size_t i = 0; i < lines; ++i)
+    {
         Engine::iXML* entry = nullptr;
         info->getChildAt(i, entry);
-        line.load(entry);
-        line.icon->hide();
-        line.text->hide();
+        m_lines[i].load(entry);
+        m_lines[i].icon->hide();
+        m_lines[i].text->hide();
     }
 }
 
