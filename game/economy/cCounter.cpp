@@ -18,6 +18,7 @@
 #include "game/core/cGame.h"
 #include "game/core/sGameState.h"
 #include "game/economy/cCustomer.h"
+#include "game/economy/cExchange.h"
 #include "game/economy/cMarket.h"
 #include "game/progression/cTutorialManager.h"
 
@@ -528,7 +529,11 @@ void cCounter::onMouseDown()
             return;
         if (isTutorialOn())
             cTutorialManager::setStepDone(kPlayerCounterStep);
-        // The stall window joins the market with the trade windows; until then the stall opens nothing.
+        if (cExchange* stall = cExchange::getInstance())
+        {
+            stall->setCounter(m_index);
+            stall->fadeIn();
+        }
         return;
     }
     if (m_market)
