@@ -668,6 +668,8 @@ void waterWithHose(cGame& game, cPerson& person, sFieldState& field, float dt)
 
 } // namespace
 
+bool isWaterRefused() { return waterSourceRefuses(); }
+
 void refreshToolLook(int uid)
 {
     // The tool's view shows its carried or lying look, its wear and its load.
