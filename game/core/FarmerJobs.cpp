@@ -243,7 +243,10 @@ void unloadScythe(cGame& game, cPerson& person)
 bool waterSourceRefuses()
 {
     const sGameState& s = state();
-    if (isTutorialOn() && ((done(2) && !done(6)) || (done(7) && !done(11)) || !done(1) || (done(23) && !done(26))))
+    // The watering lesson keeps to one pot while it holds water; an empty pot is filled again, else a
+    // player who spilt it on a plot twice could never finish the lesson.
+    const bool watering_lesson = done(2) && !done(6) && s.m_pot_water > 0.0f;
+    if (isTutorialOn() && (watering_lesson || (done(7) && !done(11)) || !done(1) || (done(23) && !done(26))))
         return true;
     // Before the first level is accepted there is no water to take.
     return s.m_level.level_number == 0 && !s.m_level_accepted;
@@ -664,6 +667,8 @@ void waterWithHose(cGame& game, cPerson& person, sFieldState& field, float dt)
 }
 
 } // namespace
+
+bool isWaterRefused() { return waterSourceRefuses(); }
 
 void refreshToolLook(int uid)
 {

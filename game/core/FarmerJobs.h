@@ -15,5 +15,9 @@ void startFarmerJob(cGame& game);
 // job (10 or beyond) is written to the "error" log and he stands idle.
 void runFarmerJob(cGame& game, float dt);
 
+// Whether the water source gives no water now: before the first level is accepted, and while a tutorial
+// lesson keeps the farmer to another tool.
+bool isWaterRefused();
+
 // The placed tool (its uid) shows its look again: the carried look while he holds it, else its own.
 void refreshToolLook(int uid);

@@ -11,6 +11,7 @@
 #include "engine/ui/ResourceReport.h"
 #include "engine/ui/cPicture.h"
 #include "game/core/cGame.h"
+#include "game/core/FarmerJobs.h"
 #include "game/core/ViewDeletion.h"
 #include "game/core/sGameState.h"
 #include "game/effects/cGrowEffect.h"
@@ -343,8 +344,10 @@ void cFarmField::update()
     if (m_fertil_sign->isShown() && !cTutorialManager::isStepDone(kFertiliserLessonStep))
         tutorial->showInfoStep(kFertiliserLessonStep, this, Vector2(), false);
     const cFarm* farm = cFarm::getInstance();
+    // The dry-plot step waits while the well gives no water (the mowing lesson keeps the farmer to the
+    // scythe): it would ask for water the player cannot fetch, and refuse every other click.
     if (m_water_sign->isShown() && farm && farm->getWaterSignCountdown() < 0.0f &&
-        record().state != sFieldState::kDry && !cTutorialManager::isStepDone(kWaterLessonStep))
+        record().state != sFieldState::kDry && !cTutorialManager::isStepDone(kWaterLessonStep) && !isWaterRefused())
         tutorial->showActionStep(kWaterLessonStep, this, Vector2(), false);
 }
 

@@ -424,6 +424,29 @@ TEST_F(Farmer, TheWaterSourceGivesThePotOnceTheFirstLevelIsAccepted)
     EXPECT_FALSE(cWaterSource::getInstance()->getPot()->isShown()) << "the pot left the well";
 }
 
+TEST_F(Farmer, TheWateringLessonRefillsOnlyAnEmptyPot)
+{
+    switchTutorialOn();
+    startFarm(
+        [](sGameState& s)
+        {
+            s.m_level.level_number = 0;
+            s.m_level_accepted = 1;
+            for (int step = 0; step <= 2; ++step)
+                s.m_tutorial_states[static_cast<std::size_t>(step)] = 2;
+        });
+    sGameState& s = state();
+    s.m_job_kind = sGameState::kHoldsPot;
+    s.m_pot_water = 40.0f;
+    cWaterSource::getInstance()->queueTask();
+    ASSERT_TRUE(stepUntil([] { return idle(); }));
+    EXPECT_FLOAT_EQ(s.m_pot_water, 40.0f) << "no second pot while the first holds water";
+    s.m_pot_water = 0.0f;
+    cWaterSource::getInstance()->queueTask();
+    ASSERT_TRUE(stepUntil([] { return idle(); }));
+    EXPECT_FLOAT_EQ(s.m_pot_water, cWaterSource::getInstance()->getPotCapacity()) << "an empty pot is filled";
+}
+
 TEST_F(Farmer, TheHoseMovesOnToTheNextQueuedPlotEvenWhenItNeedsNoWater)
 {
     startFarm([](sGameState& s) { s.m_upgrade_limits[sGameState::kWaterSourceLimit].second = 1; });

@@ -9,12 +9,16 @@
 #include "game/farm/cFieldTip.h"
 #include "game/farm/cOverlayPicture.h"
 #include "game/farm/cShadowButton.h"
+#include "game/progression/cTutorialManager.h"
 #include "tests/game/farm/FarmFixture.h"
 
 namespace
 {
 
 using test::FarmTest;
+
+// The tutorial's step that points at a thirsty plot.
+constexpr int kDryPlotStep = 54;
 
 class FarmFieldTest : public FarmTest
 {
@@ -269,3 +273,36 @@ TEST_F(FieldTip, MovingFromPlotToPlotEndsOnTheNewOneWithoutAFadeOut)
 }
 
 } // namespace
+
+// The dry-plot step of the tutorial asks for water: it waits while the mowing lesson keeps the farmer
+// to the scythe (the well gives nothing then), and comes once that lesson is done.
+TEST_F(FarmFieldTest, TheDryPlotStepWaitsWhileTheWellGivesNoWater)
+{
+    switchTutorialOn();
+    startFarm(
+        [](sGameState& s)
+        {
+            s.m_level.level_number = 1;
+            s.m_level_accepted = 1;
+            // The mowing lesson's last step (11), carrying the harvest home, is still to come.
+            for (int step = 0; step <= 10; ++step)
+                s.m_tutorial_states[static_cast<std::size_t>(step)] = 2;
+        });
+    cFarmField& field = show(0, 0, 1, 1);
+    sFieldState& record = state().m_fields[field.getId()];
+    record.water_use = 0.5f;
+    cTutorialManager& tutorial = *cTutorialManager::getInstance();
+    const auto thirstyFor = [&](int seconds)
+    {
+        for (int second = 0; second < seconds && tutorial.getCurrentStep() != kDryPlotStep; ++second)
+        {
+            record.water = 8.0f;
+            road.runSeconds(1.0f);
+        }
+    };
+    thirstyFor(int(cFarm::kWaterSignLessonDelay) + 10);
+    EXPECT_FALSE(tutorial.isStepShowing()) << "not while the mowing lesson runs";
+    state().m_tutorial_states[11] = 2;
+    thirstyFor(10);
+    EXPECT_EQ(tutorial.getCurrentStep(), kDryPlotStep);
+}

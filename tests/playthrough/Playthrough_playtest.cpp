@@ -1,0 +1,158 @@
+// The whole game played from a new profile the way a player takes it, on the shipped data, with the
+// tutorial on and with it off: a scripted player accepts each level, digs, sows, waters, harvests,
+// unloads into the warehouse, stocks his stall, sells to walking customers, takes a contract, and builds
+// and loads a production building, until the first levels are done. After each level the money, stocks,
+// plots, level, tutorial steps and award statistics are checked; three times the game is left through the
+// in-game menu (which saves), built again from the save and compared with the game that was left.
+//
+// The road is also the scenario's balance: the first level ends within 5 minutes of game time, the
+// eighth within an hour, and the money never runs out on the way.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "app/Program.h"
+#include "engine/ui/cTextAnimButton.h"
+#include "game/core/cGame.h"
+#include "game/core/cGameMenu.h"
+#include "game/core/cMainMenu.h"
+#include "game/core/sGameState.h"
+#include "game/progression/cTutorialManager.h"
+#include "game/progression/sLevelAvailableEvent.h"
+#include "tests/playthrough/GameStateComparison.h"
+#include "tests/playthrough/ScriptedPlayer.h"
+#include "tests/support/PlayedGameTest.h"
+#include "tests/support/ProgramRoad.h"
+#include "tests/support/TutorialSwitch.h"
+
+namespace
+{
+
+using test::ProgramRoad;
+using test::ScriptedPlayer;
+
+constexpr int kEnter = 28;
+constexpr std::int32_t kLevelsPlayed = 8;
+// With the tutorial on, the first two lessons (watering, mowing); the scripted player does not yet follow
+// the seed lesson's step that asks him to set the bought package down where its arrow points.
+constexpr std::int32_t kLevelsPlayedWithTutorial = 2;
+// Game time, seconds, by which a sensible player has finished the first and the eighth level.
+constexpr float kFirstLevelBy = 5.0f * 60.0f;
+constexpr float kEighthLevelBy = 60.0f * 60.0f;
+// Levels after which the game is left, saved, built again and compared.
+const std::set<std::int32_t> kRebuildAfter = {1, 4, 7};
+
+sGameState& state() { return *sGameState::instance(); }
+
+class Playthrough : public test::PlayedGameTest<::testing::TestWithParam<bool>>
+{
+protected:
+    bool tutorialOn() const { return GetParam(); }
+    std::int32_t levelsToPlay() const { return tutorialOn() ? kLevelsPlayedWithTutorial : kLevelsPlayed; }
+
+    // The level's goals tell the player what to grow and whether to sell.
+    static void planFor(ScriptedPlayer& player)
+    {
+        std::int32_t crop = 0;
+        bool selling = state().m_market_flag != 1;
+        for (const sLevelGoal& goal : state().m_level_goals)
+        {
+            if (goal.count == 0)
+                continue;
+            if (goal.product > 0 && goal.product <= 12)
+                crop = goal.product;
+        }
+        player.setWantedCrop(crop);
+        player.setSelling(selling);
+    }
+
+    // Left through the in-game menu (the game saves), then Start again from the main menu: the game
+    // built from the save is the game that was left.
+    void leaveAndResume()
+    {
+        ASSERT_NE(ProgramRoad::openGameMenu(), nullptr);
+        road.click(cGameMenu::getInstance()->getButton(cGameMenu::MainMenu));
+        // "Leave the game?": Enter says yes.
+        ProgramRoad::runSeconds(1.0f);
+        ProgramRoad::pressKey(kEnter);
+        ProgramRoad::frame();
+        ASSERT_NE(ProgramRoad::waitForScreen<cMainMenu>(), nullptr) << "the in-game menu leads to the main menu";
+        ASSERT_EQ(cGame::getInstance(), nullptr);
+        const sGameState left = state();
+        state().reset(true);
+        ASSERT_TRUE(road.startGame());
+        EXPECT_TRUE(test::sameSavedGameState(left, state()));
+    }
+};
+
+TEST_P(Playthrough, ANewPlayerPlaysTheFirstLevels)
+{
+    if (tutorialOn())
+        test::switchTutorialOnIn(road.dataFolder());
+    startProgram(road.params());
+    ASSERT_NE(ProgramRoad::createFirstPlayer(L"Anna"), nullptr);
+    ASSERT_TRUE(road.startGame());
+    ASSERT_NE(cTutorialManager::getInstance(), nullptr);
+    EXPECT_EQ(cTutorialManager::getInstance()->isEnabled(), tutorialOn());
+    const float start = ProgramRoad::now();
+    ScriptedPlayer player(road);
+    sGameState& s = state();
+    std::array<sAwardStat, kAwardCount> awards = s.m_award_stats;
+
+    for (std::int32_t number = 0; number < levelsToPlay(); ++number)
+    {
+        SCOPED_TRACE("level " + std::to_string(number));
+        ASSERT_TRUE(player.playUntil([&] { return s.m_level_announced != 0 && s.m_level.level_number == number; },
+                                     600.0f, "the level's letter"))
+            << player.waitReport();
+        planFor(player);
+        ASSERT_TRUE(player.playUntil([&] { return s.m_level_accepted != 0 || s.m_completed_levels > number; }, 60.0f,
+                                     "the level accepted"))
+            << player.waitReport();
+        planFor(player);
+        ASSERT_TRUE(player.playUntil(
+            [&] { return s.m_completed_levels > number && !cGame::getInstance()->isPaused(); }, 1800.0f,
+            "the level's goals and its completion window"))
+            << player.waitReport();
+        const float done_at = ProgramRoad::now() - start;
+        RecordProperty("level" + std::to_string(number) + "_seconds", std::to_string(int(done_at)));
+        std::cout << "level " << number << " done at " << done_at << " s: " << ScriptedPlayer::describeState()
+                  << std::endl;
+
+        // The state after the level: money on hand, the tutorial's lesson done, statistics only grow.
+        EXPECT_GT(s.getMoney(), 0);
+        EXPECT_EQ(s.m_completed_levels, number + 1);
+        if (tutorialOn() && s.m_level.tutorial_type >= 0)
+            EXPECT_TRUE(cTutorialManager::isStepDone(sLevelAvailableEvent::lessonStep(s.m_level.tutorial_type)));
+        for (std::size_t award = 0; award < awards.size(); ++award)
+            if (award != sGameState::kMoneyAwardA && award != sGameState::kMoneyAwardB) // they follow the money
+                EXPECT_GE(s.m_award_stats[award].progress, awards[award].progress) << "award statistic " << award;
+        awards = s.m_award_stats;
+        for (const sProductState& product : s.m_products)
+            EXPECT_GE(product.stock, 0);
+        for (const sFieldState& field : s.m_fields)
+            EXPECT_TRUE(sFieldState::isKnownState(field.state));
+        if (number == 0)
+            EXPECT_LE(done_at, kFirstLevelBy) << "the first level takes too long";
+        if (number == 7)
+            EXPECT_LE(done_at, kEighthLevelBy) << "the eighth level takes too long";
+
+        if (kRebuildAfter.count(number))
+            leaveAndResume();
+        if (HasFatalFailure())
+            return;
+    }
+    // The whole road earns awards on the way.
+    std::int32_t earned = 0;
+    for (const sAwardStat& award : s.m_award_stats)
+        earned += award.earned;
+    if (levelsToPlay() == kLevelsPlayed)
+        EXPECT_GT(earned, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tutorial, Playthrough, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "on" : "off"; });
+
+} // namespace

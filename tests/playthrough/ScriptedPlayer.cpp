@@ -1,0 +1,544 @@
+#include "tests/playthrough/ScriptedPlayer.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+
+#include "engine/devices/graphics/cGraphics.h"
+#include "engine/ui/cAnimButton.h"
+#include "engine/ui/cTextAnimButton.h"
+#include "game/controls/cComplexButton.h"
+#include "game/core/cGame.h"
+#include "game/core/cGameView.h"
+#include "game/core/sGameState.h"
+#include "game/economy/WarehouseTransfer.h"
+#include "game/economy/cAddLevelConfirm.h"
+#include "game/economy/cAddLevelInfo.h"
+#include "game/economy/cBuildingMarket.h"
+#include "game/economy/cCustomer.h"
+#include "game/economy/cInstrumentMarket.h"
+#include "game/economy/cManufacture.h"
+#include "game/economy/cMarket.h"
+#include "game/economy/cPHouse.h"
+#include "game/economy/cProductButton.h"
+#include "game/economy/cSeedMarket.h"
+#include "game/farm/cFarm.h"
+#include "game/farm/cFarmField.h"
+#include "game/farm/cInstrument.h"
+#include "game/farm/cWareHouse.h"
+#include "game/farm/cWaterSource.h"
+#include "game/progression/cAwards.h"
+#include "game/progression/cComicsTooltip.h"
+#include "game/progression/cCommonTooltip.h"
+#include "game/progression/cLevelComplete.h"
+#include "game/progression/cLevelInfo.h"
+#include "game/progression/cLevelInfoTutorialLesson.h"
+#include "game/progression/cLevelInfoTutorialLessonComplete.h"
+#include "game/progression/cTaskLetter.h"
+#include "game/progression/cTutorialManager.h"
+#include "platform/gpu/RecordingDevice.h"
+#include "tests/support/ProgramRoad.h"
+
+namespace test
+{
+
+namespace
+{
+
+// Away from every farm object and button: where the cursor rests between clicks.
+const Vector2 kRest(790.0f, 590.0f);
+// Open ground inside the farm's work rectangle: where a bought seed package is set down.
+const Vector2 kOpenGround(640.0f, 470.0f);
+constexpr std::int32_t kGrass = 0;
+constexpr int kHayBarn = 0;
+
+sGameState& state() { return *sGameState::instance(); }
+
+bool windowUp(const Engine::cView* window) { return window && window->isVisible(); }
+
+bool shownAndStill(const cLevelInfoBase* window) { return window && window->isFullyShown(); }
+
+cFarmField* firstOwned(const std::function<bool(const cFarmField&, const sFieldState&)>& wanted)
+{
+    cFarm* farm = cFarm::getInstance();
+    if (!farm)
+        return nullptr;
+    std::vector<cFarmField*> owned;
+    farm->getOwnedFields(owned);
+    for (cFarmField* plot : owned)
+        if (wanted(*plot, state().m_fields[static_cast<std::size_t>(plot->getId())]))
+            return plot;
+    return nullptr;
+}
+
+bool farmerFree()
+{
+    const sGameState& s = state();
+    return !s.isPersonBusy() && s.m_person_mode == sGameState::kModeIdle && s.isTaskQueueEmpty() &&
+           !s.m_current_task.isActive();
+}
+
+// The price of the next plots the farm offers.
+std::int32_t farmPlotPrice()
+{
+    cGame& game = *cGame::getInstance();
+    const int next = state().m_owned_field_count + 1;
+    return next < game.getFieldUpgradeCount() ? game.getFieldUpgradeInfo(next).cost : 0;
+}
+
+// The recording device logs every draw; an hour of play would fill the memory with them.
+void forgetDrawnFrames()
+{
+    if (auto* graphics = dynamic_cast<Engine::cGraphics*>(Engine::iGraphics::getInstance()))
+        if (auto* device = dynamic_cast<platform::gpu::RecordingDevice*>(&graphics->getDevice()))
+            device->clearLog();
+}
+
+} // namespace
+
+std::string ScriptedPlayer::describeState()
+{
+    const sGameState& s = state();
+    std::ostringstream text;
+    text << "level " << s.m_level.level_number << " announced " << int(s.m_level_announced) << " accepted "
+         << int(s.m_level_accepted) << ", completed " << s.m_completed_levels << ", scenario clock "
+         << s.m_scenario_clock << ", level clock " << s.m_level_clock << ", money " << s.m_money << ", goals";
+    for (const sLevelGoal& goal : s.m_level_goals)
+        if (goal.count != 0)
+            text << " " << goal.count << "x" << goal.product;
+    text << ", game time " << ProgramRoad::now();
+    if (const cGame* game = cGame::getInstance())
+        text << ", pause " << game->getPauseCount() << (game->isEnabled() ? "" : " (game disabled)");
+    if (const cTutorialManager* tutorial = cTutorialManager::getInstance())
+        text << ", tutorial " << (tutorial->isEnabled() ? "on" : "off") << " step " << tutorial->getCurrentStep();
+    text << ", farmer mode " << s.m_person_mode << " holds " << s.m_job_kind << " tasks " << s.m_tasks.size()
+         << ", stock grass " << s.getStock(0) << " wheat " << s.getStock(1) << " hay " << s.getStock(51);
+    text << ", flags market " << s.m_market_flag << " seeds " << s.m_seeds_flag << " production "
+         << s.m_manufacture_flag << " shop " << s.m_building_shop_flag << ", stall";
+    for (const sShelf& shelf : s.m_counters[0].shelf)
+        if (shelf.product >= 0)
+            text << " " << shelf.count << "x" << shelf.product;
+    text << ", customers " << s.m_customers.size() << " every " << s.m_customer_interval << " s";
+    text << ", windows:";
+    if (windowUp(cAwards::getInstance()))
+        text << " awards";
+    if (windowUp(cTaskLetter::getInstance()))
+        text << " letter(" << cTaskLetter::getInstance()->getState() << ")";
+    for (const cLevelInfoBase* window :
+         std::initializer_list<const cLevelInfoBase*>{cLevelInfo::getInstance(), cLevelInfoTutorialLesson::getInstance(),
+                                                      cLevelComplete::getInstance(),
+                                                      cLevelInfoTutorialLessonComplete::getInstance()})
+        if (windowUp(window))
+            text << " level-window";
+    if (windowUp(cSeedMarket::getInstance()))
+        text << " seed-shop";
+    if (windowUp(cInstrumentMarket::getInstance()))
+        text << " tool-shop";
+    if (windowUp(cBuildingMarket::getInstance()))
+        text << " building-shop";
+    if (windowUp(cMarket::getInstance()))
+        text << " market";
+    if (windowUp(cManufacture::getInstance()))
+        text << " production";
+    return text.str();
+}
+
+bool ScriptedPlayer::playUntil(const std::function<bool()>& condition, float seconds, const std::string& what)
+{
+    const bool reached = ProgramRoad::runUntil(
+        [&]
+        {
+            if (condition())
+                return true;
+            forgetDrawnFrames();
+            act();
+            return condition();
+        },
+        seconds);
+    if (!reached)
+    {
+        m_report = "waited " + std::to_string(int(seconds)) + " s for " + what + ": " + describeState() +
+                   "\nlast actions:";
+        for (const std::string& action : m_journal)
+            m_report += "\n  " + action;
+    }
+    return reached;
+}
+
+bool ScriptedPlayer::fresh(const std::string& action)
+{
+    // The same click again within a few seconds did nothing the first time: the game refused it (a
+    // tutorial lesson asks for something else, a full warehouse); the player does something else.
+    const float now = ProgramRoad::now();
+    if (action == m_last_try && now < m_last_try_time + 4.0f)
+        return false;
+    m_last_try = action;
+    m_last_try_time = now;
+    return true;
+}
+
+void ScriptedPlayer::note(const std::string& action)
+{
+    m_journal.push_back(std::to_string(int(ProgramRoad::now())) + " s: " + action);
+    if (m_journal.size() > 16)
+        m_journal.pop_front();
+    if (std::getenv("FARM_PLAYTHROUGH_TRACE"))
+        std::cout << m_journal.back() << std::endl;
+}
+
+void ScriptedPlayer::act()
+{
+    if (!cGame::getInstance())
+        return;
+    if (answerWindows())
+        return;
+    if (cGame::getInstance()->isPaused())
+        return;
+    if (visitNewScenes())
+        return;
+    if (m_selling && keepTheStall())
+        return;
+    if (buyPlots())
+        return;
+    if (keepProduction())
+        return;
+    workTheFarm();
+}
+
+bool ScriptedPlayer::answerWindows()
+{
+    if (windowUp(cAwards::getInstance()))
+    {
+        m_road.answerAwardOnScreen();
+        return true;
+    }
+    if (cTutorialManager* tutorial = cTutorialManager::getInstance(); tutorial && tutorial->isStepShowing())
+    {
+        cCommonTooltip& bubble = tutorial->getCurrentStep() == cTutorialManager::kScenarioTooltip
+                                     ? static_cast<cCommonTooltip&>(tutorial->getComicsTooltip())
+                                     : tutorial->getCommonTooltip();
+        Engine::cTextAnimButton* go_on = bubble.getContinueButton();
+        if (go_on && go_on->isVisible() && go_on->isEnabled() && bubble.isVisible() && !bubble.isFading())
+        {
+            note("continue on tutorial step " + std::to_string(tutorial->getCurrentStep()));
+            m_road.click(go_on);
+            return true;
+        }
+        // An action step: the player does what its arrow points at.
+        if (auto* target = dynamic_cast<Engine::cControl*>(bubble.getTarget()); target && target->isVisible())
+        {
+            note("tutorial step " + std::to_string(tutorial->getCurrentStep()) + ": its target");
+            m_road.click(target);
+            rest();
+            return true;
+        }
+    }
+    sGameState& s = state();
+    // A level's letter opens its announcement; OK accepts it.
+    // The announcement also comes back from the goal panel's task button: OK closes it again.
+    for (cLevelInfoBase* announcement : {static_cast<cLevelInfoBase*>(cLevelInfo::getInstance()),
+                                         static_cast<cLevelInfoBase*>(cLevelInfoTutorialLesson::getInstance())})
+        if (shownAndStill(announcement))
+        {
+            note("OK on level " + std::to_string(s.m_level.level_number));
+            m_road.click(announcement->getOkButton());
+            return true;
+        }
+    if (s.m_level_announced && !s.m_level_accepted)
+    {
+        cLevelInfoBase* announcement = s.m_level.tutorial_type == -1
+                                           ? static_cast<cLevelInfoBase*>(cLevelInfo::getInstance())
+                                           : static_cast<cLevelInfoBase*>(cLevelInfoTutorialLesson::getInstance());
+        cTaskLetter* letter = cTaskLetter::getInstance();
+        if (letter && letter->getState() == cTaskLetter::Shown && !windowUp(announcement))
+        {
+            note("the letter");
+            m_road.click(letter);
+            rest();
+            return true;
+        }
+    }
+    for (cLevelInfoBase* completion : {static_cast<cLevelInfoBase*>(cLevelComplete::getInstance()),
+                                       static_cast<cLevelInfoBase*>(cLevelInfoTutorialLessonComplete::getInstance())})
+        if (shownAndStill(completion))
+        {
+            note("OK on the completion");
+            m_road.click(completion->getOkButton());
+            return true;
+        }
+    // A contract offered or due: yes.
+    if (cMarket* market = cMarket::getInstance())
+        for (cKontraktDialog* dialog : {static_cast<cKontraktDialog*>(market->getOfferDialog()),
+                                        static_cast<cKontraktDialog*>(market->getDeliveryDialog())})
+            if (dialog && dialog->isFullyShown())
+            {
+                note(dialog->getYesButton()->isEnabled() ? "yes to the contract" : "no to the contract");
+                m_road.click(dialog->getYesButton()->isEnabled() ? dialog->getYesButton() : dialog->getNoButton());
+                return true;
+            }
+    return false;
+}
+
+bool ScriptedPlayer::showFarm()
+{
+    cGameView* view = cGameView::getInstance();
+    for (Engine::cView* scene : {static_cast<Engine::cView*>(cMarket::getInstance()),
+                                 static_cast<Engine::cView*>(cManufacture::getInstance())})
+        if (windowUp(scene))
+        {
+            if (!static_cast<Engine::cMovableBack*>(scene)->isMoving())
+                note("back to the farm");
+                m_road.click(view->getSceneButton(cGameView::FarmScene));
+            return true;
+        }
+    return false;
+}
+
+void ScriptedPlayer::rest() { m_road.moveMouse(kRest); }
+
+void ScriptedPlayer::clickPlot(const cFarmField& plot)
+{
+    note("plot " + std::to_string(plot.getId()));
+    m_road.click(&plot);
+    rest();
+}
+
+void ScriptedPlayer::clickObject(std::int32_t uid)
+{
+    const sPlacedObject* record = state().findObjectOrNull(uid);
+    if (record && record->view)
+    {
+        note("object " + std::to_string(uid));
+        m_road.click(record->view);
+        rest();
+    }
+}
+
+bool ScriptedPlayer::workTheFarm()
+{
+    sGameState& s = state();
+    if (!farmerFree())
+        return false;
+    if (showFarm())
+        return true;
+    cFarmField* ripe = firstOwned([](const cFarmField&, const sFieldState& field) { return field.state == sFieldState::kRipe; });
+    const bool holds_scythe = s.isScytheJob();
+    const std::int32_t load = holds_scythe ? s.getCarriedHarvest() : 0;
+    const sPlacedObject* scythe = s.findBestScythe();
+    const bool scythe_full = holds_scythe && scythe && load >= scythe->capacity && scythe->capacity > 0;
+    if (holds_scythe && load > 0 && (scythe_full || !ripe) && fresh("unload"))
+    {
+        note("the warehouse");
+        m_road.click(cWareHouse::getInstance());
+        rest();
+        return true;
+    }
+    if (ripe && (holds_scythe || fresh("take the scythe")))
+    {
+        if (!holds_scythe)
+            clickObject(scythe->uid);
+        else
+            clickPlot(*ripe);
+        return true;
+    }
+    // Dug plots get the wanted seed.
+    if (m_wanted_crop != kGrass)
+    {
+        const sPlacedObject* package = s.findFirstSeedPackage();
+        cFarmField* dug = firstOwned([](const cFarmField&, const sFieldState& field) { return field.state == sFieldState::kDug; });
+        if (dug && package && (s.m_job_kind == sGameState::kHoldsSeedPackage || fresh("take the package")))
+        {
+            if (s.m_job_kind != sGameState::kHoldsSeedPackage)
+                clickObject(package->uid);
+            else
+                clickPlot(*dug);
+            return true;
+        }
+        // Grass that is not the wanted crop is dug over once seed waits.
+        cFarmField* other = firstOwned(
+            [this](const cFarmField&, const sFieldState& field)
+            { return field.crop != m_wanted_crop && field.state != sFieldState::kDug && field.state != sFieldState::kRipe; });
+        const bool holds_spade = s.m_job_kind >= sGameState::kHoldsFirstSpade && s.m_job_kind < sGameState::kHoldsFirstScythe;
+        if (other && package && holds_spade)
+        {
+            clickPlot(*other);
+            return true;
+        }
+        if (other && package && fresh("take the spade"))
+        {
+            clickObject(s.findBestSpade()->uid);
+            return true;
+        }
+        if (other && !package && buySeeds())
+            return true;
+    }
+    cFarmField* thirsty = firstOwned([](const cFarmField& plot, const sFieldState&) { return plot.getWaterSign()->isShown(); });
+    if (thirsty)
+    {
+        if ((s.m_job_kind != sGameState::kHoldsPot && s.m_job_kind != sGameState::kHoldsHose) ||
+            (s.m_job_kind == sGameState::kHoldsPot && s.m_pot_water <= 0.0f))
+        {
+            // A well that gave nothing a moment ago is not asked again at once.
+            if (ProgramRoad::now() < m_next_well_visit)
+                return false;
+            m_next_well_visit = ProgramRoad::now() + 5.0f;
+            note("the water source");
+            m_road.click(cWaterSource::getInstance());
+            rest();
+        }
+        else
+            clickPlot(*thirsty);
+        return true;
+    }
+    return false;
+}
+
+bool ScriptedPlayer::visitNewScenes()
+{
+    sGameState& s = state();
+    cMarket* market = cMarket::getInstance();
+    if (s.m_market_flag != 2 || !market || !farmerFree())
+        return false;
+    note("the market, newly open");
+    m_road.click(cGameView::getInstance()->getSceneButton(cGameView::MarketScene));
+    ProgramRoad::runUntil([market] { return market->isVisible() && !market->isMoving(); }, 10.0f);
+    return true;
+}
+
+bool ScriptedPlayer::buyPlots()
+{
+    cFarm* farm = cFarm::getInstance();
+    if (!farm || !windowUp(farm) || windowUp(cMarket::getInstance()) || windowUp(cManufacture::getInstance()))
+        return false;
+    auto* offer = farm->getFieldsBuyButton();
+    // Money for seeds and a building is kept back.
+    if (!offer || !offer->isVisible() || !offer->isEnabled() || state().m_money < 2 * farmPlotPrice() + 100)
+        return false;
+    note("the next plots");
+    m_road.click(offer);
+    rest();
+    return true;
+}
+
+bool ScriptedPlayer::buySeeds()
+{
+    sGameState& s = state();
+    if (s.m_seeds_flag == 1)
+        return false;
+    cSeedMarket* shop = cSeedMarket::getInstance();
+    if (!shop)
+        return false;
+    if (!shop->isVisible())
+    {
+        note("the seed shop");
+        m_road.click(cFarm::getInstance()->getSeedBuyButton());
+        ProgramRoad::runUntil([shop] { return shop->isVisible() && !shop->isMoving(); }, 5.0f);
+    }
+    const std::size_t objects = s.m_objects.size();
+    for (std::size_t slot = 0; slot < cSeedMarket::kSlotCount; ++slot)
+    {
+        Engine::cAnimButton* offer = shop->getSlot(slot).substrate;
+        if (offer && offer->isVisible() && offer->isEnabled() && getItemId(*offer) == m_wanted_crop - 1)
+        {
+            note("seed " + std::to_string(m_wanted_crop));
+            m_road.click(offer);
+            break;
+        }
+    }
+    ProgramRoad::runUntil([shop] { return !shop->isVisible(); }, 5.0f);
+    if (s.m_objects.size() > objects)
+    {
+        // The package follows the cursor until it is set down.
+        note("the package set down");
+        m_road.clickAt(kOpenGround);
+        rest();
+    }
+    return true;
+}
+
+bool ScriptedPlayer::keepTheStall()
+{
+    // The stall window is not part of the market yet: the player's stock moves onto his stall's shelves
+    // at the base prices, as he would set them there.
+    sGameState& s = state();
+    sCounterState& stall = s.m_counters[0];
+    bool stocked = false;
+    for (int index = 0; index < stall.shelves; ++index)
+    {
+        sShelf& shelf = stall.shelf[static_cast<std::size_t>(index)];
+        for (std::int32_t product : {0, 1, 2, 3, 51})
+        {
+            if (shelf.count > 0 && shelf.product != product)
+                continue;
+            if (warehouseStock(product) == 0)
+                continue;
+            bool elsewhere = false;
+            for (const sShelf& other : stall.shelf)
+                elsewhere = elsewhere || (&other != &shelf && other.product == product && other.count > 0);
+            if (elsewhere)
+                continue;
+            const std::int32_t room = shelf.capacity - shelf.count;
+            if (room <= 0)
+                break;
+            const std::int32_t moved = takeFromWarehouse(product, room);
+            if (moved == 0)
+                continue;
+            shelf.product = product;
+            shelf.count += moved;
+            s.m_products[static_cast<std::size_t>(product)].price = s.m_products[static_cast<std::size_t>(product)].base_price;
+            stocked = true;
+            break;
+        }
+    }
+    if (stocked)
+        if (cMarket* market = cMarket::getInstance())
+            market->refreshCounters();
+    return false; // no click: the game goes on in the same frame
+}
+
+bool ScriptedPlayer::keepProduction()
+{
+    sGameState& s = state();
+    cManufacture* area = cManufacture::getInstance();
+    if (!area || s.m_manufacture_flag == 1 || s.m_building_shop_flag == 1)
+        return false;
+    sProductionPlace& place = s.m_places[0];
+    cGameView* view = cGameView::getInstance();
+    const bool wants_building = place.type == sProductionPlace::kEmpty && place.state == sProductionPlace::kPlayersPlace &&
+                                s.m_money > cGame::getInstance()->getDepotInfo(kHayBarn, 0).upgrade_cost + 50;
+    const bool wants_loading = place.type == kHayBarn && place.loaded == 0 && warehouseStock(kGrass) >= 3;
+    if (!wants_building && !wants_loading)
+        return false;
+    if (!farmerFree())
+        return false;
+    if (!area->isVisible())
+    {
+        note("production");
+        m_road.click(view->getSceneButton(cGameView::ManufactureScene));
+        ProgramRoad::runUntil([area] { return area->isVisible() && !area->isMoving(); }, 5.0f);
+        return true;
+    }
+    if (area->isMoving())
+        return true;
+    if (wants_building)
+    {
+        cBuildingMarket* shop = cBuildingMarket::getInstance();
+        note("the building shop");
+        m_road.click(area->getBuyBuildingButton());
+        ProgramRoad::runUntil([shop] { return shop->isVisible() && !shop->isMoving(); }, 5.0f);
+        m_road.click(shop->getSlot(kHayBarn).preview);
+        ProgramRoad::runUntil([shop] { return !shop->isVisible(); }, 5.0f);
+        m_road.moveMouse(area->getHouse(0)->getPosition());
+        m_road.clickAt(area->getHouse(0)->getPosition());
+        return true;
+    }
+    note("load the building");
+    m_road.moveMouse(area->getHouse(0)->getAddDepotButton()->getPosition());
+    m_road.pressMouse();
+    m_road.releaseMouse();
+    rest();
+    m_road.click(view->getSceneButton(cGameView::FarmScene));
+    return true;
+}
+
+} // namespace test

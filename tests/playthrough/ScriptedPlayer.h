@@ -1,0 +1,83 @@
+#pragma once
+
+// A sensible player scripted over the program's road: each frame he looks at the screen and does the one
+// thing a player would do next (answer a bubble, a letter or an award, take a tool, click a plot,
+// unload, stock the stall, sell, build, load), clicking views found on screen. The playthrough tells him
+// what the level wants; he keeps the farm, the market and production running meanwhile.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "engine/kernel/Vector2.h"
+
+struct sGameState;
+class cFarmField;
+
+namespace test
+{
+
+class ProgramRoad;
+
+class ScriptedPlayer
+{
+public:
+    explicit ScriptedPlayer(ProgramRoad& road) : m_road(road) {}
+
+    // Plays frames until the condition holds; false, with what stood still in waitReport, when the
+    // game clock moved the given seconds on without it (the watchdog: nothing may wait forever).
+    bool playUntil(const std::function<bool()>& condition, float seconds, const std::string& what);
+    // One look at the screen and at most one action (a click, a key): what the player does next.
+    void act();
+    // What the last failed wait stood on: level, windows, pause, tutorial step, farmer.
+    const std::string& waitReport() const { return m_report; }
+    // A short account of the game's state now.
+    static std::string describeState();
+
+    // The crop the player grows for the level (grass when the level asks for none).
+    void setWantedCrop(std::int32_t crop) { m_wanted_crop = crop; }
+    // Whether he keeps his stall stocked from the warehouse and sells.
+    void setSelling(bool selling) { m_selling = selling; }
+
+private:
+    // Answers what stands in the way: an award, a tutorial bubble, a level letter or window. True when
+    // it acted.
+    bool answerWindows();
+    // Farm work: harvest, unload, water, dig and sow. True when it acted.
+    bool workTheFarm();
+    // The stall stocked from the warehouse at the base prices. True when it acted.
+    bool keepTheStall();
+    // Production: a building on the first place, loaded with the warehouse's grass. True when it acted.
+    bool keepProduction();
+    // Seeds of the wanted crop bought in the seed shop and set down. True when it acted.
+    bool buySeeds();
+
+    // The farm on screen (market and production closed). True when it had to act.
+    bool showFarm();
+    void clickPlot(const cFarmField& plot);
+    void clickObject(std::int32_t uid);
+    // The cursor rests away from everything.
+    void rest();
+
+    // Remembers what he did, with the game time, for the watchdog's report.
+    void note(const std::string& action);
+    // Looks at a scene whose button says it is newly open. True when it acted.
+    bool visitNewScenes();
+    // Buys the next plot when the farm offers one and money is left over. True when it acted.
+    bool buyPlots();
+
+    ProgramRoad& m_road;
+    std::string m_report;
+    std::deque<std::string> m_journal;
+    std::int32_t m_wanted_crop = 0;
+    bool m_selling = false;
+    // False for an action tried moments ago (it did nothing then); else remembers it and answers true.
+    bool fresh(const std::string& action);
+    std::string m_last_try;
+    float m_last_try_time = 0.0f;
+    // Game time before which the well is not clicked again.
+    float m_next_well_visit = 0.0f;
+};
+
+} // namespace test
