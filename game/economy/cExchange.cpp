@@ -23,6 +23,7 @@
 #include "game/economy/cMarket.h"
 #include "game/economy/cProductTip.h"
 #include "game/economy/cShelfButton.h"
+#include "game/effects/cSinusMoveEffect.h"
 #include "game/farm/cWareHouse.h"
 #include "game/progression/cTutorialManager.h"
 
@@ -391,11 +392,15 @@ void cExchange::changeStock(std::int32_t product, std::int32_t change)
         refresh();
 }
 
-void cExchange::startGoodsFlight(const Engine::cPicture* /*from*/, const Engine::cPicture* /*to*/)
+void cExchange::startGoodsFlight(const Engine::cPicture* from, const Engine::cPicture* to)
 {
-    // The goods' sine flight (speed m_effect_speed, amplitude m_effect_amp, wavelength
-    // kFlightWavelength) starts here once the flying effects draw it.
-    static_cast<void>(kFlightWavelength);
+    // A copy of the goods' picture swings from the slot it left to the slot it went to; it belongs to the
+    // window, so it goes when the window closes.
+    if (!from || !to)
+        return;
+    auto* flight = new cSinusMoveEffect(this, *from, from->getPosition(), to->getPosition(), m_effect_speed, m_effect_amp,
+                                        0.0f, kFlightWavelength, nullptr, nullptr, 0.0f, false);
+    flight->show();
 }
 
 // ---- prices -------------------------------------------------------------------------------------------

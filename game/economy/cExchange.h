@@ -126,8 +126,7 @@ private:
     void setPrice(std::int32_t product, std::int32_t price);
     // Takes goods from the warehouse (a negative change) or gives them back, and refreshes.
     void changeStock(std::int32_t product, std::int32_t change);
-    // The one place where the goods' flight between a ware slot and a shelf starts; no flight is drawn
-    // yet.
+    // Flies a copy of the goods' picture between a ware slot and a shelf, either way.
     void startGoodsFlight(const Engine::cPicture* from, const Engine::cPicture* to);
     void raiseTutorialSteps();
 

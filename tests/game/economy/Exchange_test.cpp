@@ -16,6 +16,8 @@
 #include "game/economy/cProductTip.h"
 #include "game/economy/cShelfButton.h"
 #include "game/economy/cWarePlaceButton.h"
+#include "game/effects/cSinusMoveEffect.h"
+#include "tests/support/ChildViews.h"
 #include "tests/game/economy/MarketFixture.h"
 
 namespace
@@ -210,6 +212,25 @@ TEST_F(Exchange, TakingGoodsBackEmptiesTheShelfAndTheProductReturnsToItsPlace)
     EXPECT_EQ(text(window.getWareSlot(1).count_tag), L"x2");
     EXPECT_FALSE(window.getShelfSlot(1).button->isEnabled());
     EXPECT_EQ(exchangeMovedToWarehouse, 1);
+}
+
+TEST_F(Exchange, MovedGoodsFlyFromTheSlotTheyLeftToTheSlotTheyReachedAndLand)
+{
+    cExchange& window = openWindow();
+    const Vector2 ware = window.getWareSlot(0).product->getPosition();
+    clickWare(1);
+    auto flights = test::childrenOfType<cSinusMoveEffect>(window);
+    ASSERT_EQ(flights.size(), 1u);
+    EXPECT_EQ(flights[0]->getStart(), ware);
+    EXPECT_EQ(flights[0]->getTarget(), window.getShelfSlot(0).product->getPosition());
+
+    clickShelf(0);
+    flights = test::childrenOfType<cSinusMoveEffect>(window);
+    ASSERT_EQ(flights.size(), 2u) << "taking goods back flies them home";
+    EXPECT_EQ(flights[1]->getStart(), window.getShelfSlot(0).product->getPosition());
+
+    runGameSeconds(5.0f);
+    EXPECT_TRUE(test::childrenOfType<cSinusMoveEffect>(window).empty()) << "each flight ends and goes";
 }
 
 // ---- prices -------------------------------------------------------------------------------------------
