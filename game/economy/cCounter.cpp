@@ -39,6 +39,8 @@ constexpr std::size_t kUpgradeAward = 15;
 constexpr std::size_t kTopLevelAward = 16;
 // Tutorial steps: the player's counter, the counter offers, the contract lesson.
 constexpr int kPlayerCounterStep = 14;
+// The last of the selling lesson's steps inside the stall window.
+constexpr int kLastStallStep = 18;
 constexpr int kPlayerOfferStep = 47;
 constexpr int kOtherOfferStep = 48;
 constexpr int kContractLessonStart = 27;
@@ -527,8 +529,13 @@ void cCounter::onMouseDown()
         if (!hasHighlight())
             return;
         if (isTutorialOn())
+        {
             cTutorialManager::setStepDone(kPlayerCounterStep);
-        // The stall window joins the market with the trade windows; until then the stall opens nothing.
+            // The stall window joins the market with the trade windows; until then the stall opens
+            // nothing, and the lesson's steps inside that window pass, so the market lesson can end.
+            for (int step = kPlayerCounterStep + 1; step <= kLastStallStep; ++step)
+                cTutorialManager::setStepDone(step);
+        }
         return;
     }
     if (m_market)
