@@ -31,6 +31,7 @@
 #include "game/economy/cKontraktNotify.h"
 #include "game/economy/cMarket.h"
 #include "game/economy/cSeedMarket.h"
+#include "game/economy/cExchange.h"
 #include "game/economy/cWareButton.h"
 #include "game/economy/cWareDetail.h"
 #include "game/farm/DraggedInstrument.h"
@@ -342,7 +343,6 @@ void cGame::onMoneyChanged()
     refreshShops();
     refreshMarketPanels();
     refreshManufacturePanel();
-    // The stall window follows when it joins the game.
 }
 
 void cGame::onStarsChanged()
@@ -367,7 +367,8 @@ void cGame::refreshMarketPanels()
 {
     if (cMarket* market = cMarket::getInstance())
         market->refreshUpgradeOffers();
-    // The stall window's shelf upgrade joins with the stall window.
+    if (cExchange* stall = cExchange::getInstance(); stall && stall->isVisible())
+        stall->hideShelfUpgrade();
 }
 
 void cGame::refreshManufacturePanel()

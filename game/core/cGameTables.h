@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -126,6 +127,11 @@ public:
     int getShelfStageCount() const { return static_cast<int>(m_shelf_capacity.size()); }
     int getShelfUpgradeCost(int stage) const { return m_shelf_upgrade_cost[stage]; }
     int getShelfUpgradeStarCost(int stage) const { return m_shelf_upgrade_star_cost[stage]; }
+    // The rows both shelf-upgrade cost tables have (none as shipped).
+    int getShelfUpgradeCount() const
+    {
+        return static_cast<int>(std::min(m_shelf_upgrade_cost.size(), m_shelf_upgrade_star_cost.size()));
+    }
     sUpgradeCost& getCounterUpInfo(int stage) { return m_counter_up_info[stage]; }
     // The 18 products sold on the market square, in the order the competitors revise them.
     static constexpr std::array<int, 18> getMarketProducts()

@@ -18,6 +18,7 @@
 #include "game/core/cGame.h"
 #include "game/core/sGameState.h"
 #include "game/economy/cCustomer.h"
+#include "game/economy/cExchange.h"
 #include "game/economy/cMarket.h"
 #include "game/progression/cTutorialManager.h"
 
@@ -39,8 +40,6 @@ constexpr std::size_t kUpgradeAward = 15;
 constexpr std::size_t kTopLevelAward = 16;
 // Tutorial steps: the player's counter, the counter offers, the contract lesson.
 constexpr int kPlayerCounterStep = 14;
-// The last of the selling lesson's steps inside the stall window.
-constexpr int kLastStallStep = 18;
 constexpr int kPlayerOfferStep = 47;
 constexpr int kOtherOfferStep = 48;
 constexpr int kContractLessonStart = 27;
@@ -529,12 +528,11 @@ void cCounter::onMouseDown()
         if (!hasHighlight())
             return;
         if (isTutorialOn())
-        {
             cTutorialManager::setStepDone(kPlayerCounterStep);
-            // The stall window joins the market with the trade windows; until then the stall opens
-            // nothing, and the lesson's steps inside that window pass, so the market lesson can end.
-            for (int step = kPlayerCounterStep + 1; step <= kLastStallStep; ++step)
-                cTutorialManager::setStepDone(step);
+        if (cExchange* stall = cExchange::getInstance())
+        {
+            stall->setCounter(m_index);
+            stall->fadeIn();
         }
         return;
     }

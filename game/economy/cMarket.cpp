@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "engine/devices/cSound.h"
@@ -23,6 +24,7 @@
 #include "game/economy/cCounter.h"
 #include "game/economy/cCustomer.h"
 #include "game/economy/cCustomerTables.h"
+#include "game/economy/cExchange.h"
 #include "game/farm/SceneSound.h"
 #include "game/farm/iWareHouse.h"
 #include "game/progression/cTutorialManager.h"
@@ -84,6 +86,7 @@ cMarket::cMarket(Engine::cView* parent)
     // The contract dialogs stand above every scene: no parent.
     m_offer_dialog = new cAddLevelInfo(nullptr);
     m_delivery_dialog = new cAddLevelConfirm(nullptr);
+    m_stall_window = new cExchange(nullptr);
     m_exit_button->setClickCallback(&cMarket::onExit);
 }
 
@@ -91,6 +94,7 @@ cMarket::~cMarket()
 {
     delete getOfferDialog();
     delete getDeliveryDialog();
+    delete getStallWindow();
     releaseSounds();
 }
 
@@ -104,6 +108,24 @@ cAddLevelConfirm* cMarket::getDeliveryDialog() const
 {
     return m_delivery_dialog && cAddLevelConfirm::getInstance() == m_delivery_dialog ? m_delivery_dialog
                                                                                      : nullptr;
+}
+
+std::wstring cMarket::getTraderName(const std::string& name) const
+{
+    const sGameState& state = *sGameState::instance();
+    for (const cCounter* counter : m_counters)
+    {
+        const sCounterState& record = state.m_counters[static_cast<std::size_t>(counter->getIndex())];
+        const bool trader = record.owner == sCounterState::kPlayer || record.owner == sCounterState::kTrader;
+        if (trader && std::string(record.name.data(), strnlen(record.name.data(), record.name.size())) == name)
+            return counter->getNameText();
+    }
+    return std::wstring();
+}
+
+cExchange* cMarket::getStallWindow() const
+{
+    return m_stall_window && cExchange::getInstance() == m_stall_window ? m_stall_window : nullptr;
 }
 
 void cMarket::releaseSounds()

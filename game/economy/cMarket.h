@@ -25,6 +25,7 @@ class cAddLevelInfo;
 class cCounter;
 class cCustomer;
 class cCustomerTables;
+class cExchange;
 
 // The market square: a sliding scene on which six counters stand and customers walk a waypoint graph,
 // queue at the counters and buy. It keeps no simulation state: counters, customers, prices and stock
@@ -34,8 +35,9 @@ class cCustomerTables;
 // price colours and thresholds, the competitors' price revision, the customers' patience, the
 // experience per sale and per contract, and thirteen sounds.
 //
-// The market creates the contract dialogs (the offer cAddLevelInfo and the delivery cAddLevelConfirm) as
-// top-level views, after its customer views, and deletes them with itself.
+// The market creates the contract dialogs (the offer cAddLevelInfo and the delivery cAddLevelConfirm) and
+// the player's stall window (cExchange) as top-level views, after its customer views, and deletes them
+// with itself.
 class cMarket : public Engine::cMovableBack, public Engine::cSingleton<cMarket>, public iMarket
 {
 public:
@@ -86,6 +88,8 @@ public:
     void refreshPriceLimits();
     // The counter the player owns, -1 when none.
     std::int32_t getPlayerCounter() const;
+    // The name line of the player's or a trader's counter whose record bears the name; empty when none.
+    std::wstring getTraderName(const std::string& name) const;
 
     // ---- customers -----------------------------------------------------------------------------
     std::int32_t spawnCustomer(std::int32_t type, std::int32_t product, std::int32_t start_waypoint,
@@ -110,6 +114,8 @@ public:
     // The market's contract dialogs; null once something else has deleted them.
     cAddLevelInfo* getOfferDialog() const;
     cAddLevelConfirm* getDeliveryDialog() const;
+    // The player's stall window; null once something else has deleted it.
+    cExchange* getStallWindow() const;
     void playWrongActionSound();
 
     // ---- the waypoint graph ----------------------------------------------------------------------
@@ -210,4 +216,5 @@ private:
     float m_exp_for_kontrakt = 0.0f;
     cAddLevelInfo* m_offer_dialog = nullptr;
     cAddLevelConfirm* m_delivery_dialog = nullptr;
+    cExchange* m_stall_window = nullptr;
 };

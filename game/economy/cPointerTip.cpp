@@ -67,3 +67,9 @@ void cPointerTip::hideFor(int key)
     m_shown_key = -1;
     fadeOut();
 }
+
+void cPointerTip::dismissAny()
+{
+    m_shown_key = -1;
+    fadeOut();
+}

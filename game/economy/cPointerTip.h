@@ -38,6 +38,8 @@ public:
     void showFor(int key, const Vector2& anchor, const std::wstring& text);
     // Fades out when the tip shows that key.
     void hideFor(int key);
+    // Forgets the key and fades out, whatever it shows.
+    void dismissAny();
     // An empty text hides the description.
     void setDescription(const std::wstring& text);
 

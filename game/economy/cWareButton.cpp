@@ -32,6 +32,11 @@ void cWareButton::load(const Engine::iXML& node)
     parseFloat(period, node.getAttribute(L"BlinkPeriod"));
     if (period > 0.0f)
         m_blink_period = period;
+    // Enabled before its place was read, the button stood a moment where the cursor may be: a list
+    // opened then goes again unless the cursor is on the button where it stands now.
+    cWareDetail* detail = cWareDetail::getInstance();
+    if (detail && detail->isOpen() && !hitTest(cursor()))
+        detail->close();
 }
 
 bool cWareButton::isWarehouseFull()
@@ -86,7 +91,7 @@ void cWareButton::onMouseLeave()
     m_lighter->hide();
     cWareDetail* detail = cWareDetail::getInstance();
     if (detail && detail->isOpen())
-        detail->startClosing();
+        detail->startHideCountdown();
 }
 
 std::wstring cWareButton::countText(std::int32_t used, std::int32_t capacity)
@@ -112,14 +117,6 @@ void cWareButton::refresh()
     m_count_text->setText(countText(used, capacity));
     m_gauge->setValue(gaugePercent(used, capacity));
     cWareDetail* detail = cWareDetail::getInstance();
-    if (detail && detail->isOpen())
-        detail->refresh();
-}
-
-void loadWareDetailLine(sWareDetailLine& line, const Engine::iXML& node)
-{
-    if (line.icon)
-        Engine::loadChild(node, "Icon", *line.icon);
-    if (line.text)
-        Engine::loadChild(node, "Text", *line.text);
+    if (detail)
+        detail->refreshList();
 }

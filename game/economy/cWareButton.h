@@ -57,12 +57,3 @@ private:
     float m_blink_period = kDefaultBlinkPeriod;
     Engine::cTextLine* m_count_text;
 };
-
-// One line of the warehouse contents window: the product's icon and its "x" count, each loaded from the
-// element of its name (Icon, Text) when the control exists.
-struct sWareDetailLine
-{
-    Engine::cControl* icon = nullptr;
-    Engine::cControl* text = nullptr;
-};
-void loadWareDetailLine(sWareDetailLine& line, const Engine::iXML& node);

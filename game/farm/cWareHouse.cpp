@@ -10,6 +10,9 @@
 #include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
 #include "game/core/cGame.h"
+#include "game/core/cGameView.h"
+#include "game/economy/cExchange.h"
+#include "game/economy/cManufacture.h"
 #include "game/core/sGameState.h"
 #include "game/farm/CachedLayout.h"
 #include "game/farm/SceneSound.h"
@@ -39,7 +42,20 @@ cWareHouse::cWareHouse(int id, Engine::cView* parent)
     if (!m_levels.empty())
         levelSlot().second = getCurrentLevel();
     m_upgrade.getButton()->setClickCallback(&cWareHouse::onUpgradeClick);
+    m_stock.setListener([](cWareHouseStock::eChange) { onStockChanged(); });
     refreshUpgradeUi();
+}
+
+void cWareHouse::onStockChanged()
+{
+    // What shows the stock follows it: the HUD's warehouse button (with its contents list), the
+    // production area on screen and the stall window while it is open.
+    if (cGameView* view = cGameView::getInstance())
+        view->refreshWareButton();
+    if (cManufacture* area = cManufacture::getInstance(); area && area->isVisible())
+        area->refresh();
+    if (cExchange* stall = cExchange::getInstance(); stall && stall->isVisible())
+        stall->refresh();
 }
 
 cWareHouse::~cWareHouse()

@@ -68,6 +68,8 @@ public:
     void playFullSound();
 
 private:
+    // Refreshes everything that shows the stock.
+    static void onStockChanged();
     std::int32_t levelCapacity() const;
     // The unloading animation plays for its length, then the building stands still again.
     void advanceGetAnimation();

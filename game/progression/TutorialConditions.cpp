@@ -6,6 +6,7 @@
 #include "game/economy/cAddLevelConfirm.h"
 #include "game/economy/cAddLevelInfo.h"
 #include "game/economy/cBuildingMarket.h"
+#include "game/economy/cExchange.h"
 #include "game/economy/cInstrumentMarket.h"
 #include "game/economy/cManufacture.h"
 #include "game/economy/cMarket.h"
@@ -138,9 +139,10 @@ void store(cTutorialManager& tutorial)
     tutorial.setStepCondition(10, scytheHolds(3));
     tutorial.setStepCondition(11, [](Engine::cView*) { return state().getStock(0) != 0; });
     tutorial.setStepCondition(12, viewVisible<cMarket>());
-    // The stall window's own test (shown, a ware moved) joins with that window; until then the click
-    // on the player's stall, which marks the step done, closes it.
-    tutorial.setStepCondition(14, [](Engine::cView*) { return cTutorialManager::isStepDone(14); });
+    // The selling lesson: the stall window is open, a ware went onto a shelf, a ware came back.
+    tutorial.setStepCondition(14, viewShown<cExchange>());
+    tutorial.setStepCondition(15, [](Engine::cView*) { return exchangeMovedToShelf != 0; });
+    tutorial.setStepCondition(16, [](Engine::cView*) { return exchangeMovedToWarehouse != 0; });
     tutorial.setStepCondition(19, farmShown());
     tutorial.setStepCondition(20, viewShown<cSeedMarket>());
     // The bought seeds hang on the cursor.

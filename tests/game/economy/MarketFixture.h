@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/kernel/iTime.h"
+#include "engine/ui/cViewRegistry.h"
 #include "game/core/GameRandom.h"
 #include "game/core/cGameView.h"
 #include "game/economy/cCounter.h"
@@ -46,6 +48,18 @@ protected:
     }
 
     static cMarket& market() { return *cMarket::getInstance(); }
+    // Frames until the views have been updated for the seconds of the game's own (scaled) time;
+    // while a view fades, the engine updates nothing.
+    static void runGameSeconds(float seconds)
+    {
+        float passed = 0.0f;
+        for (int frames = 0; frames < 100000 && passed < seconds; ++frames)
+        {
+            const bool updates = !Engine::cViewRegistry::get().isAnythingFading();
+            ProgramRoad::frame();
+            passed += updates ? Engine::iTime::getInstance()->getDelta() : 0.0f;
+        }
+    }
     static cCounter& counter(int index) { return *market().getCounter(index); }
 
     // A regular customer of the type walking from waypoint to goal with the product.

@@ -47,6 +47,7 @@ TEST(TutorialSteps, AStepShowsWhileTheCurrentStepIsSet)
 #include "game/core/cSaveReader.h"
 #include "game/core/cSaveWriter.h"
 #include "game/core/sGameState.h"
+#include "game/economy/cExchange.h"
 #include "game/progression/cComicsTooltip.h"
 #include "game/progression/cCommonTooltip.h"
 #include "tests/support/FakeConstants.h"
@@ -433,8 +434,11 @@ TEST_F(TutorialTest, EachActionStepClosesOnItsOwnRule)
         {"an empty scythe", 10, [] {}, false},
         {"wheat in the warehouse", 11, [] { state().m_products[0].stock = 1; }, true},
         {"an empty warehouse", 11, [] {}, false},
-        {"the stall clicked", 14, [] { cTutorialManager::setStepDone(14); }, true},
-        {"the stall not clicked", 14, [] {}, false},
+        {"no stall window", 14, [] {}, false},
+        {"a ware put on a shelf", 15, [] { exchangeMovedToShelf = 1; }, true},
+        {"nothing put on a shelf", 15, [] { exchangeMovedToShelf = 0; }, false},
+        {"a ware taken back", 16, [] { exchangeMovedToWarehouse = 1; }, true},
+        {"nothing taken back", 16, [] { exchangeMovedToWarehouse = 0; }, false},
         {"the starter spade in hand", 23, [] { state().m_job_kind = 2; }, true},
         {"nothing in hand", 23, [] { state().m_job_kind = 0; }, false},
         {"digging", 24, [] { state().m_person_mode = 0; }, true},

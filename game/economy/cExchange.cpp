@@ -1,0 +1,591 @@
+#include "game/economy/cExchange.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/kernel/ErrorReport.h"
+#include "engine/kernel/ValueParsing.h"
+#include "engine/kernel/iTime.h"
+#include "engine/kernel/iXML.h"
+#include "engine/ui/ResourceReport.h"
+#include "engine/ui/cAnimButton.h"
+#include "engine/ui/cPicture.h"
+#include "engine/ui/cTextAnimButton.h"
+#include "engine/ui/cTextLine.h"
+#include "engine/ui/cTextMoney.h"
+#include "game/controls/cFlyControl.h"
+#include "game/core/LayoutFile.h"
+#include "game/core/cGame.h"
+#include "game/core/cGameView.h"
+#include "game/core/sGameState.h"
+#include "game/economy/ShopSlots.h"
+#include "game/economy/cCounter.h"
+#include "game/economy/cMarket.h"
+#include "game/economy/cProductTip.h"
+#include "game/economy/cShelfButton.h"
+#include "game/farm/cWareHouse.h"
+#include "game/progression/cTutorialManager.h"
+
+std::uint8_t exchangeMovedToShelf = 0;
+std::uint8_t exchangeMovedToWarehouse = 0;
+
+namespace
+{
+
+// The tutorial's lesson of the stall: open it, stock a shelf, take goods back, price, close.
+constexpr int kOpenStallStep = 14;
+constexpr int kStockShelfStep = 15;
+constexpr int kTakeBackStep = 16;
+constexpr int kPriceStep = 17;
+constexpr int kCloseStep = 18;
+// Every market product on the player's shelves at once.
+constexpr std::size_t kAllProductsAward = 20;
+// The wave of the goods' flight: units of path per radian.
+constexpr float kFlightWavelength = 20.0f;
+
+float frameTime()
+{
+    const Engine::iTime* clock = Engine::iTime::getInstance();
+    return clock ? clock->getDelta() : 0.0f;
+}
+
+bool isProduct(std::int32_t product)
+{
+    return product >= 0 && static_cast<std::size_t>(product) < kProductCount;
+}
+
+
+// The window behind a control's callback: the one stall window.
+cExchange* window()
+{
+    return cExchange::getInstance();
+}
+
+} // namespace
+
+cExchange::cExchange(Engine::cView* parent) : cTradeWindow(parent)
+{
+    m_shelf_upgrade_button = new Engine::cTextAnimButton(this);
+    m_shelf_cost_text = new Engine::cTextMoney(this);
+    m_shelf_stars_text = new Engine::cTextMoney(this);
+    m_busy_sign = new Engine::cPicture(this);
+    m_ok_button = new Engine::cTextAnimButton(this);
+    m_fly_proto = new cFlyControl(this);
+    exchangeMovedToShelf = 0;
+    exchangeMovedToWarehouse = 0;
+    loadLayoutFile(kLayoutFile, [this](const Engine::iXML& root) { load(root); });
+    hide();
+    m_fly_proto->hide();
+    m_ok_button->setClickCallback(&cExchange::onOk);
+    m_shelf_upgrade_button->setClickCallback(&cExchange::onShelfUpgrade);
+    hideShelfUpgrade();
+}
+
+cExchange::~cExchange() = default;
+
+void cExchange::load(const Engine::iXML& node)
+{
+    cTradeWindow::load(node);
+    Engine::loadChild(node, "OkButton", *m_ok_button);
+    Engine::loadChild(node, "ShelfUpgradeButton", *m_shelf_upgrade_button);
+    Engine::loadChild(node, "ShelfCostText", *m_shelf_cost_text);
+    Engine::loadChild(node, "ShelfStarsText", *m_shelf_stars_text);
+    Engine::loadChild(node, "FlyProto", *m_fly_proto);
+    loadCounter(node);
+    Engine::loadChild(node, "BusySign", *m_busy_sign);
+    parseFloat(m_click_timer, node.getAttribute(L"click_timer"));
+    parseFloat(m_effect_speed, node.getAttribute(L"EffectSpeed"));
+    parseFloat(m_effect_amp, node.getAttribute(L"EffectAmp"));
+    parseFloat(m_max_between_click_timer, node.getAttribute(L"MaxBetweenClickTimer"));
+    parseFloat(m_click_wait, node.getAttribute(L"click_wait"));
+
+    // Refresh fills every shelf slot and as many ware slots as the market list has products: a layout
+    // with fewer places would leave slots without controls, so it is refused whole.
+    Engine::iXML* shelf_proto = nullptr;
+    Engine::iXML* shelf_places = nullptr;
+    Engine::iXML* ware_proto = nullptr;
+    Engine::iXML* ware_places = nullptr;
+    node.getChild("ShelfProto", shelf_proto);
+    node.getChild("ShelfPlaces", shelf_places);
+    node.getChild("WareProto", ware_proto);
+    node.getChild("WarePlaces", ware_places);
+    if (!shelf_proto || countPlaces(shelf_places) < kShelfSlots)
+        Engine::failWithError(std::string("\"") + kLayoutFile + "\" needs a ShelfProto and 9 ShelfPlaces.");
+    if (!ware_proto || countPlaces(ware_places) < kLeastWarePlaces)
+        Engine::failWithError(std::string("\"") + kLayoutFile + "\" needs a WareProto and at least 18 WarePlaces.");
+    if (!m_shelf_slots.empty() || !m_ware_slots.empty())
+        return;
+
+    const sShelfCallbacks callbacks{&cExchange::onShelfClicked, &cExchange::onPriceStepUp, &cExchange::onPriceStepDown,
+                                    &cExchange::onPriceJumpUp, &cExchange::onPriceJumpDown};
+    m_shelf_slots.resize(kShelfSlots);
+    m_ware_slots.resize(std::min(countPlaces(ware_places), kWareSlots));
+    for (std::size_t s = 0; s < m_shelf_slots.size(); ++s)
+        m_shelf_slots[s].create(*this, static_cast<std::int32_t>(s), callbacks);
+    for (sWareSlot& slot : m_ware_slots)
+        slot.create(*this, &cExchange::onWareClicked);
+    for (std::size_t s = 0; s < m_shelf_slots.size(); ++s)
+    {
+        m_shelf_slots[s].load(*shelf_proto);
+        m_shelf_slots[s].place(placeOffset(*shelf_places, s));
+    }
+    for (std::size_t w = 0; w < m_ware_slots.size(); ++w)
+    {
+        m_ware_slots[w].load(*ware_proto);
+        m_ware_slots[w].place(placeOffset(*ware_places, w));
+    }
+}
+
+// ---- showing ------------------------------------------------------------------------------------------
+
+void cExchange::fadeIn()
+{
+    refresh();
+    cTradeWindow::fadeIn();
+}
+
+void cExchange::onFadedIn()
+{
+    cTradeWindow::onFadedIn();
+}
+
+void cExchange::onHide()
+{
+    const bool held = holdsPause();
+    cTradeWindow::onHide();
+    if (cProductTip* tip = cProductTip::getInstance(); tip && held)
+        tip->dismiss();
+}
+
+void cExchange::showPlayerCounter()
+{
+    const cMarket* market = cMarket::getInstance();
+    m_counter_index = market ? market->getPlayerCounter() : -1;
+    if (m_counter_index != -1)
+        refresh();
+}
+
+void cExchange::resetSelection()
+{
+    refresh();
+}
+
+// ---- refresh ------------------------------------------------------------------------------------------
+
+std::int32_t cExchange::stockOf(std::int32_t product)
+{
+    return isProduct(product) ? sGameState::instance()->m_products[static_cast<std::size_t>(product)].stock : 0;
+}
+
+void cExchange::refresh()
+{
+    showCounterLook();
+    refreshWares();
+    const sCounterState* counter = counterRecord();
+    if (counter)
+        refreshShelves(*counter);
+    else
+        for (sShelfSlot& slot : m_shelf_slots)
+            slot.setState(false, false, false, false);
+    hideShelfUpgrade();
+}
+
+void cExchange::refreshWares()
+{
+    std::size_t shown = 0;
+    for (const int product : cGameTables::getMarketProducts())
+    {
+        const std::int32_t stock = stockOf(product);
+        if (stock == 0 && product != m_kept_product)
+            continue;
+        // A layout with fewer places than products shows what fits.
+        if (shown >= m_ware_slots.size())
+            break;
+        sWareSlot& slot = m_ware_slots[shown++];
+        showProductIcon(slot.product, product);
+        setItemId(*slot.sensor, product);
+        slot.sensor->setHoverCallback(&cExchange::onWareHover);
+        slot.sensor->setUnhoverCallback(&cExchange::onWareUnhover);
+        slot.count_tag->setText(L"x" + std::to_wstring(stock));
+        slot.setVisible(true);
+    }
+    for (std::size_t w = shown; w < m_ware_slots.size(); ++w)
+    {
+        m_ware_slots[w].setVisible(false);
+        m_ware_slots[w].sensor->setHoverCallback(nullptr);
+        m_ware_slots[w].sensor->setUnhoverCallback(nullptr);
+    }
+}
+
+void cExchange::refreshShelves(const sCounterState& counter)
+{
+    const sGameState& state = *sGameState::instance();
+    const cMarket* market = cMarket::getInstance();
+    for (std::size_t s = 0; s < m_shelf_slots.size(); ++s)
+    {
+        sShelfSlot& slot = m_shelf_slots[s];
+        const sShelf& shelf = counter.shelf[s];
+        const bool usable = static_cast<std::int32_t>(s) < counter.shelves;
+        if (shelf.count != 0 && isProduct(shelf.product))
+        {
+            const sProductState& product = state.m_products[static_cast<std::size_t>(shelf.product)];
+            slot.setState(true, true, canJumpUp(product.price), canJumpDown(product.price, product.base_price));
+            slot.price->setText(std::to_wstring(product.price));
+            if (market)
+            {
+                const ePriceGrade grade = gradePlayerPrice(product.price, product.base_price, market->getBadPriceCoef());
+                slot.price->setColor(grade == ePriceGrade::Good      ? market->getGoodPriceColor()
+                                     : grade == ePriceGrade::Average ? market->getAvgPriceColor()
+                                                                     : market->getBadPriceColor());
+            }
+            showProductIcon(slot.product, shelf.product);
+            slot.button->setHoverCallback(&cExchange::onShelfHover);
+            slot.button->setUnhoverCallback(&cExchange::onShelfUnhover);
+        }
+        else
+        {
+            slot.setState(usable, false, false, false);
+            slot.button->setHoverCallback(nullptr);
+            slot.button->setUnhoverCallback(nullptr);
+        }
+        if (usable)
+        {
+            slot.count_tag->setText(std::to_wstring(shelf.count) + L"/" + std::to_wstring(shelf.capacity));
+            slot.count_tag->show();
+        }
+    }
+}
+
+void cExchange::hideShelfUpgrade()
+{
+    m_shelf_upgrade_button->hide();
+    m_shelf_cost_text->hide();
+    m_shelf_stars_text->hide();
+}
+
+int cExchange::findWareSlot(std::int32_t product) const
+{
+    int position = 0;
+    for (const int listed : cGameTables::getMarketProducts())
+    {
+        if (stockOf(listed) == 0 && listed != m_kept_product)
+            continue;
+        if (listed == product)
+            return position;
+        ++position;
+    }
+    return -1;
+}
+
+// ---- per frame ----------------------------------------------------------------------------------------
+
+void cExchange::update()
+{
+    cTradeWindow::update();
+    const float dt = frameTime();
+    m_price_series.advance(dt);
+    m_goods_series.advance(dt);
+    if (m_kept_product != -1)
+    {
+        m_keep_timer -= dt;
+        if (m_keep_timer <= 0.0f)
+        {
+            m_kept_product = -1;
+            refresh();
+            if (cProductTip* tip = cProductTip::getInstance())
+                tip->dismiss();
+        }
+    }
+    raiseTutorialSteps();
+}
+
+void cExchange::raiseTutorialSteps()
+{
+    cTutorialManager* tutorial = enabledTutorial();
+    if (!tutorial || m_shelf_slots.empty() || m_ware_slots.empty())
+        return;
+    Engine::cAnimButton* price_right = m_shelf_slots[0].price_right;
+    if (cTutorialManager::isStepDone(kOpenStallStep) && tutorial->isStepDue(kStockShelfStep))
+        tutorial->showActionStep(kStockShelfStep, m_ware_slots[0].sensor, Vector2(), false);
+    else if (cTutorialManager::isStepDone(kStockShelfStep) && tutorial->isStepDue(kTakeBackStep))
+        tutorial->showActionStep(kTakeBackStep, m_shelf_slots[0].button, Vector2(), false);
+    else if (cTutorialManager::isStepDone(kTakeBackStep) && price_right->isVisible() && tutorial->isStepDue(kPriceStep))
+        tutorial->showInfoStep(kPriceStep, price_right, Vector2(), false);
+    else if (cTutorialManager::isStepDone(kPriceStep) && price_right->isVisible() && tutorial->isStepDue(kCloseStep))
+        tutorial->showActionStep(kCloseStep, m_ok_button, Vector2(), false);
+}
+
+// ---- goods --------------------------------------------------------------------------------------------
+
+void cExchange::moveToShelf(std::int32_t product)
+{
+    exchangeMovedToShelf = 1;
+    if (enabledTutorial())
+        cTutorialManager::setStepDone(kStockShelfStep);
+    sCounterState* counter = counterRecord();
+    const std::int32_t chosen = counter ? chooseShelfFor(*counter, product) : -1;
+    const std::int32_t room =
+        chosen >= 0 ? counter->shelf[std::size_t(chosen)].capacity - counter->shelf[std::size_t(chosen)].count : 0;
+    const std::int32_t step = m_goods_series.click(m_click_timer);
+    const std::int32_t stock = stockOf(product);
+    const std::int32_t amount = std::max(0, std::min({step, stock, room}));
+    if (amount != 0)
+    {
+        const int from = findWareSlot(product);
+        if (amount == stock)
+        {
+            m_keep_timer = m_click_wait;
+            m_kept_product = product;
+        }
+        sShelf& shelf = counter->shelf[std::size_t(chosen)];
+        shelf.product = product;
+        shelf.count += amount;
+        changeStock(product, -amount);
+        if (from >= 0 && static_cast<std::size_t>(from) < m_ware_slots.size())
+            startGoodsFlight(m_ware_slots[std::size_t(from)].product, m_shelf_slots[std::size_t(chosen)].product);
+    }
+    if (stock == 0)
+    {
+        m_keep_timer = m_click_wait;
+        m_kept_product = product;
+    }
+}
+
+void cExchange::moveToWarehouse(std::int32_t shelf_index)
+{
+    exchangeMovedToWarehouse = 1;
+    sCounterState* counter = counterRecord();
+    if (counter && shelf_index >= 0 && static_cast<std::size_t>(shelf_index) < kShelfCount)
+    {
+        sShelf& shelf = counter->shelf[std::size_t(shelf_index)];
+        const std::int32_t product = shelf.product;
+        const std::int32_t step = m_goods_series.click(m_click_timer);
+        const std::int32_t amount = std::max(0, std::min(step, shelf.count));
+        if (amount != 0 && isProduct(product))
+        {
+            shelf.count -= amount;
+            if (shelf.count == 0)
+                shelf.product = -1;
+            // Goods taken back always fit: the warehouse may end above its capacity.
+            changeStock(product, amount);
+            const int to = findWareSlot(product);
+            if (to >= 0 && static_cast<std::size_t>(to) < m_ware_slots.size() && m_shelf_slots.size() > std::size_t(shelf_index))
+                startGoodsFlight(m_shelf_slots[std::size_t(shelf_index)].product, m_ware_slots[std::size_t(to)].product);
+        }
+    }
+    if (enabledTutorial())
+        cTutorialManager::setStepDone(kTakeBackStep);
+}
+
+void cExchange::changeStock(std::int32_t product, std::int32_t change)
+{
+    cWareHouse* warehouse = cWareHouse::getInstance();
+    if (warehouse && change < 0)
+        warehouse->take(product, -change);
+    else if (warehouse)
+        warehouse->addProducts(product, change);
+    else
+        sGameState::instance()->m_products[std::size_t(product)].stock += change;
+    // The warehouse refreshes the window while it is visible; otherwise it is refreshed here.
+    if (!warehouse || !isVisible())
+        refresh();
+}
+
+void cExchange::startGoodsFlight(const Engine::cPicture* /*from*/, const Engine::cPicture* /*to*/)
+{
+    // The goods' sine flight (speed m_effect_speed, amplitude m_effect_amp, wavelength
+    // kFlightWavelength) starts here once the flying effects draw it.
+    static_cast<void>(kFlightWavelength);
+}
+
+// ---- prices -------------------------------------------------------------------------------------------
+
+void cExchange::setPrice(std::int32_t product, std::int32_t price)
+{
+    sGameState::instance()->m_products[std::size_t(product)].price = price;
+    refresh();
+}
+
+void cExchange::stepPrice(std::int32_t shelf_index, bool up)
+{
+    if (up && enabledTutorial())
+        cTutorialManager::setStepDone(kPriceStep);
+    const sCounterState* counter = counterRecord();
+    if (!counter || shelf_index < 0 || static_cast<std::size_t>(shelf_index) >= kShelfCount)
+        return;
+    const std::int32_t product = counter->shelf[std::size_t(shelf_index)].product;
+    if (!isProduct(product))
+        return;
+    const std::int32_t step = m_price_series.click(m_click_timer);
+    const std::int32_t price = sGameState::instance()->m_products[std::size_t(product)].price;
+    const std::int32_t next = up ? priceStepUp(price, step) : priceStepDown(price, step);
+    if (next != price)
+        setPrice(product, next);
+}
+
+void cExchange::jumpPrice(std::int32_t shelf_index, bool up)
+{
+    const sCounterState* counter = counterRecord();
+    if (!counter || shelf_index < 0 || static_cast<std::size_t>(shelf_index) >= kShelfCount)
+        return;
+    const std::int32_t product = counter->shelf[std::size_t(shelf_index)].product;
+    if (!isProduct(product))
+        return;
+    const sProductState& record = sGameState::instance()->m_products[std::size_t(product)];
+    const std::int32_t next = up ? priceJumpUp(record.price, record.base_price) : priceJumpDown(record.price, record.base_price);
+    if (next == record.price)
+        return;
+    setPrice(product, next);
+    m_price_series.restart(m_click_timer);
+}
+
+// ---- closing ------------------------------------------------------------------------------------------
+
+void cExchange::close()
+{
+    // A window on its way out (or not shown at all) closes once.
+    if (!isVisible() || getFadeState() == FadingOut)
+        return;
+    cTutorialManager* tutorial = enabledTutorial();
+    if (tutorial)
+    {
+        if (tutorial->isStepShowing() && tutorial->getCurrentStep() != kCloseStep)
+            return;
+        if (!cTutorialManager::isStepDone(kTakeBackStep))
+            return;
+    }
+    fadeOut();
+    if (tutorial)
+    {
+        if (tutorial->isStepShowing() && tutorial->getCurrentStep() == kCloseStep)
+            tutorial->closeTooltip();
+        else
+            cTutorialManager::setStepDone(kCloseStep);
+    }
+    sGameState& state = *sGameState::instance();
+    if (state.m_award_stats[kAllProductsAward].progress == 0 &&
+        allMarketProductsOnShow(state.m_counters.data(), state.m_counters.size()))
+        state.m_award_stats[kAllProductsAward].progress = 1;
+    if (cMarket* market = cMarket::getInstance())
+    {
+        market->refreshCounters();
+        market->refreshPriceLimits();
+    }
+}
+
+// ---- shelf upgrade ------------------------------------------------------------------------------------
+
+void cExchange::upgradeShelves()
+{
+    const cTutorialManager* tutorial = cTutorialManager::getInstance();
+    cGame* game = cGame::getInstance();
+    sCounterState* counter = counterRecord();
+    if ((tutorial && tutorial->isStepShowing()) || !game || !counter)
+        return;
+    const std::int32_t level = counter->shelf_level + 1;
+    // The cost tables have no rows: there is nothing to sell.
+    if (level < 0 || level >= game->getShelfUpgradeCount())
+        return;
+    sGameState& state = *sGameState::instance();
+    if (m_paid_capacity_level == level)
+    {
+        state.setMoney(state.m_money - game->getShelfUpgradeCost(level), true);
+        if (cMarket* market = cMarket::getInstance(); market && market->getCounter(m_counter_index))
+            market->getCounter(m_counter_index)->setStage(counter->stage, level);
+    }
+    else
+    {
+        state.setStars(state.m_stars - game->getShelfUpgradeStarCost(level), true);
+        m_paid_capacity_level = level;
+    }
+    refresh();
+}
+
+// ---- callbacks ----------------------------------------------------------------------------------------
+
+void cExchange::onOk(Engine::cButtonPrototype*)
+{
+    if (cExchange* self = window())
+        self->close();
+}
+
+void cExchange::onWareClicked(Engine::cButtonPrototype* sensor)
+{
+    if (cExchange* self = window(); self && sensor)
+        self->moveToShelf(getItemId(*sensor));
+}
+
+void cExchange::onShelfClicked(Engine::cButtonPrototype* button)
+{
+    if (cExchange* self = window(); self && button)
+        self->moveToWarehouse(getItemId(*button));
+}
+
+void cExchange::onPriceStepUp(Engine::cButtonPrototype* arrow)
+{
+    if (cExchange* self = window(); self && arrow)
+        self->stepPrice(getItemId(*arrow), true);
+}
+
+void cExchange::onPriceStepDown(Engine::cButtonPrototype* arrow)
+{
+    if (cExchange* self = window(); self && arrow)
+        self->stepPrice(getItemId(*arrow), false);
+}
+
+void cExchange::onPriceJumpUp(Engine::cButtonPrototype* arrow)
+{
+    if (cExchange* self = window(); self && arrow)
+        self->jumpPrice(getItemId(*arrow), true);
+}
+
+void cExchange::onPriceJumpDown(Engine::cButtonPrototype* arrow)
+{
+    if (cExchange* self = window(); self && arrow)
+        self->jumpPrice(getItemId(*arrow), false);
+}
+
+void cExchange::onShelfUpgrade(Engine::cButtonPrototype*)
+{
+    if (cExchange* self = window())
+        self->upgradeShelves();
+}
+
+void cExchange::onWareHover(Engine::cButtonPrototype* sensor)
+{
+    cProductTip* tip = cProductTip::getInstance();
+    const cGame* game = cGame::getInstance();
+    if (!tip || !sensor)
+        return;
+    const int product = getItemId(*sensor);
+    tip->showTip(product, sensor->getPosition(), game && isProduct(product) ? game->getName(product) : std::wstring());
+}
+
+void cExchange::onWareUnhover(Engine::cButtonPrototype* sensor)
+{
+    if (cProductTip* tip = cProductTip::getInstance(); tip && sensor)
+        tip->hideTip(getItemId(*sensor));
+}
+
+void cExchange::onShelfHover(Engine::cButtonPrototype* button)
+{
+    cExchange* self = window();
+    cProductTip* tip = cProductTip::getInstance();
+    const cGame* game = cGame::getInstance();
+    const sCounterState* counter = self ? self->counterRecord() : nullptr;
+    const int shelf = button ? getItemId(*button) : -1;
+    if (!tip || !counter || shelf < 0 || static_cast<std::size_t>(shelf) >= kShelfCount)
+        return;
+    const int product = counter->shelf[std::size_t(shelf)].product;
+    tip->showTip(product, button->getPosition(), game && isProduct(product) ? game->getName(product) : std::wstring());
+}
+
+void cExchange::onShelfUnhover(Engine::cButtonPrototype* button)
+{
+    cExchange* self = window();
+    cProductTip* tip = cProductTip::getInstance();
+    const sCounterState* counter = self ? self->counterRecord() : nullptr;
+    const int shelf = button ? getItemId(*button) : -1;
+    if (tip && counter && shelf >= 0 && static_cast<std::size_t>(shelf) < kShelfCount)
+        tip->hideTip(counter->shelf[std::size_t(shelf)].product);
+}

@@ -1,0 +1,171 @@
+// The player's road through the stall window on the shipped data: goods in the warehouse, the market
+// opened, the player's counter clicked, two shelves stocked by clicking wares, a price set with the
+// arrows, the window closed with Escape; then the real simulation runs and customers buy, or, priced
+// above every buy limit, queue and leave.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/devices/cSound.h"
+#include "engine/kernel/iResourceManager.h"
+#include "engine/ui/cAnimButton.h"
+#include "game/core/cGame.h"
+#include "game/core/cGameView.h"
+#include "game/core/sGameState.h"
+#include "game/economy/cCounter.h"
+#include "game/economy/cExchange.h"
+#include "game/economy/cMarket.h"
+#include "game/progression/cGameplay.h"
+#include "tests/support/PlayedGameTest.h"
+#include "tests/support/ProgramRoad.h"
+#include "tests/support/SoundRecorder.h"
+
+namespace
+{
+
+constexpr int kEscape = 1;
+// Two market products the warehouse holds and customers want.
+constexpr int kFirst = 1;
+constexpr int kSecond = 2;
+constexpr int kBase = 20;
+constexpr int kStartPrice = 12;
+
+class ExchangePlay : public test::PlayedGameTest<>
+{
+protected:
+    void SetUp() override
+    {
+        test::PlayedGameTest<>::SetUp();
+        sEngineStartParams& params = road.params();
+        // The sounds played are recorded in place of the mixer.
+        params.no_sound = 1;
+        startProgram(params);
+        sounds = std::make_unique<test::SoundRecorder>();
+        Engine::cSound::registerLoader(*Engine::iResourceManager::getInstance());
+        ASSERT_NE(test::ProgramRoad::createFirstPlayer(L"Anna"), nullptr);
+        ASSERT_TRUE(road.startGame());
+        // The scenario's own events stay out: only the market moves the money.
+        delete cGameplay::getInstance();
+        sGameState& s = state();
+        s.m_market_flag = 0;
+        s.m_customer_interval = 2.0f;
+        s.m_customer_timer = 0.5f;
+        for (sProductState& product : s.m_products)
+            product.demand = 0.0f;
+        for (const int product : {kFirst, kSecond})
+        {
+            sProductState& record = s.m_products[std::size_t(product)];
+            record.stock = 30;
+            record.base_price = kBase;
+            record.price = kStartPrice;
+            record.demand = 5.0f;
+        }
+        // No competitor holds them: the player's stall is the only one standing.
+        for (std::size_t c = 1; c < s.m_counters.size(); ++c)
+        {
+            s.m_counters[c].owner = sCounterState::kFree;
+            s.m_counters[c].stage = sCounterState::kEmptyPlace;
+        }
+        cGameView::getInstance()->refreshScene();
+        cMarket::getInstance()->refreshCounters();
+        cGameView::getInstance()->refreshWareButton();
+    }
+    void TearDown() override
+    {
+        test::PlayedGameTest<>::TearDown();
+        sounds.reset();
+    }
+
+    static sGameState& state() { return *sGameState::instance(); }
+    static int shelved(int product)
+    {
+        int units = 0;
+        for (const sShelf& shelf : state().m_counters[0].shelf)
+            units += shelf.product == product ? shelf.count : 0;
+        return units;
+    }
+
+    // The market opened, the player's counter clicked, clicks on the wares of both products, the
+    // arrows moving the first product's price, Escape.
+    void stockTheStall(int first_clicks, int second_clicks, int price_steps, bool jump_to_999)
+    {
+        cMarket& market = *cMarket::getInstance();
+        ASSERT_TRUE(road.clickElement("GameUI/GameView.xml", "MarketButton"));
+        ASSERT_TRUE(test::ProgramRoad::runUntil([&] { return market.isVisible() && !market.isMoving(); }, 10.0f));
+        cCounter& stall = *market.getCounter(0);
+        road.clickAt(stall.getPosition() - Vector2(0.0f, stall.getSize().y * 0.5f));
+        cExchange& window = *cExchange::getInstance();
+        ASSERT_TRUE(test::ProgramRoad::runUntil([&] { return window.isFullyShown(); }, 5.0f));
+        ASSERT_TRUE(cGame::getInstance()->isPaused());
+        for (const auto& [product, clicks] : {std::pair{kFirst, first_clicks}, std::pair{kSecond, second_clicks}})
+        {
+            for (int i = 0; i < clicks; ++i)
+                road.click(window.getWareSlot(std::size_t(window.findWareSlot(product))).sensor);
+            test::ProgramRoad::runSeconds(0.5f);
+        }
+        const sShelfSlot& shelf = window.getShelfSlot(0);
+        for (int i = 0; i < price_steps; ++i)
+            road.click(shelf.price_right);
+        for (int i = 0; i < (jump_to_999 ? 3 : 0); ++i)
+            road.click(shelf.price_up);
+        test::ProgramRoad::pressKey(kEscape);
+        ASSERT_TRUE(test::ProgramRoad::runUntil([&] { return !window.isVisible(); }, 5.0f));
+        ASSERT_FALSE(cGame::getInstance()->isPaused());
+    }
+
+    std::unique_ptr<test::SoundRecorder> sounds;
+};
+
+TEST_F(ExchangePlay, CustomersBuyFromTheStockedShelvesAtThePriceSet)
+{
+    stockTheStall(4, 3, 2, false);
+    sGameState& s = state();
+    // Four clicks move 1 + 1 + 2 + 2, three move 1 + 1 + 2; two price steps add 1 each.
+    ASSERT_EQ(shelved(kFirst), 6);
+    ASSERT_EQ(shelved(kSecond), 4);
+    ASSERT_EQ(s.m_products[kFirst].price, kStartPrice + 2);
+    ASSERT_EQ(s.m_products[kFirst].stock, 24);
+    const std::int32_t money = s.m_money;
+    const std::int32_t experience = s.m_market_experience;
+    const bool sold = test::ProgramRoad::runUntil(
+        [&] { return shelved(kFirst) < 6 && shelved(kSecond) < 4; }, 900.0f);
+    ASSERT_TRUE(sold) << "shelves " << shelved(kFirst) << ", " << shelved(kSecond) << ", customers "
+                      << s.m_customers.size();
+    const int first_sold = 6 - shelved(kFirst);
+    const int second_sold = 4 - shelved(kSecond);
+    EXPECT_EQ(s.m_money - money, first_sold * (kStartPrice + 2) + second_sold * kStartPrice);
+    EXPECT_GT(s.m_market_experience, experience);
+    const Engine::cSound* sold_sound = cMarket::getInstance()->getSound(cMarket::PlayerSoldSound);
+    ASSERT_NE(sold_sound, nullptr);
+    EXPECT_GE(sounds->count(sold_sound->getFileName()), 1);
+}
+
+TEST_F(ExchangePlay, PricedAboveEveryBuyLimitCustomersQueueAndLeaveWithoutBuying)
+{
+    stockTheStall(4, 0, 0, true);
+    sGameState& s = state();
+    ASSERT_EQ(s.m_products[kFirst].price, 999);
+    // Only the first product is wanted now.
+    s.m_products[kSecond].demand = 0.0f;
+    const std::int32_t money = s.m_money;
+    bool queued = false;
+    bool left_unserved = false;
+    test::ProgramRoad::runUntil(
+        [&]
+        {
+            for (const sCustomerState& customer : s.m_customers)
+            {
+                queued = queued || customer.state == sCustomerState::kAtCounter;
+                left_unserved = left_unserved || (queued && customer.state == sCustomerState::kWalkingOut && !customer.served);
+            }
+            return left_unserved;
+        },
+        900.0f);
+    EXPECT_TRUE(queued);
+    EXPECT_TRUE(left_unserved);
+    EXPECT_EQ(s.m_money, money);
+    EXPECT_EQ(shelved(kFirst), 6);
+}
+
+} // namespace
