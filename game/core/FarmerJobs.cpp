@@ -42,6 +42,8 @@ constexpr std::size_t kHarvestAwardA = 0;
 constexpr std::size_t kHarvestAwardB = 3;
 constexpr std::size_t kEightCropsAward = 12;
 constexpr std::uint32_t kEightCropsBits = 255;
+// The tutorial's arrow from a full scythe to the warehouse.
+constexpr int kFullScytheStep = 50;
 
 sGameState& state()
 {
@@ -356,8 +358,12 @@ void startMowing(cGame& game, cPerson& person, cFarmField& plot, const sFieldSta
         }
         return;
     }
-    // The tutorial's pointer to the warehouse for a full scythe (step 50) joins with the tutorial.
     standIdle(person, true);
+    // A full scythe: during the tutorial an arrow sends the player to the warehouse.
+    cFarm* farm = cFarm::getInstance();
+    if (load == scythe->capacity && lessons && farm && farm->isVisible() && !lessons->isStepShowing() &&
+        s.isTaskQueueEmpty())
+        lessons->showActionStep(kFullScytheStep, cWareHouse::getInstance(), Vector2(), false);
 }
 
 void workPlot(cGame& game, cPerson& person, cFarmField& plot)

@@ -245,8 +245,9 @@ void idleStep(cGame& game, cPerson& person)
     if (s.isTaskQueueEmpty())
         return;
     cTutorialManager* tutorial = cTutorialManager::getInstance();
+    // The player answered the full scythe's pointer to the warehouse with a new task.
     if (tutorial && tutorial->isEnabled() && tutorial->getCurrentStep() == kWarehouseHintStep)
-        tutorial->setCurrentStep(-1);
+        tutorial->closeTooltip();
     s.takeNextTask();
     cActionArea* area = s.m_current_task.target_view;
     if (!area)

@@ -9,6 +9,7 @@
 #include "engine/ui/cTextAnimButton.h"
 #include "engine/ui/cTextMoney.h"
 #include "game/controls/cPriceBaloon.h"
+#include "game/progression/cTutorialManager.h"
 
 namespace
 {
@@ -90,4 +91,10 @@ void cUpgradeWidgets::show(const sUpgradeOffer& offer, bool paused)
         m_star_text->disable();
     else
         m_star_text->enable();
+}
+
+void cUpgradeWidgets::raiseTutorialHint(cTutorialManager& tutorial, int step) const
+{
+    if (m_button->isEnabled() && m_button->isVisible() && tutorial.isStepDue(step))
+        tutorial.showInfoStep(step, m_button, Vector2(), false);
 }

@@ -11,6 +11,7 @@ class cView;
 class iXML;
 }
 class cPriceBaloon;
+class cTutorialManager;
 
 // The upgrade button above a farm building, or the farm's offer of the next plot stage, with its price
 // in a balloon: laid out from the layout ("UpgradeButton", "CostText", "LevelText", "StarText",
@@ -41,6 +42,9 @@ public:
     void hide();
     // Shows the offer: the price on a balloon sized to it, the button enabled only when the offer is.
     void show(const sUpgradeOffer& offer, bool paused);
+
+    // While the button can be pressed, the tutorial's information step about it comes when it is due.
+    void raiseTutorialHint(cTutorialManager& tutorial, int step) const;
 
     Button* getButton() const { return m_button; }
     Engine::cTextMoney* getCostText() const { return m_cost_text; }

@@ -21,6 +21,11 @@
 namespace
 {
 
+// The harvest lesson: the third sheaf cut (step 10), then the harvest brought here (step 11).
+constexpr int kLastHarvestStep = 10;
+constexpr int kStoreHarvestStep = 11;
+constexpr int kUpgradeHintStep = 44;
+
 sUpgradeLimit& levelSlot()
 {
     return sGameState::instance()->m_upgrade_limits[sGameState::kWarehouseLimit];
@@ -198,8 +203,21 @@ void cWareHouse::update()
 {
     cFarmBuilding::update();
     advanceGetAnimation();
+    const sGameState& state = *sGameState::instance();
     if (m_upgrade.getButton()->isVisible())
         sGameState::instance()->m_new_marks[sGameState::kMarkWarehouseUpgrade] = 0;
+    cTutorialManager* tutorial = enabledTutorial();
+    if (!tutorial)
+        return;
+    // Bring the harvest here: asked once the farmer is free, so the arrow never points past his walk.
+    if (cTutorialManager::isStepDone(kLastHarvestStep) && tutorial->isStepDue(kStoreHarvestStep) && !isGamePaused())
+    {
+        if (state.isPersonBusy())
+            tutorial->restartStepTimer(kStoreHarvestStep);
+        else
+            tutorial->showActionStep(kStoreHarvestStep, this, Vector2(), false);
+    }
+    m_upgrade.raiseTutorialHint(*tutorial, kUpgradeHintStep);
 }
 
 

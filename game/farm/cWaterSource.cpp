@@ -12,6 +12,8 @@
 #include "game/core/sGameState.h"
 #include "game/farm/CachedLayout.h"
 #include "game/farm/DraggedInstrument.h"
+#include "game/farm/cFarm.h"
+#include "game/farm/cFarmField.h"
 #include "game/farm/cPerson.h"
 #include "game/farm/SceneSound.h"
 #include "game/progression/cTutorialManager.h"
@@ -29,11 +31,21 @@ bool holdsHose()
     return sGameState::instance()->getJobKind() == sGameState::kHoldsHose;
 }
 
+// The farmer's worker state while he pours from the pot.
+constexpr std::int32_t kModeWateringPot = sGameState::kModeWateringHose - 1;
+
 bool isWatering()
 {
     const std::int32_t mode = sGameState::instance()->getPersonMode();
-    return mode == sGameState::kModeWateringHose - 1 || mode == sGameState::kModeWateringHose;
+    return mode == kModeWateringPot || mode == sGameState::kModeWateringHose;
 }
+
+// The watering lesson of the first level: fill the pot here (step 2), then water one plot after the
+// other until four hold water (steps 3 to 6, step k while k - 3 plots hold water).
+constexpr int kFillPotStep = 2;
+constexpr int kFirstWaterStep = 3;
+constexpr int kLastWaterStep = 6;
+constexpr int kUpgradeHintStep = 45;
 
 } // namespace
 
@@ -215,9 +227,53 @@ void cWaterSource::update()
     }
     if (m_upgrade.getButton()->isVisible())
         sGameState::instance()->m_new_marks[sGameState::kMarkWaterSourceUpgrade] = 0;
+    if (isGamePaused())
+        return;
+    cTutorialManager* tutorial = enabledTutorial();
+    if (!tutorial)
+        return;
+    runWateringLesson(*tutorial);
+    m_upgrade.raiseTutorialHint(*tutorial, kUpgradeHintStep);
 }
 
-
+void cWaterSource::runWateringLesson(cTutorialManager& tutorial)
+{
+    const sGameState& state = *sGameState::instance();
+    const cFarm* farm = cFarm::getInstance();
+    if (!farm || state.m_level.level_number != 0 || !state.m_level_accepted)
+        return;
+    const int watered = farm->countWateredOwnedFields();
+    const bool pouring = state.getPersonMode() == kModeWateringPot;
+    // The farmer takes no water before the goal panel's step is done: the well's step waits for it.
+    if (cTutorialManager::isStepDone(kFillPotStep - 1) && tutorial.isStepDue(kFillPotStep))
+    {
+        if (watered < kLastWaterStep - kFirstWaterStep + 1)
+            tutorial.showActionStep(kFillPotStep, this, Vector2(), false);
+        else
+            cTutorialManager::setStepDone(kFillPotStep);
+    }
+    for (int step = kFirstWaterStep; step <= kLastWaterStep; ++step)
+    {
+        if (!cTutorialManager::isStepDone(step - 1) || !tutorial.isStepDue(step))
+            continue;
+        // Fewer plots than the step expects: while the farmer pours on one the step waits for it (the
+        // dry plot to point at would be that one); a plot that dried up is asked for again. Marking the
+        // step done then would end the lesson before the plots are watered.
+        const int expected = step - kFirstWaterStep;
+        if (watered < expected && pouring)
+            return;
+        if (watered <= expected)
+        {
+            tutorial.showActionStep(step, farm->findDryOwnedField(), Vector2(), false);
+            return;
+        }
+        // The player watered ahead of the lesson: this step and those his plots already answer are done.
+        cTutorialManager::setStepDone(step);
+        for (int later = step + 1; later <= kLastWaterStep; ++later)
+            if (watered > later - kFirstWaterStep)
+                cTutorialManager::setStepDone(later);
+    }
+}
 
 void cWaterSource::playUpgradeSound()
 {

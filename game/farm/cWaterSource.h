@@ -16,6 +16,8 @@ class cPicture;
 class cSound;
 }
 
+class cTutorialManager;
+
 // The water source on the farm: at its first level a well with a watering pot beside it, from the
 // second a pump with a hose. The farmer fills the pot or takes the hose here; the pot's capacity and
 // speed are those of the first level at every level, the hose pours at the current level's speed. The
@@ -65,6 +67,8 @@ private:
     };
 
     const sWaterSourceLevel* currentRow() const;
+    // Raises the first level's watering steps, or marks done those the plots already answer.
+    void runWateringLesson(cTutorialManager& tutorial);
     void takeLook(const Engine::cState& look);
 
     float m_sprinkle_watering_speed = 0.0f;

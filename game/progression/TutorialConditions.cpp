@@ -6,9 +6,20 @@
 #include "game/economy/cAddLevelConfirm.h"
 #include "game/economy/cAddLevelInfo.h"
 #include "game/economy/cBuildingMarket.h"
+#include "game/economy/cExchange.h"
+#include "game/economy/cInstrumentMarket.h"
+#include "game/economy/cManufacture.h"
+#include "game/economy/cMarket.h"
+#include "game/economy/cSeedMarket.h"
+#include "game/farm/DraggedInstrument.h"
+#include "game/farm/cActionArea.h"
 #include "game/farm/cFarm.h"
 #include "game/farm/cFarmField.h"
 #include "game/farm/cWaterSource.h"
+#include "game/progression/cAim.h"
+#include "game/progression/cLevelInfo.h"
+#include "game/progression/cLevelInfoTutorialLesson.h"
+#include "game/progression/cLevelStatus.h"
 #include "game/progression/cTutorialManager.h"
 
 namespace
@@ -76,6 +87,18 @@ template <class View> tStepCondition viewVisible()
     };
 }
 
+// The singleton view exists and is shown (its own flag, whatever its parents).
+template <class View> bool isViewShown()
+{
+    const View* view = View::getInstance();
+    return view && view->isShown();
+}
+
+template <class View> tStepCondition viewShown()
+{
+    return [](Engine::cView*) { return isViewShown<View>(); };
+}
+
 tStepCondition farmShown()
 {
     return [](Engine::cView*)
@@ -92,6 +115,13 @@ namespace TutorialConditions
 
 void store(cTutorialManager& tutorial)
 {
+    // The level lesson: the letter opened the level's window, then the goal panel's button its status.
+    tutorial.setStepCondition(0, [](Engine::cView*)
+                              { return isViewShown<cLevelInfo>() || isViewShown<cLevelInfoTutorialLesson>(); });
+    tutorial.setStepCondition(1, [](Engine::cView*)
+    {
+        return isViewShown<cLevelStatus>() || isViewShown<cLevelInfoTutorialLesson>() || !isViewShown<cAim>();
+    });
     tutorial.setStepCondition(2, [](Engine::cView*)
     {
         const cWaterSource* source = cWaterSource::getInstance();
@@ -108,7 +138,19 @@ void store(cTutorialManager& tutorial)
     tutorial.setStepCondition(9, scytheHolds(2));
     tutorial.setStepCondition(10, scytheHolds(3));
     tutorial.setStepCondition(11, [](Engine::cView*) { return state().getStock(0) != 0; });
+    tutorial.setStepCondition(12, viewVisible<cMarket>());
+    // The selling lesson: the stall window is open, a ware went onto a shelf, a ware came back.
+    tutorial.setStepCondition(14, viewShown<cExchange>());
+    tutorial.setStepCondition(15, [](Engine::cView*) { return exchangeMovedToShelf != 0; });
+    tutorial.setStepCondition(16, [](Engine::cView*) { return exchangeMovedToWarehouse != 0; });
     tutorial.setStepCondition(19, farmShown());
+    tutorial.setStepCondition(20, viewShown<cSeedMarket>());
+    // The bought seeds hang on the cursor.
+    tutorial.setStepCondition(21, [](Engine::cView*)
+    {
+        const cActionArea* held = getDraggedInstrument();
+        return held && held->isAreaType(cActionArea::kSeedPackage);
+    });
     tutorial.setStepCondition(22, [](Engine::cView*)
     {
         const sPlacedObject* package = state().findFirstSeedPackage();
@@ -128,11 +170,15 @@ void store(cTutorialManager& tutorial)
     tutorial.setStepCondition(25, carries(kJobSeedPackage));
     tutorial.setStepCondition(26, [](Engine::cView*) { return state().getPersonMode() == kModeSowing; });
     // The contract lesson: the offer dialog, then the delivery dialog, is open.
+    tutorial.setStepCondition(27, viewVisible<cMarket>());
     tutorial.setStepCondition(28, viewVisible<cAddLevelInfo>());
     tutorial.setStepCondition(30, viewVisible<cAddLevelConfirm>());
-    // The building lesson: the building shop is open.
+    tutorial.setStepCondition(32, viewShown<cInstrumentMarket>());
+    tutorial.setStepCondition(34, viewVisible<cManufacture>());
+    // The building lesson: the building shop is open, a building stands on the first place, it works.
     tutorial.setStepCondition(35, viewVisible<cBuildingMarket>());
     tutorial.setStepCondition(38, [](Engine::cView*) { return state().m_places[0].type != sProductionPlace::kEmpty; });
+    tutorial.setStepCondition(39, [](Engine::cView*) { return state().m_places[0].loaded != 0; });
     tutorial.setStepCondition(40, [](Engine::cView*) { return state().getStock(51) != 0; });
     // Marks itself done as well: the field no longer needs water.
     tutorial.setStepCondition(54, [](Engine::cView* target)

@@ -68,7 +68,11 @@ void playMenus()
         cMainMenu::onStart(menu->getStartButton());
     }
     if (cGame::getInstance() && cTaskLetter::getInstance())
+    {
+        // The shipped game runs the tutorial; its bubbles would stand over the windows shot here.
+        delete cTutorialManager::getInstance();
         g_step = Step::WaitingForLetter;
+    }
 }
 
 // The scenario's speech bubbles hold the HUD's buttons until the player reads on: he presses Continue.

@@ -26,6 +26,7 @@
 #include "game/progression/cAwards.h"
 #include "platform/Paths.h"
 #include "platform/ScriptedWindow.h"
+#include "tests/support/TutorialSwitch.h"
 
 namespace test
 {
@@ -55,6 +56,8 @@ void ProgramRoad::copyEngineData()
     copyData("sys/constants.xml");
     copyData("sys/settings.xml");
     copyData("sys/strings.xml");
+    // Tests play without the tutorial's holds unless they switch it on (switchTutorialOnIn).
+    switchTutorialOffIn(dataFolder());
 }
 
 std::filesystem::path ProgramRoad::userFile(const std::string& name)
@@ -67,6 +70,8 @@ void ProgramRoad::copyShippedData()
 {
     fs::copy(fs::path(FARM_DATA_DIR), dataFolder(),
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    // Tests play without the tutorial's holds unless they switch it on (switchTutorialOnIn).
+    switchTutorialOffIn(dataFolder());
 }
 
 sEngineStartParams& ProgramRoad::params(platform::ScriptedWindow* window)

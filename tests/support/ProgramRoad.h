@@ -39,9 +39,10 @@ public:
 
     // Copies a file or folder of the build's data folder into the test's (same relative name).
     void copyData(const std::string& name);
-    // The files the engine needs to start: sys/constants.xml, sys/settings.xml, sys/strings.xml.
+    // The files the engine needs to start: sys/constants.xml (with the tutorial switched off),
+    // sys/settings.xml, sys/strings.xml.
     void copyEngineData();
-    // The whole data folder the build assembled, as the game ships it.
+    // The whole data folder the build assembled, as the game ships it, with the tutorial switched off.
     void copyShippedData();
     std::filesystem::path dataFolder() const { return m_dir.path() / "Data"; }
     // The path on disk of a file of the running engine's user folder (a name as the file manager takes it).

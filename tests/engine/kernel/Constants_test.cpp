@@ -289,7 +289,7 @@ TEST_F(ConstantsTest, ShippedFileHoldsWhatTheEngineReads)
         bool expected;
     };
     for (const Flag& flag :
-         {Flag{L"game", L"DumpStrings", false}, Flag{L"Tutorial", L"enable", false},
+         {Flag{L"game", L"DumpStrings", false}, Flag{L"Tutorial", L"enable", true},
           Flag{L"graphics", L"ShowSysCursor", true}, Flag{L"graphics", L"only_windowed", false},
           Flag{L"graphics", L"only_fullscreen", false}, Flag{L"graphics", L"force_windowed", false},
           Flag{L"graphics", L"show_triangles", false}, Flag{L"graphics", L"show_fps", false},

@@ -84,7 +84,7 @@ protected:
         return *new cGame;
     }
 
-    // The shipped constants keep the tutorial off; this turns it on for the engine started next.
+    // The test's constants keep the tutorial off; this turns it on for the engine started next.
     void switchTutorialOn() { switchTutorialOnIn(road.dataFolder()); }
 
     // The current profile's save in the user folder.

@@ -102,14 +102,15 @@ TEST_F(ShippedAreas, WarehouseHasFiveGrowingLevels)
     }
 }
 
-TEST_F(ShippedAreas, WaterSourcePotHoldsAboutThreePlotFillings)
+// The first lesson waters four plots with one pot: the well does not serve again until they hold water.
+TEST_F(ShippedAreas, WaterSourcePotHoldsTheFirstLessonsFourPlotFillings)
 {
     const auto levels = readWaterSourceLevels(info("AAreas/WaterSource.xml"), "AAreas/WaterSource.xml");
     ASSERT_EQ(levels.size(), 3u);
     const float plot = tables.getFieldWaterCapacity();
     ASSERT_GT(plot, 0.0f);
-    EXPECT_GE(levels[0].water_capacity, 2.5f * plot);
-    EXPECT_LE(levels[0].water_capacity, 3.5f * plot);
+    EXPECT_GE(levels[0].water_capacity, 4.0f * plot);
+    EXPECT_LE(levels[0].water_capacity, 4.5f * plot);
     EXPECT_GT(levels[1].speed, levels[0].speed) << "the hose pours faster than the pot";
     EXPECT_GT(levels[2].speed, levels[1].speed);
 }
