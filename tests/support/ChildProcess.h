@@ -19,15 +19,16 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     // The next line of standard output without its line end; false when the output ended or
-    // nothing came within the limit (a safety net, not a measurement).
-    bool readLine(std::string& line, int limit_ms = 30000);
+    // nothing came within the limit (a safety net, not a measurement: generous, because a child
+    // built with sanitizers starts slowly on a busy machine).
+    bool readLine(std::string& line, int limit_ms = 120000);
     // Reads lines until one equals `expected`; false when the output ends first.
-    bool waitForLine(const std::string& expected, int limit_ms = 30000);
+    bool waitForLine(const std::string& expected, int limit_ms = 120000);
     void closeInput();
     void sendSignal(int signal);
     // Waits until the child has its own handler for the signal (read from /proc); false when the
     // child ended first or the limit passed.
-    bool waitUntilCatching(int signal, int limit_ms = 30000);
+    bool waitUntilCatching(int signal, int limit_ms = 120000);
     // Waits for the end and answers the exit code (128 + signal number after a signal).
     int wait();
     // Everything the child wrote to standard error so far (after wait(): all of it).
