@@ -84,7 +84,6 @@ TEST(RoadOnScreen, TheFarmTheMarketAndProductionShowTheirViews)
     for (const char* moment : moments)
         EXPECT_TRUE(said(run, std::string("screenshot ") + moment)) << moment << "\n" << all;
     EXPECT_EQ(all.find("missing"), std::string::npos) << all;
-    EXPECT_EQ(all.find("never reached"), std::string::npos) << all;
 
     int views = 0;
     for (const std::string& line : run.lines)

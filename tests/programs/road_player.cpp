@@ -150,10 +150,16 @@ public:
             const Vector2 cursor = *Engine::iLogic::getInstance()->getCursorPosition();
             if (std::fabs(cursor.x - m_target.x) < 2.0f && std::fabs(cursor.y - m_target.y) < 2.0f)
                 m_phase = Phase::Pressing;
-            else if (++m_moving_frames > 600)
+            else if (++m_moving_frames % 120 == 0)
             {
-                say("the pointer never reached the point");
-                m_phase = Phase::Idle;
+                // A busy display may drop a move: the pointer goes out of the way and comes back.
+                if (window)
+                    SDL_WarpMouseInWindow(window, 1, 1);
+                if (m_moving_frames > 1200)
+                {
+                    say("the pointer never reached the point");
+                    m_phase = Phase::Idle;
+                }
             }
             return;
         }

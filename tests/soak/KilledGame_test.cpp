@@ -356,7 +356,9 @@ TEST_F(KilledGame, EveryKillLeavesAProfileListAndASaveThatLoadAndTheGameResumesF
             last_saved[name] = fingerprint;
             history[name] += "  on disk: " + fingerprint + " from " + loaded.filename().string() + "\n";
         }
-        for (const auto& entry : fs::directory_iterator(profilesFolder()))
+        // (Killed before anything was written, there is no folder yet.)
+        std::error_code no_folder;
+        for (const auto& entry : fs::directory_iterator(profilesFolder(), no_folder))
             ASSERT_EQ(entry.path().filename().string().find(".corrupt"), std::string::npos)
                 << entry.path().filename();
     }
