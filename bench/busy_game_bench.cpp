@@ -1,0 +1,253 @@
+// A busy game on the shipped data with every real scene, on the recording device and a fake clock: 70
+// plots growing, 6 stalls stocked, 30 customers on the square, 10 production buildings working and the
+// farmer walking. Measured:
+// - one simulation frame (cGame::runFrame) (goal: under 50 us);
+// - one whole logic frame: the simulation, the update passes over every view and the draw pass on the
+//   recording device (goal: under 1 ms);
+// - building the game from the player's save: the game object loads the save, reads its tables and
+//   builds every scene, pictures cached as from the second game on (goal: under 50 ms).
+// Baselines in the same run: one copy of the whole game-state record (frames), and raw expat over
+// "Game.xml" plus a plain read of the save (building).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/BenchSupport.h"
+#include "bench/ExpatBaseline.h"
+#include "bench/HeadlessEngine.h"
+#include "engine/devices/cSound.h"
+#include "engine/kernel/TextUtils.h"
+#include "engine/kernel/cProfile.h"
+#include "engine/kernel/iEngine.h"
+#include "engine/kernel/iFileManager.h"
+#include "engine/kernel/iLogic.h"
+#include "engine/kernel/iResourceManager.h"
+#include "engine/ui/cView.h"
+#include "engine/ui/cViewRegistry.h"
+#include "game/core/GameRandom.h"
+#include "game/core/SaveGame.h"
+#include "game/core/cGame.h"
+#include "game/core/cGameTables.h"
+#include "game/core/sGameState.h"
+#include "game/economy/cManufacture.h"
+#include "game/economy/cMarket.h"
+#include "game/farm/cFarm.h"
+#include "platform/FakeClock.h"
+
+namespace
+{
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kCustomers = 30;
+
+sGameState& state() { return *sGameState::instance(); }
+
+// The farmer on a long walk across the farm; called again whenever he arrives.
+void keepFarmerWalking()
+{
+    sGameState& game = state();
+    if (game.m_person_position != game.m_walk_target)
+        return;
+    game.m_walk_start = game.m_person_position;
+    game.m_walk_target = game.m_person_position.x < 400.0f ? Vector2(600.0f, 420.0f) : Vector2(200.0f, 300.0f);
+    game.m_walk_time = 0.0f;
+    game.m_walk_duration = 60.0f;
+}
+
+void fillBusyGame()
+{
+    sGameState& game = state();
+    // The tutorial's lessons done, so that nothing waits for the player.
+    for (std::int32_t& step : game.m_tutorial_states)
+        step = 2;
+    game.m_market_flag = game.m_manufacture_flag = game.m_building_shop_flag = 0;
+    game.m_owned_field_count = game.m_field_limit = std::int32_t(kFieldCount);
+    for (std::size_t i = 0; i < kFieldCount; ++i)
+    {
+        sFieldState& plot = game.m_fields[i];
+        plot.crop = std::int32_t(1 + i % 12);
+        plot.state = std::int32_t(i % 3);
+        plot.water = 60.0f;
+        plot.fertiliser = 100.0f;
+        plot.stage_timer = 0.0f;
+    }
+    for (sCounterState& counter : game.m_counters)
+    {
+        counter.owner = counter.index == 0 ? sCounterState::kPlayer : sCounterState::kCompetitor;
+        counter.stage = 2;
+    }
+    for (const int product : cGameTables::getMarketProducts())
+    {
+        game.m_products[product].base_price = 10;
+        game.m_products[product].price = 10;
+        game.m_competitor_products[product].price = 11;
+    }
+    for (std::size_t place = 0; place < kPlaceCount; ++place)
+    {
+        sProductionPlace& building = game.m_places[place];
+        building.state = 1;
+        building.type = std::int32_t(place);
+        building.level = 0;
+        building.loaded = building.loaded2 = 1000000;
+    }
+    game.m_customers.clear();
+    game.m_customer_timer = game.m_price_revision_timer = 1.0e9f;
+    keepFarmerWalking();
+}
+
+// The scenes shown again from the filled state; the stalls' shelves stocked and the customers spawned.
+void refreshScenes()
+{
+    sGameState& game = state();
+    cFarm::getInstance()->refreshAllFields();
+    cMarket& market = *cMarket::getInstance();
+    market.refreshCounters();
+    for (sCounterState& counter : game.m_counters)
+        for (int s = 0; s < counter.shelves; ++s)
+        {
+            counter.shelf[s].product = cGameTables::getMarketProducts()[(counter.index * 3 + s) % 18];
+            counter.shelf[s].count = 1000000;
+        }
+    market.refreshCounters();
+    cManufacture::getInstance()->refresh();
+    seedGameRandom(3);
+    for (int i = int(game.m_customers.size()); i < kCustomers; ++i)
+    {
+        const int product = cGameTables::getMarketProducts()[i % 18];
+        const std::int32_t spawn = market.randomSpawnPoint();
+        market.spawnCustomer(i % 6, product, spawn, market.getWayPoint(spawn).pos, -1, Vector2(), false, 0, 0, 1.0e9f,
+                             0.0f, false);
+    }
+}
+
+// Frames of the kind given, keeping the game busy; the seconds each took.
+template <class Frame> std::vector<double> timeFrames(int count, Frame frame)
+{
+    std::vector<double> seconds;
+    for (int i = 0; i < count; ++i)
+    {
+        keepFarmerWalking();
+        if (state().m_customers.size() < kCustomers / 2)
+            refreshScenes();
+        const auto start = bench::Clock::now();
+        frame();
+        seconds.push_back(bench::secondsSince(start));
+    }
+    return seconds;
+}
+
+double copyOfTheState()
+{
+    std::vector<double> seconds;
+    for (int i = 0; i < 200; ++i)
+    {
+        const auto start = bench::Clock::now();
+        sGameState copy = state();
+        benchmark::DoNotOptimize(copy);
+        seconds.push_back(bench::secondsSince(start));
+    }
+    return bench::median(seconds);
+}
+
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+cGame* g_game = nullptr;
+
+void BM_SimulationFrame(benchmark::State& bench_state)
+{
+    for (auto _ : bench_state)
+    {
+        keepFarmerWalking();
+        g_game->runFrame(kFrame);
+    }
+}
+BENCHMARK(BM_SimulationFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_LogicFrame(benchmark::State& bench_state)
+{
+    for (auto _ : bench_state)
+    {
+        keepFarmerWalking();
+        Engine::iLogic::getInstance()->frame();
+    }
+}
+BENCHMARK(BM_LogicFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string user = bench::makeTemporaryUserFolder("busy_game_bench");
+    if (user.empty())
+        return 1;
+    platform::FakeClock clock;
+    sEngineStartParams params = bench::headlessEngineParams(clock);
+    Engine::iEngine* engine = Engine::createEngine(&params);
+    if (Engine::iResourceManager* resources = Engine::iResourceManager::getInstance())
+        Engine::cSound::registerLoader(*resources);
+    auto* profile = new Engine::cProfile(L"Bench");
+    sGameState::instance()->reset(true);
+    g_game = new cGame;
+    fillBusyGame();
+    refreshScenes();
+    // A few seconds of play spread the customers over the square.
+    for (int frame = 0; frame < 300; ++frame)
+        Engine::iLogic::getInstance()->frame();
+
+    if (!bench::runRegisteredBenchmarks(argc, argv))
+        return 1;
+
+    const double copy = copyOfTheState();
+    const double simulation = bench::median(timeFrames(2000, [] { g_game->runFrame(kFrame); }));
+    std::printf("simulation frame: %zu customers, %.2f us; copy of the game state %.2f us: ratio %.2f "
+                "(goal: under 50 us)\n",
+                state().m_customers.size(), simulation * 1e6, copy * 1e6, simulation / copy);
+    const double logic = bench::median(timeFrames(2000, [] { Engine::iLogic::getInstance()->frame(); }));
+    std::printf("logic frame with view passes and drawing: %zu views, %.2f us: ratio %.2f to the copy "
+                "(goal: under 1000 us)\n",
+                Engine::cViewRegistry::get().viewCount(), logic * 1e6, logic / copy);
+
+    // Building the game from the player's save, as the main menu's Start does.
+    if (!saveGame())
+        return 1;
+    const std::string save_path = wideToNarrow(Engine::iFileManager::getInstance()->getUserFolder()) + savePath();
+    const std::string tables = bench::dataFileBytes("Game.xml");
+    std::vector<double> builds;
+    std::vector<double> baselines;
+    for (int round = 0; round < 15; ++round)
+    {
+        delete g_game;
+        Engine::cView::deleteQueued();
+        auto start = bench::Clock::now();
+        benchmark::DoNotOptimize(benchsupport::rawExpat(tables));
+        benchmark::DoNotOptimize(fileBytes(save_path));
+        baselines.push_back(bench::secondsSince(start));
+        start = bench::Clock::now();
+        g_game = new cGame;
+        builds.push_back(bench::secondsSince(start));
+    }
+    const double build = bench::median(builds);
+    const double baseline = bench::median(baselines);
+    std::printf("game built from a save: %.2f ms; raw expat over Game.xml and a plain read of the save %.3f ms: "
+                "ratio %.1f (goal: under 50 ms)\n",
+                build * 1e3, baseline * 1e3, build / baseline);
+
+    delete g_game;
+    Engine::cView::deleteQueued();
+    delete profile;
+    delete engine;
+    std::filesystem::remove_all(user);
+    return 0;
+}
