@@ -41,6 +41,7 @@
 #include "game/economy/cKontraktDialog.h"
 #include "game/economy/cKontraktNotify.h"
 #include "game/economy/cSeedMarket.h"
+#include "game/economy/cTradeWindow.h"
 #include "game/economy/cManufacture.h"
 #include "game/economy/cMarket.h"
 #include "game/farm/cFarm.h"
@@ -109,7 +110,7 @@ bool isWindowUp()
                 dynamic_cast<cInstrumentMarket*>(at) || dynamic_cast<cBuildingMarket*>(at) ||
                 dynamic_cast<cKontraktDialog*>(at) || dynamic_cast<cKontraktNotify*>(at) ||
                 dynamic_cast<cExperienceInfo*>(at) || dynamic_cast<cLevelInfoBase*>(at) ||
-                dynamic_cast<Engine::cYesNo*>(at))
+                dynamic_cast<cTradeWindow*>(at) || dynamic_cast<Engine::cYesNo*>(at))
                 return true;
         }
     }
