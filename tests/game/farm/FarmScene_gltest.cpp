@@ -19,7 +19,12 @@
 #include "game/controls/cPriceBaloon.h"
 #include "game/core/cGame.h"
 #include "game/core/cGameView.h"
+#include "game/economy/cBuildingMarket.h"
 #include "game/economy/cInstrumentMarket.h"
+#include "game/economy/cSeedMarket.h"
+#include "engine/ui/cMultilineText.h"
+#include "engine/ui/cPicture.h"
+#include "tests/support/PictureFiles.h"
 #include "engine/ui/cAnimButton.h"
 #include "engine/ui/cMegaTextMoney.h"
 #include "platform/ScriptedWindow.h"
@@ -276,4 +281,135 @@ TEST_F(FarmOnScreen, ShowsTheHudOverTheFarmWithTheToolShopIn)
         << "on its plate";
 }
 
+// What a shop slot shows in one row each: the name over the plate, the price beside its coin.
+struct sShopSlotOnScreen
+{
+    std::string what;
+    const Engine::cControl* plate;
+    const Engine::cControl* name;
+    float name_width;
+    Engine::cTextMoney* price;
+};
+
+// Each shop slid in over the farm: the screen is saved for a look, and in every listed slot the name
+// stays on its plate and the price's first digit stands clear right of its coin.
+class ShopsOnScreen : public FarmOnScreen
+{
+protected:
+    template <class Shop> void slideIn(Shop& shop)
+    {
+        shop.open();
+        for (int i = 0; i < 40 && shop.isMoving(); ++i)
+            frame();
+        ASSERT_FALSE(shop.isMoving()) << "the shop has slid in";
+    }
+    // Lets a tip fade in and saves the screen as <name>.png in the build folder.
+    std::vector<std::uint8_t> screen(const std::string& name, int frames = 30)
+    {
+        for (int i = 0; i < frames; ++i)
+            frame();
+        std::vector<std::uint8_t> rgba;
+        graphics->getDevice().readPixels(0, 0, 800, 600, rgba);
+        test::writePng(std::filesystem::path(FARM_BINARY_DIR) / (name + ".png"), {800u, 600u, rgba});
+        return rgba;
+    }
+    void expectReadable(const std::vector<std::uint8_t>& rgba, const std::vector<sShopSlotOnScreen>& slots)
+    {
+        ASSERT_FALSE(slots.empty());
+        for (const sShopSlotOnScreen& slot : slots)
+        {
+            SCOPED_TRACE(slot.what);
+            const float plate_left = slot.plate->getPosition().x - slot.plate->getSize().x / 2;
+            const float plate_right = slot.plate->getPosition().x + slot.plate->getSize().x / 2;
+            EXPECT_GE(slot.name->getPosition().x - slot.name_width / 2, plate_left + 2) << "the name on its plate";
+            EXPECT_LE(slot.name->getPosition().x + slot.name_width / 2, plate_right - 2) << "the name on its plate";
+            // No letter of the name spills over the plate's edges onto the board.
+            for (float edge : {plate_left - 4, plate_right + 4})
+                EXPECT_EQ(countColour(rgba, Vector2(edge, slot.name->getPosition().y), Vector2(6, 16), 0x2B2B2B, 40), 0)
+                    << "letters of the name beside the plate at x " << edge;
+
+            const Engine::cPicture* coin = slot.price->getCoin();
+            const float coin_right = coin->getPosition().x + coin->getSize().x / 2;
+            const float width = slot.price->getTextWidth();
+            const float text_left = slot.price->getAlign() == 1   ? slot.price->getPosition().x
+                                    : slot.price->getAlign() == 2 ? slot.price->getPosition().x - width
+                                                                  : slot.price->getPosition().x - width / 2;
+            EXPECT_GE(text_left, coin_right) << "the price starts right of its coin";
+            EXPECT_LE(text_left + width, plate_right) << "the price ends on its plate";
+            // The first digit is drawn in dark ink right beside the coin.
+            EXPECT_GT(countColour(rgba, Vector2(coin_right + 8, slot.price->getPosition().y), Vector2(12, 16), 0x2B2B2B, 40),
+                      4)
+                << "the price's first digit beside the coin";
+        }
+    }
+};
+
+TEST_F(ShopsOnScreen, ShowTheSeedsWithTheirNamesAndPricesBesideTheirCoins)
+{
+    sGameState::instance()->m_money = 123456;
+    sGameState::instance()->m_farm_experience = 100000;
+    startGame();
+    cSeedMarket& shop = *cSeedMarket::getInstance();
+    slideIn(shop);
+    std::vector<sShopSlotOnScreen> slots;
+    for (std::size_t i = 0; i < cSeedMarket::kListedCount; ++i)
+    {
+        const cSeedMarket::sSeedSlot& slot = shop.getSlot(i);
+        if (slot.substrate->isVisible())
+            slots.push_back({"seed slot " + std::to_string(i), slot.substrate, slot.text, slot.text->getTextSize().x,
+                             slot.price_text});
+    }
+    expectReadable(screen("seed_shop_over_the_farm"), slots);
+}
+
+TEST_F(ShopsOnScreen, ShowTheToolsWithTheirNamesPricesAndTip)
+{
+    sGameState::instance()->m_money = 123456;
+    sGameState::instance()->m_farm_experience = 100000;
+    startGame();
+    cInstrumentMarket& shop = *cInstrumentMarket::getInstance();
+    slideIn(shop);
+    std::vector<sShopSlotOnScreen> slots;
+    for (int page = cInstrumentMarket::ScythePage; page <= cInstrumentMarket::HotbedPage; ++page)
+        for (std::size_t i = 0; i < shop.getPage(page).slots.size(); ++i)
+        {
+            const cInstrumentMarket::sShopSlot& slot = shop.getPage(page).slots[i];
+            if (slot.substrate->isVisible())
+                slots.push_back({"tool page " + std::to_string(page) + " slot " + std::to_string(i), slot.substrate,
+                                 slot.text, slot.text->getTextWidth(), slot.price_text});
+            EXPECT_FALSE(slot.level_text->isVisible());
+        }
+    expectReadable(screen("tool_shop_over_the_farm"), slots);
+    // The tip of the first scythe, for a look.
+    cInstrumentMarket::onItemHover(shop.getPage(cInstrumentMarket::ScythePage).slots.at(0).sensor);
+    screen("tool_shop_with_its_tip");
+}
+
+TEST_F(ShopsOnScreen, ShowTheBuildingsWithTheirNamesPricesAndTip)
+{
+    sGameState::instance()->m_money = 123456;
+    sGameState::instance()->m_manufacture_experience = 10000000;
+    startGame();
+    cBuildingMarket& shop = *cBuildingMarket::getInstance();
+    slideIn(shop);
+    std::vector<sShopSlotOnScreen> slots;
+    for (int type = 0; type < cBuildingMarket::getListedTypeCount(); ++type)
+    {
+        const sBuildingShopSlot& slot = shop.getSlot(type);
+        if (slot.substrate->isVisible() && slot.price_text->isVisible())
+            slots.push_back({"building " + std::to_string(type), slot.substrate, slot.text,
+                             slot.text->getTextSize().x, slot.price_text});
+    }
+    expectReadable(screen("building_shop_over_the_farm"), slots);
+    // Buildings held back by their chains: the large tip with the demand, then their arrows, for a look.
+    for (int type : {3, 4, 9})
+    {
+        cBuildingMarket::onItemHover(shop.getSlot(type).mask_area);
+        screen("building_shop_with_the_tip_of_" + std::to_string(type), 8);
+        screen("building_shop_with_the_arrows_of_" + std::to_string(type));
+        cBuildingMarket::onItemUnhover(shop.getSlot(type).mask_area);
+    }
+}
+
 } // namespace
+
