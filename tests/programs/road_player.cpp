@@ -328,7 +328,13 @@ void playerFrame()
         }
         return;
     case Step::Farm:
-        if (!cGame::getInstance() || !sceneAtRest(cFarm::getInstance()) || readOnPastBubbles())
+        if (!cGame::getInstance())
+            return;
+        // The road shows the game at work, not the lessons (their own tests play those): the tutorial
+        // goes while no bubble of it stands, as in the level windows' player.
+        if (cTutorialManager* tutorial = cTutorialManager::getInstance(); tutorial && !isTutorialStepShowing())
+            delete tutorial;
+        if (!sceneAtRest(cFarm::getInstance()) || readOnPastBubbles())
             return;
         prepareFarm();
         // The player clicks the ripe plot: the farmer walks there.

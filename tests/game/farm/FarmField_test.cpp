@@ -301,7 +301,10 @@ TEST_F(FarmFieldTest, TheDryPlotStepWaitsWhileTheWellGivesNoWater)
         }
     };
     thirstyFor(int(cFarm::kWaterSignLessonDelay) + 10);
-    EXPECT_FALSE(tutorial.isStepShowing()) << "not while the mowing lesson runs";
+    EXPECT_NE(tutorial.getCurrentStep(), kDryPlotStep) << "not while the mowing lesson runs";
+    // The lesson's last step (carrying the harvest home) is done and its bubble closes.
+    if (tutorial.isStepShowing())
+        tutorial.finishStep(true);
     state().m_tutorial_states[11] = 2;
     thirstyFor(10);
     EXPECT_EQ(tutorial.getCurrentStep(), kDryPlotStep);
