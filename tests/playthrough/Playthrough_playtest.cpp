@@ -87,6 +87,14 @@ protected:
     }
 };
 
+// Statistics that may fall back: two follow the money, and runs and the rolling minute of sales start
+// again (contract run 6, sales in a minute 7, buyers in a row 8, task streak 21).
+bool fallsBack(std::size_t award)
+{
+    return award == sGameState::kMoneyAwardA || award == sGameState::kMoneyAwardB || award == 6 || award == 7 ||
+           award == 8 || award == 21;
+}
+
 TEST_P(Playthrough, ANewPlayerPlaysTheFirstLevels)
 {
     if (tutorialOn())
@@ -127,7 +135,7 @@ TEST_P(Playthrough, ANewPlayerPlaysTheFirstLevels)
         if (tutorialOn() && s.m_level.tutorial_type >= 0)
             EXPECT_TRUE(cTutorialManager::isStepDone(sLevelAvailableEvent::lessonStep(s.m_level.tutorial_type)));
         for (std::size_t award = 0; award < awards.size(); ++award)
-            if (award != sGameState::kMoneyAwardA && award != sGameState::kMoneyAwardB) // they follow the money
+            if (!fallsBack(award))
                 EXPECT_GE(s.m_award_stats[award].progress, awards[award].progress) << "award statistic " << award;
         awards = s.m_award_stats;
         for (const sProductState& product : s.m_products)
