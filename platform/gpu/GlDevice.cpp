@@ -552,6 +552,7 @@ bool GlDevice::reset(const BackBufferDesc& desc, std::string& error)
         return false;
     }
     SDL_GL_MakeCurrent(m_window.handle(), m_context);
+    clearClipRect();
     if (!m_has_desc || desc.width != m_desc.width || desc.height != m_desc.height || !m_framebuffer)
     {
         destroyFramebuffer();
@@ -607,7 +608,9 @@ bool GlDevice::present()
     const FitRect target = fitInside(m_desc.width, m_desc.height, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
-    // The bars around the picture; scissor and masks are never changed, the clear reaches everything.
+    // The bars around the picture; the window is never clipped and masks are never changed, so the
+    // clear reaches everything.
+    setEnabled(GL_SCISSOR_TEST, false);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -621,6 +624,7 @@ bool GlDevice::present()
     SDL_GL_SwapWindow(m_window.handle());
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
     glViewport(0, 0, m_desc.width, m_desc.height);
+    setEnabled(GL_SCISSOR_TEST, m_clipped);
     if (isTracing())
         tracePresent();
     return true;
@@ -668,6 +672,20 @@ void GlDevice::tracePresent()
     char text[32];
     std::snprintf(text, sizeof(text), "present %02x%02x%02x", rgba[0], rgba[1], rgba[2]);
     traceEvent(text);
+}
+
+void GlDevice::setClipRect(const PixelRect& rect)
+{
+    // GL counts rows from the bottom.
+    glScissor(rect.x, m_desc.height - rect.y - rect.height, rect.width, rect.height);
+    setEnabled(GL_SCISSOR_TEST, true);
+    m_clipped = true;
+}
+
+void GlDevice::clearClipRect()
+{
+    setEnabled(GL_SCISSOR_TEST, false);
+    m_clipped = false;
 }
 
 void GlDevice::clear(std::uint32_t argb, float depth, std::uint8_t stencil)

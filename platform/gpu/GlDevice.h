@@ -32,6 +32,8 @@ public:
     void endFrame() override;
     bool present() override;
     void clear(std::uint32_t argb, float depth, std::uint8_t stencil) override;
+    void setClipRect(const PixelRect& rect) override;
+    void clearClipRect() override;
     void setTransform(Transform which, const Mat4& matrix) override;
     void setVertexConstants(std::uint32_t first, const float* data, std::uint32_t count) override;
     void setLight(std::uint32_t index, const Light& light) override;
@@ -171,6 +173,8 @@ private:
 
     // What GL holds now.
     DrawState m_state;
+    // Whether the frame's clears and draws are held to a clip rectangle (the scissor test is on).
+    bool m_clipped = false;
     unsigned m_bound_program = 0;
     unsigned m_bound_texture = 0;
     unsigned m_bound_sampler = 0;
