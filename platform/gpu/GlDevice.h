@@ -114,6 +114,8 @@ private:
     };
 
     Program* linkProgram(const std::string& vertex_glsl, std::string& error, Program& out);
+    // Links the mesh program when first asked; false when the driver cannot build it.
+    bool meshProgramReady();
     bool linkPresentProgram(std::string& error);
     // Draws the back buffer's colour into the bound (window) framebuffer's rectangle, filtered when
     // scaled, leaving the frame's GL state as it was.
@@ -154,6 +156,7 @@ private:
     std::unordered_map<ProgramId, Program> m_programs;
     Program m_sprite_program;
     Program m_mesh_program;
+    bool m_mesh_program_tried = false;
     MeshUniforms m_mesh_uniforms;
     Light m_lights[kMaxLights];
     bool m_light_enabled[kMaxLights] = {};
