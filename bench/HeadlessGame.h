@@ -48,6 +48,8 @@ public:
     // Whether the game was built.
     bool ok() const { return m_game != nullptr; }
     cGame& game() { return *m_game; }
+    // The engine's clock, which moves only when told.
+    platform::FakeClock& clock() { return m_clock; }
 
 private:
     std::string m_user;

@@ -20,6 +20,9 @@ long long& parseLongLong(long long& target, const std::wstring& text);
 std::uint16_t& parseUInt16(std::uint16_t& target, const std::wstring& text);
 // Hexadecimal after a leading "0x" (lower-case x only), decimal otherwise.
 unsigned long& parseULong(unsigned long& target, const std::wstring& text);
+// The whole text as one hexadecimal number, blanks and an "0x" or "0X" in front allowed; false, and
+// value unchanged, when it holds none.
+bool readHexadecimal(const std::wstring& text, unsigned long& value);
 // "0" false, "1" true, anything else leaves the target.
 bool& parseBool(bool& target, const std::wstring& text);
 // RRGGBB (alpha kept) or AARRGGBB, hexadecimal, optional "0x".

@@ -126,6 +126,13 @@ const sAtlasEntry& cAtlasTable::getAtlasEntry(const std::string& path) const
 
 std::string cAtlasTable::resolveTexturePath(const std::string& path, bool* region) const
 {
+    // Without atlases every picture is its own texture; the name need not be normalised to say so.
+    if (m_regions.empty())
+    {
+        if (region)
+            *region = false;
+        return path;
+    }
     auto found = m_regions.find(normalizeResourcePath(path));
     // Atlas numbers come from the texture list as it was filled, so they are always in range.
     const bool is_region = found != m_regions.end();

@@ -133,6 +133,7 @@ iResource* cResourceManager::lookup(const std::string& path) const
 
 void cResourceManager::forget(const std::string& path)
 {
+    ++m_stale_count;
     auto found = m_cache.find(lowered(path));
     if (found == m_cache.end())
         return;
@@ -172,6 +173,7 @@ void cResourceManager::reloadDeviceResources()
 
 void cResourceManager::reloadTextures()
 {
+    ++m_stale_count;
     std::vector<iResource*> textures;
     for (const auto& [path, resource] : m_cache)
     {
@@ -202,6 +204,7 @@ void cResourceManager::getCachedNames(std::set<std::string>& out) const
 
 void cResourceManager::purgeUnreferenced()
 {
+    ++m_stale_count;
     // Deleting a resource may release others (a font its texture), so purge until a pass finds
     // nothing. Each pass collects first and deletes afterwards, so the tables are not changed while
     // they are walked.

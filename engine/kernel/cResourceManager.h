@@ -42,6 +42,7 @@ public:
     const std::string& getName(const iResource* resource) const override;
     void getCachedNames(std::set<std::string>& out) const override;
     void purgeUnreferenced() override;
+    std::uint64_t getStaleCount() const override { return m_stale_count; }
 
 private:
     // The counted request behind every getter: the cached resource of the (lower-cased) path after a
@@ -53,6 +54,7 @@ private:
     std::map<const iResource*, std::string> m_names; // the reverse of m_cache
     std::set<iResource*> m_device;                   // textures, vertex shaders, meshes
     std::map<int, Loader> m_loaders;                 // every kind but XML
+    std::uint64_t m_stale_count = 0;
 };
 
 } // namespace Engine

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
-#include <locale>
-#include <sstream>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -53,24 +51,10 @@ cXML::TreeSource& installedTreeSource()
     return source;
 }
 
-// The whole text as one hexadecimal number (blanks and a "0x" in front allowed).
-bool readHex(const std::wstring& text, unsigned long& value)
-{
-    if (text.empty())
-        return false;
-    std::wistringstream in(text);
-    in.imbue(std::locale::classic());
-    unsigned long read = 0;
-    if (!(in >> std::hex >> read))
-        return false;
-    value = read;
-    return true;
-}
-
 bool readColor(const std::wstring& text, DXColor& out)
 {
     unsigned long value = 0;
-    if (!readHex(text, value))
+    if (!readHexadecimal(text, value))
         return false;
     out = DXColor::fromARGB(static_cast<std::uint32_t>(value & 0xFFFFFFFFul));
     return true;
@@ -484,6 +468,18 @@ bool cXML::getBool() const
 const std::wstring& cXML::getAttribute(std::wstring_view name) const
 {
     const AttributeList& list = attributes();
+    // Elements carry a handful of attributes and loaders ask for many keys that are absent: a scan
+    // that compares lengths first turns nearly every entry down without reading its text.
+    constexpr std::size_t kScannedAttributes = 16;
+    if (list.size() <= kScannedAttributes)
+    {
+        for (const auto& [key, value] : list)
+        {
+            if (key.size() == name.size() && key == name)
+                return value;
+        }
+        return kEmpty;
+    }
     auto found =
         std::lower_bound(list.begin(), list.end(), name,
                          [](const auto& attribute, std::wstring_view key) { return attribute.first < key; });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
@@ -85,6 +86,11 @@ public:
 
     // Deletes every cached resource whose count is 0 or less.
     virtual void purgeUnreferenced() = 0;
+
+    // Rises whenever what was read from files may be out of date or is let go: a path forgotten (its
+    // file rewritten), every texture read again, unreferenced resources purged. Caches kept beside
+    // this one (the decoded hit masks of pictures) drop their contents when it has moved.
+    virtual std::uint64_t getStaleCount() const = 0;
     void purgeUnused() { purgeUnreferenced(); }
 
     // The kind selected by the path's extension (the lower-cased text after the last "."):

@@ -846,13 +846,18 @@ bool cGraphics::decodeFile(const std::string& file_name, sDecodedImage& image)
 
 void cGraphics::loadHitMask(const std::string& file_name, std::vector<std::vector<int>>& mask)
 {
-    sDecodedImage image;
-    if (!decodeFile(file_name, image))
-        return;
-    mask.assign(image.width, std::vector<int>(image.height, 0));
-    for (unsigned y = 0; y < image.height; ++y)
-        for (unsigned x = 0; x < image.width; ++x)
-            mask[x][y] = image.rgba[(std::size_t(y) * image.width + x) * 4 + 3] > 0 ? 1 : 0;
+    m_hit_masks.load(file_name, mask,
+                     [this](const std::string& name, cHitMaskCache::Mask& decoded)
+                     {
+                         sDecodedImage image;
+                         if (!decodeFile(name, image))
+                             return false;
+                         decoded.assign(image.width, std::vector<int>(image.height, 0));
+                         for (unsigned y = 0; y < image.height; ++y)
+                             for (unsigned x = 0; x < image.width; ++x)
+                                 decoded[x][y] = image.rgba[(std::size_t(y) * image.width + x) * 4 + 3] > 0;
+                         return true;
+                     });
 }
 
 void cGraphics::loadImagePixels(const std::string& file_name, std::vector<DXColor>& pixels, unsigned& width,

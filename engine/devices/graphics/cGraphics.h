@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/devices/graphics/ScreenLayout.h"
+#include "engine/devices/graphics/cHitMaskCache.h"
 #include "engine/devices/graphics/cModelRenderer.h"
 #include "engine/devices/graphics/cScreenOverlay.h"
 #include "engine/devices/graphics/cSpriteBatcher.h"
@@ -87,7 +88,12 @@ public:
                        sImageInfo* info, unsigned width, unsigned height) override;
     void deleteVertexShader(platform::gpu::ProgramId& program) override;
     platform::gpu::Device& getDevice() override { return *m_device; }
-    void setImageDecoder(ImageDecoder decoder) override { m_image_decoder = decoder; }
+    // Masks decoded by the previous decoder are dropped.
+    void setImageDecoder(ImageDecoder decoder) override
+    {
+        m_image_decoder = decoder;
+        m_hit_masks.clear();
+    }
     ImageDecoder getImageDecoder() const override { return m_image_decoder; }
     std::int64_t getTextureMemory() const override { return m_texture_memory; }
     void addTextureMemory(std::int64_t bytes) override { m_texture_memory += bytes; }
@@ -220,6 +226,7 @@ private:
     std::int64_t m_texture_memory = 0;
     bool m_borders_shown = false;
     ImageDecoder m_image_decoder = nullptr;
+    cHitMaskCache m_hit_masks;
     std::map<platform::gpu::TextureId, std::vector<std::uint8_t>> m_locked;
     // What the window shows, for telling a still frame (setSkipStillFrames).
     bool m_skip_still_frames = false;

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <cwchar>
+#include <iterator>
 #include <locale>
+#include <random>
+#include <sstream>
 #include <string>
 
 namespace
@@ -320,6 +324,206 @@ TEST(ValueParsingWord, FirstWhiteSpaceDelimitedWord)
     for (const Case& c : cases)
     {
         EXPECT_EQ(parseWord(c.text), c.expected) << (&c - cases);
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+// Bad input for the number parsers: each text leaves every target as it was (kKept), or reads as the
+// value given.
+constexpr double kKept = 77.0;
+
+TEST(ValueParsingBadInput, RealNumbers)
+{
+    struct Case
+    {
+        const wchar_t* text;
+        double asFloat;
+        double asDouble;
+    };
+    const Case cases[] = {
+        {L"nan", kKept, kKept},
+        {L"NaN", kKept, kKept},
+        {L"inf", kKept, kKept},
+        {L"-inf", kKept, kKept},
+        {L"infinity", kKept, kKept},
+        {L"1e", kKept, kKept}, // an exponent without digits spoils the number
+        {L"1e+", kKept, kKept},
+        {L"2E-x", kKept, kKept},
+        {L".", kKept, kKept},
+        {L"-", kKept, kKept},
+        {L"+", kKept, kKept},
+        {L"- 5", kKept, kKept},
+        {L"+-5", kKept, kKept},
+        {L"e5", kKept, kKept},
+        {L"1e39", kKept, 1e39},      // too large for a float
+        {L"-1e39", kKept, -1e39},
+        {L"1e309", kKept, kKept},    // too large for both
+        {L"1e-50", 0.0, 1e-50},      // too small for a float reads as 0
+        {L"1e-400", 0.0, 0.0},
+        {L"0x1p3", 0.0, 0.0},        // no hexadecimal reals: the 0 is read
+        {L"5.", 5.0, 5.0},
+        {L".5", 0.5, 0.5},
+        {L"+.5", 0.5, 0.5},
+        {L"007.25", 7.25, 7.25},
+        {L"1.5.3", 1.5, 1.5},        // trailing junk is ignored
+        {L"1e5e3", 1e5, 1e5},
+        {L"2.5E+2 units", 250.0, 250.0},
+        {L"\t\n\v\f\r 4", 4.0, 4.0},
+        {L"\u00a04", kKept, kKept},  // a no-break space is no blank
+        {L"1\u0663", 1.0, 1.0},      // only ASCII digits count
+        {L"1,5", 1.0, 1.0},          // the point is the only decimal separator
+    };
+    for (const Case& c : cases)
+    {
+        float f = static_cast<float>(kKept);
+        EXPECT_FLOAT_EQ(parseFloat(f, c.text), static_cast<float>(c.asFloat)) << (&c - cases);
+        double d = kKept;
+        EXPECT_DOUBLE_EQ(parseDouble(d, c.text), c.asDouble) << (&c - cases);
+    }
+}
+
+TEST(ValueParsingBadInput, Integers)
+{
+    struct Case
+    {
+        const wchar_t* text;
+        long long asInt; // kKept: unchanged
+        long long asLongLong;
+        unsigned long long asUInt;
+        unsigned long long asUInt16;
+    };
+    const long long k = static_cast<long long>(kKept);
+    const Case cases[] = {
+        {L"2147483648", k, 2147483648LL, 2147483648ULL, k},
+        {L"-2147483648", -2147483648LL, -2147483648LL, 2147483648ULL, k},
+        {L"-2147483649", k, -2147483649LL, 2147483647ULL, k},
+        {L"4294967296", k, 4294967296LL, k, k},
+        {L"9223372036854775808", k, k, k, k},
+        {L"-9223372036854775808", k, -9223372036854775807LL - 1, k, k},
+        {L"-1", -1, -1, 4294967295ULL, 65535}, // a minus wraps unsigned types round
+        {L"-65536", -65536, -65536, 4294901760ULL, k},
+        {L"nan", k, k, k, k},
+        {L"1e3", 1, 1, 1, 1},
+        {L"12.9", 12, 12, 12, 12},
+        {L"0x10", 0, 0, 0, 0},  // decimal only: the 0 is read
+        {L"000", 0, 0, 0, 0},
+        {L"+7", 7, 7, 7, 7},
+        {L"++7", k, k, k, k},
+        {L"- 7", k, k, k, k},
+        {L"\u00a07", k, k, k, k},
+        {L"7\u0663", 7, 7, 7, 7},
+    };
+    for (const Case& c : cases)
+    {
+        int i = static_cast<int>(k);
+        EXPECT_EQ(parseInt(i, c.text), c.asInt) << (&c - cases);
+        long l = k;
+        EXPECT_EQ(parseLong(l, c.text), c.asLongLong) << (&c - cases);
+        long long ll = k;
+        EXPECT_EQ(parseLongLong(ll, c.text), c.asLongLong) << (&c - cases);
+        unsigned int u = static_cast<unsigned int>(k);
+        EXPECT_EQ(parseUInt(u, c.text), c.asUInt) << (&c - cases);
+        std::uint16_t u16 = static_cast<std::uint16_t>(k);
+        EXPECT_EQ(parseUInt16(u16, c.text), c.asUInt16) << (&c - cases);
+    }
+}
+
+TEST(ValueParsingBadInput, Hexadecimal)
+{
+    struct Case
+    {
+        const wchar_t* text;
+        bool read;
+        unsigned long value;
+    };
+    const Case cases[] = {
+        {L"ff", true, 0xFF},
+        {L"0xff", true, 0xFF},
+        {L"0XFF", true, 0xFF},
+        {L" \t0x1A", true, 0x1A},
+        {L"0x", false, 0},
+        {L"0x0x5", true, 0}, // one prefix only
+        {L"00x5", true, 0},
+        {L"ffffffffffffffff", true, 0xFFFFFFFFFFFFFFFFul},
+        {L"1ffffffffffffffff", false, 0}, // does not fit
+        {L"-1", true, 0xFFFFFFFFFFFFFFFFul},
+        {L"fg", true, 0xF},
+        {L"g", false, 0},
+        {L"", false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        unsigned long value = 77;
+        EXPECT_EQ(readHexadecimal(c.text, value), c.read) << (&c - cases);
+        EXPECT_EQ(value, c.read ? c.value : 77ul) << (&c - cases);
+    }
+
+    unsigned long ul = 77;
+    EXPECT_EQ(parseULong(ul, L"0x1ffffffffffffffff"), 77ul) << "does not fit";
+    EXPECT_EQ(parseULong(ul, L"0x0x1f"), 0x1Ful) << "the stream takes a second prefix after the first";
+    DXColor color(0.1f, 0.2f, 0.3f, 0.4f);
+    EXPECT_EQ(parseDXColor(color, L"0x1ffffffffffffffff"), DXColor(0.1f, 0.2f, 0.3f, 0.4f));
+}
+
+TEST(ValueParsingBadInput, VectorsStopAtTheFirstBadPart)
+{
+    Vector2 v(-1.0f, -2.0f);
+    EXPECT_EQ(parseVector2(v, L"nan 4"), Vector2(-1.0f, -2.0f));
+    EXPECT_EQ(parseVector2(v, L"3 inf"), Vector2(3.0f, -2.0f));
+    v = Vector2(-1.0f, -2.0f);
+    EXPECT_EQ(parseVector2(v, L"1e 4"), Vector2(-1.0f, -2.0f));
+    EXPECT_EQ(parseVector2(v, L"1.5.3 4"), Vector2(1.5f, 3.0f)) << "the second point is the separator";
+    v = Vector2(-1.0f, -2.0f);
+    EXPECT_EQ(parseVector2(v, L"5e39 4"), Vector2(-1.0f, -2.0f));
+    Vector3 w(-1.0f, -2.0f, -3.0f);
+    EXPECT_EQ(parseVector3(w, L"1 2 1e99"), Vector3(1.0f, 2.0f, -3.0f));
+}
+
+// The rules of a wide string stream in the classic locale, which the parsers keep: each parser is
+// compared with a stream extraction over texts made of the characters numbers are made of.
+template <typename T> T streamRead(const std::wstring& text, T start, bool hex = false)
+{
+    std::wistringstream in(text);
+    in.imbue(std::locale::classic());
+    if (hex)
+        in >> std::hex;
+    T value{};
+    return in >> value ? value : start;
+}
+
+template <typename T> bool sameBits(T a, T b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+TEST(ValueParsingStreamRules, GeneratedTextsReadAsAStreamReadsThem)
+{
+    const wchar_t alphabet[] = L"0123456789+-.eExXaF ;\t0x1n\u00a0";
+    const std::size_t letters = std::size(alphabet) - 1;
+    std::mt19937 random(7);
+    for (int i = 0; i < 20000; ++i)
+    {
+        std::wstring text;
+        const std::size_t length = random() % 12;
+        for (std::size_t k = 0; k < length; ++k)
+            text += alphabet[random() % letters];
+        const std::string shown = "\"" + std::string(text.begin(), text.end()) + "\"";
+
+        float f = 7.0f;
+        EXPECT_TRUE(sameBits(parseFloat(f, text), streamRead(text, 7.0f))) << shown;
+        double d = 7.0;
+        EXPECT_TRUE(sameBits(parseDouble(d, text), streamRead(text, 7.0))) << shown;
+        int n = 7;
+        EXPECT_EQ(parseInt(n, text), streamRead(text, 7)) << shown;
+        std::uint16_t u16 = 7;
+        EXPECT_EQ(parseUInt16(u16, text), streamRead<std::uint16_t>(text, 7)) << shown;
+        unsigned long hex = 7;
+        readHexadecimal(text, hex);
+        EXPECT_EQ(hex, streamRead(text, 7ul, true)) << shown;
     }
 }
 

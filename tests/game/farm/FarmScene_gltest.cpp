@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,6 +18,10 @@
 #include "game/farm/cWaterSource.h"
 #include "game/controls/cPriceBaloon.h"
 #include "game/core/cGame.h"
+#include "game/core/cGameView.h"
+#include "game/economy/cInstrumentMarket.h"
+#include "engine/ui/cAnimButton.h"
+#include "engine/ui/cMegaTextMoney.h"
 #include "platform/ScriptedWindow.h"
 #include "tests/support/CursorEngine.h"
 #include "tests/support/GlScreenFixture.h"
@@ -36,7 +41,7 @@ protected:
         // The game's tables price the plot offer and the tools; its scenario and effect files come along.
         std::vector<std::string> names{"Game.xml", "Gameplay.xml", "effects/AfterMowEffect.xml", "fonts/normal.fnt",
                                        "fonts/normal.png"};
-        for (const char* folder : {"GameUI", "AAreas", "field", "farm", "products", "signs", "UI"})
+        for (const char* folder : {"GameUI", "AAreas", "field", "farm", "products", "signs", "UI", "hud", "shop"})
             for (const auto& entry : std::filesystem::directory_iterator(data / folder))
                 if (entry.is_regular_file())
                     names.push_back(std::string(folder) + "/" + entry.path().filename().string());
@@ -213,6 +218,62 @@ TEST_F(FarmOnScreen, ShowsTheToolsAPackageASprinklerAHotbedAndAnObjectOnTheCurso
             }
         EXPECT_GT(differ, 40) << "the starter tool " << uid << " is drawn";
     }
+}
+
+// Pixels of the box around centre whose colour lies within tolerance of rgb.
+int countColour(const std::vector<std::uint8_t>& rgba, const Vector2& centre, const Vector2& size, std::uint32_t rgb,
+                int tolerance)
+{
+    int count = 0;
+    const int wanted[3] = {int(rgb >> 16), int((rgb >> 8) & 0xFF), int(rgb & 0xFF)};
+    for (int y = int(centre.y - size.y / 2); y < int(centre.y + size.y / 2); ++y)
+        for (int x = int(centre.x - size.x / 2); x < int(centre.x + size.x / 2); ++x)
+        {
+            if (x < 0 || y < 0 || x >= 800 || y >= 600)
+                continue;
+            const std::uint8_t* p = &rgba[(std::size_t(y) * 800 + std::size_t(x)) * 4];
+            bool near = true;
+            for (int c = 0; c < 3; ++c)
+                near = near && std::abs(int(p[c]) - wanted[c]) <= tolerance;
+            count += near ? 1 : 0;
+        }
+    return count;
+}
+
+TEST_F(FarmOnScreen, ShowsTheHudOverTheFarmWithTheToolShopIn)
+{
+    sGameState& state = *sGameState::instance();
+    state.m_money = 123456;
+    state.m_farm_experience = 100000;
+    startGame();
+    cInstrumentMarket& shop = *cInstrumentMarket::getInstance();
+    shop.open();
+    for (int i = 0; i < 40 && shop.isMoving(); ++i)
+        frame();
+    ASSERT_FALSE(shop.isMoving()) << "the shop has slid in";
+    frame();
+    std::vector<std::uint8_t> rgba;
+    ASSERT_TRUE(graphics->getDevice().readPixels(0, 0, 800, 600, rgba));
+
+    // The HUD's wooden board along the top, with the farm's sky below it beside the shop.
+    expectColour(Vector2(190, 30), 0xA47B4A, "the HUD's board");
+    expectColour(Vector2(400, 62), 0x8EC5EA, "the sky of the farm's background");
+    // The shop's board, in the middle of the screen between its left edge and its first slot.
+    expectColour(Vector2(130, 320), 0xF3E6C4, "the tool shop's board");
+
+    // The first better scythe, in its slot: its orange handle shows.
+    const cInstrumentMarket::sShopSlot& slot = shop.getPage(cInstrumentMarket::ScythePage).slots.at(0);
+    ASSERT_TRUE(slot.picture->isVisible());
+    EXPECT_GT(countColour(rgba, slot.picture->getPosition(), slot.picture->getSize(), 0xE07B24, 6), 20)
+        << "the scythe's picture in its slot";
+
+    // The money in dark letters on its plate beside the coin.
+    const Engine::cTextMoney* money = cGameView::getInstance()->getMoneyText();
+    ASSERT_TRUE(money->isVisible());
+    const int letters = countColour(rgba, money->getPosition(), Vector2(70.0f, 20.0f), 0x2B2B2B, 24);
+    EXPECT_GT(letters, 15) << "the money text is written";
+    EXPECT_GT(countColour(rgba, money->getPosition(), Vector2(70.0f, 20.0f), 0xF3E6C4, 6), letters)
+        << "on its plate";
 }
 
 } // namespace

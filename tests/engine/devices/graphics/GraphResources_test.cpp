@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/kernel/cResourceManager.h"
 #include "engine/kernel/cString.h"
 #include "tests/engine/devices/graphics/GraphicsFixture.h"
 #include "tests/support/FakeFileManager.h"
@@ -204,6 +205,27 @@ TEST_F(ImageQueries, HitMaskMarksEveryPixelWithAnyAlpha)
     std::vector<std::vector<int>> mask;
     graphics->loadHitMask("ui/mask.png", mask);
     EXPECT_EQ(mask, (std::vector<std::vector<int>>{{1, 0}, {1, 1}})) << "columns of rows";
+}
+
+TEST_F(ImageQueries, AHitMaskIsDecodedOnceAndAgainAfterItsFileWasRewritten)
+{
+    Engine::cResourceManager resources;
+    std::vector<std::vector<int>> mask;
+    graphics->loadHitMask("ui/mask.png", mask);
+    graphics->loadHitMask("UI/Mask.png", mask);
+    EXPECT_EQ(files.readCount("ui/mask.png"), 1);
+    EXPECT_EQ(mask, (std::vector<std::vector<int>>{{1, 0}, {1, 1}}));
+
+    // A new copy of the file (a rewritten user file): the resource manager forgets the name.
+    files.addShipped("ui/mask.png", image(1, 1, {0, 0, 0, 0}));
+    resources.forget("ui/mask.png");
+    graphics->loadHitMask("ui/mask.png", mask);
+    EXPECT_EQ(mask, (std::vector<std::vector<int>>{{0}}));
+
+    // Another decoder may read the file differently.
+    graphics->setImageDecoder(decodeTestImage);
+    graphics->loadHitMask("ui/mask.png", mask);
+    EXPECT_EQ(files.readCount("ui/mask.png"), 3);
 }
 
 TEST_F(ImageQueries, ImagePixelsAreColoursRowByRow)
