@@ -215,6 +215,16 @@ struct BackBufferDesc
     bool operator==(const BackBufferDesc&) const = default;
 };
 
+// A rectangle of whole pixels, from the top left.
+struct PixelRect
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+
 enum class DeviceState : std::uint8_t
 {
     Ready,
@@ -265,8 +275,12 @@ public:
     // Shows the last frame in the window. False when the device was lost (see state()).
     virtual bool present() = 0;
 
-    // Colour 0xAARRGGBB, depth 0..1, stencil value; the whole back buffer.
+    // Colour 0xAARRGGBB, depth 0..1, stencil value; the whole back buffer, or its clip rectangle.
     virtual void clear(std::uint32_t argb, float depth, std::uint8_t stencil) = 0;
+    // From now on clears and draws change only this rectangle of the back buffer (pixels, from the top
+    // left), until clearClipRect. The rest keeps what the frames before drew there.
+    virtual void setClipRect(const PixelRect& rect) = 0;
+    virtual void clearClipRect() = 0;
     virtual void setTransform(Transform which, const Mat4& matrix) = 0;
     // Constant registers first .. first + count - 1, four floats each (at most 96 registers).
     virtual void setVertexConstants(std::uint32_t first, const float* data, std::uint32_t count) = 0;
@@ -341,14 +355,7 @@ std::unique_ptr<Device> createDevice(Window& window);
 
 // Where a back buffer of one size shows inside a target of another: scaled uniformly to the largest size
 // that fits, centred. Whole pixels; the same rectangle is used to draw and to map the mouse.
-struct FitRect
-{
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    bool operator==(const FitRect&) const = default;
-};
+using FitRect = PixelRect;
 FitRect fitInside(int source_width, int source_height, int target_width, int target_height);
 
 } // namespace platform::gpu

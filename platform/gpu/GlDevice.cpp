@@ -359,39 +359,10 @@ GlDevice::GlDevice(SdlWindow& window) : m_window(window)
         m_context = nullptr;
         throw std::runtime_error("OpenGL 3.3 is not available: the sprite program does not build: " + error);
     }
-    // A driver that cannot hold the mesh program (its bone palette is large) still draws everything
-    // else: meshes are then left out, and the reason is told once.
-    if (!linkProgram(kMeshVertexSource, error, m_mesh_program))
-    {
-        m_mesh_program = Program{};
-        std::fprintf(stderr, "Meshes are not drawn: the mesh program does not build on this driver: %s\n",
-                     error.c_str());
-    }
-    if (m_mesh_program.name)
-    {
-        const auto uniform = [this](const char* name)
-        { return glGetUniformLocation(m_mesh_program.name, name); };
-        m_mesh_uniforms.world = uniform("u_world");
-        m_mesh_uniforms.view_projection = uniform("u_view_projection");
-        m_mesh_uniforms.bones = uniform("u_bones");
-        m_mesh_uniforms.blend = uniform("u_blend");
-        m_mesh_uniforms.lighting = uniform("u_lighting");
-        m_mesh_uniforms.ambient = uniform("u_ambient");
-        m_mesh_uniforms.material = uniform("u_material");
-        m_mesh_uniforms.light_type = uniform("u_light_type");
-        m_mesh_uniforms.light_diffuse = uniform("u_light_diffuse");
-        m_mesh_uniforms.light_ambient = uniform("u_light_ambient");
-        m_mesh_uniforms.light_position = uniform("u_light_position");
-        m_mesh_uniforms.light_direction = uniform("u_light_direction");
-        m_mesh_uniforms.light_params = uniform("u_light_params");
-        m_mesh_uniforms.light_attenuation = uniform("u_light_attenuation");
-    }
-
     if (!linkPresentProgram(error))
     {
         glDeleteShader(m_fragment_shader);
         glDeleteProgram(m_sprite_program.name);
-        glDeleteProgram(m_mesh_program.name);
         SDL_GL_DeleteContext(m_context);
         m_context = nullptr;
         throw std::runtime_error("OpenGL 3.3 is not available: the present program does not build: " + error);
@@ -552,6 +523,7 @@ bool GlDevice::reset(const BackBufferDesc& desc, std::string& error)
         return false;
     }
     SDL_GL_MakeCurrent(m_window.handle(), m_context);
+    clearClipRect();
     if (!m_has_desc || desc.width != m_desc.width || desc.height != m_desc.height || !m_framebuffer)
     {
         destroyFramebuffer();
@@ -607,7 +579,9 @@ bool GlDevice::present()
     const FitRect target = fitInside(m_desc.width, m_desc.height, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
-    // The bars around the picture; scissor and masks are never changed, the clear reaches everything.
+    // The bars around the picture; the window is never clipped and masks are never changed, so the
+    // clear reaches everything.
+    setEnabled(GL_SCISSOR_TEST, false);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -621,6 +595,7 @@ bool GlDevice::present()
     SDL_GL_SwapWindow(m_window.handle());
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
     glViewport(0, 0, m_desc.width, m_desc.height);
+    setEnabled(GL_SCISSOR_TEST, m_clipped);
     if (isTracing())
         tracePresent();
     return true;
@@ -668,6 +643,20 @@ void GlDevice::tracePresent()
     char text[32];
     std::snprintf(text, sizeof(text), "present %02x%02x%02x", rgba[0], rgba[1], rgba[2]);
     traceEvent(text);
+}
+
+void GlDevice::setClipRect(const PixelRect& rect)
+{
+    // GL counts rows from the bottom.
+    glScissor(rect.x, m_desc.height - rect.y - rect.height, rect.width, rect.height);
+    setEnabled(GL_SCISSOR_TEST, true);
+    m_clipped = true;
+}
+
+void GlDevice::clearClipRect()
+{
+    setEnabled(GL_SCISSOR_TEST, false);
+    m_clipped = false;
 }
 
 void GlDevice::clear(std::uint32_t argb, float depth, std::uint8_t stencil)
@@ -808,6 +797,44 @@ void GlDevice::bindProgram(Program& program, const DrawCall& call)
     }
 }
 
+bool GlDevice::meshProgramReady()
+{
+    // Linked at the first mesh draw, since it is the largest program and most screens draw no mesh: on
+    // a software driver linking it would delay the first frame. A driver that cannot hold it (its bone
+    // palette is large) still draws everything else: meshes are then left out, and the reason is told
+    // once.
+    if (m_mesh_program_tried)
+        return m_mesh_program.name != 0;
+    m_mesh_program_tried = true;
+    std::string error;
+    if (!linkProgram(kMeshVertexSource, error, m_mesh_program))
+    {
+        m_mesh_program = Program{};
+        std::fprintf(stderr, "Meshes are not drawn: the mesh program does not build on this driver: %s\n",
+                     error.c_str());
+    }
+    if (m_mesh_program.name)
+    {
+        const auto uniform = [this](const char* name)
+        { return glGetUniformLocation(m_mesh_program.name, name); };
+        m_mesh_uniforms.world = uniform("u_world");
+        m_mesh_uniforms.view_projection = uniform("u_view_projection");
+        m_mesh_uniforms.bones = uniform("u_bones");
+        m_mesh_uniforms.blend = uniform("u_blend");
+        m_mesh_uniforms.lighting = uniform("u_lighting");
+        m_mesh_uniforms.ambient = uniform("u_ambient");
+        m_mesh_uniforms.material = uniform("u_material");
+        m_mesh_uniforms.light_type = uniform("u_light_type");
+        m_mesh_uniforms.light_diffuse = uniform("u_light_diffuse");
+        m_mesh_uniforms.light_ambient = uniform("u_light_ambient");
+        m_mesh_uniforms.light_position = uniform("u_light_position");
+        m_mesh_uniforms.light_direction = uniform("u_light_direction");
+        m_mesh_uniforms.light_params = uniform("u_light_params");
+        m_mesh_uniforms.light_attenuation = uniform("u_light_attenuation");
+    }
+    return m_mesh_program.name != 0;
+}
+
 void GlDevice::draw(const DrawCall& call)
 {
     if (!call.triangleCount)
@@ -824,7 +851,7 @@ void GlDevice::draw(const DrawCall& call)
             return;
         program = &found->second;
     }
-    if (program == &m_mesh_program && !m_mesh_program.name)
+    if (program == &m_mesh_program && !meshProgramReady())
         return;
     applyState(call.state);
     bindProgram(*program, call);

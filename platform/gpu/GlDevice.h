@@ -32,6 +32,8 @@ public:
     void endFrame() override;
     bool present() override;
     void clear(std::uint32_t argb, float depth, std::uint8_t stencil) override;
+    void setClipRect(const PixelRect& rect) override;
+    void clearClipRect() override;
     void setTransform(Transform which, const Mat4& matrix) override;
     void setVertexConstants(std::uint32_t first, const float* data, std::uint32_t count) override;
     void setLight(std::uint32_t index, const Light& light) override;
@@ -112,6 +114,8 @@ private:
     };
 
     Program* linkProgram(const std::string& vertex_glsl, std::string& error, Program& out);
+    // Links the mesh program when first asked; false when the driver cannot build it.
+    bool meshProgramReady();
     bool linkPresentProgram(std::string& error);
     // Draws the back buffer's colour into the bound (window) framebuffer's rectangle, filtered when
     // scaled, leaving the frame's GL state as it was.
@@ -152,6 +156,7 @@ private:
     std::unordered_map<ProgramId, Program> m_programs;
     Program m_sprite_program;
     Program m_mesh_program;
+    bool m_mesh_program_tried = false;
     MeshUniforms m_mesh_uniforms;
     Light m_lights[kMaxLights];
     bool m_light_enabled[kMaxLights] = {};
@@ -171,6 +176,8 @@ private:
 
     // What GL holds now.
     DrawState m_state;
+    // Whether the frame's clears and draws are held to a clip rectangle (the scissor test is on).
+    bool m_clipped = false;
     unsigned m_bound_program = 0;
     unsigned m_bound_texture = 0;
     unsigned m_bound_sampler = 0;

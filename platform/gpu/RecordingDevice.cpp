@@ -77,6 +77,7 @@ bool RecordingDevice::present()
 void RecordingDevice::clear(std::uint32_t argb, float, std::uint8_t)
 {
     m_clear_color = argb;
+    m_clear_clip = m_clip;
     m_events.push_back({EventKind::Clear, 0});
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,8 @@ public:
     void endFrame() override;
     bool present() override;
     void clear(std::uint32_t argb, float depth, std::uint8_t stencil) override;
+    void setClipRect(const PixelRect& rect) override { m_clip = rect; }
+    void clearClipRect() override { m_clip.reset(); }
     void setTransform(Transform which, const Mat4& matrix) override;
     void setVertexConstants(std::uint32_t first, const float* data, std::uint32_t count) override;
     void setLight(std::uint32_t index, const Light& light) override;
@@ -141,6 +144,8 @@ public:
     const std::map<std::uint32_t, Light>& lights() const { return m_lights; }
     const Material& material() const { return m_material; }
     std::uint32_t lastClearColor() const { return m_clear_color; }
+    // The clip rectangle of the last clear (none: the whole back buffer).
+    const std::optional<PixelRect>& lastClearClip() const { return m_clear_clip; }
 
 private:
     BackBufferDesc m_desc;
@@ -154,6 +159,8 @@ private:
     int m_frames = 0;
     std::uint32_t m_next_id = 1;
     std::uint32_t m_clear_color = 0xFF000000;
+    std::optional<PixelRect> m_clip;
+    std::optional<PixelRect> m_clear_clip;
     std::string m_program_failure;
     Mat4 m_projection;
     Mat4 m_view;

@@ -382,17 +382,21 @@ void cGraphics::refreshRetainStamp(bool force)
     m_batcher->setRetainStamp(++m_retain_stamp);
 }
 
-bool cGraphics::isStillFrame()
+cGraphics::eFrameChange cGraphics::frameChange()
 {
     if (!m_skip_still_frames)
-        return false;
+        return eFrameChange::Everything;
     // Asked every frame, so that a request is never left over for a later frame.
     const bool repaint = m_window->takeRepaintRequest();
     const bool counters = m_show_texture_memory || m_show_fps || m_show_triangles || m_show_cursor_pos;
-    return m_shown_frame_known && !repaint && !counters && !m_recreated && m_batcher->fillCount() == 0 &&
-           !m_batcher->queuedRecords() && m_batcher->frameDigest() == m_shown_digest &&
-           m_device->contentVersion() == m_shown_content_version && m_debug_text == m_shown_debug_text &&
-           m_wireframe == m_shown_wireframe;
+    // A frame drawn in several fills has cleared the whole back buffer already.
+    const bool like_shown = m_shown_frame_known && !repaint && !counters && !m_recreated &&
+                            m_batcher->fillCount() == 0 && !m_batcher->queuedRecords() &&
+                            m_device->contentVersion() == m_shown_content_version &&
+                            m_debug_text == m_shown_debug_text && m_wireframe == m_shown_wireframe;
+    if (!like_shown)
+        return eFrameChange::Everything;
+    return m_batcher->frameDigest() == m_shown_digest ? eFrameChange::Nothing : eFrameChange::Quads;
 }
 
 void cGraphics::rememberShownFrame(const std::wstring& debug_text)
@@ -402,6 +406,7 @@ void cGraphics::rememberShownFrame(const std::wstring& debug_text)
     // A frame with a model or a particle effect is never taken as still: they move by themselves.
     m_shown_frame_known = !m_batcher->queuedRecords();
     m_shown_digest = m_batcher->frameDigest();
+    m_batcher->swapFootprints(m_shown_footprints);
     m_shown_content_version = m_device->contentVersion();
     m_shown_debug_text = debug_text;
     m_shown_wireframe = m_wireframe;
@@ -411,7 +416,8 @@ void cGraphics::endFrame()
 {
     if (!m_in_frame)
         return;
-    if (isStillFrame())
+    const eFrameChange change = frameChange();
+    if (change == eFrameChange::Nothing)
     {
         // The window keeps showing the last frame: nothing is drawn and nothing presented.
         m_batcher->discardFrame();
@@ -422,6 +428,13 @@ void cGraphics::endFrame()
         return;
     }
     m_still = false;
+    // Where only quads changed, the rest of the back buffer keeps the shown frame's pixels.
+    std::optional<platform::gpu::PixelRect> area;
+    if (change == eFrameChange::Quads)
+        area = changedArea(m_shown_footprints, m_batcher->footprints(), m_layout.backWidth(),
+                           m_layout.backHeight());
+    if (area)
+        m_device->setClipRect(*area);
     // The text the game added, without the counters the overlay adds to it.
     const std::wstring debug_text = m_debug_text;
     m_batcher->endFrame();
@@ -430,6 +443,8 @@ void cGraphics::endFrame()
     if (m_fullscreen && m_overlay->drawBorders(m_layout))
         m_borders_shown = m_overlay->areBordersTextured();
     drawOverlay();
+    if (area)
+        m_device->clearClipRect();
     // The overlay showed the frame's triangles and its text; both start over.
     m_last_frame_triangles = m_triangles;
     m_triangles = 0;

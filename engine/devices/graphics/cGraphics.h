@@ -101,8 +101,9 @@ public:
     // Beyond the interfaces.
     // While on, a frame that would show just what the window shows already (the same quads, textures
     // and overlay text, no model or particle effect, no counters on the overlay, the device not made
-    // again, the window not uncovered) is neither drawn nor presented. Off by default; the program turns
-    // it on for its window.
+    // again, the window not uncovered) is neither drawn nor presented, and one that differs from it
+    // only in its quads is drawn again only where they differ. Off by default; the program turns it on
+    // for its window.
     void setSkipStillFrames(bool on);
     bool isSkippingStillFrames() const { return m_skip_still_frames; }
     // True when the last frame ended without drawing, as such a still frame.
@@ -151,8 +152,15 @@ private:
     bool modeSwitchAllowed() const;
     void clearTarget();
     void drawOverlay();
-    // Whether the frame being ended shows what the window shows already (see setSkipStillFrames).
-    bool isStillFrame();
+    // What the frame being ended changes on screen (see setSkipStillFrames): nothing; only its sprite
+    // quads, so that only where they differ from the shown ones must be drawn again; or anything.
+    enum class eFrameChange
+    {
+        Nothing,
+        Quads,
+        Everything
+    };
+    eFrameChange frameChange();
     // Keeps what tells the drawn frame apart from the next one (debug_text: what the game added).
     void rememberShownFrame(const std::wstring& debug_text);
     void createSpriteBuffers();
@@ -225,6 +233,7 @@ private:
     bool m_still = false;
     bool m_shown_frame_known = false;
     std::uint64_t m_shown_digest = 0;
+    std::vector<sQuadFootprint> m_shown_footprints;
     std::uint64_t m_shown_content_version = 0;
     std::wstring m_shown_debug_text;
     bool m_shown_wireframe = false;

@@ -110,6 +110,7 @@ void cSpriteBatcher::beginFrame(const sVertexPlacement& placement)
     m_vertex_count = m_index_count = 0;
     m_fills = 0;
     m_digest = kDigestStart;
+    m_footprints.clear();
     m_queued_records = false;
     m_in_frame = true;
     map();
@@ -307,6 +308,7 @@ void cSpriteBatcher::addQuad(const sQuad& quad, platform::gpu::TextureId texture
     {
         digest = quadDigest(written, vertices, texture, flags, alpha_ref, program, quad.constants);
         fold(m_digest, digest);
+        m_footprints.push_back(footprintOf(written, vertices, digest));
     }
     if (keep)
     {
@@ -336,7 +338,10 @@ bool cSpriteBatcher::addRetained(const sRetainedQuad& kept)
     std::memcpy(m_vertices + base, kept.vertices, sizeof(kept.vertices));
     writeCellIndices(m_indices + m_index_count, base);
     if (m_digest_frames)
+    {
         fold(m_digest, kept.digest);
+        m_footprints.push_back(footprintOf(kept.vertices, 4, kept.digest));
+    }
     m_open.vertexCount += 4;
     m_open.triangles += 2;
     m_vertex_count += 4;

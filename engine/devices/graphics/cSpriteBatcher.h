@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/devices/graphics/FrameChange.h"
 #include "engine/devices/graphics/sQuad.h"
 #include "engine/devices/graphics/sRetainedQuad.h"
 #include "engine/devices/graphics/sSpriteBatch.h"
@@ -97,6 +98,10 @@ public:
     void setDigestFrames(bool on) { m_digest_frames = on; }
     // The digest of the quads queued this frame.
     std::uint64_t frameDigest() const { return m_digest; }
+    // The quads queued this frame, in order, while digests are made.
+    const std::vector<sQuadFootprint>& footprints() const { return m_footprints; }
+    // Hands the frame's footprints over (the list given back is emptied at the next beginFrame).
+    void swapFootprints(std::vector<sQuadFootprint>& other) { m_footprints.swap(other); }
     // Whether a model or a particle effect was queued this frame (they move by themselves).
     bool queuedRecords() const { return m_queued_records; }
 
@@ -142,6 +147,7 @@ private:
     unsigned m_fills = 0;
     bool m_digest_frames = false;
     std::uint64_t m_digest = 0;
+    std::vector<sQuadFootprint> m_footprints;
     bool m_queued_records = false;
     std::uint64_t m_retain_stamp = 1;
 };

@@ -54,4 +54,47 @@ TEST(GlStillFrames, TheBackBufferKeepsTheShownPictureUntilATextureChanges)
     graphics.reset();
 }
 
+// A frame that only moved a quad is drawn again only where the quad was and is; the picture is the one
+// a whole redraw gives, pixel for pixel.
+TEST(GlStillFrames, APartRedrawGivesThePictureOfAWholeRedraw)
+{
+    sEngineStartParams params;
+    params.window = &test::glTestWindow();
+    auto graphics = std::make_unique<Engine::cGraphics>(params);
+    graphics->setSkipStillFrames(true);
+    auto texture = std::make_unique<test::DeviceTexture>(graphics->getDevice(), 2, 2,
+                                                         test::DeviceTexture::filled(2, 2, 0xFF20A040));
+    float x = 100.0f;
+    const auto frame = [&]
+    {
+        graphics->beginFrame();
+        graphics->drawQuad(rectQuad(0, 0, 800, 600, 0xFF808080), nullptr, Engine::RenderFlag::kOpaque, 0);
+        graphics->drawQuad(rectQuad(x, 200.25f, 64.5f, 40, 0xC0FFFFFF), texture.get(), 0, 0);
+        graphics->drawQuad(rectQuad(130, 210, 50, 50, 0x80FF0000), nullptr, 0, 0);
+        graphics->endFrame();
+    };
+    const auto picture = [&]
+    {
+        std::vector<std::uint8_t> rgba;
+        EXPECT_TRUE(graphics->getDevice().readPixels(0, 0, 800, 600, rgba));
+        return rgba;
+    };
+
+    frame();
+    x = 141.5f;
+    frame();
+    EXPECT_FALSE(graphics->isShowingStillFrame());
+    const std::vector<std::uint8_t> part = picture();
+
+    graphics->setSkipStillFrames(false);
+    frame();
+    const std::vector<std::uint8_t> whole = picture();
+    ASSERT_EQ(part.size(), whole.size());
+    EXPECT_TRUE(part == whole) << "the part redraw left pixels of the moved quad behind";
+
+    texture.reset();
+    graphics.reset();
+}
+
 } // namespace
+

@@ -140,4 +140,20 @@ TEST_F(StillFrames, AFrameBackToTheShownPictureAfterAChangeIsDrawnOnceThenStill)
     EXPECT_FALSE(drawn(sceneFrame()));
 }
 
+TEST_F(StillFrames, AFrameThatOnlyMovedAQuadClearsAndDrawsOnlyWhereItWasAndIs)
+{
+    ASSERT_TRUE(drawn(sceneFrame()));
+    EXPECT_FALSE(device->lastClearClip()) << "the first frame draws the whole back buffer";
+    x = 30.0f;
+    EXPECT_TRUE(drawn(sceneFrame()));
+    // The quad covered 10..30 and now covers 30..50 (less half a pixel), rows 10..30.
+    ASSERT_TRUE(device->lastClearClip());
+    EXPECT_EQ(*device->lastClearClip(), (platform::gpu::PixelRect{8, 8, 44, 24}));
+
+    writeTexturePixels();
+    x = 10.0f;
+    EXPECT_TRUE(drawn(sceneFrame()));
+    EXPECT_FALSE(device->lastClearClip()) << "a texture written since draws everything again";
+}
+
 } // namespace
