@@ -16,6 +16,7 @@
 #include "game/core/ScreenFlow.h"
 #include "game/core/cGame.h"
 #include "game/core/cPreload.h"
+#include "game/effects/LooseEffects.h"
 #include "platform/Window.h"
 
 namespace
@@ -91,6 +92,7 @@ void shutdown()
         delete cGame::getInstance();
         delete Engine::cProfile::getInstance();
         closeAllScreens();
+        deleteLooseEffects();
         // Views left at the end of the last frame, then the splash if the window closed while it was up:
         // they give their pictures back while the resource manager is still there.
         Engine::cView::deleteQueued();

@@ -5,6 +5,8 @@
 //   - drops in steady state: lives of about 1 s, so about 80 births and deaths every frame;
 //   - growth sparkles in steady state, whose depth changes every frame (the draw order re-sorts);
 //   - drops with no births (they live far longer than the run).
+// And the award celebration at its peak from the shipped files (nine comets with their tails and glows)
+// with 50 flying money texts, in nanoseconds per drawn sprite and per whole frame.
 // A frame is the update pass (emission, particle steps, reaping), the deletion of reaped particles and
 // the draw pass.
 
@@ -19,6 +21,9 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "bench/HeadlessEngine.h"
+#include "engine/devices/graphics/cFont.h"
+#include "engine/devices/graphics/PictureSupport.h"
 #include "engine/devices/graphics/cGraphics.h"
 #include "engine/devices/graphics/sQuad.h"
 #include "engine/kernel/cLogic.h"
@@ -27,6 +32,10 @@
 #include "engine/ui/cView.h"
 #include "engine/ui/cViewRegistry.h"
 #include "game/core/GameRandom.h"
+#include "game/effects/cAwardEffect.h"
+#include "game/effects/cComet.h"
+#include "game/effects/cFlyText.h"
+#include "game/effects/cGlowEffect.h"
 #include "game/effects/cGrowEffect.h"
 #include "game/effects/cSprinkleEffect.h"
 #include "platform/FakeClock.h"
@@ -214,6 +223,74 @@ template <class Body> double best(Frame& frame, int batches, int runs, Body&& bo
 
 std::size_t liveParticles() { return Engine::cViewRegistry::get().viewCount(); }
 
+// --- the award celebration
+
+constexpr int kFlyingTexts = 50;
+// About half a second in: every comet flies and every tail is full.
+constexpr int kFramesToPeak = 30;
+constexpr int kPeakFrames = 10;
+
+void addShippedCelebrationFiles(Frame& frame)
+{
+    // Pictures as the game loads them, and the bitmap font of the flying texts.
+    Engine::installPictureSupport(frame.graphics.get(), frame.resources.get());
+    Engine::cFont::registerLoader(*frame.resources);
+    const char* const shipped[][2] = {
+        {cAwardEffect::kFile, "effects/AwardEffect.xml"},
+        {cComet::kTailFile, "effects/AwardTail.xml"},
+        {cGlowEffect::kFile, "effects/GlowEffect.xml"},
+        {"Effects/FlyTextIncome.xml", "effects/FlyTextIncome.xml"},
+    };
+    for (const auto& [asked, on_disk] : shipped)
+        frame.files.addShipped(asked, bench::dataFileBytes(on_disk));
+    for (const char* picture : {"effects/comet.png", "effects/tail_spark.png", "effects/glow.png", "effects/coin.png",
+                                "fonts/normal.fnt", "fonts/normal.png"})
+        frame.files.addShipped(picture, bench::dataFileBytes(picture));
+}
+
+void buildCelebration(Frame& frame, int flying_texts)
+{
+    frame.root = new Engine::cView(nullptr);
+    frame.root->show();
+    frame.root->enable();
+    new cAwardEffect(nullptr, Vector2(400.0f, 300.0f));
+    for (int i = 0; i < flying_texts; ++i)
+        (new cFlyText(frame.root, "Effects/FlyTextIncome.xml"))->setText(L"125");
+}
+
+struct sCelebrationFigures
+{
+    double frame_ns = 1e30;
+    std::size_t sprites = 0;
+};
+
+// The fastest mean frame of several celebrations, each timed over a few frames at its peak.
+sCelebrationFigures timeCelebrationPeak(int batches, int flying_texts)
+{
+    using Clock = std::chrono::steady_clock;
+    sCelebrationFigures figures;
+    for (int b = 0; b < batches; ++b)
+    {
+        Frame frame;
+        addShippedCelebrationFiles(frame);
+        buildCelebration(frame, flying_texts);
+        frame.warmUp(kFramesToPeak);
+        figures.sprites = Engine::cViewRegistry::get().drawSetSize();
+        std::chrono::duration<double> took{0};
+        for (int r = 0; r < kPeakFrames; ++r)
+        {
+            frame.prepare();
+            const auto start = Clock::now();
+            frame.run();
+            took += Clock::now() - start;
+        }
+        figures.frame_ns = std::min(figures.frame_ns, took.count() / kPeakFrames * 1e9);
+        // The burst and its sparks belong to no view: let them end before the next batch.
+        frame.warmUp(200);
+    }
+    return figures;
+}
+
 void BM_SteadyDrops(benchmark::State& state)
 {
     Frame frame;
@@ -292,6 +369,20 @@ int main(int argc, char** argv)
         buildDrops(frame, "effects/still.xml", true);
         frame.warmUp(3);
         report("drops, no births", frame);
+    }
+    if (bench::dataFileBytes("effects/AwardEffect.xml").empty())
+        std::printf("award celebration: the build's Data folder is missing (build farm_data)\n");
+    else
+    {
+        auto celebrate = [&](const char* what, int flying_texts)
+        {
+            const sCelebrationFigures peak = timeCelebrationPeak(kBatches, flying_texts);
+            const double per_sprite = peak.frame_ns / static_cast<double>(std::max<std::size_t>(peak.sprites, 1));
+            std::printf("%-44s %8.1f ns/sprite    %6.1f x the plain loop  (%zu sprites, %.3f ms a frame)\n", what,
+                        per_sprite, per_sprite / baseline, peak.sprites, peak.frame_ns / 1e6);
+        };
+        celebrate("award celebration at its peak, 50 texts", kFlyingTexts);
+        celebrate("award celebration alone: comets, tails, glows", 0);
     }
     return 0;
 }

@@ -1,7 +1,9 @@
 // Saving and loading a full game (70 plots, 200 placed objects, 30 customers, 20 tasks, a level with
 // 64 nested events) through the real path: the file manager's atomic replace with the previous save
-// kept as backup, and the checked reader. Baselines in the same run: one plain write of as many
-// bytes with the same fsync and rename, and one plain read of the file. Prints both ratios.
+// kept as backup, and the checked reader; and the scenario timeline a loaded game builds, here of 300
+// events, read from its text and resumed after the saved clock. Baselines in the same run: one plain
+// write of as many bytes with the same fsync and rename, and one plain read of the file. Prints the
+// ratios.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -21,9 +23,12 @@
 #include "engine/kernel/cFileManager.h"
 #include "engine/kernel/cProfile.h"
 #include "engine/kernel/cResourceManager.h"
+#include "engine/kernel/cXML.h"
 #include "game/core/SaveGame.h"
 #include "game/core/cSaveWriter.h"
 #include "game/core/sGameState.h"
+#include "game/progression/cGameplay.h"
+#include "bench/ScenarioBench.h"
 #include "tests/support/SampleGame.h"
 
 namespace fs = std::filesystem;
@@ -108,7 +113,25 @@ void BM_PlainRead(benchmark::State& state)
         benchmark::DoNotOptimize(plainRead(g_context->folder + "/plain.save", bytes));
 }
 
+constexpr int kScenarioEvents = 300;
+
+// The timeline a loaded game builds: the file's tree, its events sorted, next placed after the clock.
+void buildTimeline(const std::string& text)
+{
+    const auto root = Engine::cXML::fromBytes(text, cGameplay::kFileName);
+    cGameplay timeline(*root);
+    benchmark::DoNotOptimize(timeline.getNextIndex());
+}
+
+void BM_BuildTimeline(benchmark::State& state)
+{
+    const std::string text = bench::scenarioText(kScenarioEvents);
+    for (auto _ : state)
+        buildTimeline(text);
+}
+
 BENCHMARK(BM_SaveGame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildTimeline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadGame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
@@ -154,10 +177,12 @@ int main(int argc, char** argv)
 
     // The measures take turns, so a burst of load on the machine meets all of them; each keeps its
     // best run.
-    double save = 1e30, write = 1e30, load = 1e30, read = 1e30;
+    double save = 1e30, write = 1e30, load = 1e30, read = 1e30, timeline = 1e30;
     std::vector<std::uint8_t> bytes;
+    const std::string scenario = bench::scenarioText(kScenarioEvents);
     for (int round = 0; round < 15; ++round)
     {
+        timeline = std::min(timeline, secondsOf([&] { buildTimeline(scenario); }));
         save = std::min(save, secondsOf([] { saveGame(); }));
         write = std::min(write, secondsOf([&] { plainWrite(context.folder, context.bytes); }));
         load = std::min(load, secondsOf([] { loadGame(); }));
@@ -167,5 +192,8 @@ int main(int argc, char** argv)
                 context.bytes.size(), save * 1e3, write * 1e3, save / write);
     std::printf("load %.2f ms (checked, backup fallback), plain read %.3f ms, ratio %.1f (goal: both under 5 ms)\n",
                 load * 1e3, read * 1e3, load / read);
+    std::printf("timeline of %d events built from its text (%zu bytes) and resumed: %.2f ms, ratio %.1f to the "
+                "plain read (goal: under 5 ms)\n",
+                kScenarioEvents, scenario.size(), timeline * 1e3, timeline / read);
     return 0;
 }

@@ -1,7 +1,9 @@
 // Whole simulation frames of a busy game: 70 plots, 6 counters with full shelves, 30 customers walking
 // and queuing over a 30-waypoint graph, 10 producing places and 10 ageing sprinklers and hotbeds. The
-// scenes are doubles that do no work (the market answers paths from a table made once). Baseline in the
-// same run: one copy of the whole game-state record. Prints microseconds per frame and the ratio.
+// scenes are doubles that do no work (the market answers paths from a table made once). The same frame
+// again with a scenario of 300 events all due (one fires each frame), and with a running level whose 64
+// nested events are all due. Baseline in the same run: one copy of the whole game-state record. Prints
+// microseconds per frame and the ratios.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -18,6 +20,7 @@
 #include "engine/kernel/cConstants.h"
 #include "engine/kernel/cFileManager.h"
 #include "engine/kernel/cResourceManager.h"
+#include "engine/kernel/cXML.h"
 #include "game/core/GameRandom.h"
 #include "game/core/cGame.h"
 #include "game/core/sGameState.h"
@@ -28,6 +31,10 @@
 #include "game/farm/cFarm.h"
 #include "game/farm/iFarm.h"
 #include "game/farm/iWareHouse.h"
+#include "game/progression/cGameplay.h"
+#include "game/progression/cTutorialManager.h"
+#include "game/progression/sLevelAvailableEvent.h"
+#include "bench/ScenarioBench.h"
 
 namespace fs = std::filesystem;
 
@@ -250,10 +257,57 @@ void fillBusyGame(GridMarket& market)
 
 cGame* g_game = nullptr;
 
+// The busy game while a level waits for the player: neither the timeline nor a level runs.
+void busyFrame()
+{
+    sGameState& state = *sGameState::instance();
+    state.m_level_announced = 1;
+    state.m_level_accepted = 0;
+    g_game->runFrame(kFrame);
+}
+
 void BM_SimulationFrame(benchmark::State& state)
 {
     for (auto _ : state)
-        g_game->runFrame(kFrame);
+        busyFrame();
+}
+
+constexpr int kScenarioEvents = 300;
+constexpr int kNestedEvents = 64;
+
+// The scenario of 300 events due at 1 s: the clock is put back to 1 s before each frame, so every frame
+// fires the next event, as a backlog does.
+void scenarioFrame()
+{
+    sGameState& state = *sGameState::instance();
+    state.m_level_announced = 0;
+    state.m_scenario_clock = 1.0f;
+    // A new demand would bring customers sooner; the busy game keeps its thirty.
+    state.m_customer_timer = 1.0e9f;
+    g_game->runFrame(kFrame);
+}
+
+// The running level's nested events all due: when the last has fired they start again from the first.
+void levelFrame()
+{
+    sGameState& state = *sGameState::instance();
+    state.m_level_announced = state.m_level_accepted = 1;
+    if (state.m_level.next_nested == state.m_level.nested_events.size())
+        state.m_level.next_nested = 0;
+    state.m_customer_timer = 1.0e9f;
+    g_game->runFrame(kFrame);
+}
+
+void BM_SimulationFrameScenarioDue(benchmark::State& state)
+{
+    for (auto _ : state)
+        scenarioFrame();
+}
+
+void BM_SimulationFrameLevelDue(benchmark::State& state)
+{
+    for (auto _ : state)
+        levelFrame();
 }
 
 void BM_CopyGameState(benchmark::State& state)
@@ -266,6 +320,8 @@ void BM_CopyGameState(benchmark::State& state)
 }
 
 BENCHMARK(BM_SimulationFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SimulationFrameScenarioDue)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SimulationFrameLevelDue)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CopyGameState)->Unit(benchmark::kMicrosecond);
 
 template <class Work> double bestSecondsOf(int rounds, Work work)
@@ -293,6 +349,9 @@ int main(int argc, char** argv)
     Engine::cConstants constants("sys/constants.xml");
 
     g_game = new cGame;
+    // The shipped scenario and the tutorial give way to the scenario measured below.
+    delete cGameplay::getInstance();
+    delete cTutorialManager::getInstance();
     // The game's own farm scene (with its warehouse) and production area give way to the doubles.
     delete cFarm::getInstance();
     delete cManufacture::getInstance();
@@ -308,6 +367,18 @@ int main(int argc, char** argv)
     for (int frame = 0; frame < 600; ++frame)
         g_game->runFrame(kFrame);
 
+    // The scenario and the running level; the busy game's frame runs without either until they are
+    // asked for (no level is announced and the timeline is due only when its clock is put back).
+    const std::string scenario = bench::scenarioText(kScenarioEvents);
+    const auto scenario_tree = Engine::cXML::fromBytes(scenario, cGameplay::kFileName);
+    new cGameplay(*scenario_tree);
+    sGameState::instance()->m_scenario_clock = 0.0f;
+    const auto level_tree = Engine::cXML::fromBytes(bench::levelText(kNestedEvents), cGameplay::kFileName);
+    sLevelAvailableEvent level;
+    level.load(*level_tree);
+    level.execute();
+    sGameState::instance()->m_level_announced = 0;
+
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -317,9 +388,19 @@ int main(int argc, char** argv)
     constexpr int kFramesPerRound = 100;
     const double frame = bestSecondsOf(20, [] {
                              for (int i = 0; i < kFramesPerRound; ++i)
-                                 g_game->runFrame(kFrame);
+                                 busyFrame();
                          }) /
                          kFramesPerRound;
+    const double scenario_frame = bestSecondsOf(20, [] {
+                                      for (int i = 0; i < kFramesPerRound; ++i)
+                                          scenarioFrame();
+                                  }) /
+                                  kFramesPerRound;
+    const double level_frame = bestSecondsOf(20, [] {
+                                   for (int i = 0; i < kFramesPerRound; ++i)
+                                       levelFrame();
+                               }) /
+                               kFramesPerRound;
     const double copy = bestSecondsOf(20, [] {
         sGameState copy = *sGameState::instance();
         benchmark::DoNotOptimize(copy);
@@ -330,6 +411,10 @@ int main(int argc, char** argv)
     std::printf("simulation frame with %zu customers (%d queuing): %.2f us; copy of the game state: %.2f us; "
                 "ratio %.2f (goal: under 50 us a frame)\n",
                 sGameState::instance()->m_customers.size(), queuing, frame * 1e6, copy * 1e6, frame / copy);
+    std::printf("with a scenario of %d events, one due each frame: %.2f us, ratio %.2f; with a running level "
+                "of %d nested events, one due each frame: %.2f us, ratio %.2f (goal: under 50 us a frame)\n",
+                kScenarioEvents, scenario_frame * 1e6, scenario_frame / copy, kNestedEvents, level_frame * 1e6,
+                level_frame / copy);
     delete g_game;
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "engine/ui/cViewRegistry.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/devices/iGraphics.h"
 #include "engine/ui/cControl.h"
@@ -52,71 +54,116 @@ bool cViewRegistry::isLive(const cView* view, std::uint64_t serial) const
 
 // --- update and absolute-update sets
 
+std::size_t cViewRegistry::sPassSet::find(std::uint64_t serial) const
+{
+    const auto it = std::lower_bound(order.begin(), order.end(), serial,
+                                     [](const SerialView& entry, std::uint64_t key) { return entry.first < key; });
+    return it != order.end() && it->first == serial ? std::size_t(it - order.begin()) : order.size();
+}
+
+bool cViewRegistry::sPassSet::contains(const cView* view) const
+{
+    if (!changes.empty())
+        if (const auto it = changes.find(view->m_serial); it != changes.end())
+            return it->second != nullptr;
+    return find(view->m_serial) != order.size();
+}
+
+std::size_t cViewRegistry::sPassSet::size() const
+{
+    std::size_t members = order.size();
+    for (const auto& [serial, view] : changes)
+    {
+        if (!view)
+            --members; // noted only for a member of order
+        else if (find(serial) == order.size())
+            ++members;
+    }
+    return members;
+}
+
 void cViewRegistry::sPassSet::add(cView* view)
 {
+    if (contains(view))
+        return;
+    const std::uint64_t serial = view->m_serial;
+    changes[serial] = view;
+    // A member that left earlier in this walk and comes back is still called when its turn comes.
     if (walked)
-    {
-        pending_removals.erase(view->m_serial);
-        pending_insertions.emplace(view->m_serial, view);
-    }
-    else if (members.emplace(view->m_serial, view).second)
-    {
-        walk_order_stale = true;
-    }
+        if (const std::size_t index = find(serial); index != order.size())
+            left_in_walk[index] = 0;
 }
 
 void cViewRegistry::sPassSet::remove(cView* view)
 {
+    if (!contains(view))
+        return;
+    const std::uint64_t serial = view->m_serial;
+    const std::size_t index = find(serial);
+    if (index == order.size())
+    {
+        changes.erase(serial); // joined since the last settling: forgetting the join is enough
+        return;
+    }
+    changes[serial] = nullptr;
     if (walked)
     {
-        pending_insertions.erase(view->m_serial);
-        // Only a member needs a pending removal; it is what the pass checks before each call.
-        if (members.contains(view->m_serial))
-            pending_removals.emplace(view->m_serial, view);
-    }
-    else if (members.erase(view->m_serial) != 0)
-    {
-        walk_order_stale = true;
+        left_in_walk[index] = 1;
+        any_left_in_walk = true;
     }
 }
 
 void cViewRegistry::sPassSet::apply()
 {
-    if (!pending_insertions.empty() || !pending_removals.empty())
-        walk_order_stale = true;
-    for (const auto& [serial, view] : pending_insertions)
-        members.emplace(serial, view);
-    for (const auto& [serial, view] : pending_removals)
-        members.erase(serial);
-    pending_insertions.clear();
-    pending_removals.clear();
     walked = false;
+    if (any_left_in_walk)
+    {
+        std::fill(left_in_walk.begin(), left_in_walk.end(), 0);
+        any_left_in_walk = false;
+    }
+    settle();
 }
 
-bool cViewRegistry::sPassSet::contains(const cView* view) const
+void cViewRegistry::sPassSet::settle()
 {
-    const std::uint64_t serial = view->m_serial;
-    if (pending_insertions.contains(serial))
-        return true;
-    return members.contains(serial) && !pending_removals.contains(serial);
+    if (changes.empty())
+        return;
+    sorted_changes.assign(changes.begin(), changes.end());
+    changes.clear();
+    std::sort(sorted_changes.begin(), sorted_changes.end(),
+              [](const SerialView& a, const SerialView& b) { return a.first < b.first; });
+    // One merge of two serial-ordered lists: a change replaces or drops its member, or adds one.
+    merged.clear();
+    merged.reserve(order.size() + sorted_changes.size());
+    auto member = order.begin();
+    for (const SerialView& change : sorted_changes)
+    {
+        while (member != order.end() && member->first < change.first)
+            merged.push_back(*member++);
+        if (member != order.end() && member->first == change.first)
+            ++member;
+        if (change.second)
+            merged.push_back(change);
+    }
+    merged.insert(merged.end(), member, order.end());
+    order.swap(merged);
+    sorted_changes.clear();
 }
 
 template <class Call> void cViewRegistry::sPassSet::run(Call call)
 {
+    settle();
     walked = true;
     cPassEnd end([this] { apply(); });
-    if (walk_order_stale)
+    if (left_in_walk.size() != order.size())
+        left_in_walk.assign(order.size(), 0);
+    // order does not change during the walk; a view deleted meanwhile is marked as left, so its entry
+    // is skipped without being touched.
+    for (std::size_t i = 0; i < order.size(); ++i)
     {
-        walk_order.assign(members.begin(), members.end());
-        walk_order_stale = false;
-    }
-    // The members are not changed during the walk; a view deleted meanwhile is in the pending
-    // removals, so its entry is skipped without being touched.
-    for (const auto& [serial, view] : walk_order)
-    {
-        if (!pending_removals.empty() && pending_removals.contains(serial))
+        if (any_left_in_walk && left_in_walk[i])
             continue;
-        call(view);
+        call(order[i].second);
     }
 }
 
@@ -166,46 +213,61 @@ void cViewRegistry::joinDrawSet(cView* view, cControl* control, float depth, cVi
     {
         if (view->m_draw_depth == depth)
             return;
+        if (!m_draw_walked && view->m_draw_slot != kNoDrawSlot)
+        {
+            // A member moving to another depth keeps its slot: a new ticket makes its old entry stale.
+            view->m_draw_depth = depth;
+            const std::uint32_t slot = view->m_draw_slot;
+            m_draw_slot_changed[slot] = 1;
+            m_draw_slot_ticket[slot] = nextDrawTicket();
+            m_draw_joined.push_back({{depth, view->m_serial}, view, control, draw, slot, m_draw_slot_ticket[slot]});
+            m_draw_unsettled = true;
+            return;
+        }
         leaveDrawSet(view);
     }
-    const sDrawKey key{depth, view->m_serial};
-    sDrawEntry entry{view, control, draw, kNoDrawSlot};
     view->m_in_draw_set = true;
     view->m_draw_depth = depth;
+    const sDrawEntry entry{{depth, view->m_serial}, view, control, draw, kNoDrawSlot, 0};
     if (m_draw_walked)
-    {
-        m_draw_changes.push_back({key, entry});
-    }
+        m_draw_changes.push_back(entry); // placed when the walk ends
     else
-    {
-        entry.slot = takeDrawSlot();
-        view->m_draw_slot = entry.slot;
-        if (auto it = m_draw.find(key); it != m_draw.end())
-            eraseDrawEntry(it);
-        m_draw.emplace(key, entry);
-        m_draw_walk_stale = true;
-    }
+        placeDrawMember(entry);
 }
 
 void cViewRegistry::leaveDrawSet(cView* view)
 {
     if (!exists(view) || !view->m_in_draw_set)
         return;
-    const sDrawKey key{view->m_draw_depth, view->m_serial};
     view->m_in_draw_set = false;
-    // An entry still walked in this pass draws the full way; its slot is freed with the entry.
-    view->noteDrawChange();
+    const std::uint32_t slot = view->m_draw_slot;
     view->m_draw_slot = kNoDrawSlot;
+    if (slot == kNoDrawSlot)
+        return; // joined during the running walk and not placed yet: its join is dropped when it ends
+    // An entry still walked in this pass draws the full way; its slot is freed when the walk ends.
+    m_draw_slot_changed[slot] = 1;
     if (m_draw_walked)
-    {
-        m_draw_changes.push_back({key, {nullptr, nullptr, nullptr, kNoDrawSlot}});
-    }
+        m_draw_changes.push_back({{}, nullptr, nullptr, nullptr, slot, m_draw_slot_ticket[slot]});
     else
-    {
-        if (auto it = m_draw.find(key); it != m_draw.end())
-            eraseDrawEntry(it);
-        m_draw_walk_stale = true;
-    }
+        freeDrawSlot(slot, m_draw_slot_ticket[slot]);
+}
+
+void cViewRegistry::placeDrawMember(sDrawEntry entry)
+{
+    entry.slot = takeDrawSlot();
+    entry.ticket = nextDrawTicket();
+    m_draw_slot_ticket[entry.slot] = entry.ticket;
+    entry.view->m_draw_slot = entry.slot;
+    m_draw_joined.push_back(entry);
+    m_draw_unsettled = true;
+    ++m_draw_members;
+}
+
+std::uint32_t cViewRegistry::nextDrawTicket()
+{
+    if (++m_last_draw_ticket == 0)
+        m_last_draw_ticket = 1; // 0 marks a free slot
+    return m_last_draw_ticket;
 }
 
 std::uint32_t cViewRegistry::takeDrawSlot()
@@ -216,6 +278,7 @@ std::uint32_t cViewRegistry::takeDrawSlot()
         slot = std::uint32_t(m_draw_slots.size());
         m_draw_slots.emplace_back();
         m_draw_slot_changed.push_back(1);
+        m_draw_slot_ticket.push_back(0);
     }
     else
     {
@@ -227,45 +290,64 @@ std::uint32_t cViewRegistry::takeDrawSlot()
     return slot;
 }
 
-void cViewRegistry::eraseDrawEntry(DrawMap::iterator it)
+void cViewRegistry::freeDrawSlot(std::uint32_t slot, std::uint32_t ticket)
 {
-    const std::uint32_t slot = it->second.slot;
-    m_draw.erase(it);
-    if (slot == kNoDrawSlot)
+    if (m_draw_slot_ticket[slot] != ticket)
         return;
+    m_draw_slot_ticket[slot] = 0;
     m_draw_slot_changed[slot] = 1;
     m_free_draw_slots.push_back(slot);
+    --m_draw_members;
+    m_draw_unsettled = true; // its entry in the order is stale now
+}
+
+void cViewRegistry::settleDrawOrder()
+{
+    if (!m_draw_unsettled)
+        return;
+    m_draw_unsettled = false;
+    const auto stale = [this](const sDrawEntry& entry) { return m_draw_slot_ticket[entry.slot] != entry.ticket; };
+    const auto by_key = [](const sDrawEntry& a, const sDrawEntry& b) { return a.key < b.key; };
+    std::erase_if(m_draw, stale);
+    std::erase_if(m_draw_joined, stale);
+    if (m_draw_joined.empty())
+        return;
+    // Sorting the joins and merging them costs the set one pass, however many members changed depth.
+    std::sort(m_draw_joined.begin(), m_draw_joined.end(), by_key);
+    m_draw_merged.clear();
+    m_draw_merged.reserve(m_draw.size() + m_draw_joined.size());
+    std::merge(m_draw.begin(), m_draw.end(), m_draw_joined.begin(), m_draw_joined.end(),
+               std::back_inserter(m_draw_merged), by_key);
+    m_draw.swap(m_draw_merged);
+    m_draw_joined.clear();
 }
 
 void cViewRegistry::drawAll()
 {
+    settleDrawOrder();
     m_draw_walked = true;
     cPassEnd end([this] { finishDrawWalk(); });
     // Outside a walk a deleted view leaves the set at once, so the members are live when the walk
-    // begins; the registry is asked only once a view was deleted during the walk.
+    // begins; the registry is asked only once a view was deleted during the walk. The order does not
+    // change during the walk: joins and leaves wait for its end.
     const std::uint64_t deleted_before = m_deleted_count;
-    if (m_draw_walk_stale)
-    {
-        m_draw_walk.assign(m_draw.begin(), m_draw.end());
-        m_draw_walk_stale = false;
-    }
     // A member whose kept quad is still what it would draw is queued from it, without a look at the
     // view: its visibility did not change since it was last drawn, and no view was deleted meanwhile.
     iGraphics* graphics = iGraphics::getInstance();
     const bool same_root_alphas = m_keeping_quads && m_root_alpha_changes == m_drawn_root_alpha_changes;
     m_drawn_root_alpha_changes = m_root_alpha_changes;
-    for (const auto& [key, entry] : m_draw_walk)
+    for (const sDrawEntry& entry : m_draw)
     {
         const bool nothing_deleted = m_deleted_count == deleted_before;
         if (!m_draw_slot_changed[entry.slot] && same_root_alphas && nothing_deleted && graphics &&
             graphics->drawRetainedQuad(m_draw_slots[entry.slot].quad))
             continue;
         cView* view = entry.view;
-        const bool live = nothing_deleted || isLive(view, key.serial);
+        const bool live = nothing_deleted || isLive(view, entry.key.serial);
         if (live && view->m_own_visible && view->m_inherited_visible)
             drawMember(entry);
         else
-            m_draw_dropped.push_back(key);
+            m_draw_dropped.push_back(entry);
     }
 }
 
@@ -286,51 +368,43 @@ void cViewRegistry::drawMember(const sDrawEntry& entry)
 void cViewRegistry::finishDrawWalk()
 {
     m_draw_walked = false;
-    if (m_draw_dropped.empty() && m_draw_changes.empty())
-        return;
-    m_draw_walk_stale = true;
-    // The views whose membership the walk changed; their flags are settled once the set is.
-    std::vector<std::pair<std::uint64_t, cView*>> touched;
-    for (const sDrawKey& key : m_draw_dropped)
+    // Members found dead or hidden leave first (a view that joined again meanwhile keeps its join).
+    for (const sDrawEntry& dropped : m_draw_dropped)
     {
-        auto it = m_draw.find(key);
-        if (it == m_draw.end())
-            continue;
-        touched.emplace_back(key.serial, it->second.view);
-        eraseDrawEntry(it);
-    }
-    m_draw_dropped.clear();
-    // Joins and leaves made during the walk, in the order they were made.
-    for (const sDrawChange& change : m_draw_changes)
-    {
-        auto it = m_draw.find(change.key);
-        if (it != m_draw.end())
-            eraseDrawEntry(it);
-        if (change.entry.view)
+        freeDrawSlot(dropped.slot, dropped.ticket);
+        cView* view = dropped.view;
+        if (isLive(view, dropped.key.serial) && view->m_draw_slot == dropped.slot)
         {
-            sDrawEntry entry = change.entry;
-            entry.slot = takeDrawSlot();
-            m_draw.emplace(change.key, entry);
-            touched.emplace_back(change.key.serial, change.entry.view);
+            view->m_in_draw_set = false;
+            view->m_draw_slot = kNoDrawSlot;
         }
     }
-    m_draw_changes.clear();
-    for (const auto& [serial, view] : touched)
+    m_draw_dropped.clear();
+    // Then the joins and leaves made during the walk, in the order they were made. A join counts when
+    // its view still wants that place: live, in the set at that depth and not placed yet.
+    for (const sDrawEntry& change : m_draw_changes)
     {
-        if (!isLive(view, serial))
-            continue;
-        const auto it = m_draw.find({view->m_draw_depth, serial});
-        view->m_in_draw_set = it != m_draw.end();
-        view->m_draw_slot = view->m_in_draw_set ? it->second.slot : kNoDrawSlot;
+        cView* view = change.view;
+        if (!view)
+            freeDrawSlot(change.slot, change.ticket);
+        else if (isLive(view, change.key.serial) && view->m_in_draw_set && view->m_draw_slot == kNoDrawSlot &&
+                 view->m_draw_depth == change.key.depth)
+            placeDrawMember(change);
     }
+    m_draw_changes.clear();
 }
 
-std::vector<cView*> cViewRegistry::drawOrder() const
+std::vector<cView*> cViewRegistry::drawOrder()
 {
+    if (!m_draw_walked)
+        settleDrawOrder();
     std::vector<cView*> order;
     order.reserve(m_draw.size());
-    for (const auto& [key, entry] : m_draw)
-        order.push_back(entry.view);
+    for (const sDrawEntry& entry : m_draw)
+    {
+        if (m_draw_slot_ticket[entry.slot] == entry.ticket)
+            order.push_back(entry.view);
+    }
     return order;
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -69,7 +70,7 @@ public:
     // The draw pass (see cView::drawAll).
     void drawAll();
     // The members in draw order (as the next pass walks them, pending changes aside).
-    std::vector<cView*> drawOrder() const;
+    std::vector<cView*> drawOrder();
 
     // --- kept quads: a member drawn as one plain quad keeps it, and later passes queue it again as it
     // is until something it is drawn from changes: the view's visibility (cView), the control's render
@@ -102,9 +103,9 @@ public:
 
     // --- sizes, for the debug overlay and tests
     std::size_t viewCount() const { return m_views.size(); }
-    std::size_t updateSetSize() const { return m_update.members.size(); }
-    std::size_t absoluteSetSize() const { return m_absolute.members.size(); }
-    std::size_t drawSetSize() const { return m_draw.size(); }
+    std::size_t updateSetSize() const { return m_update.size(); }
+    std::size_t absoluteSetSize() const { return m_absolute.size(); }
+    std::size_t drawSetSize() const { return m_draw_members; }
     std::size_t fadingSetSize() const { return m_fading.size(); }
     std::size_t deleteQueueSize() const { return m_delete_queue.size(); }
 
@@ -117,25 +118,40 @@ private:
     // Drops the members found dead or hidden and applies the changes made during the walk.
     void finishDrawWalk();
 
-    using ViewMap = std::map<std::uint64_t, cView*>;
 
-    // A set walked by a pass, with the changes deferred while it is walked. The walk goes over a
-    // flat copy of the members, refreshed only after the members changed, so that frames without
-    // changes walk contiguous memory.
+    using ViewMap = std::map<std::uint64_t, cView*>;
+    using SerialView = std::pair<std::uint64_t, cView*>;
+
+    // A set walked by a pass. The members sit in a flat array in serial order, which the pass walks;
+    // joins and leaves are noted apart and merged into the array before the next walk, so that a frame
+    // in which a few views come and go does not rebuild the whole set. While the set is walked, a
+    // member that leaves is marked in the walk and skipped.
     struct sPassSet
     {
-        ViewMap members;
-        ViewMap pending_insertions;
-        ViewMap pending_removals;
-        std::vector<std::pair<std::uint64_t, cView*>> walk_order;
-        bool walk_order_stale = false;
+        // The members when the set was last settled, in serial order.
+        std::vector<SerialView> order;
+        // Joins (the view) and leaves (null) since then, by serial; a leave is noted only for a
+        // member of order.
+        std::unordered_map<std::uint64_t, cView*> changes;
+        // Per entry of order, during a walk: it left the set meanwhile.
+        std::vector<std::uint8_t> left_in_walk;
+        bool any_left_in_walk = false;
+        std::vector<SerialView> sorted_changes;
+        std::vector<SerialView> merged;
         bool walked = false;
 
         void add(cView* view);
         void remove(cView* view);
+        // Ends a walk and merges the changes into order.
         void apply();
         bool contains(const cView* view) const;
+        std::size_t size() const;
         template <class Call> void run(Call call);
+
+    private:
+        // The index of the serial in order, or order.size().
+        std::size_t find(std::uint64_t serial) const;
+        void settle();
     };
 
     struct sDrawKey
@@ -147,23 +163,23 @@ private:
             return depth < other.depth || (depth == other.depth && serial < other.serial);
         }
     };
+    // One member's place in the draw order. A member's slot carries the ticket of its latest join; an
+    // entry whose ticket is no longer its slot's (the member left, or joined again at another depth)
+    // is stale and goes when the order is next settled.
     struct sDrawEntry
     {
+        sDrawKey key;
         cView* view;
         cControl* control;
         cView::DrawFunction draw;
         std::uint32_t slot;
+        std::uint32_t ticket;
     };
     // What the draw pass keeps of a member between passes: the quad it drew last, when it is drawn by
     // drawView and its class allows keeping (cControl::mayKeepQuad).
     struct sDrawSlot
     {
         sRetainedQuad quad;
-    };
-    struct sDrawChange
-    {
-        sDrawKey key;
-        sDrawEntry entry; // view null: erase
     };
 
     std::unordered_set<const cView*> m_views;
@@ -174,32 +190,43 @@ private:
     sPassSet m_update;
     sPassSet m_absolute;
 
-    using DrawMap = std::map<sDrawKey, sDrawEntry>;
-    // A free slot for a new member of the draw set.
+    // A slot and a ticket for a joining member, and its entry among the joins to merge.
+    void placeDrawMember(sDrawEntry entry);
+    // Frees a member's slot unless it was freed (or retaken) since the ticket was given.
+    void freeDrawSlot(std::uint32_t slot, std::uint32_t ticket);
     std::uint32_t takeDrawSlot();
-    // Erases a member's entry and frees its slot.
-    void eraseDrawEntry(DrawMap::iterator it);
+    std::uint32_t nextDrawTicket();
+    // Drops the stale entries from the draw order and merges the joins into it.
+    void settleDrawOrder();
     // Draws one member the full way (drawView or its own draw function), keeping its quad where it can.
     void drawMember(const sDrawEntry& entry);
 
-    DrawMap m_draw;
+    // The draw order (ascending keys), as last settled.
+    std::vector<sDrawEntry> m_draw;
+    // Members joined since, in joining order.
+    std::vector<sDrawEntry> m_draw_joined;
+    std::vector<sDrawEntry> m_draw_merged;
+    bool m_draw_unsettled = false;
+    std::size_t m_draw_members = 0;
+    std::uint32_t m_last_draw_ticket = 0;
     // Slots are taken outside draw walks only (joins during a walk get theirs when it ends), so that they
     // stay in place while a walk draws into them.
     std::vector<sDrawSlot> m_draw_slots;
     // Per slot: something the member is drawn from changed since its quad was kept (or nothing is kept).
     // Apart from the slots, so that marking and testing it touch little memory.
     std::vector<std::uint8_t> m_draw_slot_changed;
+    // Per slot: the ticket of the member's latest join; 0 for a free slot.
+    std::vector<std::uint32_t> m_draw_slot_ticket;
     std::vector<std::uint32_t> m_free_draw_slots;
     // Alpha changes of views without a parent, and how many there were when the last pass began.
     std::uint64_t m_root_alpha_changes = 0;
     std::uint64_t m_drawn_root_alpha_changes = 0;
     bool m_keeping_quads = true;
-    // Flat copy of m_draw for the walk, refreshed after m_draw changed.
-    std::vector<std::pair<sDrawKey, sDrawEntry>> m_draw_walk;
-    bool m_draw_walk_stale = false;
     bool m_draw_walked = false;
-    std::vector<sDrawChange> m_draw_changes;
-    std::vector<sDrawKey> m_draw_dropped;
+    // Joins (with their view) and leaves (without) made during the walk, applied after it in order.
+    std::vector<sDrawEntry> m_draw_changes;
+    // Members the walk found dead or hidden.
+    std::vector<sDrawEntry> m_draw_dropped;
 
     ViewMap m_fading;
     std::vector<std::pair<std::uint64_t, cView*>> m_fade_walk;

@@ -228,10 +228,10 @@ void runSimulationSteps(cGame& game, float dt)
     if (!state.m_level_announced)
     {
         if (cGameplay* timeline = cGameplay::getInstance())
-            timeline->update();
+            timeline->update(dt);
     }
     else if (state.m_level_accepted)
-        state.m_level.update();
+        state.m_level.update(dt);
 }
 
 void runAwardTimers(float dt)

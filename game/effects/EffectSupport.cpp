@@ -6,6 +6,8 @@
 #include "engine/kernel/iResourceManager.h"
 #include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
+#include "engine/ui/cControl.h"
+#include "game/core/ViewDeletion.h"
 
 float effectFrameTime()
 {
@@ -37,6 +39,18 @@ bool loadEffectFile(const std::string& file_name, const std::function<void(const
             root->release();
         return false;
     }
+}
+
+void stepStraightFlight(Engine::cControl& view, float& time_left, const Vector2& velocity)
+{
+    if (!(time_left > 0.0f))
+        return;
+    const float dt = effectFrameTime();
+    time_left -= dt;
+    if (time_left > 0.0f)
+        view.setPosition(view.getPosition() + velocity * dt);
+    else
+        deleteViewLater(&view);
 }
 
 float atLeastLeastLife(float life)

@@ -7,8 +7,9 @@
 
 namespace Engine
 {
+class cControl;
 class iXML;
-}
+} // namespace Engine
 
 // Small helpers shared by the particle effects.
 
@@ -28,6 +29,10 @@ float atLeastLeastLife(float life);
 bool isFiniteVector(const Vector2& v);
 // The value when it is finite, else 0.
 float finiteOrZero(float value);
+
+// One frame of a straight flight: counts the time left down and moves the view by velocity x the frame
+// time, or queues it for deletion once the time is up. Nothing once no time is left.
+void stepStraightFlight(Engine::cControl& view, float& time_left, const Vector2& velocity);
 
 // Degrees to radians, as the effects' files give their angular speeds in degrees.
 constexpr float kDegreesToRadians = 0.017453292f;

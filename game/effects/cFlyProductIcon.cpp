@@ -34,12 +34,5 @@ void cFlyProductIcon::load(const Engine::iXML& node)
 void cFlyProductIcon::update()
 {
     Engine::cPicture::update();
-    if (!(m_flight_time > 0.0f))
-        return;
-    const float dt = effectFrameTime();
-    m_flight_time -= dt;
-    if (m_flight_time > 0.0f)
-        setPosition(getPosition() + m_velocity * dt);
-    else
-        destroyLater(this);
+    stepStraightFlight(*this, m_flight_time, m_velocity);
 }

@@ -224,6 +224,14 @@ protected:
             deleteViewLater(this);
     }
 
+    // Takes a particle off the list without deleting it (it is gone or going by itself).
+    void unlist(P* particle)
+    {
+        const auto it = std::find(m_particles.begin(), m_particles.end(), particle);
+        if (it != m_particles.end())
+            m_particles.erase(it);
+    }
+
     // Appends a particle made outside the emission loop (a burst).
     void append(P* particle)
     {

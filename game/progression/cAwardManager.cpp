@@ -98,7 +98,8 @@ void cAwardManager::present(std::size_t award)
     m_flying_award->show();
     m_flying_award->enable();
     m_flying_award->setTarget(screen.getButtonPosition(static_cast<int>(award)));
-    cAwardEffect::launch(m_flying_award->getPosition());
+    // The burst belongs to no view and ends by itself.
+    new cAwardEffect(nullptr, m_flying_award->getPosition());
 
     if (cGame* game = cGame::getInstance())
     {

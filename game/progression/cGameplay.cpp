@@ -137,12 +137,17 @@ float cGameplay::levelHoldTime(std::int32_t level_number)
 
 void cGameplay::update()
 {
+    const Engine::iTime* time = Engine::iTime::getInstance();
+    update(time ? time->getDelta() : 0.0f);
+}
+
+void cGameplay::update(float dt)
+{
     // A timeline without events has nothing to run.
     if (m_events.empty())
         return;
     sGameState& state = *sGameState::instance();
-    const Engine::iTime* time = Engine::iTime::getInstance();
-    float clock = saneClock(state.m_scenario_clock) + (time ? time->getDelta() : 0.0f);
+    float clock = saneClock(state.m_scenario_clock) + dt;
     state.m_scenario_clock = clock;
 
     sBaseEvent& next = *m_events[m_next];

@@ -32,9 +32,11 @@ public:
     // order; an unknown "Type" is skipped, a level beyond the hundredth is dropped with a log. A
     // malformed time is logged naming the file and the event, then thrown.
     void load(const Engine::iXML& root);
-    // One frame: the clock moves on; the next event fires when it is due (at most one a frame,
-    // a backlog at its own times), unless the tutorial holds a level back.
+    // One frame of the frame clock's length (Engine::iTime::getDelta).
     void update();
+    // One frame of dt seconds: the clock moves on; the next event fires when it is due (at most one
+    // a frame, a backlog at its own times), unless the tutorial holds a level back.
+    void update(float dt);
 
     // Seconds the tutorial holds the level of that number back, 0 when it may fire now.
     static float levelHoldTime(std::int32_t level_number);

@@ -12,7 +12,7 @@
 #include "game/effects/cNewControlEffect.h"
 #include "game/farm/cActionArea.h"
 #include "game/farm/cFarm.h"
-#include "game/progression/ScenarioNotices.h"
+#include "game/progression/GameViewLinks.h"
 #include "game/progression/TutorialConditions.h"
 #include "game/progression/TutorialFile.h"
 #include "game/progression/cComicsTooltip.h"
@@ -220,7 +220,7 @@ void cTutorialManager::bringOutStarterSpade()
     cActionArea* spade = farm ? farm->getStarterSpade() : nullptr;
     if (!spade || spade->isShown())
         return;
-    playNewAvailabilitySound();
+    playGameViewNewAvailSound();
     spade->show();
     sparkleOverControl(this, *spade);
 }

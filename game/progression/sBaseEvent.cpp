@@ -7,7 +7,7 @@
 #include "engine/kernel/iXML.h"
 #include "game/core/cSaveReader.h"
 #include "game/core/cSaveWriter.h"
-#include "game/progression/ScenarioNotices.h"
+#include "game/progression/GameViewLinks.h"
 #include "game/progression/sAdditionalTaskAvailEvent.h"
 #include "game/progression/sCUpgradeAvailableEvent.h"
 #include "game/progression/sComicsEvent.h"
@@ -60,9 +60,9 @@ bool sBaseEvent::offerForSale(std::int32_t& offered_price, std::uint8_t& new_mar
         return false;
     }
     offered_price = price;
-    playNewAvailabilitySound();
+    playGameViewNewAvailSound();
     new_mark = 1;
-    refreshHudLayout();
+    refreshGameViewScene();
     return true;
 }
 

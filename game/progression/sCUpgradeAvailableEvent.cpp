@@ -7,7 +7,7 @@
 #include "game/core/cSaveWriter.h"
 #include "game/core/sGameState.h"
 #include "game/economy/iMarket.h"
-#include "game/progression/ScenarioNotices.h"
+#include "game/progression/GameViewLinks.h"
 
 void sCUpgradeAvailableEvent::read(cSaveReader& in)
 {
@@ -37,8 +37,8 @@ void sCUpgradeAvailableEvent::execute()
     if (!mark && best < upgrade)
     {
         mark = 1;
-        refreshHudLayout();
-        playNewAvailabilitySound();
+        refreshGameViewScene();
+        playGameViewNewAvailSound();
     }
     // Assigned: a later, smaller limit lowers it.
     state.m_counter_limit = upgrade;

@@ -6,7 +6,9 @@
 #include "game/core/cSaveReader.h"
 #include "game/core/cSaveWriter.h"
 #include "game/core/sGameState.h"
-#include "game/progression/ScenarioNotices.h"
+#include "game/farm/cWareHouse.h"
+#include "game/farm/cWaterSource.h"
+#include "game/progression/GameViewLinks.h"
 
 void sFUpgradeAvailableEvent::read(cSaveReader& in)
 {
@@ -37,13 +39,19 @@ void sFUpgradeAvailableEvent::execute()
     sUpgradeLimit& limit = state.m_upgrade_limits[warehouse ? sGameState::kWarehouseLimit : sGameState::kWaterSourceLimit];
     const bool at_limit = limit.second == limit.first;
     limit.first = std::max(limit.first, upgrade);
-    // The farm scene shows the new upgrade as it joins.
+    if (warehouse)
+    {
+        if (cWareHouse* building = cWareHouse::getInstance())
+            building->refreshUpgradeUi();
+    }
+    else if (cWaterSource* building = cWaterSource::getInstance())
+        building->refreshUpgradeUi();
     std::uint8_t& mark = state.m_new_marks[warehouse ? sGameState::kMarkWarehouseUpgrade : sGameState::kMarkWaterSourceUpgrade];
     if (mark || !at_limit)
         return;
     mark = 1;
-    refreshHudLayout();
+    refreshGameViewScene();
     // The water source comes without a sound.
     if (warehouse)
-        playNewAvailabilitySound();
+        playGameViewNewAvailSound();
 }

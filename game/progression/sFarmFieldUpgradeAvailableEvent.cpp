@@ -6,7 +6,8 @@
 #include "game/core/cSaveReader.h"
 #include "game/core/cSaveWriter.h"
 #include "game/core/sGameState.h"
-#include "game/progression/ScenarioNotices.h"
+#include "game/farm/cFarm.h"
+#include "game/progression/GameViewLinks.h"
 
 void sFarmFieldUpgradeAvailableEvent::read(cSaveReader& in)
 {
@@ -33,9 +34,13 @@ void sFarmFieldUpgradeAvailableEvent::execute()
     if (!mark && at_limit)
     {
         mark = 1;
-        refreshHudLayout();
-        playNewAvailabilitySound();
+        refreshGameViewScene();
+        playGameViewNewAvailSound();
     }
     state.m_field_limit = std::max(state.m_field_limit, upgrade);
-    // The farm scene offers the next plot as it joins.
+    if (cFarm* farm = cFarm::getInstance())
+    {
+        farm->refreshFieldOffer();
+        farm->refreshAllFields();
+    }
 }

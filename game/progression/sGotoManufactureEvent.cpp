@@ -2,12 +2,12 @@
 
 #include "engine/kernel/iXML.h"
 #include "game/core/sGameState.h"
-#include "game/progression/ScenarioNotices.h"
+#include "game/progression/GameViewLinks.h"
 
 void sGotoManufactureEvent::execute()
 {
     sGameState& state = *sGameState::instance();
     state.m_manufacture_flag = 2;
     state.m_building_shop_flag = 2;
-    refreshHudLayout();
+    refreshGameViewScene();
 }

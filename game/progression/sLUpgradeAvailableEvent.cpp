@@ -6,7 +6,7 @@
 #include "game/core/cSaveReader.h"
 #include "game/core/cSaveWriter.h"
 #include "game/core/sGameState.h"
-#include "game/progression/ScenarioNotices.h"
+#include "game/progression/GameViewLinks.h"
 
 void sLUpgradeAvailableEvent::read(cSaveReader& in)
 {
@@ -34,5 +34,5 @@ void sLUpgradeAvailableEvent::execute()
         return;
     sUpgradeLimit& limit = sGameState::instance()->m_upgrade_limits[sGameState::kFirstLuxuryLimit + static_cast<std::size_t>(depot_type)];
     limit.first = std::max(limit.first, upgrade);
-    playNewAvailabilitySound();
+    playGameViewNewAvailSound();
 }

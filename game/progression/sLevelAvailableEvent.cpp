@@ -275,10 +275,15 @@ void sLevelAvailableEvent::setPendingBonuses() const
 
 void sLevelAvailableEvent::update()
 {
-    sGameState& state = *sGameState::instance();
     const Engine::iTime* time = Engine::iTime::getInstance();
+    update(time ? time->getDelta() : 0.0f);
+}
+
+void sLevelAvailableEvent::update(float dt)
+{
+    sGameState& state = *sGameState::instance();
     const float clock = state.m_level_clock;
-    state.m_level_clock = (std::isfinite(clock) && clock > 0.0f ? clock : 0.0f) + (time ? time->getDelta() : 0.0f);
+    state.m_level_clock = (std::isfinite(clock) && clock > 0.0f ? clock : 0.0f) + dt;
     if (cAim* aim = cAim::getInstance())
         aim->refreshTasks();
 

@@ -64,10 +64,12 @@ struct sLevelAvailableEvent : sBaseEvent
     void assign(const sLevelAvailableEvent& other);
     // Back to a level with the defaults and no nested events.
     void clear();
-    // One frame of the current level: its clock (sGameState::m_level_clock) moves on, the next
+    // One frame of the current level of the frame clock's length (Engine::iTime::getDelta).
+    void update();
+    // One frame of dt seconds: the level's clock (sGameState::m_level_clock) moves on, the next
     // nested event fires when due (one a frame), and once all have fired a tutorial lesson
     // completes when its tutorial step is done.
-    void update();
+    void update(float dt);
     // The tutorial step that ends a lesson of that type (0 to 6), -1 for any other type.
     static int lessonStep(std::int32_t tutorial_type);
     // The bonuses become the pending bonuses of the game state (set, not added).

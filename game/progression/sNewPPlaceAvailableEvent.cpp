@@ -4,6 +4,7 @@
 #include "game/core/cSaveReader.h"
 #include "game/core/cSaveWriter.h"
 #include "game/core/sGameState.h"
+#include "game/economy/cManufacture.h"
 
 void sNewPPlaceAvailableEvent::read(cSaveReader& in)
 {
@@ -34,6 +35,8 @@ void sNewPPlaceAvailableEvent::execute()
     if (place.state == sProductionPlace::kPlayersPlace)
         return;
     std::uint8_t& mark = state.m_new_marks[sGameState::kMarkPlaces + static_cast<std::size_t>(place_index)];
-    // The production scene shows the offer as it joins.
-    offerForSale(place.price, mark, price, "production place");
+    if (!offerForSale(place.price, mark, price, "production place"))
+        return;
+    if (cManufacture* area = cManufacture::getInstance())
+        area->refreshPlace(place_index);
 }

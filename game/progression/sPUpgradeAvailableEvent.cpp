@@ -6,7 +6,7 @@
 #include "game/core/cSaveReader.h"
 #include "game/core/cSaveWriter.h"
 #include "game/core/sGameState.h"
-#include "game/progression/ScenarioNotices.h"
+#include "game/progression/GameViewLinks.h"
 
 void sPUpgradeAvailableEvent::read(cSaveReader& in)
 {
@@ -38,7 +38,7 @@ void sPUpgradeAvailableEvent::execute()
     sUpgradeLimit& limit = state.m_upgrade_limits[static_cast<std::size_t>(depot_type)];
     limit.second = std::max(limit.second, upgrade);
     marks[depot_type] = 1;
-    playNewAvailabilitySound();
+    playGameViewNewAvailSound();
     // Only the first marked type announces the production area.
     if (any_marked)
         return;
@@ -47,5 +47,5 @@ void sPUpgradeAvailableEvent::execute()
         state.m_manufacture_flag = 2;
         state.m_building_shop_flag = 2;
     }
-    refreshHudLayout();
+    refreshGameViewScene();
 }

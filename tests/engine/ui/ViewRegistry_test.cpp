@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -345,6 +347,112 @@ TEST_F(ViewSets, AMemberHiddenAndShownAgainDuringThePassStays)
     cView::drawAll();
     EXPECT_TRUE(flicker->isInDrawSet());
     EXPECT_EQ(sets().drawOrder(), views({first, flicker}));
+}
+
+// Many joins, leaves, depth changes and deletions over many frames, some made during the passes
+// themselves: every pass that follows walks exactly the members a plain model of the sets names, in
+// the model's order (update: creation; draw: depth, then creation).
+TEST_F(ViewSets, ManyChangesOverManyFramesKeepEveryPassInStep)
+{
+    std::mt19937 random(20261213);
+    const auto pick = [&](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
+    int made_count = 0;
+    std::vector<Drawable*> pool;
+    const auto makeOne = [&] {
+        return make<Drawable>(nullptr, "V" + std::to_string(made_count++), static_cast<float>(pick(4)));
+    };
+    // The driver is walked first by both passes and changes the others while they run.
+    auto* driver = make<Drawable>(nullptr, "D", -100.0f);
+    showAndEnable(driver);
+    for (int i = 0; i < 40; ++i)
+        pool.push_back(makeOne());
+
+    const auto changeOne = [&] {
+        Drawable*& view = pool[static_cast<std::size_t>(pick(static_cast<int>(pool.size())))];
+        switch (pick(7))
+        {
+        case 0: view->show(); break;
+        case 1: view->hide(); break;
+        case 2: view->enable(); break;
+        case 3: view->disable(); break;
+        case 4: view->setDepth(static_cast<float>(pick(4))); break;
+        case 5: cView::destroyLater(view); break;
+        default:
+            delete view;
+            view = makeOne();
+        }
+    };
+    const auto expectedUpdates = [&] {
+        std::vector<std::string> names{"D.update"};
+        std::vector<Drawable*> members;
+        for (Drawable* view : pool)
+            if (cView::exists(view) && view->isVisible() && view->isEnabled())
+                members.push_back(view);
+        std::sort(members.begin(), members.end(),
+                  [](const cView* a, const cView* b) { return a->getSerial() < b->getSerial(); });
+        for (Drawable* view : members)
+            names.push_back(view->name + ".update");
+        return names;
+    };
+    const auto expectedDraws = [&] {
+        std::vector<Drawable*> members;
+        for (Drawable* view : pool)
+            if (cView::exists(view) && view->isVisible())
+                members.push_back(view);
+        std::sort(members.begin(), members.end(), [](const Drawable* a, const Drawable* b) {
+            return a->depth < b->depth || (a->depth == b->depth && a->getSerial() < b->getSerial());
+        });
+        std::vector<cView*> order{driver};
+        order.insert(order.end(), members.begin(), members.end());
+        return order;
+    };
+    const auto updatesLogged = [&] {
+        std::vector<std::string> names;
+        for (const std::string& event : log.events)
+            if (event.ends_with(".update"))
+                names.push_back(event);
+        return names;
+    };
+
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        for (int i = 0; i < 8; ++i)
+            changeOne();
+        sets().deleteQueued();
+        for (Drawable*& view : pool)
+            if (!cView::exists(view))
+                view = makeOne();
+
+        log.clear();
+        Drawable::drawn().clear();
+        const std::vector<std::string> updates = expectedUpdates();
+        sets().runUpdatePass();
+        ASSERT_EQ(updatesLogged(), updates);
+        const std::vector<cView*> draws = expectedDraws();
+        ASSERT_EQ(sets().drawOrder(), draws);
+        cView::drawAll();
+        ASSERT_EQ(Drawable::drawn(), std::vector<const cView*>(draws.begin(), draws.end()));
+
+        // The same passes again while the driver changes the others: not checked here, but the next
+        // frame's passes must follow.
+        driver->on_update = [&](Probe&) {
+            for (int i = 0; i < 4; ++i)
+                changeOne();
+        };
+        driver->on_draw = [&](Drawable&) {
+            for (int i = 0; i < 4; ++i)
+                changeOne();
+        };
+        sets().runUpdatePass();
+        cView::drawAll();
+        driver->on_update = nullptr;
+        driver->on_draw = nullptr;
+        sets().deleteQueued();
+        for (Drawable*& view : pool)
+            if (!cView::exists(view))
+                view = makeOne();
+    }
 }
 
 // --- fades, stepped directly

@@ -7,6 +7,7 @@
 #include "game/core/ProductionRecipes.h"
 #include "game/core/cSaveReader.h"
 #include "game/core/cSaveWriter.h"
+#include "game/progression/cGameplay.h"
 #include "game/progression/cTutorialManager.h"
 #include "tests/game/core/SimulationFixture.h"
 
@@ -61,6 +62,24 @@ TEST_F(SimulationFrame, WhilePausedOnlyTheGameTimeGrows)
     game->setPause(false);
     game->runFrame(0.1f);
     EXPECT_NE(first()->leg_timer, before.leg_timer);
+}
+
+TEST_F(SimulationFrame, TheScenarioAndTheLevelRunOnTheFramesTime)
+{
+    ASSERT_NE(cGameplay::getInstance(), nullptr);
+    // No tutorial step stops the scenario here.
+    delete cTutorialManager::getInstance();
+    state().m_scenario_clock = 0.0f;
+    game->runFrame(0.25f);
+    EXPECT_FLOAT_EQ(state().m_scenario_clock, 0.25f);
+
+    state().m_level_announced = 1;
+    state().m_level_accepted = 1;
+    state().m_level_clock = 0.0f;
+    game->runFrame(0.25f);
+    game->runFrame(0.5f);
+    EXPECT_FLOAT_EQ(state().m_level_clock, 0.75f);
+    EXPECT_FLOAT_EQ(state().m_scenario_clock, 0.25f) << "the timeline stands while a level runs";
 }
 
 TEST_F(SimulationFrame, StepsRunInOrderMarketProductionLifetimes)

@@ -9,6 +9,7 @@
 
 #include "engine/ui/cViewRegistry.h"
 #include "game/core/GameRandom.h"
+#include "game/effects/LooseEffects.h"
 #include "tests/engine/ui/ControlFixture.h"
 
 namespace effecttest
@@ -27,6 +28,12 @@ protected:
         root = adopt(new Engine::cView(nullptr));
         root->show();
         root->enable();
+    }
+    // The sparks, glows and bursts that belong to no view go before the pictures they hold.
+    void TearDown() override
+    {
+        deleteLooseEffects();
+        ControlTest::TearDown();
     }
 
     // n frames of ms milliseconds each.

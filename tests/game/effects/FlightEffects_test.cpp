@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/ui/cTextLine.h"
 #include "game/effects/cExpEffect.h"
 #include "game/effects/cFlyProductIcon.h"
+#include "game/effects/cSinusMoveEffect.h"
 #include "tests/game/effects/EffectFixture.h"
 
 namespace
@@ -112,5 +115,113 @@ TEST_F(FlightEffects, AProductIconWithoutSpeedEndsAtOnce)
     EXPECT_FALSE(Engine::cView::exists(icon));
     EXPECT_EQ(liveViews(), before);
 }
+
+// --- the sine flight
+
+class SineFlights : public FlightEffects
+{
+protected:
+    cSinusMoveEffect* fly(const Vector2& from, const Vector2& to, float speed, float amplitude, float wavelength,
+                          float delay = 0.0f)
+    {
+        auto* flight = new cSinusMoveEffect(root, prototype, from, to, speed, amplitude, 0.0f, wavelength,
+                                            &countFinish, &finished, delay, false);
+        flight->show();
+        return flight;
+    }
+    static void countFinish(void* data) { ++*static_cast<int*>(data); }
+
+    Engine::cPicture prototype{nullptr};
+    int finished = 0;
+};
+
+TEST_F(SineFlights, AtAmplitudeZeroItFliesStraightAtItsSpeedAndCallsBackOnceAtTheEnd)
+{
+    prototype.setSize(Vector2(12.0f, 12.0f));
+    const std::size_t before = liveViews();
+    cSinusMoveEffect* flight = fly(Vector2(0.0f, 0.0f), Vector2(100.0f, 0.0f), 50.0f, 0.0f, 20.0f);
+    EXPECT_EQ(flight->getParent(), root);
+    EXPECT_EQ(flight->getSize(), Vector2(12.0f, 12.0f)) << "a copy of the prototype";
+    EXPECT_FLOAT_EQ(flight->getDuration(), 2.0f);
+    frames(4, 250);
+    EXPECT_NEAR(flight->getPosition().x, 50.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(flight->getPosition().y, 0.0f);
+    frames(3, 250);
+    EXPECT_TRUE(Engine::cView::exists(flight));
+    EXPECT_EQ(finished, 0);
+    frame(250);
+    EXPECT_FALSE(Engine::cView::exists(flight));
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(liveViews(), before);
+}
+
+TEST_F(SineFlights, TheSwingGrowsToItsAmplitudeHalfWayAndShrinksToNothingAtTheEnds)
+{
+    cSinusMoveEffect* flight = fly(Vector2(0.0f, 100.0f), Vector2(200.0f, 100.0f), 100.0f, 10.0f, 2.0f);
+    float widest = 0.0f;
+    for (int i = 1; i < 40; ++i)
+    {
+        frame(50);
+        ASSERT_TRUE(Engine::cView::exists(flight));
+        const float fraction = i * 0.05f / 2.0f;
+        const float envelope = (1.0f - std::fabs(2.0f * fraction - 1.0f)) * 10.0f;
+        const float across = flight->getPosition().y - 100.0f;
+        EXPECT_LE(std::fabs(across), envelope + 1e-3f) << "at " << fraction;
+        EXPECT_NEAR(flight->getPosition().x, 200.0f * fraction, 1e-2f);
+        widest = std::max(widest, std::fabs(across));
+    }
+    EXPECT_GT(widest, 5.0f) << "it does swing";
+}
+
+TEST_F(SineFlights, ItWaitsOutItsDelayAtTheStartPoint)
+{
+    cSinusMoveEffect* flight = fly(Vector2(10.0f, 10.0f), Vector2(110.0f, 10.0f), 100.0f, 5.0f, 20.0f, 0.5f);
+    frames(4, 100);
+    EXPECT_EQ(flight->getPosition(), Vector2(10.0f, 10.0f));
+    frames(3, 100);
+    EXPECT_NEAR(flight->getPosition().x, 30.0f, 1e-3f);
+    frames(7, 100);
+    EXPECT_TRUE(Engine::cView::exists(flight)) << "the flight takes its second after the delay";
+    frames(2, 100);
+    EXPECT_FALSE(Engine::cView::exists(flight));
+}
+
+TEST_F(SineFlights, AWavelengthOfZeroOrBelowFliesStraight)
+{
+    for (const float wavelength : {0.0f, -4.0f})
+    {
+        cSinusMoveEffect* flight = fly(Vector2(0.0f, 0.0f), Vector2(100.0f, 0.0f), 100.0f, 10.0f, wavelength);
+        frames(3, 100);
+        EXPECT_NEAR(flight->getPosition().x, 30.0f, 1e-3f);
+        EXPECT_FLOAT_EQ(flight->getPosition().y, 0.0f) << wavelength;
+    }
+}
+
+struct sNoWayCase
+{
+    const char* name;
+    Vector2 to;
+    float speed;
+};
+
+class SineFlightsWithoutWay : public SineFlights, public testing::WithParamInterface<sNoWayCase>
+{
+};
+
+TEST_P(SineFlightsWithoutWay, EndInTheirFirstFrameWithoutMoving)
+{
+    const std::size_t before = liveViews();
+    cSinusMoveEffect* flight = fly(Vector2(40.0f, 40.0f), GetParam().to, GetParam().speed, 10.0f, 20.0f);
+    frame(20);
+    EXPECT_FALSE(Engine::cView::exists(flight));
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(liveViews(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SineFlightsWithoutWay,
+                         testing::Values(sNoWayCase{"OntoItself", Vector2(40.0f, 40.0f), 100.0f},
+                                         sNoWayCase{"NoSpeed", Vector2(140.0f, 40.0f), 0.0f},
+                                         sNoWayCase{"NegativeSpeed", Vector2(140.0f, 40.0f), -5.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -9,6 +9,9 @@
 
 #include "engine/ui/cMultilineText.h"
 #include "engine/ui/cTextAnimButton.h"
+#include "engine/ui/cViewRegistry.h"
+#include "game/effects/cAwardEffect.h"
+#include "game/effects/cComet.h"
 #include "game/farm/cFarm.h"
 #include "game/progression/cAward.h"
 #include "game/progression/cAwardButton.h"
@@ -49,6 +52,15 @@ TEST_F(AwardsTest, BuyingTheFirstFieldPresentsFirstInvestmentAndTheGameRunsAgain
     ASSERT_TRUE(ProgramRoad::runUntil([] { return cAwardManager::getInstance()->getFlyingAward() != nullptr; }, 1.0f));
     cAward* award = cAwardManager::getInstance()->getFlyingAward();
     EXPECT_EQ(award->getAwardId(), 15);
+    // The shipped comet burst flies from the picture, belonging to no view.
+    std::vector<cComet*> comets;
+    for (Engine::cView* view : Engine::cViewRegistry::get().drawOrder())
+        if (auto* comet = dynamic_cast<cComet*>(view))
+            comets.push_back(comet);
+    ASSERT_EQ(comets.size(), 9u);
+    auto* burst = dynamic_cast<cAwardEffect*>(comets.front()->getParent());
+    ASSERT_NE(burst, nullptr);
+    EXPECT_EQ(burst->getParent(), nullptr);
     EXPECT_EQ(stat(kFirstInvestment).earned, 1);
     EXPECT_EQ(stat(kFirstInvestment).shown, 0);
     EXPECT_FALSE(game.isEnabled());
@@ -78,6 +90,7 @@ TEST_F(AwardsTest, BuyingTheFirstFieldPresentsFirstInvestmentAndTheGameRunsAgain
     EXPECT_TRUE(screen->isVisible());
     EXPECT_EQ(award->getState(), cAward::PanelOpen);
     cAwardPanel* panel = screen->getPanel();
+    EXPECT_TRUE(ProgramRoad::runUntil([&] { return !Engine::cView::exists(burst); }, 5.0f)) << "the burst ends";
     EXPECT_EQ(panel->getText()->getText(), L"First Investment");
     EXPECT_EQ(panel->getCongratulationText()->getText(), L"Your first step to a bigger farm.");
     settle(panel);

@@ -1,7 +1,7 @@
 // The shipped scenario played from a new game, tutorial on and off: each level's letter is clicked and
 // its announcement accepted with OK, its tasks are delivered through the game's level goals or its
 // lesson's steps are done in order, its completion is taken with OK, and the unlocks arrive in order
-// without the scenario stalling.
+// without the scenario stalling, while customers, a task customer among them, come to the market.
 
 #include <gtest/gtest.h>
 
@@ -43,6 +43,16 @@ TEST_P(ScenarioPlay, TheFirstFifteenLevelsPlayThroughInOrder)
         delete cTutorialManager::getInstance();
     sGameState& s = *sGameState::instance();
     int done_steps = 0;
+    // Customers come to the market square once prices and demand are set; the contract lesson sends a
+    // task customer.
+    bool customers_came = false;
+    bool task_customer_came = false;
+    const auto watchCustomers = [&]
+    {
+        customers_came = customers_came || !s.m_customers.empty();
+        for (const sCustomerState& customer : s.m_customers)
+            task_customer_came = task_customer_came || customer.isContract();
+    };
 
     for (std::int32_t number = 0; number < 15; ++number)
     {
@@ -55,6 +65,7 @@ TEST_P(ScenarioPlay, TheFirstFifteenLevelsPlayThroughInOrder)
                     if (*flag == 2)
                         *flag = 0;
                 road.answerAwardOnScreen();
+                watchCustomers();
                 return s.m_level_announced != 0;
             },
             120.0f));
@@ -93,6 +104,7 @@ TEST_P(ScenarioPlay, TheFirstFifteenLevelsPlayThroughInOrder)
             [&]
             {
                 road.answerAwardOnScreen();
+                watchCustomers();
                 return s.m_level_announced == 0;
             },
             120.0f));
@@ -122,6 +134,8 @@ TEST_P(ScenarioPlay, TheFirstFifteenLevelsPlayThroughInOrder)
     }
     EXPECT_EQ(s.m_luxury_flag, 2);
     EXPECT_GT(s.getMoney(), 0);
+    EXPECT_TRUE(customers_came);
+    EXPECT_TRUE(task_customer_came);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tutorial, ScenarioPlay, ::testing::Values(false, true),

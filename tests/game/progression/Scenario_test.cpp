@@ -407,6 +407,76 @@ TEST_F(ScenarioTest, DataDefaultsAndRecordsAreByteExact)
     }
 }
 
+// The little-endian bytes of 32-bit words; a float word is its bit pattern.
+std::vector<std::uint8_t> wordBytes(std::initializer_list<std::uint32_t> words)
+{
+    std::vector<std::uint8_t> bytes;
+    for (std::uint32_t word : words)
+        for (int b = 0; b < 4; ++b)
+            bytes.push_back(static_cast<std::uint8_t>(word >> (8 * b)));
+    return bytes;
+}
+
+std::uint32_t floatWord(float value)
+{
+    std::uint32_t word = 0;
+    std::memcpy(&word, &value, sizeof word);
+    return word;
+}
+
+struct RecordCase
+{
+    const char* xml;
+    std::vector<std::uint8_t> record;
+};
+
+TEST_F(ScenarioTest, EachKindWritesItsFieldsAfterTheBaseRecordInOrder)
+{
+    // Every event here is the 4th of its list at 2:3:4: the base record is type, 2, 3, 4, 3.
+    const auto base = [](std::uint32_t kind) { return wordBytes({kind, 2, 3, 4, 3}); };
+    const auto join = [](std::vector<std::uint8_t> head, const std::vector<std::uint8_t>& tail)
+    {
+        head.insert(head.end(), tail.begin(), tail.end());
+        return head;
+    };
+    const RecordCase cases[] = {
+        {R"(<E Type="0" Time="2:3:4"><Data><P ProductType="5" Value="30" Demand="0.5"/><P ProductType="7" Demand="2"/></Data></E>)",
+         join(base(0), wordBytes({2, 5, 30, floatWord(0.5f), 7, 0xFFFFFFFFu, floatWord(2.0f), 2, 5, 30, floatWord(0.5f), 7,
+                                  0xFFFFFFFFu, floatWord(2.0f)}))},
+        {R"(<E Type="1" Time="2:3:4"><Data Value="-25"/></E>)", join(base(1), wordBytes({0xFFFFFFE7u}))},
+        {R"(<E Type="2" Time="2:3:4"/>)", base(2)},
+        {R"(<E Type="3" Time="2:3:4"/>)", base(3)},
+        {R"(<E Type="4" Time="2:3:4"><Data DepotType="6" upgrade="2"/></E>)", join(base(4), wordBytes({6, 2}))},
+        {R"(<E Type="5" Time="2:3:4"><Data DepotType="1"/></E>)", join(base(5), wordBytes({1, 0}))},
+        {R"(<E Type="6" Time="2:3:4"/>)", join(base(6), wordBytes({0xFFFFFFFFu, 0}))},
+        {R"(<E Type="7" Time="2:3:4"><Data upgrade="2"/></E>)", join(base(7), wordBytes({2}))},
+        {R"(<E Type="8" Time="2:3:4"><Data index="3" price="1500"/></E>)", join(base(8), wordBytes({3, 1500}))},
+        {R"(<E Type="9" Time="2:3:4"><Data price="400"/></E>)", join(base(9), wordBytes({0, 400}))},
+        {R"(<E Type="11" Time="2:3:4"><Data upgrade="5"/></E>)", join(base(11), wordBytes({5}))},
+        {R"(<E Type="12" Time="2:3:4"><Data waitTime="0:2:0" completeTime="1:0:30" peopleType="4" productType="54" count="8" price="65"/></E>)",
+         join(base(12), wordBytes({0, 2, 0, 1, 0, 30, 4, 54, 8, 65}))},
+        {R"(<E Type="13" Time="2:3:4"/>)", base(13)},
+        {R"(<E Type="14" Time="2:3:4"><Data ComicsIndex="2"/></E>)", join(base(14), wordBytes({2}))},
+        {R"(<E Type="15" Time="2:3:4"><Data/></E>)", base(15)},
+    };
+    for (const RecordCase& c : cases)
+    {
+        SCOPED_TRACE(c.xml);
+        const auto event = loadEvent(c.xml);
+        event->index = 3;
+        cSaveWriter out;
+        event->write(out);
+        EXPECT_EQ(out.bytes(), c.record);
+        // Read back into a new event of the kind, and cloned, it writes the same bytes.
+        const std::unique_ptr<sBaseEvent> copy = sBaseEvent::create(event->type);
+        cSaveReader in(out.bytes(), "save", out.size());
+        copy->read(in);
+        cSaveWriter again;
+        copy->clone()->write(again);
+        EXPECT_EQ(again.bytes(), c.record);
+    }
+}
+
 // ---- levels ----------------------------------------------------------------------------------------
 
 const char* kLesson = R"(<E Type="10" Time="0:0:1"><Data tutorialType="2" PicIndex="3" LevelTime="0:10:0">)"
@@ -473,6 +543,35 @@ TEST_F(ScenarioTest, ALevelSavedMidwayResumesWithItsNextNestedEvent)
     cSaveWriter again_out;
     copy.write(again_out);
     EXPECT_EQ(out.bytes(), again_out.bytes());
+}
+
+TEST_F(ScenarioTest, AGameSavedAfterTwoOfFiveNestedEventsResumesWithTheThirdAndItsClock)
+{
+    std::string text = R"(<E Type="10" Time="0:0:1"><Data><LevelText>Gifts</LevelText><Events>)";
+    for (int i = 1; i <= 5; ++i)
+        text += "<E Type=\"1\" Time=\"0:0:" + std::to_string(i) + "\"><Data Value=\"" + std::to_string(1 << (i - 1)) +
+                "\"/></E>";
+    loadEvent(text + "</Events></Data></E>")->execute();
+    state.m_level_accepted = 1;
+    state.m_level.update(1.0f);
+    state.m_level.update(1.5f);
+    ASSERT_EQ(state.getMoney(), 3);
+
+    cSaveWriter out;
+    state.write(out);
+    state.reset(true);
+    cSaveReader in(out.bytes(), "save", out.size());
+    state.read(in);
+    EXPECT_EQ(state.m_level.next_nested, 2u);
+    EXPECT_EQ(state.m_level_clock, 2.5f);
+    EXPECT_EQ(state.m_level_announced, 1);
+    EXPECT_EQ(state.m_level_accepted, 1);
+    cSaveWriter again;
+    state.write(again);
+    EXPECT_EQ(again.bytes(), out.bytes());
+
+    state.m_level.update(0.5f);
+    EXPECT_EQ(state.getMoney(), 7) << "the third gift comes next, at 3 s on the level's clock";
 }
 
 } // namespace

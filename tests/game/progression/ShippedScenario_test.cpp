@@ -1,6 +1,7 @@
 // The shipped scenario against the rules its file keeps: lists of one element name, texts on their
 // tag's line, times and levels in order, only kinds a level may nest, prices and award types that
-// mean something, and the lessons at the levels the game's moments expect.
+// mean something, the lessons at the levels the game's moments expect, a picture for every level, and
+// tasks that ask only for what the player can make by then.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,10 @@
 
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/cXML.h"
+#include "game/core/ProductionRecipes.h"
+#include "game/core/cGameTables.h"
 #include "game/core/sGameState.h"
+#include "game/economy/cBuildingMarket.h"
 #include "game/progression/cGameplay.h"
 #include "game/progression/sLevelAvailableEvent.h"
 #include "game/progression/sNewCounterAvailableEvent.h"
@@ -27,7 +31,9 @@ protected:
     void SetUp() override { sGameState::instance()->reset(true); }
     void TearDown() override { sGameState::instance()->reset(true); }
 
-    const std::string text = test::readFile(std::filesystem::path(FARM_SOURCE_DIR) / "data/Gameplay.xml");
+    static std::filesystem::path shipped(const std::string& file) { return std::filesystem::path(FARM_SOURCE_DIR) / "data" / file; }
+
+    const std::string text = test::readFile(shipped("Gameplay.xml"));
     const std::unique_ptr<Engine::cXML> root = Engine::cXML::fromBytes(text, "Gameplay.xml");
 };
 
@@ -119,6 +125,96 @@ TEST_F(ShippedScenario, LessonsComeInOrderAtTheLevelsTheGameExpects)
     ASSERT_GE(tutorial_types.size(), 15u);
     const std::vector<std::int32_t> opening = {0, 1, -1, 2, 3, 4, -1, -1, -1, -1, -1, -1, -1, 5, 6};
     EXPECT_EQ(std::vector<std::int32_t>(tutorial_types.begin(), tutorial_types.begin() + 15), opening);
+}
+
+TEST_F(ShippedScenario, EveryLevelsPictureIsAManIconOfEachLevelWindow)
+{
+    cGameplay timeline(*root);
+    for (const char* file : {"GameUI/LevelInfo.xml", "GameUI/LevelComplete.xml", "GameUI/LevelInfoTutorialLesson.xml",
+                             "GameUI/LevelInfoTutorialLessonComplete.xml"})
+    {
+        SCOPED_TRACE(file);
+        const std::string layout = test::readFile(shipped(file));
+        const auto window = Engine::cXML::fromBytes(layout, file);
+        Engine::iXML* icons = nullptr;
+        ASSERT_TRUE(window->getChild("ManIcons", icons));
+        const auto count = static_cast<std::int32_t>(icons->getChildCount());
+        for (const auto& event : timeline.getEvents())
+            if (const auto* level = dynamic_cast<const sLevelAvailableEvent*>(event.get()))
+                EXPECT_TRUE(level->pic_index >= 0 && level->pic_index < count)
+                    << "level " << level->level_number << " shows picture " << level->pic_index;
+    }
+}
+
+// What a player can make when a level comes: the scenario's unlocks so far (seed shop, production area)
+// and the levels the level asks for, which the player has reached once he may start it.
+class MakeableProducts
+{
+public:
+    MakeableProducts(const cGameTables& tables, const sGameState& state, const sLevelAvailableEvent& level)
+        : m_tables(tables), m_state(state), m_level(level)
+    {
+    }
+
+    bool canMake(std::int32_t product, int depth = 0) const
+    {
+        if (product == sLevelGoal::kMoney || product == 0)
+            return true;
+        if (product >= 1 && product <= cGameTables::kSeedCount)
+            return m_state.m_seeds_flag != 1 && m_tables.getSeedInfo(product - 1).level <= m_level.farm_level;
+        const std::int32_t type = product - getRecipeOutput(0);
+        if (type < 0 || type >= cBuildingMarket::kListedTypeCount || depth > cGameTables::kBuildingTypeCount)
+            return false;
+        if (m_state.m_manufacture_flag == 1 || m_tables.getDepotMaxLevel(type) < 0 ||
+            m_tables.getDepotInfo(type, 0).level > m_level.manufacture_level)
+            return false;
+        for (const bool second : {false, true})
+        {
+            const std::int32_t input = getRecipeInput(type, second);
+            if (input != -1 && !canMake(input, depth + 1))
+                return false;
+        }
+        // The building shop sells a type once the types it depends on have been run.
+        for (const int needed : m_tables.getDepotDepList(type))
+            if (!canMake(getRecipeOutput(needed), depth + 1))
+                return false;
+        return true;
+    }
+
+private:
+    const cGameTables& m_tables;
+    const sGameState& m_state;
+    const sLevelAvailableEvent& m_level;
+};
+
+TEST_F(ShippedScenario, TasksAskOnlyForWhatThePlayerCanMakeByThen)
+{
+    const std::string game_text = test::readFile(shipped("Game.xml"));
+    cGameTables tables;
+    tables.readTables(*Engine::cXML::fromBytes(game_text, "Game.xml"));
+    initRecipes();
+    cGameplay timeline(*root);
+    sGameState& state = *sGameState::instance();
+    std::size_t levels = 0;
+    // The events fire in their order on the game state alone (no scene is built); a level's own events
+    // fire before its tasks can be done.
+    for (const auto& event : timeline.getEvents())
+    {
+        event->execute();
+        const auto* level = dynamic_cast<const sLevelAvailableEvent*>(event.get());
+        if (!level)
+            continue;
+        ++levels;
+        for (const auto& nested : level->nested_events)
+            nested->execute();
+        const MakeableProducts player(tables, state, *level);
+        for (const sLevelGoal& task : level->tasks)
+            if (task.count != 0)
+                EXPECT_TRUE(player.canMake(task.product))
+                    << "level " << level->level_number << " asks for product " << task.product;
+    }
+    // A long road before the timeline starts again.
+    EXPECT_GE(levels, 40u);
 }
 
 } // namespace
