@@ -16,6 +16,11 @@ namespace Engine
 namespace
 {
 
+char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 std::string lowered(std::string path)
 {
     toLowerA(path);
@@ -72,15 +77,58 @@ iResource* cResourceManager::get(const std::string& path)
     return request(path, kind);
 }
 
-iResource* cResourceManager::request(std::string path, int kind)
+std::size_t cResourceManager::sPathHash::operator()(std::string_view path) const
 {
-    toLowerA(path);
-    if (auto found = m_cache.find(path); found != m_cache.end())
+    // FNV-1a over the lower-cased bytes.
+    std::size_t hash = 14695981039346656037ull;
+    for (char c : path)
     {
-        if (found->second->getKind() != kind)
-            throw "Wrong resource type.";
-        return found->second->addRef();
+        hash ^= static_cast<unsigned char>(asciiLower(c));
+        hash *= 1099511628211ull;
     }
+    return hash;
+}
+
+bool cResourceManager::sPathEqual::operator()(std::string_view a, std::string_view b) const
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+    {
+        if (asciiLower(a[i]) != asciiLower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+iResource* cResourceManager::find(std::string_view path) const
+{
+    auto found = m_index.find(path);
+    return found == m_index.end() ? nullptr : found->second;
+}
+
+void cResourceManager::enter(const std::string& loweredPath, iResource* resource)
+{
+    m_cache[loweredPath] = resource;
+    m_index[loweredPath] = resource;
+}
+
+void cResourceManager::remove(const std::string& loweredPath)
+{
+    m_cache.erase(loweredPath);
+    m_index.erase(loweredPath);
+}
+
+iResource* cResourceManager::request(const std::string& requested, int kind)
+{
+    if (iResource* cached = find(requested))
+    {
+        if (cached->getKind() != kind)
+            throw "Wrong resource type.";
+        return cached->addRef();
+    }
+
+    const std::string path = lowered(requested);
 
     std::unique_ptr<iResource> created;
     if (kind == ResourceKind::kXML)
@@ -103,7 +151,7 @@ iResource* cResourceManager::request(std::string path, int kind)
     // Loading may have requested other resources (an XML copy of another file, a font's texture),
     // so nothing found before the load is reused here.
     iResource* resource = created.release();
-    m_cache[path] = resource;
+    enter(path, resource);
     m_names[resource] = path;
     if (isDeviceKind(kind))
         m_device.insert(resource);
@@ -127,18 +175,16 @@ bool cResourceManager::hasLoader(int kind) const
 
 iResource* cResourceManager::lookup(const std::string& path) const
 {
-    auto found = m_cache.find(lowered(path));
-    return found == m_cache.end() ? nullptr : found->second;
+    return find(path);
 }
 
 void cResourceManager::forget(const std::string& path)
 {
     ++m_stale_count;
-    auto found = m_cache.find(lowered(path));
-    if (found == m_cache.end())
+    iResource* resource = find(path);
+    if (!resource)
         return;
-    iResource* resource = found->second;
-    m_cache.erase(found);
+    remove(lowered(path));
     m_names.erase(resource);
     m_device.erase(resource);
 }
@@ -149,8 +195,8 @@ void cResourceManager::unregister(const iResource* resource)
     // the entries of this very resource are removed.
     if (auto named = m_names.find(resource); named != m_names.end())
     {
-        if (auto cached = m_cache.find(named->second); cached != m_cache.end() && cached->second == resource)
-            m_cache.erase(cached);
+        if (find(named->second) == resource)
+            remove(named->second);
         m_names.erase(named);
     }
     m_device.erase(const_cast<iResource*>(resource));

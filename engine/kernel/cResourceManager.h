@@ -3,6 +3,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/kernel/iResourceManager.h"
 
@@ -47,10 +49,27 @@ public:
 private:
     // The counted request behind every getter: the cached resource of the (lower-cased) path after a
     // kind check and addRef(), or a new one from the kind's loader, entered in the tables.
-    iResource* request(std::string path, int kind);
+    iResource* request(const std::string& path, int kind);
     cXMLResource* requestXML(const std::string& path);
+    // The cached resource of a path in any case, found without a lower-cased copy, or nullptr.
+    iResource* find(std::string_view path) const;
+    void enter(const std::string& loweredPath, iResource* resource);
+    void remove(const std::string& loweredPath);
 
-    std::map<std::string, iResource*> m_cache;       // lower-cased path -> resource
+    // ASCII case-insensitive hashing and comparing, so a path is found in whatever case it is asked.
+    struct sPathHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view path) const;
+    };
+    struct sPathEqual
+    {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+
+    std::map<std::string, iResource*> m_cache;       // lower-cased path -> resource, walked in order
+    std::unordered_map<std::string, iResource*, sPathHash, sPathEqual> m_index; // the same, for look-ups
     std::map<const iResource*, std::string> m_names; // the reverse of m_cache
     std::set<iResource*> m_device;                   // textures, vertex shaders, meshes
     std::map<int, Loader> m_loaders;                 // every kind but XML

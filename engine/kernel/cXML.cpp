@@ -35,6 +35,19 @@ iXML* firstChild(const iXML::ChildMap& children, std::string_view name)
 
 // The shared name of a UTF-8 attribute name. Trees use a few hundred names between them, so each is
 // widened and looked up in the shared pool once per thread.
+// Attribute names are a few characters long: an inline loop beats a library compare call.
+bool sameText(std::wstring_view a, std::wstring_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+    {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
 cXMLName attributeName(std::string_view utf8)
 {
     thread_local std::unordered_map<std::string, cXMLName> names;
@@ -475,7 +488,7 @@ const std::wstring& cXML::getAttribute(std::wstring_view name) const
     {
         for (const auto& [key, value] : list)
         {
-            if (key.size() == name.size() && key == name)
+            if (key.size() == name.size() && sameText(key.str(), name))
                 return value;
         }
         return kEmpty;

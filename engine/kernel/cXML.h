@@ -103,6 +103,8 @@ public:
     Vector2 getVector2() const override;
     DXColor getColor() const override;
     bool getBool() const override;
+    using iXML::findAttribute;
+    using iXML::getAttribute;
     const std::wstring& getAttribute(std::wstring_view name) const override;
     const std::wstring& findAttribute(std::wstring_view name) const override { return getAttribute(name); }
     std::size_t getAttributeCount() const override { return attributes().size(); }

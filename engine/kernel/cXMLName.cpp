@@ -33,6 +33,7 @@ cXMLName::cXMLName(std::wstring_view text)
     if (found == names.texts.end())
         found = names.texts.emplace(text).first;
     m_text = &*found;
+    m_size = found->size();
 }
 
 } // namespace Engine

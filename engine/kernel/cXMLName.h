@@ -22,8 +22,9 @@ public:
     const std::wstring& str() const { return *m_text; }
     operator const std::wstring&() const { return *m_text; }
     const wchar_t* c_str() const { return m_text->c_str(); }
-    std::size_t size() const { return m_text->size(); }
-    bool empty() const { return m_text->empty(); }
+    // Kept beside the handle, so a look-up turns down names of another length without reading the text.
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
 
     // Equal texts share one copy, so names compare by identity.
     friend bool operator==(const cXMLName& a, const cXMLName& b) { return a.m_text == b.m_text; }
@@ -38,6 +39,7 @@ public:
 
 private:
     const std::wstring* m_text;
+    std::size_t m_size;
 };
 
 } // namespace Engine

@@ -96,6 +96,15 @@ public:
     virtual const std::wstring& getAttribute(std::wstring_view name) const = 0;
     // The same as getAttribute.
     virtual const std::wstring& findAttribute(std::wstring_view name) const = 0;
+    // A key written as a literal has its length known here, so look-ups do not count it at each call.
+    template <std::size_t N> const std::wstring& getAttribute(const wchar_t (&name)[N]) const
+    {
+        return getAttribute(std::wstring_view(name, N - 1));
+    }
+    template <std::size_t N> const std::wstring& findAttribute(const wchar_t (&name)[N]) const
+    {
+        return findAttribute(std::wstring_view(name, N - 1));
+    }
     virtual std::size_t getAttributeCount() const = 0;
     // All attributes, ordered by name.
     virtual const AttributeList& getAttributes() const = 0;

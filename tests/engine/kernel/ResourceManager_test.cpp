@@ -132,6 +132,65 @@ TEST_F(ResourceManager, RequestsInAnyCaseShareOneObjectAndItsCount)
     EXPECT_EQ(cachedNames(), std::set<std::string>({"ui/btn.png"}));
 }
 
+TEST_F(ResourceManager, LookupMatchesOnlyTheSamePathInAnyAsciiCase)
+{
+    iResource* button = manager->getResource("UI/Btn.png", Kind::kTexture);
+    iResource* buttons = manager->getResource("ui/btns.png", Kind::kTexture);
+    iResource* accented = manager->getResource("ui/\xC3\x89t\xC3\xA9.png", Kind::kTexture);
+    // Enough other paths that the index's buckets hold more than one name.
+    for (int i = 0; i < 200; ++i)
+        manager->getResource("fill/P" + std::to_string(i) + ".png", Kind::kTexture);
+
+    struct Case
+    {
+        const char* path;
+        iResource* expected;
+    };
+    const Case cases[] = {
+        {"ui/btn.png", button},
+        {"UI/BTN.PNG", button},
+        {"uI/bTn.PnG", button},
+        {"ui/btns.png", buttons},
+        {"UI/BTNS.png", buttons},
+        {"ui/btn.pn", nullptr},        // a prefix
+        {"ui/btn.pngx", nullptr},      // longer
+        {"ui/btn_png", nullptr},       // one character off
+        {"", nullptr},
+        {"missing.png", nullptr},
+        {"ui/\xC3\x89t\xC3\xA9.png", accented},
+        {"UI/\xC3\x89T\xC3\xA9.PNG", accented},    // only ASCII letters fold
+        {"ui/\xC3\xA9t\xC3\xA9.png", nullptr},     // a differently cased accented letter is another name
+        {"fill/p7.png", manager->lookup("FILL/P7.PNG")},
+        {"fill/p199.png", manager->lookup("fill/P199.png")},
+        {"fill/p200.png", nullptr},
+    };
+    for (const Case& each : cases)
+        EXPECT_EQ(manager->lookup(each.path), each.expected) << each.path;
+    EXPECT_NE(manager->lookup("fill/p7.png"), nullptr);
+    EXPECT_NE(manager->lookup("fill/p7.png"), manager->lookup("fill/p199.png"));
+    EXPECT_EQ(count(journal, "load ui/btn.png"), 1);
+}
+
+TEST_F(ResourceManager, ThePathInTwoCasesIsOneEntryUntilForgottenInEither)
+{
+    iResource* first = manager->getResource("Maps/Farm.png", Kind::kTexture);
+    EXPECT_EQ(manager->getResource("MAPS/FARM.png", Kind::kTexture), first);
+    EXPECT_EQ(cachedNames(), std::set<std::string>({"maps/farm.png"}));
+
+    manager->forget("maps/FARM.PNG");
+    EXPECT_EQ(manager->lookup("Maps/Farm.png"), nullptr);
+    EXPECT_EQ(manager->lookup("maps/farm.png"), nullptr);
+
+    iResource* fresh = manager->getResource("maps/farm.PNG", Kind::kTexture);
+    EXPECT_NE(fresh, first);
+    EXPECT_EQ(manager->lookup("MAPS/farm.png"), fresh);
+    delete first;
+    EXPECT_EQ(manager->lookup("Maps/Farm.png"), fresh) << "deleting the forgotten copy keeps the new one";
+    delete fresh;
+    EXPECT_EQ(manager->lookup("maps/farm.png"), nullptr);
+    EXPECT_TRUE(cachedNames().empty());
+}
+
 TEST_F(ResourceManager, AskingForACachedPathAsAnotherKindThrowsAndKeepsTheCount)
 {
     files.addShipped("ui/layout.xml", "<Layout/>");

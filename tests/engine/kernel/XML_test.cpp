@@ -263,6 +263,46 @@ TEST(XMLStructure, AttributesByNameAndPosition)
     EXPECT_EQ(root->getAttributeAt(3), nullptr);
 }
 
+// A key given as a literal, a view or a string finds the same value, through the tree's class or its
+// interface, on a short element (scanned) and a long one (searched).
+TEST(XMLStructure, AttributeLookUpByEveryKindOfKey)
+{
+    std::string many = "<R Size=\"big\" size=\"small\" Siz=\"p\" Sizes=\"s\" e=\"\"";
+    for (int i = 0; i < 20; ++i)
+        many += " k" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+    many += "/>";
+    for (const std::string& text : {std::string("<R Size=\"big\" size=\"small\" Siz=\"p\" Sizes=\"s\" e=\"\"/>"),
+                                     many})
+    {
+        SCOPED_TRACE(text.size());
+        auto root = parse(text);
+        const iXML& node = *root;
+        struct Case
+        {
+            std::wstring key;
+            std::wstring expected;
+        };
+        const Case cases[] = {
+            {L"Size", L"big"}, {L"size", L"small"}, {L"SIZE", L""}, {L"Siz", L"p"},
+            {L"Sizes", L"s"},  {L"Si", L""},         {L"e", L""},   {L"", L""},
+        };
+        for (const Case& each : cases)
+        {
+            EXPECT_EQ(node.getAttribute(std::wstring_view(each.key)), each.expected) << each.key;
+            EXPECT_EQ(node.findAttribute(each.key), each.expected) << each.key;
+            EXPECT_EQ(root->getAttribute(each.key), each.expected) << each.key;
+        }
+        // Literal keys take their own path: the length comes from the literal.
+        EXPECT_EQ(node.getAttribute(L"Size"), L"big");
+        EXPECT_EQ(node.getAttribute(L"size"), L"small");
+        EXPECT_EQ(root->getAttribute(L"Sizes"), L"s");
+        EXPECT_EQ(root->findAttribute(L"Siz"), L"p");
+        EXPECT_TRUE(node.getAttribute(L"SIZE").empty());
+        EXPECT_TRUE(node.findAttribute(L"").empty());
+        EXPECT_EQ(&node.getAttribute(L"absent"), &node.getAttribute(std::wstring_view(L"SIZE")));
+    }
+}
+
 TEST(XMLStructure, AttributeNamesAreSharedAndReadAsWideText)
 {
     auto root = parse("<R><A Picture=\"a.png\"/><B Picture=\"b.png\" Pict=\"c\"/></R>");
