@@ -9,7 +9,10 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/devices/graphics/PictureSupport.h"
@@ -23,6 +26,7 @@
 #include "tests/support/FakeFileManager.h"
 #include "tests/support/FakeSettings.h"
 #include "tests/support/GlTestWindow.h"
+#include "tests/support/TempDir.h"
 
 namespace test
 {
@@ -48,6 +52,20 @@ protected:
         timer.reset();
         resources.reset();
         graphics.reset();
+    }
+
+    // Gives the screen shipped files: the named ones and every file of the named folders, subfolders
+    // included, under their names in the data folder.
+    void addShipped(std::initializer_list<std::string> names, std::initializer_list<const char*> folders)
+    {
+        const std::filesystem::path data = FARM_DATA_DIR;
+        for (const std::string& name : names)
+            files.addShipped(name, readFile(data / name));
+        for (const char* folder : folders)
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(data / folder))
+                if (entry.is_regular_file())
+                    files.addShipped(std::filesystem::relative(entry.path(), data).generic_string(),
+                                     readFile(entry.path()));
     }
 
     void frame(std::uint32_t ms = 50)

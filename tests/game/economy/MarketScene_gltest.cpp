@@ -27,15 +27,9 @@ protected:
     void SetUp() override
     {
         test::GlScreenTest::SetUp();
-        const std::filesystem::path data = FARM_DATA_DIR;
-        std::vector<std::string> names{"GameUI/Market.xml", "GameUI/Counter.xml", "Customer/Customer.xml",
-                                       "fonts/normal.fnt",  "fonts/normal.png",   "UI/name_plate.png",
-                                       "UI/menu_button.png", "products/invisible.png"};
-        for (const char* folder : {"field", "market"})
-            for (const auto& entry : std::filesystem::directory_iterator(data / folder))
-                names.push_back(std::string(folder) + "/" + entry.path().filename().string());
-        for (const std::string& name : names)
-            files.addShipped(name, test::readFile(data / name));
+        addShipped({"GameUI/Market.xml", "GameUI/Counter.xml", "Customer/Customer.xml", "fonts/normal.fnt",
+                    "fonts/normal.png", "UI/name_plate.png", "UI/menu_button.png", "products/invisible.png"},
+                   {"field", "market"});
         sGameState::instance()->reset(true);
     }
     void TearDown() override

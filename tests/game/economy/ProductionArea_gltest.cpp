@@ -34,13 +34,9 @@ protected:
     {
         test::GlScreenTest::SetUp();
         const std::filesystem::path data = FARM_DATA_DIR;
-        std::vector<std::string> names{"GameUI/Manufacture.xml", "PHouses/PHouse.xml", "fonts/normal.fnt",
-                                       "fonts/normal.png", "field/coin.png"};
-        for (const char* folder : {"manufacture", "PHouses", "products"})
-            for (const auto& entry : std::filesystem::directory_iterator(data / folder))
-                names.push_back(std::string(folder) + "/" + entry.path().filename().string());
-        for (const std::string& name : names)
-            files.addShipped(name, test::readFile(data / name));
+        addShipped({"GameUI/Manufacture.xml", "PHouses/PHouse.xml", "fonts/normal.fnt", "fonts/normal.png",
+                    "field/coin.png"},
+                   {"manufacture", "PHouses", "products"});
         // No game runs: the area reads the shipped tables through its own.
         const auto tables = Engine::cXML::fromBytes(test::readFile(data / "Game.xml"), "Game.xml");
         productionTables().readTables(*tables);

@@ -27,14 +27,7 @@ protected:
     void SetUp() override
     {
         test::GlScreenTest::SetUp();
-        const std::filesystem::path data = FARM_DATA_DIR;
-        for (const char* folder : {"GameUI", "Customer", "field", "market", "products", "UI", "fonts"})
-            for (const auto& entry : std::filesystem::recursive_directory_iterator(data / folder))
-                if (entry.is_regular_file())
-                {
-                    const std::string name = std::filesystem::relative(entry.path(), data).generic_string();
-                    files.addShipped(name, test::readFile(entry.path()));
-                }
+        addShipped({}, {"GameUI", "Customer", "field", "market", "products", "UI", "fonts"});
         sGameState::instance()->reset(true);
     }
     void TearDown() override

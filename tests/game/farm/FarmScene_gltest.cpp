@@ -42,16 +42,10 @@ protected:
     void SetUp() override
     {
         test::GlScreenTest::SetUp();
-        const std::filesystem::path data = FARM_DATA_DIR;
         // The game's tables price the plot offer and the tools; its scenario and effect files come along.
-        std::vector<std::string> names{"Game.xml", "Gameplay.xml", "effects/AfterMowEffect.xml", "fonts/normal.fnt",
-                                       "fonts/normal.png"};
-        for (const char* folder : {"GameUI", "AAreas", "field", "farm", "products", "signs", "UI", "hud", "shop"})
-            for (const auto& entry : std::filesystem::directory_iterator(data / folder))
-                if (entry.is_regular_file())
-                    names.push_back(std::string(folder) + "/" + entry.path().filename().string());
-        for (const std::string& name : names)
-            files.addShipped(name, test::readFile(data / name));
+        addShipped({"Game.xml", "Gameplay.xml", "effects/AfterMowEffect.xml", "fonts/normal.fnt",
+                    "fonts/normal.png"},
+                   {"GameUI", "AAreas", "field", "farm", "products", "signs", "UI", "hud", "shop"});
         sGameState::instance()->reset(true);
         engine = std::make_unique<test::CursorEngine>(params, cursor_window);
         cursor_window.setCursor(790, 590);

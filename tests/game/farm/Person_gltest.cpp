@@ -22,15 +22,10 @@ protected:
     void SetUp() override
     {
         test::GlScreenTest::SetUp();
-        const std::filesystem::path data = FARM_DATA_DIR;
-        std::vector<std::string> names{"GameUI/farm.xml",         "AAreas/FarmField.xml",   "GameUI/FarmFieldTip.xml",
-                                       "AAreas/Warehouse.xml",    "AAreas/WaterSource.xml", "fonts/normal.fnt",
-                                       "fonts/normal.png",        "ui/bar_fill.png",        "ui/tick.png"};
-        for (const char* folder : {"field", "farm", "Person"})
-            for (const auto& entry : std::filesystem::directory_iterator(data / folder))
-                names.push_back(std::string(folder) + "/" + entry.path().filename().string());
-        for (const std::string& name : names)
-            files.addShipped(name, test::readFile(data / name));
+        addShipped({"GameUI/farm.xml", "AAreas/FarmField.xml", "GameUI/FarmFieldTip.xml",
+                    "AAreas/Warehouse.xml", "AAreas/WaterSource.xml", "fonts/normal.fnt", "fonts/normal.png",
+                    "ui/bar_fill.png", "ui/tick.png"},
+                   {"field", "farm", "Person"});
         sGameState::instance()->reset(true);
     }
     void TearDown() override

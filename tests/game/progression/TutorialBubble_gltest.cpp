@@ -29,15 +29,9 @@ protected:
     void SetUp() override
     {
         test::GlScreenTest::SetUp();
-        const std::filesystem::path data = FARM_DATA_DIR;
-        std::vector<std::string> names{"Game.xml", "Gameplay.xml", "effects/AfterMowEffect.xml", "fonts/normal.fnt",
-                                       "fonts/normal.png"};
-        for (const char* folder : {"GameUI", "AAreas", "field", "farm", "products", "signs", "UI", "Tutorial"})
-            for (const auto& entry : std::filesystem::directory_iterator(data / folder))
-                if (entry.is_regular_file())
-                    names.push_back(std::string(folder) + "/" + entry.path().filename().string());
-        for (const std::string& name : names)
-            files.addShipped(name, test::readFile(data / name));
+        addShipped({"Game.xml", "Gameplay.xml", "effects/AfterMowEffect.xml", "fonts/normal.fnt",
+                    "fonts/normal.png"},
+                   {"GameUI", "AAreas", "field", "farm", "products", "signs", "UI", "Tutorial"});
         constants.set(L"Tutorial", L"enable", L"1");
         sGameState& state = *sGameState::instance();
         state.reset(true);
