@@ -165,7 +165,8 @@ TEST(RoadOnScreen, EachMomentShowsItsViewsAndTheGameResumesAfterARestart)
     {
         EXPECT_TRUE(said(run, std::string("screenshot ") + moment.moment) ||
                     said(resumed, std::string("screenshot ") + moment.moment))
-            << moment.moment << "\n" << all << resumed_all;
+            << moment.moment << "\n"
+            << all << resumed_all;
         for (const std::string& view : moment.views)
         {
             SCOPED_TRACE(std::string(moment.moment) + ": " + view);
@@ -175,21 +176,23 @@ TEST(RoadOnScreen, EachMomentShowsItsViewsAndTheGameResumesAfterARestart)
                 ADD_FAILURE() << "not checked";
                 continue;
             }
-            const platform::images::Image with = test::readScreenshot(xdg, std::string(moment.moment) + ".jpg");
+            const platform::images::Image with =
+                test::readScreenshot(xdg, std::string(moment.moment) + ".jpg");
             const platform::images::Image without =
                 test::readScreenshot(xdg, std::string(moment.moment) + "-" + view + ".jpg");
             ASSERT_EQ(with.width, 800u);
             ASSERT_EQ(without.width, 800u);
             const sViewPlace& at = place->second;
             EXPECT_GT(meanDifference(with, without, at.left, at.top, at.right, at.bottom), 4.0)
-                << "the " << view << " is not on the screenshot at " << at.left << "," << at.top << " - " << at.right
-                << "," << at.bottom;
+                << "the " << view << " is not on the screenshot at " << at.left << "," << at.top << " - "
+                << at.right << "," << at.bottom;
         }
     }
 
     if (test::updatingReferencePictures())
         for (const sMomentViews& moment : kMoments)
-            test::writePng(std::filesystem::path(FARM_SOURCE_DIR) / "docs" / (std::string(moment.moment) + ".png"),
+            test::writePng(std::filesystem::path(FARM_SOURCE_DIR) / "docs" /
+                               (std::string(moment.moment) + ".png"),
                            halfSize(test::readScreenshot(xdg, std::string(moment.moment) + ".jpg")));
 }
 

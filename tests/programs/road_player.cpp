@@ -31,8 +31,8 @@
 #include "engine/ui/cButtonPrototype.h"
 #include "engine/ui/cNewProfile.h"
 #include "engine/ui/cTextAnimButton.h"
-#include "engine/ui/cYesNo.h"
 #include "engine/ui/cViewRegistry.h"
+#include "engine/ui/cYesNo.h"
 #include "game/controls/cComplexButton.h"
 #include "game/core/cGame.h"
 #include "game/core/cGameMenu.h"
@@ -55,8 +55,8 @@
 #include "game/progression/cAwardManager.h"
 #include "game/progression/cAwardPanel.h"
 #include "game/progression/cAwards.h"
-#include "game/progression/cCommonTooltip.h"
 #include "game/progression/cComicsTooltip.h"
+#include "game/progression/cCommonTooltip.h"
 #include "game/progression/cLevelComplete.h"
 #include "game/progression/cLevelInfo.h"
 #include "game/progression/cLevelInfoTutorialLesson.h"
@@ -300,7 +300,8 @@ void prepareMarket()
         market->refreshCounters();
 }
 
-// Production open (the HUD's button opens with the building shop), a hay barn on the first place loaded with grass.
+// Production open (the HUD's button opens with the building shop), a hay barn on the first place loaded with
+// grass.
 void prepareProduction()
 {
     sGameState& state = *sGameState::instance();
@@ -347,7 +348,8 @@ std::string stateLine()
         line += " " + std::to_string(state.m_products[product].stock);
     line += " fields";
     for (std::size_t plot = 0; plot < 6; ++plot)
-        line += " " + std::to_string(state.m_fields[plot].state) + "/" + std::to_string(state.m_fields[plot].crop);
+        line += " " + std::to_string(state.m_fields[plot].state) + "/" +
+                std::to_string(state.m_fields[plot].crop);
     return line;
 }
 
@@ -389,8 +391,8 @@ bool answerAward()
 bool answerLevelWindows()
 {
     for (cLevelInfoBase* window : std::initializer_list<cLevelInfoBase*>{
-             cLevelComplete::getInstance(), cLevelInfoTutorialLessonComplete::getInstance(), cLevelInfo::getInstance(),
-             cLevelInfoTutorialLesson::getInstance()})
+             cLevelComplete::getInstance(), cLevelInfoTutorialLessonComplete::getInstance(),
+             cLevelInfo::getInstance(), cLevelInfoTutorialLesson::getInstance()})
         if (window && window->isVisible())
         {
             if (window->isFullyShown() && window->getOkButton())
@@ -454,13 +456,20 @@ const std::vector<sFarmJob>& farmJobs()
          1, 1, 1, 2.0f, 8, 9},
         {"dig", [] { return cFarm::getInstance()->getStarterSpade(); },
          [](const sGameState& state)
-         { return state.m_job_kind >= sGameState::kHoldsFirstSpade && state.m_job_kind < sGameState::kHoldsFirstScythe; },
+         {
+             return state.m_job_kind >= sGameState::kHoldsFirstSpade &&
+                    state.m_job_kind < sGameState::kHoldsFirstScythe;
+         },
          5, sFieldState::kDry, 0, 0.0f, 0, 2},
-        {"sow", &seedPackage, [](const sGameState& state) { return state.m_job_kind == sGameState::kHoldsSeedPackage; },
-         5, sFieldState::kDug, sFieldState::kNoCrop, 0.0f, 7, 7},
+        {"sow", &seedPackage,
+         [](const sGameState& state) { return state.m_job_kind == sGameState::kHoldsSeedPackage; }, 5,
+         sFieldState::kDug, sFieldState::kNoCrop, 0.0f, 7, 7},
         {"harvest", [] { return cFarm::getInstance()->getStarterScythe(); },
          [](const sGameState& state)
-         { return state.m_job_kind >= sGameState::kHoldsFirstScythe && state.m_job_kind < sGameState::kHoldsSeedPackage; },
+         {
+             return state.m_job_kind >= sGameState::kHoldsFirstScythe &&
+                    state.m_job_kind < sGameState::kHoldsSeedPackage;
+         },
          4, sFieldState::kRipe, 1, 60.0f, 3, 6},
     };
     return jobs;
@@ -489,8 +498,8 @@ bool doFarmJobs()
     if (!g_tool_clicked)
     {
         // A click while the farmer is busy is not queued: the player waits for him.
-        if (state.isPersonBusy() || state.m_person_mode != sGameState::kModeIdle || !state.isTaskQueueEmpty() ||
-            state.m_current_task.isActive())
+        if (state.isPersonBusy() || state.m_person_mode != sGameState::kModeIdle ||
+            !state.isTaskQueueEmpty() || state.m_current_task.isActive())
             return true;
         sFieldState& field = sGameState::instance()->m_fields[job.plot];
         field.state = job.plot_state;
@@ -519,8 +528,8 @@ bool doFarmJobs()
         screenshotWithout(job.moment, "plot", plot);
         done = true;
     }
-    if (!done && outOfPatience(job.moment + " (farmer mode " + std::to_string(state.m_person_mode) + ", holds " +
-                               std::to_string(state.m_job_kind) + ")"))
+    if (!done && outOfPatience(job.moment + " (farmer mode " + std::to_string(state.m_person_mode) +
+                               ", holds " + std::to_string(state.m_job_kind) + ")"))
         done = true;
     if (done)
     {
@@ -622,7 +631,8 @@ void playerFrame()
     case Step::Farm:
         // The road shows the game at work, not the lessons (their own tests play those): the tutorial
         // goes while no bubble of it stands, as in the level windows' player.
-        if (cTutorialManager* tutorial = cTutorialManager::getInstance(); tutorial && !isTutorialStepShowing())
+        if (cTutorialManager* tutorial = cTutorialManager::getInstance();
+            tutorial && !isTutorialStepShowing())
             delete tutorial;
         if (!sceneAtRest(cFarm::getInstance()) || readOnPastBubbles())
             return;
@@ -647,7 +657,8 @@ void playerFrame()
         return;
     }
     case Step::LevelWindow:
-        if (cLevelInfoTutorialLesson* lesson = cLevelInfoTutorialLesson::getInstance(); lesson && lesson->isFullyShown())
+        if (cLevelInfoTutorialLesson* lesson = cLevelInfoTutorialLesson::getInstance();
+            lesson && lesson->isFullyShown())
         {
             g_mouse.click(lesson->getOkButton()->getPosition());
             // Without the lessons the first level's task is done at once: the game is held while the
@@ -663,7 +674,8 @@ void playerFrame()
     case Step::Goals:
     {
         cLevelInfoTutorialLesson* lesson = cLevelInfoTutorialLesson::getInstance();
-        const bool panel_up = (!lesson || !lesson->isVisible()) && cAim::getInstance() && cAim::getInstance()->isVisible();
+        const bool panel_up =
+            (!lesson || !lesson->isVisible()) && cAim::getInstance() && cAim::getInstance()->isVisible();
         if (panel_up)
         {
             if (g_settled_at < 0.0f)
