@@ -273,6 +273,7 @@ void prepareFarm()
         state.m_award_stats[kHarvestAward].progress = awards->getThreshold(kHarvestAward) - 1;
     state.m_products[1].stock = 12;
     state.m_products[2].stock = 8;
+    cGameView::getInstance()->refreshMoney();
     if (cFarm* farm = cFarm::getInstance())
     {
         farm->refreshAllFields();
@@ -353,8 +354,8 @@ std::string stateLine()
     return line;
 }
 
-// The award for customers served: its screenshot once the panel stands, then OK and back to the game,
-// as the player would.
+// An award earned on the road (the harvest's): its screenshot once its panel has settled, then OK and
+// back to the game, as the player would.
 bool g_award_shot = false;
 float g_award_panel_seen = -1.0f;
 
@@ -368,7 +369,7 @@ bool answerAward()
     {
         if (g_award_panel_seen < 0.0f)
             g_award_panel_seen = now();
-        if (now() < g_award_panel_seen + 1.0f)
+        if (now() < g_award_panel_seen + kSettleTime)
             return true;
         if (!g_award_shot)
         {
