@@ -403,7 +403,7 @@ bool answerLevelWindows()
     return false;
 }
 
-// One piece of farm work as the player starts it: the plot is made ready for it (the farm's plots dry
+// One farm job as the player starts it: the plot is made ready for it (the farm's plots dry
 // out while the road goes on), he clicks the tool (the farmer fetches it) and, once the farmer holds it,
 // the plot (the farmer walks there and works it). The screenshot is taken while the farmer is at that
 // work (his mode between first_mode and last_mode).
