@@ -1,14 +1,14 @@
 #include "tests/support/TutorialLessons.h"
 
+#include <algorithm>
+#include <sstream>
+
 #include "engine/kernel/cXML.h"
 #include "engine/kernel/iResourceManager.h"
 #include "engine/ui/cMultilineText.h"
 #include "engine/ui/cTextAnimButton.h"
-#include <algorithm>
-#include <sstream>
-
-#include "game/core/sGameState.h"
 #include "game/core/cGame.h"
+#include "game/core/sGameState.h"
 #include "game/economy/cBuildingMarket.h"
 #include "game/economy/cInstrumentMarket.h"
 #include "game/economy/cManufacture.h"
@@ -112,14 +112,15 @@ TutorialLessons::TutorialLessons(ProgramRoad& road) : m_road(road)
     const std::string file = (road.dataFolder() / "Tutorial/Tutorial.xml").string();
     const auto root = Engine::cXML::fromBytes(readFile(file), file);
     Engine::iXML* tips = nullptr;
-    if (!root->getChild("Tips", tips) || !tips)
-        return;
-    for (std::size_t n = 0; n < tips->getChildCount(); ++n)
+    root->getChild("Tips", tips);
+    for (std::size_t n = 0; tips && n < tips->getChildCount(); ++n)
     {
         Engine::iXML* row = nullptr;
         if (tips->getChildAt(n, row) && row)
             m_texts.push_back(row->getAttribute(L"Text"));
     }
+    EXPECT_EQ(m_texts.size(), static_cast<std::size_t>(cTutorialManager::kStepCount)) << file;
+    m_texts.resize(static_cast<std::size_t>(cTutorialManager::kStepCount));
 }
 
 void TutorialLessons::playScenarioUntil(float clock)

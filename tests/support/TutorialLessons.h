@@ -13,7 +13,6 @@
 #include <initializer_list>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/kernel/Vector2.h"
