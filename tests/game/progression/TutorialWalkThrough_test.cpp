@@ -16,6 +16,7 @@
 #include "engine/kernel/cXML.h"
 #include "engine/ui/cMultilineText.h"
 #include "engine/ui/cTextAnimButton.h"
+#include "game/core/GameRandom.h"
 #include "game/core/SaveGame.h"
 #include "game/core/ScreenFlow.h"
 #include "game/core/cGame.h"
@@ -70,6 +71,9 @@ protected:
     void SetUp() override
     {
         test::PlayedGameTest<>::SetUp();
+        // The same farm every run, whichever tests ran before in this program: the plots ripen in the
+        // order the walk expects.
+        seedGameRandom(1);
         test::switchTutorialOnIn(road.dataFolder());
         const std::string file = (road.dataFolder() / "Tutorial/Tutorial.xml").string();
         const auto root = Engine::cXML::fromBytes(test::readFile(file), file);
