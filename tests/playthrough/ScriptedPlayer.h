@@ -44,6 +44,9 @@ private:
     // Answers what stands in the way: an award, a tutorial bubble, a level letter or window. True when
     // it acted.
     bool answerWindows();
+    // The tutorial's showing step: Continue on a bubble that tells, and on one that asks, what its arrow
+    // points at. True when it acted or waits for the bubble.
+    bool followTheLesson();
     // Farm work: harvest, unload, water, dig and sow. True when it acted.
     bool workTheFarm();
     // The stall stocked from the warehouse at the base prices. True when it acted.
@@ -70,6 +73,8 @@ private:
     ProgramRoad& m_road;
     std::string m_report;
     std::deque<std::string> m_journal;
+    std::string m_last_note;
+    int m_note_repeats = 0;
     std::int32_t m_wanted_crop = 0;
     bool m_selling = false;
     // False for an action tried moments ago (it did nothing then); else remembers it and answers true.
