@@ -23,6 +23,7 @@
 #include "game/progression/GameViewLinks.h"
 #include "game/progression/cAim.h"
 #include "game/progression/cLevelTip.h"
+#include "game/progression/cTutorialManager.h"
 #include "game/progression/sLevelAvailableEvent.h"
 
 namespace
@@ -474,8 +475,12 @@ void cLevelInfoBase::unlockForLevel(std::int32_t level_number)
         break;
     case 3:
     {
+        // The market lesson wants grass to sell. Without the tutorial the market opens anyway: this is
+        // the only level that opens it, and a player with no grass stored yet would be locked out for good.
         const cWareHouse* warehouse = cWareHouse::getInstance();
-        if (state.m_market_flag == kLocked && warehouse && warehouse->getStock(0) != 0)
+        const cTutorialManager* tutorial = cTutorialManager::getInstance();
+        const bool lesson_runs = tutorial && tutorial->isEnabled();
+        if (state.m_market_flag == kLocked && (!lesson_runs || (warehouse && warehouse->getStock(0) != 0)))
         {
             state.m_market_flag = kNewlyAvailable;
             refreshGameViewScene();

@@ -19,6 +19,7 @@
 #include "game/progression/GameViewLinks.h"
 #include "tests/game/progression/LevelWindowsFixture.h"
 #include "tests/support/ChildViews.h"
+#include "tests/support/TutorialSwitch.h"
 
 namespace
 {
@@ -256,7 +257,7 @@ TEST_F(LevelWindowsTest, AcceptingALevelMakesAvailableWhatItsNumberUnlocks)
     };
     const Case cases[] = {
         {2, 0, &state.m_seeds_flag, 0, 2},  // newly available whatever it was
-        {3, 0, &state.m_market_flag, 1, 1}, // nothing to sell yet
+        {3, 0, &state.m_market_flag, 1, 2}, // no lesson waits for goods to sell
         {3, 5, &state.m_market_flag, 1, 2},
         {9, 0, &state.m_manufacture_flag, 1, 2},
         {9, 0, &state.m_building_shop_flag, 1, 2},
@@ -279,6 +280,27 @@ TEST_F(LevelWindowsTest, AcceptingALevelMakesAvailableWhatItsNumberUnlocks)
         EXPECT_EQ(*c.flag, c.after);
         EXPECT_EQ(state.m_level_accepted, 1);
         EXPECT_EQ(state.m_level_clock, 0.0f);
+        settle(window);
+    }
+}
+
+TEST_F(LevelWindowsTest, WithTheTutorialTheMarketOpensOnlyWithGrassToSell)
+{
+    test::switchTutorialOnIn(road.dataFolder());
+    startWithWindows();
+    sGameState& state = *sGameState::instance();
+    cLevelInfo& window = *cLevelInfo::getInstance();
+    for (const std::int32_t grass : {0, 5})
+    {
+        SCOPED_TRACE(grass);
+        sLevelAvailableEvent level = makeLevel({{1, 2}});
+        level.level_number = 3;
+        announce(level);
+        state.m_market_flag = 1;
+        cWareHouse::getInstance()->setStock(0, grass);
+        window.fadeIn();
+        cLevelInfo::onOk(window.getOkButton());
+        EXPECT_EQ(state.m_market_flag, grass == 0 ? 1 : 2);
         settle(window);
     }
 }

@@ -17,6 +17,7 @@
 #include "game/core/sGameState.h"
 #include "game/economy/cBuildingMarket.h"
 #include "game/progression/cGameplay.h"
+#include "game/progression/sAdditionalTaskAvailEvent.h"
 #include "game/progression/sLevelAvailableEvent.h"
 #include "game/progression/sNewCounterAvailableEvent.h"
 #include "game/progression/sNewPPlaceAvailableEvent.h"
@@ -123,8 +124,20 @@ TEST_F(ShippedScenario, LessonsComeInOrderAtTheLevelsTheGameExpects)
         if (const auto* level = dynamic_cast<const sLevelAvailableEvent*>(event.get()))
             tutorial_types.push_back(level->tutorial_type);
     ASSERT_GE(tutorial_types.size(), 15u);
-    const std::vector<std::int32_t> opening = {0, 1, -1, 2, 3, 4, -1, -1, -1, -1, -1, -1, -1, 5, 6};
+    // The farm's seed lesson is level 2 and the market unlocks with level 3; the HUD leads to the contract
+    // customer in the eighth event.
+    const std::vector<std::int32_t> opening = {0, 1, 3, 2, 4, -1, -1, -1, -1, -1, -1, -1, -1, 5, 6};
     EXPECT_EQ(std::vector<std::int32_t>(tutorial_types.begin(), tutorial_types.begin() + 15), opening);
+    const auto& events = timeline.getEvents();
+    ASSERT_GT(events.size(), 7u);
+    const auto* contract_lesson = dynamic_cast<const sLevelAvailableEvent*>(events[7].get());
+    ASSERT_NE(contract_lesson, nullptr);
+    EXPECT_EQ(contract_lesson->tutorial_type, 4);
+    // The customer knows the lesson's contract by its time of 0:59:0 and fills the warehouse for it.
+    ASSERT_EQ(contract_lesson->nested_events.size(), 1u);
+    const auto* contract = dynamic_cast<const sAdditionalTaskAvailEvent*>(contract_lesson->nested_events[0].get());
+    ASSERT_NE(contract, nullptr);
+    EXPECT_EQ(contract->complete_time.toSeconds(), 3540.0f);
 }
 
 TEST_F(ShippedScenario, EveryLevelsPictureIsAManIconOfEachLevelWindow)

@@ -2,6 +2,10 @@
 // game, and the player does, with the scripted mouse on the fake clock, what each bubble asks. Every step
 // shows its own text from the shipped steps file; the views refuse what does not belong to the step on
 // screen; the game is closed and loaded again between the two first lessons and goes on where it was.
+//
+// The lessons come as the scenario lays them out: watering (steps 0-6), mowing (7-11), seeds (20-26), the
+// market and the own stall (12-19), the contract (27-31). Each lesson is one helper, so later lessons
+// chain after these in the same game. Steps no view ever raises are skipped: 46, 49, 51, 52 and 55.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +20,13 @@
 #include "game/core/ScreenFlow.h"
 #include "game/core/cGame.h"
 #include "game/core/sGameState.h"
+#include "game/economy/cAddLevelConfirm.h"
+#include "game/economy/cAddLevelInfo.h"
+#include "game/economy/cCounter.h"
+#include "game/economy/cCustomer.h"
+#include "game/economy/cExchange.h"
+#include "game/economy/cMarket.h"
+#include "game/economy/cSeedMarket.h"
 #include "game/farm/cFarm.h"
 #include "game/farm/cFarmField.h"
 #include "game/farm/cPerson.h"
@@ -28,6 +39,7 @@
 #include "game/progression/cLevelInfoTutorialLessonComplete.h"
 #include "game/progression/cTaskLetter.h"
 #include "game/progression/cTutorialManager.h"
+#include "game/progression/sLevelAvailableEvent.h"
 #include "tests/support/PlayedGameTest.h"
 #include "tests/support/TutorialSwitch.h"
 
@@ -38,6 +50,9 @@ using test::ProgramRoad;
 
 // Away from the farm's objects, where the cursor rests between clicks.
 const Vector2 kRest(790.0f, 590.0f);
+// Open ground where the seed lesson's arrow asks for the bought package.
+const Vector2 kSeedPlace(100.0f, 300.0f);
+const char* const kHud = "GameUI/GameView.xml";
 
 sGameState& state()
 {
@@ -163,6 +178,215 @@ protected:
         road.moveMouse(kRest);
     }
 
+
+    // The lesson's window says which lesson comes; it is accepted as acceptLesson does.
+    void acceptLessonOfType(std::int32_t tutorial_type, std::int32_t level_number)
+    {
+        ASSERT_NO_FATAL_FAILURE(acceptLesson(-1));
+        ASSERT_EQ(state().m_level.level_number, level_number);
+        ASSERT_EQ(state().m_level.tutorial_type, tutorial_type);
+    }
+
+    // The lesson's completion window is taken and its closing step stays done.
+    void completeLesson(std::int32_t tutorial_type)
+    {
+        ASSERT_NO_FATAL_FAILURE(takeCompletion());
+        EXPECT_TRUE(cTutorialManager::isStepDone(sLevelAvailableEvent::lessonStep(tutorial_type)));
+    }
+
+    // The step shows pointing at the HUD or shop control of that element name, which is clicked.
+    void clickNamedTarget(int step, const std::string& layout, const std::string& element)
+    {
+        ASSERT_TRUE(waitForStep(step));
+        Engine::cControl* control = road.findElement(layout, element);
+        ASSERT_NE(control, nullptr) << element;
+        EXPECT_EQ(tutorial().getCommonTooltip().getTarget(), control) << "step " << step;
+        road.click(control);
+        road.moveMouse(kRest);
+        ASSERT_TRUE(waitUntilDone(step));
+    }
+
+    // The step shows, its target is clicked, and the step closes.
+    void followArrow(int step)
+    {
+        ASSERT_TRUE(waitForStep(step));
+        ASSERT_NO_FATAL_FAILURE(clickTarget());
+        ASSERT_TRUE(waitUntilDone(step));
+    }
+
+    // An information bubble read and closed by its Continue button.
+    void readOn(int step)
+    {
+        ASSERT_TRUE(waitForStep(step));
+        EXPECT_EQ(tutorial().getCommonTooltip().getTooltipType(), cCommonTooltip::kInformation);
+        road.click(tutorial().getCommonTooltip().getContinueButton());
+        road.moveMouse(kRest);
+        ASSERT_TRUE(waitUntilDone(step));
+    }
+
+    // The contract customer's sign, where a click opens its dialogs.
+    void clickContractCustomer()
+    {
+        const cCustomer* customer = cMarket::getInstance()->findTaskCustomer();
+        ASSERT_NE(customer, nullptr);
+        road.click(customer->getTaskSign());
+        road.moveMouse(kRest);
+    }
+
+    // The contract dialog fades in and the step points at its yes button, which is clicked.
+    void answerYes(int step, cKontraktDialog& dialog)
+    {
+        ASSERT_TRUE(ProgramRoad::runUntil([&] { return dialog.isFullyShown(); }, 5.0f));
+        ASSERT_TRUE(waitForStep(step));
+        EXPECT_EQ(tutorial().getCommonTooltip().getTarget(), dialog.getYesButton());
+        ASSERT_NO_FATAL_FAILURE(clickTarget());
+        ASSERT_TRUE(waitUntilDone(step));
+    }
+
+    // Lesson 3: the seed shop, a free package set down where the arrow points, the starter spade, a plot
+    // dug and sown; then the dry plot's hint asks for water.
+    void playSeedLesson()
+    {
+        ASSERT_NO_FATAL_FAILURE(acceptLessonOfType(3, 2));
+        ASSERT_NO_FATAL_FAILURE(clickNamedTarget(20, "GameUI/farm.xml", "SeedBuyButton"));
+        cSeedMarket* shop = cSeedMarket::getInstance();
+        ASSERT_TRUE(ProgramRoad::runUntil([&] { return shop->isShown() && !shop->isMoving(); }, 5.0f));
+        ASSERT_TRUE(waitForStep(21));
+        // The shop stays open until the seeds are bought.
+        road.click(shop->getCancelButton());
+        ProgramRoad::runSeconds(1.0f);
+        EXPECT_TRUE(shop->isShown());
+        const std::int32_t money = state().getMoney();
+        ASSERT_NO_FATAL_FAILURE(clickTarget());
+        ASSERT_TRUE(waitUntilDone(21));
+        ASSERT_TRUE(ProgramRoad::runUntil([&] { return !shop->isShown(); }, 5.0f));
+
+        ASSERT_TRUE(waitForStep(22));
+        road.clickAt(kSeedPlace);
+        road.moveMouse(kRest);
+        ASSERT_TRUE(waitUntilDone(22));
+        const sPlacedObject* package = state().findFirstSeedPackage();
+        ASSERT_NE(package, nullptr);
+        EXPECT_EQ(package->drag_state, sPlacedObject::kLying);
+        EXPECT_EQ(state().getMoney(), money) << "the lesson's first package is free";
+
+        ASSERT_NO_FATAL_FAILURE(followArrow(23));
+        EXPECT_EQ(state().getJobKind(), sGameState::kHoldsFirstSpade);
+        ASSERT_TRUE(waitForStep(24));
+        // The well does not serve while the spade lesson runs.
+        road.click(cWaterSource::getInstance());
+        road.moveMouse(kRest);
+        ProgramRoad::runSeconds(5.0f);
+        EXPECT_EQ(state().getJobKind(), sGameState::kHoldsFirstSpade);
+        ASSERT_NO_FATAL_FAILURE(clickTarget());
+        ASSERT_TRUE(waitUntilDone(24));
+        ASSERT_NO_FATAL_FAILURE(followArrow(25));
+        EXPECT_EQ(state().getJobKind(), sGameState::kHoldsSeedPackage);
+        ASSERT_NO_FATAL_FAILURE(followArrow(26));
+        ASSERT_NO_FATAL_FAILURE(completeLesson(3));
+    }
+
+    // Lesson 2: to the market, the own counter's stall window: goods onto a shelf and back, a price raised,
+    // the window closed; back to the farm.
+    void playMarketLesson()
+    {
+        ASSERT_NO_FATAL_FAILURE(acceptLessonOfType(2, 3));
+        ASSERT_NO_FATAL_FAILURE(clickNamedTarget(12, kHud, "MarketButton"));
+        cMarket* market = cMarket::getInstance();
+        ASSERT_TRUE(market->isVisible());
+        cCounter* counter = market->getCounter(market->getPlayerCounter());
+        ASSERT_NE(counter, nullptr);
+        cExchange* stall = cExchange::getInstance();
+
+        ASSERT_TRUE(waitForStep(13));
+        // The counter opens no stall while the market's bubble speaks.
+        road.click(counter);
+        road.moveMouse(kRest);
+        ProgramRoad::runSeconds(1.0f);
+        EXPECT_FALSE(stall->isShown());
+        ASSERT_NO_FATAL_FAILURE(readOn(13));
+
+        ASSERT_TRUE(waitForStep(14));
+        EXPECT_EQ(tutorial().getCommonTooltip().getTarget(), counter);
+        ASSERT_NO_FATAL_FAILURE(clickTarget());
+        ASSERT_TRUE(waitUntilDone(14));
+        ASSERT_TRUE(ProgramRoad::runUntil([&] { return stall->isFullyShown(); }, 5.0f));
+
+        ASSERT_TRUE(waitForStep(15));
+        // The stall window stays open until its own step asks for OK.
+        ASSERT_TRUE(road.clickElement("GameUI/Exchange.xml", "OkButton"));
+        road.moveMouse(kRest);
+        ProgramRoad::runSeconds(1.0f);
+        EXPECT_TRUE(stall->isShown());
+        const std::int32_t stock = state().getStock(0);
+        ASSERT_NO_FATAL_FAILURE(clickTarget());
+        ASSERT_TRUE(waitUntilDone(15));
+        EXPECT_EQ(state().getStock(0), stock - 1);
+        const sShelf& shelf = state().m_counters[std::size_t(market->getPlayerCounter())].shelf[0];
+        EXPECT_EQ(shelf.count, 1);
+
+        ASSERT_NO_FATAL_FAILURE(followArrow(16));
+        EXPECT_EQ(state().getStock(0), stock);
+        // The goods go out again: a price wants goods on the shelf.
+        road.click(stall->getWareSlot(0).sensor);
+        road.moveMouse(kRest);
+        EXPECT_EQ(shelf.count, 1);
+
+        ASSERT_TRUE(waitForStep(17));
+        EXPECT_EQ(tutorial().getCommonTooltip().getTarget(), stall->getShelfSlot(0).price_right);
+        const std::int32_t price = state().m_products[0].price;
+        ASSERT_NO_FATAL_FAILURE(clickTarget());
+        EXPECT_GT(state().m_products[0].price, price);
+        ASSERT_TRUE(waitUntilDone(17));
+
+        ASSERT_NO_FATAL_FAILURE(clickNamedTarget(18, "GameUI/Exchange.xml", "OkButton"));
+        ASSERT_TRUE(ProgramRoad::runUntil([&] { return !stall->isShown(); }, 5.0f));
+        ASSERT_NO_FATAL_FAILURE(clickNamedTarget(19, kHud, "FarmButton"));
+        EXPECT_TRUE(cFarm::getInstance()->isShown());
+        ASSERT_NO_FATAL_FAILURE(completeLesson(2));
+    }
+
+    // Lesson 4: the contract customer comes to the market; his offer accepted, the goods the lesson puts
+    // into the warehouse delivered.
+    void playContractLesson()
+    {
+        // The contract lesson waits for the market lesson.
+        ASSERT_TRUE(ProgramRoad::runUntil(
+            [&]
+            {
+                readOnPastScenarioBubble();
+                return state().m_level_announced != 0;
+            },
+            120.0f));
+        EXPECT_TRUE(cTutorialManager::isStepDone(19));
+        ASSERT_NO_FATAL_FAILURE(acceptLessonOfType(4, 4));
+        EXPECT_EQ(state().m_level.index, 7) << "the HUD leads to the contract of the eighth event";
+        ASSERT_NO_FATAL_FAILURE(clickNamedTarget(27, kHud, "MarketButton"));
+        ASSERT_TRUE(waitForStep(28));
+        // The way back to the farm is shut while the customer waits.
+        ASSERT_TRUE(road.clickElement(kHud, "FarmButton"));
+        road.moveMouse(kRest);
+        EXPECT_TRUE(cMarket::getInstance()->isVisible());
+        ASSERT_NO_FATAL_FAILURE(clickContractCustomer());
+        ASSERT_TRUE(waitUntilDone(28));
+
+        ASSERT_NO_FATAL_FAILURE(answerYes(29, *cAddLevelInfo::getInstance()));
+
+        ASSERT_TRUE(waitForStep(30));
+        const cCustomer* customer = cMarket::getInstance()->findTaskCustomer();
+        ASSERT_NE(customer, nullptr);
+        const sCustomerState* contract = state().findCustomerOrNull(customer->getId());
+        ASSERT_NE(contract, nullptr);
+        EXPECT_GE(state().getStock(contract->product), contract->task_count) << "the lesson fills the warehouse";
+        ASSERT_NO_FATAL_FAILURE(clickContractCustomer());
+        ASSERT_TRUE(waitUntilDone(30));
+
+        const std::int32_t money = state().getMoney();
+        ASSERT_NO_FATAL_FAILURE(answerYes(31, *cAddLevelConfirm::getInstance()));
+        EXPECT_GT(state().getMoney(), money);
+        ASSERT_NO_FATAL_FAILURE(completeLesson(4));
+    }
+
     std::vector<std::wstring> texts;
 };
 
@@ -175,7 +399,7 @@ TEST(ShippedTutorial, ANewPlayerGetsTheTutorial)
     EXPECT_EQ(section->getAttribute(L"enable"), L"1");
 }
 
-TEST_F(TutorialWalkThrough, ANewPlayerIsLedThroughTheWateringAndHarvestLessons)
+TEST_F(TutorialWalkThrough, ANewPlayerIsLedFromTheFirstLetterThroughTheContractLesson)
 {
     startProgram(road.params());
     ASSERT_NE(ProgramRoad::createFirstPlayer(L"Anna"), nullptr);
@@ -246,6 +470,12 @@ TEST_F(TutorialWalkThrough, ANewPlayerIsLedThroughTheWateringAndHarvestLessons)
     ASSERT_TRUE(waitUntilDone(11));
     EXPECT_GT(state().getStock(0), 0);
     takeCompletion();
+
+    ASSERT_NO_FATAL_FAILURE(playSeedLesson());
+    ASSERT_NO_FATAL_FAILURE(playMarketLesson());
+    ASSERT_NO_FATAL_FAILURE(playContractLesson());
+    for (int step = 12; step <= 31; ++step)
+        EXPECT_TRUE(cTutorialManager::isStepDone(step)) << step;
 }
 
 } // namespace
