@@ -39,9 +39,9 @@ using test::ScriptedPlayer;
 
 constexpr int kEnter = 28;
 constexpr std::int32_t kLevelsPlayed = 8;
-// With the tutorial on, the first two lessons (watering, mowing); the scripted player does not yet follow
-// the seed lesson's step that asks him to set the bought package down where its arrow points.
-constexpr std::int32_t kLevelsPlayedWithTutorial = 2;
+// With the tutorial on, the levels up to the stall lesson, which the scenario gives while the market
+// still takes the contract lesson's steps.
+constexpr std::int32_t kLevelsPlayedWithTutorial = 3;
 // Game time, seconds, by which a sensible player has finished the first and the eighth level.
 constexpr float kFirstLevelBy = 5.0f * 60.0f;
 constexpr float kEighthLevelBy = 60.0f * 60.0f;

@@ -63,8 +63,30 @@ constexpr float kStallVisitEvery = 10.0f;
 constexpr int kMostClicksPerWare = 40;
 // Game seconds between two walks to production.
 constexpr float kProductionVisitEvery = 10.0f;
+// The seed lesson's step that asks for the bought package to be set down where its arrow points.
+constexpr int kSetPackageDownStep = 22;
+// The step that points at a dry plot: water it.
+constexpr int kDryPlotStep = 54;
 
 sGameState& state() { return *sGameState::instance(); }
+
+// Where a player clicks a control he sees: its centre, but a stall stands on its foot and is drawn
+// half its height above its position.
+Vector2 seenAt(const Engine::cControl& control)
+{
+    if (dynamic_cast<const cCounter*>(&control))
+        return control.getPosition() - Vector2(0.0f, control.getSize().y * 0.5f);
+    return control.getPosition();
+}
+
+// The stall lesson is given in the market, from the stall to its last step, which leads back to the farm.
+bool stallLessonUnderway()
+{
+    constexpr int kStallLessonFirstStep = 12;
+    constexpr int kStallLessonLastStep = 19;
+    return cTutorialManager::getInstance() && cTutorialManager::getInstance()->isEnabled() &&
+           cTutorialManager::isStepDone(kStallLessonFirstStep) && !cTutorialManager::isStepDone(kStallLessonLastStep);
+}
 
 bool windowUp(const Engine::cView* window) { return window && window->isVisible(); }
 
@@ -191,6 +213,16 @@ bool ScriptedPlayer::fresh(const std::string& action)
 
 void ScriptedPlayer::note(const std::string& action)
 {
+    // The same action frame after frame is one line with its count.
+    if (action == m_last_note && !m_journal.empty())
+    {
+        ++m_note_repeats;
+        m_journal.back() = std::to_string(int(ProgramRoad::now())) + " s: " + action + " (x" +
+                           std::to_string(m_note_repeats) + ")";
+        return;
+    }
+    m_last_note = action;
+    m_note_repeats = 1;
     m_journal.push_back(std::to_string(int(ProgramRoad::now())) + " s: " + action);
     if (m_journal.size() > 16)
         m_journal.pop_front();
@@ -224,27 +256,8 @@ bool ScriptedPlayer::answerWindows()
         m_road.answerAwardOnScreen();
         return true;
     }
-    if (cTutorialManager* tutorial = cTutorialManager::getInstance(); tutorial && tutorial->isStepShowing())
-    {
-        cCommonTooltip& bubble = tutorial->getCurrentStep() == cTutorialManager::kScenarioTooltip
-                                     ? static_cast<cCommonTooltip&>(tutorial->getComicsTooltip())
-                                     : tutorial->getCommonTooltip();
-        Engine::cTextAnimButton* go_on = bubble.getContinueButton();
-        if (go_on && go_on->isVisible() && go_on->isEnabled() && bubble.isVisible() && !bubble.isFading())
-        {
-            note("continue on tutorial step " + std::to_string(tutorial->getCurrentStep()));
-            m_road.click(go_on);
-            return true;
-        }
-        // An action step: the player does what its arrow points at.
-        if (auto* target = dynamic_cast<Engine::cControl*>(bubble.getTarget()); target && target->isVisible())
-        {
-            note("tutorial step " + std::to_string(tutorial->getCurrentStep()) + ": its target");
-            m_road.click(target);
-            rest();
-            return true;
-        }
-    }
+    if (followTheLesson())
+        return true;
     sGameState& s = state();
     // A level's letter opens its announcement; OK accepts it.
     // The announcement also comes back from the goal panel's task button: OK closes it again.
@@ -291,9 +304,63 @@ bool ScriptedPlayer::answerWindows()
     return false;
 }
 
+bool ScriptedPlayer::followTheLesson()
+{
+    cTutorialManager* tutorial = cTutorialManager::getInstance();
+    if (!tutorial || !tutorial->isStepShowing())
+        return false;
+    const int step = tutorial->getCurrentStep();
+    cCommonTooltip& bubble = step == cTutorialManager::kScenarioTooltip
+                                 ? static_cast<cCommonTooltip&>(tutorial->getComicsTooltip())
+                                 : tutorial->getCommonTooltip();
+    if (!bubble.isVisible())
+        return false;
+    if (bubble.isFading())
+        return true;
+    // A bubble that only tells something is read and answered with Continue.
+    Engine::cTextAnimButton* go_on = bubble.getContinueButton();
+    if (go_on && go_on->isVisible() && go_on->isEnabled())
+    {
+        note("continue on tutorial step " + std::to_string(step));
+        m_road.click(go_on);
+        rest();
+        return true;
+    }
+    if (bubble.getTooltipType() != cCommonTooltip::TOOLTIP_ACTION)
+        return false;
+    // An action step: the player does what its arrow points at.
+    if (step == kSetPackageDownStep)
+    {
+        note("tutorial step " + std::to_string(step) + ": the package set down at the arrow");
+        m_road.clickAt(bubble.getPointedPoint());
+        rest();
+        return true;
+    }
+    const sGameState& s = state();
+    if (step == kDryPlotStep && (s.m_job_kind != sGameState::kHoldsPot || s.m_pot_water <= 0.0f))
+    {
+        if (!farmerFree())
+            return true;
+        note("tutorial step " + std::to_string(step) + ": water from the well");
+        m_road.click(cWaterSource::getInstance());
+        rest();
+        return true;
+    }
+    if (auto* target = dynamic_cast<Engine::cControl*>(bubble.getTarget()); target && target->isVisible())
+    {
+        note("tutorial step " + std::to_string(step) + ": its target");
+        m_road.clickAt(seenAt(*target));
+        rest();
+        return true;
+    }
+    return false;
+}
+
 bool ScriptedPlayer::showFarm()
 {
     cGameView* view = cGameView::getInstance();
+    if (stallLessonUnderway())
+        return true;
     for (Engine::cView* scene : {static_cast<Engine::cView*>(cMarket::getInstance()),
                                  static_cast<Engine::cView*>(cManufacture::getInstance())})
         if (windowUp(scene))
@@ -514,9 +581,8 @@ bool ScriptedPlayer::keepTheStall()
     m_next_stall_visit = ProgramRoad::now() + kStallVisitEvery;
     if (!showScene(cGameView::MarketScene, *market, "the market, to stock the stall"))
         return true;
-    // The stall stands on its foot: its picture is drawn half its height above its position.
     note("the stall window");
-    m_road.clickAt(stall->getPosition() - Vector2(0.0f, stall->getSize().y * 0.5f));
+    m_road.clickAt(seenAt(*stall));
     if (!ProgramRoad::runUntil([window] { return window->isFullyShown(); }, 5.0f))
         return true;
     stockShelves(*window);

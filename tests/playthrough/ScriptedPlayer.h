@@ -54,6 +54,9 @@ private:
     // Answers what stands in the way: an award, a tutorial bubble, a level letter or window. True when
     // it acted.
     bool answerWindows();
+    // The tutorial's showing step: Continue on a bubble that tells, and on one that asks, what its arrow
+    // points at. True when it acted or waits for the bubble.
+    bool followTheLesson();
     // Farm work: harvest, unload, water, dig and sow. True when it acted.
     bool workTheFarm();
     // With grass wanted, a crop that grows no more is dug over: the bare plot grows grass by itself.
@@ -99,6 +102,8 @@ private:
     ProgramRoad& m_road;
     std::string m_report;
     std::deque<std::string> m_journal;
+    std::string m_last_note;
+    int m_note_repeats = 0;
     std::int32_t m_wanted_crop = 0;
     bool m_selling = false;
     bool m_producing = false;
