@@ -38,10 +38,8 @@ using test::ProgramRoad;
 using test::ScriptedPlayer;
 
 constexpr int kEnter = 28;
+// With the tutorial on and off alike; the lessons come with the first six.
 constexpr std::int32_t kLevelsPlayed = 8;
-// With the tutorial on, the levels up to the stall lesson, which the scenario gives while the market
-// still takes the contract lesson's steps.
-constexpr std::int32_t kLevelsPlayedWithTutorial = 3;
 // Game time, seconds, by which a sensible player has finished the first and the eighth level.
 constexpr float kFirstLevelBy = 5.0f * 60.0f;
 constexpr float kEighthLevelBy = 60.0f * 60.0f;
@@ -59,7 +57,6 @@ class Playthrough : public test::PlayedGameTest<::testing::TestWithParam<bool>>
 {
 protected:
     bool tutorialOn() const { return GetParam(); }
-    std::int32_t levelsToPlay() const { return tutorialOn() ? kLevelsPlayedWithTutorial : kLevelsPlayed; }
     // With the tutorial off the road goes on, level after level, until production is open.
     bool playsOnToProduction() const
     {
@@ -190,7 +187,7 @@ TEST_P(Playthrough, ANewPlayerPlaysTheFirstLevels)
     sGameState& s = state();
     std::array<sAwardStat, kAwardCount> awards = s.m_award_stats;
 
-    for (std::int32_t number = 0; number < levelsToPlay() || playsOnToProduction(); ++number)
+    for (std::int32_t number = 0; number < kLevelsPlayed || playsOnToProduction(); ++number)
     {
         SCOPED_TRACE("level " + std::to_string(number));
         ASSERT_LT(number, kMostLevelsPlayed) << "production never opened";
@@ -203,7 +200,7 @@ TEST_P(Playthrough, ANewPlayerPlaysTheFirstLevels)
             << player.waitReport();
         planFor(player);
         // Past the eighth level the road goes on only until production opens, in the middle of a level.
-        const bool playing_on = number >= levelsToPlay();
+        const bool playing_on = number >= kLevelsPlayed;
         ASSERT_TRUE(player.playUntil(
             [&]
             {
@@ -254,8 +251,7 @@ TEST_P(Playthrough, ANewPlayerPlaysTheFirstLevels)
     std::int32_t earned = 0;
     for (const sAwardStat& award : s.m_award_stats)
         earned += award.earned;
-    if (levelsToPlay() == kLevelsPlayed)
-        EXPECT_GT(earned, 0);
+    EXPECT_GT(earned, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tutorial, Playthrough, ::testing::Values(false, true),

@@ -71,21 +71,30 @@ constexpr int kDryPlotStep = 54;
 sGameState& state() { return *sGameState::instance(); }
 
 // Where a player clicks a control he sees: its centre, but a stall stands on its foot and is drawn
-// half its height above its position.
+// half its height above its position, and a customer with a contract answers on the sign over his head.
 Vector2 seenAt(const Engine::cControl& control)
 {
+    if (const auto* customer = dynamic_cast<const cCustomer*>(&control); customer && customer->getTaskSign()->isVisible())
+        return customer->getTaskSign()->getPosition();
     if (dynamic_cast<const cCounter*>(&control))
         return control.getPosition() - Vector2(0.0f, control.getSize().y * 0.5f);
     return control.getPosition();
 }
 
-// The stall lesson is given in the market, from the stall to its last step, which leads back to the farm.
+constexpr int kStallLessonFirstStep = 12;
+constexpr int kStallLessonLastStep = 19;
+
+bool tutorialOn() { return cTutorialManager::getInstance() && cTutorialManager::getInstance()->isEnabled(); }
+
+// With the tutorial on, the player first stocks his stall the way the stall lesson shows him.
+bool stallLessonAhead() { return tutorialOn() && !cTutorialManager::isStepDone(kStallLessonLastStep); }
+
+// The stall lesson is given in the market, from the stall to its last step, which leads back to the
+// farm; without goods to put on the shelf the player fetches some first.
 bool stallLessonUnderway()
 {
-    constexpr int kStallLessonFirstStep = 12;
-    constexpr int kStallLessonLastStep = 19;
-    return cTutorialManager::getInstance() && cTutorialManager::getInstance()->isEnabled() &&
-           cTutorialManager::isStepDone(kStallLessonFirstStep) && !cTutorialManager::isStepDone(kStallLessonLastStep);
+    return tutorialOn() && cTutorialManager::isStepDone(kStallLessonFirstStep) && stallLessonAhead() &&
+           (state().getTotalStock() > 0 || cTutorialManager::isStepDone(kStallLessonFirstStep + 2));
 }
 
 bool windowUp(const Engine::cView* window) { return window && window->isVisible(); }
@@ -147,12 +156,22 @@ std::string ScriptedPlayer::describeState()
         text << ", tutorial " << (tutorial->isEnabled() ? "on" : "off") << " step " << tutorial->getCurrentStep();
     text << ", farmer mode " << s.m_person_mode << " holds " << s.m_job_kind << " tasks " << s.m_tasks.size()
          << ", stock grass " << s.getStock(0) << " wheat " << s.getStock(1) << " hay " << s.getStock(51);
+    text << ", owned plots (state/crop)";
+    firstOwned(
+        [&text](const cFarmField&, const sFieldState& field)
+        {
+            text << " " << field.state << "/" << field.crop;
+            return false;
+        });
     text << ", flags market " << s.m_market_flag << " seeds " << s.m_seeds_flag << " production "
          << s.m_manufacture_flag << " shop " << s.m_building_shop_flag << ", stall";
     for (const sShelf& shelf : s.m_counters[0].shelf)
         if (shelf.product >= 0)
             text << " " << shelf.count << "x" << shelf.product;
-    text << ", customers " << s.m_customers.size() << " every " << s.m_customer_interval << " s";
+    text << ", customers every " << s.m_customer_interval << " s:";
+    for (const sCustomerState& customer : s.m_customers)
+        text << " " << (customer.is_task ? "contract " : "") << "state " << customer.state << " wants "
+             << customer.product << (customer.served ? " served" : "");
     text << ", windows:";
     if (windowUp(cAwards::getInstance()))
         text << " awards";
@@ -240,7 +259,7 @@ void ScriptedPlayer::act()
         return;
     if (visitNewScenes())
         return;
-    if (m_selling && keepTheStall())
+    if (m_selling && !stallLessonAhead() && keepTheStall())
         return;
     if (buyPlots())
         return;
@@ -346,7 +365,10 @@ bool ScriptedPlayer::followTheLesson()
         rest();
         return true;
     }
-    if (auto* target = dynamic_cast<Engine::cControl*>(bubble.getTarget()); target && target->isVisible())
+    // The bubble may point at a view that is gone (a customer who left).
+    Engine::cView* pointed = bubble.getTarget();
+    auto* target = pointed && Engine::cView::exists(pointed) ? dynamic_cast<Engine::cControl*>(pointed) : nullptr;
+    if (target && target->isVisible())
     {
         note("tutorial step " + std::to_string(step) + ": its target");
         m_road.clickAt(seenAt(*target));
