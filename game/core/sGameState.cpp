@@ -1045,7 +1045,10 @@ bool readCustomer(cSaveReader& in, sCustomerState& customer)
     }
     if (customer.pose != -1 && !inRange(customer.pose, 4, 7))
         customer.pose = 4;
-    customer.is_task = customer.isContract() ? 1 : 0;
+    // A record asking for goods is a contract whatever its flag says; a contract customer walking away
+    // after his delivery asks for nothing and keeps his flag.
+    if (customer.isContract())
+        customer.is_task = 1;
     return true;
 }
 

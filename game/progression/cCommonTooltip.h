@@ -68,6 +68,9 @@ public:
 
     int getTooltipType() const { return m_type; }
     Engine::cView* getTarget() const { return m_target; }
+    // Where the arrow aims, or its offset from the target while it follows a moving control.
+    const Vector2& getPointedPoint() const { return m_pointed_point; }
+    bool pointsAtControl() const { return m_point_at_control; }
     int getSmiley() const { return m_smiley; }
     std::size_t getLookCount() const { return m_looks.size(); }
     float getShowTime() const { return m_show_time; }

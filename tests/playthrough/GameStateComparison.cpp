@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/core/cSaveWriter.h"
+#include "game/core/sCustomerState.h"
 #include "game/core/sGameState.h"
 
 namespace test
@@ -15,6 +16,7 @@ namespace
 
 template <class Element> std::string detail(const Element&, const Element&);
 std::string detail(const sFieldState& e, const sFieldState& a);
+std::string detail(const sCustomerState& e, const sCustomerState& a);
 
 // The differing members, one line each.
 class Differences
@@ -72,6 +74,28 @@ std::string detail(const sFieldState& e, const sFieldState& a)
          << ", water use " << e.water_use << "/" << a.water_use << ", fertiliser use " << e.fertiliser_use << "/"
          << a.fertiliser_use << ", hotbed " << e.hotbed << "/" << a.hotbed << ", under hotbed " << int(e.under_hotbed)
          << "/" << int(a.under_hotbed) << ", sprinkled " << int(e.sprinkled) << "/" << int(a.sprinkled);
+    return text.str();
+}
+
+std::string detail(const sCustomerState& e, const sCustomerState& a)
+{
+    std::ostringstream text;
+    text << ": id " << e.id << "/" << a.id << ", state " << e.state << "/" << a.state << ", position " << e.position.x
+         << "," << e.position.y << "/" << a.position.x << "," << a.position.y << ", waypoint " << e.waypoint << "/"
+         << a.waypoint << ", goal " << e.goal << "/" << a.goal << ", leg timer " << e.leg_timer << "/" << a.leg_timer
+         << ", served " << int(e.served) << "/" << int(a.served) << ", task " << e.task_count << "/" << a.task_count
+         << ", offer timer " << e.offer_timer << "/" << a.offer_timer << ", time left " << e.time_left << "/"
+         << a.time_left << ", accepted " << int(e.accepted) << "/" << int(a.accepted) << ", warned "
+         << int(e.offer_warned) << int(e.time_warned) << int(e.fail_played) << int(e.gone_played) << "/"
+         << int(a.offer_warned) << int(a.time_warned) << int(a.fail_played) << int(a.gone_played) << ", turn "
+         << e.turn_left << "/" << a.turn_left << ", heading " << e.heading << "/" << a.heading << ", pose " << e.pose
+         << "/" << a.pose << ", is task " << int(e.is_task) << "/" << int(a.is_task) << ", total time " << e.total_time
+         << "/" << a.total_time << ", offer time " << e.offer_time << "/" << a.offer_time << ", price " << e.task_price
+         << "/" << a.task_price << ", to counter " << int(e.to_counter) << "/" << int(a.to_counter) << ", type "
+         << e.type << "/" << a.type << ", look " << e.look << "/" << a.look << ", velocity " << e.velocity.x << ","
+         << e.velocity.y << "/" << a.velocity.x << "," << a.velocity.y << ", keys " << e.lookup_key << ","
+         << e.lookup_key2 << "/" << a.lookup_key << "," << a.lookup_key2 << ", spares " << e.spare << "," << e.spare2
+         << "," << int(e.spare_byte) << "/" << a.spare << "," << a.spare2 << "," << int(a.spare_byte);
     return text.str();
 }
 

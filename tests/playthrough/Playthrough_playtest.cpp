@@ -1,7 +1,9 @@
 // The whole game played from a new profile the way a player takes it, on the shipped data, with the
 // tutorial on and with it off: a scripted player accepts each level, digs, sows, waters, harvests,
-// unloads into the warehouse, stocks his stall, sells to walking customers, takes a contract, and builds
-// and loads a production building, until the first levels are done. After each level the money, stocks,
+// unloads into the warehouse, stocks his stall through its window, sells to walking customers and takes
+// a contract, until the first levels are done. With the tutorial off he plays on until production opens,
+// then buys a hay barn in the building shop, loads it with the warehouse's grass and collects its hay;
+// by then every unlock the scenario has fired shows in the game. After each level the money, stocks,
 // plots, level, tutorial steps and award statistics are checked; three times the game is left through the
 // in-game menu (which saves), built again from the save and compared with the game that was left.
 //
@@ -19,9 +21,11 @@
 #include "game/core/cGameMenu.h"
 #include "game/core/cMainMenu.h"
 #include "game/core/sGameState.h"
+#include "game/progression/cGameplay.h"
 #include "game/progression/cTutorialManager.h"
 #include "game/progression/sLevelAvailableEvent.h"
 #include "tests/playthrough/GameStateComparison.h"
+#include "tests/playthrough/ScenarioUnlocks.h"
 #include "tests/playthrough/ScriptedPlayer.h"
 #include "tests/support/PlayedGameTest.h"
 #include "tests/support/ProgramRoad.h"
@@ -34,13 +38,16 @@ using test::ProgramRoad;
 using test::ScriptedPlayer;
 
 constexpr int kEnter = 28;
+// With the tutorial on and off alike; the lessons come with the first six.
 constexpr std::int32_t kLevelsPlayed = 8;
-// With the tutorial on, the first two lessons (watering, mowing); the scripted player does not yet follow
-// the seed lesson's step that asks him to set the bought package down where its arrow points.
-constexpr std::int32_t kLevelsPlayedWithTutorial = 2;
 // Game time, seconds, by which a sensible player has finished the first and the eighth level.
 constexpr float kFirstLevelBy = 5.0f * 60.0f;
 constexpr float kEighthLevelBy = 60.0f * 60.0f;
+// Production opens some levels after the eighth: the road gives up on it after this many.
+constexpr std::int32_t kMostLevelsPlayed = 16;
+constexpr std::int32_t kHayBarn = 0;
+constexpr std::int32_t kGrass = 0;
+constexpr std::int32_t kHay = 51;
 // Levels after which the game is left, saved, built again and compared.
 const std::set<std::int32_t> kRebuildAfter = {1, 4, 7};
 
@@ -50,7 +57,78 @@ class Playthrough : public test::PlayedGameTest<::testing::TestWithParam<bool>>
 {
 protected:
     bool tutorialOn() const { return GetParam(); }
-    std::int32_t levelsToPlay() const { return tutorialOn() ? kLevelsPlayedWithTutorial : kLevelsPlayed; }
+    // With the tutorial off the road goes on, level after level, until production is open.
+    bool playsOnToProduction() const
+    {
+        return !tutorialOn() && (state().m_manufacture_flag == 1 || state().m_building_shop_flag == 1);
+    }
+
+    // The stocks production moves: the warehouse's grass and hay, and the grass loaded in the barn.
+    struct sProductionStocks
+    {
+        std::int32_t grass = 0;
+        std::int32_t hay = 0;
+        std::int32_t loaded = 0;
+    };
+    static sProductionStocks productionStocks()
+    {
+        return {state().getStock(kGrass), state().getStock(kHay), state().m_places[0].loaded};
+    }
+
+    // The player buys a hay barn for the first place, loads it and collects its hay. The stocks are
+    // watched at every look of the player, so the one look where a change happens shows it whole.
+    void buildLoadAndCollect(ScriptedPlayer& player)
+    {
+        const sProductionPlace& place = state().m_places[0];
+        ASSERT_EQ(place.type, sProductionPlace::kEmpty);
+        player.setProducing(true);
+        // Until the barn stands, the levels' crops sell and pay for it.
+        ASSERT_TRUE(player.playUntil(
+            [&]
+            {
+                planFor(player);
+                return place.type != sProductionPlace::kEmpty;
+            },
+            1800.0f, "a hay barn bought"))
+            << player.waitReport();
+        // The barn eats grass: the player lets it grow again on his plots.
+        player.setWantedCrop(kGrass);
+        EXPECT_EQ(place.type, kHayBarn);
+        EXPECT_EQ(place.level, 0);
+        EXPECT_GT(state().getMoney(), 0);
+
+        sProductionStocks last = productionStocks();
+        const auto seen = [&](bool (*happened)(const sProductionStocks&, const sProductionStocks&))
+        {
+            return [&last, happened]
+            {
+                const sProductionStocks now = productionStocks();
+                if (happened(last, now))
+                    return true;
+                last = now;
+                return false;
+            };
+        };
+        ASSERT_TRUE(player.playUntil(seen([](const sProductionStocks& before, const sProductionStocks& after)
+                                          { return after.loaded > before.loaded; }),
+                                     900.0f, "grass loaded into the hay barn"))
+            << player.waitReport();
+        sProductionStocks now = productionStocks();
+        // The grass loaded (and any made into hay at once) left the warehouse.
+        EXPECT_GT(last.grass - now.grass, 0);
+        EXPECT_EQ(last.grass - now.grass, (now.loaded - last.loaded) + (now.hay - last.hay));
+
+        last = now;
+        ASSERT_TRUE(player.playUntil(seen([](const sProductionStocks& before, const sProductionStocks& after)
+                                          { return after.hay > before.hay; }),
+                                     600.0f, "the hay barn's first hay"))
+            << player.waitReport();
+        now = productionStocks();
+        // Each unit of hay made used one unit of the loaded grass.
+        EXPECT_EQ(now.hay - last.hay, last.loaded - now.loaded);
+        EXPECT_GT(state().getMoney(), 0);
+        std::cout << "hay collected at " << ProgramRoad::now() << " s: " << ScriptedPlayer::describeState() << std::endl;
+    }
 
     // The level's goals tell the player what to grow and whether to sell.
     static void planFor(ScriptedPlayer& player)
@@ -109,9 +187,10 @@ TEST_P(Playthrough, ANewPlayerPlaysTheFirstLevels)
     sGameState& s = state();
     std::array<sAwardStat, kAwardCount> awards = s.m_award_stats;
 
-    for (std::int32_t number = 0; number < levelsToPlay(); ++number)
+    for (std::int32_t number = 0; number < kLevelsPlayed || playsOnToProduction(); ++number)
     {
         SCOPED_TRACE("level " + std::to_string(number));
+        ASSERT_LT(number, kMostLevelsPlayed) << "production never opened";
         ASSERT_TRUE(player.playUntil([&] { return s.m_level_announced != 0 && s.m_level.level_number == number; },
                                      600.0f, "the level's letter"))
             << player.waitReport();
@@ -120,10 +199,18 @@ TEST_P(Playthrough, ANewPlayerPlaysTheFirstLevels)
                                      "the level accepted"))
             << player.waitReport();
         planFor(player);
+        // Past the eighth level the road goes on only until production opens, in the middle of a level.
+        const bool playing_on = number >= kLevelsPlayed;
         ASSERT_TRUE(player.playUntil(
-            [&] { return s.m_completed_levels > number && !cGame::getInstance()->isPaused(); }, 1800.0f,
-            "the level's goals and its completion window"))
+            [&]
+            {
+                return (s.m_completed_levels > number && !cGame::getInstance()->isPaused()) ||
+                       (playing_on && !playsOnToProduction());
+            },
+            1800.0f, "the level's goals and its completion window"))
             << player.waitReport();
+        if (s.m_completed_levels <= number)
+            break;
         const float done_at = ProgramRoad::now() - start;
         RecordProperty("level" + std::to_string(number) + "_seconds", std::to_string(int(done_at)));
         std::cout << "level " << number << " done at " << done_at << " s: " << ScriptedPlayer::describeState()
@@ -152,12 +239,19 @@ TEST_P(Playthrough, ANewPlayerPlaysTheFirstLevels)
         if (HasFatalFailure())
             return;
     }
+    if (!tutorialOn())
+    {
+        buildLoadAndCollect(player);
+        if (HasFatalFailure())
+            return;
+        ASSERT_NE(cGameplay::getInstance(), nullptr);
+        EXPECT_EQ(test::unlocksNotReached(test::firedEvents(*cGameplay::getInstance(), s), s), std::vector<std::string>{});
+    }
     // The whole road earns awards on the way.
     std::int32_t earned = 0;
     for (const sAwardStat& award : s.m_award_stats)
         earned += award.earned;
-    if (levelsToPlay() == kLevelsPlayed)
-        EXPECT_GT(earned, 0);
+    EXPECT_GT(earned, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tutorial, Playthrough, ::testing::Values(false, true),

@@ -9,13 +9,17 @@
 #include "engine/ui/cTextAnimButton.h"
 #include "game/controls/cComplexButton.h"
 #include "game/core/cGame.h"
+#include "game/core/cGameTables.h"
 #include "game/core/cGameView.h"
 #include "game/core/sGameState.h"
+#include "game/economy/TradeRules.h"
 #include "game/economy/WarehouseTransfer.h"
 #include "game/economy/cAddLevelConfirm.h"
 #include "game/economy/cAddLevelInfo.h"
 #include "game/economy/cBuildingMarket.h"
+#include "game/economy/cCounter.h"
 #include "game/economy/cCustomer.h"
+#include "game/economy/cExchange.h"
 #include "game/economy/cInstrumentMarket.h"
 #include "game/economy/cManufacture.h"
 #include "game/economy/cMarket.h"
@@ -51,8 +55,47 @@ const Vector2 kRest(790.0f, 590.0f);
 const Vector2 kOpenGround(640.0f, 470.0f);
 constexpr std::int32_t kGrass = 0;
 constexpr int kHayBarn = 0;
+// Units of a product that make a walk to the stall worth it while it still has goods on show.
+constexpr std::int32_t kStallHandful = 5;
+// Game seconds between two visits to the stall window.
+constexpr float kStallVisitEvery = 10.0f;
+// Clicks on one ware slot at most in a visit: the series moves 1, 1, 2, 2, 2, 3 ... units a click.
+constexpr int kMostClicksPerWare = 40;
+// Game seconds between two walks to production.
+constexpr float kProductionVisitEvery = 10.0f;
+// The seed lesson's step that asks for the bought package to be set down where its arrow points.
+constexpr int kSetPackageDownStep = 22;
+// The step that points at a dry plot: water it.
+constexpr int kDryPlotStep = 54;
 
 sGameState& state() { return *sGameState::instance(); }
+
+// Where a player clicks a control he sees: its centre, but a stall stands on its foot and is drawn
+// half its height above its position, and a customer with a contract answers on the sign over his head.
+Vector2 seenAt(const Engine::cControl& control)
+{
+    if (const auto* customer = dynamic_cast<const cCustomer*>(&control); customer && customer->getTaskSign()->isVisible())
+        return customer->getTaskSign()->getPosition();
+    if (dynamic_cast<const cCounter*>(&control))
+        return control.getPosition() - Vector2(0.0f, control.getSize().y * 0.5f);
+    return control.getPosition();
+}
+
+constexpr int kStallLessonFirstStep = 12;
+constexpr int kStallLessonLastStep = 19;
+
+bool tutorialOn() { return cTutorialManager::getInstance() && cTutorialManager::getInstance()->isEnabled(); }
+
+// With the tutorial on, the player first stocks his stall the way the stall lesson shows him.
+bool stallLessonAhead() { return tutorialOn() && !cTutorialManager::isStepDone(kStallLessonLastStep); }
+
+// The stall lesson is given in the market, from the stall to its last step, which leads back to the
+// farm; without goods to put on the shelf the player fetches some first.
+bool stallLessonUnderway()
+{
+    return tutorialOn() && cTutorialManager::isStepDone(kStallLessonFirstStep) && stallLessonAhead() &&
+           (state().getTotalStock() > 0 || cTutorialManager::isStepDone(kStallLessonFirstStep + 2));
+}
 
 bool windowUp(const Engine::cView* window) { return window && window->isVisible(); }
 
@@ -113,12 +156,22 @@ std::string ScriptedPlayer::describeState()
         text << ", tutorial " << (tutorial->isEnabled() ? "on" : "off") << " step " << tutorial->getCurrentStep();
     text << ", farmer mode " << s.m_person_mode << " holds " << s.m_job_kind << " tasks " << s.m_tasks.size()
          << ", stock grass " << s.getStock(0) << " wheat " << s.getStock(1) << " hay " << s.getStock(51);
+    text << ", owned plots (state/crop)";
+    firstOwned(
+        [&text](const cFarmField&, const sFieldState& field)
+        {
+            text << " " << field.state << "/" << field.crop;
+            return false;
+        });
     text << ", flags market " << s.m_market_flag << " seeds " << s.m_seeds_flag << " production "
          << s.m_manufacture_flag << " shop " << s.m_building_shop_flag << ", stall";
     for (const sShelf& shelf : s.m_counters[0].shelf)
         if (shelf.product >= 0)
             text << " " << shelf.count << "x" << shelf.product;
-    text << ", customers " << s.m_customers.size() << " every " << s.m_customer_interval << " s";
+    text << ", customers every " << s.m_customer_interval << " s:";
+    for (const sCustomerState& customer : s.m_customers)
+        text << " " << (customer.is_task ? "contract " : "") << "state " << customer.state << " wants "
+             << customer.product << (customer.served ? " served" : "");
     text << ", windows:";
     if (windowUp(cAwards::getInstance()))
         text << " awards";
@@ -179,6 +232,16 @@ bool ScriptedPlayer::fresh(const std::string& action)
 
 void ScriptedPlayer::note(const std::string& action)
 {
+    // The same action frame after frame is one line with its count.
+    if (action == m_last_note && !m_journal.empty())
+    {
+        ++m_note_repeats;
+        m_journal.back() = std::to_string(int(ProgramRoad::now())) + " s: " + action + " (x" +
+                           std::to_string(m_note_repeats) + ")";
+        return;
+    }
+    m_last_note = action;
+    m_note_repeats = 1;
     m_journal.push_back(std::to_string(int(ProgramRoad::now())) + " s: " + action);
     if (m_journal.size() > 16)
         m_journal.pop_front();
@@ -196,7 +259,7 @@ void ScriptedPlayer::act()
         return;
     if (visitNewScenes())
         return;
-    if (m_selling && keepTheStall())
+    if (m_selling && !stallLessonAhead() && keepTheStall())
         return;
     if (buyPlots())
         return;
@@ -212,27 +275,8 @@ bool ScriptedPlayer::answerWindows()
         m_road.answerAwardOnScreen();
         return true;
     }
-    if (cTutorialManager* tutorial = cTutorialManager::getInstance(); tutorial && tutorial->isStepShowing())
-    {
-        cCommonTooltip& bubble = tutorial->getCurrentStep() == cTutorialManager::kScenarioTooltip
-                                     ? static_cast<cCommonTooltip&>(tutorial->getComicsTooltip())
-                                     : tutorial->getCommonTooltip();
-        Engine::cTextAnimButton* go_on = bubble.getContinueButton();
-        if (go_on && go_on->isVisible() && go_on->isEnabled() && bubble.isVisible() && !bubble.isFading())
-        {
-            note("continue on tutorial step " + std::to_string(tutorial->getCurrentStep()));
-            m_road.click(go_on);
-            return true;
-        }
-        // An action step: the player does what its arrow points at.
-        if (auto* target = dynamic_cast<Engine::cControl*>(bubble.getTarget()); target && target->isVisible())
-        {
-            note("tutorial step " + std::to_string(tutorial->getCurrentStep()) + ": its target");
-            m_road.click(target);
-            rest();
-            return true;
-        }
-    }
+    if (followTheLesson())
+        return true;
     sGameState& s = state();
     // A level's letter opens its announcement; OK accepts it.
     // The announcement also comes back from the goal panel's task button: OK closes it again.
@@ -279,19 +323,87 @@ bool ScriptedPlayer::answerWindows()
     return false;
 }
 
+bool ScriptedPlayer::followTheLesson()
+{
+    cTutorialManager* tutorial = cTutorialManager::getInstance();
+    if (!tutorial || !tutorial->isStepShowing())
+        return false;
+    const int step = tutorial->getCurrentStep();
+    cCommonTooltip& bubble = step == cTutorialManager::kScenarioTooltip
+                                 ? static_cast<cCommonTooltip&>(tutorial->getComicsTooltip())
+                                 : tutorial->getCommonTooltip();
+    if (!bubble.isVisible())
+        return false;
+    if (bubble.isFading())
+        return true;
+    // A bubble that only tells something is read and answered with Continue.
+    Engine::cTextAnimButton* go_on = bubble.getContinueButton();
+    if (go_on && go_on->isVisible() && go_on->isEnabled())
+    {
+        note("continue on tutorial step " + std::to_string(step));
+        m_road.click(go_on);
+        rest();
+        return true;
+    }
+    if (bubble.getTooltipType() != cCommonTooltip::TOOLTIP_ACTION)
+        return false;
+    // An action step: the player does what its arrow points at.
+    if (step == kSetPackageDownStep)
+    {
+        note("tutorial step " + std::to_string(step) + ": the package set down at the arrow");
+        m_road.clickAt(bubble.getPointedPoint());
+        rest();
+        return true;
+    }
+    const sGameState& s = state();
+    if (step == kDryPlotStep && (s.m_job_kind != sGameState::kHoldsPot || s.m_pot_water <= 0.0f))
+    {
+        if (!farmerFree())
+            return true;
+        note("tutorial step " + std::to_string(step) + ": water from the well");
+        m_road.click(cWaterSource::getInstance());
+        rest();
+        return true;
+    }
+    // The bubble may point at a view that is gone (a customer who left).
+    Engine::cView* pointed = bubble.getTarget();
+    auto* target = pointed && Engine::cView::exists(pointed) ? dynamic_cast<Engine::cControl*>(pointed) : nullptr;
+    if (target && target->isVisible())
+    {
+        note("tutorial step " + std::to_string(step) + ": its target");
+        m_road.clickAt(seenAt(*target));
+        rest();
+        return true;
+    }
+    return false;
+}
+
 bool ScriptedPlayer::showFarm()
 {
     cGameView* view = cGameView::getInstance();
+    if (stallLessonUnderway())
+        return true;
     for (Engine::cView* scene : {static_cast<Engine::cView*>(cMarket::getInstance()),
                                  static_cast<Engine::cView*>(cManufacture::getInstance())})
         if (windowUp(scene))
         {
             if (!static_cast<Engine::cMovableBack*>(scene)->isMoving())
+            {
                 note("back to the farm");
                 m_road.click(view->getSceneButton(cGameView::FarmScene));
+            }
             return true;
         }
     return false;
+}
+
+bool ScriptedPlayer::showScene(int button, Engine::cMovableBack& scene, const std::string& why)
+{
+    if (windowUp(&scene))
+        return true;
+    note(why);
+    m_road.click(cGameView::getInstance()->getSceneButton(button));
+    return ProgramRoad::runUntil([&scene] { return scene.isVisible() && !scene.isMoving(); }, 10.0f);
 }
 
 void ScriptedPlayer::rest() { m_road.moveMouse(kRest); }
@@ -372,6 +484,8 @@ bool ScriptedPlayer::workTheFarm()
         if (other && !package && buySeeds())
             return true;
     }
+    if (m_wanted_crop == kGrass && digOverStandingCrops())
+        return true;
     cFarmField* thirsty = firstOwned([](const cFarmField& plot, const sFieldState&) { return plot.getWaterSign()->isShown(); });
     if (thirsty)
     {
@@ -391,6 +505,29 @@ bool ScriptedPlayer::workTheFarm()
         return true;
     }
     return false;
+}
+
+bool ScriptedPlayer::digOverStandingCrops()
+{
+    sGameState& s = state();
+    // Withered, or back at its sprout without fertiliser: the crop grows no more.
+    cFarmField* standing = firstOwned(
+        [](const cFarmField&, const sFieldState& field)
+        {
+            const bool stuck = field.state == sFieldState::kSprout && field.fertiliser == 0.0f;
+            return field.crop != kGrass && field.crop != sFieldState::kNoCrop && (field.state == sFieldState::kDry || stuck);
+        });
+    if (!standing)
+        return false;
+    if (s.m_job_kind >= sGameState::kHoldsFirstSpade && s.m_job_kind < sGameState::kHoldsFirstScythe)
+    {
+        clickPlot(*standing);
+        return true;
+    }
+    if (!fresh("take the spade"))
+        return false;
+    clickObject(s.findBestSpade()->uid);
+    return true;
 }
 
 bool ScriptedPlayer::visitNewScenes()
@@ -458,87 +595,150 @@ bool ScriptedPlayer::buySeeds()
 
 bool ScriptedPlayer::keepTheStall()
 {
-    // The stall window is not part of the market yet: the player's stock moves onto his stall's shelves
-    // at the base prices, as he would set them there.
-    sGameState& s = state();
-    sCounterState& stall = s.m_counters[0];
-    bool stocked = false;
-    for (int index = 0; index < stall.shelves; ++index)
+    cMarket* market = cMarket::getInstance();
+    cExchange* window = market ? market->getStallWindow() : nullptr;
+    cCounter* stall = market ? market->getCounter(market->getPlayerCounter()) : nullptr;
+    if (!window || !stall || !stallWantsGoods() || ProgramRoad::now() < m_next_stall_visit)
+        return false;
+    m_next_stall_visit = ProgramRoad::now() + kStallVisitEvery;
+    if (!showScene(cGameView::MarketScene, *market, "the market, to stock the stall"))
+        return true;
+    note("the stall window");
+    m_road.clickAt(seenAt(*stall));
+    if (!ProgramRoad::runUntil([window] { return window->isFullyShown(); }, 5.0f))
+        return true;
+    stockShelves(*window);
+    setBasePrices(*window);
+    note("OK on the stall window");
+    m_road.click(window->getOkButton());
+    ProgramRoad::runUntil([window] { return !window->isVisible(); }, 5.0f);
+    rest();
+    return true;
+}
+
+bool ScriptedPlayer::stallWantsGoods() const
+{
+    const sGameState& s = state();
+    const sCounterState& stall = s.m_counters[static_cast<std::size_t>(cMarket::getInstance()->getPlayerCounter())];
+    bool empty = true;
+    for (const sShelf& shelf : stall.shelf)
+        empty = empty && shelf.count == 0;
+    for (std::int32_t product : cGameTables::getMarketProducts())
     {
-        sShelf& shelf = stall.shelf[static_cast<std::size_t>(index)];
-        for (std::int32_t product : {0, 1, 2, 3, 51})
-        {
-            if (shelf.count > 0 && shelf.product != product)
-                continue;
-            if (warehouseStock(product) == 0)
-                continue;
-            bool elsewhere = false;
-            for (const sShelf& other : stall.shelf)
-                elsewhere = elsewhere || (&other != &shelf && other.product == product && other.count > 0);
-            if (elsewhere)
-                continue;
-            const std::int32_t room = shelf.capacity - shelf.count;
-            if (room <= 0)
-                break;
-            const std::int32_t moved = takeFromWarehouse(product, room);
-            if (moved == 0)
-                continue;
-            shelf.product = product;
-            shelf.count += moved;
-            s.m_products[static_cast<std::size_t>(product)].price = s.m_products[static_cast<std::size_t>(product)].base_price;
-            stocked = true;
-            break;
-        }
+        const std::int32_t stock = warehouseStock(product);
+        // A handful is worth the walk; anything is while the stall stands empty.
+        if (stock == 0 || keptForProduction(product) || (stock < kStallHandful && !empty))
+            continue;
+        if (shelfToFill(stall, product) >= 0)
+            return true;
     }
-    if (stocked)
-        if (cMarket* market = cMarket::getInstance())
-            market->refreshCounters();
-    return false; // no click: the game goes on in the same frame
+    return false;
+}
+
+std::int32_t ScriptedPlayer::shelfToFill(const sCounterState& stall, std::int32_t product)
+{
+    // One shelf a kind: a buyer takes other kinds along, so a full shelf is not doubled.
+    for (std::size_t index = 0; index < stall.shelf.size(); ++index)
+        if (stall.shelf[index].product == product && stall.shelf[index].count > 0)
+            return stall.shelf[index].count < stall.shelf[index].capacity ? static_cast<std::int32_t>(index) : -1;
+    return chooseShelfFor(stall, product);
+}
+
+bool ScriptedPlayer::keptForProduction(std::int32_t product) const
+{
+    return product == kGrass && state().m_manufacture_flag != 1;
+}
+
+void ScriptedPlayer::stockShelves(cExchange& window)
+{
+    const sCounterState& stall = state().m_counters[static_cast<std::size_t>(window.getCounterIndex())];
+    for (std::int32_t product : cGameTables::getMarketProducts())
+    {
+        const int slot = window.findWareSlot(product);
+        if (slot < 0 || keptForProduction(product))
+            continue;
+        // Quick clicks on the ware move more each; the player stops when the shelf or the stock is full.
+        for (int clicks = 0; clicks < kMostClicksPerWare && warehouseStock(product) > 0 && shelfToFill(stall, product) >= 0;
+             ++clicks)
+        {
+            const std::int32_t before = warehouseStock(product);
+            m_road.click(window.getWareSlot(static_cast<std::size_t>(slot)).sensor);
+            if (warehouseStock(product) == before)
+                break;
+        }
+        note("stocked " + std::to_string(product) + ", " + std::to_string(warehouseStock(product)) + " left in store");
+    }
+}
+
+void ScriptedPlayer::setBasePrices(cExchange& window)
+{
+    const sGameState& s = state();
+    const sCounterState& stall = s.m_counters[static_cast<std::size_t>(window.getCounterIndex())];
+    for (std::size_t index = 0; index < window.getShelfSlotCount(); ++index)
+    {
+        const std::int32_t product = stall.shelf[index].product;
+        if (product < 0 || stall.shelf[index].count == 0)
+            continue;
+        const sProductState& record = s.m_products[static_cast<std::size_t>(product)];
+        const sShelfSlot& shelf = window.getShelfSlot(index);
+        // The jump arrows go to the base price from either side (twice the base lies between).
+        for (int jumps = 0; jumps < 3 && record.price != record.base_price; ++jumps)
+            m_road.click(record.price < record.base_price ? shelf.price_up : shelf.price_down);
+    }
 }
 
 bool ScriptedPlayer::keepProduction()
 {
     sGameState& s = state();
     cManufacture* area = cManufacture::getInstance();
-    if (!area || s.m_manufacture_flag == 1 || s.m_building_shop_flag == 1)
+    if (!m_producing || !area || s.m_manufacture_flag == 1 || s.m_building_shop_flag == 1)
         return false;
-    sProductionPlace& place = s.m_places[0];
-    cGameView* view = cGameView::getInstance();
+    const sProductionPlace& place = s.m_places[0];
     const bool wants_building = place.type == sProductionPlace::kEmpty && place.state == sProductionPlace::kPlayersPlace &&
-                                s.m_money > cGame::getInstance()->getDepotInfo(kHayBarn, 0).upgrade_cost + 50;
+                                s.m_money > cBuildingMarket::buildingPrice(kHayBarn) + 50;
     const bool wants_loading = place.type == kHayBarn && place.loaded == 0 && warehouseStock(kGrass) >= 3;
-    if (!wants_building && !wants_loading)
+    if ((!wants_building && !wants_loading) || !farmerFree() || ProgramRoad::now() < m_next_production_visit)
         return false;
-    if (!farmerFree())
-        return false;
-    if (!area->isVisible())
-    {
-        note("production");
-        m_road.click(view->getSceneButton(cGameView::ManufactureScene));
-        ProgramRoad::runUntil([area] { return area->isVisible() && !area->isMoving(); }, 5.0f);
-        return true;
-    }
-    if (area->isMoving())
+    m_next_production_visit = ProgramRoad::now() + kProductionVisitEvery;
+    if (!showScene(cGameView::ManufactureScene, *area, "production"))
         return true;
     if (wants_building)
-    {
-        cBuildingMarket* shop = cBuildingMarket::getInstance();
-        note("the building shop");
-        m_road.click(area->getBuyBuildingButton());
-        ProgramRoad::runUntil([shop] { return shop->isVisible() && !shop->isMoving(); }, 5.0f);
-        m_road.click(shop->getSlot(kHayBarn).preview);
-        ProgramRoad::runUntil([shop] { return !shop->isVisible(); }, 5.0f);
-        m_road.moveMouse(area->getHouse(0)->getPosition());
-        m_road.clickAt(area->getHouse(0)->getPosition());
-        return true;
-    }
-    note("load the building");
-    m_road.moveMouse(area->getHouse(0)->getAddDepotButton()->getPosition());
-    m_road.pressMouse();
-    m_road.releaseMouse();
+        buyHayBarn(*area);
+    else
+        loadHayBarn(*area);
     rest();
-    m_road.click(view->getSceneButton(cGameView::FarmScene));
     return true;
+}
+
+void ScriptedPlayer::buyHayBarn(cManufacture& area)
+{
+    cBuildingMarket* shop = area.getBuildingMarket();
+    if (!shop)
+        return;
+    note("the building shop");
+    m_road.click(area.getBuyBuildingButton());
+    if (!ProgramRoad::runUntil([shop] { return shop->isVisible() && !shop->isMoving(); }, 5.0f))
+        return;
+    Engine::cAnimButton* barn = shop->getSlot(kHayBarn).preview;
+    if (!barn->isVisible() || !barn->isEnabled())
+    {
+        // Not on offer yet: the shop is left as it came.
+        note("no hay barn on offer");
+        m_road.click(shop->getCancelButton());
+        ProgramRoad::runUntil([shop] { return !shop->isVisible(); }, 5.0f);
+        return;
+    }
+    note("the hay barn, set on the first place");
+    m_road.click(barn);
+    ProgramRoad::runUntil([shop] { return !shop->isVisible(); }, 5.0f);
+    // The bought building follows the cursor until a press on an owned empty place.
+    m_road.clickAt(area.getHouse(0)->getPosition());
+}
+
+void ScriptedPlayer::loadHayBarn(cManufacture& area)
+{
+    note("load the hay barn");
+    m_road.click(area.getHouse(0)->getAddDepotButton());
 }
 
 } // namespace test

@@ -12,8 +12,16 @@
 
 #include "engine/kernel/Vector2.h"
 
+struct sCounterState;
 struct sGameState;
+class cExchange;
 class cFarmField;
+class cManufacture;
+
+namespace Engine
+{
+class cMovableBack;
+}
 
 namespace test
 {
@@ -39,22 +47,46 @@ public:
     void setWantedCrop(std::int32_t crop) { m_wanted_crop = crop; }
     // Whether he keeps his stall stocked from the warehouse and sells.
     void setSelling(bool selling) { m_selling = selling; }
+    // Whether he builds and loads a hay barn once production is open.
+    void setProducing(bool producing) { m_producing = producing; }
 
 private:
     // Answers what stands in the way: an award, a tutorial bubble, a level letter or window. True when
     // it acted.
     bool answerWindows();
+    // The tutorial's showing step: Continue on a bubble that tells, and on one that asks, what its arrow
+    // points at. True when it acted or waits for the bubble.
+    bool followTheLesson();
     // Farm work: harvest, unload, water, dig and sow. True when it acted.
     bool workTheFarm();
-    // The stall stocked from the warehouse at the base prices. True when it acted.
+    // With grass wanted, a crop that grows no more is dug over: the bare plot grows grass by itself.
+    // True when it acted.
+    bool digOverStandingCrops();
+    // The stall stocked from the warehouse at the base prices through the stall window: the market, the
+    // stall clicked, the wares clicked, the price arrows, OK. True when it acted.
     bool keepTheStall();
-    // Production: a building on the first place, loaded with the warehouse's grass. True when it acted.
+    // A product in the warehouse has room on the stall.
+    bool stallWantsGoods() const;
+    // The shelf the player fills with the product: the one showing it while it has room, else an empty
+    // one; -1 for none.
+    static std::int32_t shelfToFill(const sCounterState& stall, std::int32_t product);
+    // Grass stays in the warehouse for the hay barn once production is open.
+    bool keptForProduction(std::int32_t product) const;
+    void stockShelves(cExchange& window);
+    void setBasePrices(cExchange& window);
+    // Production: a hay barn bought in the building shop for the first place, loaded with the
+    // warehouse's grass whenever it stands empty. True when it acted.
     bool keepProduction();
+    void buyHayBarn(cManufacture& area);
+    void loadHayBarn(cManufacture& area);
     // Seeds of the wanted crop bought in the seed shop and set down. True when it acted.
     bool buySeeds();
 
     // The farm on screen (market and production closed). True when it had to act.
     bool showFarm();
+    // The scene shown through its HUD button (the why noted when it must be clicked); true once it stands
+    // still on screen.
+    bool showScene(int button, Engine::cMovableBack& scene, const std::string& why);
     void clickPlot(const cFarmField& plot);
     void clickObject(std::int32_t uid);
     // The cursor rests away from everything.
@@ -70,14 +102,21 @@ private:
     ProgramRoad& m_road;
     std::string m_report;
     std::deque<std::string> m_journal;
+    std::string m_last_note;
+    int m_note_repeats = 0;
     std::int32_t m_wanted_crop = 0;
     bool m_selling = false;
+    bool m_producing = false;
     // False for an action tried moments ago (it did nothing then); else remembers it and answers true.
     bool fresh(const std::string& action);
     std::string m_last_try;
     float m_last_try_time = 0.0f;
     // Game time before which the well is not clicked again.
     float m_next_well_visit = 0.0f;
+    // Game time before which the stall is not visited again.
+    float m_next_stall_visit = 0.0f;
+    // Game time before which production is not visited again.
+    float m_next_production_visit = 0.0f;
 };
 
 } // namespace test

@@ -82,6 +82,26 @@ TEST_F(SaveFile, AFullGameSurvivesSavingAndLoading)
     EXPECT_EQ(bytesOf(state), bytesOf(original));
 }
 
+TEST_F(SaveFile, ContractCustomersStayContractCustomers)
+{
+    sCustomerState delivered;
+    delivered.id = 1;
+    delivered.is_task = 1;
+    delivered.served = 1;
+    delivered.task_count = 0;
+    sCustomerState unflagged;
+    unflagged.id = 2;
+    unflagged.task_count = 15;
+    unflagged.is_task = 0;
+    state.m_customers = {delivered, unflagged};
+    ASSERT_TRUE(saveGame());
+    state.reset(true);
+    loadGame();
+    ASSERT_EQ(state.m_customers.size(), 2u);
+    EXPECT_EQ(state.m_customers[0].is_task, 1) << "a contract customer leaving after his delivery";
+    EXPECT_EQ(state.m_customers[1].is_task, 1) << "a record asking for goods";
+}
+
 TEST_F(SaveFile, EmptyListsAndNoTaskInProgressReadBackAsSuch)
 {
     state.m_current_task.target = 201;
