@@ -71,8 +71,11 @@ public:
     const std::set<int>& hintsRead() const { return m_hints_read; }
     const std::wstring& text(int step) const { return m_texts[static_cast<std::size_t>(step)]; }
 
-private:
+    // One look for what stands between the player and the awaited step (-1: any): an award answered, a
+    // scenario bubble or a hint read on.
     void readOnPastInterruptions(int awaited);
+
+private:
     // The farmer holds the watering pot with water in it: fetched from the well unless he does.
     void fetchWater();
     // Frames until each hint has been read (on the way or now); a hint that does not come fails.

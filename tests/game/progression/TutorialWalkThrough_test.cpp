@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,7 @@
 #include "game/progression/cTutorialManager.h"
 #include "game/progression/sLevelAvailableEvent.h"
 #include "tests/support/PlayedGameTest.h"
+#include "tests/support/TutorialLessons.h"
 #include "tests/support/TutorialSwitch.h"
 
 namespace
@@ -75,71 +77,21 @@ protected:
         // order the walk expects.
         seedGameRandom(1);
         test::switchTutorialOnIn(road.dataFolder());
-        const std::string file = (road.dataFolder() / "Tutorial/Tutorial.xml").string();
-        const auto root = Engine::cXML::fromBytes(test::readFile(file), file);
-        Engine::iXML* tips = nullptr;
-        ASSERT_TRUE(root->getChild("Tips", tips) && tips);
-        for (std::size_t n = 0; n < tips->getChildCount(); ++n)
-        {
-            Engine::iXML* row = nullptr;
-            ASSERT_TRUE(tips->getChildAt(n, row) && row);
-            texts.push_back(row->getAttribute(L"Text"));
-        }
-        ASSERT_EQ(texts.size(), 57u);
+        lessons = std::make_unique<test::TutorialLessons>(road);
     }
 
-    // Frames until the step shows, reading on past the scenario's speech bubbles; then its text is the
-    // file's own.
+    // The lessons' shared waits and clicks: every step's text is the steps file's own; scenario bubbles,
+    // awards and hints met on the way are read on.
     ::testing::AssertionResult waitForStep(int step, float seconds = 120.0f)
     {
-        const bool shown = ProgramRoad::runUntil(
-            [&]
-            {
-                road.answerAwardOnScreen();
-                readOnPastScenarioBubble();
-                return tutorial().getCurrentStep() == step && tutorial().getCommonTooltip().isShown();
-            },
-            seconds);
-        if (!shown)
-            return ::testing::AssertionFailure() << "step " << step << " did not come; step "
-                                                 << tutorial().getCurrentStep() << " shows";
-        const std::wstring& text = tutorial().getCommonTooltip().getText()->getText();
-        if (text != texts[static_cast<std::size_t>(step)])
-            return ::testing::AssertionFailure() << "step " << step << " speaks another step's text";
-        return ::testing::AssertionSuccess();
+        return lessons->waitForStep(step, seconds);
     }
-
-    // Frames until the step is done and its bubble gone.
     static ::testing::AssertionResult waitUntilDone(int step, float seconds = 60.0f)
     {
-        if (ProgramRoad::runUntil([&] { return cTutorialManager::isStepDone(step) && tutorial().getCurrentStep() != step; },
-                                  seconds))
-            return ::testing::AssertionSuccess();
-        const sGameState& s = state();
-        return ::testing::AssertionFailure() << "step " << step << " did not close; the farmer's state "
-                                             << s.getPersonMode() << ", in hand " << s.getJobKind() << ", pot "
-                                             << s.getPotWater() << ", tasks " << s.m_tasks.size();
+        return test::TutorialLessons::waitUntilDone(step, seconds);
     }
-
-    void readOnPastScenarioBubble()
-    {
-        if (tutorial().getCurrentStep() != cTutorialManager::kScenarioTooltip)
-            return;
-        cComicsTooltip& bubble = tutorial().getComicsTooltip();
-        if (bubble.isShown() && !bubble.isFading())
-            road.click(bubble.getContinueButton());
-    }
-
-    // A click where the showing bubble's arrow points: on its target.
-    void clickTarget()
-    {
-        Engine::cView* target = tutorial().getCommonTooltip().getTarget();
-        ASSERT_NE(target, nullptr) << "step " << tutorial().getCurrentStep() << " points at nothing";
-        auto* control = dynamic_cast<Engine::cControl*>(target);
-        ASSERT_NE(control, nullptr);
-        road.click(control);
-        road.moveMouse(kRest);
-    }
+    void clickTarget() { lessons->clickTarget(); }
+    void takeCompletion() { lessons->takeLessonCompletion(); }
 
     // The announced lesson: its letter clicked, its window's OK.
     void acceptLesson(int letter_step_shown)
@@ -147,7 +99,7 @@ protected:
         ASSERT_TRUE(ProgramRoad::runUntil(
             [&]
             {
-                readOnPastScenarioBubble();
+                lessons->readOnPastInterruptions(-1);
                 return state().m_level_announced != 0 && cTaskLetter::getInstance()->getState() == cTaskLetter::Shown;
             },
             120.0f));
@@ -164,23 +116,6 @@ protected:
         road.moveMouse(kRest);
     }
 
-    // The lesson's completion window comes and its OK takes the bonus.
-    void takeCompletion()
-    {
-        cLevelInfoTutorialLessonComplete* completion = cLevelInfoTutorialLessonComplete::getInstance();
-        ASSERT_TRUE(ProgramRoad::runUntil(
-            [&]
-            {
-                road.answerAwardOnScreen();
-                return completion->isFullyShown();
-            },
-            20.0f));
-        const std::int32_t completed = state().m_completed_levels;
-        road.click(completion->getOkButton());
-        EXPECT_EQ(state().m_completed_levels, completed + 1);
-        ASSERT_TRUE(ProgramRoad::runUntil([&] { return !completion->isShown(); }, 5.0f));
-        road.moveMouse(kRest);
-    }
 
 
     // The lesson's window says which lesson comes; it is accepted as acceptLesson does.
@@ -358,7 +293,7 @@ protected:
         ASSERT_TRUE(ProgramRoad::runUntil(
             [&]
             {
-                readOnPastScenarioBubble();
+                lessons->readOnPastInterruptions(-1);
                 return state().m_level_announced != 0;
             },
             120.0f));
@@ -391,7 +326,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(completeLesson(4));
     }
 
-    std::vector<std::wstring> texts;
+    std::unique_ptr<test::TutorialLessons> lessons;
 };
 
 TEST(ShippedTutorial, ANewPlayerGetsTheTutorial)
