@@ -138,6 +138,9 @@ TEST_F(ShippedScenario, LessonsComeInOrderAtTheLevelsTheGameExpects)
     const auto* contract = dynamic_cast<const sAdditionalTaskAvailEvent*>(contract_lesson->nested_events[0].get());
     ASSERT_NE(contract, nullptr);
     EXPECT_EQ(contract->complete_time.toSeconds(), 3540.0f);
+    // He waits for the player's answer however long it takes: the lesson's bubble points at him and the
+    // lesson has no other contract, so a customer who walked off would leave the lesson unfinished for good.
+    EXPECT_EQ(contract->wait_time.toSeconds(), 0.0f);
 }
 
 TEST_F(ShippedScenario, EveryLevelsPictureIsAManIconOfEachLevelWindow)

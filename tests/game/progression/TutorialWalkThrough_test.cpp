@@ -306,6 +306,9 @@ protected:
         ASSERT_TRUE(road.clickElement(kHud, "FarmButton"));
         road.moveMouse(kRest);
         EXPECT_TRUE(cMarket::getInstance()->isVisible());
+        // A player who takes his time still finds the customer waiting.
+        ProgramRoad::runSeconds(150.0f);
+        EXPECT_EQ(tutorial().getCurrentStep(), 28);
         ASSERT_NO_FATAL_FAILURE(clickContractCustomer());
         ASSERT_TRUE(waitUntilDone(28));
 
