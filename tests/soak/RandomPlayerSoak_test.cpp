@@ -6,8 +6,9 @@
 // moments a save is taken and read back, and it must be the same game. The program is shut down at the
 // end and no view may be left.
 //
-// ctest runs a few short seeds. FARM_SOAK_SECONDS sets the game seconds of each seed (7200 for the two
-// hours), FARM_SOAK_SEEDS how many seeds run (from 1), FARM_SOAK_SEED one seed alone, to replay a failure.
+// ctest runs a few short seeds, the even ones with the tutorial on. FARM_SOAK_SECONDS sets the game seconds
+// of each seed (7200 for the two hours), FARM_SOAK_SEEDS how many seeds run (from 1), FARM_SOAK_SEED one
+// seed alone, to replay a failure.
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,9 @@
 #include "game/core/cSaveWriter.h"
 #include "game/core/sGameState.h"
 #include "game/economy/cBuildingMarket.h"
+#include "game/economy/cBuyNotify.h"
+#include "game/economy/cBuyProduct.h"
+#include "game/economy/cExchange.h"
 #include "game/economy/cInstrumentMarket.h"
 #include "game/economy/cKontraktDialog.h"
 #include "game/economy/cKontraktNotify.h"
@@ -47,11 +51,20 @@
 #include "game/farm/cFarm.h"
 #include "game/farm/cWareHouse.h"
 #include "game/progression/cAwards.h"
+#include "game/progression/cComicsManager.h"
 #include "game/progression/cExperienceInfo.h"
+#include "game/progression/cLevelComplete.h"
+#include "game/progression/cLevelInfo.h"
 #include "game/progression/cLevelInfoBase.h"
+#include "game/progression/cLevelInfoTutorialLesson.h"
+#include "game/progression/cLevelInfoTutorialLessonComplete.h"
+#include "game/progression/cLevelStatus.h"
 #include "game/progression/cRating.h"
+#include "game/progression/cTaskLetter.h"
+#include "game/progression/cTutorialManager.h"
 #include "game/core/cPreload.h"
 #include "tests/support/ProgramRoad.h"
+#include "tests/support/TutorialSwitch.h"
 
 namespace
 {
@@ -301,12 +314,23 @@ private:
         note("help", cHelp::getInstance());
         note("awards", cAwards::getInstance());
         note("experience", cExperienceInfo::getInstance());
+        note("stall-window", cExchange::getInstance());
+        note("buying-window", cBuyProduct::getInstance());
+        note("bought-notice", cBuyNotify::getInstance());
+        note("contract-notice", cKontraktNotify::getInstance());
+        note("task-letter", cTaskLetter::getInstance());
+        note("comics", cComicsManager::getInstance());
+        note("level-info", cLevelInfo::getInstance());
+        note("level-status", cLevelStatus::getInstance());
+        note("level-complete", cLevelComplete::getInstance());
+        note("lesson", cLevelInfoTutorialLesson::getInstance());
+        note("lesson-complete", cLevelInfoTutorialLessonComplete::getInstance());
+        if (const cTutorialManager* tutorial = cTutorialManager::getInstance(); tutorial && tutorial->isStepShowing())
+            m_seen.insert("tutorial-bubble");
         for (Engine::cView* view : Engine::cViewRegistry::get().drawOrder())
         {
             if (!view->isVisible())
                 continue;
-            if (dynamic_cast<cLevelInfoBase*>(view))
-                m_seen.insert("level-window");
             if (dynamic_cast<Engine::cYesNo*>(view))
                 m_seen.insert("question");
             if (dynamic_cast<cKontraktDialog*>(view))
@@ -343,13 +367,17 @@ private:
     std::set<std::string> m_seen;
 };
 
-// Each seed plays a program of its own over a fresh copy of the shipped data and a fresh user folder.
+// Each seed plays a program of its own over a fresh copy of the shipped data and a fresh user folder; the
+// even seeds with the tutorial on, as the game ships, so that its bubbles and lessons come up too.
 void playSeed(unsigned seed, float seconds)
 {
     SCOPED_TRACE("seed " + std::to_string(seed) + " (replay: FARM_SOAK_SEED=" + std::to_string(seed) +
                  " FARM_SOAK_SECONDS=" + std::to_string(int(seconds)) + ")");
+    const bool tutorial = seed % 2 == 0;
     ProgramRoad road;
     road.copyShippedData();
+    if (tutorial)
+        test::switchTutorialOnIn(road.dataFolder());
     sGameState::instance()->reset(true);
     startProgram(road.params());
     const bool started = ProgramRoad::createFirstPlayer(L"Anna") != nullptr && road.startGame();
@@ -363,8 +391,10 @@ void playSeed(unsigned seed, float seconds)
         for (const std::string& screen : player.screensSeen())
             seen += " " + screen;
         EXPECT_EQ(failure, "") << "seed " << seed << " failed; replay it with FARM_SOAK_SEED=" << seed;
-        std::printf("soak seed %u: %.0f game seconds, %d saves read back, left the game %d times; seen:%s\n",
-                    seed, double(seconds), player.savesChecked(), player.gamesLeft(), seen.c_str());
+        std::printf("soak seed %u (tutorial %s): %.0f game seconds, %d saves read back, left the game %d times; "
+                    "seen:%s\n",
+                    seed, tutorial ? "on" : "off", double(seconds), player.savesChecked(), player.gamesLeft(),
+                    seen.c_str());
     }
     shutdown();
     EXPECT_EQ(Engine::cViewRegistry::get().viewCount(), 0u) << "views left after the program ended";
