@@ -12,12 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <random>
 #include <set>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "app/Program.h"
@@ -107,6 +110,14 @@ std::vector<std::uint8_t> expectedReadBack(const sGameState& game)
     paid.m_bonus_money = paid.m_bonus_market_experience = paid.m_bonus_farm_experience =
         paid.m_bonus_manufacture_experience = 0;
     return bytesOf(paid);
+}
+
+// Where two saves part: the first byte that differs and both lengths.
+std::string firstDifference(const std::vector<std::uint8_t>& got, const std::vector<std::uint8_t>& expected)
+{
+    const auto parted = std::mismatch(got.begin(), got.end(), expected.begin(), expected.end());
+    return "byte " + std::to_string(parted.first - got.begin()) + " of " + std::to_string(got.size()) +
+           ", expected " + std::to_string(expected.size()) + " bytes";
 }
 
 // A window that holds the game's pause while it is up, or a screen opened over the in-game menu.
@@ -210,17 +221,36 @@ private:
         check();
     }
 
+    // A button on screen: first a kind of button (its class), each kind as likely, then a button of that
+    // kind, the seldom pressed ones first (each is weighed by the clicks it has had). So a window's Back
+    // button or the stall among the market's crowd is not drowned by a screen full of plots.
     void clickSomeButton()
     {
-        std::vector<Engine::cButtonPrototype*> buttons;
+        std::map<std::string, std::vector<Engine::cButtonPrototype*>> kinds;
         for (Engine::cView* view : Engine::cViewRegistry::get().drawOrder())
             if (auto* button = dynamic_cast<Engine::cButtonPrototype*>(view);
                 button && button->isVisible() && button->isEnabled() && button->getState() != 0)
-                buttons.push_back(button);
-        if (buttons.empty())
+                kinds[typeid(*button).name()].push_back(button);
+        if (kinds.empty())
             return;
-        Engine::cButtonPrototype* button = buttons[std::size_t(roll(int(buttons.size())))];
-        m_road.clickAt(button->getPosition());
+        const auto& buttons = std::next(kinds.begin(), roll(int(kinds.size())))->second;
+        std::vector<std::string> keys;
+        std::vector<double> weights;
+        for (const Engine::cButtonPrototype* button : buttons)
+        {
+            keys.push_back(buttonKey(*button));
+            weights.push_back(1.0 / (1.0 + m_clicks[keys.back()]));
+        }
+        const std::size_t picked = std::discrete_distribution<std::size_t>(weights.begin(), weights.end())(m_random);
+        ++m_clicks[keys[picked]];
+        m_road.clickAt(buttons[picked]->getPosition());
+    }
+
+    static std::string buttonKey(const Engine::cButtonPrototype& button)
+    {
+        const Vector2 at = button.getPosition();
+        return std::string(typeid(button).name()) + "@" + std::to_string(int(at.x) / 8) + "," +
+               std::to_string(int(at.y) / 8);
     }
 
     void drag()
@@ -262,6 +292,7 @@ private:
         if (!m_failure.empty() || std::floor(now) == m_checked_second)
             return;
         m_checked_second = std::floor(now);
+        ProgramRoad::forgetDrawnFrames();
         noteScreens();
         std::ostringstream out;
         out << "at game second " << now << ": ";
@@ -347,8 +378,8 @@ private:
         sGameState read_back;
         cSaveReader in(bytes, "soak", bytes.size());
         read_back.read(in);
-        if (bytesOf(read_back) != expected)
-            out << "the save's bytes read back as another game; ";
+        if (const std::vector<std::uint8_t> again = bytesOf(read_back); again != expected)
+            out << "the save's bytes read back as another game (" << firstDifference(again, expected) << "); ";
         sGameState loaded;
         if (!saveGame() || !loadSavedGame(loaded))
             out << "the save could not be written and read; ";
@@ -365,6 +396,7 @@ private:
     int m_saves_checked = 0;
     int m_games_left = 0;
     std::set<std::string> m_seen;
+    std::map<std::string, int> m_clicks;
 };
 
 // Each seed plays a program of its own over a fresh copy of the shipped data and a fresh user folder; the
