@@ -204,7 +204,7 @@ struct sGameState
 
     // ---- farmer and stock -----------------------------------------------------------------------
 
-    // While tasks wait, the farmer walks, or he works.
+    // While tasks wait, the farmer turns or walks, or he works.
     bool isPersonBusy() const;
     // Holding a scythe of model 0 to 2.
     bool isScytheJob() const;
