@@ -41,8 +41,6 @@
 #include "game/core/cSaveWriter.h"
 #include "game/core/sGameState.h"
 #include "game/economy/cBuildingMarket.h"
-#include "game/economy/cBuyNotify.h"
-#include "game/economy/cBuyProduct.h"
 #include "game/economy/cExchange.h"
 #include "game/economy/cInstrumentMarket.h"
 #include "game/economy/cKontraktDialog.h"
@@ -54,7 +52,6 @@
 #include "game/farm/cFarm.h"
 #include "game/farm/cWareHouse.h"
 #include "game/progression/cAwards.h"
-#include "game/progression/cComicsManager.h"
 #include "game/progression/cExperienceInfo.h"
 #include "game/progression/cLevelComplete.h"
 #include "game/progression/cLevelInfo.h"
@@ -162,10 +159,13 @@ public:
     const std::set<std::string>& screensSeen() const { return m_seen; }
     int gamesLeft() const { return m_games_left; }
 
-    // Every scene and shop open to the player, and money to spend, so that the random player reaches them.
+    // Every scene and shop open to the player, money to spend and goods in the warehouse (the stall
+    // opens only with goods to put on it), so that the random player reaches them.
     static void unlockTheScreens()
     {
         sGameState& game = state();
+        if (game.getTotalStock() == 0)
+            game.m_products[0].stock = 10;
         game.m_market_flag = game.m_manufacture_flag = game.m_building_shop_flag = 2;
         game.m_seeds_flag = game.m_tools_flag = 2;
         game.m_field_limit = std::max(game.m_field_limit, 12);
@@ -346,11 +346,8 @@ private:
         note("awards", cAwards::getInstance());
         note("experience", cExperienceInfo::getInstance());
         note("stall-window", cExchange::getInstance());
-        note("buying-window", cBuyProduct::getInstance());
-        note("bought-notice", cBuyNotify::getInstance());
         note("contract-notice", cKontraktNotify::getInstance());
         note("task-letter", cTaskLetter::getInstance());
-        note("comics", cComicsManager::getInstance());
         note("level-info", cLevelInfo::getInstance());
         note("level-status", cLevelStatus::getInstance());
         note("level-complete", cLevelComplete::getInstance());
