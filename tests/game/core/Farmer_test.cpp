@@ -74,6 +74,21 @@ protected:
         return state().m_objects.back();
     }
 
+    // The farm with him at (600, 420) facing east, the spade in hand and a ripe plot queued: his next
+    // step turns him toward it.
+    cFarmField& queueRipePlotAwayFromHim()
+    {
+        startFarm();
+        holdStartTool(sGameState::kStartSpadeUid, 2);
+        cFarmField& plot = ownedPlot();
+        setPlot(plot, 0, sFieldState::kRipe);
+        person().placeAt(Vector2(600.0f, 420.0f), true);
+        state().m_walk_start = state().m_walk_target = state().m_person_position;
+        person().turnTo(0.0f, false);
+        plot.queueTask();
+        return plot;
+    }
+
     static void setPlot(cFarmField& plot, std::int32_t crop, std::int32_t growth, float water = 50.0f)
     {
         sFieldState& field = plot.record();
@@ -118,16 +133,9 @@ TEST_F(Farmer, ThreeClicksOnAPlotQueueMarksAtItsClickPointsThatMoveUpWhenTheJobS
 // itself is not kept, and a stale leg's end used to pull him back to it.
 TEST_F(Farmer, AGameSavedWhileHeTurnsReadsBackWithHimWhereHeStands)
 {
-    startFarm();
-    holdStartTool(sGameState::kStartSpadeUid, 2);
-    cFarmField& plot = ownedPlot();
-    setPlot(plot, 0, sFieldState::kRipe);
+    queueRipePlotAwayFromHim();
     sGameState& s = state();
-    person().placeAt(Vector2(600.0f, 420.0f), true);
-    s.m_walk_start = s.m_walk_target = s.m_person_position;
-    s.m_walk_duration = s.m_walk_time = 0.0f;
-    person().turnTo(0.0f, false);
-    plot.queueTask();
+    ASSERT_EQ(s.m_walk_duration, 0.0f) << "no leg walked yet";
     step();
     step(0.001f);
     ASSERT_EQ(s.m_person_turning, 1);
@@ -147,15 +155,8 @@ TEST_F(Farmer, AGameSavedWhileHeTurnsReadsBackWithHimWhereHeStands)
 
 TEST_F(Farmer, TurnsThenWalksAtHisSpeedAndStopsWhereHisEllipseMeetsTheArea)
 {
-    startFarm();
-    holdStartTool(sGameState::kStartSpadeUid, 2);
-    cFarmField& plot = ownedPlot();
-    setPlot(plot, 0, sFieldState::kRipe);
+    cFarmField& plot = queueRipePlotAwayFromHim();
     sGameState& s = state();
-    person().placeAt(Vector2(600.0f, 420.0f), true);
-    s.m_walk_start = s.m_walk_target = s.m_person_position;
-    person().turnTo(0.0f, false);
-    plot.queueTask();
 
     step();
     ASSERT_EQ(s.m_person_turning, 1) << "he first turns toward the plot";
