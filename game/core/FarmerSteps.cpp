@@ -139,6 +139,9 @@ void turnStep(cGame& game, cPerson& person, float dt)
             drift /= kHoseDriftDivisor;
         const float yaw = person.getYaw();
         person.placeAt(s.m_person_position + Vector2(std::cos(yaw - kPi), std::sin(yaw - kPi)) * (dt * drift), true);
+        // No leg is walked while he turns (the next starts where the turn ends): its ends stay with him,
+        // so that a game saved in the turn resumes where he stands.
+        s.m_walk_start = s.m_walk_target = s.m_person_position;
         person.turnTo(yaw - step, false);
         s.m_person_turning = 1;
         return;

@@ -630,7 +630,7 @@ std::int32_t sGameState::getFreeWarehouseSpace() const
 
 bool sGameState::isPersonBusy() const
 {
-    return !m_tasks.empty() || m_person_position != m_walk_target || m_person_mode != kModeIdle;
+    return !m_tasks.empty() || isFarmerUnderway() || m_person_mode != kModeIdle;
 }
 
 bool sGameState::isScytheJob() const

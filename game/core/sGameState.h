@@ -204,10 +204,12 @@ struct sGameState
 
     // ---- farmer and stock -----------------------------------------------------------------------
 
-    // While tasks wait, the farmer walks, or he works.
+    // While tasks wait, the farmer turns or walks, or he works.
     bool isPersonBusy() const;
     // Holding a scythe of model 0 to 2.
     bool isScytheJob() const;
+    // He turns (drifting as he does) or walks a leg: he is not standing at his work place.
+    bool isFarmerUnderway() const { return m_person_turning != 0 || m_person_position != m_walk_target; }
     bool isTaskQueueEmpty() const { return m_tasks.empty(); }
     // Appends a farmer's task (a full queue takes none). A queue that reaches the threshold of the
     // task-streak award (21) arms its streak afresh, from 0.

@@ -993,7 +993,7 @@ void cFarm::cancelWork()
     sGameState& state = *sGameState::instance();
     state.m_task_streak = 0;
     state.m_award_stats[AwardRules::kTaskStreakAward].progress = 0;
-    if (state.m_person_position == state.m_walk_target)
+    if (!state.isFarmerUnderway())
     {
         state.clearTasks(false);
         return;

@@ -367,7 +367,7 @@ void cPerson::playJobAnimation()
 void cPerson::refreshAnimation(bool with_sound)
 {
     const sGameState& s = state();
-    if (s.m_person_position != s.m_walk_target)
+    if (s.isFarmerUnderway())
     {
         playMoveAnimation();
         return;

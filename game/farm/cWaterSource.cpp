@@ -208,7 +208,7 @@ void cWaterSource::onUpgradeClick(Engine::cButtonPrototype* /*button*/)
         state.m_job_kind = 0;
         if (cPerson* person = cPerson::getInstance())
         {
-            if (state.m_person_position != state.m_walk_target)
+            if (state.isFarmerUnderway())
                 person->playMoveAnimation();
             else
                 person->playIdleAnimation();

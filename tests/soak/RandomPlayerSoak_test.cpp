@@ -6,17 +6,21 @@
 // moments a save is taken and read back, and it must be the same game. The program is shut down at the
 // end and no view may be left.
 //
-// ctest runs a few short seeds. FARM_SOAK_SECONDS sets the game seconds of each seed (7200 for the two
-// hours), FARM_SOAK_SEEDS how many seeds run (from 1), FARM_SOAK_SEED one seed alone, to replay a failure.
+// ctest runs a few short seeds, the even ones with the tutorial on. FARM_SOAK_SECONDS sets the game seconds
+// of each seed (7200 for the two hours), FARM_SOAK_SEEDS how many seeds run (from 1), FARM_SOAK_SEED one
+// seed alone, to replay a failure.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <random>
 #include <set>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "app/Program.h"
@@ -37,6 +41,7 @@
 #include "game/core/cSaveWriter.h"
 #include "game/core/sGameState.h"
 #include "game/economy/cBuildingMarket.h"
+#include "game/economy/cExchange.h"
 #include "game/economy/cInstrumentMarket.h"
 #include "game/economy/cKontraktDialog.h"
 #include "game/economy/cKontraktNotify.h"
@@ -48,10 +53,18 @@
 #include "game/farm/cWareHouse.h"
 #include "game/progression/cAwards.h"
 #include "game/progression/cExperienceInfo.h"
+#include "game/progression/cLevelComplete.h"
+#include "game/progression/cLevelInfo.h"
 #include "game/progression/cLevelInfoBase.h"
+#include "game/progression/cLevelInfoTutorialLesson.h"
+#include "game/progression/cLevelInfoTutorialLessonComplete.h"
+#include "game/progression/cLevelStatus.h"
 #include "game/progression/cRating.h"
+#include "game/progression/cTaskLetter.h"
+#include "game/progression/cTutorialManager.h"
 #include "game/core/cPreload.h"
 #include "tests/support/ProgramRoad.h"
+#include "tests/support/TutorialSwitch.h"
 
 namespace
 {
@@ -96,6 +109,14 @@ std::vector<std::uint8_t> expectedReadBack(const sGameState& game)
     return bytesOf(paid);
 }
 
+// Where two saves part: the first byte that differs and both lengths.
+std::string firstDifference(const std::vector<std::uint8_t>& got, const std::vector<std::uint8_t>& expected)
+{
+    const auto parted = std::mismatch(got.begin(), got.end(), expected.begin(), expected.end());
+    return "byte " + std::to_string(parted.first - got.begin()) + " of " + std::to_string(got.size()) +
+           ", expected " + std::to_string(expected.size()) + " bytes";
+}
+
 // A window that holds the game's pause while it is up, or a screen opened over the in-game menu.
 bool isWindowUp()
 {
@@ -138,10 +159,13 @@ public:
     const std::set<std::string>& screensSeen() const { return m_seen; }
     int gamesLeft() const { return m_games_left; }
 
-    // Every scene and shop open to the player, and money to spend, so that the random player reaches them.
+    // Every scene and shop open to the player, money to spend and goods in the warehouse (the stall
+    // opens only with goods to put on it), so that the random player reaches them.
     static void unlockTheScreens()
     {
         sGameState& game = state();
+        if (game.getTotalStock() == 0)
+            game.m_products[0].stock = 10;
         game.m_market_flag = game.m_manufacture_flag = game.m_building_shop_flag = 2;
         game.m_seeds_flag = game.m_tools_flag = 2;
         game.m_field_limit = std::max(game.m_field_limit, 12);
@@ -197,17 +221,36 @@ private:
         check();
     }
 
+    // A button on screen: first a kind of button (its class), each kind as likely, then a button of that
+    // kind, the seldom pressed ones first (each is weighed by the clicks it has had). So a window's Back
+    // button or the stall among the market's crowd is not drowned by a screen full of plots.
     void clickSomeButton()
     {
-        std::vector<Engine::cButtonPrototype*> buttons;
+        std::map<std::string, std::vector<Engine::cButtonPrototype*>> kinds;
         for (Engine::cView* view : Engine::cViewRegistry::get().drawOrder())
             if (auto* button = dynamic_cast<Engine::cButtonPrototype*>(view);
                 button && button->isVisible() && button->isEnabled() && button->getState() != 0)
-                buttons.push_back(button);
-        if (buttons.empty())
+                kinds[typeid(*button).name()].push_back(button);
+        if (kinds.empty())
             return;
-        Engine::cButtonPrototype* button = buttons[std::size_t(roll(int(buttons.size())))];
-        m_road.clickAt(button->getPosition());
+        const auto& buttons = std::next(kinds.begin(), roll(int(kinds.size())))->second;
+        std::vector<std::string> keys;
+        std::vector<double> weights;
+        for (const Engine::cButtonPrototype* button : buttons)
+        {
+            keys.push_back(buttonKey(*button));
+            weights.push_back(1.0 / (1.0 + m_clicks[keys.back()]));
+        }
+        const std::size_t picked = std::discrete_distribution<std::size_t>(weights.begin(), weights.end())(m_random);
+        ++m_clicks[keys[picked]];
+        m_road.clickAt(buttons[picked]->getPosition());
+    }
+
+    static std::string buttonKey(const Engine::cButtonPrototype& button)
+    {
+        const Vector2 at = button.getPosition();
+        return std::string(typeid(button).name()) + "@" + std::to_string(int(at.x) / 8) + "," +
+               std::to_string(int(at.y) / 8);
     }
 
     void drag()
@@ -249,6 +292,7 @@ private:
         if (!m_failure.empty() || std::floor(now) == m_checked_second)
             return;
         m_checked_second = std::floor(now);
+        ProgramRoad::forgetDrawnFrames();
         noteScreens();
         std::ostringstream out;
         out << "at game second " << now << ": ";
@@ -301,12 +345,20 @@ private:
         note("help", cHelp::getInstance());
         note("awards", cAwards::getInstance());
         note("experience", cExperienceInfo::getInstance());
+        note("stall-window", cExchange::getInstance());
+        note("contract-notice", cKontraktNotify::getInstance());
+        note("task-letter", cTaskLetter::getInstance());
+        note("level-info", cLevelInfo::getInstance());
+        note("level-status", cLevelStatus::getInstance());
+        note("level-complete", cLevelComplete::getInstance());
+        note("lesson", cLevelInfoTutorialLesson::getInstance());
+        note("lesson-complete", cLevelInfoTutorialLessonComplete::getInstance());
+        if (const cTutorialManager* tutorial = cTutorialManager::getInstance(); tutorial && tutorial->isStepShowing())
+            m_seen.insert("tutorial-bubble");
         for (Engine::cView* view : Engine::cViewRegistry::get().drawOrder())
         {
             if (!view->isVisible())
                 continue;
-            if (dynamic_cast<cLevelInfoBase*>(view))
-                m_seen.insert("level-window");
             if (dynamic_cast<Engine::cYesNo*>(view))
                 m_seen.insert("question");
             if (dynamic_cast<cKontraktDialog*>(view))
@@ -323,8 +375,8 @@ private:
         sGameState read_back;
         cSaveReader in(bytes, "soak", bytes.size());
         read_back.read(in);
-        if (bytesOf(read_back) != expected)
-            out << "the save's bytes read back as another game; ";
+        if (const std::vector<std::uint8_t> again = bytesOf(read_back); again != expected)
+            out << "the save's bytes read back as another game (" << firstDifference(again, expected) << "); ";
         sGameState loaded;
         if (!saveGame() || !loadSavedGame(loaded))
             out << "the save could not be written and read; ";
@@ -341,15 +393,20 @@ private:
     int m_saves_checked = 0;
     int m_games_left = 0;
     std::set<std::string> m_seen;
+    std::map<std::string, int> m_clicks;
 };
 
-// Each seed plays a program of its own over a fresh copy of the shipped data and a fresh user folder.
+// Each seed plays a program of its own over a fresh copy of the shipped data and a fresh user folder; the
+// even seeds with the tutorial on, as the game ships, so that its bubbles and lessons come up too.
 void playSeed(unsigned seed, float seconds)
 {
     SCOPED_TRACE("seed " + std::to_string(seed) + " (replay: FARM_SOAK_SEED=" + std::to_string(seed) +
                  " FARM_SOAK_SECONDS=" + std::to_string(int(seconds)) + ")");
+    const bool tutorial = seed % 2 == 0;
     ProgramRoad road;
     road.copyShippedData();
+    if (tutorial)
+        test::switchTutorialOnIn(road.dataFolder());
     sGameState::instance()->reset(true);
     startProgram(road.params());
     const bool started = ProgramRoad::createFirstPlayer(L"Anna") != nullptr && road.startGame();
@@ -363,8 +420,10 @@ void playSeed(unsigned seed, float seconds)
         for (const std::string& screen : player.screensSeen())
             seen += " " + screen;
         EXPECT_EQ(failure, "") << "seed " << seed << " failed; replay it with FARM_SOAK_SEED=" << seed;
-        std::printf("soak seed %u: %.0f game seconds, %d saves read back, left the game %d times; seen:%s\n",
-                    seed, double(seconds), player.savesChecked(), player.gamesLeft(), seen.c_str());
+        std::printf("soak seed %u (tutorial %s): %.0f game seconds, %d saves read back, left the game %d times; "
+                    "seen:%s\n",
+                    seed, tutorial ? "on" : "off", double(seconds), player.savesChecked(), player.gamesLeft(),
+                    seen.c_str());
     }
     shutdown();
     EXPECT_EQ(Engine::cViewRegistry::get().viewCount(), 0u) << "views left after the program ended";

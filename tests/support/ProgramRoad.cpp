@@ -5,6 +5,7 @@
 
 #include "app/Program.h"
 #include "engine/devices/cInput.h"
+#include "engine/devices/graphics/cGraphics.h"
 #include "engine/devices/graphics/cTexture.h"
 #include "engine/kernel/TextUtils.h"
 #include "engine/kernel/ValueParsing.h"
@@ -26,6 +27,7 @@
 #include "game/progression/cAwards.h"
 #include "platform/Paths.h"
 #include "platform/ScriptedWindow.h"
+#include "platform/gpu/RecordingDevice.h"
 #include "tests/support/TutorialSwitch.h"
 
 namespace test
@@ -116,6 +118,13 @@ float ProgramRoad::now()
 {
     const Engine::iTime* clock = Engine::iTime::getInstance();
     return clock ? clock->getTime() : 0.0f;
+}
+
+void ProgramRoad::forgetDrawnFrames()
+{
+    if (auto* graphics = dynamic_cast<Engine::cGraphics*>(Engine::iGraphics::getInstance()))
+        if (auto* device = dynamic_cast<platform::gpu::RecordingDevice*>(&graphics->getDevice()))
+            device->clearLog();
 }
 
 void ProgramRoad::skipSplash()

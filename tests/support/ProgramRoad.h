@@ -104,6 +104,9 @@ public:
 
     // The frame clock's time in seconds (0 without an engine).
     static float now();
+    // Forgets the draws the recording device has logged: it keeps every one, and a long run would fill
+    // the memory with them.
+    static void forgetDrawnFrames();
 
 private:
     ScopedXdgHome m_xdg;

@@ -11,6 +11,8 @@
 #include "game/controls/cProgressDiscrete.h"
 #include "game/core/FarmerJobs.h"
 #include "game/core/FarmerSteps.h"
+#include "game/core/cSaveReader.h"
+#include "game/core/cSaveWriter.h"
 #include "game/effects/cHoseEffect.h"
 #include "game/effects/cPotWaterEffect.h"
 #include "game/farm/cWareHouse.h"
@@ -72,6 +74,21 @@ protected:
         return state().m_objects.back();
     }
 
+    // The farm with him at (600, 420) facing east, the spade in hand and a ripe plot queued: his next
+    // step turns him toward it.
+    cFarmField& queueRipePlotAwayFromHim()
+    {
+        startFarm();
+        holdStartTool(sGameState::kStartSpadeUid, 2);
+        cFarmField& plot = ownedPlot();
+        setPlot(plot, 0, sFieldState::kRipe);
+        person().placeAt(Vector2(600.0f, 420.0f), true);
+        state().m_walk_start = state().m_walk_target = state().m_person_position;
+        person().turnTo(0.0f, false);
+        plot.queueTask();
+        return plot;
+    }
+
     static void setPlot(cFarmField& plot, std::int32_t crop, std::int32_t growth, float water = 50.0f)
     {
         sFieldState& field = plot.record();
@@ -112,17 +129,34 @@ TEST_F(Farmer, ThreeClicksOnAPlotQueueMarksAtItsClickPointsThatMoveUpWhenTheJobS
     EXPECT_FALSE(state().m_current_task.isActive()) << "a plot job finishes its task as it starts";
 }
 
+// A game saved while he turns (and drifts the way he faces) reads back with him where he stood: the turn
+// itself is not kept, and a stale leg's end used to pull him back to it.
+TEST_F(Farmer, AGameSavedWhileHeTurnsReadsBackWithHimWhereHeStands)
+{
+    queueRipePlotAwayFromHim();
+    sGameState& s = state();
+    ASSERT_EQ(s.m_walk_duration, 0.0f) << "no leg walked yet";
+    step();
+    step(0.001f);
+    ASSERT_EQ(s.m_person_turning, 1);
+    ASSERT_NE(s.m_person_position, Vector2(600.0f, 420.0f)) << "he drifts as he turns";
+    EXPECT_TRUE(s.isFarmerUnderway());
+
+    cSaveWriter out;
+    s.write(out);
+    sGameState read_back;
+    cSaveReader in(out.bytes(), "turning", out.bytes().size());
+    read_back.read(in);
+    EXPECT_EQ(read_back.m_person_position, s.m_person_position);
+    cSaveWriter again;
+    read_back.write(again);
+    EXPECT_EQ(again.bytes(), out.bytes());
+}
+
 TEST_F(Farmer, TurnsThenWalksAtHisSpeedAndStopsWhereHisEllipseMeetsTheArea)
 {
-    startFarm();
-    holdStartTool(sGameState::kStartSpadeUid, 2);
-    cFarmField& plot = ownedPlot();
-    setPlot(plot, 0, sFieldState::kRipe);
+    cFarmField& plot = queueRipePlotAwayFromHim();
     sGameState& s = state();
-    person().placeAt(Vector2(600.0f, 420.0f), true);
-    s.m_walk_start = s.m_walk_target = s.m_person_position;
-    person().turnTo(0.0f, false);
-    plot.queueTask();
 
     step();
     ASSERT_EQ(s.m_person_turning, 1) << "he first turns toward the plot";
