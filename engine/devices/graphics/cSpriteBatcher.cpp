@@ -349,6 +349,20 @@ bool cSpriteBatcher::addRetained(const sRetainedQuad& kept)
     return true;
 }
 
+bool cSpriteBatcher::addRetainedMoved(sRetainedQuad& kept, const sQuadCorner (&corners)[4])
+{
+    if (kept.stamp != m_retain_stamp)
+        return false;
+    for (int i = 0; i < 4; ++i)
+    {
+        kept.vertices[i].x = corners[i].x * m_scale_x + m_offset_x;
+        kept.vertices[i].y = corners[i].y * m_scale_y + m_offset_y;
+    }
+    if (m_digest_frames)
+        kept.digest = quadDigest(kept.vertices, 4, kept.texture, kept.flags, kept.alphaRef, 0, nullptr);
+    return addRetained(kept);
+}
+
 void cSpriteBatcher::addRecord(sMeshDrawRecord* model, sPyroDrawRecord* particles, unsigned flags,
                                std::uint8_t alpha_ref)
 {
