@@ -267,9 +267,9 @@ void cSpriteBatcher::openBatch()
     m_open.firstIndex = m_index_count;
 }
 
-void cSpriteBatcher::joinBatch(platform::gpu::TextureId texture, unsigned flags, std::uint8_t alpha_ref,
-                               platform::gpu::ProgramId program,
-                               const std::vector<sShaderConstant>* constants)
+inline void cSpriteBatcher::joinBatch(platform::gpu::TextureId texture, unsigned flags, std::uint8_t alpha_ref,
+                                      platform::gpu::ProgramId program,
+                                      const std::vector<sShaderConstant>* constants)
 {
     const bool written = m_vertex_count > 0 || m_open.model || m_open.particles;
     if (written && !m_open.model && !m_open.particles && m_open.texture == texture && m_open.flags == flags &&
