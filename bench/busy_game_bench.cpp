@@ -2,8 +2,10 @@
 // plots growing, 6 stalls stocked, 30 customers on the square, 10 production buildings working and the
 // farmer walking. Measured:
 // - one simulation frame (cGame::runFrame) (goal: under 50 us);
-// - one whole logic frame: the simulation, the update passes over every view and the draw pass on the
-//   recording device (goal: under 1 ms);
+// - one whole logic frame, the clock moved by a frame and a draw due as at 60 frames a second: the
+//   absolute-update and update passes over every view (the game's simulation runs in the game's
+//   update) and the draw pass on the recording device (goal: under 1 ms). The bench checks that the
+//   frames did that work: the game's time moved and the device recorded draws;
 // - building the game from the player's save: the game object loads the save, reads its tables and
 //   builds every scene, pictures cached as from the second game on (goal: under 50 ms).
 // Baselines in the same run: one copy of the whole game-state record (frames), and raw expat over
@@ -22,12 +24,14 @@
 #include "bench/ExpatBaseline.h"
 #include "bench/HeadlessEngine.h"
 #include "engine/devices/cSound.h"
+#include "engine/devices/graphics/cGraphics.h"
 #include "engine/kernel/TextUtils.h"
 #include "engine/kernel/cProfile.h"
 #include "engine/kernel/iEngine.h"
 #include "engine/kernel/iFileManager.h"
 #include "engine/kernel/iLogic.h"
 #include "engine/kernel/iResourceManager.h"
+#include "engine/kernel/iTime.h"
 #include "engine/ui/cView.h"
 #include "engine/ui/cViewRegistry.h"
 #include "game/core/GameRandom.h"
@@ -39,14 +43,20 @@
 #include "game/economy/cMarket.h"
 #include "game/farm/cFarm.h"
 #include "platform/FakeClock.h"
+#include "platform/gpu/RecordingDevice.h"
 
 namespace
 {
 
 constexpr float kFrame = 1.0f / 60.0f;
+// The clock's step of a logic frame: a frame at 60 frames a second, in whole milliseconds.
+constexpr std::uint32_t kFrameMs = 17;
 constexpr int kCustomers = 30;
 
-sGameState& state() { return *sGameState::instance(); }
+sGameState& state()
+{
+    return *sGameState::instance();
+}
 
 // The farmer on a long walk across the farm; called again whenever he arrives.
 void keepFarmerWalking()
@@ -55,7 +65,8 @@ void keepFarmerWalking()
     if (game.m_person_position != game.m_walk_target)
         return;
     game.m_walk_start = game.m_person_position;
-    game.m_walk_target = game.m_person_position.x < 400.0f ? Vector2(600.0f, 420.0f) : Vector2(200.0f, 300.0f);
+    game.m_walk_target =
+        game.m_person_position.x < 400.0f ? Vector2(600.0f, 420.0f) : Vector2(200.0f, 300.0f);
     game.m_walk_time = 0.0f;
     game.m_walk_duration = 60.0f;
 }
@@ -66,6 +77,10 @@ void fillBusyGame()
     // The tutorial's lessons done, so that nothing waits for the player.
     for (std::int32_t& step : game.m_tutorial_states)
         step = 2;
+    // Every award already earned and presented: a presentation would stop the game (and the frames
+    // measured).
+    for (sAwardStat& award : game.m_award_stats)
+        award.earned = award.shown = 1;
     game.m_market_flag = game.m_manufacture_flag = game.m_building_shop_flag = 0;
     game.m_owned_field_count = game.m_field_limit = std::int32_t(kFieldCount);
     for (std::size_t i = 0; i < kFieldCount; ++i)
@@ -121,13 +136,16 @@ void refreshScenes()
     {
         const int product = cGameTables::getMarketProducts()[i % 18];
         const std::int32_t spawn = market.randomSpawnPoint();
-        market.spawnCustomer(i % 6, product, spawn, market.getWayPoint(spawn).pos, -1, Vector2(), false, 0, 0, 1.0e9f,
-                             0.0f, false);
+        market.spawnCustomer(i % 6, product, spawn, market.getWayPoint(spawn).pos, -1, Vector2(), false, 0, 0,
+                             1.0e9f, 0.0f, false);
     }
 }
 
-// Frames of the kind given, keeping the game busy; the seconds each took.
-template <class Frame> std::vector<double> timeFrames(int count, Frame frame)
+// Frames of the kind given, keeping the game busy; the seconds each took. prepare runs before each
+// frame, untimed.
+template <class Frame, class Prepare = void (*)()>
+std::vector<double> timeFrames(
+    int count, Frame frame, Prepare prepare = [] {})
 {
     std::vector<double> seconds;
     for (int i = 0; i < count; ++i)
@@ -135,6 +153,7 @@ template <class Frame> std::vector<double> timeFrames(int count, Frame frame)
         keepFarmerWalking();
         if (state().m_customers.size() < kCustomers / 2)
             refreshScenes();
+        prepare();
         const auto start = bench::Clock::now();
         frame();
         seconds.push_back(bench::secondsSince(start));
@@ -164,6 +183,28 @@ std::string fileBytes(const std::string& path)
 }
 
 cGame* g_game = nullptr;
+platform::FakeClock* g_clock = nullptr;
+
+platform::gpu::RecordingDevice* recordingDevice()
+{
+    auto* graphics = dynamic_cast<Engine::cGraphics*>(Engine::iGraphics::getInstance());
+    return graphics ? dynamic_cast<platform::gpu::RecordingDevice*>(&graphics->getDevice()) : nullptr;
+}
+
+// What a logic frame needs from outside, not timed: a frame's time on the clock, a draw due, and the
+// device's log of the last frame emptied.
+void prepareLogicFrame()
+{
+    g_clock->advance(kFrameMs);
+    Engine::iTime::getInstance()->setFrameDue(true);
+    if (platform::gpu::RecordingDevice* device = recordingDevice())
+        device->clearLog();
+}
+
+void logicFrame()
+{
+    Engine::iLogic::getInstance()->frame();
+}
 
 void BM_SimulationFrame(benchmark::State& bench_state)
 {
@@ -180,7 +221,8 @@ void BM_LogicFrame(benchmark::State& bench_state)
     for (auto _ : bench_state)
     {
         keepFarmerWalking();
-        Engine::iLogic::getInstance()->frame();
+        prepareLogicFrame();
+        logicFrame();
     }
 }
 BENCHMARK(BM_LogicFrame)->Unit(benchmark::kMicrosecond);
@@ -193,6 +235,7 @@ int main(int argc, char** argv)
     if (user.empty())
         return 1;
     platform::FakeClock clock;
+    g_clock = &clock;
     sEngineStartParams params = bench::headlessEngineParams(clock);
     Engine::iEngine* engine = Engine::createEngine(&params);
     if (Engine::iResourceManager* resources = Engine::iResourceManager::getInstance())
@@ -202,9 +245,20 @@ int main(int argc, char** argv)
     g_game = new cGame;
     fillBusyGame();
     refreshScenes();
+    platform::gpu::RecordingDevice* device = recordingDevice();
+    if (!device)
+    {
+        std::fprintf(stderr, "The engine draws on no recording device.\n");
+        return 1;
+    }
+    // The device keeps no copy of the vertices, as a real one uploads them.
+    device->setKeepVertices(false);
     // A few seconds of play spread the customers over the square.
     for (int frame = 0; frame < 300; ++frame)
-        Engine::iLogic::getInstance()->frame();
+    {
+        prepareLogicFrame();
+        logicFrame();
+    }
 
     if (!bench::runRegisteredBenchmarks(argc, argv))
         return 1;
@@ -214,15 +268,36 @@ int main(int argc, char** argv)
     std::printf("simulation frame: %zu customers, %.2f us; copy of the game state %.2f us: ratio %.2f "
                 "(goal: under 50 us)\n",
                 state().m_customers.size(), simulation * 1e6, copy * 1e6, simulation / copy);
-    const double logic = bench::median(timeFrames(2000, [] { Engine::iLogic::getInstance()->frame(); }));
-    std::printf("logic frame with view passes and drawing: %zu views, %.2f us: ratio %.2f to the copy "
-                "(goal: under 1000 us)\n",
-                Engine::cViewRegistry::get().viewCount(), logic * 1e6, logic / copy);
+    // The logic frames must do a frame's work: the game's time moves and every frame draws.
+    const double game_time_before = g_game->getGameTime();
+    std::size_t fewest_draws = SIZE_MAX;
+    const double logic = bench::median(timeFrames(
+        2000,
+        [&]
+        {
+            logicFrame();
+            fewest_draws = std::min(fewest_draws, device->draws().size());
+        },
+        &prepareLogicFrame));
+    const double game_seconds = g_game->getGameTime() - game_time_before;
+    std::printf(
+        "logic frame with view passes and drawing: %zu views, %.2f us: ratio %.2f to the copy, %.1f to "
+        "the simulation frame (goal: under 1000 us); 2000 frames moved the game %.1f s, at least %zu "
+        "draws a frame\n",
+        Engine::cViewRegistry::get().viewCount(), logic * 1e6, logic / copy, logic / simulation, game_seconds,
+        fewest_draws);
+    if (game_seconds < 2000 * kFrame / 2 || g_game->getPauseCount() != 0 || fewest_draws == 0)
+    {
+        std::fprintf(stderr, "The logic frames did not run the game (pause %d) or drew nothing.\n",
+                     g_game->getPauseCount());
+        return 1;
+    }
 
     // Building the game from the player's save, as the main menu's Start does.
     if (!saveGame())
         return 1;
-    const std::string save_path = wideToNarrow(Engine::iFileManager::getInstance()->getUserFolder()) + savePath();
+    const std::string save_path =
+        wideToNarrow(Engine::iFileManager::getInstance()->getUserFolder()) + savePath();
     const std::string tables = bench::dataFileBytes("Game.xml");
     std::vector<double> builds;
     std::vector<double> baselines;
@@ -240,9 +315,10 @@ int main(int argc, char** argv)
     }
     const double build = bench::median(builds);
     const double baseline = bench::median(baselines);
-    std::printf("game built from a save: %.2f ms; raw expat over Game.xml and a plain read of the save %.3f ms: "
-                "ratio %.1f (goal: under 50 ms)\n",
-                build * 1e3, baseline * 1e3, build / baseline);
+    std::printf(
+        "game built from a save: %.2f ms; raw expat over Game.xml and a plain read of the save %.3f ms: "
+        "ratio %.1f (goal: under 50 ms)\n",
+        build * 1e3, baseline * 1e3, build / baseline);
 
     delete g_game;
     Engine::cView::deleteQueued();

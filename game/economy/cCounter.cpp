@@ -570,12 +570,10 @@ void cCounter::setPosition(const Vector2& point)
 void cCounter::update()
 {
     cTips<cFieldObject<Engine::cAnimButton>>::update();
-    if (!isTutorialOn() || !m_upgrade_button->isVisible() || !m_upgrade_button->isEnabled())
+    if (!isTutorialOn())
         return;
-    cTutorialManager* tutorial = cTutorialManager::getInstance();
     const int step = getState().owner == sCounterState::kPlayer ? kPlayerOfferStep : kOtherOfferStep;
-    if (tutorial->isStepDue(step))
-        tutorial->showInfoStep(step, m_upgrade_button, Vector2(), false);
+    cTutorialManager::getInstance()->showHintAt(step, *m_upgrade_button);
 }
 
 // ---- queue ---------------------------------------------------------------------------------------------------

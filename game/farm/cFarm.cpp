@@ -385,9 +385,7 @@ void cFarm::runTutorialSteps()
     }
     if (state.m_tools_flag == kNewlyAvailable && tutorial.isStepDue(kToolShopStep))
         tutorial.showActionStep(kToolShopStep, m_instrument_buy_button, Vector2(), false);
-    if (m_fields_buy_button->isVisible() && m_fields_buy_button->isEnabled() &&
-        tutorial.isStepDue(kFieldOfferStep))
-        tutorial.showInfoStep(kFieldOfferStep, m_fields_buy_button, Vector2(), false);
+    tutorial.showHintAt(kFieldOfferStep, *m_fields_buy_button);
 }
 
 void cFarm::registerInputHandlers()

@@ -341,13 +341,15 @@ void cFarmField::update()
     cTutorialManager* tutorial = cTutorialManager::getInstance();
     if (!tutorial || !tutorial->isEnabled() || isGamePaused() || tutorial->isStepShowing())
         return;
-    if (m_fertil_sign->isShown() && !cTutorialManager::isStepDone(kFertiliserLessonStep))
+    // Every plot asks, the first one whose step is due shows it; the step's countdown starts with the
+    // first sign on the farm.
+    if (m_fertil_sign->isShown() && tutorial->isStepDue(kFertiliserLessonStep))
         tutorial->showInfoStep(kFertiliserLessonStep, this, Vector2(), false);
     const cFarm* farm = cFarm::getInstance();
     // The dry-plot step waits while the well gives no water (the mowing lesson keeps the farmer to the
     // scythe): it would ask for water the player cannot fetch, and refuse every other click.
     if (m_water_sign->isShown() && farm && farm->getWaterSignCountdown() < 0.0f &&
-        record().state != sFieldState::kDry && !cTutorialManager::isStepDone(kWaterLessonStep) && !isWaterRefused())
+        record().state != sFieldState::kDry && !isWaterRefused() && tutorial->isStepDue(kWaterLessonStep))
         tutorial->showActionStep(kWaterLessonStep, this, Vector2(), false);
 }
 

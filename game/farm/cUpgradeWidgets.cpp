@@ -95,6 +95,5 @@ void cUpgradeWidgets::show(const sUpgradeOffer& offer, bool paused)
 
 void cUpgradeWidgets::raiseTutorialHint(cTutorialManager& tutorial, int step) const
 {
-    if (m_button->isEnabled() && m_button->isVisible() && tutorial.isStepDue(step))
-        tutorial.showInfoStep(step, m_button, Vector2(), false);
+    tutorial.showHintAt(step, *m_button);
 }

@@ -150,6 +150,12 @@ void cTutorialManager::showInfoStep(int step, Engine::cView* target, const Vecto
     m_current_step = step;
 }
 
+void cTutorialManager::showHintAt(int step, Engine::cView& control)
+{
+    if (control.isVisible() && control.isEnabled() && isStepDue(step))
+        showInfoStep(step, &control, Vector2(), false);
+}
+
 void cTutorialManager::showActionStep(int step, Engine::cView* target, const Vector2& point, bool point_at_control)
 {
     if (!isValidStep(step, "showActionStep"))

@@ -65,6 +65,9 @@ public:
     // Shows step n with its arrow; it closes when its condition holds. A (0, 0) point aims at the
     // step's centre.
     void showActionStep(int step, Engine::cView* target, const Vector2& point, bool point_at_control);
+    // A hint about a control: while the control can be pressed (visible and enabled) and step n is due,
+    // step n shows as an information bubble pointing at it.
+    void showHintAt(int step, Engine::cView& control);
     // The bubble closed: with mark_done the showing step is done (a scenario bubble leaves its own
     // word); no step shows afterwards.
     void finishStep(bool mark_done);

@@ -1,9 +1,11 @@
 // The whole road on the real window and the OpenGL renderer (tests/programs/road_player.cpp): a new
-// player, the main menu, the loading bar, the farm at work, the market with customers, production at
-// work and the in-game menu, played with the mouse, and left for the main menu. Every view a scene must
-// show is checked on the screenshots: the picture changes where the view stands when it is hidden.
-// With FARM_UPDATE_REFERENCES=1 (scripts/update-reference-pictures) the moments' screenshots are
-// written into docs/ for the README, at half size.
+// player, the main menu, the loading bar, the tutorial's first pointing bubble, the level's goals, the
+// farm at work, the farmer digging, sowing, watering and harvesting, the market with customers and the
+// award they earn, production at work and the in-game menu, played with the mouse, and left for the main
+// menu; then the program started again resumes the saved game. Every view a moment must show is checked
+// on the screenshots: the picture changes where the view stands when it is hidden. With
+// FARM_UPDATE_REFERENCES=1 (scripts/update-reference-pictures) the moments' screenshots are written into
+// docs/ for the README, at half size.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -71,44 +74,126 @@ bool said(const test::sPlayerRun& run, const std::string& line)
     return std::find(run.lines.begin(), run.lines.end(), line) != run.lines.end();
 }
 
-TEST(RoadOnScreen, TheFarmTheMarketAndProductionShowTheirViews)
+struct sMomentViews
 {
-    test::TempDir xdg;
-    const test::sPlayerRun run = test::runPlayer("road_player", xdg);
-    std::string all;
-    for (const std::string& line : run.lines)
-        all += line + "\n";
-    ASSERT_EQ(run.exit_code, 0) << all << run.errors;
-    EXPECT_TRUE(said(run, "left the game for the main menu")) << all;
-    const char* const moments[] = {"profile", "menu", "loading", "farm", "market", "production", "game_menu"};
-    for (const char* moment : moments)
-        EXPECT_TRUE(said(run, std::string("screenshot ") + moment)) << moment << "\n" << all;
-    EXPECT_EQ(all.find("missing"), std::string::npos) << all;
+    const char* moment;
+    std::vector<std::string> views;
+};
 
-    int views = 0;
+// Each moment of the road with the views its screenshot must show (none checked for the menus).
+const sMomentViews kMoments[] = {
+    {"profile", {}},
+    {"menu", {}},
+    {"loading", {}},
+    {"tutorial", {"bubble", "arrow"}},
+    {"goals", {"button"}},
+    {"farm", {"warehouse", "well", "farmer", "plot"}},
+    {"dig", {"farmer", "plot"}},
+    {"sow", {"farmer", "plot"}},
+    {"water", {"farmer", "plot"}},
+    {"harvest", {"farmer", "plot"}},
+    {"market", {"stall", "competitor", "customer"}},
+    {"award", {"panel"}},
+    {"production", {"building"}},
+    {"game_menu", {}},
+    {"resume", {"warehouse", "plot"}},
+};
+
+struct sViewPlace
+{
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// The places of the views the player printed ("view <moment> <view> <left> <top> <right> <bottom>"),
+// by "<moment>-<view>".
+std::map<std::string, sViewPlace> viewPlaces(const test::sPlayerRun& run)
+{
+    std::map<std::string, sViewPlace> places;
     for (const std::string& line : run.lines)
     {
         std::istringstream words(line);
         std::string word, moment, view;
-        int left = 0, top = 0, right = 0, bottom = 0;
-        if (!(words >> word >> moment >> view >> left >> top >> right >> bottom) || word != "view")
-            continue;
-        ++views;
-        SCOPED_TRACE(moment + ": " + view);
-        const platform::images::Image with = test::readScreenshot(xdg, moment + ".jpg");
-        const platform::images::Image without = test::readScreenshot(xdg, moment + "-" + view + ".jpg");
-        ASSERT_EQ(with.width, 800u);
-        ASSERT_EQ(without.width, 800u);
-        EXPECT_GT(meanDifference(with, without, left, top, right, bottom), 4.0)
-            << "the " << view << " is not on the screenshot at " << left << "," << top << " - " << right << ","
-            << bottom;
+        sViewPlace place;
+        if (words >> word >> moment >> view >> place.left >> place.top >> place.right >> place.bottom &&
+            word == "view")
+            places[moment + "-" + view] = place;
     }
-    EXPECT_EQ(views, 8) << all;
+    return places;
+}
+
+// The line the player printed that starts with the prefix, or empty.
+std::string lineStarting(const test::sPlayerRun& run, const std::string& prefix)
+{
+    for (const std::string& line : run.lines)
+        if (line.rfind(prefix, 0) == 0)
+            return line;
+    return std::string();
+}
+
+std::string allLines(const test::sPlayerRun& run)
+{
+    std::string all;
+    for (const std::string& line : run.lines)
+        all += line + "\n";
+    return all;
+}
+
+TEST(RoadOnScreen, EachMomentShowsItsViewsAndTheGameResumesAfterARestart)
+{
+    test::TempDir xdg;
+    const test::sPlayerRun run = test::runPlayer("road_player", xdg);
+    const std::string all = allLines(run);
+    ASSERT_EQ(run.exit_code, 0) << all << run.errors;
+    EXPECT_TRUE(said(run, "left the game for the main menu")) << all;
+    EXPECT_EQ(all.find("missing"), std::string::npos) << all;
+
+    // The program started again over the same player's folder.
+    const test::sPlayerRun resumed = test::runPlayer("road_player", xdg, {"resume"});
+    const std::string resumed_all = allLines(resumed);
+    ASSERT_EQ(resumed.exit_code, 0) << resumed_all << resumed.errors;
+    EXPECT_EQ(resumed_all.find("missing"), std::string::npos) << resumed_all;
+    const std::string left_state = lineStarting(run, "state ");
+    EXPECT_FALSE(left_state.empty()) << all;
+    EXPECT_EQ(lineStarting(resumed, "state "), left_state) << resumed_all;
+
+    std::map<std::string, sViewPlace> places = viewPlaces(run);
+    places.merge(viewPlaces(resumed));
+    for (const sMomentViews& moment : kMoments)
+    {
+        EXPECT_TRUE(said(run, std::string("screenshot ") + moment.moment) ||
+                    said(resumed, std::string("screenshot ") + moment.moment))
+            << moment.moment << "\n"
+            << all << resumed_all;
+        for (const std::string& view : moment.views)
+        {
+            SCOPED_TRACE(std::string(moment.moment) + ": " + view);
+            const auto place = places.find(moment.moment + ("-" + view));
+            if (place == places.end())
+            {
+                ADD_FAILURE() << "not checked";
+                continue;
+            }
+            const platform::images::Image with =
+                test::readScreenshot(xdg, std::string(moment.moment) + ".jpg");
+            const platform::images::Image without =
+                test::readScreenshot(xdg, std::string(moment.moment) + "-" + view + ".jpg");
+            ASSERT_EQ(with.width, 800u);
+            ASSERT_EQ(without.width, 800u);
+            const sViewPlace& at = place->second;
+            EXPECT_GT(meanDifference(with, without, at.left, at.top, at.right, at.bottom), 4.0)
+                << "the " << view << " is not on the screenshot at " << at.left << "," << at.top << " - "
+                << at.right << "," << at.bottom;
+        }
+    }
 
     if (test::updatingReferencePictures())
-        for (const char* moment : moments)
-            test::writePng(std::filesystem::path(FARM_SOURCE_DIR) / "docs" / (std::string(moment) + ".png"),
-                           halfSize(test::readScreenshot(xdg, std::string(moment) + ".jpg")));
+        for (const sMomentViews& moment : kMoments)
+            test::writePng(std::filesystem::path(FARM_SOURCE_DIR) / "docs" /
+                               (std::string(moment.moment) + ".png"),
+                           halfSize(test::readScreenshot(xdg, std::string(moment.moment) + ".jpg")));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/Program.h"
+#include "game/core/GameRandom.h"
 #include "game/core/cPreload.h"
 #include "game/core/sGameState.h"
 #include "tests/support/ProgramRoad.h"
@@ -13,7 +14,8 @@ namespace test
 {
 
 // A game played the way a player takes it, on a fresh copy of the shipped data: every test starts
-// with a new game state (a key press skips the splash) and ends with the program shut down.
+// with a new game state and the random sequence of a fresh run (a key press skips the splash) and
+// ends with the program shut down.
 template <class Base = ::testing::Test>
 class PlayedGameTest : public Base
 {
@@ -24,6 +26,8 @@ protected:
         cPreload::setKeyToggle(true);
         road.copyShippedData();
         sGameState::instance()->reset(true);
+        // The game draws what a fresh run draws, whatever the tests before it in this process drew.
+        seedGameRandom(1);
     }
     void TearDown() override
     {

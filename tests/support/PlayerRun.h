@@ -25,11 +25,12 @@ struct sPlayerRun
     std::string errors;
 };
 
-// Runs the player with its user folder under xdg and collects its lines; a player that stops talking
-// without ending is stopped.
-inline sPlayerRun runPlayer(const std::string& name, const TempDir& xdg)
+// Runs the player with its user folder under xdg (and the arguments given) and collects its lines; a
+// player that stops talking without ending is stopped.
+inline sPlayerRun runPlayer(const std::string& name, const TempDir& xdg,
+                            const std::vector<std::string>& arguments = {})
 {
-    ChildProcess player(std::string(FARM_BINARY_DIR) + "/test_programs/" + name, {},
+    ChildProcess player(std::string(FARM_BINARY_DIR) + "/test_programs/" + name, arguments,
                         {"XDG_DATA_HOME=" + xdg.path().string(), "BRONTEL_MESSAGEBOX=stderr",
                          // The display libraries keep memory until the process ends.
                          "ASAN_OPTIONS=detect_leaks=0"});

@@ -9,6 +9,7 @@
 #include "game/farm/cFieldTip.h"
 #include "game/farm/cOverlayPicture.h"
 #include "game/farm/cShadowButton.h"
+#include "game/progression/cCommonTooltip.h"
 #include "game/progression/cTutorialManager.h"
 #include "tests/game/farm/FarmFixture.h"
 
@@ -308,4 +309,42 @@ TEST_F(FarmFieldTest, TheDryPlotStepWaitsWhileTheWellGivesNoWater)
     state().m_tutorial_states[11] = 2;
     thirstyFor(10);
     EXPECT_EQ(tutorial.getCurrentStep(), kDryPlotStep);
+}
+
+// The fertiliser hint comes when its countdown (two seconds in the shipped steps) has run from the first
+// plot that wants fertiliser, on one plot only, and never again once read.
+TEST_F(FarmFieldTest, TheFertiliserHintWaitsForItsCountdownAndComesOnce)
+{
+    constexpr int kFertiliserHint = 53;
+    switchTutorialOn();
+    startFarm(
+        [](sGameState& s)
+        {
+            // The farm's lessons are behind the player; the dry-plot step is not his concern here.
+            for (int step = 0; step <= 42; ++step)
+                s.m_tutorial_states[static_cast<std::size_t>(step)] = 2;
+            s.m_tutorial_states[kDryPlotStep] = 2;
+        });
+    cTutorialManager& tutorial = *cTutorialManager::getInstance();
+    ASSERT_GT(tutorial.getStep(kFertiliserHint).timer, 0.5f);
+    state().m_owned_field_count = 2;
+    for (int stage = 0; stage < 2; ++stage)
+    {
+        cFarmField& field = plot(firstPlotOfStage(stage));
+        state().m_fields[field.getId()].fertiliser = 0.0f;
+        field.refreshLook();
+        ASSERT_TRUE(field.getFertilSign()->isShown()) << stage;
+    }
+
+    road.runSeconds(tutorial.getStep(kFertiliserHint).timer * 0.5f);
+    EXPECT_FALSE(tutorial.isStepShowing()) << "the hint waits for its countdown";
+    road.runSeconds(tutorial.getStep(kFertiliserHint).timer);
+    ASSERT_EQ(tutorial.getCurrentStep(), kFertiliserHint);
+    auto* target = dynamic_cast<cFarmField*>(tutorial.getCommonTooltip().getTarget());
+    ASSERT_NE(target, nullptr);
+    EXPECT_TRUE(target->getFertilSign()->isShown());
+
+    tutorial.finishStep(true);
+    road.runSeconds(5.0f);
+    EXPECT_FALSE(tutorial.isStepShowing()) << "read once, the hint stays away";
 }

@@ -227,6 +227,44 @@ TEST_F(TutorialTest, AnActionStepClosesWhenItsConditionHolds)
     EXPECT_TRUE(cTutorialManager::isStepDone(0));
 }
 
+// A hint about a control (an upgrade or an offer button) comes only while the control can be pressed,
+// and its countdown starts only then.
+TEST_F(TutorialTest, AHintAboutAControlComesWhileTheControlCanBePressed)
+{
+    loadSteps(R"(<A Text="Upgrade me" Timer="1"/>)");
+    const struct
+    {
+        bool visible;
+        bool enabled;
+        bool shows;
+    } cases[] = {{true, true, true}, {false, true, false}, {true, false, false}, {false, false, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string("visible ") + (c.visible ? "yes" : "no") + ", enabled " + (c.enabled ? "yes" : "no"));
+        tutorial->resetStep(0);
+        tutorial->restartStepTimer(0);
+        Engine::cView button;
+        c.visible ? button.show() : button.hide();
+        c.enabled ? button.enable() : button.disable();
+        for (int second = 0; second < 3; ++second)
+        {
+            tutorial->showHintAt(0, button);
+            if (tutorial->isStepShowing())
+                break;
+            frame(1.0f);
+        }
+        EXPECT_EQ(tutorial->getCurrentStep() == 0, c.shows);
+        if (c.shows)
+        {
+            EXPECT_EQ(tutorial->getCommonTooltip().getTarget(), &button);
+            EXPECT_EQ(tutorial->getCommonTooltip().getTooltipType(), cCommonTooltip::kInformation);
+            tutorial->finishStep(true);
+        }
+        else
+            EXPECT_FALSE(tutorial->getStep(0).armed) << "a hint that never showed does not count down";
+    }
+}
+
 TEST_F(TutorialTest, AnActionStepWithoutConditionSpeaksAsInformation)
 {
     tutorial->setStepCondition(13, nullptr);

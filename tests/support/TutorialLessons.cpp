@@ -1,0 +1,497 @@
+#include "tests/support/TutorialLessons.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "engine/kernel/cXML.h"
+#include "engine/kernel/iResourceManager.h"
+#include "engine/ui/cMultilineText.h"
+#include "engine/ui/cTextAnimButton.h"
+#include "game/core/cGame.h"
+#include "game/core/sGameState.h"
+#include "game/economy/cBuildingMarket.h"
+#include "game/economy/cInstrumentMarket.h"
+#include "game/economy/cManufacture.h"
+#include "game/economy/cMarket.h"
+#include "game/economy/cPHouse.h"
+#include "game/economy/cProductButton.h"
+#include "game/farm/cFarm.h"
+#include "game/farm/cFarmField.h"
+#include "game/farm/cInstrument.h"
+#include "game/farm/cWareHouse.h"
+#include "game/farm/cWaterSource.h"
+#include "game/progression/cComicsTooltip.h"
+#include "game/progression/cCommonTooltip.h"
+#include "game/progression/cGameplay.h"
+#include "game/progression/cLevelInfo.h"
+#include "game/progression/cLevelInfoTutorialLesson.h"
+#include "game/progression/cLevelInfoTutorialLessonComplete.h"
+#include "game/progression/cTaskLetter.h"
+#include "game/progression/cTutorialManager.h"
+#include "tests/support/ProgramRoad.h"
+#include "tests/support/TempDir.h"
+
+namespace test
+{
+
+namespace
+{
+
+// Level windows mark a completed level so.
+constexpr std::int32_t kLevelCompleted = 2;
+// The layouts whose controls the player clicks.
+constexpr const char* kHud = "GameUI/GameView.xml";
+constexpr const char* kProductionArea = "GameUI/Manufacture.xml";
+constexpr const char* kFarm = "GameUI/farm.xml";
+
+// Information steps that come whenever their control offers itself; the player reads them on.
+bool isHint(int step)
+{
+    return step == 43 || step == 44 || step == 45 || step == 47 || step == 48 || step == 53;
+}
+
+sGameState& state()
+{
+    return *sGameState::instance();
+}
+
+cTutorialManager& tutorial()
+{
+    return *cTutorialManager::getInstance();
+}
+
+std::int32_t loadOf(const sPlacedObject& scythe)
+{
+    std::int32_t load = 0;
+    for (std::int32_t units : scythe.harvest)
+        load += units;
+    return load;
+}
+
+// What a failed wait reports: where the game stands.
+std::string describeGame()
+{
+    const sGameState& s = state();
+    std::ostringstream text;
+    text << "step " << tutorial().getCurrentStep() << " shows; level " << s.m_level.level_number << " announced "
+         << int(s.m_level_announced) << " accepted " << int(s.m_level_accepted) << ", scenario clock "
+         << s.m_scenario_clock << ", production word " << s.m_manufacture_flag << ", tools word " << s.m_tools_flag
+         << ", farmer holds " << s.m_job_kind << " in state " << s.m_person_mode << " with " << s.m_tasks.size()
+         << " tasks, money " << s.m_money;
+    if (const cGame* game = cGame::getInstance())
+        text << ", pause " << game->getPauseCount();
+    return text.str();
+}
+
+bool windowUp(const Engine::cAlphaBack* window)
+{
+    return window && window->isFullyShown();
+}
+
+// A level the player completed on the way: its own events ran, its bonus is paid.
+void completeAnnouncedLevel()
+{
+    sGameState& s = state();
+    for (auto& event : s.m_level.nested_events)
+        event->execute();
+    s.m_level.next_nested = s.m_level.nested_events.size();
+    s.m_level.setPendingBonuses();
+    s.payPendingBonuses();
+    const std::int32_t number = s.m_level.level_number;
+    if (number >= 0 && static_cast<std::size_t>(number) < s.m_level_states.size())
+        s.m_level_states[static_cast<std::size_t>(number)] = kLevelCompleted;
+    ++s.m_completed_levels;
+    s.m_level_announced = 0;
+    s.m_level_accepted = 0;
+}
+
+} // namespace
+
+TutorialLessons::TutorialLessons(ProgramRoad& road) : m_road(road)
+{
+    const std::string file = (road.dataFolder() / "Tutorial/Tutorial.xml").string();
+    const auto root = Engine::cXML::fromBytes(readFile(file), file);
+    Engine::iXML* tips = nullptr;
+    root->getChild("Tips", tips);
+    for (std::size_t n = 0; tips && n < tips->getChildCount(); ++n)
+    {
+        Engine::iXML* row = nullptr;
+        if (tips->getChildAt(n, row) && row)
+            m_texts.push_back(row->getAttribute(L"Text"));
+    }
+    EXPECT_EQ(m_texts.size(), static_cast<std::size_t>(cTutorialManager::kStepCount)) << file;
+    m_texts.resize(static_cast<std::size_t>(cTutorialManager::kStepCount));
+}
+
+void TutorialLessons::playScenarioUntil(float clock)
+{
+    sGameState& s = state();
+    s.reset(false);
+    Engine::iXML* root = Engine::iResourceManager::getInstance()->getXML(cGameplay::kFileName);
+    {
+        cGameplay timeline(*root);
+        root->release();
+        constexpr float kStep = 0.25f;
+        while (s.m_scenario_clock + kStep < clock)
+        {
+            timeline.update(kStep);
+            if (s.m_level_announced)
+                completeAnnouncedLevel();
+        }
+    }
+    // The lessons behind showed him the market and the seeds.
+    s.m_market_flag = 0;
+    s.m_seeds_flag = 0;
+}
+
+void TutorialLessons::markStepsDone(int first, int last)
+{
+    for (int step = first; step <= last; ++step)
+        state().m_tutorial_states[static_cast<std::size_t>(step)] = 2;
+}
+
+void TutorialLessons::readOnPastInterruptions(int awaited)
+{
+    m_road.answerAwardOnScreen();
+    const int showing = tutorial().getCurrentStep();
+    if (showing == cTutorialManager::kScenarioTooltip)
+    {
+        cComicsTooltip& bubble = tutorial().getComicsTooltip();
+        if (bubble.isShown() && !bubble.isFading())
+            m_road.click(bubble.getContinueButton());
+        return;
+    }
+    if (showing == awaited || !isHint(showing))
+        return;
+    cCommonTooltip& bubble = tutorial().getCommonTooltip();
+    if (!bubble.isShown() || bubble.isFading())
+        return;
+    EXPECT_EQ(bubble.getText()->getText(), text(showing)) << "hint " << showing;
+    m_hints_read.insert(showing);
+    m_road.click(bubble.getContinueButton());
+    m_road.moveMouse(kRest);
+}
+
+::testing::AssertionResult TutorialLessons::waitForStep(int step, float seconds)
+{
+    const bool shown = ProgramRoad::runUntil(
+        [&]
+        {
+            readOnPastInterruptions(step);
+            return tutorial().getCurrentStep() == step && tutorial().getCommonTooltip().isShown();
+        },
+        seconds);
+    if (!shown)
+        return ::testing::AssertionFailure() << "step " << step << " did not come; " << describeGame();
+    if (tutorial().getCommonTooltip().getText()->getText() != text(step))
+        return ::testing::AssertionFailure() << "step " << step << " speaks another step's text";
+    if (isHint(step))
+        m_hints_read.insert(step);
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult TutorialLessons::waitUntilDone(int step, float seconds)
+{
+    if (ProgramRoad::runUntil([&] { return cTutorialManager::isStepDone(step) && tutorial().getCurrentStep() != step; },
+                              seconds))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "step " << step << " did not close; " << describeGame();
+}
+
+::testing::AssertionResult TutorialLessons::waitUntilQuiet(float seconds)
+{
+    if (ProgramRoad::runUntil(
+            [&]
+            {
+                readOnPastInterruptions(-1);
+                return !tutorial().isStepShowing();
+            },
+            seconds))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "step " << tutorial().getCurrentStep() << " stays";
+}
+
+void TutorialLessons::clickTarget()
+{
+    Engine::cView* target = tutorial().getCommonTooltip().getTarget();
+    ASSERT_NE(target, nullptr) << "step " << tutorial().getCurrentStep() << " points at nothing";
+    auto* control = dynamic_cast<Engine::cControl*>(target);
+    ASSERT_NE(control, nullptr);
+    m_road.click(control);
+    m_road.moveMouse(kRest);
+}
+
+void TutorialLessons::readOn()
+{
+    cCommonTooltip& bubble = tutorial().getCommonTooltip();
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return bubble.isShown() && !bubble.isFading(); }, 5.0f));
+    m_road.click(bubble.getContinueButton());
+    m_road.moveMouse(kRest);
+}
+
+void TutorialLessons::acceptLevel()
+{
+    ASSERT_TRUE(ProgramRoad::runUntil(
+        [&]
+        {
+            readOnPastInterruptions(-1);
+            return state().m_level_announced != 0 && cTaskLetter::getInstance()->getState() == cTaskLetter::Shown &&
+                   !tutorial().isStepShowing();
+        },
+        120.0f))
+        << "no level letter; step " << tutorial().getCurrentStep() << " shows";
+    m_road.click(cTaskLetter::getInstance());
+    cLevelInfoBase* window = nullptr;
+    ASSERT_TRUE(ProgramRoad::runUntil(
+        [&]
+        {
+            if (windowUp(cLevelInfoTutorialLesson::getInstance()))
+                window = cLevelInfoTutorialLesson::getInstance();
+            else if (windowUp(cLevelInfo::getInstance()))
+                window = cLevelInfo::getInstance();
+            return window != nullptr;
+        },
+        5.0f));
+    m_road.click(window->getOkButton());
+    ASSERT_EQ(state().m_level_accepted, 1);
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return !window->isShown(); }, 5.0f));
+    m_road.moveMouse(kRest);
+}
+
+void TutorialLessons::takeLessonCompletion()
+{
+    cLevelInfoTutorialLessonComplete* completion = cLevelInfoTutorialLessonComplete::getInstance();
+    ASSERT_TRUE(ProgramRoad::runUntil(
+        [&]
+        {
+            readOnPastInterruptions(-1);
+            return completion->isFullyShown();
+        },
+        60.0f));
+    const std::int32_t completed = state().m_completed_levels;
+    m_road.click(completion->getOkButton());
+    EXPECT_EQ(state().m_completed_levels, completed + 1);
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return !completion->isShown(); }, 5.0f));
+    m_road.moveMouse(kRest);
+}
+
+void TutorialLessons::playProductionLesson(void (*between)(void*), void* context)
+{
+    // The level that opens production: accepted, production's button announces it.
+    ASSERT_NO_FATAL_FAILURE(acceptLevel());
+    ASSERT_TRUE(waitForStep(34));
+    // The market is not what the step asks for.
+    ASSERT_TRUE(m_road.clickElement(kHud, "MarketButton"));
+    m_road.moveMouse(kRest);
+    EXPECT_FALSE(cMarket::getInstance()->isVisible());
+    EXPECT_EQ(tutorial().getCurrentStep(), 34);
+    ASSERT_TRUE(m_road.clickElement(kHud, "ProducingButton"));
+    m_road.moveMouse(kRest);
+    ASSERT_TRUE(waitUntilDone(34));
+
+    // The building shop: opened, read, a building bought for nothing.
+    ASSERT_TRUE(waitForStep(35));
+    EXPECT_EQ(tutorial().getCommonTooltip().getTarget(), cManufacture::getInstance()->getBuyBuildingButton());
+    // The farm waits until the lesson is over.
+    ASSERT_TRUE(m_road.clickElement(kHud, "FarmButton"));
+    m_road.moveMouse(kRest);
+    EXPECT_TRUE(cManufacture::getInstance()->isVisible());
+    ASSERT_TRUE(m_road.clickElement(kProductionArea, "BuyBuildingButton"));
+    m_road.moveMouse(kRest);
+    ASSERT_TRUE(waitUntilDone(35));
+    ASSERT_TRUE(waitForStep(36));
+    cBuildingMarket* shop = cManufacture::getInstance()->getBuildingMarket();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_NO_FATAL_FAILURE(readOn());
+    ASSERT_TRUE(waitUntilDone(36));
+    ASSERT_TRUE(waitForStep(37));
+    EXPECT_EQ(tutorial().getCommonTooltip().getTarget(), shop->getSlot(0).preview);
+    // The shop stays until a building is bought.
+    m_road.click(shop->getCancelButton());
+    m_road.moveMouse(kRest);
+    ProgramRoad::runSeconds(1.0f);
+    EXPECT_TRUE(shop->isVisible());
+    EXPECT_EQ(tutorial().getCurrentStep(), 37);
+    const std::int32_t money = state().getMoney();
+    ASSERT_NO_FATAL_FAILURE(clickTarget());
+    ASSERT_TRUE(waitUntilDone(37));
+    EXPECT_EQ(state().getMoney(), money) << "the lesson's building is free";
+
+    // The building goes on the first place.
+    ASSERT_TRUE(waitForStep(38));
+    EXPECT_EQ(tutorial().getCommonTooltip().getTarget(), cManufacture::getInstance()->getHouse(0));
+    // The shop slides away first.
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return !shop->isVisible(); }, 5.0f));
+    ASSERT_NO_FATAL_FAILURE(clickTarget());
+    ASSERT_TRUE(waitUntilDone(38));
+    EXPECT_NE(state().m_places[0].type, sProductionPlace::kEmpty);
+    EXPECT_EQ(state().getMoney(), money);
+    if (between)
+        ASSERT_NO_FATAL_FAILURE(between(context));
+    // A game loaded again starts on the farm: the player goes back to his building.
+    if (!cManufacture::getInstance()->isVisible())
+    {
+        ASSERT_TRUE(m_road.clickElement(kHud, "ProducingButton"));
+        m_road.moveMouse(kRest);
+    }
+
+    // Loaded, it makes its first goods (fast while the lesson lasts).
+    ASSERT_TRUE(waitForStep(39));
+    cPHouse* house = cManufacture::getInstance()->getHouse(0);
+    EXPECT_EQ(tutorial().getCommonTooltip().getTarget(), static_cast<Engine::cView*>(house->getAddDepotButton()));
+    ASSERT_NO_FATAL_FAILURE(clickTarget());
+    ASSERT_TRUE(waitUntilDone(39));
+    EXPECT_GT(state().m_places[0].loaded, 0);
+    ASSERT_TRUE(waitForStep(40));
+    ASSERT_NO_FATAL_FAILURE(readOn());
+    ASSERT_TRUE(waitUntilDone(40));
+
+    // The panel's two buttons explained; then back to the farm.
+    ASSERT_TRUE(waitForStep(41));
+    EXPECT_EQ(tutorial().getCommonTooltip().getTarget(), cManufacture::getInstance()->getUpgradeButton());
+    ASSERT_NO_FATAL_FAILURE(readOn());
+    ASSERT_TRUE(waitForStep(42));
+    EXPECT_EQ(tutorial().getCommonTooltip().getTarget(), cManufacture::getInstance()->getDestroyButton());
+    ASSERT_NO_FATAL_FAILURE(readOn());
+    ASSERT_TRUE(waitUntilDone(42));
+    ASSERT_TRUE(waitForStep(56));
+    ASSERT_TRUE(m_road.clickElement(kHud, "FarmButton"));
+    m_road.moveMouse(kRest);
+    ASSERT_TRUE(waitUntilDone(56));
+    EXPECT_TRUE(cFarm::getInstance()->isVisible());
+}
+
+void TutorialLessons::playToolShopLesson()
+{
+    ASSERT_TRUE(waitForStep(32));
+    ASSERT_TRUE(m_road.clickElement(kFarm, "InstrumentBuyButton"));
+    m_road.moveMouse(kRest);
+    ASSERT_TRUE(waitUntilDone(32));
+    ASSERT_TRUE(waitForStep(33));
+    cInstrumentMarket* shop = cInstrumentMarket::getInstance();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_NO_FATAL_FAILURE(readOn());
+    ASSERT_TRUE(waitUntilDone(33));
+    m_road.click(shop->getCancelButton());
+    m_road.moveMouse(kRest);
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return !shop->isVisible(); }, 5.0f));
+
+    // Both lessons' levels come and complete at once: their steps are behind the player.
+    for (int lesson = 0; lesson < 2; ++lesson)
+    {
+        SCOPED_TRACE("lesson level " + std::to_string(lesson));
+        ASSERT_NO_FATAL_FAILURE(acceptLevel());
+        ASSERT_NO_FATAL_FAILURE(takeLessonCompletion());
+    }
+}
+
+void TutorialLessons::waitForHints(std::initializer_list<int> hints, float seconds)
+{
+    const auto allRead = [&]
+    {
+        for (int hint : hints)
+            if (!m_hints_read.count(hint))
+                return false;
+        return true;
+    };
+    ProgramRoad::runUntil(
+        [&]
+        {
+            readOnPastInterruptions(-1);
+            return allRead();
+        },
+        seconds);
+    for (int hint : hints)
+        EXPECT_TRUE(m_hints_read.count(hint)) << "hint " << hint << " did not come";
+}
+
+void TutorialLessons::playFinalHints()
+{
+    // A full scythe at a ripe plot: the arrow sends the player to the warehouse with the harvest.
+    sPlacedObject* scythe = state().findScythe(0);
+    ASSERT_NE(scythe, nullptr);
+    ASSERT_EQ(loadOf(*scythe), scythe->capacity) << "the scythe comes full";
+    // Hints about the farm's offers may come first; the player reads them before he works.
+    ASSERT_TRUE(waitUntilQuiet());
+    m_road.click(scythe->view);
+    m_road.moveMouse(kRest);
+    ASSERT_TRUE(ProgramRoad::runUntil(
+        [&]
+        {
+            readOnPastInterruptions(-1);
+            return state().getJobKind() == sGameState::kHoldsFirstScythe;
+        },
+        30.0f))
+        << describeGame();
+    ASSERT_TRUE(waitUntilQuiet());
+    std::vector<cFarmField*> owned;
+    cFarm::getInstance()->getOwnedFields(owned);
+    const auto ripe = std::find_if(owned.begin(), owned.end(),
+                                   [](cFarmField* plot) { return plot->record().state == sFieldState::kRipe; });
+    ASSERT_NE(ripe, owned.end());
+    m_road.click(*ripe);
+    m_road.moveMouse(kRest);
+    ASSERT_TRUE(waitForStep(50));
+    EXPECT_EQ(tutorial().getCommonTooltip().getTarget(), cWareHouse::getInstance());
+    ASSERT_NO_FATAL_FAILURE(clickTarget());
+    ASSERT_TRUE(waitUntilDone(50));
+    EXPECT_TRUE(ProgramRoad::runUntil([] { return loadOf(*state().findScythe(0)) == 0; }, 30.0f))
+        << "the harvest goes into the warehouse";
+
+    // On the market, the offers over the counters: the player's own upgrade, a counter for sale.
+    ASSERT_TRUE(m_road.clickElement(kHud, "MarketButton"));
+    m_road.moveMouse(kRest);
+    ASSERT_NO_FATAL_FAILURE(waitForHints({47, 48}));
+    ASSERT_TRUE(waitUntilQuiet());
+    ASSERT_TRUE(m_road.clickElement(kHud, "FarmButton"));
+    m_road.moveMouse(kRest);
+
+    // On the farm, the offers of the farm's buildings and plots, and a plot that wants fertiliser.
+    ASSERT_NO_FATAL_FAILURE(waitForHints({43, 44, 45, 53}));
+
+    // A plot that runs out of water after the farm's first two minutes: the player fetches water at the
+    // well and waters it. Left alone, the plots have dried out by then; he waters one of them first.
+    cFarm& farm = *cFarm::getInstance();
+    ASSERT_TRUE(ProgramRoad::runUntil(
+        [&]
+        {
+            readOnPastInterruptions(54);
+            return farm.getWaterSignCountdown() < 0.0f || tutorial().getCurrentStep() == 54;
+        },
+        180.0f));
+    if (tutorial().getCurrentStep() != 54)
+    {
+        ASSERT_NO_FATAL_FAILURE(fetchWater());
+        owned.clear();
+        farm.getOwnedFields(owned);
+        const auto dried = std::find_if(owned.begin(), owned.end(), [](cFarmField* plot)
+                                        { return plot->record().state == sFieldState::kDry; });
+        ASSERT_NE(dried, owned.end());
+        m_road.click(*dried);
+        m_road.moveMouse(kRest);
+    }
+    ASSERT_TRUE(waitForStep(54, 60.0f));
+    auto* thirsty = dynamic_cast<cFarmField*>(tutorial().getCommonTooltip().getTarget());
+    ASSERT_NE(thirsty, nullptr);
+    EXPECT_TRUE(thirsty->needsWater());
+    for (int pots = 0; pots < 4 && tutorial().getCurrentStep() == 54; ++pots)
+    {
+        ASSERT_NO_FATAL_FAILURE(fetchWater());
+        ASSERT_NO_FATAL_FAILURE(clickTarget());
+        ProgramRoad::runUntil([] { return tutorial().getCurrentStep() != 54 || state().getPotWater() == 0.0f; }, 30.0f);
+    }
+    ASSERT_TRUE(waitUntilDone(54));
+}
+
+void TutorialLessons::fetchWater()
+{
+    if (state().getJobKind() == sGameState::kHoldsPot && state().getPotWater() > 0.0f)
+        return;
+    m_road.click(cWaterSource::getInstance());
+    m_road.moveMouse(kRest);
+    ASSERT_TRUE(ProgramRoad::runUntil(
+        [] { return state().getJobKind() == sGameState::kHoldsPot && state().getPotWater() > 0.0f; }, 30.0f))
+        << "the well gave no water; " << describeGame();
+}
+
+} // namespace test

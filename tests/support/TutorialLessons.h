@@ -1,0 +1,86 @@
+#pragma once
+
+// The tutorial's later lessons as a player takes them: the production lesson, the tool shop and the
+// hints that come in a running game. Each lesson is one function that plays from where the previous
+// one left the game, so a walk-through can chain them after the farm, market and contract lessons.
+// The player does with the scripted mouse on the fake clock what each bubble asks, and clicks controls
+// found by their element names in the shipped layouts; every step speaks its own text of the shipped
+// steps file. Hints that come on the way (information steps the player only reads) are read on and
+// remembered.
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/kernel/Vector2.h"
+
+namespace test
+{
+
+class ProgramRoad;
+
+class TutorialLessons
+{
+public:
+    // Away from the scenes' objects, where the cursor rests between clicks.
+    static constexpr Vector2 kRest{790.0f, 590.0f};
+
+    // Reads the steps' texts of the road's data folder.
+    explicit TutorialLessons(ProgramRoad& road);
+
+    // Fires the shipped scenario's events up to the clock on a new game, as a player who completed each
+    // level on the way: the levels' own events run, their bonuses are paid and they count as completed.
+    // The announcements of what the player has seen (market, seeds) are read. Needs the engine (for the
+    // scenario file) and no running game.
+    static void playScenarioUntil(float clock);
+    // Marks the steps from first to last done.
+    static void markStepsDone(int first, int last);
+
+    // Frames until the step shows, reading on past scenario bubbles, hints and awards; then its text
+    // must be the file's own.
+    ::testing::AssertionResult waitForStep(int step, float seconds = 120.0f);
+    // Frames until the step is done and its bubble gone.
+    static ::testing::AssertionResult waitUntilDone(int step, float seconds = 60.0f);
+    // Frames until no step shows, reading on past hints and scenario bubbles.
+    ::testing::AssertionResult waitUntilQuiet(float seconds = 30.0f);
+    // A click where the showing bubble's arrow points: on its target.
+    void clickTarget();
+    // Continue on the showing information bubble.
+    void readOn();
+    // The announced level's letter clicked, its window's OK (a lesson's or a level's).
+    void acceptLevel();
+    // The lesson's completion window comes and its OK takes the bonus.
+    void takeLessonCompletion();
+
+    // The production lesson, from the letter of the level that opens production to the building bought,
+    // placed and loaded, its first goods, the hints about its panel and the way back to the farm.
+    // Between placing and loading it calls between(), where a walk-through may close and reload the game.
+    void playProductionLesson(void (*between)(void*) = nullptr, void* context = nullptr);
+    // The tool shop's lesson: the tool button while tools are newly available, the shop's hint; then the
+    // lessons of the tool shop and of production complete as their levels come.
+    void playToolShopLesson();
+    // The hints of a running game that the player meets: the full scythe sent to the warehouse, the
+    // offers over the market's counters, the farm buildings' and plots' offers, the plot without
+    // fertiliser, and the thirsty plot watered once the farm's first two minutes are over.
+    void playFinalHints();
+
+    // The hints read on the way so far.
+    const std::set<int>& hintsRead() const { return m_hints_read; }
+    const std::wstring& text(int step) const { return m_texts[static_cast<std::size_t>(step)]; }
+
+private:
+    void readOnPastInterruptions(int awaited);
+    // The farmer holds the watering pot with water in it: fetched from the well unless he does.
+    void fetchWater();
+    // Frames until each hint has been read (on the way or now); a hint that does not come fails.
+    void waitForHints(std::initializer_list<int> hints, float seconds = 60.0f);
+
+    ProgramRoad& m_road;
+    std::vector<std::wstring> m_texts;
+    std::set<int> m_hints_read;
+};
+
+} // namespace test
