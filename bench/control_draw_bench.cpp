@@ -2,7 +2,7 @@
 // (the draw set walk, drawView, the controls' render data, the renderer and the sprite batcher) into the
 // vertex buffer of the recording device, against a plain loop that only builds the same four rotated
 // corners per quad. Two cases: nothing changed since the last frame, and a quarter of the pictures turned
-// (their quads are built again). Figures are CPU time in nanoseconds per quad, medians of several runs,
+// (their kept quads are placed again at the new angle). Figures are CPU time in nanoseconds per quad, medians of several runs,
 // and their ratios to the plain loop measured in the same process.
 //
 // A digest of what the device was handed over a few frames (draw calls, states and every vertex) is

@@ -19,6 +19,7 @@ class iParticleLibrary;
 struct sMeshDrawRecord;
 struct sPyroDrawRecord;
 struct sQuad;
+struct sQuadCorner;
 
 // Render flags of a quad, model or batch (a control's RenderType number).
 namespace RenderFlag
@@ -106,6 +107,15 @@ public:
     virtual bool drawRetainedQuad(const sRetainedQuad& kept)
     {
         (void)kept;
+        return false;
+    }
+    // The same for a kept quad that only moved or turned: its corners are placed again at the points
+    // given (their x and y; colours and texture coordinates stay as kept), in `kept` too, as drawQuadKept
+    // would have placed them.
+    virtual bool drawRetainedQuadMoved(sRetainedQuad& kept, const sQuadCorner (&corners)[4])
+    {
+        (void)kept;
+        (void)corners;
         return false;
     }
     // The same with the texture the resource manager has under the name; an empty name draws untextured.

@@ -211,8 +211,11 @@ void cControl::setAnimation(iResource* animation)
 
 void cControl::setAngle(float degrees)
 {
-    if (change(m_angle, degrees))
-        markDirty();
+    if (!change(m_angle, degrees))
+        return;
+    m_dirty = 1;
+    if (sQuadPlacement* placement = noteDrawMove())
+        placement->angle = degrees;
 }
 
 void cControl::setAlpha(float alpha)
@@ -342,7 +345,9 @@ void cControl::setPosition(const Vector2& position)
             }
         });
     m_position = position;
-    markDirty();
+    m_dirty = 1;
+    if (sQuadPlacement* placement = noteDrawMove())
+        placement->position = position;
 }
 
 unsigned cControl::getFrame() const
@@ -509,24 +514,11 @@ void cControl::buildSpriteQuad(sQuad& quad, unsigned frame, float weight)
     quad.u1 = cell.right;
     quad.v1 = cell.bottom;
 
-    const float a = m_angle * kDegreesToRadians;
-    const float c = std::cos(a);
-    const float s = std::sin(a);
-    const float half_width = m_size.x / 2.0f;
-    const float half_height = m_size.y / 2.0f;
-    const Vector2 offsets[4] = {{-half_width, -half_height},
-                                {half_width, -half_height},
-                                {-half_width, half_height},
-                                {half_width, half_height}};
+    quadPlacement().placeCorners(quad.corner);
     const std::uint32_t color =
         DXColor(m_color.r, m_color.g, m_color.b, m_color.a * getRootAlpha() * weight).toARGB();
-    for (int i = 0; i < 4; ++i)
-    {
-        const Vector2& d = offsets[i];
-        quad.corner[i].x = d.x * c + d.y * s + m_position.x;
-        quad.corner[i].y = -d.x * s + d.y * c + m_position.y;
-        quad.corner[i].color = color;
-    }
+    for (sQuadCorner& corner : quad.corner)
+        corner.color = color;
 }
 
 void cControl::buildMultiSprites(std::vector<sQuad>& quads, unsigned frame, float weight)

@@ -15,6 +15,7 @@
 #include "engine/kernel/Vector3.h"
 #include "engine/ui/cState.h"
 #include "engine/ui/cView.h"
+#include "engine/ui/sQuadPlacement.h"
 
 namespace Engine
 {
@@ -184,6 +185,8 @@ public:
     virtual sPyroDrawRecord* getParticleRecord() { return nullptr; }
 
     const Vector2& getPosition() const { return m_position; }
+    // Where the single quad lies: position, size and angle.
+    sQuadPlacement quadPlacement() const { return {m_position, m_size, m_angle}; }
     void moveTo(float x, float y) { setPosition(Vector2(x, y)); }
     float getDeep() const { return m_deep; }
 

@@ -517,6 +517,11 @@ void cView::noteDrawChange()
         registry().noteDrawChange(m_draw_slot);
 }
 
+sQuadPlacement* cView::noteDrawMove()
+{
+    return m_draw_slot == cViewRegistry::kNoDrawSlot ? nullptr : registry().noteDrawMove(m_draw_slot);
+}
+
 void cView::setViewAlpha(float alpha)
 {
     if (alpha != m_alpha)

@@ -9,6 +9,7 @@ namespace Engine
 class iXML;
 class cControl;
 struct sRetainedQuad;
+struct sQuadPlacement;
 
 // Draws one control of the draw pass (cView::drawAll): the renderer calls for the control's kind and
 // look. Defined with the controls (engine/ui/cControl.cpp). drawAll calls it only for a control that
@@ -192,6 +193,11 @@ protected:
     // Tells the draw pass that what this member of the draw set is drawn from changed, so that it is
     // drawn anew instead of from the quad it drew last. Nothing for a view outside the draw set.
     void noteDrawChange();
+    // Tells the draw pass that this member only moved or turned since its quad was kept: the answer is
+    // the draw pass's record of where the quad lies, for the caller to write the new position or angle
+    // into, and the kept quad is then placed again from it. Null when the member is to be drawn anew
+    // anyway (something else changed, nothing is kept, or the view is outside the draw set).
+    sQuadPlacement* noteDrawMove();
 
 private:
     friend class cViewRegistry;

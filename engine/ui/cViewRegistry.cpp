@@ -218,7 +218,7 @@ void cViewRegistry::joinDrawSet(cView* view, cControl* control, float depth, cVi
             // A member moving to another depth keeps its slot: a new ticket makes its old entry stale.
             view->m_draw_depth = depth;
             const std::uint32_t slot = view->m_draw_slot;
-            m_draw_slot_changed[slot] = 1;
+            m_draw_slot_state[slot] = kSlotChanged;
             m_draw_slot_ticket[slot] = nextDrawTicket();
             m_draw_joined.push_back({{depth, view->m_serial}, view, control, draw, slot, m_draw_slot_ticket[slot]});
             m_draw_unsettled = true;
@@ -245,7 +245,7 @@ void cViewRegistry::leaveDrawSet(cView* view)
     if (slot == kNoDrawSlot)
         return; // joined during the running walk and not placed yet: its join is dropped when it ends
     // An entry still walked in this pass draws the full way; its slot is freed when the walk ends.
-    m_draw_slot_changed[slot] = 1;
+    m_draw_slot_state[slot] = kSlotChanged;
     if (m_draw_walked)
         m_draw_changes.push_back({{}, nullptr, nullptr, nullptr, slot, m_draw_slot_ticket[slot]});
     else
@@ -277,7 +277,8 @@ std::uint32_t cViewRegistry::takeDrawSlot()
     {
         slot = std::uint32_t(m_draw_slots.size());
         m_draw_slots.emplace_back();
-        m_draw_slot_changed.push_back(1);
+        m_draw_slot_state.push_back(kSlotChanged);
+        m_draw_placements.emplace_back();
         m_draw_slot_ticket.push_back(0);
     }
     else
@@ -285,7 +286,7 @@ std::uint32_t cViewRegistry::takeDrawSlot()
         slot = m_free_draw_slots.back();
         m_free_draw_slots.pop_back();
         m_draw_slots[slot] = sDrawSlot{};
-        m_draw_slot_changed[slot] = 1;
+        m_draw_slot_state[slot] = kSlotChanged;
     }
     return slot;
 }
@@ -295,7 +296,7 @@ void cViewRegistry::freeDrawSlot(std::uint32_t slot, std::uint32_t ticket)
     if (m_draw_slot_ticket[slot] != ticket)
         return;
     m_draw_slot_ticket[slot] = 0;
-    m_draw_slot_changed[slot] = 1;
+    m_draw_slot_state[slot] = kSlotChanged;
     m_free_draw_slots.push_back(slot);
     --m_draw_members;
     m_draw_unsettled = true; // its entry in the order is stale now
@@ -339,8 +340,8 @@ void cViewRegistry::drawAll()
     for (const sDrawEntry& entry : m_draw)
     {
         const bool nothing_deleted = m_deleted_count == deleted_before;
-        if (!m_draw_slot_changed[entry.slot] && same_root_alphas && nothing_deleted && graphics &&
-            graphics->drawRetainedQuad(m_draw_slots[entry.slot].quad))
+        if (m_draw_slot_state[entry.slot] != kSlotChanged && same_root_alphas && nothing_deleted && graphics &&
+            queueKeptQuad(*graphics, entry.slot))
             continue;
         cView* view = entry.view;
         const bool live = nothing_deleted || isLive(view, entry.key.serial);
@@ -349,6 +350,19 @@ void cViewRegistry::drawAll()
         else
             m_draw_dropped.push_back(entry);
     }
+}
+
+bool cViewRegistry::queueKeptQuad(iGraphics& graphics, std::uint32_t slot)
+{
+    sRetainedQuad& kept = m_draw_slots[slot].quad;
+    if (m_draw_slot_state[slot] == kSlotKept)
+        return graphics.drawRetainedQuad(kept);
+    sQuadCorner corners[4];
+    m_draw_placements[slot].placeCorners(corners);
+    if (!graphics.drawRetainedQuadMoved(kept, corners))
+        return false;
+    m_draw_slot_state[slot] = kSlotKept;
+    return true;
 }
 
 void cViewRegistry::drawMember(const sDrawEntry& entry)
@@ -360,9 +374,14 @@ void cViewRegistry::drawMember(const sDrawEntry& entry)
         return;
     }
     // A change noted while the member draws (by what its drawing calls) leaves the slot changed.
-    m_draw_slot_changed[entry.slot] = 0;
+    m_draw_slot_state[entry.slot] = kSlotKept;
     if (!drawViewKeeping(*entry.control, m_draw_slots[entry.slot].quad))
-        m_draw_slot_changed[entry.slot] = 1;
+    {
+        m_draw_slot_state[entry.slot] = kSlotChanged;
+        return;
+    }
+    // A quad kept by a control that draws as cControl was built from this placement.
+    m_draw_placements[entry.slot] = entry.control->quadPlacement();
 }
 
 void cViewRegistry::finishDrawWalk()

@@ -9,9 +9,12 @@
 
 #include "engine/devices/graphics/sRetainedQuad.h"
 #include "engine/ui/cView.h"
+#include "engine/ui/sQuadPlacement.h"
 
 namespace Engine
 {
+
+class iGraphics;
 
 // The process-wide sets of views that the logic frame walks: the registry of live views, the update
 // and absolute-update sets with their deferred changes, the draw set in draw-depth order, the fading
@@ -76,9 +79,19 @@ public:
     // is until something it is drawn from changes: the view's visibility (cView), the control's render
     // data or look (cControl marks itself dirty), or the alpha of any view without a parent (the root
     // alpha controls are drawn with). The renderer drops what it kept itself when the screen placement or
-    // a device texture changes.
+    // a device texture changes. A member that only moved or turned since (cControl::setPosition,
+    // setAngle) keeps its colours and texture coordinates: its kept quad gets new corners from the
+    // member's placement record, kept beside the quad, and the control is not looked at.
     static constexpr std::uint32_t kNoDrawSlot = ~0u;
-    void noteDrawChange(std::uint32_t slot) { m_draw_slot_changed[slot] = 1; }
+    void noteDrawChange(std::uint32_t slot) { m_draw_slot_state[slot] = kSlotChanged; }
+    // The placement record to write a move into, or null when the member is drawn anew anyway.
+    sQuadPlacement* noteDrawMove(std::uint32_t slot)
+    {
+        if (m_draw_slot_state[slot] == kSlotChanged)
+            return nullptr;
+        m_draw_slot_state[slot] = kSlotMoved;
+        return &m_draw_placements[slot];
+    }
     void noteRootAlphaChange() { ++m_root_alpha_changes; }
     // Off: every member is drawn the full way in each pass (to compare against, or to rule keeping out).
     void setKeepingQuads(bool on) { m_keeping_quads = on; }
@@ -198,6 +211,9 @@ private:
     std::uint32_t nextDrawTicket();
     // Drops the stale entries from the draw order and merges the joins into it.
     void settleDrawOrder();
+    // Queues a member from its kept quad, placed again when it moved; false when the quad must be built
+    // anew (the renderer dropped it).
+    bool queueKeptQuad(iGraphics& graphics, std::uint32_t slot);
     // Draws one member the full way (drawView or its own draw function), keeping its quad where it can.
     void drawMember(const sDrawEntry& entry);
 
@@ -212,9 +228,18 @@ private:
     // Slots are taken outside draw walks only (joins during a walk get theirs when it ends), so that they
     // stay in place while a walk draws into them.
     std::vector<sDrawSlot> m_draw_slots;
-    // Per slot: something the member is drawn from changed since its quad was kept (or nothing is kept).
-    // Apart from the slots, so that marking and testing it touch little memory.
-    std::vector<std::uint8_t> m_draw_slot_changed;
+    // Per slot: what changed since the member's quad was kept. Apart from the slots, so that marking and
+    // testing it touch little memory.
+    enum : std::uint8_t
+    {
+        kSlotKept = 0,    // nothing: the kept quad is queued as it is
+        kSlotChanged = 1, // something the member is drawn from (or nothing is kept): drawn anew
+        kSlotMoved = 2,   // only its position or angle: the kept quad is placed again
+    };
+    std::vector<std::uint8_t> m_draw_slot_state;
+    // Per slot: where the kept quad lies, while the member is one that draws as cControl (see drawMember).
+    // Small and contiguous, so that moving a member and placing its quad again touch little memory.
+    std::vector<sQuadPlacement> m_draw_placements;
     // Per slot: the ticket of the member's latest join; 0 for a free slot.
     std::vector<std::uint32_t> m_draw_slot_ticket;
     std::vector<std::uint32_t> m_free_draw_slots;

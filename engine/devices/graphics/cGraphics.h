@@ -59,6 +59,10 @@ public:
     void drawQuadKept(const sQuad& quad, iDeviceTexture* texture, unsigned flags, std::uint8_t alpha_ref,
                       sRetainedQuad& kept) override;
     bool drawRetainedQuad(const sRetainedQuad& kept) override { return m_batcher->addRetained(kept); }
+    bool drawRetainedQuadMoved(sRetainedQuad& kept, const sQuadCorner (&corners)[4]) override
+    {
+        return m_batcher->addRetainedMoved(kept, corners);
+    }
     void drawQuadByName(const sQuad& quad, const std::string& texture_name, unsigned flags,
                         std::uint8_t alpha_ref) override;
     void addDebugText(const std::wstring& text) override;

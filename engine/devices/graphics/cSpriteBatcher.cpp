@@ -267,9 +267,9 @@ void cSpriteBatcher::openBatch()
     m_open.firstIndex = m_index_count;
 }
 
-void cSpriteBatcher::joinBatch(platform::gpu::TextureId texture, unsigned flags, std::uint8_t alpha_ref,
-                               platform::gpu::ProgramId program,
-                               const std::vector<sShaderConstant>* constants)
+inline void cSpriteBatcher::joinBatch(platform::gpu::TextureId texture, unsigned flags, std::uint8_t alpha_ref,
+                                      platform::gpu::ProgramId program,
+                                      const std::vector<sShaderConstant>* constants)
 {
     const bool written = m_vertex_count > 0 || m_open.model || m_open.particles;
     if (written && !m_open.model && !m_open.particles && m_open.texture == texture && m_open.flags == flags &&
@@ -347,6 +347,20 @@ bool cSpriteBatcher::addRetained(const sRetainedQuad& kept)
     m_vertex_count += 4;
     m_index_count += 6;
     return true;
+}
+
+bool cSpriteBatcher::addRetainedMoved(sRetainedQuad& kept, const sQuadCorner (&corners)[4])
+{
+    if (kept.stamp != m_retain_stamp)
+        return false;
+    for (int i = 0; i < 4; ++i)
+    {
+        kept.vertices[i].x = corners[i].x * m_scale_x + m_offset_x;
+        kept.vertices[i].y = corners[i].y * m_scale_y + m_offset_y;
+    }
+    if (m_digest_frames)
+        kept.digest = quadDigest(kept.vertices, 4, kept.texture, kept.flags, kept.alphaRef, 0, nullptr);
+    return addRetained(kept);
 }
 
 void cSpriteBatcher::addRecord(sMeshDrawRecord* model, sPyroDrawRecord* particles, unsigned flags,

@@ -75,6 +75,9 @@ public:
     // Queues a quad kept by addQuad again, as addQuad would queue it. False, with nothing queued, when
     // the record was made under another retain stamp (or holds nothing). True outside a frame.
     bool addRetained(const sRetainedQuad& kept);
+    // addRetained for a kept quad whose corners moved to these points (their x and y): the record's
+    // vertices are placed again as addQuad places them, its digest made again, then it is queued.
+    bool addRetainedMoved(sRetainedQuad& kept, const sQuadCorner (&corners)[4]);
     // What kept quads must carry to be queued again: the caller changes it whenever something that
     // placed their vertices changed (screen placement, device textures).
     void setRetainStamp(std::uint64_t stamp) { m_retain_stamp = stamp; }

@@ -11,7 +11,8 @@ namespace Engine
 // on the back buffer, texture extents applied) and what its batch is told apart by. Whoever draws the
 // same quad frame after frame keeps one, so that an unchanged quad is queued again by a copy instead of
 // being built and placed again (iGraphics::drawQuadKept, iGraphics::drawRetainedQuad).
-struct sRetainedQuad
+// Two whole cache lines, so that queueing a kept quad again reads no third one.
+struct alignas(64) sRetainedQuad
 {
     platform::gpu::SpriteVertex vertices[4];
     platform::gpu::TextureId texture = 0;

@@ -2,6 +2,7 @@
 // two frames, the device must receive exactly what drawing every control anew gives: the same draws, in
 // the same order, with the same vertices.
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/devices/graphics/sSpriteBatch.h"
@@ -82,6 +83,8 @@ public:
         picture.setParent(nullptr);
         adopt(&picture);
     }
+    // One logic frame with its draw pass.
+    void drawFrame() { frame(); }
     // A lost device: every texture gets a new device texture.
     void loseDevice()
     {
@@ -160,8 +163,112 @@ INSTANTIATE_TEST_SUITE_P(
                        picture->show();
                    }},
         ChangeCase{"texture_made_again",
-                   [](KeptQuads& t, Engine::cPicture&) { t.loseDevice(); }}),
+                   [](KeptQuads& t, Engine::cPicture&) { t.loseDevice(); }},
+        // A quad that only moved or turned is placed again from its kept quad; these mix that with the
+        // changes that must draw it anew.
+        ChangeCase{"turn_and_move",
+                   [](KeptQuads&, Engine::cPicture& p)
+                   {
+                       p.setAngle(-30.0f);
+                       p.setPosition(Vector2(210.5f, 95.25f));
+                   }},
+        ChangeCase{"turned_again_after_a_frame",
+                   [](KeptQuads& t, Engine::cPicture& p)
+                   {
+                       p.setAngle(45.0f);
+                       t.drawFrame();
+                       p.setAngle(50.0f);
+                   }},
+        ChangeCase{"resize_then_turn",
+                   [](KeptQuads&, Engine::cPicture& p)
+                   {
+                       p.setSize(Vector2(64.0f, 8.0f));
+                       p.setAngle(45.0f);
+                   }},
+        ChangeCase{"recolour_then_move",
+                   [](KeptQuads&, Engine::cPicture& p)
+                   {
+                       p.setColor(DXColor(0.2f, 0.4f, 0.6f, 0.8f));
+                       p.setPosition(Vector2(10.0f, 20.0f));
+                   }},
+        ChangeCase{"other_frame_then_turn",
+                   [](KeptQuads&, Engine::cPicture& p)
+                   {
+                       p.setFrameGrid(2, 2, 4);
+                       p.setAnimPosition(0.6f);
+                       p.setAngle(45.0f);
+                   }},
+        ChangeCase{"turned_while_hidden",
+                   [](KeptQuads&, Engine::cPicture& p)
+                   {
+                       p.hide();
+                       p.setAngle(45.0f);
+                       p.show();
+                   }},
+        ChangeCase{"screen_moved_to_the_half_alpha_screen_then_turned",
+                   [](KeptQuads& t, Engine::cPicture& p)
+                   {
+                       p.setParent(t.screens[1]);
+                       p.setAngle(45.0f);
+                   }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(KeptQuadsAfterChange, AQuadPlacedAgainAfterATurnFollowsTheChangeToo)
+{
+    frame();
+    frame();
+    Engine::cPicture& picture = *pictures[1];
+    picture.setAngle(picture.getAngle() + 12.5f);
+    picture.setPosition(picture.getPosition() + Vector2(3.25f, -2.0f));
+    const std::vector<DrawnQuad> moved = frame();
+    expectSame(moved, drawAgain(false));
+
+    // Turned again, then changed, before the next frame.
+    picture.setAngle(picture.getAngle() + 12.5f);
+    GetParam().change(*this, picture);
+    const std::vector<DrawnQuad> changed = frame();
+    expectSame(changed, drawAgain(false));
+    expectSame(drawAgain(true), changed);
+}
+
+TEST_F(KeptQuads, AControlTurnedFromItsKeptQuadBuildsTheSameQuadWhenAsked)
+{
+    frame();
+    Engine::cPicture& picture = *pictures[1];
+    picture.setAngle(75.0f);
+    picture.setPosition(Vector2(321.0f, 123.0f));
+    const std::vector<DrawnQuad> drawn = frame();
+    EXPECT_TRUE(picture.isDirty()) << "the draw pass did not look at the control";
+    const Engine::sQuad& own = picture.getVertices();
+    EXPECT_FALSE(picture.isDirty());
+    const std::vector<Engine::cView*> order = Engine::cViewRegistry::get().drawOrder();
+    ASSERT_EQ(drawn.size(), order.size());
+    const std::size_t index = std::size_t(std::find(order.begin(), order.end(), &picture) - order.begin());
+    ASSERT_LT(index, drawn.size());
+    for (int c = 0; c < 4; ++c)
+    {
+        // The windowed device shifts vertices by half a pixel.
+        EXPECT_EQ(drawn[index].corner[c].x, own.corner[c].x - 0.5f) << "corner " << c;
+        EXPECT_EQ(drawn[index].corner[c].y, own.corner[c].y - 0.5f) << "corner " << c;
+    }
+}
+
+TEST_F(KeptQuads, ATurnEndsAStillFrameAndTheSameQuadsDrawnAnewAreStillAgain)
+{
+    graphics->setSkipStillFrames(true);
+    frame();
+    frame();
+    ASSERT_TRUE(graphics->isShowingStillFrame());
+    pictures[1]->setAngle(pictures[1]->getAngle() + 1.0f);
+    frame();
+    EXPECT_FALSE(graphics->isShowingStillFrame()) << "the turned quad was drawn";
+    // Drawing every control anew gives the frame just shown: its digest matches the placed quad's.
+    drawAgain(false);
+    EXPECT_TRUE(graphics->isShowingStillFrame());
+    drawAgain(true);
+    EXPECT_TRUE(graphics->isShowingStillFrame());
+    graphics->setSkipStillFrames(false);
+}
 
 TEST_F(KeptQuads, AStillScreenIsDrawnTheSameFrameAfterFrame)
 {
