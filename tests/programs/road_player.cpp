@@ -190,7 +190,10 @@ public:
                     SDL_WarpMouseInWindow(window, 1, 1);
                 if (m_moving_frames > 1200)
                 {
-                    say("the pointer never reached the point");
+                    say("the pointer never reached the point " + std::to_string(int(m_target.x)) + "," +
+                        std::to_string(int(m_target.y)) + ": it stands at " + std::to_string(int(cursor.x)) + "," +
+                        std::to_string(int(cursor.y)) + " in a window of " + std::to_string(width) + "x" +
+                        std::to_string(height));
                     m_phase = Phase::Idle;
                 }
             }
