@@ -67,7 +67,9 @@ constexpr int kSowStep = 26;
 constexpr int kToolShopStep = 32;
 constexpr int kFieldOfferStep = 43;
 constexpr int kSeedShopLevel = 2;
-const Vector2 kSeedPlacePoint(100.0f, 300.0f);
+// Open ground in the free row under the plots, clear of the well and the warehouse all round, so the
+// package lies wherever near the arrow a player clicks.
+const Vector2 kSeedPlacePoint(260.0f, 470.0f);
 // The lighter lies just under the crop, a little below the plot's centre.
 const Vector2 kLighterOffset(0.0f, 10.0f);
 constexpr float kLighterDepthStep = 0.2f;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,7 +32,9 @@
 #include "game/economy/cSeedMarket.h"
 #include "game/farm/cFarm.h"
 #include "game/farm/cFarmField.h"
+#include "game/farm/DraggedInstrument.h"
 #include "game/farm/cPerson.h"
+#include "game/farm/cSeedPackage.h"
 #include "game/farm/cWareHouse.h"
 #include "game/farm/cWaterSource.h"
 #include "game/progression/cAim.h"
@@ -53,8 +56,6 @@ using test::ProgramRoad;
 
 // Away from the farm's objects, where the cursor rests between clicks.
 const Vector2 kRest(790.0f, 590.0f);
-// Open ground where the seed lesson's arrow asks for the bought package.
-const Vector2 kSeedPlace(100.0f, 300.0f);
 const char* const kHud = "GameUI/GameView.xml";
 
 sGameState& state()
@@ -201,7 +202,15 @@ protected:
         ASSERT_TRUE(ProgramRoad::runUntil([&] { return !shop->isShown(); }, 5.0f));
 
         ASSERT_TRUE(waitForStep(22));
-        road.clickAt(kSeedPlace);
+        // The player clicks at the arrow's tip, which bobs a little short of the point it aims at: the
+        // package lies there, and nothing else on the farm takes that click.
+        const cCommonTooltip& bubble = tutorial().getCommonTooltip();
+        const Vector2 place = bubble.getPointedPoint();
+        ASSERT_NE(dynamic_cast<cSeedPackage*>(getDraggedInstrument()), nullptr);
+        const Vector2 toward_arrow = bubble.getArrow()->getPosition() - place;
+        const float length = std::sqrt(toward_arrow.x * toward_arrow.x + toward_arrow.y * toward_arrow.y);
+        ASSERT_GT(length, 0.0f);
+        road.clickAt(place + Vector2(toward_arrow.x * 16.0f / length, toward_arrow.y * 16.0f / length));
         road.moveMouse(kRest);
         ASSERT_TRUE(waitUntilDone(22));
         const sPlacedObject* package = state().findFirstSeedPackage();
