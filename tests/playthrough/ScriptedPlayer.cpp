@@ -4,7 +4,6 @@
 #include <iostream>
 #include <sstream>
 
-#include "engine/devices/graphics/cGraphics.h"
 #include "engine/ui/cAnimButton.h"
 #include "engine/ui/cTextAnimButton.h"
 #include "game/controls/cComplexButton.h"
@@ -40,7 +39,6 @@
 #include "game/progression/cLevelInfoTutorialLessonComplete.h"
 #include "game/progression/cTaskLetter.h"
 #include "game/progression/cTutorialManager.h"
-#include "platform/gpu/RecordingDevice.h"
 #include "tests/support/ProgramRoad.h"
 
 namespace test
@@ -129,13 +127,6 @@ std::int32_t farmPlotPrice()
     return next < game.getFieldUpgradeCount() ? game.getFieldUpgradeInfo(next).cost : 0;
 }
 
-// The recording device logs every draw; an hour of play would fill the memory with them.
-void forgetDrawnFrames()
-{
-    if (auto* graphics = dynamic_cast<Engine::cGraphics*>(Engine::iGraphics::getInstance()))
-        if (auto* device = dynamic_cast<platform::gpu::RecordingDevice*>(&graphics->getDevice()))
-            device->clearLog();
-}
 
 } // namespace
 
@@ -203,7 +194,8 @@ bool ScriptedPlayer::playUntil(const std::function<bool()>& condition, float sec
         {
             if (condition())
                 return true;
-            forgetDrawnFrames();
+            // The recording device logs every draw; an hour of play would fill the memory with them.
+            ProgramRoad::forgetDrawnFrames();
             act();
             return condition();
         },
