@@ -221,6 +221,18 @@ void TutorialLessons::clickTarget()
     m_road.moveMouse(kRest);
 }
 
+void TutorialLessons::clickArrowTip()
+{
+    const cCommonTooltip& bubble = tutorial().getCommonTooltip();
+    const Vector2 aim = bubble.getPointedPoint();
+    const Vector2 toward_arrow = bubble.getArrow()->getPosition() - aim;
+    const float length = std::sqrt(toward_arrow.x * toward_arrow.x + toward_arrow.y * toward_arrow.y);
+    ASSERT_GT(length, 0.0f) << "the arrow stands on its point";
+    constexpr float kTipShortOfAim = 16.0f;
+    m_road.clickAt(aim + toward_arrow * (kTipShortOfAim / length));
+    m_road.moveMouse(kRest);
+}
+
 void TutorialLessons::readOn()
 {
     cCommonTooltip& bubble = tutorial().getCommonTooltip();

@@ -48,6 +48,9 @@ public:
     ::testing::AssertionResult waitUntilQuiet(float seconds = 30.0f);
     // A click where the showing bubble's arrow points: on its target.
     void clickTarget();
+    // A click where a player sees the showing bubble's arrow: at its tip, which bobs a little short of
+    // the point it aims at, toward the arrow.
+    void clickArrowTip();
     // Continue on the showing information bubble.
     void readOn();
     // The announced level's letter clicked, its window's OK (a lesson's or a level's).

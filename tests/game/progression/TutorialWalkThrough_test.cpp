@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -202,16 +201,10 @@ protected:
         ASSERT_TRUE(ProgramRoad::runUntil([&] { return !shop->isShown(); }, 5.0f));
 
         ASSERT_TRUE(waitForStep(22));
-        // The player clicks at the arrow's tip, which bobs a little short of the point it aims at: the
-        // package lies there, and nothing else on the farm takes that click.
-        const cCommonTooltip& bubble = tutorial().getCommonTooltip();
-        const Vector2 place = bubble.getPointedPoint();
+        // The player clicks at the arrow's tip: the package lies there, and nothing else on the farm
+        // takes that click.
         ASSERT_NE(dynamic_cast<cSeedPackage*>(getDraggedInstrument()), nullptr);
-        const Vector2 toward_arrow = bubble.getArrow()->getPosition() - place;
-        const float length = std::sqrt(toward_arrow.x * toward_arrow.x + toward_arrow.y * toward_arrow.y);
-        ASSERT_GT(length, 0.0f);
-        road.clickAt(place + Vector2(toward_arrow.x * 16.0f / length, toward_arrow.y * 16.0f / length));
-        road.moveMouse(kRest);
+        ASSERT_NO_FATAL_FAILURE(lessons->clickArrowTip());
         ASSERT_TRUE(waitUntilDone(22));
         const sPlacedObject* package = state().findFirstSeedPackage();
         ASSERT_NE(package, nullptr);
@@ -256,7 +249,8 @@ protected:
 
         ASSERT_TRUE(waitForStep(14));
         EXPECT_EQ(tutorial().getCommonTooltip().getTarget(), counter);
-        ASSERT_NO_FATAL_FAILURE(clickTarget());
+        // The stall answers a click at the arrow's tip.
+        ASSERT_NO_FATAL_FAILURE(lessons->clickArrowTip());
         ASSERT_TRUE(waitUntilDone(14));
         ASSERT_TRUE(ProgramRoad::runUntil([&] { return stall->isFullyShown(); }, 5.0f));
 
