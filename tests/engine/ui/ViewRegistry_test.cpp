@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <random>
@@ -357,9 +358,23 @@ TEST_F(ViewSets, ManyChangesOverManyFramesKeepEveryPassInStep)
     std::mt19937 random(20261213);
     const auto pick = [&](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
     int made_count = 0;
-    std::vector<Drawable*> pool;
+    // A pool member is known by its serial too: a view made after another was deleted may be given the
+    // dead one's address, and that new view must not be taken for the pool member.
+    struct Member
+    {
+        Drawable* view;
+        std::uint64_t serial;
+    };
+    std::vector<Member> pool;
     const auto makeOne = [&] {
-        return make<Drawable>(nullptr, "V" + std::to_string(made_count++), static_cast<float>(pick(4)));
+        auto* view = make<Drawable>(nullptr, "V" + std::to_string(made_count++), static_cast<float>(pick(4)));
+        return Member{view, view->getSerial()};
+    };
+    const auto live = [&](const Member& member) { return sets().isLive(member.view, member.serial); };
+    const auto replaceTheDead = [&] {
+        for (Member& member : pool)
+            if (!live(member))
+                member = makeOne();
     };
     // The driver is walked first by both passes and changes the others while they run.
     auto* driver = make<Drawable>(nullptr, "D", -100.0f);
@@ -368,7 +383,8 @@ TEST_F(ViewSets, ManyChangesOverManyFramesKeepEveryPassInStep)
         pool.push_back(makeOne());
 
     const auto changeOne = [&] {
-        Drawable*& view = pool[static_cast<std::size_t>(pick(static_cast<int>(pool.size())))];
+        Member& member = pool[static_cast<std::size_t>(pick(static_cast<int>(pool.size())))];
+        Drawable* view = member.view;
         switch (pick(7))
         {
         case 0: view->show(); break;
@@ -379,15 +395,15 @@ TEST_F(ViewSets, ManyChangesOverManyFramesKeepEveryPassInStep)
         case 5: cView::destroyLater(view); break;
         default:
             delete view;
-            view = makeOne();
+            member = makeOne();
         }
     };
     const auto expectedUpdates = [&] {
         std::vector<std::string> names{"D.update"};
         std::vector<Drawable*> members;
-        for (Drawable* view : pool)
-            if (cView::exists(view) && view->isVisible() && view->isEnabled())
-                members.push_back(view);
+        for (const Member& member : pool)
+            if (live(member) && member.view->isVisible() && member.view->isEnabled())
+                members.push_back(member.view);
         std::sort(members.begin(), members.end(),
                   [](const cView* a, const cView* b) { return a->getSerial() < b->getSerial(); });
         for (Drawable* view : members)
@@ -396,9 +412,9 @@ TEST_F(ViewSets, ManyChangesOverManyFramesKeepEveryPassInStep)
     };
     const auto expectedDraws = [&] {
         std::vector<Drawable*> members;
-        for (Drawable* view : pool)
-            if (cView::exists(view) && view->isVisible())
-                members.push_back(view);
+        for (const Member& member : pool)
+            if (live(member) && member.view->isVisible())
+                members.push_back(member.view);
         std::sort(members.begin(), members.end(), [](const Drawable* a, const Drawable* b) {
             return a->depth < b->depth || (a->depth == b->depth && a->getSerial() < b->getSerial());
         });
@@ -420,9 +436,7 @@ TEST_F(ViewSets, ManyChangesOverManyFramesKeepEveryPassInStep)
         for (int i = 0; i < 8; ++i)
             changeOne();
         sets().deleteQueued();
-        for (Drawable*& view : pool)
-            if (!cView::exists(view))
-                view = makeOne();
+        replaceTheDead();
 
         log.clear();
         Drawable::drawn().clear();
@@ -449,9 +463,7 @@ TEST_F(ViewSets, ManyChangesOverManyFramesKeepEveryPassInStep)
         driver->on_update = nullptr;
         driver->on_draw = nullptr;
         sets().deleteQueued();
-        for (Drawable*& view : pool)
-            if (!cView::exists(view))
-                view = makeOne();
+        replaceTheDead();
     }
 }
 
