@@ -3,6 +3,7 @@
 namespace
 {
 cActionArea* s_dragged = nullptr;
+bool s_press_taken = false;
 }
 
 cActionArea* getDraggedInstrument()
@@ -18,4 +19,19 @@ void setDraggedInstrument(cActionArea* instrument)
 bool isInstrumentDragged()
 {
     return s_dragged != nullptr;
+}
+
+void notePressTakenByInstrument()
+{
+    s_press_taken = true;
+}
+
+bool isPressTakenByInstrument()
+{
+    return s_press_taken;
+}
+
+void forgetPressTakenByInstrument()
+{
+    s_press_taken = false;
 }

@@ -379,7 +379,7 @@ cActionArea* cFarmField::toolUnderCursor()
 
 void cFarmField::onMouseDown()
 {
-    if (toolUnderCursor() || !isOwned())
+    if (toolUnderCursor() || !isOwned() || isPressTakenByInstrument())
     {
         Button::onMouseDown();
         return;

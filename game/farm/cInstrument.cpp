@@ -50,6 +50,8 @@ cInstrument::cInstrument(int uid, Engine::cView* parent, int drag_state, int typ
 
 cInstrument::~cInstrument()
 {
+    if (getDraggedInstrument() == this)
+        setDraggedInstrument(nullptr);
     releaseSceneSound(m_take_sound);
     releaseSceneSound(m_drop_sound);
     releaseSceneSound(m_purchase_sound);
@@ -308,6 +310,7 @@ void cInstrument::onMouseDown()
     {
         if (getDraggedInstrument() != this)
             return;
+        notePressTakenByInstrument();
         if (!setDownAtCursor())
             refuseSetDown();
         return;

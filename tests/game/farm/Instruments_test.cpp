@@ -361,6 +361,33 @@ TEST_F(Instruments, AHotbedGoesOverFourOwnedPlotsReservesThemAndCoversThemAtInst
         EXPECT_TRUE(state().m_fields[i].hotbed == -1 && !state().m_fields[i].under_hotbed);
 }
 
+// The press that sets a carried hotbed down is the hotbed's, whichever of it and the plot under it hears
+// the press first. Input handlers are called in the order they were added, so plots enabled again after
+// the purchase hear it last: once the hotbed is down, the cursor is over its glass and no longer over a
+// tool.
+TEST_F(Instruments, AClickThatSetsAHotbedDownQueuesNoTaskOnThePlotsThatHearItLast)
+{
+    startWithMoney(1000);
+    const std::int32_t uid = buy(sPlacedObject::kHotbed);
+    for (cFarmField* field : farm().getFieldViews())
+    {
+        field->disable();
+        field->enable();
+    }
+    road.moveMouse(kHotbedPlace + Vector2(4.0f, 4.0f));
+    road.clickAt(kHotbedPlace + Vector2(4.0f, 4.0f));
+    ASSERT_EQ(record(uid).drag_state, sPlacedObject::kLying) << "set down";
+    EXPECT_EQ(state().m_tasks.size() + (state().m_current_task.isActive() ? 1u : 0u), 0u);
+    // The next press on a plot is the plot's again.
+    int open_plot = firstPlotOfStage(0);
+    while (state().m_fields[open_plot].hotbed == uid)
+        ++open_plot;
+    road.clickAt(plot(open_plot).getPosition());
+    ASSERT_EQ(state().m_tasks.size() + (state().m_current_task.isActive() ? 1u : 0u), 1u);
+    const sTask& task = state().m_tasks.empty() ? state().m_current_task : state().m_tasks.front();
+    EXPECT_EQ(task.target, open_plot);
+}
+
 TEST_F(Instruments, AHotbedOverUnownedPlotsOrOpenGroundIsRefused)
 {
     startWithMoney(1000);
