@@ -18,8 +18,6 @@ namespace
 constexpr int kGrowthLessonStep = 7;
 constexpr float kLessonSpeedUp = 20.0f;
 constexpr std::int32_t kGrass = 0;
-constexpr std::int32_t kLastGrowingStage = 2;
-constexpr std::int32_t kStageAfterStart = 3;
 
 struct sGrowthFactors
 {
@@ -69,7 +67,7 @@ void useUp(float& amount, float rate, float dt)
 // A record outside what the game writes becomes a dry plot of grass, which a watering revives.
 bool repairRecord(sFieldState& field, std::size_t index)
 {
-    const bool known_state = sFieldState::isKnownState(field.state) || field.state == kStageAfterStart;
+    const bool known_state = sFieldState::isKnownState(field.state);
     const bool known_crop =
         field.crop >= sFieldState::kNoCrop && field.crop < static_cast<std::int32_t>(kCropCount);
     if (known_state && known_crop)
@@ -148,8 +146,8 @@ void growPlot(const cGame& game, sFieldState& field, cFarmField& plot, const sGr
             plot.refreshLook();
         }
         return;
-    case kStageAfterStart:
-        field.state = kLastGrowingStage;
+    case sFieldState::kBackToLastStage:
+        field.state = sFieldState::kLastGrowingStage;
         return;
     default:
         break;
@@ -175,7 +173,7 @@ void growPlot(const cGame& game, sFieldState& field, cFarmField& plot, const sGr
     if (field.stage_timer < game.getGrowTimeout(field.crop, field.state))
         return;
     // One stage per frame at most, however long the frame.
-    if (field.state == kLastGrowingStage)
+    if (field.state == sFieldState::kLastGrowingStage)
     {
         field.state = sFieldState::kRipe;
         field.stage_timer = 0.0f;

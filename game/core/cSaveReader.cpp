@@ -1,5 +1,6 @@
 #include "game/core/cSaveReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -100,14 +101,26 @@ std::wstring cSaveReader::readText(const char* what)
     std::u16string units(count, u'\0');
     for (std::uint32_t i = 0; i < count; ++i)
         units[i] = static_cast<char16_t>(data[2 * i] | data[2 * i + 1] << 8);
-    return utf16ToWide(units);
+    std::wstring text = utf16ToWide(units);
+    // The conversion turns each lone surrogate into U+FFFD; any other U+FFFD was in the file already.
+    const auto replacements = [](const auto& string) { return std::count(string.begin(), string.end(), 0xFFFD); };
+    if (const auto lone = replacements(text) - replacements(units); lone > 0)
+        repaired(std::string(what) + " held " + std::to_string(lone) + " lone surrogate" + (lone == 1 ? "" : "s") +
+                 ", each now U+FFFD");
+    return text;
 }
 
-void cSaveReader::repaired(const std::string& what) const
+void cSaveReader::repaired(const std::string& what)
 {
-    if (m_quiet)
-        return;
-    Engine::logErrorLine("The saved game \"" + m_file_name + "\" was repaired: " + what + ".");
+    if (!m_quiet)
+        m_repairs.push_back(what);
+}
+
+void cSaveReader::logRepairs()
+{
+    for (const std::string& what : m_repairs)
+        Engine::logErrorLine("The saved game \"" + m_file_name + "\" was repaired: " + what + ".");
+    m_repairs.clear();
 }
 
 void cSaveReader::fail(const std::string& problem) const

@@ -11,7 +11,8 @@
 // bytes is trusted: a field past the end, a count above its cap or above what the bytes left can
 // hold, fail with an Engine::cString naming the file and the byte
 // offset. Repairs that keep the game playable (an index out of range, a float that is not finite)
-// are the callers'; they report them through repaired().
+// are the callers'; they report them through repaired(), and the lines wait for logRepairs(), called
+// once the whole file was read: a file refused in the end logs its refusal, not what was mended before.
 class cSaveReader
 {
 public:
@@ -35,11 +36,14 @@ public:
     void skip(std::size_t count);
     // A list count: at most `cap`, and `count` items of itemSize bytes must fit in the bytes left.
     std::uint32_t readCount(std::uint32_t cap, std::size_t itemSize, const char* what);
-    // A u32 count of UTF-16 units and the units, as wide text.
+    // A u32 count of UTF-16 units and the units, as wide text; a lone surrogate becomes U+FFFD
+    // (a repair).
     std::wstring readText(const char* what);
 
-    // Logs a repair of the save, naming the file and the field (unless quiet).
-    void repaired(const std::string& what) const;
+    // Notes a repair of the save, naming the field (unless quiet).
+    void repaired(const std::string& what);
+    // Writes the repairs noted so far to the error log, each naming the file, and forgets them.
+    void logRepairs();
     // A quiet reader only checks a file: it logs nothing.
     void setQuiet(bool quiet) { m_quiet = quiet; }
     [[noreturn]] void fail(const std::string& problem) const;
@@ -56,4 +60,5 @@ private:
     std::size_t m_pos = 0;
     std::size_t m_end = 0;
     bool m_quiet = false;
+    std::vector<std::string> m_repairs;
 };

@@ -9,6 +9,9 @@ struct sFieldState
 {
     // Growth states.
     static constexpr std::int32_t kSprout = 0;
+    static constexpr std::int32_t kLastGrowingStage = 2;
+    // A legal state of its own that the growth step turns back into the last growing stage.
+    static constexpr std::int32_t kBackToLastStage = 3;
     static constexpr std::int32_t kRipe = 5;
     static constexpr std::int32_t kDry = 6;
     static constexpr std::int32_t kDug = 7;
@@ -17,7 +20,7 @@ struct sFieldState
     // Water in the plot, 0 to the field's water capacity.
     float water = 0.0f;
     float fertiliser = 0.0f;
-    // 0, 1, 2 growing; 5 ripe; 6 dry; 7 dug (empty).
+    // 0, 1, 2 growing; 3 back to 2 at the next growth step; 5 ripe; 6 dry; 7 dug (empty).
     std::int32_t state = kDry;
     // Crop kind 0 to 12 (0 grass), -1 none.
     std::int32_t crop = 0;
@@ -37,5 +40,9 @@ struct sFieldState
 
     bool operator==(const sFieldState& other) const = default;
 
-    static bool isKnownState(std::int32_t value) { return (value >= 0 && value <= 2) || (value >= kRipe && value <= kDug); }
+    // Every state the growth step takes: 0 to 3 and 5 to 7.
+    static bool isKnownState(std::int32_t value)
+    {
+        return (value >= kSprout && value <= kBackToLastStage) || (value >= kRipe && value <= kDug);
+    }
 };

@@ -918,6 +918,9 @@ void readCounter(cSaveReader& in, sCounterState& counter, std::int32_t index)
     counter.spare = 0;
 
     // A name that fills its 128 bytes is cut to keep its terminator.
+    if (std::find(counter.name.begin(), counter.name.end(), '\0') == counter.name.end())
+        in.repaired("counter " + std::to_string(index) + "'s trader name had no end and was cut to " +
+                    std::to_string(sCounterState::kNameBytes - 1) + " bytes");
     counter.name.back() = '\0';
     if (stored_index != index)
         in.repaired("counter " + std::to_string(index) + " carried the index " + std::to_string(stored_index));
@@ -932,8 +935,16 @@ void readCounter(cSaveReader& in, sCounterState& counter, std::int32_t index)
         in.repaired("counter " + std::to_string(index) + " had the owner " + std::to_string(counter.owner));
         counter.owner = sCounterState::kFree;
     }
-    counter.shelves = std::clamp<std::int32_t>(counter.shelves, 0, kShelfCount);
-    counter.shelf_level = std::clamp(counter.shelf_level, 0, sCounterState::kTopStage);
+    if (!inRange(counter.shelves, 0, kShelfCount))
+    {
+        in.repaired("counter " + std::to_string(index) + " had " + std::to_string(counter.shelves) + " shelves");
+        counter.shelves = std::clamp<std::int32_t>(counter.shelves, 0, kShelfCount);
+    }
+    if (!inRange(counter.shelf_level, 0, sCounterState::kTopStage))
+    {
+        in.repaired("counter " + std::to_string(index) + " had the shelf level " + std::to_string(counter.shelf_level));
+        counter.shelf_level = std::clamp(counter.shelf_level, 0, sCounterState::kTopStage);
+    }
 }
 
 void writeCustomer(cSaveWriter& out, const sCustomerState& customer)
@@ -1242,6 +1253,8 @@ void sGameState::read(cSaveReader& in)
     sGameState loaded = *this;
     loaded.readStream(in);
     *this = std::move(loaded);
+    // Only a file that loads reports what was mended in it.
+    in.logRepairs();
     payPendingBonuses();
 }
 
@@ -1407,6 +1420,9 @@ void sGameState::readStream(cSaveReader& in)
     m_product_experience.assign(std::max<std::size_t>(experience_count, kProductCount), 0);
     for (std::uint32_t i = 0; i < experience_count; ++i)
         m_product_experience[i] = readNonNegative(in, "a production experience");
+    if (experience_count < kProductCount)
+        in.repaired("the production experience of " + std::to_string(experience_count) + " entries was padded to " +
+                    std::to_string(kProductCount));
 
     // The tail: exactly the last 768 bytes.
     if (in.left() != kTailBytes)

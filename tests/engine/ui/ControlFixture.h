@@ -29,6 +29,7 @@
 #include "platform/FakeClock.h"
 #include "tests/engine/devices/graphics/GraphicsFixture.h"
 #include "tests/platform/images/ImageFixtures.h"
+#include "tests/support/ErrorLogCapture.h"
 #include "tests/support/FakeFileManager.h"
 #include "tests/support/PlainResource.h"
 #include "tests/support/TempDir.h"
@@ -36,34 +37,7 @@
 namespace uitest
 {
 
-// The text added to the process's "error" log while the object lives.
-class ErrorLogCapture
-{
-public:
-    ErrorLogCapture()
-        : m_path(dynamic_cast<Engine::cLog&>(Engine::logManager().getLog(L"error", false)).path()),
-          m_start(sizeNow())
-    {
-    }
-
-    std::string text() const
-    {
-        const std::string all = test::readFile(std::filesystem::path(m_path));
-        return all.size() > m_start ? all.substr(m_start) : std::string();
-    }
-    bool mentions(const std::string& part) const { return text().find(part) != std::string::npos; }
-
-private:
-    std::size_t sizeNow() const
-    {
-        std::error_code ignored;
-        const auto size = std::filesystem::file_size(std::filesystem::path(m_path), ignored);
-        return ignored ? 0 : static_cast<std::size_t>(size);
-    }
-
-    std::wstring m_path;
-    std::size_t m_start;
-};
+using ErrorLogCapture = test::ErrorLogCapture;
 
 // A resource of a kind the engine does not draw yet (meshes, animations): it only exists.
 using StubResource = test::PlainResource;

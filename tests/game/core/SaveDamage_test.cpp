@@ -5,15 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "engine/kernel/cString.h"
 #include "game/core/SaveGame.h"
 #include "game/core/cSaveReader.h"
 #include "game/progression/sMoneyChangeEvent.h"
 #include "tests/game/core/SaveTestSupport.h"
+#include "tests/support/ErrorLogCapture.h"
 #include "tests/support/SampleGame.h"
 
 using namespace savetest;
@@ -338,6 +342,142 @@ TEST(SaveCuts, AFileCutAnywhereIsRefused)
         EXPECT_NE(readInto(loaded, bytes.substr(0, cut)), "") << "cut at " << cut;
     }
 }
+
+// ---- what the error log says ---------------------------------------------------------------------
+
+// A save loaded by the game: every repair made on the way is logged once the file loads; a refused
+// file logs its refusal and the first cause only, never the repairs made before it was refused.
+struct LoggedLoad
+{
+    const char* name;
+    // Applied to the sample game before it is written, then to its bytes.
+    std::function<void(sGameState&)> change;
+    std::function<void(std::string&)> damage;
+    // Pieces of the error log's lines about the save; none at all when empty.
+    std::vector<std::string> logged;
+    bool loads;
+    std::function<void(const sGameState&)> check;
+};
+
+class SaveLog : public SaveFixture, public ::testing::WithParamInterface<LoggedLoad>
+{
+};
+
+// The lines that name the save.
+std::vector<std::string> saveLines(const std::string& log)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < log.size())
+    {
+        const std::size_t end = std::min(log.find('\n', start), log.size());
+        const std::string line = log.substr(start, end - start);
+        if (line.find("The saved game") != std::string::npos)
+            lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+TEST_P(SaveLog, SaysWhatWasRepairedOnlyForASaveThatLoads)
+{
+    const LoggedLoad& load = GetParam();
+    sGameState written;
+    test::fillSampleGame(written);
+    if (load.change)
+        load.change(written);
+    std::string bytes = bytesOf(written);
+    if (load.damage)
+        load.damage(bytes);
+    files.addUser(kSave, bytes);
+
+    const test::ErrorLogCapture log;
+    loadGame();
+    const std::vector<std::string> lines = saveLines(log.text());
+    const std::string text = log.text();
+    for (const std::string& piece : load.logged)
+        EXPECT_NE(text.find(piece), std::string::npos) << "missing \"" << piece << "\" in:\n" << text;
+    if (load.logged.empty())
+        EXPECT_TRUE(lines.empty()) << text;
+    EXPECT_EQ(files.hasUser(kCorrupt), !load.loads);
+    if (load.loads)
+    {
+        for (const std::string& line : lines)
+            EXPECT_NE(line.find("was repaired: "), std::string::npos) << line;
+        load.check(state);
+    }
+    else
+    {
+        ASSERT_EQ(lines.size(), 1u) << "the refusal alone:\n" << text;
+        EXPECT_NE(lines[0].find("cannot be read"), std::string::npos) << lines[0];
+    }
+}
+
+// Where the first bytes of `piece` sit in the save.
+std::size_t offsetOf(const std::string& bytes, const std::string& piece)
+{
+    const std::size_t at = bytes.find(piece);
+    EXPECT_NE(at, std::string::npos) << "the sample game's save holds no such bytes";
+    return at == std::string::npos ? 0 : at;
+}
+
+const LoggedLoad kLoggedLoads[] = {
+    {"APlotInStateThreeKeepsItsStateAndCrop",
+     [](sGameState& s) { s.m_fields[4].state = sFieldState::kBackToLastStage; },
+     nullptr,
+     {},
+     true,
+     [](const sGameState& s)
+     {
+         EXPECT_EQ(s.m_fields[4].state, sFieldState::kBackToLastStage);
+         EXPECT_EQ(s.m_fields[4].crop, 4);
+         EXPECT_EQ(s.m_fields[4].growth_time, 12.0f);
+     }},
+    {"ShelvesAndShelfLevelOutOfRangeAreClampedAndLogged",
+     [](sGameState& s) { s.m_counters[1].shelves = 12; s.m_counters[3].shelf_level = -2; },
+     nullptr,
+     {"was repaired: counter 1 had 12 shelves.", "was repaired: counter 3 had the shelf level -2."},
+     true,
+     [](const sGameState& s)
+     {
+         EXPECT_EQ(s.m_counters[1].shelves, 9);
+         EXPECT_EQ(s.m_counters[3].shelf_level, 0);
+     }},
+    {"ATradersNameWithoutItsEndIsCutAndLogged",
+     nullptr,
+     [](std::string& b) { b.replace(offsetOf(b, "Trader J"), sCounterState::kNameBytes, sCounterState::kNameBytes, 'x'); },
+     {"was repaired: counter 2's trader name had no end and was cut to 127 bytes."},
+     true,
+     [](const sGameState& s) { EXPECT_EQ(std::string(s.m_counters[2].name.data()), std::string(127, 'x')); }},
+    {"ALoneSurrogateInALevelTextBecomesTheReplacementCharacterAndIsLogged",
+     nullptr,
+     // The level text ends in a pair of surrogates (D83E DD55): its second half becomes an "x".
+     [](std::string& b) { b.replace(offsetOf(b, "\x3E\xD8\x55\xDD") + 2, 2, "x\0", 2); },
+     {"was repaired: the level text held 1 lone surrogate, each now U+FFFD."},
+     true,
+     [](const sGameState& s) { EXPECT_TRUE(s.m_level.level_text.ends_with(L"\uFFFDx")); }},
+    {"AShortProductionExperienceIsPaddedAndLogged",
+     [](sGameState& s) { s.m_product_experience = {5, 6, 7}; },
+     nullptr,
+     {"was repaired: the production experience of 3 entries was padded to 69."},
+     true,
+     [](const sGameState& s)
+     {
+         ASSERT_EQ(s.m_product_experience.size(), 69u);
+         EXPECT_EQ(s.m_product_experience[2], 7);
+     }},
+    // Read on, it would be "repaired" hundreds of times before its object count refuses it.
+    {"AFileOfNothingButFFIsRefusedWithItsFirstCauseAndNoRepairs",
+     nullptr,
+     [](std::string& b) { b.assign(10794, '\xFF'); },
+     {"cannot be read (The saved game \"profiles/00000001.save\" is damaged: the count of placed objects "
+      "4294967295 is above 1024"},
+     false,
+     nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Save, SaveLog, ::testing::ValuesIn(kLoggedLoads),
+                         [](const ::testing::TestParamInfo<LoggedLoad>& info) { return std::string(info.param.name); });
 
 // ---- falling back -------------------------------------------------------------------------------
 
