@@ -11,7 +11,8 @@ sGameViewLinks s_links;
 
 bool hasStandIn()
 {
-    return s_links.refresh_scene || s_links.play_new_avail_sound || s_links.money_text || s_links.experience_bar;
+    return s_links.refresh_scene || s_links.play_new_avail_sound || s_links.scenario_tick || s_links.money_text ||
+           s_links.experience_bar;
 }
 
 } // namespace
@@ -38,6 +39,17 @@ void playGameViewNewAvailSound()
     }
     else if (cGameView* view = cGameView::getInstance())
         view->playNewAvailSound();
+}
+
+void tickGameViewScenario()
+{
+    if (hasStandIn())
+    {
+        if (s_links.scenario_tick)
+            s_links.scenario_tick();
+    }
+    else if (cGameView* view = cGameView::getInstance())
+        view->onScenarioTick();
 }
 
 Engine::cControl* getGameViewMoneyText()
