@@ -165,6 +165,9 @@ void cWareHouse::refreshUpgradeUi()
         return;
     }
     showLevelLook(level);
+    // The HUD's gauge shows the level's capacity.
+    if (cGameView* view = cGameView::getInstance())
+        view->refreshWareButton();
     const sGameState& state = *sGameState::instance();
     const bool paused = isGamePaused();
     m_upgrade.show(BuildingUpgrade::offer(level, m_levels, state.getFarmLevel(), state.getMoney(), paused), paused);

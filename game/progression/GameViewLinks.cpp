@@ -19,37 +19,36 @@ bool hasStandIn()
 
 void setGameViewLinks(const sGameViewLinks& links) { s_links = links; }
 
-void refreshGameViewScene()
+namespace
+{
+
+// A request goes to the stand-in when one is set (which may leave it unanswered), else to the HUD.
+void askGameView(void (*stand_in)(), void (cGameView::*request)())
 {
     if (hasStandIn())
     {
-        if (s_links.refresh_scene)
-            s_links.refresh_scene();
+        if (stand_in)
+            stand_in();
     }
     else if (cGameView* view = cGameView::getInstance())
-        view->refreshScene();
+        (view->*request)();
+}
+
+} // namespace
+
+void refreshGameViewScene()
+{
+    askGameView(s_links.refresh_scene, &cGameView::refreshScene);
 }
 
 void playGameViewNewAvailSound()
 {
-    if (hasStandIn())
-    {
-        if (s_links.play_new_avail_sound)
-            s_links.play_new_avail_sound();
-    }
-    else if (cGameView* view = cGameView::getInstance())
-        view->playNewAvailSound();
+    askGameView(s_links.play_new_avail_sound, &cGameView::playNewAvailSound);
 }
 
 void tickGameViewScenario()
 {
-    if (hasStandIn())
-    {
-        if (s_links.scenario_tick)
-            s_links.scenario_tick();
-    }
-    else if (cGameView* view = cGameView::getInstance())
-        view->onScenarioTick();
+    askGameView(s_links.scenario_tick, &cGameView::onScenarioTick);
 }
 
 Engine::cControl* getGameViewMoneyText()

@@ -197,7 +197,9 @@ TEST_F(HudFollowsPlay, ExperienceAndUpgradeOffersFollowEveryAction)
              click(warehouse().getUpgradeWidgets().getButton());
              ASSERT_EQ(warehouse().getCurrentLevel(), 1);
          },
-         {{"warehouse level", [] { return &warehouse(); }, {}, {}, true}, waterSourceUpgrade(true, true)}},
+         {{"warehouse gauge", [] { return hud().getWareButton()->getCountText(); },
+           std::to_wstring(s.getTotalStock()) + L"/" + std::to_wstring(warehouse().getLevel(1).capacity), {}, true},
+          waterSourceUpgrade(true, true)}},
         {"money spent elsewhere leaves too little for the water source",
          [&] { s.setMoney(water_cost - 1, true); },
          {waterSourceUpgrade(false, true)}},
