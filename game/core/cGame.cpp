@@ -11,6 +11,7 @@
 #include "engine/kernel/iResourceManager.h"
 #include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
+#include "engine/ui/cProgressFloat.h"
 #include "game/controls/cScaleControl.h"
 #include "game/core/GameRandom.h"
 #include "game/core/ProductionRecipes.h"
@@ -38,6 +39,7 @@
 #include "game/farm/cFarm.h"
 #include "game/farm/cPerson.h"
 #include "game/farm/cWareHouse.h"
+#include "game/farm/cWaterSource.h"
 #include "game/progression/cAim.h"
 #include "game/progression/cAwardManager.h"
 #include "game/progression/cGameplay.h"
@@ -316,14 +318,18 @@ void cGame::setPause(bool raise)
     holdStill(cAim::getInstance());
     if (cGameView* view = cGameView::getInstance())
     {
+        // The warehouse gauge stays on the HUD while a panel is open: the player still sees how full the
+        // store is (its contents window does not open while paused).
         for (int scene = 0; scene < cGameView::SceneCount; ++scene)
             holdStill(view->getExperienceButton(scene));
-        view->getWareButton()->setVisible(!paused);
     }
-    // The counters' offers hold still while paused.
+    // The counters' offers and the farm buildings' upgrades hold still while paused.
     if (cMarket* market = cMarket::getInstance())
         market->refreshUpgradeOffers();
-    // The hose holds still while paused as it joins the game.
+    if (cWareHouse* warehouse = cWareHouse::getInstance())
+        warehouse->refreshUpgradeUi();
+    if (cWaterSource* source = cWaterSource::getInstance())
+        source->refreshUpgradeUi();
 }
 
 bool cGame::isSceneIdle() const
@@ -339,8 +345,7 @@ void cGame::onMoneyChanged()
 {
     if (cGameView* view = cGameView::getInstance())
         view->refreshMoney();
-    refreshFieldOffer();
-    refreshShops();
+    refreshFarmPanels();
     refreshMarketPanels();
     refreshManufacturePanel();
 }
@@ -350,8 +355,7 @@ void cGame::onStarsChanged()
     // As onMoneyChanged, with the HUD's star text hidden first.
     if (cGameView* view = cGameView::getInstance())
         view->refreshStars();
-    refreshFieldOffer();
-    refreshShops();
+    refreshFarmPanels();
     refreshMarketPanels();
     refreshManufacturePanel();
 }
@@ -359,8 +363,11 @@ void cGame::onStarsChanged()
 void cGame::refreshFarmPanels()
 {
     refreshFieldOffer();
+    if (cWareHouse* warehouse = cWareHouse::getInstance())
+        warehouse->refreshUpgradeUi();
+    if (cWaterSource* source = cWaterSource::getInstance())
+        source->refreshUpgradeUi();
     refreshShops();
-    // The warehouse and water-source upgrades, the seed and tool shops join here.
 }
 
 void cGame::refreshMarketPanels()
@@ -481,10 +488,14 @@ void cGame::addFarmExperience(int points, bool show)
         const bool tool_mark = markFarmUnlocks(new_level, any_mark);
         if (tool_mark && new_level == kToolShopLevel)
             state.m_tools_flag = kNewlyAvailable;
-        // With any mark set, the HUD plays its new-availability sound and lays out the scene again.
+        if (any_mark)
+            if (cGameView* view = cGameView::getInstance())
+            {
+                view->playNewAvailSound();
+                view->refreshScene();
+            }
     }
-    refreshTaskLetterLevels();
-    // The HUD's experience display follows here.
+    updateHudExperience(cGameView::FarmScene);
 }
 
 void cGame::addMarketExperience(int points, bool show)
@@ -501,7 +512,7 @@ void cGame::addMarketExperience(int points, bool show)
         refreshMarketPanels();
         onBranchLevelChanged();
     }
-    refreshTaskLetterLevels();
+    updateHudExperience(cGameView::MarketScene);
 }
 
 void cGame::addManufactureExperience(int points, bool /*flag*/)
@@ -515,13 +526,21 @@ void cGame::addManufactureExperience(int points, bool /*flag*/)
         refreshManufacturePanel();
         onBranchLevelChanged();
     }
-    refreshTaskLetterLevels();
+    // The selected place's panel shows what the points now allow.
+    if (cManufacture* area = cManufacture::getInstance())
+    {
+        const int place = area->getSelectedPlace();
+        area->selectPlace(-1);
+        area->selectPlace(place);
+    }
+    updateHudExperience(cGameView::ManufactureScene);
 }
 
-void cGame::refreshTaskLetterLevels()
+void cGame::updateHudExperience(int scene)
 {
-    if (cTaskLetter* letter = cTaskLetter::getInstance())
-        letter->refreshLevels();
+    if (cGameView* view = cGameView::getInstance())
+        view->updateExperience(scene == cGameView::FarmScene, scene == cGameView::MarketScene,
+                               scene == cGameView::ManufactureScene);
 }
 
 void cGame::addProductExperience(int product, int points)
@@ -535,23 +554,34 @@ void cGame::addProductExperience(int product, int points)
 void cGame::setFarmExperience(int points)
 {
     sGameState::instance()->m_farm_experience = std::max(points, 0);
+    updateHudExperience(cGameView::FarmScene);
 }
 
 void cGame::setMarketExperience(int points)
 {
     sGameState::instance()->m_market_experience = std::max(points, 0);
+    updateHudExperience(cGameView::MarketScene);
 }
 
 void cGame::setManufactureExperience(int points)
 {
     sGameState::instance()->m_manufacture_experience = std::max(points, 0);
+    updateHudExperience(cGameView::ManufactureScene);
 }
 
 void cGame::onBranchLevelChanged()
 {
-    // Over the HUD's experience bar once the HUD exists; over the game until then.
-    new cChangeLevelEffect(this);
-    // A task letter on screen refreshes the levels each area still needs here.
+    // Over the HUD's experience bar; over the game while there is no HUD.
+    if (Engine::cProgressFloat* bar = cGameView::getInstance() ? cGameView::getInstance()->getExperienceBar() : nullptr)
+    {
+        auto* effect = new cChangeLevelEffect(bar);
+        effect->setPosition(bar->getPosition());
+    }
+    else
+        new cChangeLevelEffect(this);
+    // A task letter on screen or flying in shows the levels each area still needs.
+    if (cTaskLetter* letter = cTaskLetter::getInstance(); letter && letter->getState() != 0)
+        letter->refreshLevels();
 }
 
 bool cGame::markFarmUnlocks(int level, bool& any_mark)

@@ -125,8 +125,8 @@ private:
     void adaptStateToTables();
     // The level-change effect and the refreshes common to every branch's level change.
     void onBranchLevelChanged();
-    // The task letter shows the area levels the announced level still needs.
-    static void refreshTaskLetterLevels();
+    // The HUD's experience display of one scene (cGameView::FarmScene ...) shows the points now.
+    static void updateHudExperience(int scene);
     // Sets the unlock marks of a new farm level; answers whether a tool's mark was set, and in
     // any_mark whether any mark was.
     bool markFarmUnlocks(int level, bool& any_mark);

@@ -150,7 +150,7 @@ struct sGameState
     // ---- money and stars ------------------------------------------------------------------------
 
     // Sets the money; the same value changes nothing. Award statistics 18 and 19 follow every
-    // change. animate asks the HUD to fly the income or expense (once it exists).
+    // change, and the game refreshes what shows prices. animate asks the HUD to fly the income or expense.
     void setMoney(std::int32_t value, bool animate);
     // The same for the stars, without award statistics.
     void setStars(std::int32_t value, bool animate);

@@ -60,11 +60,7 @@ void cAddLevelConfirm::onDeliver(Engine::cButtonPrototype*)
     if (!self || !self->isFullyShown())
         return;
     if (cTutorialManager* tutorial = enabledTutorial())
-    {
-        if (tutorial->getCurrentStep() == kDeliverStep)
-            tutorial->setCurrentStep(-1);
-        cTutorialManager::setStepDone(kDeliverStep);
-    }
+        tutorial->closeStep(kDeliverStep);
     sGameState& state = *sGameState::instance();
     sCustomerState* record = self->customer();
     // A customer gone meanwhile, or stock that shrank since the dialog was filled, changes nothing.

@@ -82,11 +82,7 @@ void cAddLevelInfo::onAccept(Engine::cButtonPrototype*)
         if (market)
             market->refreshCustomer(record->id);
         if (cTutorialManager* tutorial = enabledTutorial())
-        {
-            if (tutorial->getCurrentStep() == kAcceptStep)
-                tutorial->setCurrentStep(-1);
-            cTutorialManager::setStepDone(kAcceptStep);
-        }
+            tutorial->closeStep(kAcceptStep);
     }
     // A customer who left meanwhile only closes the dialog.
     self->fadeOut();

@@ -578,11 +578,7 @@ void cBuildingMarket::onBuyClick(Engine::cButtonPrototype* preview)
     self->playBuySound();
     self->close();
     if (tutorial)
-    {
-        if (tutorial->getCurrentStep() == kBuyStep)
-            tutorial->setCurrentStep(-1);
-        cTutorialManager::setStepDone(kBuyStep);
-    }
+        tutorial->closeStep(kBuyStep);
     cManufacture* manufacture = cManufacture::getInstance();
     if (!manufacture)
         return;

@@ -20,6 +20,7 @@
 #include "game/controls/cPriceBaloon.h"
 #include "game/core/LayoutFile.h"
 #include "game/core/cGame.h"
+#include "game/core/cGameView.h"
 #include "game/core/sGameState.h"
 #include "game/effects/cFlyEffect.h"
 #include "game/effects/cGrowEffect.h"
@@ -67,6 +68,10 @@ constexpr int kSowStep = 26;
 constexpr int kToolShopStep = 32;
 constexpr int kFieldOfferStep = 43;
 constexpr int kSeedShopLevel = 2;
+// The levels a player completes before the seed shop and the tool shop have their buttons on the farm
+// (with the tutorial on).
+constexpr std::int32_t kSeedShopLessons = 1;
+constexpr std::int32_t kToolShopLessons = 3;
 // Open ground in the free row under the plots, clear of the well and the warehouse all round, so the
 // package lies wherever near the arrow a player clicks.
 const Vector2 kSeedPlacePoint(260.0f, 470.0f);
@@ -165,11 +170,11 @@ cFarm::cFarm(Engine::cView* parent) : Engine::cMovableBack(parent)
     if (isTutorialOn())
     {
         const std::int32_t completed = sGameState::instance()->m_completed_levels;
-        if (completed < 1)
+        if (completed < kSeedShopLessons)
             hideButtonWithCaption(m_seed_buy_button, m_seed_text);
         else
             showButtonWithCaption(m_seed_buy_button, m_seed_text);
-        if (completed < 3)
+        if (completed < kToolShopLessons)
             hideButtonWithCaption(m_instrument_buy_button, m_instrument_text);
         else
             showButtonWithCaption(m_instrument_buy_button, m_instrument_text);
@@ -414,7 +419,9 @@ void cFarm::onShow()
 {
     registerInputHandlers();
     Engine::cMovableBack::onShow();
-    // The HUD's farm experience display refreshes here once the HUD exists.
+    // The HUD shows the farm's own experience ladder.
+    if (cGameView* view = cGameView::getInstance())
+        view->updateExperience(true, false, false);
 }
 
 void cFarm::onHide()
@@ -868,9 +875,12 @@ void cFarm::onSeedBuyClick(Engine::cButtonPrototype* /*button*/)
 {
     if (!shopButtonActs(kSeedShopStep))
         return;
-    sGameState::instance()->m_seeds_flag = 0;
     if (cSeedMarket* shop = cSeedMarket::getInstance())
         shop->open();
+    // The button stops announcing the shop.
+    sGameState::instance()->m_seeds_flag = 0;
+    if (cGameView* view = cGameView::getInstance())
+        view->refreshScene();
 }
 
 void cFarm::onInstrumentBuyClick(Engine::cButtonPrototype* /*button*/)
@@ -886,6 +896,15 @@ void cFarm::refreshAnnouncements()
     sGameState& state = *sGameState::instance();
     const bool paused = isGamePaused();
     const bool tutorial = isTutorialOn();
+
+    // The buttons a game started now would show appear in the running game as well, without a restart.
+    if (tutorial)
+    {
+        if (state.m_completed_levels >= kSeedShopLessons)
+            showButtonWithCaption(m_seed_buy_button, m_seed_text);
+        if (state.m_completed_levels >= kToolShopLessons)
+            showButtonWithCaption(m_instrument_buy_button, m_instrument_text);
+    }
 
     if (state.m_seeds_flag == kLocked)
         m_seed_buy_button->disable();

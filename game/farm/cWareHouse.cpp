@@ -16,6 +16,7 @@
 #include "game/core/sGameState.h"
 #include "game/farm/CachedLayout.h"
 #include "game/farm/SceneSound.h"
+#include "game/progression/AwardRules.h"
 #include "game/progression/cTutorialManager.h"
 
 namespace
@@ -42,16 +43,21 @@ cWareHouse::cWareHouse(int id, Engine::cView* parent)
     if (!m_levels.empty())
         levelSlot().second = getCurrentLevel();
     m_upgrade.getButton()->setClickCallback(&cWareHouse::onUpgradeClick);
-    m_stock.setListener([](cWareHouseStock::eChange) { onStockChanged(); });
+    m_stock.setListener([](cWareHouseStock::eChange change) { onStockChanged(change); });
     refreshUpgradeUi();
 }
 
-void cWareHouse::onStockChanged()
+void cWareHouse::onStockChanged(cWareHouseStock::eChange change)
 {
     // What shows the stock follows it: the HUD's warehouse button (with its contents list), the
     // production area on screen and the stall window while it is open.
     if (cGameView* view = cGameView::getInstance())
+    {
         view->refreshWareButton();
+        // The market button that waited for goods now announces the market.
+        if (change == cWareHouseStock::eChange::AddedFirstGoods)
+            view->refreshScene();
+    }
     if (cManufacture* area = cManufacture::getInstance(); area && area->isVisible())
         area->refresh();
     if (cExchange* stall = cExchange::getInstance(); stall && stall->isVisible())
@@ -159,6 +165,9 @@ void cWareHouse::refreshUpgradeUi()
         return;
     }
     showLevelLook(level);
+    // The HUD's gauge shows the level's capacity.
+    if (cGameView* view = cGameView::getInstance())
+        view->refreshWareButton();
     const sGameState& state = *sGameState::instance();
     const bool paused = isGamePaused();
     m_upgrade.show(BuildingUpgrade::offer(level, m_levels, state.getFarmLevel(), state.getMoney(), paused), paused);
@@ -173,6 +182,7 @@ void cWareHouse::onUpgradeClick(Engine::cButtonPrototype* /*button*/)
     if (!BuildingUpgrade::buy(*sGameState::instance(), level, warehouse->m_levels, false))
         return;
     warehouse->setLevel(level + 1, true);
+    checkFarmFullyEquipped();
 }
 
 void cWareHouse::playGetAnimation()

@@ -39,7 +39,7 @@ public:
     // The saved level, clamped to the rows (-1 without rows).
     std::int32_t getCurrentLevel() const;
     void setLevel(std::int32_t level, bool with_sound);
-    bool isMaxLevel() const;
+    bool isMaxLevel() const override;
     std::int32_t getLevelCount() const { return static_cast<std::int32_t>(m_levels.size()); }
     // Level row i (0 ... getLevelCount() - 1).
     const sWareHouseLevel& getLevel(std::int32_t row) const { return m_levels[static_cast<std::size_t>(row)]; }
@@ -69,7 +69,7 @@ public:
 
 private:
     // Refreshes everything that shows the stock.
-    static void onStockChanged();
+    static void onStockChanged(cWareHouseStock::eChange change);
     std::int32_t levelCapacity() const;
     // The unloading animation plays for its length, then the building stands still again.
     void advanceGetAnimation();

@@ -79,9 +79,10 @@ std::int32_t cWareHouseStock::addProducts(std::int32_t product, std::int32_t n)
     if (stock == before)
         return 0;
     // The market waits for the first goods before it lays out its stalls again.
-    if (m_state.m_market_flag == 1)
+    const bool first_goods = m_state.m_market_flag == 1;
+    if (first_goods)
         m_state.m_market_flag = 2;
-    tell(eChange::Added);
+    tell(first_goods ? eChange::AddedFirstGoods : eChange::Added);
     return stock - before;
 }
 

@@ -16,6 +16,8 @@ public:
         Taken,
         Put,
         Added,
+        // Added, and they are the first goods the market waited for: its button is announced.
+        AddedFirstGoods,
         Set,
     };
     using CapacitySource = std::function<std::int32_t()>;

@@ -16,6 +16,7 @@
 #include "game/farm/cFarmField.h"
 #include "game/farm/cPerson.h"
 #include "game/farm/SceneSound.h"
+#include "game/progression/AwardRules.h"
 #include "game/progression/cTutorialManager.h"
 
 namespace
@@ -215,6 +216,7 @@ void cWaterSource::onUpgradeClick(Engine::cButtonPrototype* /*button*/)
         }
     }
     source->setLevel(level + 1);
+    checkFarmFullyEquipped();
 }
 
 void cWaterSource::update()

@@ -9,6 +9,7 @@
 #include "game/farm/FarmBuildingLevels.h"
 #include "game/farm/cFarmBuilding.h"
 #include "game/farm/cUpgradeWidgets.h"
+#include "game/farm/iWaterSource.h"
 
 namespace Engine
 {
@@ -23,7 +24,7 @@ class cTutorialManager;
 // speed are those of the first level at every level, the hose pours at the current level's speed. The
 // upgrade button above it sells the next level. Its level is the game state's water source upgrade
 // limit.
-class cWaterSource : public cFarmBuilding, public Engine::cSingleton<cWaterSource>
+class cWaterSource : public cFarmBuilding, public iWaterSource
 {
 public:
     static constexpr const char* kLayoutFile = "AAreas/WaterSource.xml";
@@ -31,12 +32,14 @@ public:
     cWaterSource(int id, Engine::cView* parent);
     ~cWaterSource() override;
 
+    static cWaterSource* getInstance() { return dynamic_cast<cWaterSource*>(iWaterSource::getInstance()); }
+
     void load(const Engine::iXML& node) override;
     void update() override;
 
     std::int32_t getCurrentLevel() const;
     void setLevel(std::int32_t level);
-    bool isMaxLevel() const;
+    bool isMaxLevel() const override;
     std::int32_t getLevelCount() const { return static_cast<std::int32_t>(m_levels.size()); }
     // Level row i (0 ... getLevelCount() - 1).
     const sWaterSourceLevel& getLevel(std::int32_t row) const { return m_levels[static_cast<std::size_t>(row)]; }

@@ -17,7 +17,7 @@ public:
     // Takes count units of the product out of store.
     virtual void takeProducts(std::int32_t product, std::int32_t count) = 0;
     // Whether the warehouse stands at the last level of its upgrades.
-    virtual bool isMaxLevel() { return false; }
+    virtual bool isMaxLevel() const { return false; }
     // Seconds the warehouse's opening takes: the farmer bringing a harvest is let through when he
     // arrives within them.
     virtual float getPlayGetAnimationTime() const { return 0.0f; }

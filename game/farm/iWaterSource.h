@@ -10,7 +10,7 @@ public:
     virtual ~iWaterSource() = default;
 
     // Whether the water source stands at the last level of its upgrades.
-    virtual bool isMaxLevel() = 0;
+    virtual bool isMaxLevel() const = 0;
 
 protected:
     iWaterSource() = default;

@@ -11,33 +11,44 @@ sGameViewLinks s_links;
 
 bool hasStandIn()
 {
-    return s_links.refresh_scene || s_links.play_new_avail_sound || s_links.money_text || s_links.experience_bar;
+    return s_links.refresh_scene || s_links.play_new_avail_sound || s_links.scenario_tick || s_links.money_text ||
+           s_links.experience_bar;
 }
 
 } // namespace
 
 void setGameViewLinks(const sGameViewLinks& links) { s_links = links; }
 
-void refreshGameViewScene()
+namespace
+{
+
+// A request goes to the stand-in when one is set (which may leave it unanswered), else to the HUD.
+void askGameView(void (*stand_in)(), void (cGameView::*request)())
 {
     if (hasStandIn())
     {
-        if (s_links.refresh_scene)
-            s_links.refresh_scene();
+        if (stand_in)
+            stand_in();
     }
     else if (cGameView* view = cGameView::getInstance())
-        view->refreshScene();
+        (view->*request)();
+}
+
+} // namespace
+
+void refreshGameViewScene()
+{
+    askGameView(s_links.refresh_scene, &cGameView::refreshScene);
 }
 
 void playGameViewNewAvailSound()
 {
-    if (hasStandIn())
-    {
-        if (s_links.play_new_avail_sound)
-            s_links.play_new_avail_sound();
-    }
-    else if (cGameView* view = cGameView::getInstance())
-        view->playNewAvailSound();
+    askGameView(s_links.play_new_avail_sound, &cGameView::playNewAvailSound);
+}
+
+void tickGameViewScenario()
+{
+    askGameView(s_links.scenario_tick, &cGameView::onScenarioTick);
 }
 
 Engine::cControl* getGameViewMoneyText()

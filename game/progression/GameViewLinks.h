@@ -16,6 +16,8 @@ struct sGameViewLinks
     void (*refresh_scene)() = nullptr;
     // Plays the HUD's "something new is available" sound.
     void (*play_new_avail_sound)() = nullptr;
+    // The HUD's tick of the scenario timeline, once per timeline step.
+    void (*scenario_tick)() = nullptr;
     Engine::cControl* money_text = nullptr;
     Engine::cControl* experience_bar = nullptr;
 };
@@ -25,5 +27,6 @@ void setGameViewLinks(const sGameViewLinks& links);
 
 void refreshGameViewScene();
 void playGameViewNewAvailSound();
+void tickGameViewScenario();
 Engine::cControl* getGameViewMoneyText();
 Engine::cControl* getGameViewExperienceBar();

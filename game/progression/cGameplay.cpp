@@ -10,6 +10,7 @@
 #include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
 #include "game/core/sGameState.h"
+#include "game/progression/GameViewLinks.h"
 #include "game/progression/cTutorialManager.h"
 #include "game/progression/sLevelAvailableEvent.h"
 
@@ -175,5 +176,5 @@ void cGameplay::update(float dt)
         state.m_scenario_clock = 0.0f;
         m_next = 0;
     }
-    // The HUD's scenario tick joins here with the in-game screen.
+    tickGameViewScenario();
 }

@@ -197,6 +197,14 @@ void cTutorialManager::closeTooltip()
     m_common_tooltip->fadeOut();
 }
 
+void cTutorialManager::closeStep(int step)
+{
+    if (m_current_step == step)
+        closeTooltip();
+    else
+        setStepDone(step);
+}
+
 void cTutorialManager::showScenarioTooltip(const std::wstring& text, int smiley, const Vector2& personage_offset,
                                            const Vector2& position)
 {

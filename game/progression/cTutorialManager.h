@@ -73,6 +73,9 @@ public:
     void finishStep(bool mark_done);
     // The player did what the showing step asks: it is done and its bubble fades out.
     void closeTooltip();
+    // The player did what step n asks: its bubble closes when it is the one showing, otherwise the
+    // step is only marked done.
+    void closeStep(int step);
     // The scenario's speech bubble; it stays until Continue. Nothing shows when the tutorial's files
     // could not be read.
     void showScenarioTooltip(const std::wstring& text, int smiley, const Vector2& personage_offset,

@@ -151,7 +151,7 @@ TEST_F(GameView, RefreshSceneReappliesTheSceneOnScreen)
     view.refreshScene();
     EXPECT_TRUE(cMarket::getInstance()->isVisible());
     EXPECT_FALSE(button(cGameView::FarmScene).isEnabled());
-    EXPECT_FALSE(view.getWareButton()->isShown()) << "the warehouse button hides while paused";
+    EXPECT_TRUE(view.getWareButton()->isShown()) << "the warehouse gauge stays on the HUD while paused";
     EXPECT_FALSE(view.getExperienceButton(cGameView::FarmScene)->isOwnEnabled());
     game().setPause(false);
     view.refreshScene();

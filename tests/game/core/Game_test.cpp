@@ -7,6 +7,8 @@
 #include <string>
 
 #include "engine/kernel/ErrorReport.h"
+#include "engine/ui/cProgressFloat.h"
+#include "game/core/cGameView.h"
 #include "game/controls/cScaleControl.h"
 #include "game/effects/cChangeLevelEffect.h"
 #include "game/effects/cMowProductEffect.h"
@@ -28,10 +30,10 @@ TEST(GamePause, NoGameRunningIsNoPause)
 }
 
 // The children of the game object of one kind.
-template <class T> int childrenOf(cGame& game)
+template <class T> int childrenOf(Engine::cView& parent)
 {
     int count = 0;
-    game.forEachChild([&](Engine::cView* child) { count += dynamic_cast<T*>(child) ? 1 : 0; });
+    parent.forEachChild([&](Engine::cView* child) { count += dynamic_cast<T*>(child) ? 1 : 0; });
     return count;
 }
 
@@ -215,18 +217,21 @@ protected:
 
 TEST_F(Experience, ALevelChangePlaysItsEffectOnce)
 {
+    // The flourish plays over the HUD's experience bar.
+    Engine::cProgressFloat& bar = *cGameView::getInstance()->getExperienceBar();
     state().m_farm_experience = 80;
     game().addFarmExperience(50, true);
     EXPECT_EQ(state().m_farm_experience, 130);
-    EXPECT_EQ(childrenOf<cChangeLevelEffect>(game()), 1);
+    EXPECT_EQ(childrenOf<cChangeLevelEffect>(bar), 1);
     game().addFarmExperience(10, true);
     game().addFarmExperience(0, true);
-    EXPECT_EQ(childrenOf<cChangeLevelEffect>(game()), 1) << "no level change, no effect";
+    EXPECT_EQ(childrenOf<cChangeLevelEffect>(bar), 1) << "no level change, no effect";
     game().addMarketExperience(100, false);
     game().addManufactureExperience(99, false);
-    EXPECT_EQ(childrenOf<cChangeLevelEffect>(game()), 2);
+    EXPECT_EQ(childrenOf<cChangeLevelEffect>(bar), 2);
     game().addManufactureExperience(1, false);
-    EXPECT_EQ(childrenOf<cChangeLevelEffect>(game()), 3);
+    EXPECT_EQ(childrenOf<cChangeLevelEffect>(bar), 3);
+    EXPECT_EQ(childrenOf<cChangeLevelEffect>(game()), 0);
 }
 
 TEST_F(Experience, AFarmLevelMarksWhatItUnlocks)

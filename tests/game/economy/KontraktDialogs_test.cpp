@@ -16,7 +16,10 @@
 #include "game/economy/cMarket.h"
 #include "game/effects/cFlyText.h"
 #include "game/farm/cWareHouse.h"
+#include "game/progression/cCommonTooltip.h"
+#include "game/progression/cTutorialManager.h"
 #include "tests/game/farm/FarmFixture.h"
+#include "tests/support/TutorialLessons.h"
 
 namespace test
 {
@@ -32,6 +35,8 @@ protected:
     void SetUp() override
     {
         FarmTest::SetUp();
+        if (tutorial_on)
+            switchTutorialOn();
         startFarm([](sGameState& s) { s.m_money = 100; });
         // The dialogs are tried on a record alone: no market walks the customer away meanwhile.
         delete cMarket::getInstance();
@@ -55,6 +60,15 @@ protected:
     {
         ProgramRoad::runUntil([&] { return !dialog.isVisible(); });
     }
+
+    // With the tutorial on, the lessons taught before the contract's.
+    bool tutorial_on = false;
+};
+
+class KontraktDialogsInLesson : public KontraktDialogs
+{
+protected:
+    KontraktDialogsInLesson() { tutorial_on = true; }
 };
 
 TEST_F(KontraktDialogs, TheOfferShowsItsTermsAndTheTimeItStillStands)
@@ -187,6 +201,55 @@ TEST_F(KontraktDialogs, TheNoticePausesTheGameUntilItsOkAndCallsBack)
     new cKontraktNotify(nullptr);
     delete &game();
     EXPECT_EQ(cKontraktNotify::getInstance(), nullptr) << "the notice goes with the game";
+}
+
+// The lesson's bubble that points at the dialog's button goes away with the click it asks for, also
+// while the dialog fades out.
+TEST_F(KontraktDialogsInLesson, TheBubbleOverTheDialogClosesWithTheClickItAsksFor)
+{
+    struct Case
+    {
+        const char* what;
+        int step;
+        bool delivery;
+    };
+    const Case cases[] = {{"accepting the contract", 29, false}, {"delivering the goods", 31, true}};
+    cTutorialManager& tutorial = *cTutorialManager::getInstance();
+    cWareHouse::getInstance()->setStock(kProduct, 5);
+    // The later lessons and hints are behind the player: no other bubble comes.
+    TutorialLessons::markStepsDone(32, 56);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TutorialLessons::markStepsDone(0, c.step - 1);
+        cKontraktDialog* dialog = nullptr;
+        if (c.delivery)
+        {
+            customer().accepted = 1;
+            auto* delivery = new cAddLevelConfirm(nullptr);
+            delivery->fill(kCustomer, true);
+            dialog = delivery;
+        }
+        else
+        {
+            auto* offer = new cAddLevelInfo(nullptr);
+            offer->fill(kCustomer);
+            dialog = offer;
+        }
+        fadeInFully(*dialog);
+        // The offer's own raise waits for the market on screen, which this fixture has not.
+        if (tutorial.getCurrentStep() != c.step)
+            tutorial.showActionStep(c.step, dialog->getYesButton(), Vector2(), false);
+        ASSERT_TRUE(ProgramRoad::runUntil([&] { return tutorial.getCommonTooltip().isVisible(); }, 3.0f));
+
+        road.click(dialog->getYesButton());
+        EXPECT_TRUE(cTutorialManager::isStepDone(c.step));
+        EXPECT_FALSE(tutorial.isStepShowing());
+        EXPECT_TRUE(ProgramRoad::runUntil([&] { return !tutorial.getCommonTooltip().isVisible(); }, 3.0f))
+            << "the bubble fades out";
+        waitHidden(*dialog);
+        delete dialog;
+    }
 }
 
 } // namespace

@@ -59,26 +59,26 @@ TEST_F(FarmBuildings, WarehouseStoresUpToItsLevelsCapacity)
 
 TEST_F(FarmBuildings, UpgradeOfferFollowsFarmLevelMoneyAndPause)
 {
-    startFarm();
+    // What the offer shows follows the game by itself: nothing here refreshes it by hand.
+    startFarm([](sGameState& s) { s.m_money = 0; });
     cUpgradeWidgets& upgrade = warehouse().getUpgradeWidgets();
-    state().m_farm_experience = 0;
-    warehouse().refreshUpgradeUi();
+    ASSERT_EQ(state().m_farm_experience, 0);
     EXPECT_FALSE(upgrade.getButton()->isVisible()) << "farm level too low";
 
-    state().m_farm_experience = 100000000;
-    state().setMoney(0, false);
-    warehouse().refreshUpgradeUi();
-    EXPECT_TRUE(upgrade.getButton()->isVisible());
+    game().addFarmExperience(100000000, false);
+    EXPECT_TRUE(upgrade.getButton()->isVisible()) << "the level-up shows the offer";
     EXPECT_FALSE(upgrade.getButton()->isEnabled()) << "money short";
     EXPECT_TRUE(upgrade.getCostText()->isVisible());
 
     state().setMoney(100000, false);
-    warehouse().refreshUpgradeUi();
-    EXPECT_TRUE(upgrade.getButton()->isEnabled());
+    EXPECT_TRUE(upgrade.getButton()->isEnabled()) << "the money came";
     game().setPause(true);
-    warehouse().refreshUpgradeUi();
     EXPECT_FALSE(upgrade.getButton()->isEnabled()) << "paused";
     game().setPause(false);
+    EXPECT_TRUE(upgrade.getButton()->isEnabled()) << "the pause is over";
+    state().setMoney(0, false);
+    EXPECT_FALSE(upgrade.getButton()->isEnabled()) << "the money went";
+    state().setMoney(100000, false);
 
     warehouse().setLevel(4, false);
     EXPECT_FALSE(upgrade.getButton()->isVisible()) << "last level";
@@ -166,6 +166,8 @@ TEST_F(FarmBuildings, WaterSourceUpgradeHiddenWithTheHoseRefusedWhileWateringAnd
     startFarm(&farmAtTopLevel);
     cWaterSource& source = waterSource();
     state().setMoney(100000, false);
+    EXPECT_TRUE(source.getUpgradeButton()->isEnabled()) << "the money shows at once";
+    // The farmer's jobs refresh the offer when he takes or leaves the hose or the pot.
     state().m_job_kind = sGameState::kHoldsHose;
     source.refreshUpgradeUi();
     EXPECT_FALSE(source.getUpgradeButton()->isVisible()) << "the hose in hand";

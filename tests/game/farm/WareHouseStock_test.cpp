@@ -61,6 +61,8 @@ class WareHouseStockMoves : public WareHouseStock, public ::testing::WithParamIn
 TEST_P(WareHouseStockMoves, MovesAndTells)
 {
     const sMoveCase& c = GetParam();
+    // The market's waiting flag has a test of its own.
+    state.m_market_flag = 0;
     fill(c.filled);
     state.m_products[5].stock = c.in_stock;
     const auto before = state.m_products;
@@ -155,6 +157,8 @@ TEST_F(WareHouseStock, AddRaisesAWaitingMarketFlag)
     state.m_market_flag = 0;
     stock.addProducts(4, 1);
     EXPECT_EQ(state.m_market_flag, 0) << "a flag that does not wait stays";
+    EXPECT_EQ(told, (std::vector<eChange>{eChange::AddedFirstGoods, eChange::Added, eChange::Added}))
+        << "only the first goods announce the market";
 }
 
 TEST_F(WareHouseStock, SetStockTellsOnlyOnAChange)
