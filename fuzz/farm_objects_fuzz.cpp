@@ -7,13 +7,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "engine/kernel/cResourceManager.h"
 #include "engine/ui/cView.h"
-#include "engine/ui/cViewRegistry.h"
+#include "fuzz/FuzzInput.h"
 #include "game/core/sGameState.h"
 #include "game/core/sPlacedObject.h"
 #include "game/farm/cFarm.h"
@@ -33,23 +31,8 @@ namespace
 
 const std::string& shippedFarmLayout()
 {
-    static const std::string text = []
-    {
-        std::ifstream file(std::string(FARM_SOURCE_DIR) + "/data/GameUI/farm.xml", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }();
+    static const std::string text = fuzz::sourceFile("data/GameUI/farm.xml");
     return text;
-}
-
-void runFrames(int count)
-{
-    Engine::cViewRegistry& views = Engine::cViewRegistry::get();
-    for (int frame = 0; frame < count; ++frame)
-    {
-        views.runAbsoluteUpdatePass();
-        views.runUpdatePass();
-        Engine::cView::deleteQueued();
-    }
 }
 
 } // namespace
@@ -85,23 +68,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     farm->enable();
     auto* farmer = new cPerson(farm->getBackPicture());
     farmer->placeAt(Vector2(300.0f, 400.0f), false);
-    runFrames(5);
+    fuzz::runUpdateFrames(5);
     farmer->turnTo(1.5f, true);
     farmer->playMoveAnimation();
     farmer->placeAt(Vector2(350.0f, 420.0f), true);
-    runFrames(10);
+    fuzz::runUpdateFrames(10);
     farmer->playJobAnimation();
     farmer->showLoadSign(true, 3, 5);
     farmer->showProgress(true, 40.0f);
     farmer->setPotWatering(true);
-    runFrames(10);
+    fuzz::runUpdateFrames(10);
     farmer->setPotWatering(false);
     farmer->aimHose(Vector2(300.0f, 400.0f), Vector2(420.0f, 380.0f));
     farmer->updateHoseAim(0.1f);
     farmer->playIdleAnimation();
     farmer->showLoadSign(false, 0, 0);
     farmer->showProgress(false, 0.0f);
-    runFrames(5);
+    fuzz::runUpdateFrames(5);
     delete farm;
     Engine::cView::deleteQueued();
     state.reset(true);

@@ -7,13 +7,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "engine/kernel/cResourceManager.h"
 #include "engine/ui/cView.h"
-#include "engine/ui/cViewRegistry.h"
+#include "fuzz/FuzzInput.h"
 #include "game/core/sGameState.h"
 #include "game/economy/cCounter.h"
 #include "game/economy/cCustomer.h"
@@ -26,11 +24,7 @@ namespace
 
 const std::string& shippedGraph()
 {
-    static const std::string text = []
-    {
-        std::ifstream file(std::string(FARM_SOURCE_DIR) + "/data/GameUI/Market.xml", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }();
+    static const std::string text = fuzz::sourceFile("data/GameUI/Market.xml");
     return text;
 }
 
@@ -72,13 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto* market = new cMarket(nullptr);
     market->show();
     market->enable();
-    Engine::cViewRegistry& views = Engine::cViewRegistry::get();
-    for (int frame = 0; frame < 30; ++frame)
-    {
-        views.runAbsoluteUpdatePass();
-        views.runUpdatePass();
-        Engine::cView::deleteQueued();
-    }
+    fuzz::runUpdateFrames(30);
     market->refreshUpgradeOffers();
     market->refreshWaitingColours();
     market->refreshPriceLimits();

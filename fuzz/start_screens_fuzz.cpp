@@ -10,8 +10,8 @@
 
 #include "engine/kernel/cResourceManager.h"
 #include "engine/ui/cView.h"
-#include "engine/ui/cViewRegistry.h"
 #include "engine/ui/cYesNo.h"
+#include "fuzz/FuzzInput.h"
 #include "game/core/cCredits.h"
 #include "game/core/cGameNewProfile.h"
 #include "game/core/cGameSelectProfile.h"
@@ -29,13 +29,7 @@ void runAndDelete(Engine::cView* screen)
 {
     screen->show();
     screen->enable();
-    Engine::cViewRegistry& views = Engine::cViewRegistry::get();
-    for (int frame = 0; frame < 3; ++frame)
-    {
-        views.runAbsoluteUpdatePass();
-        views.runUpdatePass();
-        Engine::cView::deleteQueued();
-    }
+    fuzz::runUpdateFrames(3);
     if (Engine::cView::exists(screen))
         delete screen;
     Engine::cView::deleteQueued();
