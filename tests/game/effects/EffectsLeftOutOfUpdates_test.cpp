@@ -22,9 +22,18 @@ namespace
 
 using effecttest::EffectTest;
 
+// Which flags of its file keep an effect from counting its time down.
+enum class Pass
+{
+    Update,              // its own visible and enabled flags
+    UpdateShownByItself, // only its enabled flag: it shows itself
+    Absolute,            // its absolute-enabled flag
+};
+
 struct sSelfEndingEffect
 {
     const char* name;
+    Pass pass;
     const char* file;
     // The keys of a file under which the effect would run and end within a second.
     const char* keys;
@@ -35,7 +44,7 @@ struct sSelfEndingEffect
 const char* const kFlyTextFile = "Effects/FlyTextIncome.xml";
 
 const sSelfEndingEffect kSelfEndingEffects[] = {
-    {"FlyText", kFlyTextFile, "Speed=\"100\"",
+    {"FlyText", Pass::Update, kFlyTextFile, "Speed=\"100\"",
      "<PositionPoints><P position=\"0,0\"/><P position=\"50,0\"/></PositionPoints>"
      "<AlphaPoints><K alpha=\"1\" distance=\"0\"/><K alpha=\"0\" distance=\"1\"/></AlphaPoints>",
      [](Engine::cView* parent) -> Engine::cView*
@@ -44,20 +53,29 @@ const sSelfEndingEffect kSelfEndingEffects[] = {
          text->setText(L"125");
          return text;
      }},
-    {"ChangeLevel", cChangeLevelEffect::kFile, "anim_length=\"0.5\"", "",
+    {"ChangeLevel", Pass::Update, cChangeLevelEffect::kFile, "anim_length=\"0.5\"", "",
      [](Engine::cView* parent) -> Engine::cView* { return new cChangeLevelEffect(parent); }},
-    {"Destroy", cDestroyEffect::kFile, "anim_length=\"0.5\"", "",
+    {"Destroy", Pass::Update, cDestroyEffect::kFile, "anim_length=\"0.5\"", "",
      [](Engine::cView* parent) -> Engine::cView* { return new cDestroyEffect(parent, Vector2(5.0f, 6.0f)); }},
-    {"Sow", cSowEffect::kFile, "anim_length=\"0.5\"", "",
+    {"Sow", Pass::Update, cSowEffect::kFile, "anim_length=\"0.5\"", "",
      [](Engine::cView* parent) -> Engine::cView* { return new cSowEffect(parent, Vector2(5.0f, 6.0f)); }},
-    {"ProductIcon", cFlyProductIcon::kFile, "speed=\"100\" end_pos=\"50,0\"", "",
+    {"ProductIcon", Pass::Update, cFlyProductIcon::kFile, "speed=\"100\" end_pos=\"50,0\"", "",
      [](Engine::cView* parent) -> Engine::cView*
      { return new cFlyProductIcon(parent, Engine::cState(), Vector2()); }},
-    {"Experience", cExpEffect::kFile,
+    {"Experience", Pass::UpdateShownByItself, cExpEffect::kFile,
      "fly_up_time=\"0.25\" fly_up_dir=\"0,-10\" speed=\"100\" end_pos=\"50,0\"", "",
      [](Engine::cView* parent) -> Engine::cView* { return new cExpEffect(parent, Vector2(), 5, 0); }},
-    {"Die", cDieEffect::kFile, "AbsoluteEnable=\"1\" PlayAnimation=\"1\" anim_length=\"0.5\"", "",
-     [](Engine::cView* parent) -> Engine::cView* { return new cDieEffect(parent); }},
+    {"Die", Pass::Absolute, cDieEffect::kFile, "AbsoluteEnable=\"1\" PlayAnimation=\"1\" anim_length=\"0.5\"",
+     "", [](Engine::cView* parent) -> Engine::cView* { return new cDieEffect(parent); }},
+};
+
+enum class Kept
+{
+    Running,
+    Hidden,
+    Disabled,
+    HiddenAndDisabled,
+    OutOfTheAbsolutePass,
 };
 
 struct sFlagCase
@@ -65,18 +83,31 @@ struct sFlagCase
     const char* name;
     // Replaces the effect's run flags: the rest of its file stays one that would end.
     const char* visible_enable;
-    bool strips_absolute;
-    // False for the file that lets the effect run: it must then live out its time before it goes.
-    bool kept_out;
+    Kept kept;
 };
 
 const sFlagCase kFlagCases[] = {
-    {"Hidden", "Visible=\"0\" Enable=\"1\"", false, true},
-    {"Disabled", "Visible=\"1\" Enable=\"0\"", false, true},
-    {"WithoutFlags", "", false, true},
-    {"OutOfTheAbsolutePass", "Visible=\"1\" Enable=\"1\"", true, true},
-    {"Running", "Visible=\"1\" Enable=\"1\"", false, false},
+    {"Hidden", "Visible=\"0\" Enable=\"1\"", Kept::Hidden},
+    {"Disabled", "Visible=\"1\" Enable=\"0\"", Kept::Disabled},
+    {"WithoutFlags", "", Kept::HiddenAndDisabled},
+    {"OutOfTheAbsolutePass", "Visible=\"1\" Enable=\"1\"", Kept::OutOfTheAbsolutePass},
+    {"Running", "Visible=\"1\" Enable=\"1\"", Kept::Running},
 };
+
+// Whether the flags keep the effect out of the pass where it counts its time down.
+bool keepsOut(Pass pass, Kept kept)
+{
+    switch (pass)
+    {
+    case Pass::Update:
+        return kept == Kept::Hidden || kept == Kept::Disabled || kept == Kept::HiddenAndDisabled;
+    case Pass::UpdateShownByItself:
+        return kept == Kept::Disabled || kept == Kept::HiddenAndDisabled;
+    case Pass::Absolute:
+        return kept == Kept::OutOfTheAbsolutePass;
+    }
+    return false;
+}
 
 class SelfEndingEffects : public EffectTest,
                           public testing::WithParamInterface<std::tuple<sSelfEndingEffect, sFlagCase>>
@@ -88,13 +119,8 @@ TEST_P(SelfEndingEffects, GoEvenWhenTheirFileKeepsThemOutOfTheirPass)
     const auto& [effect, flags] = GetParam();
     std::string keys = effect.keys;
     const std::string absolute = "AbsoluteEnable=\"1\"";
-    if (flags.strips_absolute)
-    {
-        // Only the wither animation lives in the absolute pass.
-        if (keys.find(absolute) == std::string::npos)
-            GTEST_SKIP();
+    if (flags.kept == Kept::OutOfTheAbsolutePass && keys.find(absolute) != std::string::npos)
         keys.erase(keys.find(absolute), absolute.size());
-    }
     files.addShipped(effect.file, std::string("<E ") + flags.visible_enable +
                                       " Picture=\"effects/dot.png\" size=\"4,4\" " + keys + ">" +
                                       effect.children + "</E>");
@@ -102,7 +128,8 @@ TEST_P(SelfEndingEffects, GoEvenWhenTheirFileKeepsThemOutOfTheirPass)
     const std::size_t before = liveViews();
     Engine::cView* made = effect.make(root);
     frame(50);
-    EXPECT_EQ(Engine::cView::exists(made), !flags.kept_out) << "after the first frame";
+    // Kept out, it goes at once; otherwise it lives out its time.
+    EXPECT_EQ(Engine::cView::exists(made), !keepsOut(effect.pass, flags.kept)) << "after the first frame";
     // Far longer than the effect lives when it runs.
     frames(20, 250);
     EXPECT_FALSE(Engine::cView::exists(made));
