@@ -140,7 +140,7 @@ void loadCrashTexts(sCrashMessage& message)
     if (constants->getString(L"Error", L"ExceptionHandleText", text))
     {
         for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
-            text.replace(at, 2, "\n");
+            text.replace(at, 2, 1, '\n'); // one character: the text form makes GCC 12 warn falsely (-Wrestrict)
         message.setText(text.c_str());
     }
     std::string link;

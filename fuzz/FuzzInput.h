@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,8 @@
 #include "engine/kernel/cString.h"
 #include "engine/kernel/iFileManager.h"
 #include "engine/kernel/iResource.h"
+#include "engine/ui/cView.h"
+#include "engine/ui/cViewRegistry.h"
 #include "tests/support/PlainResource.h"
 
 namespace fuzz
@@ -44,6 +48,26 @@ inline std::string partOfThree(const std::string& text, int n)
     }
     const std::size_t end = n < 2 ? text.find('\x01', start) : std::string::npos;
     return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// A file of the source tree (a shipped layout a target builds over without fuzzing it), read once.
+inline std::string sourceFile(const std::string& relative_path)
+{
+    std::ifstream file(std::string(FARM_SOURCE_DIR) + "/" + relative_path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Frames of the engine's absolute and ordinary update passes over every view, each ended by the deletion
+// of the views queued for it.
+inline void runUpdateFrames(int count)
+{
+    Engine::cViewRegistry& views = Engine::cViewRegistry::get();
+    for (int frame = 0; frame < count; ++frame)
+    {
+        views.runAbsoluteUpdatePass();
+        views.runUpdatePass();
+        Engine::cView::deleteQueued();
+    }
 }
 
 // Registers, for every kind but XML, a loader that makes a plain resource for a file the file manager

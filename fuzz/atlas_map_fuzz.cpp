@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Engine::cAtlasTable atlases(resources, files);
         for (const std::string& texture : atlases.getAtlasTextures())
             atlases.isAtlasPath(texture);
-        for (const std::string& name : {"ui/button.png", "UI\\Button.png", "", "ui/atlas.png"})
+        for (const char* name : {"ui/button.png", "UI\\Button.png", "", "ui/atlas.png"})
         {
             bool region = false;
             atlases.hasAtlasEntry(name);

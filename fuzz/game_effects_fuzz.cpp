@@ -3,6 +3,13 @@
 // each is started as the game starts it, and two seconds of frames run. Nothing may crash or hang, no
 // particle may reach the renderer with a position or size that is not finite, and no effect may hold
 // more particles than its cap.
+//
+// How slow an input may be: every particle is a view updated each frame, so an input whose effects fill
+// their caps (4096 particles each) at once would cost about a million particle updates over the two
+// seconds, 3 to 5 s under the sanitizers. The run stops instead once its effects have held
+// kParticleFrameBudget particles over the frames so far, about half a second under the sanitizers: by
+// then every cap has been checked on several full frames. Inputs over kMaxInputSize are not tried (the
+// effect files are a few hundred bytes).
 
 #include <cmath>
 #include <cstddef>
@@ -32,19 +39,26 @@ namespace
 {
 
 constexpr const char* kFile = "Effects/Fuzz.xml";
+constexpr std::size_t kParticleFrameBudget = 100000;
+constexpr std::size_t kMaxInputSize = 16384;
 
 using fuzzcheck::require;
 
-template <class Effect> void requireWithinCap(const Effect* effect)
+// The effect's particles, after checking them against its cap; 0 once it is gone.
+template <class Effect> std::size_t particlesWithinCap(const Effect* effect)
 {
-    if (Engine::cView::exists(effect))
-        require(effect->getParticleCount() <= Effect::kMaxParticles);
+    if (!Engine::cView::exists(effect))
+        return 0;
+    require(effect->getParticleCount() <= Effect::kMaxParticles);
+    return effect->getParticleCount();
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    if (size > kMaxInputSize)
+        return 0;
     const std::string text(reinterpret_cast<const char*>(data), size);
     test::FakeFileManager files;
     files.addShipped(kFile, text);
@@ -96,7 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fly->flyTo(1);
 
     Engine::cViewRegistry& views = Engine::cViewRegistry::get();
-    for (int frame = 0; frame < 30; ++frame)
+    std::size_t particle_frames = 0;
+    for (int frame = 0; frame < 30 && particle_frames < kParticleFrameBudget; ++frame)
     {
         try
         {
@@ -109,12 +124,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
         fuzzcheck::requireFiniteDrawn(*root);
-        requireWithinCap(spray);
-        requireWithinCap(pot);
-        requireWithinCap(hose);
-        requireWithinCap(grow);
-        requireWithinCap(burst);
-        requireWithinCap(fountain);
+        particle_frames += particlesWithinCap(spray) + particlesWithinCap(pot) + particlesWithinCap(hose) +
+                           particlesWithinCap(grow) + particlesWithinCap(burst) +
+                           particlesWithinCap(fountain);
         Engine::cView::deleteQueued();
     }
     delete root;

@@ -614,7 +614,9 @@ bool cFileManager::quarantineUserFile(const std::string& name)
     const std::string path = m_user_folder + found->second.real_name;
     for (int n = 0; n < 1000; ++n)
     {
-        const std::string aside = path + ".corrupt" + (n == 0 ? std::string() : "." + std::to_string(n));
+        // Appended: GCC 12 warns falsely of overlapping copies (-Wrestrict) in a literal + a new string.
+        const std::string aside =
+            path + ".corrupt" + (n == 0 ? std::string() : std::string(".").append(std::to_string(n)));
         if (renameNoReplace(path, aside) == 0)
         {
             logErrorLine("The user file \"" + path + "\" is damaged; it is kept as \"" + aside + "\".");

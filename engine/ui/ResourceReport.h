@@ -33,7 +33,8 @@ inline std::string describePlace(const Vector2& place)
             text.pop_back();
         return text;
     };
-    return "(" + number(place.x) + ", " + number(place.y) + ")";
+    // Appended: GCC 12 warns falsely of overlapping copies (-Wrestrict) in a literal + a new string.
+    return std::string("(").append(number(place.x)).append(", ").append(number(place.y)).append(")");
 }
 
 // Hands the root of the XML file (through the resource manager) to load and releases it afterwards, also

@@ -7,6 +7,7 @@
 #include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/cControl.h"
+#include "engine/ui/cView.h"
 #include "game/core/ViewDeletion.h"
 
 float effectFrameTime()
@@ -39,6 +40,11 @@ bool loadEffectFile(const std::string& file_name, const std::function<void(const
             root->release();
         return false;
     }
+}
+
+bool isLeftOutOfUpdates(const Engine::cView& effect)
+{
+    return !effect.isShown() || !effect.isOwnEnabled();
 }
 
 void stepStraightFlight(Engine::cControl& view, float& time_left, const Vector2& velocity)

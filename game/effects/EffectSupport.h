@@ -8,6 +8,7 @@
 namespace Engine
 {
 class cControl;
+class cView;
 class iXML;
 } // namespace Engine
 
@@ -20,6 +21,11 @@ float effectFrameTime();
 // missing or damaged (or a load that throws) is reported to the "error" log, naming the file, and
 // answers false: the effect stays as constructed, inert. Never throws.
 bool loadEffectFile(const std::string& file_name, const std::function<void(const Engine::iXML&)>& load);
+
+// True when the effect's file left it hidden or disabled. The engine's update pass, the only place where
+// a self-ending effect counts its time down, would then never reach it, and it would stay (unseen, or
+// frozen) for as long as its parent lives: such an effect ends at once instead.
+bool isLeftOutOfUpdates(const Engine::cView& effect);
 
 // The shortest life a particle is given: a life of 0 would divide by zero in its update.
 constexpr float kLeastParticleLife = 0.01f;

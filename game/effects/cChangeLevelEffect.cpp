@@ -4,7 +4,8 @@
 
 cChangeLevelEffect::cChangeLevelEffect(Engine::cView* parent) : Engine::cPicture(parent)
 {
-    if (!loadEffectFile(kFile, [this](const Engine::iXML& root) { load(root); }))
+    // Without its file, or left out of the update pass by it, it would never count down: it goes at once.
+    if (!loadEffectFile(kFile, [this](const Engine::iXML& root) { load(root); }) || isLeftOutOfUpdates(*this))
         destroyLater(this);
 }
 

@@ -4,7 +4,8 @@
 
 cDieEffect::cDieEffect(Engine::cView* parent) : Engine::cPicture(parent)
 {
-    if (!loadEffectFile(kFile, [this](const Engine::iXML& root) { load(root); }))
+    // It ends only in the absolute pass: without its file, or left out of that pass by it, it goes at once.
+    if (!loadEffectFile(kFile, [this](const Engine::iXML& root) { load(root); }) || !isOwnAbsoluteEnabled())
     {
         m_ended = true;
         destroyLater(this);

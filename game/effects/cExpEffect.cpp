@@ -30,7 +30,8 @@ cExpEffect::cExpEffect(Engine::cView* parent, const Vector2& position, int amoun
 {
     m_number = new Engine::cTextLine(this);
     m_icon = new Engine::cPicture(this);
-    if (!loadEffectFile(kFile, [this](const Engine::iXML& root) { load(root); }))
+    // It shows itself, but a file that leaves it disabled keeps it out of the update pass for ever.
+    if (!loadEffectFile(kFile, [this](const Engine::iXML& root) { load(root); }) || !isOwnEnabled())
     {
         m_ended = true;
         destroyLater(this);

@@ -14,13 +14,13 @@ cFlyProductIcon::cFlyProductIcon(Engine::cView* parent, const Engine::cState& lo
     setPosition(getPosition() + offset);
     const Vector2 way = m_end_position - getPosition();
     const float time = m_speed > 0.0f ? way.length() / m_speed : 0.0f;
-    if (loaded && time > 0.0f && std::isfinite(time))
+    if (loaded && time > 0.0f && std::isfinite(time) && !isLeftOutOfUpdates(*this))
     {
         m_flight_time = time;
         m_velocity = way * (1.0f / time);
     }
     else
-        // No flight to make: without this it would stay for ever.
+        // No flight to make, or none the update pass would run: without this it would stay for ever.
         destroyLater(this);
 }
 

@@ -35,6 +35,12 @@ cFlyText::cFlyText(Engine::cView* parent, const std::string& file_name)
         m_finished = true;
         destroyLater(this);
     }
+    else if (isLeftOutOfUpdates(*this))
+    {
+        // It would never fly, so never finish: it goes at the end of this frame.
+        m_finished = true;
+        destroyLater(this);
+    }
 }
 
 cFlyText::~cFlyText() = default;

@@ -5,8 +5,10 @@
 cOneShotPicture::cOneShotPicture(Engine::cView* parent, const std::string& file_name, const Vector2& position)
     : Engine::cPicture(parent)
 {
-    // Without its file (reported) it would never run, and so never end: it goes at once.
-    if (!loadEffectFile(file_name, [this](const Engine::iXML& root) { load(root); }))
+    // Without its file (reported), or left out of the update pass by it, it would never run, and so
+    // never end: it goes at once.
+    if (!loadEffectFile(file_name, [this](const Engine::iXML& root) { load(root); }) ||
+        isLeftOutOfUpdates(*this))
         destroyLater(this);
     setPosition(position);
     m_life_time = getAnimLength();

@@ -1,6 +1,8 @@
 #include "platform/images/JpegCodec.h"
 
 #include <csetjmp>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +21,12 @@ namespace
 constexpr int kMaxScans = 1000;
 // Working memory the library may take (progressive pictures keep all their coefficients).
 constexpr long kMaxWorkingMemory = 512L * 1024 * 1024;
+// Pixels a byte of the file may stand for. A Huffman-coded picture spends at least one bit on every
+// 8 x 8 block it codes (512 pixels a byte); a picture declaring far more is a small damaged file asking
+// for a huge blank one, and would cost seconds of decoding for nothing.
+constexpr std::uint64_t kMaxPixelsPerByte = 4096;
+// The same bound over every scan of a progressive picture: each scan walks the whole picture again.
+constexpr std::uint64_t kMaxScanPixelsPerByte = 16 * kMaxPixelsPerByte;
 
 // The library's error manager with the jump target and what went wrong. Everything the decoder touches
 // between setjmp and a possible longjmp lives in plain records like this one.
@@ -28,6 +36,8 @@ struct JpegErrors
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
     bool ended_early;
+    // Set by the decoder: a warning of damaged data ends the decoding (the encoder warns of nothing).
+    bool refuse_corrupt_data;
 };
 
 void jpegFailed(j_common_ptr info)
@@ -38,23 +48,25 @@ void jpegFailed(j_common_ptr info)
     std::longjmp(errors->jump, 1);
 }
 
-// Warnings are not printed; a picture whose data end before its last row counts as damaged.
+// Warnings that say nothing about the picture's data: the file still decodes whole.
+bool isHarmlessWarning(int code)
+{
+    return code == JWRN_JFIF_MAJOR || code == JWRN_ADOBE_XFORM;
+}
+
+// Warnings are not printed; a picture whose data end before its last row counts as damaged. Any other
+// warning means data the library calls corrupt and would fill with blank blocks: the decoding ends there.
 void jpegWarned(j_common_ptr info, int level)
 {
     auto* errors = reinterpret_cast<JpegErrors*>(info->err);
-    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
-        errors->ended_early = true;
-}
-
-void jpegProgress(j_common_ptr info)
-{
-    if (!info->is_decompressor)
+    if (level >= 0)
         return;
-    auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
-    if (decompress->input_scan_number > kMaxScans)
+    const int code = info->err->msg_code;
+    if (code == JWRN_JPEG_EOF)
+        errors->ended_early = true;
+    else if (errors->refuse_corrupt_data && !isHarmlessWarning(code))
     {
-        auto* errors = reinterpret_cast<JpegErrors*>(info->err);
-        std::snprintf(errors->message, sizeof(errors->message), "more than %d scans", kMaxScans);
+        (*info->err->format_message)(info, errors->message);
         std::longjmp(errors->jump, 1);
     }
 }
@@ -71,6 +83,26 @@ struct JpegRead
     bool cmyk; // the rows arrive as CMYK
     JpegErrors errors;
 };
+
+void jpegProgress(j_common_ptr info)
+{
+    if (!info->is_decompressor)
+        return;
+    // The progress record is the one inside the JpegRead.
+    auto* read = reinterpret_cast<JpegRead*>(reinterpret_cast<char*>(info) - offsetof(JpegRead, info));
+    auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    const std::uint64_t pixels = std::uint64_t(decompress->image_width) * decompress->image_height;
+    const auto scans = static_cast<std::uint64_t>(decompress->input_scan_number);
+    if (decompress->input_scan_number > kMaxScans)
+        std::snprintf(read->errors.message, sizeof(read->errors.message), "more than %d scans", kMaxScans);
+    else if (scans * pixels > kMaxScanPixelsPerByte * read->size)
+        std::snprintf(read->errors.message, sizeof(read->errors.message),
+                      "%d scans of %llu pixels are far more than %zu bytes can hold",
+                      decompress->input_scan_number, static_cast<unsigned long long>(pixels), read->size);
+    else
+        return;
+    std::longjmp(read->errors.jump, 1);
+}
 
 // Turns pixels of four ink values (cyan, magenta, yellow, black; 255 full ink, or no ink when inverted)
 // into opaque RGBA, in place.
@@ -106,6 +138,7 @@ bool readJpeg(JpegRead* read)
     info.err = jpeg_std_error(&read->errors.manager);
     read->errors.manager.error_exit = jpegFailed;
     read->errors.manager.emit_message = jpegWarned;
+    read->errors.refuse_corrupt_data = true;
     if (setjmp(read->errors.jump))
     {
         jpeg_destroy_decompress(&info);
@@ -121,6 +154,13 @@ bool readJpeg(JpegRead* read)
     jpeg_read_header(&info, TRUE);
     if (!sizeAllowed(&read->errors, info.image_width, info.image_height))
         std::longjmp(read->errors.jump, 1);
+    if (std::uint64_t(info.image_width) * info.image_height > kMaxPixelsPerByte * read->size)
+    {
+        std::snprintf(read->errors.message, sizeof(read->errors.message),
+                      "%u x %u pixels are far more than %zu bytes can hold", info.image_width,
+                      info.image_height, read->size);
+        std::longjmp(read->errors.jump, 1);
+    }
     // Print tools write four-channel pictures: the library turns YCCK into CMYK, and the CMYK values
     // become RGB here once all rows are in.
     read->cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;

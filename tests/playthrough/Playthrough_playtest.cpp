@@ -220,19 +220,29 @@ TEST_P(Playthrough, ANewPlayerPlaysTheFirstLevels)
         EXPECT_GT(s.getMoney(), 0);
         EXPECT_EQ(s.m_completed_levels, number + 1);
         if (tutorialOn() && s.m_level.tutorial_type >= 0)
+        {
             EXPECT_TRUE(cTutorialManager::isStepDone(sLevelAvailableEvent::lessonStep(s.m_level.tutorial_type)));
+        }
         for (std::size_t award = 0; award < awards.size(); ++award)
+        {
             if (!fallsBack(award))
+            {
                 EXPECT_GE(s.m_award_stats[award].progress, awards[award].progress) << "award statistic " << award;
+            }
+        }
         awards = s.m_award_stats;
         for (const sProductState& product : s.m_products)
             EXPECT_GE(product.stock, 0);
         for (const sFieldState& field : s.m_fields)
             EXPECT_TRUE(sFieldState::isKnownState(field.state));
         if (number == 0)
+        {
             EXPECT_LE(done_at, kFirstLevelBy) << "the first level takes too long";
+        }
         if (number == 7)
+        {
             EXPECT_LE(done_at, kEighthLevelBy) << "the eighth level takes too long";
+        }
 
         if (kRebuildAfter.count(number))
             leaveAndResume();

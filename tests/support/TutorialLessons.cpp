@@ -339,7 +339,9 @@ void TutorialLessons::playProductionLesson(void (*between)(void*), void* context
     EXPECT_NE(state().m_places[0].type, sProductionPlace::kEmpty);
     EXPECT_EQ(state().getMoney(), money);
     if (between)
+    {
         ASSERT_NO_FATAL_FAILURE(between(context));
+    }
     // A game loaded again starts on the farm: the player goes back to his building.
     if (!cManufacture::getInstance()->isVisible())
     {

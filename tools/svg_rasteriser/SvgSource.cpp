@@ -474,7 +474,8 @@ std::string placedPiece(const Reference& use, const ScannedFile& owner, const El
     for (const auto& [name, value] : piece.attributes)
         if (name == "viewBox" || name == "preserveAspectRatio" || name == "overflow")
             box += " " + name + "=\"" + attributeEscaped(value) + "\"";
-    return group + ">" + box + ">" + pieceContent(owner, piece, "-" + std::to_string(number)) + "</svg></g>";
+    return group + ">" + box + ">" +
+           pieceContent(owner, piece, std::string("-").append(std::to_string(number))) + "</svg></g>";
 }
 
 // The picture's text as the renderer takes it: pieces copied in, other file references rewritten

@@ -46,7 +46,9 @@ void putU16(std::vector<std::uint8_t>& out, std::uint16_t value)
 
 void putTag(std::vector<std::uint8_t>& out, const char* tag)
 {
-    out.insert(out.end(), tag, tag + 4);
+    // Byte by byte: a range insert of the four bytes makes GCC 12 warn of an overflow that cannot happen.
+    for (int n = 0; n < 4; ++n)
+        out.push_back(std::uint8_t(tag[n]));
 }
 
 void appendPage(std::vector<std::uint8_t>& out, const ogg_page& page)

@@ -392,10 +392,11 @@ private:
         const unsigned number = source.number + row;
         switch (source.type)
         {
+        // Appended: GCC 12 warns falsely of overlapping copies (-Wrestrict) in a literal + a new string.
         case kTemp:
-            return "r" + std::to_string(number);
+            return std::string("r").append(std::to_string(number));
         case kInput:
-            return "v" + std::to_string(number);
+            return std::string("v").append(std::to_string(number));
         default:
             if (source.relative)
                 return "vs_c(a0.x + " + std::to_string(number) + ")";

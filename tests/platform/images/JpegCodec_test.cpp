@@ -82,6 +82,22 @@ Bytes withFrameSize(Bytes file, unsigned width, unsigned height)
     return file;
 }
 
+// The bytes after the first APP0 segment (the writer begins with one).
+std::size_t afterApp0(const Bytes& file)
+{
+    EXPECT_EQ(file[3], 0xE0) << "the writer begins with an APP0 segment";
+    return 4 + ((std::size_t(file[4]) << 8) | file[5]);
+}
+
+// The file with its scan cut at two thirds and closed by an end marker: the library would fill the
+// rest of the picture with blank blocks.
+Bytes withScanCutShort(const Bytes& file)
+{
+    Bytes cut(file.begin(), file.begin() + std::ptrdiff_t(file.size() * 2 / 3));
+    cut.insert(cut.end(), {0xFF, 0xD9});
+    return cut;
+}
+
 struct DamageCase
 {
     const char* name;
@@ -116,6 +132,19 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"over_256_MiB", [](const Bytes& b) { return withFrameSize(b, 16000, 16000); },
                    "too large"},
         DamageCase{"no_size", [](const Bytes& b) { return withFrameSize(b, 0, 8); }, "damaged JPEG"},
+        DamageCase{"bytes_between_markers",
+                   [](Bytes b)
+                   {
+                       b.insert(b.begin() + std::ptrdiff_t(afterApp0(b)), {0x00, 0x00});
+                       return b;
+                   },
+                   "Corrupt JPEG data"},
+        DamageCase{"scan_ended_by_a_marker", withScanCutShort, "Corrupt JPEG data"},
+        // A few hundred bytes declaring 2048 x 15104 pixels (one block of data, then the end marker):
+        // decoded, they were a blank picture of 120 MiB.
+        DamageCase{"huge_size_from_a_few_bytes",
+                   [](const Bytes&) { return withFrameSize(greyJpegOf(8, 8, Bytes(64, 90)), 2048, 15104); },
+                   "far more than"},
         DamageCase{"not_jpeg",
                    [](const Bytes&) {
                        return Bytes{0xFF, 0xD9, 0xFF};
@@ -125,18 +154,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(JpegCodec, WarningsAreNotPrinted)
 {
-    // Bytes between the markers make the library warn; the picture still decodes and nothing reaches
+    // An unknown revision of the JFIF header makes the library warn about nothing in the picture: it
+    // still decodes. Bytes between the markers make it warn of corrupt data: refused. Neither reaches
     // standard error.
-    Bytes file = jpegOf(filled(8, 8, 9, 9, 9));
-    ASSERT_EQ(file[3], 0xE0) << "the writer begins with an APP0 segment";
-    const std::size_t after_app0 = 4 + ((std::size_t(file[4]) << 8) | file[5]);
-    file.insert(file.begin() + std::ptrdiff_t(after_app0), {0x00, 0x00});
+    Bytes revised = jpegOf(filled(8, 8, 9, 9, 9));
+    ASSERT_EQ(revised[11], 1) << "the JFIF major version";
+    revised[11] = 2;
+    Bytes corrupt = jpegOf(filled(8, 8, 9, 9, 9));
+    corrupt.insert(corrupt.begin() + std::ptrdiff_t(afterApp0(corrupt)), {0x00, 0x00});
     Image image;
     std::string error;
     ::testing::internal::CaptureStderr();
-    const bool decoded = decodeJpeg(file.data(), file.size(), image, error);
+    const bool revised_decoded = decodeJpeg(revised.data(), revised.size(), image, error);
+    const bool corrupt_decoded = decodeJpeg(corrupt.data(), corrupt.size(), image, error);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-    EXPECT_TRUE(decoded) << error;
+    EXPECT_TRUE(revised_decoded);
+    EXPECT_FALSE(corrupt_decoded);
 }
 
 // A 16 x 16 picture of one four-channel colour as print tools write it: the stored channel values as
