@@ -305,7 +305,10 @@ void cSelectProfile::onDeleteConfirmed(cYesNo* dialog)
         refreshList();
         m_delete_button->hide();
         m_name_field->setText(std::wstring());
-        m_exit_button->hide();
+        // The screen can still be left for the first remaining player; with none left, a new one must
+        // be made first.
+        if (m_list->getRowCount() == 0)
+            m_exit_button->hide();
         makeCurrent(profile->getName());
     }
     cYesNo::closeDialog(dialog);

@@ -53,6 +53,8 @@ void cFieldTip::load(const Engine::iXML& node)
 void cFieldTip::setContents(int index)
 {
     const sFieldState& field = sGameState::instance()->m_fields[static_cast<std::size_t>(index)];
+    m_shown_state = field.state;
+    m_shown_crop = field.crop;
     const cGame* game = cGame::getInstance();
     // A plot without a crop (dug, or a damaged record) reads as dug rather than as product -1.
     if (field.state == sFieldState::kDug || field.crop < 0 || field.crop >= int(kCropCount) || !game)
@@ -70,6 +72,12 @@ void cFieldTip::setContents(int index)
     const float text_height = m_culture_text->getTextHeight();
     m_content_size = Vector2(icon.x + kTextGap + text_width + kContentMargin,
                              std::max(text_height + kHeightMargin, icon.y + kHeightMargin));
+}
+
+bool cFieldTip::showsRecordOf(int index) const
+{
+    const sFieldState& field = sGameState::instance()->m_fields[static_cast<std::size_t>(index)];
+    return field.state == m_shown_state && field.crop == m_shown_crop;
 }
 
 void cFieldTip::layout(const Vector2& p)
@@ -120,6 +128,13 @@ void cFieldTip::hideFor(int index)
 void cFieldTip::update()
 {
     Engine::cAlphaBack::update();
+    // The plot under the cursor was dug, sown, grew or was harvested: the tip names what is there now.
+    if (m_field >= 0 && isVisible() && !showsRecordOf(m_field))
+    {
+        setContents(m_field);
+        const cFarmField* plot = sGameState::instance()->m_fields[static_cast<std::size_t>(m_field)].view;
+        layout((plot ? plot->getPosition() : Vector2()) + m_pointer_offset);
+    }
     if (m_idle)
         return;
     const Engine::iTime* clock = Engine::iTime::getInstance();

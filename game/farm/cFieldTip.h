@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/kernel/Vector2.h"
@@ -49,6 +50,8 @@ public:
 private:
     // The text and icon of the plot's record.
     void setContents(int index);
+    // The plot's state and crop as the tip shows them; the tip follows a change while it is up.
+    bool showsRecordOf(int index) const;
     // Frame, icon and text laid out from the left end.
     void layout(const Vector2& left_end);
 
@@ -60,6 +63,8 @@ private:
     Vector2 m_pointer_offset;
     Vector2 m_content_size;
     int m_field = -1;
+    std::int32_t m_shown_state = -1;
+    std::int32_t m_shown_crop = -1;
     float m_hide_countdown = 0.0f;
     float m_show_countdown = 0.0f;
     float m_wait_hide_time = 0.3f;

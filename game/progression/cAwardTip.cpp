@@ -31,6 +31,9 @@ cAwardTip::~cAwardTip() = default;
 void cAwardTip::load(const Engine::iXML& root)
 {
     Engine::loadChild(root, "Text", *m_text);
+    // The text's place in the file counts from the plate's centre: the tip may already stand beside its
+    // button when it loads, and the text goes with it.
+    m_text->setPosition(getPosition() + m_text->getPosition());
     Engine::iXML* plate = nullptr;
     if (root.getChild("Podlogka", plate) && plate)
     {

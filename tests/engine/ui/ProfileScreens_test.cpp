@@ -285,16 +285,15 @@ TEST_F(ProfileScreens, APlayerIsCreatedChosenAndDeletedWithTheConfirmation)
     EXPECT_EQ(rows(*selection), std::vector<std::wstring>{L"Bob"});
     EXPECT_EQ(selection->getName(), L"");
     EXPECT_FALSE(selection->getDeleteButton()->isVisible());
-    EXPECT_FALSE(selection->getExitButton()->isVisible());
+    EXPECT_TRUE(selection->getExitButton()->isVisible()) << "the player can still leave the screen";
     EXPECT_EQ(current(), L"Bob");
     EXPECT_TRUE(selection->isVisible() && selection->isEnabled());
     EXPECT_EQ(folder(), (std::vector<std::string>{"00000002.xml", "profiles.xml", "profiles.xml.bak"}));
     EXPECT_EQ(cProfile::readCurrentUser(), L"Bob");
 
-    // With the exit button gone, Escape stays on the screen.
+    // Escape leaves the screen with Bob current, as the exit button does.
     tapKey(SDL_SCANCODE_ESCAPE);
-    EXPECT_TRUE(g_calls.empty());
-    EXPECT_TRUE(Engine::cView::exists(selection));
+    EXPECT_EQ(g_calls, std::vector<std::string>{"exit"});
 }
 
 TEST_F(ProfileScreens, TheConfirmationUsesTheShippedDialogWithTheScreensQuestion)

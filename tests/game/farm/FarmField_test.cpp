@@ -12,6 +12,7 @@
 #include "game/progression/cCommonTooltip.h"
 #include "game/progression/cTutorialManager.h"
 #include "tests/game/farm/FarmFixture.h"
+#include "tests/support/TextExtent.h"
 
 namespace
 {
@@ -239,6 +240,55 @@ TEST_F(FieldTip, WaitsFadesInBesideThePlotAndNamesTheCrop)
     road.runSeconds(1.5f);
     EXPECT_FALSE(tip().isShown());
     EXPECT_EQ(tip().getField(), -1);
+}
+
+// The frame of the tip from its left cap to its right cap.
+test::sScreenBox tipFrame(const cFieldTip& tip)
+{
+    test::sScreenBox frame = test::controlBox(*tip.getLeftCap());
+    frame.right = test::controlBox(*tip.getRightCap()).right;
+    return frame;
+}
+
+TEST_F(FieldTip, TheIconAndTheNameStandSideBySideInsideTheFrame)
+{
+    startFarm();
+    // The longest crop name and the dug text.
+    for (auto [state_value, crop] : {std::pair{1, 3}, std::pair{1, 11}, std::pair{7, -1}})
+    {
+        cFarmField& field = show(0, 0, state_value, crop);
+        road.moveMouse(field.getPosition());
+        road.runSeconds(1.0f);
+        ASSERT_GT(tip().getChildAlpha(), 0.0f);
+        const test::sScreenBox frame = tipFrame(tip());
+        const test::sScreenBox text = test::textBox(*tip().getCultureText());
+        const test::sScreenBox icon = test::controlBox(*tip().getCultureIcon());
+        SCOPED_TRACE(testing::Message() << "crop " << crop << ": frame " << frame << ", text " << text << ", icon "
+                                        << icon);
+        EXPECT_TRUE(frame.holds(text));
+        EXPECT_TRUE(frame.holds(icon));
+        EXPECT_FALSE(icon.overlaps(text)) << "the icon covers the name";
+        road.moveMouse(Vector2(790, 300));
+        road.runSeconds(1.5f);
+    }
+}
+
+TEST_F(FieldTip, FollowsThePlotItStandsBesideWhenThePlotChanges)
+{
+    startFarm();
+    cFarmField& field = show(0, 0, 7, -1);
+    road.moveMouse(field.getPosition());
+    road.runSeconds(1.0f);
+    ASSERT_EQ(tip().getCultureText()->getText(), L"Dug, ready for seeds");
+    // Seeds go in while the cursor rests on the plot.
+    sFieldState& record = state().m_fields[field.getId()];
+    record.state = 1;
+    record.crop = 3;
+    field.refreshLook();
+    road.runSeconds(0.1f);
+    EXPECT_EQ(tip().getCultureText()->getText(), game().getName(3));
+    EXPECT_FALSE(tip().getCultureIcon()->isDifferent(game().getProductIcon(3)));
+    EXPECT_TRUE(tipFrame(tip()).holds(test::textBox(*tip().getCultureText())));
 }
 
 TEST_F(FieldTip, ADugPlotAndAPlotWithoutACropShowTheDugText)

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/kernel/TextUtils.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/cMultilineText.h"
 #include "engine/ui/cTextAnimButton.h"
@@ -11,6 +12,7 @@
 #include "game/progression/cAward.h"
 #include "game/progression/cAwardButton.h"
 #include "game/progression/cAwardTip.h"
+#include "tests/support/TextExtent.h"
 #include "tests/game/progression/AwardsFixture.h"
 
 namespace
@@ -98,6 +100,29 @@ TEST_F(AwardsScreenTest, RestingOnAWonAwardFadesItsTipInAndGrowsItsPicture)
     ASSERT_TRUE(ProgramRoad::runUntil([&] { return !tip->isShown(); }, 5.0f));
 }
 
+TEST_F(AwardsScreenTest, EachTipShowsItsWholeDescriptionOnItsPlate)
+{
+    cAwards& screen = open();
+    for (int award = 0; award < 26; ++award)
+    {
+        SCOPED_TRACE(award);
+        cAwardButton* button = screen.getButton(award);
+        cAwardTip* tip = button->getTip();
+        road.moveMouse(button->getPosition());
+        ASSERT_TRUE(ProgramRoad::runUntil([&] { return tip->getAlpha() >= 1.0f; }, 5.0f));
+        const test::sScreenBox plate = test::controlBox(*tip);
+        const test::sScreenBox screen_box{0, 0, 800, 600};
+        EXPECT_TRUE(screen_box.holds(plate)) << plate;
+        const auto& lines = tip->getText()->getLines();
+        ASSERT_FALSE(lines.empty()) << "an empty plate";
+        for (Engine::cTextLine* line : lines)
+            EXPECT_TRUE(plate.holds(test::textBox(*line)))
+                << "\"" << wideToNarrow(line->getText()) << "\" at " << test::textBox(*line) << " on the plate " << plate;
+        road.moveMouse(Vector2(790.0f, 590.0f));
+        ASSERT_TRUE(ProgramRoad::runUntil([&] { return !tip->isShown(); }, 5.0f));
+    }
+}
+
 TEST_F(AwardsScreenTest, AnAwardNotWonShowsOnlyItsTip)
 {
     cAwards& screen = open();
@@ -145,13 +170,13 @@ TEST_P(AwardTipPlacement, LiesAwayFromTheEdgesWithItsCornerLook)
 
 INSTANTIATE_TEST_SUITE_P(
     Awards, AwardTipPlacement,
-    // The shipped tip: 220 x 100 with an offset of 16 each way.
-    ::testing::Values(TipCase{"lower_right_quarter", {700, 500}, cAwardTip::UpLeft, {700 - 110 - 16, 500 - 50 - 16}},
-                      TipCase{"lower_left_quarter", {100, 500}, cAwardTip::UpRight, {100 + 110 + 16, 500 - 50 - 16}},
-                      TipCase{"upper_right_quarter", {700, 100}, cAwardTip::DownLeft, {700 - 110 - 16, 100 + 50 + 16}},
-                      TipCase{"upper_left_quarter", {100, 100}, cAwardTip::DownRight, {100 + 110 + 16, 100 + 50 + 16}},
+    // The shipped tip: 320 x 150 with an offset of 16 each way.
+    ::testing::Values(TipCase{"lower_right_quarter", {700, 500}, cAwardTip::UpLeft, {700 - 160 - 16, 500 - 75 - 16}},
+                      TipCase{"lower_left_quarter", {100, 500}, cAwardTip::UpRight, {100 + 160 + 16, 500 - 75 - 16}},
+                      TipCase{"upper_right_quarter", {700, 100}, cAwardTip::DownLeft, {700 - 160 - 16, 100 + 75 + 16}},
+                      TipCase{"upper_left_quarter", {100, 100}, cAwardTip::DownRight, {100 + 160 + 16, 100 + 75 + 16}},
                       TipCase{"centre_goes_right_and_below", {400, 300}, cAwardTip::DownRight,
-                              {400 + 110 + 16, 300 + 50 + 16}}),
+                              {400 + 160 + 16, 300 + 75 + 16}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AwardsTest, ATipPastTheScreenEdgeIsPlacedAgain)
