@@ -129,9 +129,11 @@ void cCustomer::load(const Engine::iXML& node)
     parseDXColor(m_good_price_colour, node.getAttribute(L"GoodPriceColor"));
     parseDXColor(m_bad_price_colour, node.getAttribute(L"BadPriceColor"));
     parseFloat(m_idle_pause_length, node.getAttribute(L"WaitAnimTime"));
+    // The balloon first: placing a control moves its children along, so icons placed before their
+    // balloon would end up the balloon's offset away from it, above an empty balloon.
+    Engine::loadChild(node, "ThinkCloud", *m_baloon);
     Engine::loadChild(node, "ThinkIcon", *m_think_icon);
     Engine::loadChild(node, "ThinkIconStatus", *m_status_icon);
-    Engine::loadChild(node, "ThinkCloud", *m_baloon);
     Engine::loadChild(node, "TaskSign", *m_task_sign);
     Engine::loadChild(node, "Time", *m_time_gauge);
     Engine::loadChild(node, "BuyPrice", *m_buy_price);

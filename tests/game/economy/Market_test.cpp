@@ -192,6 +192,36 @@ TEST_F(MarketCustomers, ShowTheBuyPriceColouredAgainstThePlayersPrice)
     EXPECT_NE(view.getBuyPriceText()->getColor(), bad);
 }
 
+// What a customer thinks of stands inside his balloon however far he has walked: the product and the
+// price while he shops, the product and whether he bought as he leaves.
+TEST_F(MarketCustomers, TheBalloonHoldsItsPicturesWhileTheCustomerWalks)
+{
+    cMarket& scene = startMarket();
+    const std::int32_t id = scene.spawnCustomer(2, 3, 0, Vector2(15, 330), -1, Vector2(), false, 0, 0, 45.0f, 0.0f, false);
+    cCustomer& view = *scene.findCustomerView(id);
+    const Vector2 start = view.getPosition();
+    const auto expectInside = [&](const Engine::cControl& picture, const char* what)
+    {
+        const cCustomerBaloon& baloon = *view.getBaloon();
+        const float half = baloon.getSize().x / 2 + baloon.getLeftCap()->getSize().x;
+        EXPECT_NEAR(picture.getPosition().x, baloon.getPosition().x, half) << what;
+        EXPECT_NEAR(picture.getPosition().y, baloon.getPosition().y, baloon.getSize().y / 2) << what;
+    };
+    for (int step = 0; step < 4; ++step)
+    {
+        runGameSeconds(1.5f);
+        ASSERT_NE(scene.findCustomerView(id), nullptr);
+        if (!view.getBaloon()->isVisible())
+            continue;
+        expectInside(*view.getThinkIcon(), "the product");
+        if (view.getBuyPriceText()->isVisible())
+            expectInside(*view.getBuyPriceText(), "the price");
+        if (view.getStatusIcon()->isVisible())
+            expectInside(*view.getStatusIcon(), "whether he bought");
+    }
+    EXPECT_NE(view.getPosition().x, start.x) << "the customer walked";
+}
+
 TEST_F(MarketCustomers, LeavingCustomersShowWhetherTheyBought)
 {
     cMarket& scene = startMarket();
@@ -510,6 +540,28 @@ TEST_F(MarketCounters, AnEmptyPlaceShowsNoShelvesAndNoName)
         }
     EXPECT_FALSE(counter(2).getNameLine()->isVisible());
     EXPECT_EQ(state().m_counters[2].shelves, 0);
+}
+
+// A name plate that is shown never stands blank: the player's carries the profile's name, another
+// trader's the name in its record, a competitor's the plate's own name from the layout.
+TEST_F(MarketCounters, EveryShownNamePlateCarriesAName)
+{
+    startMarket([](sGameState& s) {
+        sCounterState& trader = s.m_counters[3];
+        trader.owner = sCounterState::kTrader;
+        trader.stage = 1;
+        const std::string name = "Berta";
+        std::copy(name.begin(), name.end(), trader.name.begin());
+    });
+    EXPECT_EQ(counter(0).getNameText(), L"Anna");
+    EXPECT_EQ(counter(3).getNameText(), L"Berta");
+    for (const int index : {0, 3, 4, 5})
+    {
+        EXPECT_TRUE(counter(index).getNameLine()->isVisible()) << "counter " << index;
+        EXPECT_FALSE(counter(index).getNameText().empty()) << "counter " << index;
+    }
+    EXPECT_EQ(counter(4).getNameText(), counter(5).getNameText()) << "the competitors share the plate's name";
+    EXPECT_FALSE(counter(1).getNameLine()->isVisible()) << "a free place has no plate";
 }
 
 TEST_F(MarketCounters, HighlightOnlyThePlayersStallWithGoods)

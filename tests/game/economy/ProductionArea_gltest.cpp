@@ -91,7 +91,7 @@ TEST_F(ProductionAreaOnScreen, ShowsWorkingEmptyAndForSalePlacesAndThePanel)
 
     const cPHouse& barn = *area->getHouse(0);
     const Vector2 foot = barn.getPosition();
-    expectColour(foot + Vector2(-25.0f, 25.0f), 0xC0392B, "the hay barn's wall");
+    expectColour(foot + Vector2(-15.0f, 25.0f), 0xC0392B, "the hay barn's wall");
     expectColour(foot + Vector2(-35.0f, 43.0f), 0x3B82D6, "the loaded gauge, half full");
     expectColour(foot + Vector2(35.0f, 43.0f), 0x6B4A2B, "the loaded gauge's empty half");
     expectColour(barn.getAddDepotButton()->getPosition() + Vector2(-6.0f, 6.0f), 0x5B8C3A, "the load button");
