@@ -264,5 +264,42 @@ TEST_F(HudFollowsPlay, AFarmLevelThatUnlocksSomethingIsAnnouncedAtOnce)
     EXPECT_TRUE(farm_sign->isVisible()) << "the farm button leads to something new";
 }
 
+// With the tutorial on, the farm's shop buttons come with the lessons the player completed: a level
+// completed in the running game brings them the next time the farm is shown, as a restart would.
+TEST_F(HudFollowsPlay, ShopButtonsComeWithTheCompletedLessonsWithoutARestart)
+{
+    switchTutorialOn();
+    startFarm(
+        [](sGameState& s)
+        {
+            s.m_market_flag = 0;
+            s.m_completed_levels = 0;
+            // The lessons are behind the player: no bubble stops the clicks.
+            s.m_tutorial_states.fill(2);
+        });
+    Engine::cView* seeds = farm().getSeedBuyButton();
+    Engine::cView* tools = farm().getInstrumentBuyButton();
+    ASSERT_FALSE(seeds->isVisible());
+    ASSERT_FALSE(tools->isVisible());
+
+    struct Case
+    {
+        std::int32_t completed;
+        bool seeds;
+        bool tools;
+    };
+    for (const Case& c : {Case{1, true, false}, Case{3, true, true}})
+    {
+        SCOPED_TRACE(c.completed);
+        state().m_completed_levels = c.completed;
+        click(hud().getSceneButton(cGameView::MarketScene));
+        ASSERT_TRUE(road.runUntil([] { return cMarket::getInstance()->isVisible(); }));
+        click(hud().getSceneButton(cGameView::FarmScene));
+        ASSERT_TRUE(road.runUntil([] { return farm().isVisible(); }));
+        EXPECT_EQ(seeds->isVisible(), c.seeds);
+        EXPECT_EQ(tools->isVisible(), c.tools);
+    }
+}
+
 } // namespace
 } // namespace test
