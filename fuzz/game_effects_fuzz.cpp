@@ -7,7 +7,7 @@
 // How slow an input may be: every particle is a view updated each frame, so an input whose effects fill
 // their caps (4096 particles each) at once would cost about a million particle updates over the two
 // seconds, 3 to 5 s under the sanitizers. The run stops instead once its effects have held
-// kParticleFrameBudget particles over the frames so far, about half a second under the sanitizers: by
+// kParticleFrameBudget particles over the frames so far, a tenth of the full cost: by
 // then every cap has been checked on several full frames. Inputs over kMaxInputSize are not tried (the
 // effect files are a few hundred bytes).
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/kernel/cResourceManager.h"
+#include "engine/kernel/cString.h"
 #include "engine/ui/cView.h"
 #include "engine/ui/cYesNo.h"
 #include "fuzz/FuzzInput.h"
@@ -48,12 +49,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     test::FakeSettings settings;
     Engine::cResourceManager resources;
 
-    runAndDelete(new cMainMenu());
-    runAndDelete(new cOptions());
-    runAndDelete(new cCredits());
-    runAndDelete(new cYesNoExit(nullptr));
-    runAndDelete(new Engine::cYesNo(nullptr));
-    runAndDelete(new cGameNewProfile());
-    runAndDelete(new cGameSelectProfile(false));
+    // A screen may refuse its layout with Engine::cString, which the program reports.
+    const auto build = [](auto make)
+    {
+        try
+        {
+            runAndDelete(make());
+        }
+        catch (const Engine::cString&)
+        {
+            Engine::cView::deleteQueued();
+        }
+    };
+    build([] { return new cMainMenu(); });
+    build([] { return new cOptions(); });
+    build([] { return new cCredits(); });
+    build([] { return new cYesNoExit(nullptr); });
+    build([] { return new Engine::cYesNo(nullptr); });
+    build([] { return new cGameNewProfile(); });
+    build([] { return new cGameSelectProfile(false); });
     return 0;
 }

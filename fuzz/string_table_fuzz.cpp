@@ -31,7 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Engine::cResourceManager resources;
 
     // Texts the table may not know: the input read as narrow text, cut in two.
-    const std::wstring whole = narrowToWide(bytes);
+    // Control characters other than tab and line feed cannot stand in an XML text, so no text of the game
+    // holds them: they become '?'.
+    std::wstring whole = narrowToWide(bytes);
+    for (wchar_t& c : whole)
+        if (c < 0x20 && c != L'\t' && c != L'\n')
+            c = L'?';
     const std::set<std::wstring> asked = {whole.substr(0, whole.size() / 2), whole.substr(whole.size() / 2),
                                           L"Plain"};
     std::set<std::wstring> missing;

@@ -51,6 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     buy->onBuyResult(1);
     buy->update();
     delete buy;
+    // A purchase refused above opened the window's own notice; the notice is built anew from its layout.
+    delete cBuyNotify::getInstance();
+    Engine::cView::deleteQueued();
 
     auto* notice = new cBuyNotify(nullptr);
     for (int index = -1; index <= 7; ++index)

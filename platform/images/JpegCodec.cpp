@@ -64,7 +64,8 @@ void jpegWarned(j_common_ptr info, int level)
     const int code = info->err->msg_code;
     if (code == JWRN_JPEG_EOF)
         errors->ended_early = true;
-    else if (errors->refuse_corrupt_data && !isHarmlessWarning(code))
+    // Once the data have ended, the end marker the library puts in their place is no damage of its own.
+    else if (errors->refuse_corrupt_data && !errors->ended_early && !isHarmlessWarning(code))
     {
         (*info->err->format_message)(info, errors->message);
         std::longjmp(errors->jump, 1);

@@ -65,8 +65,9 @@ const sSelfEndingEffect kSelfEndingEffects[] = {
     {"Experience", Pass::UpdateShownByItself, cExpEffect::kFile,
      "fly_up_time=\"0.25\" fly_up_dir=\"0,-10\" speed=\"100\" end_pos=\"50,0\"", "",
      [](Engine::cView* parent) -> Engine::cView* { return new cExpEffect(parent, Vector2(), 5, 0); }},
-    {"Die", Pass::Absolute, cDieEffect::kFile, "AbsoluteEnable=\"1\" PlayAnimation=\"1\" anim_length=\"0.5\"",
-     "", [](Engine::cView* parent) -> Engine::cView* { return new cDieEffect(parent); }},
+    {"Die", Pass::Absolute, cDieEffect::kFile,
+     "AbsoluteEnable=\"1\" PlayAnimation=\"1\" anim_loop=\"0\" anim_length=\"0.5\"", "",
+     [](Engine::cView* parent) -> Engine::cView* { return new cDieEffect(parent); }},
 };
 
 enum class Kept
