@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/ui/cView.h"
+#include "game/core/sFieldState.h"
 #include "game/core/sGameState.h"
 #include "game/farm/cFarm.h"
 #include "game/farm/cFarmField.h"
@@ -96,8 +97,8 @@ TEST_F(FarmOnScreen, ShowsThePlotsInTheirLooksAndTheStageToBuy)
     state.m_farm_experience = 100000;
     cFarm* farm = &startGame();
 
-    // A spot of each plot left of its plants: the soil, the meadow of a plot not for sale, the pegged
-    // stage to buy.
+    // A spot near each plot's left edge: the soil of a dug plot (a crop covers its plot), the meadow of a
+    // plot not for sale, the pegged stage to buy.
     const Vector2 soil_spot(-23.0f, -4.0f);
     const Vector2 offer = farm->getFieldsBuyButton()->getPosition();
     for (cFarmField* plot : farm->getFieldViews())
@@ -109,7 +110,10 @@ TEST_F(FarmOnScreen, ShowsThePlotsInTheirLooksAndTheStageToBuy)
         const std::string what =
             "plot " + std::to_string(plot->getId()) + " of stage " + std::to_string(plot->getNumber());
         if (plot->getNumber() <= 1)
-            expectColour(plot->getPosition() + soil_spot, 0x6B4A2B, what + ": the soil");
+        {
+            if (state.m_fields[plot->getId()].state == sFieldState::kDug)
+                expectColour(plot->getPosition() + soil_spot, 0x6B4A2B, what + ": the soil");
+        }
         else if (plot->getNumber() == 2)
             expectColour(plot->getPosition() + soil_spot, 0xE9D9AE, what + ": ready to buy");
         else
@@ -142,7 +146,7 @@ TEST_F(FarmOnScreen, ShowsTheWarehouseAndTheWellWithItsPot)
     const cWareHouse& warehouse = *cWareHouse::getInstance();
     const cWaterSource& well = *cWaterSource::getInstance();
     // The first level's pictures: the barn's wall beside its door, the well's stone rim, the pot.
-    expectColour(warehouse.getPosition() + Vector2(-24.0f, 16.0f), 0xC0392B, "the warehouse's wall");
+    expectColour(warehouse.getPosition() + Vector2(-24.0f, 30.0f), 0xC0392B, "the warehouse's wall");
     expectColour(well.getPosition() + Vector2(-18.0f, 19.0f), 0x9AA0A6, "the well's rim");
     ASSERT_TRUE(well.getPot()->isVisible());
     expectColour(well.getPot()->getPosition() + Vector2(-1.0f, 3.0f), 0x9AA0A6, "the pot beside the well");
@@ -260,10 +264,10 @@ TEST_F(FarmOnScreen, ShowsTheHudOverTheFarmWithTheToolShopIn)
     // The shop's board, in the middle of the screen between its left edge and its first slot.
     expectColour(Vector2(130, 320), 0xF3E6C4, "the tool shop's board");
 
-    // The first better scythe, in its slot: its orange handle shows.
+    // The first better scythe, in its slot: its bright steel blade shows.
     const cInstrumentMarket::sShopSlot& slot = shop.getPage(cInstrumentMarket::ScythePage).slots.at(0);
     ASSERT_TRUE(slot.picture->isVisible());
-    EXPECT_GT(countColour(rgba, slot.picture->getPosition(), slot.picture->getSize(), 0xE07B24, 6), 20)
+    EXPECT_GT(countColour(rgba, slot.picture->getPosition(), slot.picture->getSize(), 0xFFFDF5, 6), 20)
         << "the scythe's picture in its slot";
 
     // The money in dark letters on its plate beside the coin.

@@ -347,4 +347,73 @@ TEST(ShippedPictures, PaintColoursAreFoundWhereverTheyAreGiven)
                          {1, "#ABC"}, {1, "#102030"}, {2, "#FFFDF5"}, {2, "#3B2A1A"}}));
 }
 
+// The files that data/art/STYLE.md lets carry words: the first cell of each row of the table under
+// "## Where words stay" ("| `folder/file.svg` | ... |").
+std::set<std::string> filesAllowedWords()
+{
+    std::set<std::string> files;
+    std::istringstream lines(test::readFile(fs::path(FARM_SOURCE_DIR) / "data/art/STYLE.md"));
+    bool in_section = false;
+    for (std::string line; std::getline(lines, line);)
+    {
+        if (line.rfind("## ", 0) == 0)
+            in_section = line == "## Where words stay";
+        else if (in_section && line.rfind("| `", 0) == 0)
+            if (const std::size_t end = line.find('`', 3); end != std::string::npos)
+                files.insert(line.substr(3, end - 3));
+    }
+    return files;
+}
+
+// The lines of an SVG text that open a <text> element, comments left out.
+std::vector<int> textElementLines(const std::string& text)
+{
+    std::vector<int> lines;
+    for (std::size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1))
+    {
+        if (text.compare(at, 4, "<!--") == 0)
+        {
+            at = text.find("-->", at);
+            if (at == std::string::npos)
+                break;
+            continue;
+        }
+        const char after = at + 5 < text.size() ? text[at + 5] : '\0';
+        if (text.compare(at, 5, "<text") == 0 &&
+            (std::isspace(static_cast<unsigned char>(after)) || after == '>'))
+            lines.push_back(int(std::count(text.begin(), text.begin() + long(at), '\n')) + 1);
+    }
+    return lines;
+}
+
+TEST(ShippedPictures, TextElementsAreFoundOutsideCommentsOnly)
+{
+    EXPECT_EQ(textElementLines("<svg>\n<text x=\"1\">A</text>\n<text>B</text>\n</svg>"),
+              (std::vector<int>{2, 3}));
+    EXPECT_EQ(textElementLines("<svg><!-- a <text> here is a note --><textArea/><texts/></svg>"),
+              std::vector<int>{});
+    EXPECT_EQ(textElementLines("<svg><!-- unclosed <text>"), std::vector<int>{});
+}
+
+// A picture says what it is by what it shows; words stay only where STYLE.md lists them.
+TEST(ShippedPictures, DrawWordsOnlyWhereTheStyleAllowsThem)
+{
+    const std::set<std::string> allowed = filesAllowedWords();
+    ASSERT_FALSE(allowed.empty()) << "the table under \"## Where words stay\" in data/art/STYLE.md";
+    const fs::path art = fs::path(FARM_SOURCE_DIR) / "data/art";
+    for (const std::string& file : allowed)
+        EXPECT_TRUE(fs::is_regular_file(art / file))
+            << file << ", listed in data/art/STYLE.md, is not a picture";
+    for (const auto& entry : fs::recursive_directory_iterator(art))
+    {
+        const std::string picture = fs::relative(entry.path(), art).generic_string();
+        if (entry.path().extension() != ".svg" || allowed.count(picture))
+            continue;
+        for (const int line : textElementLines(test::readFile(entry.path())))
+            ADD_FAILURE() << picture << ":" << line
+                          << ": words drawn into a picture that data/art/STYLE.md does not list under "
+                             "\"Where words stay\"";
+    }
+}
+
 } // namespace
