@@ -8,6 +8,7 @@
 #include "engine/kernel/cProfile.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
+#include "engine/ui/TextFit.h"
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cProgressFloat.h"
 #include "engine/ui/cTextAnimButton.h"
@@ -34,6 +35,8 @@ constexpr unsigned kPlayerFrame = 0;
 constexpr unsigned kOtherFrame = 1;
 // The balloon's text margin.
 constexpr float kBaloonMargin = 3.0f;
+// The room between the name plate's ends and the owner's name.
+constexpr float kNamePlateMargin = 6.0f;
 // Award statistics: every counter the player's, a paid upgrade, a top level reached.
 constexpr std::size_t kAllCountersAward = 13;
 constexpr std::size_t kUpgradeAward = 15;
@@ -148,6 +151,7 @@ void cCounter::loadLayout(const Engine::iXML& root)
 
     parseVector2(m_name_offset, root.getAttribute(L"NameOfflineOffset"));
     Engine::loadChild(root, "NameSensor", *m_name_line);
+    m_name_plate_size = m_name_line->getSize();
     Engine::loadChild(root, "UpgradeButton", *m_upgrade_button);
     Engine::loadChild(root, "CostText", *m_cost_text);
     Engine::loadChild(root, "StarsText", *m_stars_text);
@@ -235,13 +239,16 @@ std::int32_t cCounter::getStageShelfCount(std::int32_t stage) const
 
 void cCounter::setNameText(const std::wstring& text)
 {
-    m_name_line->setText(text);
-    m_name_line->setSize(Vector2(m_name_line->getCaption()->getTextWidth(), m_name_line->getCaption()->getTextHeight()));
+    m_name_text = text;
+    Engine::cTextLine& caption = *m_name_line->getCaption();
+    Engine::setTextWithin(caption, text, m_name_plate_size.x - 2.0f * kNamePlateMargin);
+    const float width = std::min(caption.getTextWidth() + 2.0f * kNamePlateMargin, m_name_plate_size.x);
+    m_name_line->setSize(Vector2(width, std::max(caption.getTextHeight(), m_name_plate_size.y)));
 }
 
 std::wstring cCounter::getNameText() const
 {
-    return m_name_line->getText();
+    return m_name_text;
 }
 
 // ---- refresh -------------------------------------------------------------------------------------------
