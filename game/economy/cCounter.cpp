@@ -14,6 +14,7 @@
 #include "engine/ui/cTextAnimButton.h"
 #include "engine/ui/cTextMoney.h"
 #include "game/controls/cPriceBaloon.h"
+#include "game/core/DrawLayers.h"
 #include "game/core/LayoutFile.h"
 #include "game/core/ViewDeletion.h"
 #include "game/core/cGame.h"
@@ -144,6 +145,9 @@ void cCounter::setStageShelves(sCounterState& state)
 void cCounter::loadLayout(const Engine::iXML& root)
 {
     cTips<cFieldObject<Engine::cAnimButton>>::load(root);
+    // The parts' depths in the layout count from the counter: they load while it stands at depth 0, and
+    // move with it when it takes its depth on the square.
+    Engine::cAnimButton::setDeep(0.0f);
     parseDXColor(m_overlay_colour, root.getAttribute(L"OverlayColor"));
     m_overlay->setColor(m_overlay_colour);
     m_overlay->setRenderType(kOverlayFlags);
@@ -571,7 +575,8 @@ bool cCounter::hitTest(const Vector2& point) const
 void cCounter::setPosition(const Vector2& point)
 {
     cFieldObject<Engine::cAnimButton>::setPosition(point);
-    Engine::cAnimButton::setDeep(point.y * 10.0f - 3000.0f + getHeightOffset());
+    Engine::cAnimButton::setDeep(
+        DrawLayer::marketFigureDepth(m_market ? m_market->squareY(point.y) : point.y, getHeightOffset()));
 }
 
 void cCounter::update()
