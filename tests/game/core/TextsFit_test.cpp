@@ -22,6 +22,7 @@
 #include "game/progression/cGameplay.h"
 #include "tests/support/GameWindows.h"
 #include "tests/support/PlayedGameTest.h"
+#include "tests/support/SceneLayering.h"
 #include "tests/support/ProgramRoad.h"
 #include "tests/support/TextExtent.h"
 
@@ -33,14 +34,6 @@ using test::sScreenBox;
 
 // As long as a player's name may be.
 const std::wstring kLongName = L"Bartholomew Maximilian Feathers";
-
-bool isWithin(const Engine::cView* view, const Engine::cView* ancestor)
-{
-    for (const Engine::cView* at = view; at; at = at->getParent())
-        if (at == ancestor)
-            return true;
-    return false;
-}
 
 // The box a line must stay in: the button it is the caption of, else the screen's backdrop.
 sScreenBox boxOf(const Engine::cTextLine& line, const sScreenBox& backdrop)
@@ -60,7 +53,7 @@ std::string textsOutOfTheirBoxes(const Engine::cView& screen)
     float largest = 0.0f;
     for (Engine::cView* view : order)
         if (auto* control = dynamic_cast<Engine::cControl*>(view);
-            control && control->isVisible() && isWithin(view, &screen) && !dynamic_cast<Engine::cTextLine*>(view))
+            control && control->isVisible() && test::isWithin(view, &screen) && !dynamic_cast<Engine::cTextLine*>(view))
             if (const Vector2 size = control->getSize(); size.x * size.y > largest)
             {
                 largest = size.x * size.y;
@@ -70,7 +63,7 @@ std::string textsOutOfTheirBoxes(const Engine::cView& screen)
     for (Engine::cView* view : order)
     {
         auto* line = dynamic_cast<Engine::cTextLine*>(view);
-        if (!line || !line->isVisible() || !isWithin(view, &screen) || line->getText().empty() ||
+        if (!line || !line->isVisible() || !test::isWithin(view, &screen) || line->getText().empty() ||
             line->getAlpha() <= 0.0f)
             continue;
         const sScreenBox text = test::textBox(*line);
