@@ -2,9 +2,11 @@
 
 #include "engine/devices/iInput.h"
 #include "engine/kernel/cProfile.h"
+#include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iLogic.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
+#include "engine/ui/TextFit.h"
 #include "engine/ui/cButton.h"
 #include "engine/ui/cSelectProfile.h"
 #include "engine/ui/cTextAnimButton.h"
@@ -87,7 +89,7 @@ void onPlayerChoiceLeft()
     // A row click makes that player current at once, so the dialog can end on another player than it
     // began with: the menu then shows the new player's name and save.
     cMainMenu* shown = bringMenuBack();
-    if (shown->getUserName()->getText() != currentPlayerName())
+    if (shown->getShownPlayer() != currentPlayerName())
         shown->refresh();
 }
 
@@ -168,10 +170,11 @@ void cMainMenu::load(const Engine::iXML& node)
     if (node.getChild("UserName", name) && name)
     {
         m_user_name->load(*name);
+        parseFloat(m_user_name_width, name->getAttribute(L"MaxWidth"));
         // Player names are shown as they are, never translated.
         m_user_name->setLocalized(false);
         if (Engine::cProfile::getInstance())
-            m_user_name->setText(currentPlayerName());
+            showPlayerName();
     }
     Engine::loadChild(node, "UserText", *m_user_text);
 }
@@ -182,7 +185,7 @@ void cMainMenu::update()
         return;
     Engine::cBack::update();
     if (m_user_name->getText().empty())
-        m_user_name->setText(currentPlayerName());
+        showPlayerName();
 }
 
 void cMainMenu::onEnable()
@@ -209,9 +212,18 @@ void cMainMenu::listenToEscape(bool listen)
         input->removeKeyHandler(kEscapeReleased, &escapeHandler, self);
 }
 
+void cMainMenu::showPlayerName()
+{
+    m_shown_player = currentPlayerName();
+    if (m_user_name_width > 0.0f)
+        Engine::setTextWithin(*m_user_name, m_shown_player, m_user_name_width);
+    else
+        m_user_name->setText(m_shown_player);
+}
+
 void cMainMenu::refresh()
 {
-    m_user_name->setText(currentPlayerName());
+    showPlayerName();
     sGameState::instance()->readSaveTail();
     // The online button stays hidden, so it takes no input.
     m_online_button->enable();

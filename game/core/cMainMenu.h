@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/kernel/cSingleton.h"
 #include "engine/ui/cBack.h"
 
@@ -56,10 +58,14 @@ public:
     Engine::cTextAnimButton* getOnlineButton() const { return m_online_button; }
     Engine::cButton* getOnlineSensor() const { return m_online_sensor; }
     Engine::cTextLine* getUserName() const { return m_user_name; }
+    // The whole name of the player the menu shows (the line may show it shortened).
+    const std::wstring& getShownPlayer() const { return m_shown_player; }
     Engine::cTextLine* getUserText() const { return m_user_text; }
 
 private:
     void listenToEscape(bool listen);
+    // The player's name on the panel: shortened with an ellipsis past "MaxWidth" (0: never).
+    void showPlayerName();
 
     Engine::cButton* m_online_sensor = nullptr;
     Engine::cTextAnimButton* m_online_button = nullptr;
@@ -71,6 +77,8 @@ private:
     Engine::cTextAnimButton* m_credits_button = nullptr;
     Engine::cTextLine* m_user_name = nullptr;
     Engine::cTextLine* m_user_text = nullptr;
+    std::wstring m_shown_player;
+    float m_user_name_width = 0.0f;
 };
 
 // The picture behind the main menu and the first new-player dialog ("Ui/FixedBack.xml"): made and shown

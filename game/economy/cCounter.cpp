@@ -8,11 +8,13 @@
 #include "engine/kernel/cProfile.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
+#include "engine/ui/TextFit.h"
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cProgressFloat.h"
 #include "engine/ui/cTextAnimButton.h"
 #include "engine/ui/cTextMoney.h"
 #include "game/controls/cPriceBaloon.h"
+#include "game/core/DrawLayers.h"
 #include "game/core/LayoutFile.h"
 #include "game/core/ViewDeletion.h"
 #include "game/core/cGame.h"
@@ -34,6 +36,8 @@ constexpr unsigned kPlayerFrame = 0;
 constexpr unsigned kOtherFrame = 1;
 // The balloon's text margin.
 constexpr float kBaloonMargin = 3.0f;
+// The room between the name plate's ends and the owner's name.
+constexpr float kNamePlateMargin = 6.0f;
 // Award statistics: every counter the player's, a paid upgrade, a top level reached.
 constexpr std::size_t kAllCountersAward = 13;
 constexpr std::size_t kUpgradeAward = 15;
@@ -141,6 +145,9 @@ void cCounter::setStageShelves(sCounterState& state)
 void cCounter::loadLayout(const Engine::iXML& root)
 {
     cTips<cFieldObject<Engine::cAnimButton>>::load(root);
+    // The parts' depths in the layout count from the counter: they load while it stands at depth 0, and
+    // move with it when it takes its depth on the square.
+    Engine::cAnimButton::setDeep(0.0f);
     parseDXColor(m_overlay_colour, root.getAttribute(L"OverlayColor"));
     m_overlay->setColor(m_overlay_colour);
     m_overlay->setRenderType(kOverlayFlags);
@@ -148,6 +155,7 @@ void cCounter::loadLayout(const Engine::iXML& root)
 
     parseVector2(m_name_offset, root.getAttribute(L"NameOfflineOffset"));
     Engine::loadChild(root, "NameSensor", *m_name_line);
+    m_name_plate_size = m_name_line->getSize();
     Engine::loadChild(root, "UpgradeButton", *m_upgrade_button);
     Engine::loadChild(root, "CostText", *m_cost_text);
     Engine::loadChild(root, "StarsText", *m_stars_text);
@@ -235,13 +243,16 @@ std::int32_t cCounter::getStageShelfCount(std::int32_t stage) const
 
 void cCounter::setNameText(const std::wstring& text)
 {
-    m_name_line->setText(text);
-    m_name_line->setSize(Vector2(m_name_line->getCaption()->getTextWidth(), m_name_line->getCaption()->getTextHeight()));
+    m_name_text = text;
+    Engine::cTextLine& caption = *m_name_line->getCaption();
+    Engine::setTextWithin(caption, text, m_name_plate_size.x - 2.0f * kNamePlateMargin);
+    const float width = std::min(caption.getTextWidth() + 2.0f * kNamePlateMargin, m_name_plate_size.x);
+    m_name_line->setSize(Vector2(width, std::max(caption.getTextHeight(), m_name_plate_size.y)));
 }
 
 std::wstring cCounter::getNameText() const
 {
-    return m_name_line->getText();
+    return m_name_text;
 }
 
 // ---- refresh -------------------------------------------------------------------------------------------
@@ -564,7 +575,8 @@ bool cCounter::hitTest(const Vector2& point) const
 void cCounter::setPosition(const Vector2& point)
 {
     cFieldObject<Engine::cAnimButton>::setPosition(point);
-    Engine::cAnimButton::setDeep(point.y * 10.0f - 3000.0f + getHeightOffset());
+    Engine::cAnimButton::setDeep(
+        DrawLayer::marketFigureDepth(m_market ? m_market->squareY(point.y) : point.y, getHeightOffset()));
 }
 
 void cCounter::update()

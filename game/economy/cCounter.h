@@ -137,6 +137,10 @@ private:
     cMarket* m_market = nullptr;
     std::int32_t m_index = 0;
     Engine::cTextAnimButton* m_name_line = nullptr;
+    // The owner's whole name (the plate may show it shortened) and the plate's size in the layout: the
+    // plate narrows to a short name and never grows past it.
+    std::wstring m_name_text;
+    Vector2 m_name_plate_size;
     Vector2 m_name_offset;
     Vector2 m_counter_position;
     std::array<sStageLayout, kStageCount> m_stages{};

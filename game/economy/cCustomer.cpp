@@ -13,6 +13,7 @@
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cProgressFloat.h"
 #include "engine/ui/cTextMoney.h"
+#include "game/core/DrawLayers.h"
 #include "game/core/LayoutFile.h"
 #include "game/core/GameRandom.h"
 #include "game/core/cGame.h"
@@ -107,6 +108,9 @@ const cCustomerTables* cCustomer::tables() const
 void cCustomer::load(const Engine::iXML& node)
 {
     cFieldObject<Engine::cAnimButton>::load(node);
+    // The parts' depths in the layout count from the figure: they load while the figure stands at depth
+    // 0, and move with it when it takes its depth on the square.
+    Engine::cAnimButton::setDeep(0.0f);
     Engine::loadChild(node, "Border", *m_border);
     Engine::iXML* element = nullptr;
     if (node.getChild("Overlay", element) && element)
@@ -316,7 +320,8 @@ void cCustomer::setYaw(float radians)
 void cCustomer::setPosition(const Vector2& point)
 {
     cFieldObject<Engine::cAnimButton>::setPosition(point);
-    Engine::cAnimButton::setDeep(point.y * 10.0f - 3000.0f + getHeightOffset());
+    Engine::cAnimButton::setDeep(
+        DrawLayer::marketFigureDepth(m_market ? m_market->squareY(point.y) : point.y, getHeightOffset()));
     m_overlay->setPosition(Vector2(point.x, point.y - getHeightOffset()));
     m_overlay->setDeep(getDeep() + kOverlayDepthStep);
 }

@@ -110,6 +110,11 @@ cAddLevelConfirm* cMarket::getDeliveryDialog() const
                                                                                      : nullptr;
 }
 
+float cMarket::squareY(float screen_y) const
+{
+    return screen_y - getBackPicture()->getPosition().y + getWorkPlace().y;
+}
+
 std::wstring cMarket::getTraderName(const std::string& name) const
 {
     const sGameState& state = *sGameState::instance();

@@ -116,6 +116,9 @@ public:
     cAddLevelConfirm* getDeliveryDialog() const;
     // The player's stall window; null once something else has deleted it.
     cExchange* getStallWindow() const;
+    // The height on the square of a screen point: the same for a figure wherever the square slides, so
+    // that a figure's draw depth does not depend on where the square stood when the figure last moved.
+    float squareY(float screen_y) const;
     void playWrongActionSound();
 
     // ---- the waypoint graph ----------------------------------------------------------------------

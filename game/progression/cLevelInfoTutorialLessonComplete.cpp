@@ -14,6 +14,8 @@ void cLevelInfoTutorialLessonComplete::fillFromLevel()
 {
     cLevelInfoBase::fillFromLevel();
     m_level_text->setText(m_layout_text, true);
+    // The lesson is over: its time limit, whatever it was, no longer concerns the player.
+    layoutBonuses(false);
 }
 
 void cLevelInfoTutorialLessonComplete::onOk(Engine::cButtonPrototype* /*button*/)

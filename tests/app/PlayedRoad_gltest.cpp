@@ -159,6 +159,15 @@ TEST(RoadOnScreen, EachMomentShowsItsViewsAndTheGameResumesAfterARestart)
     EXPECT_FALSE(left_state.empty()) << all;
     EXPECT_EQ(lineStarting(resumed, "state "), left_state) << resumed_all;
 
+    // The in-game menu opened over the busy market: every view of the square is drawn under its shade.
+    std::istringstream layering(lineStarting(run, "over market game_menu "));
+    std::string over, scene, window, below_word, above_word;
+    int below = 0;
+    int above = -1;
+    layering >> over >> scene >> window >> below_word >> below >> above_word >> above;
+    EXPECT_GT(below, 0) << "no view of the square under the menu\n" << all;
+    EXPECT_EQ(above, 0) << all;
+
     std::map<std::string, sViewPlace> places = viewPlaces(run);
     places.merge(viewPlaces(resumed));
     for (const sMomentViews& moment : kMoments)

@@ -64,6 +64,7 @@
 #include "game/progression/cTaskLetter.h"
 #include "game/progression/cTutorialManager.h"
 #include "tests/support/PlayerProgram.h"
+#include "tests/support/SceneLayering.h"
 
 namespace
 {
@@ -91,6 +92,7 @@ enum class Step
     FarmJobs,
     Market,
     MarketBusy,
+    MarketMenu,
     Production,
     ProductionBusy,
     GameMenu,
@@ -752,11 +754,27 @@ void playerFrame()
         screenshotWithout("market", "competitor", market.getCounter(4));
         cCustomer* customer = market.getCustomerViews().front();
         screenshotWithout("market", "customer", customer);
-        prepareProduction();
-        clickSceneButton(cGameView::ManufactureScene);
-        g_step = Step::Production;
+        // The in-game menu over the busy square.
+        g_mouse.click(cGameView::getInstance()->getMenuButton()->getPosition());
+        g_step = Step::MarketMenu;
         return;
     }
+    case Step::MarketMenu:
+        if (cGameMenu* menu = cGameMenu::getInstance(); menu && menu->isVisible() && !menu->isFading())
+        {
+            // Nothing of the square comes after the menu's shade in the draw order.
+            const test::sLayering layering = test::layering(*menu);
+            say("over market game_menu below " + std::to_string(layering.scene_views_below) + " above " +
+                std::to_string(layering.scene_views_above.size()));
+            for (const std::string& view : layering.scene_views_above)
+                say("above game_menu " + view);
+            screenshot("market_menu");
+            g_mouse.click(menu->getButton(cGameMenu::Continue)->getPosition());
+            prepareProduction();
+            clickSceneButton(cGameView::ManufactureScene);
+            g_step = Step::Production;
+        }
+        return;
     case Step::Production:
         if (readOnPastBubbles())
             return;

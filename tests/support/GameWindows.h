@@ -1,0 +1,112 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/ui/cMovableBack.h"
+#include "engine/ui/cTextAnimButton.h"
+#include "engine/ui/cView.h"
+#include "game/core/cGame.h"
+#include "game/core/cGameMenu.h"
+#include "game/core/cHelp.h"
+#include "game/core/cOptions.h"
+#include "game/economy/cAddLevelConfirm.h"
+#include "game/economy/cAddLevelInfo.h"
+#include "game/economy/cBuildingMarket.h"
+#include "game/economy/cExchange.h"
+#include "game/economy/cWareDetail.h"
+#include "game/progression/cAwards.h"
+#include "game/progression/cExperienceInfo.h"
+#include "game/progression/cLevelComplete.h"
+#include "game/progression/cLevelInfo.h"
+#include "game/progression/cLevelInfoTutorialLesson.h"
+#include "game/progression/cLevelInfoTutorialLessonComplete.h"
+#include "game/progression/cLevelStatus.h"
+#include "game/economy/cMarket.h"
+#include "tests/support/ProgramRoad.h"
+
+namespace test
+{
+
+// Every window the game opens over its scenes, each opened the way the game opens it.
+struct sWindowCase
+{
+    const char* name;
+    // Opens the window the way the game does and answers it (null when it did not come).
+    std::function<Engine::cView*(ProgramRoad&)> open;
+};
+
+// Shown at once and taken back by hide(): the windows the scenario, the HUD or a customer open.
+template <class Window> Engine::cView* shown(Window* window)
+{
+    if (!window)
+        return nullptr;
+    window->show();
+    window->enable();
+    return window;
+}
+
+template <class Screen> Engine::cView* fromGameMenu(ProgramRoad& road, int button)
+{
+    cGameMenu* menu = ProgramRoad::openGameMenu();
+    if (!menu)
+        return nullptr;
+    road.click(menu->getButton(button));
+    return ProgramRoad::waitForScreen<Screen>();
+}
+
+inline const sWindowCase kGameWindows[] = {
+    {"in-game menu", [](ProgramRoad&) -> Engine::cView* { return ProgramRoad::openGameMenu(); }},
+    {"options", [](ProgramRoad& road) { return fromGameMenu<cOptions>(road, cGameMenu::Options); }},
+    {"help", [](ProgramRoad& road) { return fromGameMenu<cHelp>(road, cGameMenu::Help); }},
+    {"awards", [](ProgramRoad& road) { return fromGameMenu<cAwards>(road, cGameMenu::Awards); }},
+    {"stall window", [](ProgramRoad&) { return shown(cMarket::getInstance()->getStallWindow()); }},
+    {"contract offer", [](ProgramRoad&) { return shown(cMarket::getInstance()->getOfferDialog()); }},
+    {"contract delivery", [](ProgramRoad&) { return shown(cMarket::getInstance()->getDeliveryDialog()); }},
+    {"level", [](ProgramRoad&) { return shown(cLevelInfo::getInstance()); }},
+    {"level status", [](ProgramRoad&) { return shown(cLevelStatus::getInstance()); }},
+    {"level complete", [](ProgramRoad&) { return shown(cLevelComplete::getInstance()); }},
+    {"lesson", [](ProgramRoad&) { return shown(cLevelInfoTutorialLesson::getInstance()); }},
+    {"lesson complete", [](ProgramRoad&) { return shown(cLevelInfoTutorialLessonComplete::getInstance()); }},
+    {"experience", [](ProgramRoad&) { return shown(cExperienceInfo::getInstance()); }},
+    {"warehouse", [](ProgramRoad&) -> Engine::cView* {
+         cWareDetail::getInstance()->open();
+         return cWareDetail::getInstance();
+     }},
+    {"building shop", [](ProgramRoad&) -> Engine::cView* {
+         cBuildingMarket::getInstance()->open();
+         return cBuildingMarket::getInstance();
+     }},
+};
+
+// Frames until the window has faded or slid in, and one more to draw it.
+inline void waitUntilOpen(Engine::cView* window)
+{
+    ProgramRoad::runUntil(
+        [window]
+        {
+            const auto* sliding = dynamic_cast<const Engine::cMovableBack*>(window);
+            return !window->isFading() && !(sliding && sliding->isMoving());
+        },
+        5.0f);
+    ProgramRoad::frame();
+}
+
+// Takes the window down again, with whatever the in-game menu opened, and lets the game run on.
+inline void closeGameWindow(Engine::cView* window)
+{
+    for (Engine::cView* screen : {static_cast<Engine::cView*>(cOptions::getInstance()),
+                                  static_cast<Engine::cView*>(cHelp::getInstance()),
+                                  static_cast<Engine::cView*>(cAwards::getInstance())})
+        if (screen && screen == window)
+            Engine::cView::destroyLater(screen);
+    if (window)
+        window->hide();
+    if (cGameMenu* menu = cGameMenu::getInstance())
+        menu->hide();
+    cGame& game = *cGame::getInstance();
+    while (game.isPaused())
+        game.setPause(false);
+    ProgramRoad::runSeconds(0.5f);
+}
+
+} // namespace test
