@@ -156,6 +156,8 @@ void cCounter::loadLayout(const Engine::iXML& root)
     parseVector2(m_name_offset, root.getAttribute(L"NameOfflineOffset"));
     Engine::loadChild(root, "NameSensor", *m_name_line);
     m_name_plate_size = m_name_line->getSize();
+    // A competitor's plate shows the name its layout gives; it is fitted like any other name.
+    setNameText(m_name_line->getCaption()->getText());
     Engine::loadChild(root, "UpgradeButton", *m_upgrade_button);
     Engine::loadChild(root, "CostText", *m_cost_text);
     Engine::loadChild(root, "StarsText", *m_stars_text);
