@@ -93,6 +93,7 @@ enum class Step
     Market,
     MarketBusy,
     MarketMenu,
+    MarketMenuClosing,
     Production,
     ProductionBusy,
     GameMenu,
@@ -770,10 +771,16 @@ void playerFrame()
                 say("above game_menu " + view);
             screenshot("market_menu");
             g_mouse.click(menu->getButton(cGameMenu::Continue)->getPosition());
-            prepareProduction();
-            clickSceneButton(cGameView::ManufactureScene);
-            g_step = Step::Production;
+            g_step = Step::MarketMenuClosing;
         }
+        return;
+    case Step::MarketMenuClosing:
+        // The scene buttons take clicks again only once the menu has gone and the game runs.
+        if (cGameMenu* menu = cGameMenu::getInstance(); menu && menu->isVisible())
+            return;
+        prepareProduction();
+        clickSceneButton(cGameView::ManufactureScene);
+        g_step = Step::Production;
         return;
     case Step::Production:
         if (readOnPastBubbles())
