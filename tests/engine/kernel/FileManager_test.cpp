@@ -17,6 +17,7 @@
 #include "engine/kernel/cString.h"
 #include "tests/engine/kernel/ResourceCacheFixture.h"
 #include "tests/engine/kernel/XMLTestHelpers.h"
+#include "tests/support/ErrorLogCapture.h"
 #include "tests/support/PackBuilder.h"
 #include "tests/support/TempDir.h"
 
@@ -27,34 +28,7 @@ namespace fs = std::filesystem;
 namespace
 {
 
-// The text added to the process's "error" log while the object lives.
-class ErrorLogCapture
-{
-public:
-    ErrorLogCapture()
-        : m_path(dynamic_cast<Engine::cLog&>(Engine::logManager().getLog(L"error", false)).path()),
-          m_start(sizeNow())
-    {
-    }
-
-    std::string text() const
-    {
-        const std::string all = test::readFile(fs::path(m_path));
-        return all.size() > m_start ? all.substr(m_start) : std::string();
-    }
-    bool mentions(const std::string& part) const { return text().find(part) != std::string::npos; }
-
-private:
-    size_t sizeNow() const
-    {
-        std::error_code ignored;
-        const auto size = fs::file_size(fs::path(m_path), ignored);
-        return ignored ? 0 : static_cast<size_t>(size);
-    }
-
-    std::wstring m_path;
-    size_t m_start;
-};
+using test::ErrorLogCapture;
 
 std::string constants(const std::string& gameAttributes)
 {
