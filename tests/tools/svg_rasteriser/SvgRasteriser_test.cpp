@@ -248,14 +248,25 @@ TEST_F(SvgRasteriser, WrongArgumentsAndUnreadableSourcesAreRefused)
     EXPECT_NE(errors.find("lies outside the art folder"), std::string::npos) << errors;
 }
 
+// The value of an attribute in the first tag that starts with `tag` ("<svg", "<Title "), or "" when
+// the tag or the attribute is absent.
+std::string firstTagAttribute(const std::string& text, const std::string& tag, const std::string& name)
+{
+    const std::size_t start = text.find(tag);
+    if (start == std::string::npos)
+        return "";
+    const std::size_t at = text.find(" " + name + "=\"", start);
+    if (at == std::string::npos || at > text.find('>', start))
+        return "";
+    const std::size_t value = at + name.size() + 3;
+    return text.substr(value, text.find('"', value) - value);
+}
+
 // The whole number of an attribute in the first tag of an SVG file: <svg ... width="360" ...>.
 int rootAttribute(const std::string& text, const std::string& name)
 {
-    const std::size_t root = text.find("<svg");
-    const std::size_t at = text.find(" " + name + "=\"", root);
-    return at == std::string::npos || at > text.find('>', root)
-               ? -1
-               : std::atoi(text.c_str() + at + name.size() + 3);
+    const std::string value = firstTagAttribute(text, "<svg", name);
+    return value.empty() ? -1 : std::atoi(value.c_str());
 }
 
 // The build drew every source of data/art (but the shared pieces) into the data folder, at its size.
@@ -413,6 +424,72 @@ TEST(ShippedPictures, DrawWordsOnlyWhereTheStyleAllowsThem)
             ADD_FAILURE() << picture << ":" << line
                           << ": words drawn into a picture that data/art/STYLE.md does not list under "
                              "\"Where words stay\"";
+    }
+}
+
+// "x,y" as two whole numbers.
+std::pair<int, int> pointOf(const std::string& value)
+{
+    return {std::atoi(value.c_str()), std::atoi(value.c_str() + value.find(',') + 1)};
+}
+
+// A text a window writes straight onto its panel picture (not onto a button or a plate of its own).
+struct TextOnPanel
+{
+    const char* layout;
+    const char* text;
+};
+
+// Where a window's panel holds a scene (wood, sky, shelves, props), each text the window writes onto it
+// must still stand on a light, even face, or the player cannot read it.
+TEST(ShippedPictures, WindowsWriteTheirTextsOnALightEvenFaceOfTheirPanel)
+{
+    const TextOnPanel texts[] = {
+        {"GameUI/InstrumentMarket.xml", "Title"},   {"GameUI/BuildingMarket.xml", "Title"},
+        {"GameUI/Exchange.xml", "Title"},           {"GameUI/Exchange.xml", "WareTitle"},
+        {"GameUI/Exchange.xml", "ShelfCostText"},   {"GameUI/BuyProduct.xml", "OtherNick"},
+        {"GameUI/BuyProduct.xml", "PlayerNick"},    {"GameUI/BuyProduct.xml", "WareInfo"},
+        {"GameUI/BuyProduct.xml", "PriceTag"},
+    };
+    // Half the box of a short word or number around the text's centre, in pixels.
+    constexpr int kHalfWidth = 36;
+    constexpr int kHalfHeight = 6;
+    // Cream and wheat are about 230 and 217; the sky, wood and outlines are darker.
+    constexpr int kLightest = 200;
+    constexpr int kMostSpread = 30;
+    for (const TextOnPanel& entry : texts)
+    {
+        SCOPED_TRACE(std::string(entry.layout) + " " + entry.text);
+        const std::string layout = test::readFile(fs::path(FARM_SOURCE_DIR) / "data" / entry.layout);
+        const std::string picture = firstTagAttribute(layout, "<Panel ", "Picture");
+        ASSERT_FALSE(picture.empty()) << "the window's Panel";
+        const auto [panel_x, panel_y] = pointOf(firstTagAttribute(layout, "<Panel ", "position"));
+        const auto [panel_width, panel_height] = pointOf(firstTagAttribute(layout, "<Panel ", "size"));
+        const std::string text_position = firstTagAttribute(layout, std::string("<") + entry.text + " ", "position");
+        ASSERT_FALSE(text_position.empty()) << "the text's position";
+        const auto [text_x, text_y] = pointOf(text_position);
+
+        const platform::images::Image image =
+            test::decodePicture(test::readFile(fs::path(FARM_DATA_DIR) / picture), picture);
+        ASSERT_EQ(int(image.width), panel_width) << picture << " is drawn at the size the window gives it";
+        ASSERT_EQ(int(image.height), panel_height) << picture;
+        const int centre_x = text_x - (panel_x - panel_width / 2);
+        const int centre_y = text_y - (panel_y - panel_height / 2);
+        int darkest = 255;
+        int lightest = 0;
+        for (int y = centre_y - kHalfHeight; y <= centre_y + kHalfHeight; ++y)
+            for (int x = centre_x - kHalfWidth; x <= centre_x + kHalfWidth; ++x)
+            {
+                ASSERT_TRUE(x >= 0 && y >= 0 && x < panel_width && y < panel_height) << "the text lies off the panel";
+                const std::uint8_t* p = &image.rgba[(std::size_t(y) * image.width + std::size_t(x)) * 4];
+                ASSERT_EQ(p[3], 255) << picture << " is clear at " << x << "," << y;
+                const int luminance = (299 * p[0] + 587 * p[1] + 114 * p[2]) / 1000;
+                darkest = std::min(darkest, luminance);
+                lightest = std::max(lightest, luminance);
+            }
+        EXPECT_GE(darkest, kLightest) << picture << " is dark under the text at " << centre_x << "," << centre_y;
+        EXPECT_LE(lightest - darkest, kMostSpread)
+            << picture << " is busy under the text at " << centre_x << "," << centre_y;
     }
 }
 
