@@ -70,8 +70,8 @@ TEST_F(StallWindowOnScreen, DrawsShelvesPricesWaresTheTipAndTheWareList)
     for (int i = 0; i < 10; ++i)
         frame();
 
-    // The window's cream panel, a corner away from every slot.
-    expectColour(130, 480, 0xF3E6C4, "the stall window's panel", 6);
+    // The window's panel: the sand of the market square between the stall's foot and the OK button.
+    expectColour(400, 458, 0xE9D9AE, "the stall window's panel", 6);
     // The step arrow of the first shelf: a green disc (its edge, beside the white triangle).
     const Vector2 arrow = window.getShelfSlot(0).price_left->getPosition();
     expectColour(int(arrow.x) - 6, int(arrow.y), 0x5B8C3A, "the enabled price arrow", 8);

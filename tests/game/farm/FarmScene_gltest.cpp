@@ -261,8 +261,8 @@ TEST_F(FarmOnScreen, ShowsTheHudOverTheFarmWithTheToolShopIn)
     // The HUD's wooden board along the top, with the farm's sky below it beside the shop.
     expectColour(Vector2(190, 30), 0xA47B4A, "the HUD's board");
     expectColour(Vector2(400, 62), 0x8EC5EA, "the sky of the farm's background");
-    // The shop's board, in the middle of the screen between its left edge and its first slot.
-    expectColour(Vector2(130, 320), 0xF3E6C4, "the tool shop's board");
+    // The shop's name board, left of the title it holds.
+    expectColour(Vector2(280, 174), 0xF3E6C4, "the tool shop's name board");
 
     // The first better scythe, in its slot: its bright steel blade shows.
     const cInstrumentMarket::sShopSlot& slot = shop.getPage(cInstrumentMarket::ScythePage).slots.at(0);

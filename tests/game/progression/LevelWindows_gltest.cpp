@@ -50,7 +50,7 @@ TEST(LevelWindowsOnScreen, TheLetterTheExperienceWindowAndTheFirstLevelsAnnounce
     const platform::images::Image level = test::readScreenshot(xdg, "level.jpg");
     ASSERT_EQ(level.width, 800u);
     expectColour(level, 600, 330, 0xF3, 0xE6, 0xC4, "the announcement's face");
-    expectColour(level, 250, 191, 0x6B, 0x4A, 0x2B, "the character's hair");
+    expectColour(level, 250, 191, 0xF2, 0xB4, 0x00, "the farmer's straw hat");
     expectColour(level, 400, 470, 0x5B, 0x8C, 0x3A, "the OK button");
 
     // Accepted, the lesson's goal panel stands at the bottom of the HUD.
