@@ -13,6 +13,8 @@
 #include "game/economy/cAddLevelInfo.h"
 #include "game/economy/cBuildingMarket.h"
 #include "game/economy/cExchange.h"
+#include "game/economy/cInstrumentMarket.h"
+#include "game/economy/cSeedMarket.h"
 #include "game/economy/cWareDetail.h"
 #include "game/progression/cAwards.h"
 #include "game/progression/cExperienceInfo.h"
@@ -75,6 +77,14 @@ inline const sWindowCase kGameWindows[] = {
     {"building shop", [](ProgramRoad&) -> Engine::cView* {
          cBuildingMarket::getInstance()->open();
          return cBuildingMarket::getInstance();
+     }},
+    {"seed shop", [](ProgramRoad&) -> Engine::cView* {
+         cSeedMarket::getInstance()->open();
+         return cSeedMarket::getInstance();
+     }},
+    {"tool shop", [](ProgramRoad&) -> Engine::cView* {
+         cInstrumentMarket::getInstance()->open();
+         return cInstrumentMarket::getInstance();
      }},
 };
 
