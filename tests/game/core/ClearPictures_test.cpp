@@ -121,21 +121,23 @@ TEST_F(ClearPictures, TheToolInTheFarmersHandHasNoBoxBehindIt)
 {
     ASSERT_NO_FATAL_FAILURE(startGame());
     sGameState& s = state();
-    // The tools lying on a new game's farm: he takes the spade, then swaps it for the scythe.
+    // The well gives the pot once a level is under way.
+    s.m_level_accepted = 1;
+    // He takes the pot from the well, then swaps it for the spade lying on the farm, then for the scythe.
     const struct
     {
         const char* tool;
-        std::int32_t uid;
+        Engine::cControl* (*source)();
     } tools[] = {
-        {"spade", sGameState::kStartSpadeUid},
-        {"scythe", sGameState::kStartScytheUid},
+        {"pot", []() -> Engine::cControl* { return cFarm::getInstance()->findArea(cFarm::kWaterSourceId); }},
+        {"spade", []() -> Engine::cControl* { return state().findObject(sGameState::kStartSpadeUid).view; }},
+        {"scythe", []() -> Engine::cControl* { return state().findObject(sGameState::kStartScytheUid).view; }},
     };
     for (const auto& tool : tools)
     {
         SCOPED_TRACE(tool.tool);
-        const sPlacedObject* lying = s.findObjectOrNull(tool.uid);
-        ASSERT_TRUE(lying && lying->view);
-        Engine::cControl* source = lying->view;
+        Engine::cControl* source = tool.source();
+        ASSERT_NE(source, nullptr);
         const std::int32_t before = s.m_job_kind;
         road.click(source);
         ASSERT_TRUE(ProgramRoad::runUntil([&] { return s.m_job_kind != before && s.m_job_kind != 0; }))
