@@ -13,8 +13,6 @@
 #include "game/economy/cAddLevelInfo.h"
 #include "game/economy/cBuildingMarket.h"
 #include "game/economy/cExchange.h"
-#include "game/economy/cInstrumentMarket.h"
-#include "game/economy/cSeedMarket.h"
 #include "game/economy/cWareDetail.h"
 #include "game/progression/cAwards.h"
 #include "game/progression/cExperienceInfo.h"
@@ -47,6 +45,15 @@ template <class Window> Engine::cView* shown(Window* window)
     return window;
 }
 
+// Opened by its own open(), as the HUD's and the scenes' buttons open it.
+template <class Window> Engine::cView* opened(Window* window)
+{
+    if (!window)
+        return nullptr;
+    window->open();
+    return window;
+}
+
 template <class Screen> Engine::cView* fromGameMenu(ProgramRoad& road, int button)
 {
     cGameMenu* menu = ProgramRoad::openGameMenu();
@@ -70,22 +77,8 @@ inline const sWindowCase kGameWindows[] = {
     {"lesson", [](ProgramRoad&) { return shown(cLevelInfoTutorialLesson::getInstance()); }},
     {"lesson complete", [](ProgramRoad&) { return shown(cLevelInfoTutorialLessonComplete::getInstance()); }},
     {"experience", [](ProgramRoad&) { return shown(cExperienceInfo::getInstance()); }},
-    {"warehouse", [](ProgramRoad&) -> Engine::cView* {
-         cWareDetail::getInstance()->open();
-         return cWareDetail::getInstance();
-     }},
-    {"building shop", [](ProgramRoad&) -> Engine::cView* {
-         cBuildingMarket::getInstance()->open();
-         return cBuildingMarket::getInstance();
-     }},
-    {"seed shop", [](ProgramRoad&) -> Engine::cView* {
-         cSeedMarket::getInstance()->open();
-         return cSeedMarket::getInstance();
-     }},
-    {"tool shop", [](ProgramRoad&) -> Engine::cView* {
-         cInstrumentMarket::getInstance()->open();
-         return cInstrumentMarket::getInstance();
-     }},
+    {"warehouse", [](ProgramRoad&) { return opened(cWareDetail::getInstance()); }},
+    {"building shop", [](ProgramRoad&) { return opened(cBuildingMarket::getInstance()); }},
 };
 
 // Frames until the window has faded or slid in, and one more to draw it.
