@@ -13,6 +13,8 @@
 #include "game/economy/cAddLevelInfo.h"
 #include "game/economy/cBuildingMarket.h"
 #include "game/economy/cExchange.h"
+#include "game/economy/cInstrumentMarket.h"
+#include "game/economy/cSeedMarket.h"
 #include "game/economy/cWareDetail.h"
 #include "game/progression/cAwards.h"
 #include "game/progression/cExperienceInfo.h"
@@ -33,6 +35,9 @@ struct sWindowCase
     const char* name;
     // Opens the window the way the game does and answers it (null when it did not come).
     std::function<Engine::cView*(ProgramRoad&)> open;
+    // A window of the farm scene (its buttons and the window itself belong to the farm): it opens over
+    // the farm alone.
+    bool farm_only = false;
 };
 
 // Shown at once and taken back by hide(): the windows the scenario, the HUD or a customer open.
@@ -68,6 +73,8 @@ inline const sWindowCase kGameWindows[] = {
     {"options", [](ProgramRoad& road) { return fromGameMenu<cOptions>(road, cGameMenu::Options); }},
     {"help", [](ProgramRoad& road) { return fromGameMenu<cHelp>(road, cGameMenu::Help); }},
     {"awards", [](ProgramRoad& road) { return fromGameMenu<cAwards>(road, cGameMenu::Awards); }},
+    {"seed shop", [](ProgramRoad&) { return opened(cSeedMarket::getInstance()); }, true},
+    {"tool shop", [](ProgramRoad&) { return opened(cInstrumentMarket::getInstance()); }, true},
     {"stall window", [](ProgramRoad&) { return shown(cMarket::getInstance()->getStallWindow()); }},
     {"contract offer", [](ProgramRoad&) { return shown(cMarket::getInstance()->getOfferDialog()); }},
     {"contract delivery", [](ProgramRoad&) { return shown(cMarket::getInstance()->getDeliveryDialog()); }},
