@@ -282,6 +282,18 @@ void cPerson::showBodyLook(const Engine::cState& look)
 void cPerson::showToolLook(const Engine::cState& look)
 {
     showLookOn(*m_instrument, *m_instrument_back, look);
+    showToolBackWithTool();
+}
+
+void cPerson::showToolBackWithTool()
+{
+    // The back copy draws the tool's mesh a second time. A picture look has no mesh, and a copy with
+    // neither picture nor mesh would be drawn as a bare white quad behind the tool: it stays hidden then.
+    const bool drawn = m_instrument->isShown() && m_instrument_back->getMesh() != nullptr;
+    if (drawn && !m_instrument_back->isShown())
+        m_instrument_back->show();
+    else if (!drawn && m_instrument_back->isShown())
+        m_instrument_back->hide();
 }
 
 void cPerson::setBodyAnimPosition(float seconds)
@@ -316,15 +328,10 @@ void cPerson::playCarryAnimation(const CarryLooks& body, const CarryLooks& tool,
     showToolLook(tool[kind]);
     // Empty hands show no tool; a tool in hand shows when he walks or stands.
     if (kind == 0)
-    {
         m_instrument->hide();
-        m_instrument_back->hide();
-    }
     else if (!m_instrument->isShown())
-    {
         m_instrument->show();
-        m_instrument_back->show();
-    }
+    showToolBackWithTool();
     setToolAnimPosition(position);
 }
 

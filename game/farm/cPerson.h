@@ -126,6 +126,8 @@ private:
     // Gives the body (the tool) a new look when it differs, mirrored on its back copy.
     void showBodyLook(const Engine::cState& look);
     void showToolLook(const Engine::cState& look);
+    // The tool's back copy is shown with the tool, when it has a mesh to draw.
+    void showToolBackWithTool();
     // The animation position of the four figures.
     void setBodyAnimPosition(float seconds);
     void setToolAnimPosition(float seconds);

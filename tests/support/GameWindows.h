@@ -13,6 +13,8 @@
 #include "game/economy/cAddLevelInfo.h"
 #include "game/economy/cBuildingMarket.h"
 #include "game/economy/cExchange.h"
+#include "game/economy/cInstrumentMarket.h"
+#include "game/economy/cSeedMarket.h"
 #include "game/economy/cWareDetail.h"
 #include "game/progression/cAwards.h"
 #include "game/progression/cExperienceInfo.h"
@@ -33,6 +35,9 @@ struct sWindowCase
     const char* name;
     // Opens the window the way the game does and answers it (null when it did not come).
     std::function<Engine::cView*(ProgramRoad&)> open;
+    // A window of the farm scene (its buttons and the window itself belong to the farm): it opens over
+    // the farm alone.
+    bool farm_only = false;
 };
 
 // Shown at once and taken back by hide(): the windows the scenario, the HUD or a customer open.
@@ -42,6 +47,15 @@ template <class Window> Engine::cView* shown(Window* window)
         return nullptr;
     window->show();
     window->enable();
+    return window;
+}
+
+// Opened by its own open(), as the HUD's and the scenes' buttons open it.
+template <class Window> Engine::cView* opened(Window* window)
+{
+    if (!window)
+        return nullptr;
+    window->open();
     return window;
 }
 
@@ -59,6 +73,8 @@ inline const sWindowCase kGameWindows[] = {
     {"options", [](ProgramRoad& road) { return fromGameMenu<cOptions>(road, cGameMenu::Options); }},
     {"help", [](ProgramRoad& road) { return fromGameMenu<cHelp>(road, cGameMenu::Help); }},
     {"awards", [](ProgramRoad& road) { return fromGameMenu<cAwards>(road, cGameMenu::Awards); }},
+    {"seed shop", [](ProgramRoad&) { return opened(cSeedMarket::getInstance()); }, true},
+    {"tool shop", [](ProgramRoad&) { return opened(cInstrumentMarket::getInstance()); }, true},
     {"stall window", [](ProgramRoad&) { return shown(cMarket::getInstance()->getStallWindow()); }},
     {"contract offer", [](ProgramRoad&) { return shown(cMarket::getInstance()->getOfferDialog()); }},
     {"contract delivery", [](ProgramRoad&) { return shown(cMarket::getInstance()->getDeliveryDialog()); }},
@@ -68,14 +84,8 @@ inline const sWindowCase kGameWindows[] = {
     {"lesson", [](ProgramRoad&) { return shown(cLevelInfoTutorialLesson::getInstance()); }},
     {"lesson complete", [](ProgramRoad&) { return shown(cLevelInfoTutorialLessonComplete::getInstance()); }},
     {"experience", [](ProgramRoad&) { return shown(cExperienceInfo::getInstance()); }},
-    {"warehouse", [](ProgramRoad&) -> Engine::cView* {
-         cWareDetail::getInstance()->open();
-         return cWareDetail::getInstance();
-     }},
-    {"building shop", [](ProgramRoad&) -> Engine::cView* {
-         cBuildingMarket::getInstance()->open();
-         return cBuildingMarket::getInstance();
-     }},
+    {"warehouse", [](ProgramRoad&) { return opened(cWareDetail::getInstance()); }},
+    {"building shop", [](ProgramRoad&) { return opened(cBuildingMarket::getInstance()); }},
 };
 
 // Frames until the window has faded or slid in, and one more to draw it.

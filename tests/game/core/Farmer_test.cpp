@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
 
 #include "engine/ui/cControl.h"
 #include "game/controls/cProgressDiscrete.h"
@@ -456,6 +457,49 @@ TEST_F(Farmer, TheWaterSourceGivesThePotOnceTheFirstLevelIsAccepted)
     EXPECT_EQ(s.m_job_kind, 1);
     EXPECT_FLOAT_EQ(s.m_pot_water, cWaterSource::getInstance()->getPotCapacity());
     EXPECT_FALSE(cWaterSource::getInstance()->getPot()->isShown()) << "the pot left the well";
+}
+
+TEST_F(Farmer, HeFetchesWaterBesideTheWellNeverStandingOnItsBasin)
+{
+    // Wherever he comes from, he stops beside the well's basin, or behind the well, which then hides his
+    // feet; never on the basin drawn under him. The well's picture holds the basin in its middle two
+    // thirds across, from 45% to 87% of its height.
+    const struct
+    {
+        const char* from;
+        Vector2 start;
+    } starts[] = {
+        {"the right", {220.0f, 235.0f}},       {"below right, from the plots", {230.0f, 330.0f}},
+        {"below", {96.0f, 360.0f}},           {"above right", {200.0f, 170.0f}},
+        {"the left", {20.0f, 250.0f}},
+    };
+    startFarm();
+    sGameState& s = state();
+    s.m_level_accepted = 1;
+    cWaterSource& well = *cWaterSource::getInstance();
+    for (const auto& start : starts)
+    {
+        SCOPED_TRACE(std::string("coming from ") + start.from);
+        // An empty pot sends him back to the well each time.
+        s.m_pot_water = 0.0f;
+        person().placeAt(start.start, true);
+        s.m_walk_start = s.m_walk_target = s.m_person_position;
+        well.queueTask();
+        ASSERT_TRUE(stepUntil([] { return idle(); }));
+        ASSERT_EQ(s.m_job_kind, 1) << "he took the pot";
+        const Vector2 picture_at = well.getPosition() - Vector2(0.0f, well.getHeightOffset());
+        const Vector2 size = well.getSize();
+        const float left = picture_at.x - size.x / 2.0f + size.x / 6.0f;
+        const float right = picture_at.x + size.x / 2.0f - size.x / 6.0f;
+        const float top = picture_at.y - size.y / 2.0f + size.y * 0.45f;
+        const float bottom = picture_at.y - size.y / 2.0f + size.y * 0.87f;
+        const Vector2 foot = s.m_person_position;
+        const bool on_basin = foot.x > left && foot.x < right && foot.y > top && foot.y < bottom;
+        const bool drawn_over_well = person().getDeep() > well.getDeep();
+        EXPECT_FALSE(on_basin && drawn_over_well)
+            << "he stands at (" << foot.x << "," << foot.y << ") on the basin (" << left << "," << top << ")-("
+            << right << "," << bottom << ")";
+    }
 }
 
 TEST_F(Farmer, TheWateringLessonRefillsOnlyAnEmptyPot)

@@ -67,6 +67,8 @@ protected:
     {
         for (const test::sWindowCase& window_case : test::kGameWindows)
         {
+            if (window_case.farm_only && std::string(scene) != "farm")
+                continue;
             SCOPED_TRACE(std::string(window_case.name) + " over the " + scene);
             Engine::cView* window = window_case.open(road);
             ASSERT_NE(window, nullptr) << "the window did not open";

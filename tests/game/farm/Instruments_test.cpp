@@ -103,6 +103,35 @@ TEST_F(Instruments, AClickOnALyingToolQueuesATaskAndMovesNothing)
     EXPECT_EQ(task.target, kStarterSpade);
 }
 
+TEST_F(Instruments, TheSpadeTakesAClickAnywhereOnItsHandleAsOnItsBlade)
+{
+    // Points of the lying spade's 48 x 48 picture, from its centre: the grip at the top, the handle, a
+    // few units wide, down its middle, the blade at the bottom. A click a hand's breadth beside the
+    // handle is meant for the spade too.
+    const struct
+    {
+        const char* part;
+        Vector2 offset;
+    } points[] = {
+        {"grip", {0.0f, -19.0f}},         {"handle, top", {0.0f, -13.0f}},
+        {"handle, middle", {0.0f, -5.0f}}, {"handle, low", {0.0f, 3.0f}},
+        {"left of the handle", {-5.0f, -8.0f}}, {"right of the handle", {5.0f, -8.0f}},
+        {"blade", {0.0f, 13.0f}},
+    };
+    startFarm();
+    cSpade& spade = view<cSpade>(kStarterSpade);
+    const Vector2 centre = spade.getPosition() - Vector2(0.0f, spade.getHeightOffset());
+    for (const auto& point : points)
+    {
+        SCOPED_TRACE(point.part);
+        clickAt(centre + point.offset);
+        sGameState& s = state();
+        ASSERT_FALSE(s.m_current_task.isActive()) << "nobody works the queue here";
+        EXPECT_TRUE(s.m_tasks.size() == 1 && s.m_tasks.front().target == kStarterSpade) << "the click was not taken";
+        s.m_tasks.clear();
+    }
+}
+
 TEST_F(Instruments, APressedToolFollowsTheCursorOnlyOnceItIsPulledFourUnits)
 {
     record_sounds = true;
