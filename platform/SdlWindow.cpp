@@ -7,6 +7,11 @@
 #include "platform/SdlWindow.h"
 #include "platform/VirtualKeys.h"
 
+// Last: Xlib's macros (None, Bool, ...) must not reach the headers above.
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 namespace platform
 {
 namespace
@@ -61,6 +66,31 @@ void appendUtf16Units(const char* text, std::deque<WindowMessage>& out)
 }
 
 } // namespace
+
+bool windowManagerRuns(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return true;
+    Display* display = info.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None)
+        return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format,
+                           &count, &left, &data) == Success &&
+        data)
+    {
+        found = type == XA_WINDOW && count == 1;
+        XFree(data);
+    }
+    return found;
+}
 
 SdlWindow::SdlWindow(const std::string& title, const std::string& class_name, int width, int height)
 {
@@ -227,12 +257,38 @@ WindowBorders SdlWindow::borders() const
 
 void SdlWindow::setFullscreen(bool fullscreen)
 {
-    SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!fullscreen)
+    {
+        // The caller gives the window its size and place again.
+        m_covering_display = false;
+        SDL_SetWindowFullscreen(m_window, 0);
+        return;
+    }
+    if (m_headless || windowManagerRuns(m_window))
+        SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    else
+        coverDisplay();
+}
+
+void SdlWindow::coverDisplay()
+{
+    SDL_Rect bounds{};
+    const int display = SDL_GetWindowDisplayIndex(m_window);
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0)
+    {
+        // No size to cover: the request is left to SDL as it stands.
+        SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    m_covering_display = true;
+    SDL_SetWindowPosition(m_window, bounds.x, bounds.y);
+    SDL_SetWindowSize(m_window, bounds.w, bounds.h);
 }
 
 bool SdlWindow::isFullscreen() const
 {
-    return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return m_covering_display ||
+           (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 void SdlWindow::translate(const SDL_Event& event)

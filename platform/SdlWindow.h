@@ -14,6 +14,10 @@ namespace platform
 
 // The real window on SDL2, hidden until shown. Made with OpenGL support when the video driver has it;
 // the graphics device makes its context on handle().
+// Whether a window manager runs on the window's X display (the one that would answer a full-screen
+// request). Other video drivers leave the mode to the desktop, as if one ran.
+bool windowManagerRuns(SDL_Window* window);
+
 class SdlWindow : public Window
 {
 public:
@@ -67,8 +71,14 @@ private:
     void translate(const SDL_Event& event);
     void translateWindowEvent(std::uint8_t kind);
 
+    // Without a window manager nobody answers a full-screen request: the window then covers the display
+    // by itself (placed at its top left, given its size).
+    void coverDisplay();
+
     SDL_Window* m_window = nullptr;
     std::uint32_t m_id = 0;
+    // The window covers the display by itself in place of a full-screen mode.
+    bool m_covering_display = false;
     bool m_opengl = false;
     bool m_headless = false;
     std::deque<WindowMessage> m_pending;

@@ -28,7 +28,8 @@ cNewProfile* screen()
 } // namespace
 
 cNewProfile::cNewProfile()
-    : cBack(nullptr), m_ok_button(new cTextAnimButton(this)), m_name_field(new cTextBox(this))
+    : cBack(nullptr), m_ok_button(new cTextAnimButton(this)), m_name_field(new cTextBox(this)),
+      m_refused_note(new cTextLine(this))
 {
     m_ok_button->setClickCallback(&callScreen<cNewProfile, &cNewProfile::onOk, cButtonPrototype*>);
     loadXmlFile(kLayout, [this](const iXML& node) { load(node); });
@@ -48,6 +49,8 @@ void cNewProfile::load(const iXML& node)
     if (m_name_plate)
         loadChild(node, "PodlogkaPodImia", *m_name_plate);
     loadChild(node, "NameEdit", *m_name_field);
+    loadChild(node, "RefusedLetterText", *m_refused_note);
+    m_refused_note->hide();
     loadChild(node, "OkButton", *m_ok_button);
     iXML* texts = nullptr;
     if (node.getChild("Texts", texts) && texts)
@@ -105,7 +108,8 @@ void cNewProfile::fireOnOk()
 bool cNewProfile::nameFilter(const wchar_t* character)
 {
     const cNewProfile* self = screen();
-    return self && character && cSelectProfile::acceptsNameCharacter(self->m_name_field, *character);
+    return self && character &&
+           cSelectProfile::filterNameCharacter(self->m_name_field, self->m_refused_note, *character);
 }
 
 void cNewProfile::onNameChanged()

@@ -12,6 +12,7 @@ class cButtonPrototype;
 class cPicture;
 class cTextAnimButton;
 class cTextBox;
+class cTextLine;
 
 // The profile creation screen (layout "UI/NewUser.xml"), shown when no player exists yet: a name field
 // and an OK button. OK (or Enter) with a name deletes the current profile object, constructs one with
@@ -30,7 +31,8 @@ public:
     ~cNewProfile() override;
 
     // The view's keys and the decorations, then PodlogkaPodImia (when a derived screen made its
-    // picture), NameEdit, OkButton, and one text line per child of Texts (kept among the decorations).
+    // picture), NameEdit, RefusedLetterText (hidden), OkButton, and one text line per child of Texts
+    // (kept among the decorations).
     void load(const iXML& node) override;
     // Listens to Enter (OK), released.
     void onEnable() override;
@@ -44,6 +46,7 @@ public:
 
     cTextAnimButton* getOkButton() const { return m_ok_button; }
     cTextBox* getNameField() const { return m_name_field; }
+    cTextLine* getRefusedLetterNote() const { return m_refused_note; }
 
     // As the selection screen's filter, with this screen's name field.
     static bool nameFilter(const wchar_t* character);
@@ -60,6 +63,8 @@ private:
 
     cTextAnimButton* m_ok_button = nullptr;
     cTextBox* m_name_field = nullptr;
+    // Says why a typed letter did not appear; hidden until then.
+    cTextLine* m_refused_note = nullptr;
     Callback m_ok_callback = nullptr;
 };
 

@@ -96,8 +96,12 @@ void cScrollBox::load(const iXML& node)
 
 void cScrollBox::update()
 {
-    if (!m_dragging)
-        return;
+    if (m_dragging)
+        followCursor();
+}
+
+void cScrollBox::followCursor()
+{
     float lo = 0.0f, hi = 0.0f;
     if (!trackEnds(lo, hi))
         return;
@@ -124,8 +128,13 @@ void cScrollBox::onDisable()
 void cScrollBox::onMouseDown()
 {
     cButton::onMouseDown();
-    if (getState() == StatePressed)
-        startDrag();
+    if (getState() != StatePressed)
+        return;
+    const sLifeCheck self = lifeCheck();
+    startDrag();
+    // A quick click can be released before the next update: the knob goes to the cursor at once.
+    if (self.alive() && m_dragging)
+        followCursor();
 }
 
 void cScrollBox::onMouseUp()

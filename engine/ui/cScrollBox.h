@@ -56,7 +56,8 @@ public:
     void update() override;
     // Ends the dragging.
     void onDisable() override;
-    // The button's press, then the dragging starts (when the press was taken).
+    // The button's press, then the dragging starts (when the press was taken) and the knob goes to the
+    // cursor at once, so that a click on the track moves it even when released within the frame.
     void onMouseDown() override;
     // The button's release, then the dragging ends.
     void onMouseUp() override;
@@ -83,6 +84,8 @@ public:
 private:
     void startDrag();
     void endDrag();
+    // The value under the cursor, reported and shown when it changed.
+    void followCursor();
     // The track's ends along the layout's axis; false for a layout without an axis.
     bool trackEnds(float& lo, float& hi) const;
 

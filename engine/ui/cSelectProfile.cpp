@@ -41,7 +41,7 @@ cSelectProfile::cSelectProfile(bool hide_exit, bool load_now)
       m_ok_button(new cTextAnimButton(this)), m_exit_button(new cTextAnimButton(this)),
       m_delete_button(new cTextAnimButton(this)), m_background(new cPicture(this)),
       m_big_logo(new cPicture(this)), m_name_plate(new cPicture(this)), m_prompt(new cTextLine(this)),
-      m_hide_exit(hide_exit ? 1 : 0)
+      m_refused_note(new cTextLine(this)), m_hide_exit(hide_exit ? 1 : 0)
 {
     m_ok_button->setClickCallback(&callScreen<cSelectProfile, &cSelectProfile::onOk, cButtonPrototype*>);
     m_exit_button->setClickCallback(&callScreen<cSelectProfile, &cSelectProfile::onExit, cButtonPrototype*>);
@@ -76,6 +76,8 @@ void cSelectProfile::load(const iXML& node)
     loadChild(node, "PodlogkaPodImia", *m_name_plate);
     loadChild(node, "EnterNameText", *m_prompt);
     loadChild(node, "NameEdit", *m_name_field);
+    loadChild(node, "RefusedLetterText", *m_refused_note);
+    m_refused_note->hide();
     loadChild(node, "OkButton", *m_ok_button);
     loadChild(node, "ExitButton", *m_exit_button);
     if (m_hide_exit)
@@ -173,10 +175,35 @@ bool cSelectProfile::acceptsNameCharacter(const cTextBox* field, wchar_t charact
     return field->isTrueType() || field->hasGlyph(character);
 }
 
+bool cSelectProfile::isUndrawableLetter(const cTextBox* field, wchar_t character)
+{
+    const bool half_of_a_pair = character >= 0xD800 && character <= 0xDFFF;
+    if (half_of_a_pair)
+        return true;
+    if (!field || character == kNoBreakSpace || !cProfile::isNameCharacter(character))
+        return false;
+    return !field->isTrueType() && !field->hasGlyph(character);
+}
+
+bool cSelectProfile::filterNameCharacter(const cTextBox* field, cTextLine* note, wchar_t character)
+{
+    const bool accepted = acceptsNameCharacter(field, character);
+    if (!note)
+        return accepted;
+    if (!accepted && isUndrawableLetter(field, character))
+    {
+        if (!note->isShown())
+            note->show();
+    }
+    else if (accepted && note->isShown())
+        note->hide();
+    return accepted;
+}
+
 bool cSelectProfile::nameFilter(const wchar_t* character)
 {
     const cSelectProfile* self = screen();
-    return self && character && acceptsNameCharacter(self->m_name_field, *character);
+    return self && character && filterNameCharacter(self->m_name_field, self->m_refused_note, *character);
 }
 
 void cSelectProfile::setOkCaption(const std::wstring& caption)

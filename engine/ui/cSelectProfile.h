@@ -66,6 +66,7 @@ public:
     cTextAnimButton* getExitButton() const { return m_exit_button; }
     cTextAnimButton* getDeleteButton() const { return m_delete_button; }
     cTextLine* getPrompt() const { return m_prompt; }
+    cTextLine* getRefusedLetterNote() const { return m_refused_note; }
     int getSelectedRow() const { return m_selected_row; }
     const std::wstring& getStringOK() const { return m_string_ok; }
     const std::wstring& getStringNew() const { return m_string_new; }
@@ -77,6 +78,12 @@ public:
     static bool nameFilter(const wchar_t* character);
     // The same test for any name field (the creation screen's too).
     static bool acceptsNameCharacter(const cTextBox* field, wchar_t character);
+    // Whether the character is refused only because it cannot be drawn: a letter the field's font lacks,
+    // or half of a character beyond the 16-bit range (no name holds those).
+    static bool isUndrawableLetter(const cTextBox* field, wchar_t character);
+    // acceptsNameCharacter, telling the player why a letter did not appear: the note is shown when a
+    // letter is refused because it cannot be drawn, and hidden again by the next character taken.
+    static bool filterNameCharacter(const cTextBox* field, cTextLine* note, wchar_t character);
 
 protected:
     // The steps of the screen, reached by the widgets' callbacks through the instance.
@@ -108,6 +115,7 @@ private:
     cPicture* m_big_logo = nullptr;
     cPicture* m_name_plate = nullptr;
     cTextLine* m_prompt = nullptr;
+    cTextLine* m_refused_note = nullptr;
     std::uint8_t m_hide_exit = 0;
     int m_selected_row = -1;
     Callback m_ok_callback = nullptr;

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <utility>
 #include <memory>
 #include <tuple>
 
@@ -27,8 +28,26 @@ bool sameName(const std::string& a, const std::string& b)
                       { return std::tolower((unsigned char)x) == std::tolower((unsigned char)y); });
 }
 
-// The file of an installed font whose family is exactly the one asked for; fontconfig itself always
-// answers its best match, which may be any family, so the answer's family is checked.
+// The file of fontconfig's best match for the pattern (which it takes over), when accepts says the match
+// is what was asked for: fontconfig always answers something, whatever family or characters it has.
+template <class Accepts> std::string bestMatchFile(FcPattern* pattern, Accepts accepts)
+{
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match)
+        return {};
+    std::string file;
+    FcChar8* found_file = nullptr;
+    if (accepts(match) && FcPatternGetString(match, FC_FILE, 0, &found_file) == FcResultMatch)
+        file = reinterpret_cast<const char*>(found_file);
+    FcPatternDestroy(match);
+    return file;
+}
+
+// The file of an installed font whose family is exactly the one asked for.
 std::string matchFamily(const std::string& family, bool bold)
 {
     if (!FcInit())
@@ -37,23 +56,13 @@ std::string matchFamily(const std::string& family, bool bold)
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    std::string file;
-    if (match)
-    {
-        FcChar8* found_family = nullptr;
-        FcChar8* found_file = nullptr;
-        if (FcPatternGetString(match, FC_FAMILY, 0, &found_family) == FcResultMatch &&
-            FcPatternGetString(match, FC_FILE, 0, &found_file) == FcResultMatch &&
-            sameName(reinterpret_cast<const char*>(found_family), family))
-            file = reinterpret_cast<const char*>(found_file);
-        FcPatternDestroy(match);
-    }
-    return file;
+    return bestMatchFile(pattern,
+                         [&family](FcPattern* match)
+                         {
+                             FcChar8* found_family = nullptr;
+                             return FcPatternGetString(match, FC_FAMILY, 0, &found_family) == FcResultMatch &&
+                                    sameName(reinterpret_cast<const char*>(found_family), family);
+                         });
 }
 
 // Decodes UTF-8; a byte that does not start a valid sequence becomes U+FFFD.
@@ -94,26 +103,44 @@ std::u32string decodeUtf8(const std::string& text)
 namespace
 {
 
-// The face for the family, style and size, opened once and kept: a frame may draw several lines (the
-// overlay does), and opening a face matches the family and reads and parses its file. Only faces that
-// opened are kept, so a failure is tried again next time.
-const FontFace* openFace(const std::string& family, bool bold, unsigned pixel_size, std::string& error)
+// The face of the file at the size, opened once and kept: a frame may draw several lines (the overlay
+// does), and opening a face reads and parses its file. Only faces that opened are kept, so a failure is
+// tried again next time.
+const FontFace* openFaceFile(const std::string& file, unsigned pixel_size, std::string& error)
 {
-    using Key = std::tuple<std::string, bool, unsigned>;
+    using Key = std::pair<std::string, unsigned>;
     static std::map<Key, std::unique_ptr<FontFace>> faces;
-    Key key{family, bold, pixel_size};
+    Key key{file, pixel_size};
     if (auto found = faces.find(key); found != faces.end())
         return found->second.get();
+    std::unique_ptr<FontFace> face = FontFace::open(file, pixel_size, error);
+    if (!face)
+        return nullptr;
+    return faces.emplace(std::move(key), std::move(face)).first->second.get();
+}
+
+const FontFace* openFace(const std::string& family, bool bold, unsigned pixel_size, std::string& error)
+{
     const std::string file = findFaceFile(family, bold);
     if (file.empty())
     {
         error = "no font file for \"" + family + "\" nor for \"" + kFallbackFamily + "\"";
         return nullptr;
     }
-    std::unique_ptr<FontFace> face = FontFace::open(file, pixel_size, error);
-    if (!face)
+    return openFaceFile(file, pixel_size, error);
+}
+
+// A face that draws the character the line's own face lacks (another script's letters), or null.
+const FontFace* standInFace(char32_t code, bool bold, unsigned pixel_size)
+{
+    static std::map<std::pair<char32_t, bool>, std::string> files;
+    auto found = files.find({code, bold});
+    if (found == files.end())
+        found = files.emplace(std::make_pair(code, bold), findFaceFileFor(code, bold)).first;
+    if (found->second.empty())
         return nullptr;
-    return faces.emplace(std::move(key), std::move(face)).first->second.get();
+    std::string ignored;
+    return openFaceFile(found->second, pixel_size, ignored);
 }
 
 } // namespace
@@ -135,6 +162,39 @@ std::string findFaceFile(const std::string& family, bool bold)
     return file;
 }
 
+std::string findFaceFileFor(char32_t code, bool bold)
+{
+    if (!FcInit())
+        return {};
+    FcPattern* pattern = FcPatternCreate();
+    FcCharSet* wanted = FcCharSetCreate();
+    FcCharSetAddChar(wanted, FcChar32(code));
+    FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+    FcCharSetDestroy(wanted);
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    return bestMatchFile(pattern,
+                         [code](FcPattern* match)
+                         {
+                             FcCharSet* found = nullptr;
+                             return FcPatternGetCharSet(match, FC_CHARSET, 0, &found) == FcResultMatch &&
+                                    FcCharSetHasChar(found, FcChar32(code));
+                         });
+}
+
+bool glyphAdvance(char32_t code, const std::string& family, bool bold, unsigned pixel_size, int& advance,
+                  std::string& error)
+{
+    const FontFace* face = openFace(family, bold, pixel_size, error);
+    if (!face)
+        return false;
+    const FontFace* drawing = face->hasGlyph(code) ? face : standInFace(code, bold, pixel_size);
+    GlyphImage glyph;
+    if (!drawing || !drawing->renderGlyph(code, glyph, error))
+        return false;
+    advance = glyph.advance;
+    return true;
+}
+
 bool renderLine(const std::string& utf8, const std::string& family, bool bold, unsigned pixel_size,
                 LineImage& out, std::string& error)
 {
@@ -153,7 +213,11 @@ bool renderLine(const std::string& utf8, const std::string& family, bool bold, u
     long left = 0, right = 0, top = 0, bottom = face->lineHeight();
     for (std::size_t i = 0; i < text.size(); ++i)
     {
-        if (!face->renderGlyph(text[i], glyphs[i], error))
+        const FontFace* drawing = face;
+        if (!face->hasGlyph(text[i]))
+            if (const FontFace* stand_in = standInFace(text[i], bold, pixel_size))
+                drawing = stand_in;
+        if (!drawing->renderGlyph(text[i], glyphs[i], error))
             return false;
         const GlyphImage& glyph = glyphs[i];
         pens[i] = pen;

@@ -14,6 +14,7 @@
 #include "engine/kernel/iLogic.h"
 #include "engine/ui/cViewRegistry.h"
 #include "game/core/cGame.h"
+#include "game/core/SaveGame.h"
 #include "game/core/cPreload.h"
 #include "game/core/sGameState.h"
 #include "platform/ScriptedWindow.h"
@@ -226,6 +227,39 @@ TEST_F(ProgramInProcess, AFailureWhileRunningIsReportedAndEverythingIsShutDown)
     EXPECT_EQ(Engine::iEngine::getInstance(), nullptr);
     const std::string list = readProfileList(road);
     EXPECT_NE(list.find("NowPlaying=\"0\""), std::string::npos) << "the profile was still written";
+}
+
+// The window's close button ends the program at once (the README says why it asks nothing); the farm
+// as it was played is saved on the way out.
+void closeTheWindowInTheThirdFrame()
+{
+    static int frames = 0;
+    if (++frames == 3)
+        static_cast<platform::ScriptedWindow*>(Engine::iEngine::getInstance()->getWindow())
+            ->push(platform::MessageKind::Close);
+}
+
+bool startPlayingThenClose(void*)
+{
+    new Engine::cProfile(L"Anna");
+    new cGame;
+    sGameState::instance()->setMoney(4321, false);
+    Engine::iLogic::getInstance()->setFrameHook(&closeTheWindowInTheThirdFrame);
+    return true;
+}
+
+TEST_F(ProgramInProcess, TheCloseButtonEndsThePlayAtOnceAndTheFarmIsSaved)
+{
+    sEngineStartParams& params = road.params();
+    params.start_callback = &startPlayingThenClose;
+    EXPECT_EQ(runProgram(params), 0);
+    EXPECT_EQ(cGame::getInstance(), nullptr);
+
+    Engine::createEngine(&road.params());
+    new Engine::cProfile(L"Anna");
+    sGameState saved;
+    ASSERT_TRUE(loadSavedGame(saved));
+    EXPECT_EQ(saved.getMoney(), 4321);
 }
 
 struct CrashTextCase

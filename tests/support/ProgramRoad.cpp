@@ -211,6 +211,17 @@ void ProgramRoad::clickAt(const Vector2& point)
     releaseMouse();
 }
 
+void ProgramRoad::clickQuicklyAt(const Vector2& point)
+{
+    moveMouse(point);
+    if (platform::input::InputDevices* devices = keyboard())
+    {
+        devices->mouseButton(0, true, 0);
+        devices->mouseButton(0, false, 0);
+    }
+    frame();
+}
+
 void ProgramRoad::click(const Engine::cControl* control)
 {
     if (control)

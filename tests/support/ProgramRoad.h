@@ -72,6 +72,9 @@ public:
     void releaseMouse();
     // Move, press and release over the point, a frame each.
     void clickAt(const Vector2& point);
+    // A quick click: the move, then the press and the release read by one frame, as a real mouse often
+    // gives them.
+    void clickQuicklyAt(const Vector2& point);
     // clickAt the control's centre.
     void click(const Engine::cControl* control);
     // The shown control made from the element of that name in the layout file (of the data folder):

@@ -81,25 +81,21 @@ void cFontRenderTarget::render()
 
 bool cFontRenderTarget::characterAdvance(wchar_t character, float& advance)
 {
-    // The face that renderLine picks for these textures, opened once for the whole run.
-    static const std::unique_ptr<platform::text::FontFace> face = []
-    {
-        std::string error;
-        std::unique_ptr<platform::text::FontFace> opened;
-        const std::string file = platform::text::findFaceFile(kFaceName, true);
-        if (!file.empty())
-            opened = platform::text::FontFace::open(file, kPixelHeight, error);
-        if (!opened)
-            logErrorLine("No system font can be opened to measure typed text: " + error);
-        return opened;
-    }();
-    if (!face || !face->hasGlyph(static_cast<char32_t>(character)))
-        return false;
-    platform::text::GlyphImage glyph;
+    // Measured with the faces renderLine draws with, a stand-in face for other scripts included.
+    int pixels = 0;
     std::string error;
-    if (!face->renderGlyph(static_cast<char32_t>(character), glyph, error))
+    if (!platform::text::glyphAdvance(static_cast<char32_t>(character), kFaceName, true, kPixelHeight, pixels,
+                                      error))
+    {
+        static bool reported = false;
+        if (!error.empty() && !reported)
+        {
+            reported = true;
+            logErrorLine("No system font can be opened to measure typed text: " + error);
+        }
         return false;
-    advance = static_cast<float>(glyph.advance);
+    }
+    advance = static_cast<float>(pixels);
     return true;
 }
 

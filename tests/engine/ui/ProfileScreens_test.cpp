@@ -25,6 +25,7 @@
 #include "engine/ui/cSelectProfile.h"
 #include "engine/ui/cTextAnimButton.h"
 #include "engine/ui/cTextBox.h"
+#include "engine/ui/cTextLine.h"
 #include "engine/ui/cYesNo.h"
 #include "platform/FakeClock.h"
 #include "platform/input/ScriptedInputSource.h"
@@ -360,6 +361,56 @@ TEST_F(ProfileScreens, NamesTakeOnlyCharactersAFileAndTheFontCanCarryUpToTheLong
     cNewProfile* creation = openCreation();
     type(u"Z\x1B\uFFFE");
     EXPECT_EQ(creation->getName(), L"Z");
+}
+
+// Letters the shipped fonts cannot draw (CJK, a snowman, a character beyond 16 bits) do not enter the
+// name, and the screen says why; the next letter taken clears the note.
+TEST_F(ProfileScreens, ALetterTheFontCannotDrawIsRefusedWithAReasonOnBothScreens)
+{
+    const struct
+    {
+        const char16_t* typed;
+        const wchar_t* name;
+        bool note_shown;
+    } steps[] = {
+        {u"Li", L"Li", false},
+        {u"\u674E", L"Li", true},       // a CJK ideograph
+        {u"n", L"Lin", false},
+        {u"\u2603", L"Lin", true},       // a snowman
+        {u"\b", L"Li", false},
+        {u"\xD83D\xDE00", L"Li", true}, // an emoji: two halves of a pair
+        {u"\x1B", L"Li", true},          // a control key leaves the note as it is
+        {u"\u00E9", L"Li\u00E9", false},  // a Latin-1 letter the font has
+    };
+    makePlayers({L"Anna"});
+    const std::wstring reason = L"The game cannot show this letter.";
+    for (const bool creation_screen : {false, true})
+    {
+        SCOPED_TRACE(creation_screen ? "creation screen" : "selection screen");
+        Engine::cView* screen = nullptr;
+        Engine::cTextBox* field = nullptr;
+        Engine::cTextLine* note = nullptr;
+        if (creation_screen)
+        {
+            cNewProfile* creation = openCreation();
+            screen = creation, field = creation->getNameField(), note = creation->getRefusedLetterNote();
+        }
+        else
+        {
+            cSelectProfile* selection = openSelection();
+            screen = selection, field = selection->getNameField(), note = selection->getRefusedLetterNote();
+        }
+        EXPECT_FALSE(note->isVisible()) << "nothing to explain yet";
+        EXPECT_EQ(note->getText(), reason);
+        for (const auto& step : steps)
+        {
+            SCOPED_TRACE(wideToUtf8(step.name));
+            type(step.typed);
+            EXPECT_EQ(field->getText(), step.name);
+            EXPECT_EQ(note->isVisible(), step.note_shown);
+        }
+        delete screen;
+    }
 }
 
 TEST_F(ProfileScreens, TheScreensWorkWithTheResetTheGameRegistered)

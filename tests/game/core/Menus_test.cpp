@@ -380,6 +380,37 @@ TEST_F(MenuScreens, DraggingTheSlidersSetsTheVolumesTruncatedAndTheBarsAsDragged
     EXPECT_FLOAT_EQ(options->getMusicBar()->getValue(), 57.8f);
 }
 
+TEST_F(MenuScreens, AClickOnASlidersTrackMovesItsKnobThere)
+{
+    startAtTheMenu();
+    cMainMenu::onOptions(nullptr);
+    cOptions* options = cOptions::getInstance();
+    settle(options);
+    const struct
+    {
+        Engine::cScrollBox* slider;
+        float along; // units from the track's left end
+        float value;
+    } cases[] = {
+        {options->getSoundSlider(), 240.0f, 80.0f},
+        {options->getSoundSlider(), 30.0f, 10.0f},
+        {options->getMusicSlider(), 150.0f, 50.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.along);
+        const float left = c.slider->getPosition().x - c.slider->getSize().x / 2;
+        const Vector2 spot(left + c.along, c.slider->getPosition().y + 3.0f);
+        road.clickQuicklyAt(spot);
+        EXPECT_NEAR(c.slider->getValue(), c.value, 0.01f);
+        EXPECT_FLOAT_EQ(c.slider->getSlider()->getPosition().x, spot.x) << "the knob stands where it was clicked";
+        EXPECT_FALSE(c.slider->isDragging()) << "the click is over";
+    }
+    EXPECT_EQ(Engine::iSoundManager::getInstance()->getSoundVolume(), 10);
+    EXPECT_EQ(Engine::iSoundManager::getInstance()->getMusicVolume(), 50);
+    EXPECT_NEAR(options->getSoundBar()->getValue(), 10.0f, 0.01f);
+}
+
 // The music slider in a process of its own (tests/programs/options_player.cpp) on the disk audio driver:
 // the tone played as music comes out at the level the slider set.
 TEST(OptionsSound, TheMusicLevelFollowsTheMusicSlider)

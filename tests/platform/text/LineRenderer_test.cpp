@@ -34,6 +34,20 @@ TEST(FaceFiles, AMissingFamilyFallsBackToDejaVuSansMono)
         << "an installed family is used as it is";
 }
 
+TEST(FaceFiles, ACharacterIsFoundInAnInstalledFontThatHasIt)
+{
+    std::string error;
+    const std::string latin = platform::text::findFaceFileFor(U'A', false);
+    ASSERT_FALSE(latin.empty());
+    const std::unique_ptr<FontFace> opened = FontFace::open(latin, 13, error);
+    ASSERT_TRUE(opened) << error;
+    EXPECT_TRUE(opened->hasGlyph(U'A'));
+    EXPECT_EQ(platform::text::findFaceFileFor(U'\U0010FFFD', false), "") << "a private character no font has";
+    int advance = 0;
+    EXPECT_FALSE(platform::text::glyphAdvance(U'\U0010FFFD', "DejaVu Sans Mono", true, 13, advance, error));
+    EXPECT_EQ(error, "") << "no font has it: nothing failed";
+}
+
 TEST(FontFaces, AFileThatIsNoFontIsRefused)
 {
     std::string error;
@@ -98,6 +112,24 @@ TEST_F(Lines, AGlyphReachingTheLastColumnIsNotCut)
     for (unsigned y = 0; y < line.height; ++y)
         last_column |= line.coverage[std::size_t(y) * line.width + line.width - 1] > 0;
     EXPECT_TRUE(last_column);
+}
+
+// Letters of another script (here two CJK ideographs DejaVu lacks) are drawn with an installed font that
+// has them, so they show as themselves and not as two equal missing-glyph boxes.
+TEST_F(Lines, LettersTheFamilyLacksAreDrawnWithAFontThatHasThem)
+{
+    const std::string stand_in = platform::text::findFaceFileFor(U'\u674E', true);
+    if (stand_in.empty())
+        GTEST_SKIP() << "no installed font has CJK ideographs";
+    ASSERT_FALSE(face()->hasGlyph(U'\u674E'));
+    const LineImage li = draw("\xE6\x9D\x8E");    // U+674E
+    const LineImage wang = draw("\xE7\x8E\x8B");  // U+738B
+    EXPECT_GT(inkedPixels(li.coverage), 0);
+    EXPECT_NE(li.coverage, wang.coverage);
+    int advance = 0;
+    std::string error;
+    EXPECT_TRUE(platform::text::glyphAdvance(U'\u674E', "DejaVu Sans Mono", true, 13, advance, error)) << error;
+    EXPECT_GT(advance, 0) << "typed text is measured with the same font";
 }
 
 TEST_F(Lines, BrokenUtf8IsDrawnAsReplacementCharacters)
