@@ -9,6 +9,13 @@
 namespace Engine
 {
 
+iResourceManager::iResourceManager()
+{
+    // The main thread builds the managers; a plain counter is enough.
+    static std::uint64_t last_serial = 0;
+    m_serial = ++last_serial;
+}
+
 int iResourceManager::kindOfPath(const std::string& path)
 {
     static constexpr std::array<std::pair<std::string_view, int>, 13> kExtensions{{

@@ -99,6 +99,16 @@ public:
     static int kindOfPath(const std::string& path);
     // Whether resources of the kind live on the graphics device (textures, vertex shaders, meshes).
     static bool isDeviceKind(int kind);
+
+    // A number no other manager of this run has had, even one built later at the same address: caches
+    // kept beside the manager tell by it that the manager they filled is gone.
+    std::uint64_t getSerial() const { return m_serial; }
+
+protected:
+    iResourceManager();
+
+private:
+    std::uint64_t m_serial;
 };
 
 } // namespace Engine

@@ -208,6 +208,17 @@ void cFarm::load(const Engine::iXML& node)
     Engine::loadChild(node, "InstrumentBuyButton", *m_instrument_buy_button);
     Engine::loadChild(node, "SeedText", *m_seed_text);
     Engine::loadChild(node, "InstrumentText", *m_instrument_text);
+    m_seed_caption = m_seed_text->getText();
+    m_instrument_caption = m_instrument_text->getText();
+    const auto lockedCaption = [&node](const char* element, const std::wstring& open_caption)
+    {
+        Engine::iXML* caption = nullptr;
+        if (!node.getChild(element, caption) || !caption || caption->getAttribute(L"LockedString").empty())
+            return open_caption;
+        return caption->getAttribute(L"LockedString");
+    };
+    m_seed_locked_caption = lockedCaption("SeedText", m_seed_caption);
+    m_instrument_locked_caption = lockedCaption("InstrumentText", m_instrument_caption);
     Engine::loadChild(node, "FieldLighter", *m_field_lighter);
 
     Engine::iXML* list = nullptr;
@@ -906,6 +917,8 @@ void cFarm::refreshAnnouncements()
             showButtonWithCaption(m_instrument_buy_button, m_instrument_text);
     }
 
+    m_seed_text->setText(state.m_seeds_flag == kLocked ? m_seed_locked_caption : m_seed_caption);
+    m_instrument_text->setText(state.m_tools_flag == kLocked ? m_instrument_locked_caption : m_instrument_caption);
     if (state.m_seeds_flag == kLocked)
         m_seed_buy_button->disable();
     else

@@ -161,6 +161,8 @@ public:
     OfferButton* getFieldsBuyButton() const { return m_field_offer->getButton(); }
     ShopButton* getSeedBuyButton() const { return m_seed_buy_button; }
     ShopButton* getInstrumentBuyButton() const { return m_instrument_buy_button; }
+    Engine::cTextLine* getSeedText() const { return m_seed_text; }
+    Engine::cTextLine* getInstrumentText() const { return m_instrument_text; }
     Engine::cTextMoney* getFieldsBuyCostText() const { return m_field_offer->getCostText(); }
     cPriceBaloon* getBaloon() const { return m_field_offer->getBaloon(); }
     const std::vector<Vector2>& getFieldsBuyPlaces() const { return m_fields_buy_places; }
@@ -198,6 +200,12 @@ private:
     ShopButton* m_instrument_buy_button = nullptr;
     Engine::cTextLine* m_seed_text = nullptr;
     Engine::cTextLine* m_instrument_text = nullptr;
+    // What a shop button's caption reads while the shop is open and while it is not yet (a greyed button
+    // answers no click, so its caption tells the player the shop comes later).
+    std::wstring m_seed_caption;
+    std::wstring m_instrument_caption;
+    std::wstring m_seed_locked_caption;
+    std::wstring m_instrument_locked_caption;
     // The offer of the next plot stage: its button, price texts and balloon.
     std::unique_ptr<cUpgradeWidgets> m_field_offer;
     OfferButton* m_fields_buy_button = nullptr;

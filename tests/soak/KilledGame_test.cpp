@@ -351,8 +351,10 @@ TEST_F(KilledGame, EveryKillLeavesAProfileListAndASaveThatLoadAndTheGameResumesF
             ASSERT_NO_THROW(fingerprint = fingerprintOfSaveBytes(
                                 std::vector<std::uint8_t>(bytes.begin(), bytes.end()), loaded.filename().string()));
             if (games.front() != "none")
+            {
                 EXPECT_NE(std::find(games.begin(), games.end(), fingerprint), games.end())
                     << "the save holds none of the games saved last";
+            }
             last_saved[name] = fingerprint;
             history[name] += "  on disk: " + fingerprint + " from " + loaded.filename().string() + "\n";
         }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace test
@@ -98,6 +99,14 @@ private:
 // One entry of a streamed zip64 archive.
 struct StreamedEntry
 {
+    // A constructor rather than an aggregate, so that entries may leave out the fields that have a
+    // default without a missing-initializer warning at every such entry.
+    StreamedEntry(std::string entry_name, std::string entry_content, bool deflated = true,
+                  std::optional<std::uint32_t> written_crc = std::nullopt)
+        : name(std::move(entry_name)), content(std::move(entry_content)), deflate(deflated), crc(written_crc)
+    {
+    }
+
     std::string name;
     std::string content;
     bool deflate = true;

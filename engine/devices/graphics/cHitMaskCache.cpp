@@ -52,10 +52,11 @@ void cHitMaskCache::clear()
 void cHitMaskCache::dropIfStale()
 {
     const iResourceManager* resources = iResourceManager::getInstance();
+    const std::uint64_t serial = resources ? resources->getSerial() : 0;
     const std::uint64_t stale = resources ? resources->getStaleCount() : 0;
-    if (resources != m_resources || stale != m_stale_count)
+    if (serial != m_resources_serial || stale != m_stale_count)
         clear();
-    m_resources = resources;
+    m_resources_serial = serial;
     m_stale_count = stale;
 }
 

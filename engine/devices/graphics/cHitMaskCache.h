@@ -48,7 +48,8 @@ private:
         std::uint64_t last_use = 0;
     };
 
-    // Drops everything when the resource manager, or its stale count, changed since the last call.
+    // Drops everything when the resource manager (told by its serial, since a new one may take the
+    // address of the old), or its stale count, changed since the last call.
     void dropIfStale();
     // Makes room for a mask of that many cells.
     void evictFor(std::size_t cells);
@@ -56,7 +57,7 @@ private:
     std::map<std::string, sEntry> m_masks; // by lower-cased file name
     std::size_t m_cells = 0;
     std::uint64_t m_uses = 0;
-    const iResourceManager* m_resources = nullptr;
+    std::uint64_t m_resources_serial = 0; // 0: no manager
     std::uint64_t m_stale_count = 0;
 };
 

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "engine/kernel/iEngine.h"
 #include "platform/MessageBox.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TextShape.h"
 
 namespace
 {
@@ -58,9 +58,7 @@ void recordQuit()
 // Dates and times replaced by fixed placeholders, so whole log files compare as plain text.
 std::string withoutTimes(const std::string& content)
 {
-    const std::string no_dates =
-        std::regex_replace(content, std::regex(R"(\d{2}/\d{2}/\d{4})"), "DD/MM/YYYY");
-    return std::regex_replace(no_dates, std::regex(R"(\d{2}:\d{2}:\d{2})"), "hh:mm:ss");
+    return test::replaceShapes(test::replaceShapes(content, "##/##/####", "DD/MM/YYYY"), "##:##:##", "hh:mm:ss");
 }
 
 const std::string kHeader = "DD/MM/YYYY - hh:mm:ss " + std::string(56, '-') + "\n";

@@ -9,7 +9,6 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "engine/kernel/TextUtils.h"
 #include "engine/kernel/cString.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TextShape.h"
 
 namespace
 {
@@ -56,11 +56,10 @@ std::vector<std::string> splitLines(const std::string& content)
     return lines;
 }
 
-const std::regex kHeader(R"((\d{2})/(\d{2})/(\d{4}) - (\d{2}):(\d{2}):(\d{2}) -{56})");
-// Only the fixed-length prefix goes through the regex: std::regex recurses per character and
-// would overflow the stack on long messages.
-const std::regex kMessagePrefix(R"(\[\d{2}:\d{2}:\d{2} - (\d{5})\]\t)");
-constexpr size_t kMessagePrefixLength = 19;
+// The header line: the local date and time, then a rule of 56 dashes.
+const std::string kHeaderShape = "##/##/#### - ##:##:## " + std::string(56, '-');
+// A message line begins with its time and its number.
+const std::string kMessagePrefixShape = "[##:##:## - #####]\t";
 
 struct ParsedMessage
 {
@@ -70,14 +69,12 @@ struct ParsedMessage
 
 ParsedMessage parseMessage(const std::string& line)
 {
-    std::smatch match;
-    const std::string prefix = line.substr(0, kMessagePrefixLength);
-    if (!std::regex_match(prefix, match, kMessagePrefix))
+    if (!test::startsWithShape(line, kMessagePrefixShape))
     {
         ADD_FAILURE() << "not a message line: [" << line << "]";
         return {};
     }
-    return {std::stoi(match[1].str()), line.substr(kMessagePrefixLength)};
+    return {std::stoi(line.substr(12, 5)), line.substr(kMessagePrefixShape.size())};
 }
 
 std::string repeat(const std::string& piece, size_t count)
@@ -112,20 +109,19 @@ TEST_F(LogFileTest, HeaderCarriesTheLocalDateAndTime)
     ASSERT_FALSE(content.empty());
     ASSERT_EQ(content.back(), '\n');
     EXPECT_EQ(content.find('\r'), std::string::npos);
-    std::smatch match;
     const std::string header = content.substr(0, content.size() - 1);
-    ASSERT_TRUE(std::regex_match(header, match, kHeader)) << content;
+    ASSERT_TRUE(test::hasShape(header, kHeaderShape)) << content;
 
     std::tm before{}, after{};
     localtime_r(&before_time, &before);
     localtime_r(&after_time, &after);
     if (before.tm_yday != after.tm_yday)
         GTEST_SKIP() << "the date changed while the log was opened";
-    EXPECT_EQ(std::stoi(match[1].str()), before.tm_mday);
-    EXPECT_EQ(std::stoi(match[2].str()), before.tm_mon + 1);
-    EXPECT_EQ(std::stoi(match[3].str()), before.tm_year + 1900);
+    EXPECT_EQ(std::stoi(header.substr(0, 2)), before.tm_mday);
+    EXPECT_EQ(std::stoi(header.substr(3, 2)), before.tm_mon + 1);
+    EXPECT_EQ(std::stoi(header.substr(6, 4)), before.tm_year + 1900);
     const int seconds =
-        std::stoi(match[4].str()) * 3600 + std::stoi(match[5].str()) * 60 + std::stoi(match[6].str());
+        std::stoi(header.substr(13, 2)) * 3600 + std::stoi(header.substr(16, 2)) * 60 + std::stoi(header.substr(19, 2));
     EXPECT_GE(seconds, before.tm_hour * 3600 + before.tm_min * 60 + before.tm_sec);
     EXPECT_LE(seconds, after.tm_hour * 3600 + after.tm_min * 60 + after.tm_sec);
 }
@@ -209,7 +205,7 @@ TEST_F(LogFileTest, LaterRequestReturnsTheSameLogAndIgnoresTruncate)
 
     const std::vector<std::string> lines = linesOf(name);
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_TRUE(std::regex_match(lines[0], kHeader));
+    EXPECT_TRUE(test::hasShape(lines[0], kHeaderShape));
     EXPECT_EQ(parseMessage(lines[1]).text, "kept");
     EXPECT_EQ(parseMessage(lines[2]).text, "added");
 }
@@ -230,7 +226,7 @@ TEST_F(LogFileTest, OpenModeDecidesWhetherAnEarlierRunStays)
         {
             EXPECT_EQ(lines[0], "earlier run");
         }
-        EXPECT_TRUE(std::regex_match(lines[header], kHeader)) << lines[header];
+        EXPECT_TRUE(test::hasShape(lines[header], kHeaderShape)) << lines[header];
         EXPECT_EQ(parseMessage(lines[header + 1]).text, "this run");
     }
 }
@@ -303,7 +299,9 @@ TEST_P(LogFallbackTest, LogGoesToTheDataFolderWhenTheCurrentFolderCannotTakeIt)
     fs::create_directory(current);
     test::ScopedCurrentDir here(current);
     if (GetParam() == UnusableFolder::ReadOnly)
+    {
         ASSERT_EQ(chmod(current.c_str(), 0500), 0);
+    }
     else
         fs::remove(current);
 
@@ -313,7 +311,7 @@ TEST_P(LogFallbackTest, LogGoesToTheDataFolderWhenTheCurrentFolderCannotTakeIt)
     EXPECT_FALSE(fs::exists(current / fileNameOf(name)));
     const std::vector<std::string> lines = splitLines(test::readFile(xdg.path() / fileNameOf(name)));
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_TRUE(std::regex_match(lines[0], kHeader));
+    EXPECT_TRUE(test::hasShape(lines[0], kHeaderShape));
     EXPECT_EQ(parseMessage(lines[1]).text, "moved");
 }
 

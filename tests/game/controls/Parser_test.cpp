@@ -134,7 +134,9 @@ TEST_P(ReadInt, ReadsSignedDecimalsWithinThirtyTwoBits)
     const int read = parser.readInt(value);
     ASSERT_EQ(read == 1, GetParam().value.has_value());
     if (read)
+    {
         EXPECT_EQ(value, *GetParam().value);
+    }
     EXPECT_EQ(parser.offset(), GetParam().cursor_after);
 }
 
@@ -205,7 +207,9 @@ TEST_P(ReadFloat, ReadsDecimalReals)
     const int read = parser.readFloat(value);
     ASSERT_EQ(read == 1, GetParam().value.has_value());
     if (read)
+    {
         EXPECT_FLOAT_EQ(value, float(*GetParam().value));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadFloat,
@@ -270,15 +274,21 @@ TEST_P(QuotedStrings, RawAndEscapedReaders)
     cParser raw = connected(param.text);
     ASSERT_EQ(raw.readQuoted(out) == 1, param.quoted.has_value());
     if (param.quoted)
+    {
         EXPECT_EQ(out, *param.quoted);
+    }
     else
+    {
         EXPECT_EQ(raw.offset(), param.text.find_first_not_of(L' ')) << "back where the string began";
+    }
 
     cParser escaped = connected(param.text);
     out = L"untouched";
     ASSERT_EQ(escaped.readString(out) == 1, param.escaped.has_value());
     if (param.escaped)
+    {
         EXPECT_EQ(out, *param.escaped);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -254,7 +254,9 @@ TEST_F(GameView, MoneyHelpShowsLargeAmountsOnly)
         cGameView::onMoneyHelpHover(view.getMoneyHelpButton());
         EXPECT_EQ(view.getMoneyHelpText()->isShown(), money >= 100000);
         if (money >= 100000)
+        {
             EXPECT_EQ(view.getMoneyHelpText()->getText(), L"120000");
+        }
         cGameView::onMoneyHelpUnhover(view.getMoneyHelpButton());
         EXPECT_FALSE(view.getMoneyHelpText()->isShown());
     }

@@ -126,11 +126,15 @@ TEST_F(ShippedGameXml, EverySectionIsThereWithOneElementNamePerRowList)
         Engine::iXML* section = nullptr;
         ASSERT_TRUE(s_root->getChild(name, section)) << name;
         if (std::string(name) != "RPG")
+        {
             EXPECT_LE(namesOfRows(*section), 1u) << name << ": rows are read by position";
+        }
         // Lists within rows: levels of a building type or a luxury kind, a type's dependencies.
         if (std::string(name) != "ProduceDepotCost")
+        {
             for (const auto& [row_name, row] : section->getChildMap())
                 EXPECT_LE(namesOfRows(*row), 1u) << name << "/" << row_name;
+        }
     }
     for (const wchar_t* key : {L"MaxHotbedCount", L"GrassSelfCreationTime", L"FieldWaterCapacity",
                                L"FieldFertilCapacity", L"SowTime", L"LuxuryMaxCounter"})
@@ -297,7 +301,9 @@ TEST_F(ShippedGameXml, CustomersAndPlaces)
         EXPECT_GE(info.type_count, 1) << type;
         EXPECT_LE(info.type_count, 3) << type;
         if (type > 0)
+        {
             EXPECT_GT(info.coef, tables.getCustomerTypeInfo(type - 1).coef) << type;
+        }
     }
     ASSERT_EQ(tables.getShelfStageCount(), 3);
     for (int stage = 1; stage < 3; ++stage)

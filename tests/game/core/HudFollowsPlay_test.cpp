@@ -16,12 +16,14 @@
 #include "engine/ui/cTextMoney.h"
 #include "game/controls/cComplexButton.h"
 #include "game/core/cGameView.h"
+#include "game/economy/cInstrumentMarket.h"
 #include "game/economy/cMarket.h"
 #include "game/economy/cSeedMarket.h"
 #include "game/economy/cWareButton.h"
 #include "game/farm/cInstrument.h"
 #include "game/farm/cWareHouse.h"
 #include "game/farm/cWaterSource.h"
+#include "game/progression/sInstrumentAvailEvent.h"
 #include "tests/game/farm/FarmFixture.h"
 
 namespace test
@@ -299,6 +301,56 @@ TEST_F(HudFollowsPlay, ShopButtonsComeWithTheCompletedLessonsWithoutARestart)
         EXPECT_EQ(seeds->isVisible(), c.seeds);
         EXPECT_EQ(tools->isVisible(), c.tools);
     }
+}
+
+// A greyed shop button answers no click, so its caption tells the player the shop comes later; the
+// scenario's opening of the shop shows the plain caption and a button that opens the shop.
+TEST_F(HudFollowsPlay, AShopNotOpenYetSaysSoUnderItsGreyedButton)
+{
+    startFarm(
+        [](sGameState& s)
+        {
+            s.m_market_flag = 0;
+            s.m_seeds_flag = 0;
+            s.m_tools_flag = 1;
+        });
+    const auto seedsSeen = [] {
+        return sSeen{"seed caption", [] { return farm().getSeedText(); }, std::wstring(L"Seeds"), {}, true};
+    };
+    const auto toolsSeen = [](const wchar_t* caption, bool enabled) {
+        return std::vector<sSeen>{
+            {"tool caption", [] { return farm().getInstrumentText(); }, std::wstring(caption), {}, true},
+            {"tool button", [] { return farm().getInstrumentBuyButton(); }, {}, enabled, true}};
+    };
+    auto with = [](std::vector<sSeen> seen, const sSeen& more)
+    {
+        seen.push_back(more);
+        return seen;
+    };
+    const std::vector<sStep> steps = {
+        {"back on the farm from the market",
+         [&]
+         {
+             click(hud().getSceneButton(cGameView::MarketScene));
+             ASSERT_TRUE(road.runUntil([] { return cMarket::getInstance()->isVisible(); }));
+             click(hud().getSceneButton(cGameView::FarmScene));
+             ASSERT_TRUE(road.runUntil([] { return farm().isVisible(); }));
+         },
+         with(toolsSeen(L"Tools soon", false), seedsSeen())},
+        {"a click on the greyed button", [&] { click(farm().getInstrumentBuyButton()); },
+         with(toolsSeen(L"Tools soon", false),
+              {"tool shop", [] { return cInstrumentMarket::getInstance(); }, {}, {}, false})},
+        {"the scenario opens the tool shop", [] { sInstrumentAvailEvent().execute(); },
+         with(toolsSeen(L"Tools", true), seedsSeen())},
+        {"a click on the button",
+         [&]
+         {
+             click(farm().getInstrumentBuyButton());
+             ASSERT_TRUE(road.runUntil([] { return cInstrumentMarket::getInstance()->isVisible(); }));
+         },
+         {{"tool shop", [] { return cInstrumentMarket::getInstance(); }, {}, {}, true}}},
+    };
+    play(steps);
 }
 
 } // namespace

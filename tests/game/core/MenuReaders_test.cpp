@@ -52,7 +52,9 @@ TEST_P(MenuReaders, DamagedTextIsSkippedWithAReportAndTheLoadingEnds)
         cLogLoad::getInstance()->update();
     EXPECT_TRUE(g_continued);
     if (!c.log_is_xml)
+    {
         EXPECT_TRUE(errors.mentions("damaged_log.xml")) << errors.text();
+    }
     for (int frames = 0; frames < 20; ++frames)
         cSuggestionManager::getInstance()->process();
     const int current = cSuggestionManager::getInstance()->getCurrent();
@@ -65,8 +67,10 @@ TEST_P(MenuReaders, DamagedTextIsSkippedWithAReportAndTheLoadingEnds)
     delete new cHelp(nullptr);
     delete new cGameMenu(nullptr);
     if (!c.log_is_xml)
+    {
         for (const char* layout : {"UI/Suggestions.xml", "UI/Help.xml", "UI/GameMenu.xml"})
             EXPECT_TRUE(errors.mentions(layout)) << errors.text();
+    }
 }
 
 const std::string kManyEntries = []

@@ -631,7 +631,9 @@ TEST_P(HelpPages, FewerThanTwoPagesShowWhatThereIsAndNoTurnButton)
     EXPECT_FALSE(help->getNextButton()->isVisible());
     EXPECT_FALSE(help->getPrevButton()->isVisible());
     if (GetParam().count == 1)
+    {
         EXPECT_TRUE(help->getPage(0)->isVisible());
+    }
     help->nextPage();
     help->previousPage();
     EXPECT_EQ(help->getCurrentPage(), 0);

@@ -149,7 +149,9 @@ TEST_P(ChosenPlayer, KeepsItsSaveOrItsBackupAndGetsOneOnlyWhenBothAreGone)
     EXPECT_EQ(g_confirmed, 1);
 
     if (!c.remove_save)
+    {
         EXPECT_EQ(test::readFile(save), save_before) << "an existing save stays byte for byte";
+    }
     else if (c.keep_backup)
     {
         EXPECT_FALSE(fs::exists(save)) << "the backup is the progress: no new game replaces it";

@@ -98,8 +98,10 @@ protected:
         const std::set<std::string> listed = entries(log);
         for (const std::string& name : after)
             if (!before.contains(name))
+            {
                 EXPECT_TRUE(listed.contains(name)) << log << " leaves out \"" << name
                                                    << "\", which the next screen loads; write the logs again";
+            }
     }
 
     // The paths a shipped log lists.
@@ -142,8 +144,10 @@ TEST_F(ShippedResourceLogs, EachLoadingScreenPreloadsWhatTheNextScreenUses)
         const std::set<std::string> listed = entries(cLogLoad::kMainMenuLog);
         for (const std::string& name : cachedNames())
             if (!before_menu.contains(name))
+            {
                 EXPECT_TRUE(listed.contains(name))
                     << cLogLoad::kMainMenuLog << " leaves out \"" << name << "\"";
+            }
     }
     else
         passLoadingScreen(

@@ -398,7 +398,9 @@ TEST_P(SaveLog, SaysWhatWasRepairedOnlyForASaveThatLoads)
     for (const std::string& piece : load.logged)
         EXPECT_NE(text.find(piece), std::string::npos) << "missing \"" << piece << "\" in:\n" << text;
     if (load.logged.empty())
+    {
         EXPECT_TRUE(lines.empty()) << text;
+    }
     EXPECT_EQ(files.hasUser(kCorrupt), !load.loads);
     if (load.loads)
     {

@@ -13,7 +13,8 @@
 #include "game/economy/cArrowControl.h"
 #include "game/economy/cBuildingMarket.h"
 #include "game/economy/cBuildingTip.h"
-#include "tests/game/farm/FarmFixture.h"
+#include "game/progression/sPUpgradeAvailableEvent.h"
+#include "tests/game/economy/ManufactureFixture.h"
 
 namespace test
 {
@@ -76,7 +77,9 @@ TEST_F(BuildingMarket, OffersATypeFromItsManufactureLevelAndNeverTheUnlistedType
         EXPECT_EQ(slot(c.type).preview->isShown(), c.shown);
         EXPECT_EQ(slot(c.type).price_text->isShown(), c.shown);
         if (c.shown)
+        {
             EXPECT_EQ(slot(c.type).price_text->getText(), std::to_wstring(game().getDepotInfo(c.type, 0).upgrade_cost));
+        }
     }
     for (int type = cBuildingMarket::kListedTypeCount; type < cBuildingMarket::kTypeCount; ++type)
         EXPECT_FALSE(slot(type).preview->isShown()) << "type " << type;
@@ -174,6 +177,65 @@ TEST_F(BuildingMarket, BuyingForAPlaceChargesAndBuyingWithoutOneChargesNothing)
         cBuildingMarket::onBuyClick(slot(0).preview);
         EXPECT_EQ(state().getMoney(), place == -1 ? before : before - game().getDepotInfo(0, 0).upgrade_cost);
         ProgramRoad::runUntil([] { return !shop().isVisible(); });
+    }
+}
+
+// The scenario announces a building type: the production area's shop button turns to its "new" look at
+// once, and a press on it opens the shop with the building offered under its "new" mark - from the
+// manufacture level the building needs, whatever level the announcement unlocks. Closing the shop
+// counts the news as seen.
+class AnnouncedBuilding : public ManufactureTest
+{
+};
+
+TEST_F(AnnouncedBuilding, ShowsInTheShopWithItsNewMarkFromItsManufactureLevel)
+{
+    startArea(
+        [](sGameState& s)
+        {
+            s.m_money = 100000;
+            s.m_manufacture_flag = 0;
+            s.m_building_shop_flag = 0;
+            s.m_product_experience.assign(69, 1000000); // every chain has developed
+        });
+    cManufacture::ShopButton& button = *area().getBuyBuildingButton();
+    cBuildingMarket& shop = *cBuildingMarket::getInstance();
+    struct Case
+    {
+        int type;
+        int level;
+        bool offered;
+    };
+    const Case cases[] = {{kBakery, 1, false}, {kBakery, 2, true}, {0, 1, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("type " + std::to_string(c.type) + " at manufacture level " + std::to_string(c.level));
+        state().m_manufacture_experience =
+            c.level > 1 ? game().getManufactureLevels()[std::size_t(c.level - 2)].threshold : 0;
+        ASSERT_EQ(state().getManufactureLevel(), c.level);
+        ASSERT_FALSE(button.isDifferent(button.getSkin(0))) << "no news yet";
+
+        sPUpgradeAvailableEvent announcement;
+        announcement.depot_type = c.type;
+        announcement.upgrade = 5;
+        announcement.execute();
+        EXPECT_FALSE(button.isDifferent(button.getSkin(1))) << "the shop button has news";
+
+        clickOn(button);
+        ASSERT_TRUE(ProgramRoad::runUntil([&shop] { return shop.isVisible() && !shop.isMoving(); }, 5.0f));
+        const sBuildingShopSlot& slot = shop.getSlot(c.type);
+        EXPECT_EQ(slot.preview->isVisible(), c.offered);
+        EXPECT_EQ(slot.preview->isEnabled(), c.offered);
+        EXPECT_EQ(slot.new_pic->isVisible(), c.offered);
+        EXPECT_EQ(slot.price_text->isVisible(), c.offered);
+        if (c.offered)
+        {
+            EXPECT_EQ(slot.price_text->getText(), std::to_wstring(game().getDepotInfo(c.type, 0).upgrade_cost));
+        }
+
+        clickOn(*shop.getCancelButton());
+        ASSERT_TRUE(ProgramRoad::runUntil([&shop] { return !shop.isVisible(); }, 5.0f));
+        EXPECT_FALSE(button.isDifferent(button.getSkin(0))) << "the news is seen";
     }
 }
 

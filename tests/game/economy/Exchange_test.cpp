@@ -94,7 +94,9 @@ TEST_F(Exchange, ShowsWaresInMarketListOrderAndUsableShelvesWithTheirRoom)
         EXPECT_EQ(slot.button->isVisible(), usable) << s;
         EXPECT_FALSE(slot.button->isEnabled()) << "an empty shelf gives nothing back";
         if (usable)
+        {
             EXPECT_EQ(text(slot.count_tag), L"0/" + std::to_wstring(capacity));
+        }
     }
 }
 

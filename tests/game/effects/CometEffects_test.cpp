@@ -205,7 +205,9 @@ TEST_P(TailFiles, EmitOrNotAndTakeTheirColour)
     EXPECT_EQ(tail->getParticleCount(), c.emits ? 1u : 0u);
     EXPECT_EQ(drawn<cGlowEffect>().size(), c.emits ? 1u : 0u);
     if (c.emits)
+    {
         EXPECT_EQ(tail->getParticles().front()->getColor(), c.colour);
+    }
     delete tail;
     EXPECT_TRUE(settlesTo(before));
 }
@@ -297,9 +299,13 @@ TEST_F(AwardCelebration, CometsFourToSixAndSevenToNineCurlInOppositeSensesAndThe
         }
         const float turn = v.x * a.y - v.y * a.x;
         if (i < 6)
+        {
             EXPECT_GT(turn, 0.0f) << "comet " << i;
+        }
         else
+        {
             EXPECT_LT(turn, 0.0f) << "comet " << i;
+        }
         EXPECT_NEAR(v.length(), 100.0f, 2.0f) << "comet " << i << " keeps nearly its speed";
     }
 }
@@ -318,7 +324,9 @@ TEST_F(AwardCelebration, ACometEndingFirstGoesAloneAndTheRestGoWithTheEffect)
     EXPECT_EQ(burst->getComet(4), nullptr);
     for (std::size_t i = 0; i < 9; ++i)
         if (i != 4)
+        {
             EXPECT_NE(burst->getComet(i), nullptr) << i;
+        }
     frames(8, 100);
     EXPECT_FALSE(Engine::cView::exists(burst));
     EXPECT_TRUE(settlesTo(before)) << "comets, tails, sparks and glows all end";

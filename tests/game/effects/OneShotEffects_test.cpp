@@ -53,7 +53,9 @@ TEST_P(OneShotEffects, EndWhenTheirFileSays)
         EXPECT_EQ(liveViews(), before);
     }
     else
+    {
         EXPECT_TRUE(Engine::cView::exists(effect));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

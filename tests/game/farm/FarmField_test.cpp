@@ -105,7 +105,9 @@ TEST_P(PlotLooks, FollowTheRecordAndThePurchase)
     }
     EXPECT_EQ(field.getShadow()->isShown(), c.shadow_frame >= 0);
     if (c.shadow_frame >= 0)
+    {
         EXPECT_EQ(field.getShadow()->getFrame(), static_cast<unsigned>(c.shadow_frame));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlotLooks, ::testing::ValuesIn(kLookCases),
@@ -121,7 +123,9 @@ TEST_F(FarmFieldTest, EveryCropAndStageHasALookOfItsOwn)
         {
             EXPECT_NE(field.getStateLook(crop, stage).getPicture(), nullptr) << crop << " " << stage;
             if (stage > 0)
+            {
                 EXPECT_TRUE(field.getStateLook(crop, stage).isDifferent(field.getStateLook(crop, stage - 1)));
+            }
         }
         EXPECT_NE(field.getDryLook(crop).getPicture(), nullptr) << crop;
     }

@@ -489,7 +489,9 @@ TEST_P(DamagedSave, BuildsAndRunsTheSceneWithoutACrash)
     EXPECT_GE(field.crop, -1);
     EXPECT_LE(field.crop, 12);
     if (r.hotbed >= 0)
+    {
         EXPECT_EQ(field.under_hotbed, 0);
+    }
     delete cGame::getInstance();
 }
 

@@ -68,7 +68,9 @@ TEST(LevelRecord, EveryNestedKindReadsBackItsOwnRecord)
         const bool nestable = (kind >= 0 && kind <= 9) || (kind >= 11 && kind <= 13);
         EXPECT_EQ(event != nullptr, nestable) << kind;
         if (event)
+        {
             EXPECT_EQ(event->type, kind);
+        }
     }
     for (std::size_t i = 0; i < 13; ++i)
     {

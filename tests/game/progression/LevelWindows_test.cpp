@@ -142,7 +142,9 @@ TEST_F(LevelWindowsTest, TheFillShowsTheTasksUpToTheFirstZeroCount)
             EXPECT_EQ(cLevelInfoBase::getSensorId(row.sensor), product == kMoney ? 100 : product);
             EXPECT_EQ(row.icon->getSize(), product == kMoney ? Vector2(28.0f, 28.0f) : Vector2(32.0f, 32.0f));
             if (product != kMoney)
+            {
                 EXPECT_EQ(row.icon->getPicture(), game.getProductIcon(product).getPicture());
+            }
         }
     }
     EXPECT_EQ(window.getLevelText()->getText(), L"Grow something.");

@@ -1,10 +1,12 @@
 // The shipped scenario against the rules its file keeps: lists of one element name, texts on their
 // tag's line, times and levels in order, only kinds a level may nest, prices and award types that
 // mean something, the lessons at the levels the game's moments expect, a picture for every level, and
-// tasks that ask only for what the player can make by then.
+// tasks that ask only for what the player can make by then, and buildings announced only once the
+// player's manufacture level puts them in the building shop.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -21,6 +23,7 @@
 #include "game/progression/sLevelAvailableEvent.h"
 #include "game/progression/sNewCounterAvailableEvent.h"
 #include "game/progression/sNewPPlaceAvailableEvent.h"
+#include "game/progression/sPUpgradeAvailableEvent.h"
 #include "tests/support/TempDir.h"
 
 namespace
@@ -47,7 +50,9 @@ void expectListsOfOneName(const Engine::iXML& node, const std::string& path)
     const bool is_list = path.ends_with("Events") || path.ends_with("Bonus") || path.ends_with("TaskList") ||
                          path.ends_with("FailCoefs");
     if (is_list)
+    {
         EXPECT_LE(names.size(), 1u) << path;
+    }
     for (const auto& [name, child] : node.getChildMap())
         expectListsOfOneName(*child, path + "/" + name);
 }
@@ -59,7 +64,9 @@ TEST_F(ShippedScenario, ListsHoldOneElementNameAndTextsStayOnTheirTagsLine)
     for (std::string line; std::getline(lines, line);)
         for (const std::string tag : {"LevelText", "ShortLevelText", "TooltipText"})
             if (line.find("<" + tag + ">") != std::string::npos)
+            {
                 EXPECT_NE(line.find("</" + tag + ">"), std::string::npos) << line;
+            }
 }
 
 TEST_F(ShippedScenario, TimesLevelsKindsPricesAndAwardsKeepTheRules)
@@ -73,9 +80,13 @@ TEST_F(ShippedScenario, TimesLevelsKindsPricesAndAwardsKeepTheRules)
     for (const auto& event : events)
     {
         if (const auto* counter = dynamic_cast<const sNewCounterAvailableEvent*>(event.get()))
+        {
             EXPECT_NE(counter->price, 0);
+        }
         if (const auto* place = dynamic_cast<const sNewPPlaceAvailableEvent*>(event.get()))
+        {
             EXPECT_NE(place->price, 0);
+        }
         if (const auto* level = dynamic_cast<const sLevelAvailableEvent*>(event.get()))
             levels.push_back(level);
     }
@@ -92,9 +103,13 @@ TEST_F(ShippedScenario, TimesLevelsKindsPricesAndAwardsKeepTheRules)
         {
             EXPECT_TRUE(sBaseEvent::isNestable(nested->type));
             if (const auto* counter = dynamic_cast<const sNewCounterAvailableEvent*>(nested.get()))
+            {
                 EXPECT_NE(counter->price, 0);
+            }
             if (const auto* place = dynamic_cast<const sNewPPlaceAvailableEvent*>(nested.get()))
+            {
                 EXPECT_NE(place->price, 0);
+            }
         }
         EXPECT_FALSE(level->level_text.empty());
         EXPECT_FALSE(level->short_level_text.empty());
@@ -157,8 +172,10 @@ TEST_F(ShippedScenario, EveryLevelsPictureIsAManIconOfEachLevelWindow)
         const auto count = static_cast<std::int32_t>(icons->getChildCount());
         for (const auto& event : timeline.getEvents())
             if (const auto* level = dynamic_cast<const sLevelAvailableEvent*>(event.get()))
+            {
                 EXPECT_TRUE(level->pic_index >= 0 && level->pic_index < count)
                     << "level " << level->level_number << " shows picture " << level->pic_index;
+            }
     }
 }
 
@@ -226,11 +243,47 @@ TEST_F(ShippedScenario, TasksAskOnlyForWhatThePlayerCanMakeByThen)
         const MakeableProducts player(tables, state, *level);
         for (const sLevelGoal& task : level->tasks)
             if (task.count != 0)
+            {
                 EXPECT_TRUE(player.canMake(task.product))
                     << "level " << level->level_number << " asks for product " << task.product;
+            }
     }
     // A long road before the timeline starts again.
     EXPECT_GE(levels, 40u);
+}
+
+// A building the scenario announces (the "new" sign and sound) is in the building shop at once: the
+// levels before it ask for the manufacture level the shop offers it from.
+TEST_F(ShippedScenario, AnnouncedBuildingsAreInTheShopByThen)
+{
+    const std::string game_text = test::readFile(shipped("Game.xml"));
+    cGameTables tables;
+    tables.readTables(*Engine::cXML::fromBytes(game_text, "Game.xml"));
+    cGameplay timeline(*root);
+    std::int32_t reached = 1;
+    std::size_t announced = 0;
+    const auto check = [&](const sBaseEvent& event)
+    {
+        const auto* building = dynamic_cast<const sPUpgradeAvailableEvent*>(&event);
+        if (!building)
+            return;
+        ++announced;
+        ASSERT_TRUE(building->depot_type >= 0 && building->depot_type < cBuildingMarket::kListedTypeCount)
+            << "type " << building->depot_type << " is not sold in the shop";
+        EXPECT_LE(tables.getDepotInfo(building->depot_type, 0).level, reached)
+            << "type " << building->depot_type << " announced at manufacture level " << reached;
+    };
+    for (const auto& event : timeline.getEvents())
+    {
+        check(*event);
+        if (const auto* level = dynamic_cast<const sLevelAvailableEvent*>(event.get()))
+        {
+            reached = std::max(reached, level->manufacture_level);
+            for (const auto& nested : level->nested_events)
+                check(*nested);
+        }
+    }
+    EXPECT_GE(announced, 10u);
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "engine/ui/cPicture.h"
@@ -57,7 +56,12 @@ TEST_F(TaskLetterTest, AMoveTimeOfZeroEndsTheFlightInItsFirstFrame)
 {
     const auto path = road.dataFolder() / "GameUI" / "TaskLetter.xml";
     std::string layout = test::readFile(path);
-    layout = std::regex_replace(layout, std::regex("MoveTime=\"[0-9.]+\""), "MoveTime=\"0\"");
+    const std::string key = "MoveTime=\"";
+    for (std::size_t at = layout.find(key); at != std::string::npos; at = layout.find(key, at + 1))
+    {
+        const std::size_t value = at + key.size();
+        layout.replace(value, layout.find('"', value) - value, "0");
+    }
     writeData("GameUI/TaskLetter.xml", layout);
     cTaskLetter& letter = startWithLetter();
     ASSERT_EQ(letter.getMoveTime(), 0.0f);

@@ -261,7 +261,9 @@ TEST_F(TutorialTest, AHintAboutAControlComesWhileTheControlCanBePressed)
             tutorial->finishStep(true);
         }
         else
+        {
             EXPECT_FALSE(tutorial->getStep(0).armed) << "a hint that never showed does not count down";
+        }
     }
 }
 

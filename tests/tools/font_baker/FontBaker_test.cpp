@@ -105,7 +105,9 @@ TEST_F(FontBaker, GlyphCellsHoldAllTheInkOnOneBaseline)
     // Glyphs are white; only alpha varies.
     for (std::size_t i = 0; i < image.rgba.size(); i += 4)
         if (image.rgba[i + 3] > 0)
+        {
             ASSERT_EQ(image.rgba[i], 255);
+        }
 }
 
 TEST_F(FontBaker, CharactersTheFaceLacksSplitTheRanges)

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -124,6 +125,30 @@ TEST(HitMaskCache, DecodesAgainAfterTheResourceManagerLetsItsFilesGo)
         cache.load("ui/button.png", mask, decode.decoder());
         EXPECT_EQ(decode.total(), 2) << (&event - events);
     }
+}
+
+// A manager built after another is a new set of files even when it takes the old one's place in
+// memory: the masks kept for the old one are decoded again.
+TEST(HitMaskCache, DecodesAgainForANewResourceManagerAtTheOldOnesAddress)
+{
+    std::optional<Engine::cResourceManager> resources;
+    resources.emplace();
+    const Engine::iResourceManager* first = &*resources;
+    cHitMaskCache cache;
+    CountingDecoder decode;
+    Mask mask;
+    cache.load("ui/button.png", mask, decode.decoder());
+    cache.load("ui/button.png", mask, decode.decoder());
+    ASSERT_EQ(decode.total(), 1);
+
+    resources.reset();
+    resources.emplace();
+    ASSERT_EQ(&*resources, first) << "the new manager stands where the old one stood";
+    ASSERT_EQ(resources->getStaleCount(), 0u) << "and has let nothing go yet";
+    cache.load("ui/button.png", mask, decode.decoder());
+    EXPECT_EQ(decode.total(), 2);
+    cache.load("ui/button.png", mask, decode.decoder());
+    EXPECT_EQ(decode.total(), 2) << "kept for the new manager";
 }
 
 } // namespace
