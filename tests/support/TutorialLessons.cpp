@@ -144,6 +144,29 @@ void TutorialLessons::playScenarioUntil(float clock)
     s.m_seeds_flag = 0;
 }
 
+void TutorialLessons::playScenarioIntoLevel(std::int32_t level_number)
+{
+    sGameState& s = state();
+    s.reset(false);
+    Engine::iXML* root = Engine::iResourceManager::getInstance()->getXML(cGameplay::kFileName);
+    {
+        cGameplay timeline(*root);
+        root->release();
+        constexpr float kStep = 0.25f;
+        for (int frames = 0; frames < 100000; ++frames)
+        {
+            timeline.update(kStep);
+            if (!s.m_level_announced)
+                continue;
+            if (s.m_level.level_number == level_number)
+                break;
+            completeAnnouncedLevel();
+        }
+    }
+    s.m_level_accepted = 1;
+    s.m_level_clock = 0.0f;
+}
+
 void TutorialLessons::markStepsDone(int first, int last)
 {
     for (int step = first; step <= last; ++step)
