@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "game/controls/cComplexButton.h"
 #include "game/core/cGame.h"
 #include "game/core/cGameView.h"
 #include "game/core/sGameState.h"
