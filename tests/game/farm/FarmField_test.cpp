@@ -303,6 +303,30 @@ TEST_F(FieldTip, ADugPlotAndAPlotWithoutACropShowTheDugText)
     }
 }
 
+TEST_F(FieldTip, ASeededCropUnderTheFertiliserSackSaysWhatTheSackMeans)
+{
+    startFarm();
+    const std::wstring used_up = L": fertiliser used up, dig the plot again";
+    struct
+    {
+        std::int32_t crop;
+        float fertiliser;
+        bool says_used_up;
+    } const cases[] = {{1, 0.0f, true}, {1, 60.0f, false}, {0, 0.0f, false}};
+    for (const auto& c : cases)
+    {
+        cFarmField& field = show(0, 0, 0, c.crop);
+        state().m_fields[field.getId()].fertiliser = c.fertiliser;
+        field.refreshLook();
+        road.moveMouse(field.getPosition());
+        road.runSeconds(1.0f);
+        EXPECT_EQ(tip().getCultureText()->getText(), game().getName(c.crop) + (c.says_used_up ? used_up : L""))
+            << "crop " << c.crop << ", fertiliser " << c.fertiliser;
+        road.moveMouse(Vector2(790, 300));
+        road.runSeconds(1.5f);
+    }
+}
+
 TEST_F(FieldTip, MovingFromPlotToPlotEndsOnTheNewOneWithoutAFadeOut)
 {
     startFarm();
