@@ -153,7 +153,10 @@ bool HumanPacedPlayer::playUntil(const std::function<bool()>& condition, float s
 {
     m_locked = false;
     m_last_mark = progressMark();
-    m_last_change = ProgramRoad::now();
+    m_standstill = 0.0f;
+    float last_frame = ProgramRoad::now();
+    long last_presses = m_road.pressCount();
+    float last_press_time = last_frame;
     const bool reached = ProgramRoad::runUntil(
         [&]
         {
@@ -162,23 +165,33 @@ bool HumanPacedPlayer::playUntil(const std::function<bool()>& condition, float s
             ProgramRoad::forgetDrawnFrames();
             act();
             const float now = ProgramRoad::now();
+            if (m_road.pressCount() != last_presses)
+            {
+                last_presses = m_road.pressCount();
+                last_press_time = now;
+            }
             const std::string mark = progressMark();
-            // Time spent watching the market is his own: the lock watch starts again when he is back.
-            if (mark != m_last_mark || now < m_trip_until)
+            if (mark != m_last_mark)
             {
                 m_last_mark = mark;
-                m_last_change = now;
+                m_standstill = 0.0f;
             }
-            m_locked = now - m_last_change > kLockedAfter;
+            else if (now - last_press_time <= kActingWindow)
+                m_standstill += now - last_frame;
+            last_frame = now;
+            m_locked = m_standstill > kLockedAfter;
             return m_locked || condition();
         },
         seconds);
     if (reached && !m_locked)
         return true;
-    m_report = (m_locked ? "locked: nothing changed for " + std::to_string(int(kLockedAfter)) + " s while the player acted, at "
+    m_report = (m_locked ? "locked: nothing changed for " + std::to_string(int(kLockedAfter)) +
+                               " s of the player's clicking, at "
                          : "waited " + std::to_string(int(seconds)) + " s for " + what + ", at ") +
                m_last_mark + "\nwindow in front: " + (m_front.empty() ? "none" : m_front) + "\n" +
-               ScriptedPlayer::describeState();
+               ScriptedPlayer::describeState() + "\nlast actions:";
+    for (const std::string& action : m_hands.journal())
+        m_report += "\n  " + action;
     return false;
 }
 

@@ -8,8 +8,9 @@
 // player does.
 //
 // He also watches for a game that cannot go on: when neither the tutorial's step, the level, the money
-// nor the stocks change for five minutes of game time while he acts, the run stops and says where it
-// stood.
+// nor the stocks change over five minutes of game time in which he keeps clicking, the run stops and
+// says where it stood. Time in which he only reads, watches the market or waits with nothing to do
+// (a crop growing, a letter on its way) is the game's own and does not count.
 
 #include <cstdint>
 #include <functional>
@@ -28,6 +29,8 @@ class HumanPacedPlayer
 public:
     // Game seconds with nothing changing, while he acts, after which the game counts as locked.
     static constexpr float kLockedAfter = 5.0f * 60.0f;
+    // He counts as acting while his last click is at most this many game seconds behind.
+    static constexpr float kActingWindow = 10.0f;
 
     // Unpaced, he is the scripted player himself (no reading, no market trips, clicks as fast as the
     // hands go), still watched for a locked game: the same road at the sensible player's speed.
@@ -67,7 +70,8 @@ private:
     float m_next_trip = 0.0f;
     int m_trips = 0;
     std::string m_last_mark;
-    float m_last_change = 0.0f;
+    // Game seconds of his clicking since the game last moved on.
+    float m_standstill = 0.0f;
 };
 
 } // namespace test

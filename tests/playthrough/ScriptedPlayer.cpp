@@ -302,6 +302,15 @@ bool ScriptedPlayer::answerWindows()
             m_road.click(completion->getOkButton());
             return true;
         }
+    // The tool shop, once its lesson has shown it, is closed again: the road buys no tools.
+    if (cInstrumentMarket* tools = cInstrumentMarket::getInstance();
+        windowUp(tools) && !tools->isMoving() && tools->getCancelButton()->isEnabled())
+    {
+        note("the tool shop closed");
+        m_road.click(tools->getCancelButton());
+        rest();
+        return true;
+    }
     // A contract offered or due: yes.
     if (cMarket* market = cMarket::getInstance())
         for (cKontraktDialog* dialog : {static_cast<cKontraktDialog*>(market->getOfferDialog()),

@@ -42,6 +42,8 @@ public:
     const std::string& waitReport() const { return m_report; }
     // A short account of the game's state now.
     static std::string describeState();
+    // His last actions, with their game times, oldest first.
+    const std::deque<std::string>& journal() const { return m_journal; }
 
     // The crop the player grows for the level (grass when the level asks for none).
     void setWantedCrop(std::int32_t crop) { m_wanted_crop = crop; }
