@@ -137,7 +137,7 @@ float cGameplay::clockAgreeingWithLevel(float clock) const
 {
     sGameState& state = *sGameState::instance();
     sLevelAvailableEvent& saved_level = state.m_level;
-    if (saved_level.time.isZero())
+    if (saved_level.time.isZero() && state.m_completed_levels == 0 && !state.m_level_announced)
     {
         // No level has come yet, so the clock stands before the first one: a save from a scenario whose
         // first level came later would otherwise pass the early levels by.
@@ -147,8 +147,9 @@ float cGameplay::clockAgreeingWithLevel(float clock) const
     }
     // The saved level came at another time than the same level of this scenario (a save of an earlier
     // timing): the clock moves by as much, so that no event between the levels is passed by or repeated.
+    // A save whose level record is empty after levels were completed keeps its clock.
     const sLevelAvailableEvent* same = findLevel(saved_level.level_number);
-    if (!same || same->time.toSeconds() == saved_level.time.toSeconds())
+    if (saved_level.time.isZero() || !same || same->time.toSeconds() == saved_level.time.toSeconds())
         return clock;
     const float moved = clock + same->time.toSeconds() - saved_level.time.toSeconds();
     saved_level.time = same->time;
