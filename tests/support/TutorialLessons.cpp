@@ -504,8 +504,7 @@ void TutorialLessons::playFinalHints()
         m_road.click(*dried);
         m_road.moveMouse(kRest);
     }
-    // A plot just watered shows its thirst only when its water runs low again, a few minutes on.
-    ASSERT_TRUE(waitForStep(54, 240.0f));
+    ASSERT_TRUE(waitForStep(54, 60.0f));
     auto* thirsty = dynamic_cast<cFarmField*>(tutorial().getCommonTooltip().getTarget());
     ASSERT_NE(thirsty, nullptr);
     EXPECT_TRUE(thirsty->needsWater());
