@@ -1,6 +1,7 @@
 #include "tests/playthrough/HumanPacedPlayer.h"
 
 #include <sstream>
+#include <vector>
 
 #include "game/controls/cComplexButton.h"
 #include "game/core/cGame.h"
@@ -10,6 +11,7 @@
 #include "game/economy/cAddLevelInfo.h"
 #include "game/economy/cMarket.h"
 #include "game/farm/cFarm.h"
+#include "game/farm/cFarmField.h"
 #include "game/progression/cAwards.h"
 #include "game/progression/cComicsTooltip.h"
 #include "game/progression/cCommonTooltip.h"
@@ -38,6 +40,8 @@ constexpr float kLongestRead = 8.0f;
 constexpr float kMarketTrip = 120.0f;
 constexpr float kFewestBetweenTrips = 6.0f * 60.0f;
 constexpr float kMostBetweenTrips = 10.0f * 60.0f;
+// A trip waits while a crop stands ripe or the scythe is loaded, but not longer than this past its time.
+constexpr float kLongestPutOff = 3.0f * 60.0f;
 
 bool visible(const Engine::cView* view) { return view && view->isVisible(); }
 
@@ -106,6 +110,22 @@ std::string HumanPacedPlayer::progressMark()
     return mark.str();
 }
 
+bool HumanPacedPlayer::harvestAtHand()
+{
+    sGameState& s = *sGameState::instance();
+    if (s.isScytheJob() && s.getCarriedHarvest() > 0)
+        return true;
+    cFarm* farm = cFarm::getInstance();
+    if (!farm)
+        return false;
+    std::vector<cFarmField*> owned;
+    farm->getOwnedFields(owned);
+    for (const cFarmField* plot : owned)
+        if (plot->isRipe())
+            return true;
+    return false;
+}
+
 bool HumanPacedPlayer::takeMarketTrip()
 {
     const float now = ProgramRoad::now();
@@ -116,6 +136,8 @@ bool HumanPacedPlayer::takeMarketTrip()
         return false;
     const cGame* game = cGame::getInstance();
     if (!game || game->isPaused())
+        return false;
+    if (now < m_next_trip + kLongestPutOff && harvestAtHand())
         return false;
     m_road.click(view->getSceneButton(cGameView::MarketScene));
     m_trip_until = now + kMarketTrip;

@@ -54,6 +54,8 @@ private:
     static std::string windowInFront();
     // What counts as the game going on: the tutorial's step and lessons, the level, the money, the stocks.
     static std::string progressMark();
+    // A ripe crop on the farm or a loaded scythe: the harvest is brought in before he leaves.
+    static bool harvestAtHand();
     // Starts a two-minute look at the market when one is due and nothing else asks for him.
     bool takeMarketTrip();
     float uniform(float low, float high);

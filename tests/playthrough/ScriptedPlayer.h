@@ -59,8 +59,10 @@ private:
     // The tutorial's showing step: Continue on a bubble that tells, and on one that asks, what its arrow
     // points at. True when it acted or waits for the bubble.
     bool followTheLesson();
-    // Farm work: harvest, unload, water, dig and sow. True when it acted.
+    // Farm work: harvest, unload, water the plots he keeps, then dig and sow a round. True when it acted.
     bool workTheFarm();
+    // To the water source with an empty hand or pot. True when it went.
+    bool fetchWater();
     // With grass wanted, a crop that grows no more is dug over: the bare plot grows grass by itself.
     // True when it acted.
     bool digOverStandingCrops();
