@@ -66,10 +66,15 @@ protected:
     static void planFor(test::ScriptedPlayer& hands)
     {
         std::int32_t crop = 0;
+        std::int32_t count = INT32_MAX;
         for (const sLevelGoal& goal : state().m_level_goals)
             if (goal.count != 0 && goal.product > 0 && goal.product <= 12)
+            {
                 crop = goal.product;
+                count = goal.count;
+            }
         hands.setWantedCrop(crop);
+        hands.setWantedCount(count);
         hands.setSelling(state().m_market_flag != 1);
         hands.setProducing(true);
     }

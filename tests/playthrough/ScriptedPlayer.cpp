@@ -476,18 +476,22 @@ bool ScriptedPlayer::workTheFarm()
         const sPlacedObject* package = s.findFirstSeedPackage();
         cFarmField* dug = firstOwned([](const cFarmField&, const sFieldState& field) { return field.state == sFieldState::kDug; });
         int dug_count = 0;
+        int sown_count = 0;
         firstOwned(
-            [&dug_count](const cFarmField&, const sFieldState& field)
+            [this, &dug_count, &sown_count](const cFarmField&, const sFieldState& field)
             {
                 dug_count += field.state == sFieldState::kDug ? 1 : 0;
+                sown_count += field.crop == m_wanted_crop && field.state != sFieldState::kDug && field.state != sFieldState::kDry;
                 return false;
             });
+        // No more plots are dug than the level still asks units for.
+        const bool enough_sown = dug_count + sown_count >= m_wanted_count;
         // Grass that is not the wanted crop is dug over once seed waits.
         cFarmField* other = firstOwned(
             [this](const cFarmField&, const sFieldState& field)
             { return field.crop != m_wanted_crop && field.state != sFieldState::kDug && field.state != sFieldState::kRipe; });
         // Plots are dug a round at a time, as many as one pot waters, then sown together.
-        const bool round_dug = dug_count >= kPlotsPerRound || !other;
+        const bool round_dug = dug_count >= kPlotsPerRound || !other || enough_sown;
         if (dug && package && (s.m_job_kind == sGameState::kHoldsSeedPackage || round_dug) &&
             (s.m_job_kind == sGameState::kHoldsSeedPackage || fresh("take the package")))
         {
@@ -499,7 +503,7 @@ bool ScriptedPlayer::workTheFarm()
         }
         if (thirsty_kept)
             return fetchWater();
-        if (other && package && dug_count < kPlotsPerRound)
+        if (other && package && dug_count < kPlotsPerRound && !enough_sown)
         {
             if (holds_spade)
             {
@@ -512,7 +516,7 @@ bool ScriptedPlayer::workTheFarm()
                 return true;
             }
         }
-        if ((other || dug) && !package && buySeeds())
+        if (((other && !enough_sown) || dug) && !package && buySeeds())
             return true;
     }
     if (m_wanted_crop == kGrass && digOverStandingCrops())

@@ -47,6 +47,8 @@ public:
 
     // The crop the player grows for the level (grass when the level asks for none).
     void setWantedCrop(std::int32_t crop) { m_wanted_crop = crop; }
+    // Units of it the level still asks for: no more plots than that are sown with it.
+    void setWantedCount(std::int32_t count) { m_wanted_count = count; }
     // Whether he keeps his stall stocked from the warehouse and sells.
     void setSelling(bool selling) { m_selling = selling; }
     // Whether he builds and loads a hay barn once production is open.
@@ -109,6 +111,7 @@ private:
     std::string m_last_note;
     int m_note_repeats = 0;
     std::int32_t m_wanted_crop = 0;
+    std::int32_t m_wanted_count = INT32_MAX;
     bool m_selling = false;
     bool m_producing = false;
     // False for an action tried moments ago (it did nothing then); else remembers it and answers true.

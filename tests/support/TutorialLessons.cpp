@@ -493,6 +493,19 @@ void TutorialLessons::playFinalHints()
             return farm.getWaterSignCountdown() < 0.0f || tutorial().getCurrentStep() == 54;
         },
         180.0f));
+    // A level's letter that came meanwhile is read first: the thirsty plot's arrow waits for it, as it
+    // would keep the letter shut.
+    if (tutorial().getCurrentStep() != 54 && state().m_level_announced && !state().m_level_accepted)
+    {
+        ASSERT_NO_FATAL_FAILURE(acceptLevel());
+        ProgramRoad::runUntil(
+            [&]
+            {
+                readOnPastInterruptions(54);
+                return tutorial().getCurrentStep() == 54;
+            },
+            5.0f);
+    }
     if (tutorial().getCurrentStep() != 54)
     {
         ASSERT_NO_FATAL_FAILURE(fetchWater());

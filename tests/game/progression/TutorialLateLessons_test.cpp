@@ -129,9 +129,8 @@ TEST_F(TutorialLateLessons, TheToolShopAndProductionLessonsCompleteAsTheirLevels
     s.setMoney(s.getMoney() + 1500, false);
     s.m_farm_experience += 200;
     s.m_market_experience += 100;
-    // Every other plot ripe grass, the others young grass whose water runs low a little after the
-    // farm's first two minutes (a plot shows its thirst for its last 20 seconds of water); none of them
-    // fertilised. The starting scythe is full from the last cut.
+    // Every other plot ripe grass, the others young grass whose water runs low before the farm's first
+    // two minutes are over and runs out a little after them; none of them fertilised. The starting scythe is full from the last cut.
     for (std::size_t plot = 0; plot < s.m_fields.size(); ++plot)
     {
         sFieldState& field = s.m_fields[plot];
