@@ -40,7 +40,7 @@ constexpr float kLongestRead = 8.0f;
 constexpr float kMarketTrip = 120.0f;
 constexpr float kFewestBetweenTrips = 6.0f * 60.0f;
 constexpr float kMostBetweenTrips = 10.0f * 60.0f;
-// A trip waits while a crop stands ripe or the scythe is loaded, but not longer than this past its time.
+// A trip waits while the farm needs him (see farmNeedsHim), but not longer than this past its time.
 constexpr float kLongestPutOff = 3.0f * 60.0f;
 
 bool visible(const Engine::cView* view) { return view && view->isVisible(); }
@@ -110,7 +110,7 @@ std::string HumanPacedPlayer::progressMark()
     return mark.str();
 }
 
-bool HumanPacedPlayer::harvestAtHand()
+bool HumanPacedPlayer::farmNeedsHim()
 {
     sGameState& s = *sGameState::instance();
     if (s.isScytheJob() && s.getCarriedHarvest() > 0)
@@ -120,9 +120,17 @@ bool HumanPacedPlayer::harvestAtHand()
         return false;
     std::vector<cFarmField*> owned;
     farm->getOwnedFields(owned);
+    // A sown crop at its last growing stage looks nearly grown: it is ripe before he would be back;
+    // one showing its drop would dry out while he is away.
     for (const cFarmField* plot : owned)
-        if (plot->isRipe())
+    {
+        const sFieldState& field = s.m_fields[static_cast<std::size_t>(plot->getId())];
+        const bool nearly = field.crop > 0 &&
+                            (field.state == sFieldState::kLastGrowingStage || field.state == sFieldState::kBackToLastStage);
+        const bool thirsty = field.crop > 0 && plot->getWaterSign()->isShown();
+        if (plot->isRipe() || nearly || thirsty)
             return true;
+    }
     return false;
 }
 
@@ -137,7 +145,7 @@ bool HumanPacedPlayer::takeMarketTrip()
     const cGame* game = cGame::getInstance();
     if (!game || game->isPaused())
         return false;
-    if (now < m_next_trip + kLongestPutOff && harvestAtHand())
+    if (now < m_next_trip + kLongestPutOff && farmNeedsHim())
         return false;
     m_road.click(view->getSceneButton(cGameView::MarketScene));
     m_trip_until = now + kMarketTrip;

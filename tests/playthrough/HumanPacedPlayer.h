@@ -2,8 +2,8 @@
 
 // A player at a person's pace, over the sensible scripted player's hands: he reads every window for
 // four to eight seconds of game time before he answers it (bubbles, letters, level windows, awards,
-// contracts), clicks at most once a second, waters one plot at a time, and now and then spends two
-// minutes watching the market while the farm goes on without him. What he does on the farm he learns
+// contracts), clicks at most once a second, waters one plot at a time, and now and then, once the
+// farm is seen to, spends two minutes watching the market while the farm goes on without him. What he does on the farm he learns
 // from what the screen shows (bubbles, signs over the plots, the windows' buttons), as the scripted
 // player does.
 //
@@ -54,8 +54,9 @@ private:
     static std::string windowInFront();
     // What counts as the game going on: the tutorial's step and lessons, the level, the money, the stocks.
     static std::string progressMark();
-    // A ripe crop on the farm or a loaded scythe: the harvest is brought in before he leaves.
-    static bool harvestAtHand();
+    // A sown crop ripe, nearly ripe or showing its drop, or a loaded scythe: the farm is seen to before
+    // he leaves it for the market.
+    static bool farmNeedsHim();
     // Starts a two-minute look at the market when one is due and nothing else asks for him.
     bool takeMarketTrip();
     float uniform(float low, float high);

@@ -124,11 +124,15 @@ TEST_P(HumanPaced, ANewPlayerReachesHisFirstBuilding)
     EXPECT_LE(m_level_times[0].second, kFirstLevelBy) << "the first level takes too long";
     EXPECT_LE(road_time, kFirstBuildingBy) << "the first building takes too long";
     if (paced())
+    {
         EXPECT_GT(player.marketTrips(), 0) << "the road never left the farm for the market";
+    }
     EXPECT_GT(state().getMoney(), 0);
     if (tutorialOn())
+    {
         for (std::int32_t type = 0; type < kFirstLessonTypes; ++type)
             EXPECT_TRUE(cTutorialManager::isStepDone(sLevelAvailableEvent::lessonStep(type))) << "lesson " << type;
+    }
 }
 
 std::string roadName(const ::testing::TestParamInfo<Road>& info)

@@ -484,8 +484,8 @@ bool ScriptedPlayer::workTheFarm()
                 sown_count += field.crop == m_wanted_crop && field.state != sFieldState::kDug && field.state != sFieldState::kDry;
                 return false;
             });
-        // No more plots are dug than the level still asks units for.
-        const bool enough_sown = dug_count + sown_count >= m_wanted_count;
+        // No more plots are dug than the level still asks units for, and a round over for losses.
+        const bool enough_sown = dug_count + sown_count - kPlotsPerRound >= m_wanted_count;
         // Grass that is not the wanted crop is dug over once seed waits.
         cFarmField* other = firstOwned(
             [this](const cFarmField&, const sFieldState& field)

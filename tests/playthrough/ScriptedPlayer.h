@@ -47,7 +47,7 @@ public:
 
     // The crop the player grows for the level (grass when the level asks for none).
     void setWantedCrop(std::int32_t crop) { m_wanted_crop = crop; }
-    // Units of it the level still asks for: no more plots than that are sown with it.
+    // Units of it the level still asks for: about as many plots are sown with it, no more.
     void setWantedCount(std::int32_t count) { m_wanted_count = count; }
     // Whether he keeps his stall stocked from the warehouse and sells.
     void setSelling(bool selling) { m_selling = selling; }
