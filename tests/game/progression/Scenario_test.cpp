@@ -194,6 +194,22 @@ TEST_F(ScenarioTest, ASaveOfAnEarlierTimingGoesOnAfterItsLevel)
     }
 }
 
+// A new game after one whose level came at another time: the clock loads as saved, moved by nothing.
+TEST_F(ScenarioTest, AResetGameKeepsNoLevelTimeOfTheGameBefore)
+{
+    state.m_level.level_number = 1;
+    state.m_level.time = {0, 1, 5};
+    state.reset(true);
+    EXPECT_TRUE(state.m_level.time.isZero());
+    state.m_completed_levels = 1;
+    state.m_level.level_number = 1;
+    state.m_scenario_clock = 11.5f;
+    cGameplay timeline(*tree("<G><Events><L Type=\"10\" Time=\"0:0:6\"/><L Type=\"10\" Time=\"0:0:11\"/>"
+                             "<E Type=\"1\" Time=\"0:0:12\"><Data Value=\"2\"/></E></Events></G>"));
+    EXPECT_FLOAT_EQ(state.m_scenario_clock, 11.5f);
+    EXPECT_EQ(timeline.getNextIndex(), 2u);
+}
+
 TEST_F(ScenarioTest, OneEventAFrameAtItsOwnTimeThenTheTimelineLoops)
 {
     cGameplay timeline(*tree(moneyEvents({{"0:0:0", 1000}, {"0:0:2", 10}, {"0:0:2", 20}, {"0:0:5", 300}})));
