@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/kernel/ErrorReport.h"
 #include "engine/ui/cView.h"
@@ -242,22 +243,52 @@ void unloadScythe(cGame& game, cPerson& person)
     s.countTaskStreak(!stored);
 }
 
-bool waterSourceRefuses()
+// Lesson steps that keep the farmer away from the well.
+constexpr int kGoalPanelStep = 1;
+constexpr int kFillPotStep = 2;
+constexpr int kLastWateringStep = 6;
+constexpr int kTakeScytheStep = 7;
+constexpr int kThreeSheavesStep = 10;
+constexpr int kStoreHarvestStep = 11;
+constexpr int kTakeSpadeStep = 23;
+constexpr int kSowStep = 26;
+
+// Why the water source gives no water now (the name of the hint that says so), or empty when it gives.
+std::string waterRefusal()
 {
     const sGameState& s = state();
+    // Before the first level is accepted there is no water to take.
+    if (s.m_level.level_number == 0 && !s.m_level_accepted)
+        return "WaterBeforeFirstTask";
+    if (!isTutorialOn())
+        return {};
+    if (!done(kGoalPanelStep))
+        return "WaterBeforeFirstTask";
     // The watering lesson keeps to one pot while it holds water; an empty pot is filled again, else a
     // player who spilt it on a plot twice could never finish the lesson.
-    const bool watering_lesson = done(2) && !done(6) && s.m_pot_water > 0.0f;
-    if (isTutorialOn() && (watering_lesson || (done(7) && !done(11)) || !done(1) || (done(23) && !done(26))))
-        return true;
-    // Before the first level is accepted there is no water to take.
-    return s.m_level.level_number == 0 && !s.m_level_accepted;
+    if (done(kFillPotStep) && !done(kLastWateringStep) && s.m_pot_water > 0.0f)
+        return "WaterWhileCanHolds";
+    if (done(kTakeScytheStep) && !done(kStoreHarvestStep))
+        return "WaterWhileMowing";
+    if (done(kTakeSpadeStep) && !done(kSowStep))
+        return "WaterWhileSowing";
+    return {};
+}
+
+bool waterSourceRefuses()
+{
+    return !waterRefusal().empty();
 }
 
 void takeWater(cPerson& person)
 {
-    if (waterSourceRefuses())
+    if (const std::string refusal = waterRefusal(); !refusal.empty())
+    {
+        // The player is told why, once he has walked there for nothing.
+        if (cTutorialManager* manager = cTutorialManager::getInstance())
+            manager->showHint(refusal);
         return;
+    }
     sGameState& s = state();
     cWaterSource* source = cWaterSource::getInstance();
     flyIconOf(cFarm::kWaterSourceId);
@@ -675,6 +706,40 @@ void waterWithHose(cGame& game, cPerson& person, sFieldState& field, float dt)
 } // namespace
 
 bool isWaterRefused() { return waterSourceRefuses(); }
+
+void restartStalledMowingLesson()
+{
+    cTutorialManager* manager = tutorial();
+    if (!manager || !done(kTakeScytheStep) || done(kThreeSheavesStep))
+        return;
+    sGameState& s = state();
+    const cFarm* farm = cFarm::getInstance();
+    const bool mowing = s.m_person_mode >= kModeFirstMowing && s.m_person_mode <= kModeLastMowing;
+    if (!farm || mowing)
+        return;
+    std::vector<cFarmField*> owned;
+    farm->getOwnedFields(owned);
+    for (const cFarmField* plot : owned)
+    {
+        const std::int32_t stage = plot->record().state;
+        if (stage == sFieldState::kRipe || (stage >= sFieldState::kSprout && stage < sFieldState::kRipe))
+            return;
+    }
+    // Nothing is ripe or growing before the scythe holds its three sheaves (the grass withered while the
+    // player read): the lesson goes back to taking the scythe, where grass grows fast and the well gives
+    // water, and says so. The sheaves already cut stay in the scythe and their steps stay done, so the
+    // cuts still asked for fit in it.
+    const int showing = manager->getCurrentStep();
+    if (showing > kTakeScytheStep && showing <= kThreeSheavesStep)
+        manager->withdrawStep();
+    const sPlacedObject* scythe = s.findScythe(0);
+    const std::int32_t cut = scythe ? loadOf(*scythe) : 0;
+    manager->resetStep(kTakeScytheStep);
+    for (int step = kTakeScytheStep + 1; step <= kThreeSheavesStep; ++step)
+        if (step - kTakeScytheStep > cut)
+            manager->resetStep(step);
+    manager->showHint("NothingRipeToMow");
+}
 
 void refreshToolLook(int uid)
 {

@@ -19,5 +19,9 @@ void runFarmerJob(cGame& game, float dt);
 // lesson keeps the farmer to another tool.
 bool isWaterRefused();
 
+// The mowing lesson asks for three sheaves of ripe grass: when no grass is ripe or growing before they
+// are cut, the lesson starts again from taking the scythe, with a hint (run each frame).
+void restartStalledMowingLesson();
+
 // The placed tool (its uid) shows its look again: the carried look while he holds it, else its own.
 void refreshToolLook(int uid);

@@ -289,6 +289,7 @@ void runFarmerStep(cGame& game, float dt)
     cPerson* person = cPerson::getInstance();
     if (!person || !cFarm::getInstance())
         return;
+    restartStalledMowingLesson();
     sGameState& s = state();
     if (s.m_person_turning)
         turnStep(game, *person, dt);

@@ -403,7 +403,10 @@ void cFarm::runTutorialSteps()
     }
     if (state.m_tools_flag == kNewlyAvailable && tutorial.isStepDue(kToolShopStep))
         tutorial.showActionStep(kToolShopStep, m_instrument_buy_button, Vector2(), false);
-    tutorial.showHintAt(kFieldOfferStep, *m_fields_buy_button);
+    // More plots are worth buying once the player has sown seed: before that the hint would come ahead of
+    // the welcome and the first lessons.
+    if (cTutorialManager::isStepDone(kSowStep))
+        tutorial.showHintAt(kFieldOfferStep, *m_fields_buy_button);
 }
 
 void cFarm::registerInputHandlers()

@@ -44,6 +44,7 @@ void cFieldTip::load(const Engine::iXML& node)
     Engine::loadChild(node, "LeftCap", *m_left_cap);
     if (const std::wstring& text = node.getAttribute(L"PloughtedString"); !text.empty())
         m_ploughed_string = text;
+    m_no_fertiliser_string = node.getAttribute(L"NoFertiliserString");
     parseFloat(m_wait_hide_time, node.getAttribute(L"WaitHideTime"));
     parseFloat(m_wait_show_time, node.getAttribute(L"WaitShowTime"));
     parseVector2(m_pointer_offset, node.getAttribute(L"PointerOffset"));
@@ -64,7 +65,9 @@ void cFieldTip::setContents(int index)
     }
     else
     {
-        m_culture_text->setText(game->getName(field.crop));
+        // A seeded crop under the fertiliser sack: the tip says what the sack means and what to do.
+        const bool starved = field.crop != 0 && field.view && field.view->getFertilSign()->isShown();
+        m_culture_text->setText(starved ? game->getName(field.crop) + m_no_fertiliser_string : game->getName(field.crop));
         m_culture_icon->assign(game->getProductIcon(field.crop));
     }
     const Vector2 icon = m_culture_icon->getSize();

@@ -73,4 +73,6 @@ private:
     bool m_idle = true;
     Engine::cState m_ploughed_icon;
     std::wstring m_ploughed_string;
+    // Follows the crop's name while the plot shows the fertiliser sack ("NoFertiliserString").
+    std::wstring m_no_fertiliser_string;
 };

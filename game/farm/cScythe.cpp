@@ -145,6 +145,10 @@ void cScythe::runHarvestLesson()
         else
             tutorial->showActionStep(kPickScytheStep, this, Vector2(), true);
     }
+    // The cuts are asked for only with the scythe in hand: a lesson started again from the scythe may
+    // keep the steps of the sheaves cut before.
+    if (!cTutorialManager::isStepDone(kPickScytheStep))
+        return;
     for (int step = kPickScytheStep + 1; step <= kLastHarvestStep; ++step)
         if (cTutorialManager::isStepDone(step - 1) && tutorial->isStepDue(step) && ripe)
             tutorial->showActionStep(step, ripe, Vector2(), false);

@@ -114,7 +114,7 @@ void cGameplay::load(const Engine::iXML& root)
 void cGameplay::resumeAfterClock()
 {
     sGameState& state = *sGameState::instance();
-    state.m_scenario_clock = saneClock(state.m_scenario_clock);
+    state.m_scenario_clock = clockAgreeingWithLevel(saneClock(state.m_scenario_clock));
     sTimeOfDay saved;
     saved.setSeconds(state.m_scenario_clock);
     m_next = 0;
@@ -122,6 +122,38 @@ void cGameplay::resumeAfterClock()
         ++m_next;
     if (m_next == m_events.size())
         m_next = 0;
+}
+
+const sLevelAvailableEvent* cGameplay::findLevel(std::int32_t level_number) const
+{
+    for (const std::unique_ptr<sBaseEvent>& event : m_events)
+        if (const auto* level = dynamic_cast<const sLevelAvailableEvent*>(event.get());
+            level && level->level_number == level_number)
+            return level;
+    return nullptr;
+}
+
+float cGameplay::clockAgreeingWithLevel(float clock) const
+{
+    sGameState& state = *sGameState::instance();
+    sLevelAvailableEvent& saved_level = state.m_level;
+    if (saved_level.time.isZero() && state.m_completed_levels == 0 && !state.m_level_announced)
+    {
+        // No level has come yet, so the clock stands before the first one: a save from a scenario whose
+        // first level came later would otherwise pass the early levels by.
+        const sLevelAvailableEvent* first = findLevel(0);
+        const float first_time = first ? first->time.toSeconds() : 0.0f;
+        return first && clock >= first_time ? std::max(0.0f, first_time - 1.0f) : clock;
+    }
+    // The saved level came at another time than the same level of this scenario (a save of an earlier
+    // timing): the clock moves by as much, so that no event between the levels is passed by or repeated.
+    // A save whose level record is empty after levels were completed keeps its clock.
+    const sLevelAvailableEvent* same = findLevel(saved_level.level_number);
+    if (saved_level.time.isZero() || !same || same->time.toSeconds() == saved_level.time.toSeconds())
+        return clock;
+    const float moved = clock + same->time.toSeconds() - saved_level.time.toSeconds();
+    saved_level.time = same->time;
+    return saneClock(moved);
 }
 
 float cGameplay::levelHoldTime(std::int32_t level_number)

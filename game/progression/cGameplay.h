@@ -7,6 +7,8 @@
 #include "engine/kernel/cSingleton.h"
 #include "game/progression/sBaseEvent.h"
 
+struct sLevelAvailableEvent;
+
 namespace Engine
 {
 class iXML;
@@ -49,6 +51,10 @@ public:
 private:
     // Next = the first event later than the saved clock.
     void resumeAfterClock();
+    // The saved clock, made to agree with the saved level's place in this scenario (see the definition).
+    float clockAgreeingWithLevel(float clock) const;
+    // The scenario's level of that number, or null.
+    const sLevelAvailableEvent* findLevel(std::int32_t level_number) const;
 
     sTimeOfDay m_length;
     float m_length_seconds = 0.0f;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/kernel/TextUtils.h"
 #include "engine/kernel/iConstants.h"
 #include "engine/kernel/iResourceManager.h"
 #include "engine/kernel/iTime.h"
@@ -78,6 +79,28 @@ void cTutorialManager::load(const Engine::iXML& root)
         if (tips->getChildAt(n, row) && row)
             m_steps[n].load(*row, static_cast<int>(n));
     }
+    Engine::iXML* hints = nullptr;
+    if (!root.getChild("Hints", hints) || !hints)
+        return;
+    for (std::size_t n = 0; n < hints->getChildCount(); ++n)
+    {
+        Engine::iXML* row = nullptr;
+        if (!hints->getChildAt(n, row) || !row)
+            continue;
+        const std::string name = wideToNarrow(row->getAttribute(L"Name"));
+        if (!name.empty())
+            m_hints[name].load(*row, -1);
+    }
+}
+
+bool cTutorialManager::showHint(const std::string& name)
+{
+    const auto hint = m_hints.find(name);
+    if (hint == m_hints.end() || isStepShowing())
+        return false;
+    const sTutorialStep& row = hint->second;
+    showScenarioTooltip(row.text, row.smiley, row.personage_offset, row.tooltip_position);
+    return isStepShowing();
 }
 
 bool cTutorialManager::isValidStep(int step, const char* operation)
@@ -203,6 +226,12 @@ void cTutorialManager::closeStep(int step)
         closeTooltip();
     else
         setStepDone(step);
+}
+
+void cTutorialManager::withdrawStep()
+{
+    finishStep(false);
+    m_common_tooltip->fadeOut();
 }
 
 void cTutorialManager::showScenarioTooltip(const std::wstring& text, int smiley, const Vector2& personage_offset,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <string>
 
 #include "engine/kernel/Vector2.h"
@@ -37,7 +38,8 @@ public:
 
     // Counts down the armed steps while no bubble shows; brings out the starter spade.
     void update() override;
-    // The view's keys of the root, then the rows of "Tips" by position (at most 57).
+    // The view's keys of the root, then the rows of "Tips" by position (at most 57), then the named rows
+    // of "Hints".
     void load(const Engine::iXML& root) override;
 
     // The step on screen: -1 while none is, 57 for a scenario bubble.
@@ -76,10 +78,18 @@ public:
     // The player did what step n asks: its bubble closes when it is the one showing, otherwise the
     // step is only marked done.
     void closeStep(int step);
+    // The showing step can no longer be done as it stands: its bubble fades out and it stays not done.
+    void withdrawStep();
     // The scenario's speech bubble; it stays until Continue. Nothing shows when the tutorial's files
     // could not be read.
     void showScenarioTooltip(const std::wstring& text, int smiley, const Vector2& personage_offset,
                              const Vector2& position);
+
+    // The hint of that name ("Hints" in the step file) speaks in the scenario's bubble and stays until
+    // Continue: it tells the player why the game refused what he did, or what to do instead. Nothing
+    // shows while another bubble is on screen or when the file has no such hint; true when it shows.
+    bool showHint(const std::string& name);
+    bool hasHint(const std::string& name) const { return m_hints.count(name) != 0; }
 
     const sTutorialStep& getStep(int step) const { return m_steps[static_cast<std::size_t>(step)]; }
     // The step's condition, to be replaced in tests and by the game's own rules.
@@ -98,6 +108,7 @@ private:
     // The three files were read (or there is no resource manager to read them from).
     bool m_files_read = true;
     std::array<sTutorialStep, kTutorialStepCount> m_steps{};
+    std::map<std::string, sTutorialStep> m_hints;
     cCommonTooltip* m_common_tooltip = nullptr;
     cComicsTooltip* m_comics_tooltip = nullptr;
     int m_current_step = -1;

@@ -94,6 +94,9 @@ void sLevelAvailableEvent::assign(const sLevelAvailableEvent& other)
 void sLevelAvailableEvent::clear()
 {
     assign(sLevelAvailableEvent());
+    // assign leaves the due time alone; a cleared level must not keep the time of the game before, which
+    // would move the clock of the next game loaded.
+    time = sTimeOfDay();
 }
 
 void sLevelAvailableEvent::write(cSaveWriter& out) const

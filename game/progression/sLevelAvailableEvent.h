@@ -62,7 +62,7 @@ struct sLevelAvailableEvent : sBaseEvent
 
     // Takes the other level's contents (not its type and time); the nested events become clones.
     void assign(const sLevelAvailableEvent& other);
-    // Back to a level with the defaults and no nested events.
+    // Back to a level with the defaults (its due time too) and no nested events.
     void clear();
     // One frame of the current level of the frame clock's length (Engine::iTime::getDelta).
     void update();

@@ -61,6 +61,8 @@ constexpr float kStallVisitEvery = 10.0f;
 constexpr int kMostClicksPerWare = 40;
 // Game seconds between two walks to production.
 constexpr float kProductionVisitEvery = 10.0f;
+// Plots dug and sown in a row before they are watered: about what one pot waters.
+constexpr int kPlotsPerRound = 4;
 // The seed lesson's step that asks for the bought package to be set down where its arrow points.
 constexpr int kSetPackageDownStep = 22;
 // The step that points at a dry plot: water it.
@@ -302,6 +304,15 @@ bool ScriptedPlayer::answerWindows()
             m_road.click(completion->getOkButton());
             return true;
         }
+    // The tool shop, once its lesson has shown it, is closed again: the road buys no tools.
+    if (cInstrumentMarket* tools = cInstrumentMarket::getInstance();
+        windowUp(tools) && !tools->isMoving() && tools->getCancelButton()->isEnabled())
+    {
+        note("the tool shop closed");
+        m_road.click(tools->getCancelButton());
+        rest();
+        return true;
+    }
     // A contract offered or due: yes.
     if (cMarket* market = cMarket::getInstance())
         for (cKontraktDialog* dialog : {static_cast<cKontraktDialog*>(market->getOfferDialog()),
@@ -445,12 +456,44 @@ bool ScriptedPlayer::workTheFarm()
             clickPlot(*ripe);
         return true;
     }
-    // Dug plots get the wanted seed.
+    const bool holds_spade = s.m_job_kind >= sGameState::kHoldsFirstSpade && s.m_job_kind < sGameState::kHoldsFirstScythe;
+    const bool pours = (s.m_job_kind == sGameState::kHoldsPot && s.m_pot_water > 0.0f) || s.m_job_kind == sGameState::kHoldsHose;
+    // A plot showing its drop that holds a crop he keeps (the wanted one; any growing one while grass
+    // is wanted, withered ones being dug over) is watered before anything new is dug or sown.
+    cFarmField* thirsty_kept = firstOwned(
+        [this](const cFarmField& plot, const sFieldState& field)
+        {
+            const bool kept = field.crop == m_wanted_crop || (m_wanted_crop == kGrass && field.state != sFieldState::kDry);
+            return kept && plot.getWaterSign()->isShown();
+        });
+    if (thirsty_kept && pours)
+    {
+        clickPlot(*thirsty_kept);
+        return true;
+    }
     if (m_wanted_crop != kGrass)
     {
         const sPlacedObject* package = s.findFirstSeedPackage();
         cFarmField* dug = firstOwned([](const cFarmField&, const sFieldState& field) { return field.state == sFieldState::kDug; });
-        if (dug && package && (s.m_job_kind == sGameState::kHoldsSeedPackage || fresh("take the package")))
+        int dug_count = 0;
+        int sown_count = 0;
+        firstOwned(
+            [this, &dug_count, &sown_count](const cFarmField&, const sFieldState& field)
+            {
+                dug_count += field.state == sFieldState::kDug ? 1 : 0;
+                sown_count += field.crop == m_wanted_crop && field.state != sFieldState::kDug && field.state != sFieldState::kDry;
+                return false;
+            });
+        // No more plots are dug than the level still asks units for, and a round over for losses.
+        const bool enough_sown = dug_count + sown_count - kPlotsPerRound >= m_wanted_count;
+        // Grass that is not the wanted crop is dug over once seed waits.
+        cFarmField* other = firstOwned(
+            [this](const cFarmField&, const sFieldState& field)
+            { return field.crop != m_wanted_crop && field.state != sFieldState::kDug && field.state != sFieldState::kRipe; });
+        // Plots are dug a round at a time, as many as one pot waters, then sown together.
+        const bool round_dug = dug_count >= kPlotsPerRound || !other || enough_sown;
+        if (dug && package && (s.m_job_kind == sGameState::kHoldsSeedPackage || round_dug) &&
+            (s.m_job_kind == sGameState::kHoldsSeedPackage || fresh("take the package")))
         {
             if (s.m_job_kind != sGameState::kHoldsSeedPackage)
                 clickObject(package->uid);
@@ -458,22 +501,22 @@ bool ScriptedPlayer::workTheFarm()
                 clickPlot(*dug);
             return true;
         }
-        // Grass that is not the wanted crop is dug over once seed waits.
-        cFarmField* other = firstOwned(
-            [this](const cFarmField&, const sFieldState& field)
-            { return field.crop != m_wanted_crop && field.state != sFieldState::kDug && field.state != sFieldState::kRipe; });
-        const bool holds_spade = s.m_job_kind >= sGameState::kHoldsFirstSpade && s.m_job_kind < sGameState::kHoldsFirstScythe;
-        if (other && package && holds_spade)
+        if (thirsty_kept)
+            return fetchWater();
+        if (other && package && dug_count < kPlotsPerRound && !enough_sown)
         {
-            clickPlot(*other);
-            return true;
+            if (holds_spade)
+            {
+                clickPlot(*other);
+                return true;
+            }
+            if (fresh("take the spade"))
+            {
+                clickObject(s.findBestSpade()->uid);
+                return true;
+            }
         }
-        if (other && package && fresh("take the spade"))
-        {
-            clickObject(s.findBestSpade()->uid);
-            return true;
-        }
-        if (other && !package && buySeeds())
+        if (((other && !enough_sown) || dug) && !package && buySeeds())
             return true;
     }
     if (m_wanted_crop == kGrass && digOverStandingCrops())
@@ -481,22 +524,25 @@ bool ScriptedPlayer::workTheFarm()
     cFarmField* thirsty = firstOwned([](const cFarmField& plot, const sFieldState&) { return plot.getWaterSign()->isShown(); });
     if (thirsty)
     {
-        if ((s.m_job_kind != sGameState::kHoldsPot && s.m_job_kind != sGameState::kHoldsHose) ||
-            (s.m_job_kind == sGameState::kHoldsPot && s.m_pot_water <= 0.0f))
-        {
-            // A well that gave nothing a moment ago is not asked again at once.
-            if (ProgramRoad::now() < m_next_well_visit)
-                return false;
-            m_next_well_visit = ProgramRoad::now() + 5.0f;
-            note("the water source");
-            m_road.click(cWaterSource::getInstance());
-            rest();
-        }
-        else
+        if (pours)
             clickPlot(*thirsty);
+        else
+            return fetchWater();
         return true;
     }
     return false;
+}
+
+bool ScriptedPlayer::fetchWater()
+{
+    // A well that gave nothing a moment ago is not asked again at once.
+    if (ProgramRoad::now() < m_next_well_visit)
+        return false;
+    m_next_well_visit = ProgramRoad::now() + 5.0f;
+    note("the water source");
+    m_road.click(cWaterSource::getInstance());
+    rest();
+    return true;
 }
 
 bool ScriptedPlayer::digOverStandingCrops()

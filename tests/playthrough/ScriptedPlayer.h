@@ -42,9 +42,13 @@ public:
     const std::string& waitReport() const { return m_report; }
     // A short account of the game's state now.
     static std::string describeState();
+    // His last actions, with their game times, oldest first.
+    const std::deque<std::string>& journal() const { return m_journal; }
 
     // The crop the player grows for the level (grass when the level asks for none).
     void setWantedCrop(std::int32_t crop) { m_wanted_crop = crop; }
+    // Units of it the level still asks for: about as many plots are sown with it, no more.
+    void setWantedCount(std::int32_t count) { m_wanted_count = count; }
     // Whether he keeps his stall stocked from the warehouse and sells.
     void setSelling(bool selling) { m_selling = selling; }
     // Whether he builds and loads a hay barn once production is open.
@@ -57,8 +61,10 @@ private:
     // The tutorial's showing step: Continue on a bubble that tells, and on one that asks, what its arrow
     // points at. True when it acted or waits for the bubble.
     bool followTheLesson();
-    // Farm work: harvest, unload, water, dig and sow. True when it acted.
+    // Farm work: harvest, unload, water the plots he keeps, then dig and sow a round. True when it acted.
     bool workTheFarm();
+    // To the water source with an empty hand or pot. True when it went.
+    bool fetchWater();
     // With grass wanted, a crop that grows no more is dug over: the bare plot grows grass by itself.
     // True when it acted.
     bool digOverStandingCrops();
@@ -105,6 +111,7 @@ private:
     std::string m_last_note;
     int m_note_repeats = 0;
     std::int32_t m_wanted_crop = 0;
+    std::int32_t m_wanted_count = INT32_MAX;
     bool m_selling = false;
     bool m_producing = false;
     // False for an action tried moments ago (it did nothing then); else remembers it and answers true.

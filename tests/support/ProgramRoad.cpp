@@ -192,6 +192,11 @@ void ProgramRoad::moveMouse(const Vector2& point)
 
 void ProgramRoad::pressMouse()
 {
+    // A paced player's hand waits until the last press is far enough behind; the game runs meanwhile.
+    if (m_click_pace > 0.0f && m_presses > 0 && now() < m_last_press + m_click_pace)
+        runSeconds(m_last_press + m_click_pace - now());
+    m_last_press = now();
+    ++m_presses;
     if (platform::input::InputDevices* devices = keyboard())
         devices->mouseButton(0, true, 0);
     frame();

@@ -70,6 +70,11 @@ public:
     // The primary button goes down (up) at the cursor; then one frame.
     void pressMouse();
     void releaseMouse();
+    // The least game time between two presses of the primary button from now on (0, the default: none);
+    // a press that comes sooner waits, running frames, as a person's hand does.
+    void setClickPace(float seconds) { m_click_pace = seconds; }
+    // Presses of the primary button so far.
+    long pressCount() const { return m_presses; }
     // Move, press and release over the point, a frame each.
     void clickAt(const Vector2& point);
     // A quick click: the move, then the press and the release read by one frame, as a real mouse often
@@ -118,6 +123,9 @@ private:
     sEngineStartParams m_params;
     platform::ScriptedWindow* m_window = nullptr;
     platform::FakeClock m_clock;
+    float m_click_pace = 0.0f;
+    float m_last_press = 0.0f;
+    long m_presses = 0;
 };
 
 template <class Screen> Screen* ProgramRoad::waitForScreen()

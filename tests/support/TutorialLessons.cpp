@@ -123,25 +123,45 @@ TutorialLessons::TutorialLessons(ProgramRoad& road) : m_road(road)
     m_texts.resize(static_cast<std::size_t>(cTutorialManager::kStepCount));
 }
 
-void TutorialLessons::playScenarioUntil(float clock)
+namespace
+{
+
+// Fires the shipped scenario's events on a new game, completing each level on the way but the level
+// numbered kept (-1: none), until stop says so (asked before each quarter second of the clock).
+template <class Stop> void playScenario(Stop stop, std::int32_t kept = -1)
 {
     sGameState& s = state();
     s.reset(false);
     Engine::iXML* root = Engine::iResourceManager::getInstance()->getXML(cGameplay::kFileName);
+    cGameplay timeline(*root);
+    root->release();
+    constexpr float kStep = 0.25f;
+    for (int frames = 0; frames < 100000 && !stop(kStep); ++frames)
     {
-        cGameplay timeline(*root);
-        root->release();
-        constexpr float kStep = 0.25f;
-        while (s.m_scenario_clock + kStep < clock)
-        {
-            timeline.update(kStep);
-            if (s.m_level_announced)
-                completeAnnouncedLevel();
-        }
+        timeline.update(kStep);
+        if (s.m_level_announced && s.m_level.level_number != kept)
+            completeAnnouncedLevel();
     }
+}
+
+} // namespace
+
+void TutorialLessons::playScenarioUntil(float clock)
+{
+    sGameState& s = state();
+    playScenario([&](float step) { return s.m_scenario_clock + step >= clock; });
     // The lessons behind showed him the market and the seeds.
     s.m_market_flag = 0;
     s.m_seeds_flag = 0;
+}
+
+void TutorialLessons::playScenarioIntoLevel(std::int32_t level_number)
+{
+    sGameState& s = state();
+    playScenario([&](float) { return s.m_level_announced && s.m_level.level_number == level_number; },
+                 level_number);
+    s.m_level_accepted = 1;
+    s.m_level_clock = 0.0f;
 }
 
 void TutorialLessons::markStepsDone(int first, int last)
@@ -473,6 +493,19 @@ void TutorialLessons::playFinalHints()
             return farm.getWaterSignCountdown() < 0.0f || tutorial().getCurrentStep() == 54;
         },
         180.0f));
+    // A level's letter that came meanwhile is read first: the thirsty plot's arrow waits for it, as it
+    // would keep the letter shut.
+    if (tutorial().getCurrentStep() != 54 && state().m_level_announced && !state().m_level_accepted)
+    {
+        ASSERT_NO_FATAL_FAILURE(acceptLevel());
+        ProgramRoad::runUntil(
+            [&]
+            {
+                readOnPastInterruptions(54);
+                return tutorial().getCurrentStep() == 54;
+            },
+            5.0f);
+    }
     if (tutorial().getCurrentStep() != 54)
     {
         ASSERT_NO_FATAL_FAILURE(fetchWater());

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -36,6 +37,9 @@ public:
     // The announcements of what the player has seen (market, seeds) are read. Needs the engine (for the
     // scenario file) and no running game.
     static void playScenarioUntil(float clock);
+    // As playScenarioUntil, up to the level of that number, which is left announced and accepted (its
+    // letter read, its window's OK clicked) with its level clock at 0.
+    static void playScenarioIntoLevel(std::int32_t level_number);
     // Marks the steps from first to last done.
     static void markStepsDone(int first, int last);
 

@@ -163,8 +163,10 @@ TEST_F(ShippedGameXml, ProductsInUseHaveNamesPricesAndIcons)
         EXPECT_TRUE(entry.index >= 0 && entry.index < cGameTables::kProductCount && inUse(entry.index)) << entry.index;
 }
 
-TEST_F(ShippedGameXml, CropsRipenInMinutesOnTwoOrThreeWateringsAndFertiliserLastsAFewCrops)
+TEST_F(ShippedGameXml, CropsRipenInMinutesOnFewWateringsAndOneDigFeedsAWholeGrowth)
 {
+    // The starter spade's dig is the fertiliser a new player has.
+    const float starter_fertiliser = tables.getSpadeInfo(0).fertil;
     for (int crop : kFieldProducts)
     {
         const sGrowInfo& grow = tables.getGrowInfo(crop);
@@ -178,13 +180,19 @@ TEST_F(ShippedGameXml, CropsRipenInMinutesOnTwoOrThreeWateringsAndFertiliserLast
             EXPECT_LE(grow.total, 120.0f) << crop;
         }
         const sAbsorbInfo& use = tables.getAbsorbInfo(crop);
+        // A plot filled before a two-minute walk to the market still holds water when the player is back,
+        // however thirsty the plot drew.
+        EXPECT_GE(tables.getFieldWaterCapacity() / use.water.y, 120.0f) << crop;
         const float waterings = (use.water.x + use.water.y) / 2.0f * grow.total / tables.getFieldWaterCapacity();
-        EXPECT_GE(waterings, 2.0f) << crop;
-        EXPECT_LE(waterings, 3.0f) << crop;
+        EXPECT_LE(waterings, 2.0f) << crop;
         const float crops_per_fill =
             tables.getFieldFertilCapacity() / ((use.fertil.x + use.fertil.y) / 2.0f * grow.total);
         EXPECT_GE(crops_per_fill, 2.0f) << crop;
         EXPECT_LE(crops_per_fill, 6.0f) << crop;
+        // One dig with the starter spade feeds a whole growth even on the hungriest plot, with room for a
+        // stage lost to a dry spell.
+        if (crop != 0)
+            EXPECT_GE(starter_fertiliser / use.fertil.y, 1.5f * grow.total) << crop;
     }
     EXPECT_GE(tables.getGrowInfo(12).total, 5.0f * 60.0f) << "the last seeds take about six minutes";
     EXPECT_GE(tables.getGrassSelfCreationTime(), 120.0f);

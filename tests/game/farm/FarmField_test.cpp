@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "engine/kernel/cXML.h"
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cTextLine.h"
 #include "game/farm/cFieldTip.h"
@@ -12,6 +14,7 @@
 #include "game/progression/cCommonTooltip.h"
 #include "game/progression/cTutorialManager.h"
 #include "tests/game/farm/FarmFixture.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TextExtent.h"
 
 namespace
@@ -133,27 +136,61 @@ TEST_F(FarmFieldTest, EveryCropAndStageHasALookOfItsOwn)
 
 // ---- signs ---------------------------------------------------------------------------------------
 
+// Where the plot's water stands against the shipped plot's levels (seconds of water left): the sign
+// shows at the sign level and blinks, toggling every 0.4 s, below the blink level.
+enum class WaterLeft
+{
+    BetweenSignAndBlink,
+    BelowBlink,
+    None,
+    AboveSign,
+};
+
 struct WaterCase
 {
-    float water;
+    WaterLeft left;
     // 0 hidden, 1 shown steadily, 2 blinking
     int sign;
 };
+
+// A level (seconds of water) of the shipped plot's Info.
+float shippedPlotLevel(const wchar_t* name)
+{
+    const std::string file = (std::filesystem::path(FARM_DATA_DIR) / "AAreas/FarmField.xml").string();
+    const auto root = Engine::cXML::fromBytes(test::readFile(file), file);
+    Engine::iXML* info = nullptr;
+    if (!root->getChild("Info", info) || !info)
+    {
+        ADD_FAILURE() << "no Info in " << file;
+        return 0.0f;
+    }
+    return std::stof(info->getAttribute(name));
+}
 
 class WaterSign : public FarmFieldTest, public ::testing::WithParamInterface<WaterCase>
 {
 };
 
-// The shipped plot shows the sign at 20 seconds of water and blinks below 10, toggling every 0.4 s.
 TEST_P(WaterSign, ShowsSteadilyBlinksOrHides)
 {
+    const float sign_level = shippedPlotLevel(L"water_sign_level");
+    const float blink_level = shippedPlotLevel(L"drop_blink_level");
+    ASSERT_LT(blink_level, sign_level);
+    float seconds = 0.0f;
+    switch (GetParam().left)
+    {
+    case WaterLeft::BetweenSignAndBlink: seconds = (sign_level + blink_level) / 2.0f; break;
+    case WaterLeft::BelowBlink: seconds = blink_level / 2.0f; break;
+    case WaterLeft::None: seconds = 0.0f; break;
+    case WaterLeft::AboveSign: seconds = sign_level + 2.0f; break;
+    }
     startFarm();
     cFarmField& field = plot(firstPlotOfStage(0));
     sFieldState& record = state().m_fields[field.getId()];
     record.crop = 1;
     record.state = 1;
     record.water_use = 0.5f;
-    record.water = GetParam().water;
+    record.water = seconds * record.water_use;
     // Paused, the growth step leaves the water as it is.
     game().setPause(true);
     int toggles = 0;
@@ -182,8 +219,9 @@ TEST_P(WaterSign, ShowsSteadilyBlinksOrHides)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WaterSign,
-                         ::testing::Values(WaterCase{8.0f, 1}, WaterCase{4.0f, 2}, WaterCase{0.0f, 1},
-                                           WaterCase{11.0f, 0}));
+                         ::testing::Values(WaterCase{WaterLeft::BetweenSignAndBlink, 1},
+                                           WaterCase{WaterLeft::BelowBlink, 2}, WaterCase{WaterLeft::None, 1},
+                                           WaterCase{WaterLeft::AboveSign, 0}));
 
 TEST_F(FarmFieldTest, APlotWithoutACropNeverNeedsWater)
 {
@@ -304,6 +342,30 @@ TEST_F(FieldTip, ADugPlotAndAPlotWithoutACropShowTheDugText)
         tip().showFor(field.getId());
         EXPECT_EQ(tip().getCultureText()->getText(), L"Dug, ready for seeds") << state_value;
         tip().hideFor(field.getId());
+    }
+}
+
+TEST_F(FieldTip, ASeededCropUnderTheFertiliserSackSaysWhatTheSackMeans)
+{
+    startFarm();
+    const std::wstring used_up = L": fertiliser used up, dig the plot again";
+    struct
+    {
+        std::int32_t crop;
+        float fertiliser;
+        bool says_used_up;
+    } const cases[] = {{1, 0.0f, true}, {1, 60.0f, false}, {0, 0.0f, false}};
+    for (const auto& c : cases)
+    {
+        cFarmField& field = show(0, 0, 0, c.crop);
+        state().m_fields[field.getId()].fertiliser = c.fertiliser;
+        field.refreshLook();
+        road.moveMouse(field.getPosition());
+        road.runSeconds(1.0f);
+        EXPECT_EQ(tip().getCultureText()->getText(), game().getName(c.crop) + (c.says_used_up ? used_up : L""))
+            << "crop " << c.crop << ", fertiliser " << c.fertiliser;
+        road.moveMouse(Vector2(790, 300));
+        road.runSeconds(1.5f);
     }
 }
 

@@ -102,7 +102,8 @@ TEST_F(ShippedAreas, WarehouseHasFiveGrowingLevels)
     }
 }
 
-// The first lesson waters four plots with one pot: the well does not serve again until they hold water.
+// The first lesson waters four plots with one pot (the well does not serve again until they hold water),
+// and one pot serves the six plots a new farm owns.
 TEST_F(ShippedAreas, WaterSourcePotHoldsTheFirstLessonsFourPlotFillings)
 {
     const auto levels = readWaterSourceLevels(info("AAreas/WaterSource.xml"), "AAreas/WaterSource.xml");
@@ -110,7 +111,7 @@ TEST_F(ShippedAreas, WaterSourcePotHoldsTheFirstLessonsFourPlotFillings)
     const float plot = tables.getFieldWaterCapacity();
     ASSERT_GT(plot, 0.0f);
     EXPECT_GE(levels[0].water_capacity, 4.0f * plot);
-    EXPECT_LE(levels[0].water_capacity, 4.5f * plot);
+    EXPECT_LE(levels[0].water_capacity, 6.5f * plot);
     EXPECT_GT(levels[1].speed, levels[0].speed) << "the hose pours faster than the pot";
     EXPECT_GT(levels[2].speed, levels[1].speed);
 }

@@ -150,6 +150,66 @@ TEST_F(ScenarioTest, ASavedClockResumesAtTheFirstLaterEvent)
     EXPECT_EQ(timeline.getNextIndex(), 1u);
 }
 
+// A save written while the scenario's levels stood at other times: the clock moves with the saved level,
+// so the game goes on with the events after it.
+struct SavedTiming
+{
+    const char* what;
+    bool level_saved;
+    std::int32_t level;
+    sTimeOfDay level_time;
+    float clock;
+    float resumed_clock;
+    std::size_t next;
+};
+
+TEST_F(ScenarioTest, ASaveOfAnEarlierTimingGoesOnAfterItsLevel)
+{
+    // Money at 1 s, levels 0 and 1 at 6 s and 11 s, money at 12 s.
+    const std::string events = "<G><Events><E Type=\"1\" Time=\"0:0:1\"><Data Value=\"1\"/></E>"
+                               "<L Type=\"10\" Time=\"0:0:6\"/><L Type=\"10\" Time=\"0:0:11\"/>"
+                               "<E Type=\"1\" Time=\"0:0:12\"><Data Value=\"2\"/></E></Events></G>";
+    const SavedTiming cases[] = {
+        {"no level yet, before the first", false, 0, {}, 4.0f, 4.0f, 1},
+        {"no level yet, the clock past the first", false, 0, {}, 30.0f, 5.0f, 1},
+        {"the first level, saved at its old time", true, 0, {0, 1, 0}, 60.0f, 6.0f, 2},
+        {"the second level, half a second after its old time", true, 1, {0, 1, 5}, 65.5f, 11.5f, 3},
+        {"the second level at this timing", true, 1, {0, 0, 11}, 11.5f, 11.5f, 3},
+    };
+    for (const SavedTiming& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        state.reset(true);
+        state.m_scenario_clock = c.clock;
+        if (c.level_saved)
+        {
+            state.m_level.level_number = c.level;
+            state.m_level.time = c.level_time;
+        }
+        cGameplay timeline(*tree(events));
+        EXPECT_FLOAT_EQ(state.m_scenario_clock, c.resumed_clock);
+        EXPECT_EQ(timeline.getNextIndex(), c.next);
+        if (c.level_saved)
+            EXPECT_EQ(state.m_level.time, timeline.getEvents()[static_cast<std::size_t>(c.level) + 1]->time);
+    }
+}
+
+// A new game after one whose level came at another time: the clock loads as saved, moved by nothing.
+TEST_F(ScenarioTest, AResetGameKeepsNoLevelTimeOfTheGameBefore)
+{
+    state.m_level.level_number = 1;
+    state.m_level.time = {0, 1, 5};
+    state.reset(true);
+    EXPECT_TRUE(state.m_level.time.isZero());
+    state.m_completed_levels = 1;
+    state.m_level.level_number = 1;
+    state.m_scenario_clock = 11.5f;
+    cGameplay timeline(*tree("<G><Events><L Type=\"10\" Time=\"0:0:6\"/><L Type=\"10\" Time=\"0:0:11\"/>"
+                             "<E Type=\"1\" Time=\"0:0:12\"><Data Value=\"2\"/></E></Events></G>"));
+    EXPECT_FLOAT_EQ(state.m_scenario_clock, 11.5f);
+    EXPECT_EQ(timeline.getNextIndex(), 2u);
+}
+
 TEST_F(ScenarioTest, OneEventAFrameAtItsOwnTimeThenTheTimelineLoops)
 {
     cGameplay timeline(*tree(moneyEvents({{"0:0:0", 1000}, {"0:0:2", 10}, {"0:0:2", 20}, {"0:0:5", 300}})));
@@ -223,7 +283,14 @@ TEST_F(ScenarioTest, AHeldLevelFiresOnceItsLessonIsDone)
     const std::string levels = "<G><Events><L Type=\"10\" Time=\"0:0:1\"/><L Type=\"10\" Time=\"0:0:2\"/>"
                                "<L Type=\"10\" Time=\"0:0:3\"/><L Type=\"10\" Time=\"0:0:4\"/>"
                                "<L Type=\"10\" Time=\"0:0:5\"/><L Type=\"10\" Time=\"0:0:9\"/></Events></G>";
-    state.m_scenario_clock = 4.5f;
+    // A game saved after the fourth level (level 3, at 0:0:4).
+    const auto afterFourLevels = [this]
+    {
+        state.m_scenario_clock = 4.5f;
+        state.m_level.level_number = 3;
+        state.m_level.time = sTimeOfDay{0, 0, 4};
+    };
+    afterFourLevels();
     // Without the tutorial nothing is held.
     {
         cGameplay timeline(*tree(levels));
@@ -233,7 +300,7 @@ TEST_F(ScenarioTest, AHeldLevelFiresOnceItsLessonIsDone)
     }
     state.reset(true);
     enableTutorial();
-    state.m_scenario_clock = 4.5f;
+    afterFourLevels();
     cGameplay timeline(*tree(levels));
     timeline.update();
     EXPECT_EQ(state.m_level_announced, 0);

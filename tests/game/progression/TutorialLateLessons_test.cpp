@@ -29,8 +29,8 @@ using test::TutorialLessons;
 
 // The scenario's clock a second before the level that opens production, and before the tool shop's
 // lesson (the level before it, which brings the tools, behind the player).
-constexpr float kBeforeProduction = 111.0f;
-constexpr float kBeforeToolShopLesson = 135.0f;
+constexpr float kBeforeProduction = 57.0f;
+constexpr float kBeforeToolShopLesson = 81.0f;
 // Steps of the lessons behind the player.
 constexpr int kContractLessonEnd = 31;
 constexpr int kProductionLessonStart = 34;
@@ -129,9 +129,8 @@ TEST_F(TutorialLateLessons, TheToolShopAndProductionLessonsCompleteAsTheirLevels
     s.setMoney(s.getMoney() + 1500, false);
     s.m_farm_experience += 200;
     s.m_market_experience += 100;
-    // Every other plot ripe grass, the others young grass whose water runs low a little after the
-    // farm's first two minutes (a plot shows its thirst for its last 20 seconds of water); none of them
-    // fertilised. The starting scythe is full from the last cut.
+    // Every other plot ripe grass, the others young grass whose water runs low before the farm's first
+    // two minutes are over and runs out a little after them; none of them fertilised. The starting scythe is full from the last cut.
     for (std::size_t plot = 0; plot < s.m_fields.size(); ++plot)
     {
         sFieldState& field = s.m_fields[plot];

@@ -1,0 +1,228 @@
+#include "tests/playthrough/HumanPacedPlayer.h"
+
+#include <sstream>
+#include <vector>
+
+#include "game/controls/cComplexButton.h"
+#include "game/core/cGame.h"
+#include "game/core/cGameView.h"
+#include "game/core/sGameState.h"
+#include "game/economy/cAddLevelConfirm.h"
+#include "game/economy/cAddLevelInfo.h"
+#include "game/economy/cMarket.h"
+#include "game/farm/cFarm.h"
+#include "game/farm/cFarmField.h"
+#include "game/progression/cAwards.h"
+#include "game/progression/cComicsTooltip.h"
+#include "game/progression/cCommonTooltip.h"
+#include "game/progression/cLevelComplete.h"
+#include "game/progression/cLevelInfo.h"
+#include "game/progression/cLevelInfoTutorialLesson.h"
+#include "game/progression/cLevelInfoTutorialLessonComplete.h"
+#include "game/progression/cTaskLetter.h"
+#include "game/progression/cTutorialManager.h"
+#include "engine/kernel/TextUtils.h"
+#include "engine/ui/cMultilineText.h"
+#include "tests/support/ProgramRoad.h"
+
+namespace test
+{
+
+namespace
+{
+
+// A person's hand: one click a second at most.
+constexpr float kClickPace = 1.0f;
+// Seconds a window is read before it is answered.
+constexpr float kShortestRead = 4.0f;
+constexpr float kLongestRead = 8.0f;
+// A look at the market lasts two minutes; between two of them the farm has him for six to ten.
+constexpr float kMarketTrip = 120.0f;
+constexpr float kFewestBetweenTrips = 6.0f * 60.0f;
+constexpr float kMostBetweenTrips = 10.0f * 60.0f;
+// A trip waits while the farm needs him (see farmNeedsHim), but not longer than this past its time.
+constexpr float kLongestPutOff = 3.0f * 60.0f;
+
+bool visible(const Engine::cView* view) { return view && view->isVisible(); }
+
+} // namespace
+
+HumanPacedPlayer::HumanPacedPlayer(ProgramRoad& road, unsigned seed, bool paced)
+    : m_road(road), m_hands(road), m_paced(paced), m_random(seed)
+{
+    m_road.setClickPace(paced ? kClickPace : 0.0f);
+    m_next_trip = uniform(kFewestBetweenTrips, kMostBetweenTrips);
+}
+
+float HumanPacedPlayer::uniform(float low, float high)
+{
+    return std::uniform_real_distribution<float>(low, high)(m_random);
+}
+
+std::string HumanPacedPlayer::windowInFront()
+{
+    if (visible(cAwards::getInstance()))
+        return "an award";
+    if (const cTutorialManager* tutorial = cTutorialManager::getInstance(); tutorial && tutorial->isStepShowing())
+    {
+        const int step = tutorial->getCurrentStep();
+        if (step == cTutorialManager::kScenarioTooltip)
+            return "the bubble \"" + wideToNarrow(tutorial->getComicsTooltip().getText()->getText()) + "\"";
+        return "tutorial step " + std::to_string(step);
+    }
+    for (const Engine::cView* window :
+         {static_cast<const Engine::cView*>(cLevelInfo::getInstance()),
+          static_cast<const Engine::cView*>(cLevelInfoTutorialLesson::getInstance()),
+          static_cast<const Engine::cView*>(cLevelComplete::getInstance()),
+          static_cast<const Engine::cView*>(cLevelInfoTutorialLessonComplete::getInstance())})
+        if (visible(window))
+            return "the level window of level " + std::to_string(sGameState::instance()->m_level.level_number);
+    if (const cMarket* market = cMarket::getInstance())
+    {
+        if (visible(market->getOfferDialog()))
+            return "a contract offered";
+        if (visible(market->getDeliveryDialog()))
+            return "a contract to deliver";
+    }
+    const sGameState& s = *sGameState::instance();
+    const cTaskLetter* letter = cTaskLetter::getInstance();
+    if (s.m_level_announced && !s.m_level_accepted && letter && letter->getState() == cTaskLetter::Shown)
+        return "the letter of level " + std::to_string(s.m_level.level_number);
+    return {};
+}
+
+std::string HumanPacedPlayer::progressMark()
+{
+    const sGameState& s = *sGameState::instance();
+    std::ostringstream mark;
+    const cTutorialManager* tutorial = cTutorialManager::getInstance();
+    int lessons_done = 0;
+    for (int step = 0; step < cTutorialManager::kStepCount; ++step)
+        lessons_done += cTutorialManager::isStepDone(step) ? 1 : 0;
+    mark << "step " << (tutorial ? tutorial->getCurrentStep() : -1) << ", " << lessons_done << " steps done, level "
+         << s.m_level.level_number << (s.m_level_accepted ? " accepted" : "") << ", " << s.m_completed_levels
+         << " completed, money " << s.m_money << ", stock " << s.getTotalStock();
+    std::int32_t shelves = 0;
+    for (const sCounterState& counter : s.m_counters)
+        for (const sShelf& shelf : counter.shelf)
+            shelves += shelf.count;
+    mark << ", on the stall " << shelves << ", loaded " << s.m_places[0].loaded;
+    return mark.str();
+}
+
+bool HumanPacedPlayer::farmNeedsHim()
+{
+    sGameState& s = *sGameState::instance();
+    if (s.isScytheJob() && s.getCarriedHarvest() > 0)
+        return true;
+    cFarm* farm = cFarm::getInstance();
+    if (!farm)
+        return false;
+    std::vector<cFarmField*> owned;
+    farm->getOwnedFields(owned);
+    // A sown crop at its last growing stage looks nearly grown: it is ripe before he would be back;
+    // one showing its drop would dry out while he is away.
+    for (const cFarmField* plot : owned)
+    {
+        const sFieldState& field = s.m_fields[static_cast<std::size_t>(plot->getId())];
+        const bool nearly = field.crop > 0 &&
+                            (field.state == sFieldState::kLastGrowingStage || field.state == sFieldState::kBackToLastStage);
+        const bool thirsty = field.crop > 0 && plot->getWaterSign()->isShown();
+        if (plot->isRipe() || nearly || thirsty)
+            return true;
+    }
+    return false;
+}
+
+bool HumanPacedPlayer::takeMarketTrip()
+{
+    const float now = ProgramRoad::now();
+    const sGameState& s = *sGameState::instance();
+    cMarket* market = cMarket::getInstance();
+    cGameView* view = cGameView::getInstance();
+    if (now < m_next_trip || s.m_market_flag == 1 || !market || !view || visible(market))
+        return false;
+    const cGame* game = cGame::getInstance();
+    if (!game || game->isPaused())
+        return false;
+    if (now < m_next_trip + kLongestPutOff && farmNeedsHim())
+        return false;
+    m_road.click(view->getSceneButton(cGameView::MarketScene));
+    m_trip_until = now + kMarketTrip;
+    m_next_trip = m_trip_until + uniform(kFewestBetweenTrips, kMostBetweenTrips);
+    ++m_trips;
+    return true;
+}
+
+void HumanPacedPlayer::act()
+{
+    if (!cGame::getInstance())
+        return;
+    if (!m_paced)
+    {
+        m_hands.act();
+        return;
+    }
+    const float now = ProgramRoad::now();
+    if (now < m_trip_until)
+        return;
+    const std::string front = windowInFront();
+    if (front != m_front)
+    {
+        m_front = front;
+        m_read_until = now + uniform(kShortestRead, kLongestRead);
+    }
+    if (!front.empty() && now < m_read_until)
+        return;
+    if (front.empty() && takeMarketTrip())
+        return;
+    m_hands.act();
+}
+
+bool HumanPacedPlayer::playUntil(const std::function<bool()>& condition, float seconds, const std::string& what)
+{
+    m_locked = false;
+    m_last_mark = progressMark();
+    m_standstill = 0.0f;
+    float last_frame = ProgramRoad::now();
+    long last_presses = m_road.pressCount();
+    float last_press_time = last_frame;
+    const bool reached = ProgramRoad::runUntil(
+        [&]
+        {
+            if (condition())
+                return true;
+            ProgramRoad::forgetDrawnFrames();
+            act();
+            const float now = ProgramRoad::now();
+            if (m_road.pressCount() != last_presses)
+            {
+                last_presses = m_road.pressCount();
+                last_press_time = now;
+            }
+            const std::string mark = progressMark();
+            if (mark != m_last_mark)
+            {
+                m_last_mark = mark;
+                m_standstill = 0.0f;
+            }
+            else if (now - last_press_time <= kActingWindow)
+                m_standstill += now - last_frame;
+            last_frame = now;
+            m_locked = m_standstill > kLockedAfter;
+            return m_locked || condition();
+        },
+        seconds);
+    if (reached && !m_locked)
+        return true;
+    m_report = (m_locked ? "locked: nothing changed for " + std::to_string(int(kLockedAfter)) +
+                               " s of the player's clicking, at "
+                         : "waited " + std::to_string(int(seconds)) + " s for " + what + ", at ") +
+               m_last_mark + "\nwindow in front: " + (m_front.empty() ? "none" : m_front) + "\n" +
+               ScriptedPlayer::describeState() + "\nlast actions:";
+    for (const std::string& action : m_hands.journal())
+        m_report += "\n  " + action;
+    return false;
+}
+
+} // namespace test
