@@ -192,7 +192,9 @@ TEST_F(ShippedGameXml, CropsRipenInMinutesOnFewWateringsAndOneDigFeedsAWholeGrow
         // One dig with the starter spade feeds a whole growth even on the hungriest plot, with room for a
         // stage lost to a dry spell.
         if (crop != 0)
+        {
             EXPECT_GE(starter_fertiliser / use.fertil.y, 1.5f * grow.total) << crop;
+        }
     }
     EXPECT_GE(tables.getGrowInfo(12).total, 5.0f * 60.0f) << "the last seeds take about six minutes";
     EXPECT_GE(tables.getGrassSelfCreationTime(), 120.0f);

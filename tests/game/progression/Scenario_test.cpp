@@ -190,7 +190,9 @@ TEST_F(ScenarioTest, ASaveOfAnEarlierTimingGoesOnAfterItsLevel)
         EXPECT_FLOAT_EQ(state.m_scenario_clock, c.resumed_clock);
         EXPECT_EQ(timeline.getNextIndex(), c.next);
         if (c.level_saved)
+        {
             EXPECT_EQ(state.m_level.time, timeline.getEvents()[static_cast<std::size_t>(c.level) + 1]->time);
+        }
     }
 }
 
