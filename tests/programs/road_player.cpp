@@ -242,7 +242,12 @@ bool readOnPastBubbles()
             g_mouse.click(bubble->getContinueButton()->getPosition());
             return true;
         }
-    return true;
+    // A bubble that asks for an action instead (open the letter) is not read on: the road goes past it.
+    for (cCommonTooltip* bubble :
+         {static_cast<cCommonTooltip*>(&tutorial->getComicsTooltip()), &tutorial->getCommonTooltip()})
+        if (bubble->isVisible() && bubble->isFading())
+            return true;
+    return false;
 }
 
 bool sceneAtRest(Engine::cMovableBack* scene)
@@ -643,6 +648,8 @@ void playerFrame()
             delete tutorial;
         if (!sceneAtRest(cFarm::getInstance()) || readOnPastBubbles())
             return;
+        if (cTutorialManager* tutorial = cTutorialManager::getInstance())
+            delete tutorial;
         waitForNextMoment();
         g_step = Step::Letter;
         return;

@@ -95,7 +95,7 @@ TEST_F(MarketOnScreen, ShowsStallsAFreePlaceAndCustomersWithBalloonsAndGauges)
     const sDesireSlot& slot = market->getCounter(0)->getSlot(0);
     ASSERT_EQ(slot.gauges.size(), 1u);
     const Vector2 gauge = slot.gauges[0]->getPosition();
-    expectColour(gauge, 0xC0392B, "the bad-coloured patience gauge");
+    expectColour(gauge, 0xB03225, "the bad-coloured patience gauge"); // the market's bad_price_color
     expectColour(slot.back->getPosition() + Vector2(-8.0f, 0.0f), 0xFFFDF5, "the queue slot's back");
 }
 
