@@ -200,8 +200,8 @@ private:
     ShopButton* m_instrument_buy_button = nullptr;
     Engine::cTextLine* m_seed_text = nullptr;
     Engine::cTextLine* m_instrument_text = nullptr;
-    // What a shop button's caption reads while the shop is open and while it is not yet (a greyed button
-    // answers no click, so its caption tells the player the shop comes later).
+    // A shop button's caption while its shop is open, and the one it shows while the shop is still
+    // closed: a greyed button takes no click, so the caption is where the player reads that it opens later.
     std::wstring m_seed_caption;
     std::wstring m_instrument_caption;
     std::wstring m_seed_locked_caption;

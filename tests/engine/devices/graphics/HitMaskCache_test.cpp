@@ -39,6 +39,14 @@ public:
     std::map<std::string, int> calls;
 };
 
+// The button's mask loaded twice: the second load is served from the cache.
+void loadTwiceDecodingOnce(cHitMaskCache& cache, Mask& mask, CountingDecoder& decode)
+{
+    cache.load("ui/button.png", mask, decode.decoder());
+    cache.load("ui/button.png", mask, decode.decoder());
+    ASSERT_EQ(decode.total(), 1);
+}
+
 TEST(HitMaskCache, DecodesEachFileOnceWhateverTheCaseOfItsName)
 {
     cHitMaskCache cache;
@@ -118,9 +126,7 @@ TEST(HitMaskCache, DecodesAgainAfterTheResourceManagerLetsItsFilesGo)
         cHitMaskCache cache;
         CountingDecoder decode;
         Mask mask;
-        cache.load("ui/button.png", mask, decode.decoder());
-        cache.load("ui/button.png", mask, decode.decoder());
-        ASSERT_EQ(decode.total(), 1);
+        ASSERT_NO_FATAL_FAILURE(loadTwiceDecodingOnce(cache, mask, decode));
         event();
         cache.load("ui/button.png", mask, decode.decoder());
         EXPECT_EQ(decode.total(), 2) << (&event - events);
@@ -137,9 +143,7 @@ TEST(HitMaskCache, DecodesAgainForANewResourceManagerAtTheOldOnesAddress)
     cHitMaskCache cache;
     CountingDecoder decode;
     Mask mask;
-    cache.load("ui/button.png", mask, decode.decoder());
-    cache.load("ui/button.png", mask, decode.decoder());
-    ASSERT_EQ(decode.total(), 1);
+    ASSERT_NO_FATAL_FAILURE(loadTwiceDecodingOnce(cache, mask, decode));
 
     resources.reset();
     resources.emplace();
