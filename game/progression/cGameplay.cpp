@@ -135,9 +135,9 @@ const sLevelAvailableEvent* cGameplay::findLevel(std::int32_t level_number) cons
 
 float cGameplay::clockAgreeingWithLevel(float clock) const
 {
-    sGameState& state = *sGameState::instance();
-    sLevelAvailableEvent& saved_level = state.m_level;
-    if (saved_level.time.isZero() && state.m_completed_levels == 0 && !state.m_level_announced)
+    const sGameState& state = *sGameState::instance();
+    const bool level_current = state.m_level_announced || state.m_level_accepted;
+    if (state.m_completed_levels == 0 && !level_current)
     {
         // No level has come yet, so the clock stands before the first one: a save from a scenario whose
         // first level came later would otherwise pass the early levels by.
@@ -145,15 +145,24 @@ float cGameplay::clockAgreeingWithLevel(float clock) const
         const float first_time = first ? first->time.toSeconds() : 0.0f;
         return first && clock >= first_time ? std::max(0.0f, first_time - 1.0f) : clock;
     }
-    // The saved level came at another time than the same level of this scenario (a save of an earlier
-    // timing): the clock moves by as much, so that no event between the levels is passed by or repeated.
-    // A save whose level record is empty after levels were completed keeps its clock.
-    const sLevelAvailableEvent* same = findLevel(saved_level.level_number);
-    if (saved_level.time.isZero() || !same || same->time.toSeconds() == saved_level.time.toSeconds())
+    // The save names its level but not the time it came at, so a save of an earlier timing is known by a
+    // clock that lies where this scenario's timeline could not have stood. A level record that does not
+    // agree with the count of completed levels (an empty one) tells nothing: the clock stays.
+    const std::int32_t level_number = state.m_level.level_number;
+    const sLevelAvailableEvent* same = findLevel(level_number);
+    if (!same || level_number > state.m_completed_levels || state.m_completed_levels > level_number + 1)
         return clock;
-    const float moved = clock + same->time.toSeconds() - saved_level.time.toSeconds();
-    saved_level.time = same->time;
-    return saneClock(moved);
+    const float level_time = same->time.toSeconds();
+    // While a level is announced or running the timeline stands at the level's own time.
+    if (level_current)
+        return level_time;
+    // Between two levels the clock lies after the last one and before the next. Elsewhere it goes back
+    // to just after the last level: the events after it come again, and they only offer what may be
+    // on offer already, where a clock past the next level would pass levels and their unlocks by.
+    const sLevelAvailableEvent* next = findLevel(level_number + 1);
+    if (!next)
+        return clock;
+    return clock >= level_time && clock < next->time.toSeconds() ? clock : level_time;
 }
 
 float cGameplay::levelHoldTime(std::int32_t level_number)

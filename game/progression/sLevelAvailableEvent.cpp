@@ -94,8 +94,7 @@ void sLevelAvailableEvent::assign(const sLevelAvailableEvent& other)
 void sLevelAvailableEvent::clear()
 {
     assign(sLevelAvailableEvent());
-    // assign leaves the due time alone; a cleared level must not keep the time of the game before, which
-    // would move the clock of the next game loaded.
+    // assign leaves the due time alone; a cleared level keeps nothing of the game before.
     time = sTimeOfDay();
 }
 

@@ -150,14 +150,16 @@ TEST_F(ScenarioTest, ASavedClockResumesAtTheFirstLaterEvent)
     EXPECT_EQ(timeline.getNextIndex(), 1u);
 }
 
-// A save written while the scenario's levels stood at other times: the clock moves with the saved level,
-// so the game goes on with the events after it.
+// A save written while the scenario's levels stood at other times (an earlier build): the save names its
+// level and the levels completed, not the time its level came at. The game goes on with the events after
+// its level, none passed by.
 struct SavedTiming
 {
     const char* what;
-    bool level_saved;
+    std::int32_t completed;
+    bool announced;
+    bool accepted;
     std::int32_t level;
-    sTimeOfDay level_time;
     float clock;
     float resumed_clock;
     std::size_t next;
@@ -165,34 +167,37 @@ struct SavedTiming
 
 TEST_F(ScenarioTest, ASaveOfAnEarlierTimingGoesOnAfterItsLevel)
 {
-    // Money at 1 s, levels 0 and 1 at 6 s and 11 s, money at 12 s.
+    // Money at 1 s, levels 0, 1 and 2 at 6 s, 11 s and 20 s, money at 12 s and 21 s.
     const std::string events = "<G><Events><E Type=\"1\" Time=\"0:0:1\"><Data Value=\"1\"/></E>"
                                "<L Type=\"10\" Time=\"0:0:6\"/><L Type=\"10\" Time=\"0:0:11\"/>"
-                               "<E Type=\"1\" Time=\"0:0:12\"><Data Value=\"2\"/></E></Events></G>";
+                               "<E Type=\"1\" Time=\"0:0:12\"><Data Value=\"2\"/></E>"
+                               "<L Type=\"10\" Time=\"0:0:20\"/>"
+                               "<E Type=\"1\" Time=\"0:0:21\"><Data Value=\"4\"/></E></Events></G>";
     const SavedTiming cases[] = {
-        {"no level yet, before the first", false, 0, {}, 4.0f, 4.0f, 1},
-        {"no level yet, the clock past the first", false, 0, {}, 30.0f, 5.0f, 1},
-        {"the first level, saved at its old time", true, 0, {0, 1, 0}, 60.0f, 6.0f, 2},
-        {"the second level, half a second after its old time", true, 1, {0, 1, 5}, 65.5f, 11.5f, 3},
-        {"the second level at this timing", true, 1, {0, 0, 11}, 11.5f, 11.5f, 3},
+        {"no level yet, before the first", 0, false, false, 0, 4.0f, 4.0f, 1},
+        {"no level yet, the clock past the first", 0, false, false, 0, 30.0f, 5.0f, 1},
+        {"the first level announced at its old time", 0, true, false, 0, 60.0f, 6.0f, 2},
+        {"the second level running since its old time", 1, false, true, 1, 65.0f, 11.0f, 3},
+        {"the second level running at this timing", 1, false, true, 1, 11.0f, 11.0f, 3},
+        {"the second level done, its window still open", 1, false, false, 1, 66.0f, 11.0f, 3},
+        {"between the second and third level, past the third", 2, false, false, 1, 66.0f, 11.0f, 3},
+        {"between the second and third level, before its own", 2, false, false, 1, 8.0f, 11.0f, 3},
+        {"between the second and third level at this timing", 2, false, false, 1, 15.0f, 15.0f, 4},
+        {"after the last level", 3, false, false, 2, 20.5f, 20.5f, 5},
+        {"an empty level record after three levels", 3, false, false, 0, 66.0f, 66.0f, 0},
     };
     for (const SavedTiming& c : cases)
     {
         SCOPED_TRACE(c.what);
         state.reset(true);
         state.m_scenario_clock = c.clock;
-        if (c.level_saved)
-        {
-            state.m_level.level_number = c.level;
-            state.m_level.time = c.level_time;
-        }
+        state.m_completed_levels = c.completed;
+        state.m_level_announced = c.announced ? 1 : 0;
+        state.m_level_accepted = c.accepted ? 1 : 0;
+        state.m_level.level_number = c.level;
         cGameplay timeline(*tree(events));
         EXPECT_FLOAT_EQ(state.m_scenario_clock, c.resumed_clock);
         EXPECT_EQ(timeline.getNextIndex(), c.next);
-        if (c.level_saved)
-        {
-            EXPECT_EQ(state.m_level.time, timeline.getEvents()[static_cast<std::size_t>(c.level) + 1]->time);
-        }
     }
 }
 
@@ -289,8 +294,8 @@ TEST_F(ScenarioTest, AHeldLevelFiresOnceItsLessonIsDone)
     const auto afterFourLevels = [this]
     {
         state.m_scenario_clock = 4.5f;
+        state.m_completed_levels = 4;
         state.m_level.level_number = 3;
-        state.m_level.time = sTimeOfDay{0, 0, 4};
     };
     afterFourLevels();
     // Without the tutorial nothing is held.

@@ -217,6 +217,60 @@ INSTANTIATE_TEST_SUITE_P(Withered, MowingLessonTrap,
                          [](const ::testing::TestParamInfo<MowingTrap>& info)
                          { return "Sheaves" + std::to_string(info.param.sheaves); });
 
+// A profile saved by an earlier build, whose levels came 54 s later (the mowing lesson's level at 1:05, not
+// at 0:11): its scenario clock stood at the old times. Saved with the mowing lesson behind the player and
+// its level still open, or with the level done and the timeline running on: either way the next level to
+// come is the seed lesson's, none passed by.
+struct EarlierTiming
+{
+    const char* what;
+    bool level_done;
+    float seconds_after_level;
+};
+
+class SaveOfAnEarlierTiming : public TutorialTraps, public ::testing::WithParamInterface<EarlierTiming>
+{
+};
+
+TEST_P(SaveOfAnEarlierTiming, GoesOnWithTheNextLevel)
+{
+    constexpr float kEarlierTimingLag = 54.0f;
+    constexpr std::int32_t kSeedLessonLevel = 2;
+    const EarlierTiming& save = GetParam();
+    TutorialLessons::playScenarioIntoLevel(kMowingLessonLevel);
+    TutorialLessons::markStepsDone(0, kStoreHarvestStep);
+    sGameState& s = state();
+    s.m_scenario_clock += kEarlierTimingLag + save.seconds_after_level;
+    if (save.level_done)
+    {
+        s.m_level_announced = 0;
+        s.m_level_accepted = 0;
+        s.m_completed_levels = kMowingLessonLevel + 1;
+    }
+    ASSERT_NO_FATAL_FAILURE(startPreparedGame());
+    if (!save.level_done)
+    {
+        ASSERT_NO_FATAL_FAILURE(lessons->takeLessonCompletion());
+    }
+    ASSERT_TRUE(ProgramRoad::runUntil(
+        [&]
+        {
+            if (!scenarioBubbleText().empty() && !tutorial().getComicsTooltip().isFading())
+                road.click(tutorial().getComicsTooltip().getContinueButton());
+            return state().m_level_announced != 0;
+        },
+        60.0f))
+        << "no level comes after the mowing lesson's";
+    EXPECT_EQ(state().m_level.level_number, kSeedLessonLevel);
+    EXPECT_EQ(state().m_completed_levels, kMowingLessonLevel + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, SaveOfAnEarlierTiming,
+                         ::testing::Values(EarlierTiming{"the lesson's level still open", false, 0.0f},
+                                           EarlierTiming{"three seconds after the level", true, 3.0f}),
+                         [](const ::testing::TestParamInfo<EarlierTiming>& info)
+                         { return info.param.level_done ? std::string("LevelDone") : std::string("LevelOpen"); });
+
 // Before the first task is accepted the well gives nothing, with the tutorial or without: the player who
 // walks the farmer there is told why.
 class WellBeforeTheFirstTask : public test::PlayedGameTest<>
