@@ -610,15 +610,22 @@ bool ScriptedPlayer::buySeeds()
         ProgramRoad::runUntil([shop] { return shop->isVisible() && !shop->isMoving(); }, 5.0f);
     }
     const std::size_t objects = s.m_objects.size();
-    for (std::size_t slot = 0; slot < cSeedMarket::kSlotCount; ++slot)
+    bool chosen = false;
+    for (std::size_t slot = 0; slot < cSeedMarket::kSlotCount && !chosen; ++slot)
     {
         Engine::cAnimButton* offer = shop->getSlot(slot).substrate;
         if (offer && offer->isVisible() && offer->isEnabled() && getItemId(*offer) == m_wanted_crop - 1)
         {
             note("seed " + std::to_string(m_wanted_crop));
             m_road.click(offer);
-            break;
+            chosen = true;
         }
+    }
+    // Seed he cannot pay for yet: he leaves the shop, which holds the game still while it is open.
+    if (!chosen)
+    {
+        note("no seed to be had; the shop closed");
+        m_road.click(shop->getCancelButton());
     }
     ProgramRoad::runUntil([shop] { return !shop->isVisible(); }, 5.0f);
     if (s.m_objects.size() > objects)

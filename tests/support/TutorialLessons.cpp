@@ -484,7 +484,7 @@ void TutorialLessons::playFinalHints()
     ASSERT_NO_FATAL_FAILURE(waitForHints({43, 44, 45, 53}));
 
     // A plot that runs out of water after the farm's first two minutes: the player fetches water at the
-    // well and waters it. Left alone, the plots have dried out by then; he waters one of them first.
+    // well and waters it. Left alone, a plot has dried out or shows its drop by then; he waters it first.
     cFarm& farm = *cFarm::getInstance();
     ASSERT_TRUE(ProgramRoad::runUntil(
         [&]
@@ -508,14 +508,30 @@ void TutorialLessons::playFinalHints()
     }
     if (tutorial().getCurrentStep() != 54)
     {
-        ASSERT_NO_FATAL_FAILURE(fetchWater());
-        owned.clear();
-        farm.getOwnedFields(owned);
-        const auto dried = std::find_if(owned.begin(), owned.end(), [](cFarmField* plot)
-                                        { return plot->record().state == sFieldState::kDry; });
-        ASSERT_NE(dried, owned.end());
-        m_road.click(*dried);
-        m_road.moveMouse(kRest);
+        // A plot that dried out, or one showing its drop: a watering lasts some minutes.
+        const auto firstThirsty = [&]() -> cFarmField*
+        {
+            owned.clear();
+            farm.getOwnedFields(owned);
+            const auto found = std::find_if(owned.begin(), owned.end(), [](cFarmField* plot)
+                                            { return plot->record().state == sFieldState::kDry || plot->needsWater(); });
+            return found == owned.end() ? nullptr : *found;
+        };
+        ASSERT_TRUE(ProgramRoad::runUntil(
+            [&]
+            {
+                readOnPastInterruptions(54);
+                return tutorial().getCurrentStep() == 54 || firstThirsty() != nullptr;
+            },
+            240.0f));
+        if (tutorial().getCurrentStep() != 54)
+        {
+            ASSERT_NO_FATAL_FAILURE(fetchWater());
+            cFarmField* thirsty = firstThirsty();
+            ASSERT_NE(thirsty, nullptr);
+            m_road.click(thirsty);
+            m_road.moveMouse(kRest);
+        }
     }
     ASSERT_TRUE(waitForStep(54, 60.0f));
     auto* thirsty = dynamic_cast<cFarmField*>(tutorial().getCommonTooltip().getTarget());

@@ -201,6 +201,23 @@ TEST_F(ShippedGameXml, CropsRipenInMinutesOnFewWateringsAndOneDigFeedsAWholeGrow
     EXPECT_LE(tables.getGrassSelfCreationTime(), 600.0f);
 }
 
+// A ripe crop drinks on until it withers. A player who reads a letter and a lesson window before he goes
+// back to the farm must still find it standing, whatever use rate the plot drew: grass above all, which
+// the lessons and the first levels have him mow right after a window.
+TEST_F(ShippedGameXml, ARipeCropWaitsForAPlayerWhoReadsAWindowFirst)
+{
+    constexpr float kRipeWait = 2.5f * 60.0f;
+    constexpr float kRipeGrassWait = 3.5f * 60.0f;
+    constexpr int kGrass = 0;
+    const auto fullPlotLasts = [this](int crop)
+    { return tables.getFieldWaterCapacity() / tables.getAbsorbInfo(crop).water.y; };
+    for (int crop : kFieldProducts)
+        EXPECT_GE(fullPlotLasts(crop), kRipeWait) << "ripe on a full plot, crop " << crop;
+    EXPECT_GE(fullPlotLasts(kGrass), kRipeGrassWait) << "ripe grass on a full plot";
+    // Grass watered once as it starts to grow, then left while the player reads.
+    EXPECT_GE(fullPlotLasts(kGrass) - tables.getGrowInfo(kGrass).total, kRipeWait) << "grass watered as it starts";
+}
+
 TEST_F(ShippedGameXml, SeedsPayBackWithinOneHarvestAndGoodsSellAboveTheirInputs)
 {
     for (int kind = 1; kind <= cGameTables::kSeedCount; ++kind)

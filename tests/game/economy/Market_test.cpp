@@ -57,7 +57,8 @@ TEST_F(MarketBuild, ReadsSixCountersTheGraphTheTuningAndThirteenSounds)
     for (std::size_t s = 0; s < cMarket::kSoundCount; ++s)
         EXPECT_NE(scene.getSound(static_cast<cMarket::Sound>(s)), nullptr) << "sound " << s;
     EXPECT_FLOAT_EQ(scene.getCompetitorTuning().undercut_chance, 0.35f);
-    EXPECT_FLOAT_EQ(scene.getCompetitorTuning().undercut_floor, 0.9f);
+    // A stall at the base price (the first counter wins a tie) keeps its buyers: no undercut goes below it.
+    EXPECT_FLOAT_EQ(scene.getCompetitorTuning().undercut_floor, 1.0f);
     EXPECT_FLOAT_EQ(scene.getCompetitorTuning().plain_factor, 1.3f);
     EXPECT_FLOAT_EQ(scene.getCustomerWaitTimeout(), 45.0f);
     EXPECT_FLOAT_EQ(scene.getBuyLimitCoef(0), 1.0f);
