@@ -603,6 +603,11 @@ bool ScriptedPlayer::buySeeds()
     cSeedMarket* shop = cSeedMarket::getInstance();
     if (!shop)
         return false;
+    // Without the package's price he earns it first: the open shop would hold the game, sales too, still.
+    const cGame* game = cGame::getInstance();
+    if (!shop->isVisible() && game && m_wanted_crop >= 1 && m_wanted_crop <= cGameTables::kSeedCount &&
+        s.m_money < game->getSeedInfo(m_wanted_crop - 1).cost)
+        return false;
     if (!shop->isVisible())
     {
         note("the seed shop");
