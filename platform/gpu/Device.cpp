@@ -63,9 +63,14 @@ std::unique_ptr<Device> createDevice(Window& window)
         return std::make_unique<RecordingDevice>();
     if (auto* sdl = dynamic_cast<SdlWindow*>(&window))
     {
-        // A run that asked for a driver without a display draws nowhere, like the tests' windows.
+        // A run that asked for a driver without a display draws nowhere, like the tests' windows. Nobody
+        // reads its log, so it keeps only the latest frame: a long headless run would fill the memory.
         if (sdl->isHeadless() && !sdl->hasOpenGl())
-            return std::make_unique<RecordingDevice>();
+        {
+            auto device = std::make_unique<RecordingDevice>();
+            device->setLogLatestFrameOnly(true);
+            return device;
+        }
         return std::make_unique<GlDevice>(*sdl);
     }
     throw std::runtime_error("No graphics device fits this kind of window.");

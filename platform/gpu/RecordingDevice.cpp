@@ -57,6 +57,8 @@ DeviceState RecordingDevice::state()
 
 void RecordingDevice::beginFrame()
 {
+    if (m_latest_frame_only)
+        clearLog();
     m_in_frame = true;
     ++m_frames;
     m_events.push_back({EventKind::BeginFrame, 0});

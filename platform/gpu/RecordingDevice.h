@@ -123,6 +123,9 @@ public:
     void failProgramsContaining(const std::string& text) { m_program_failure = text; }
     // Only the draws are logged from now on, without their vertices (for long runs).
     void setKeepVertices(bool keep) { m_keep_vertices = keep; }
+    // From now on each frame begun forgets what was logged before it, so the log holds the frame being
+    // drawn or the last one drawn: a long run keeps its memory and its time per frame flat.
+    void setLogLatestFrameOnly(bool only) { m_latest_frame_only = only; }
 
     const std::vector<Draw>& draws() const { return m_draws; }
     const std::vector<Event>& events() const { return m_events; }
@@ -153,6 +156,7 @@ private:
     bool m_lost = false;
     bool m_in_frame = false;
     bool m_keep_vertices = true;
+    bool m_latest_frame_only = false;
     int m_lost_polls = 0;
     int m_failing_resets = 0;
     int m_resets = 0;

@@ -87,8 +87,23 @@ sEngineStartParams& ProgramRoad::params(platform::ScriptedWindow* window)
     return m_params;
 }
 
+namespace
+{
+
+platform::gpu::RecordingDevice* runningRecordingDevice()
+{
+    auto* graphics = dynamic_cast<Engine::cGraphics*>(Engine::iGraphics::getInstance());
+    return graphics ? dynamic_cast<platform::gpu::RecordingDevice*>(&graphics->getDevice()) : nullptr;
+}
+
+} // namespace
+
 void ProgramRoad::frame()
 {
+    // A road reads at most the last frame drawn; a log of every frame would make a long road's frames
+    // slower and slower and fill the memory.
+    if (platform::gpu::RecordingDevice* device = runningRecordingDevice())
+        device->setLogLatestFrameOnly(true);
     if (Engine::iLogic* logic = Engine::iLogic::getInstance())
         logic->frame();
 }
@@ -122,9 +137,8 @@ float ProgramRoad::now()
 
 void ProgramRoad::forgetDrawnFrames()
 {
-    if (auto* graphics = dynamic_cast<Engine::cGraphics*>(Engine::iGraphics::getInstance()))
-        if (auto* device = dynamic_cast<platform::gpu::RecordingDevice*>(&graphics->getDevice()))
-            device->clearLog();
+    if (platform::gpu::RecordingDevice* device = runningRecordingDevice())
+        device->clearLog();
 }
 
 void ProgramRoad::skipSplash()

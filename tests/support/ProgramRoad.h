@@ -112,8 +112,8 @@ public:
 
     // The frame clock's time in seconds (0 without an engine).
     static float now();
-    // Forgets the draws the recording device has logged: it keeps every one, and a long run would fill
-    // the memory with them.
+    // Forgets the draws the recording device has logged: the next frame drawn is the first the log holds.
+    // (A road's device keeps only the latest frame anyway.)
     static void forgetDrawnFrames();
 
 private:

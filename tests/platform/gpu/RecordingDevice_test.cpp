@@ -212,3 +212,34 @@ TEST_F(RecordingDeviceTest, MeshDrawsLogTheirLightsMaterialAndBones)
 }
 
 } // namespace
+
+// A long run's log: with the latest frame only, each frame begun forgets the frames before it, so the log
+// holds the frame drawn last, whatever ran before; by default every frame stays.
+TEST_F(RecordingDeviceTest, TheLatestFrameOnlyLogForgetsEarlierFramesAsEachNewOneBegins)
+{
+    const auto drawFrames = [&](int frames, int drawsEach)
+    {
+        for (int frame = 0; frame < frames; ++frame)
+        {
+            device.beginFrame();
+            for (int draw = 0; draw < drawsEach; ++draw)
+                device.draw(platform::gpu::DrawCall{});
+            device.endFrame();
+            device.present();
+        }
+    };
+    drawFrames(3, 2);
+    EXPECT_EQ(device.draws().size(), 6u) << "every frame is kept by default";
+
+    device.setLogLatestFrameOnly(true);
+    drawFrames(50, 2);
+    ASSERT_EQ(device.draws().size(), 2u);
+    EXPECT_EQ(device.draws().front().frame, device.draws().back().frame);
+    EXPECT_EQ(device.events().front().kind, RecordingDevice::EventKind::BeginFrame);
+    EXPECT_EQ(device.events().back().kind, RecordingDevice::EventKind::Present);
+
+    device.draw(platform::gpu::DrawCall{});
+    EXPECT_EQ(device.draws().size(), 3u) << "a draw outside a frame joins the last frame's log";
+    device.beginFrame();
+    EXPECT_TRUE(device.draws().empty()) << "the frame being drawn, nothing yet";
+}
