@@ -65,6 +65,8 @@
 #include "game/core/cPreload.h"
 #include "tests/support/ProgramRoad.h"
 #include "tests/support/TutorialSwitch.h"
+#include "tests/support/KeyCodes.h"
+#include "tests/support/RunningGame.h"
 
 namespace
 {
@@ -76,9 +78,9 @@ constexpr int kShortSeeds = 3;
 // More views than any screen holds: a count above it means views pile up.
 constexpr std::size_t kViewCap = 20000;
 
-constexpr int kEscape = 1;
-constexpr int kEnter = 28;
-constexpr int kSpace = 57;
+using test::kEscape;
+using test::kEnter;
+using test::kSpace;
 
 int environmentInt(const char* name, int fallback)
 {
@@ -86,9 +88,9 @@ int environmentInt(const char* name, int fallback)
     return text && *text ? std::atoi(text) : fallback;
 }
 
-sGameState& state() { return *sGameState::instance(); }
+using test::state;
 
-std::vector<std::uint8_t> bytesOf(const sGameState& game)
+std::vector<std::uint8_t> savedBytesOf(const sGameState& game)
 {
     cSaveWriter out;
     game.write(out);
@@ -106,11 +108,11 @@ std::vector<std::uint8_t> expectedReadBack(const sGameState& game)
     paid.m_manufacture_experience += paid.m_bonus_manufacture_experience;
     paid.m_bonus_money = paid.m_bonus_market_experience = paid.m_bonus_farm_experience =
         paid.m_bonus_manufacture_experience = 0;
-    return bytesOf(paid);
+    return savedBytesOf(paid);
 }
 
 // Where two saves part: the first byte that differs and both lengths.
-std::string firstDifference(const std::vector<std::uint8_t>& got, const std::vector<std::uint8_t>& expected)
+std::string firstSaveDifference(const std::vector<std::uint8_t>& got, const std::vector<std::uint8_t>& expected)
 {
     const auto parted = std::mismatch(got.begin(), got.end(), expected.begin(), expected.end());
     return "byte " + std::to_string(parted.first - got.begin()) + " of " + std::to_string(got.size()) +
@@ -371,16 +373,16 @@ private:
     {
         ++m_saves_checked;
         const std::vector<std::uint8_t> expected = expectedReadBack(state());
-        const std::vector<std::uint8_t> bytes = bytesOf(state());
+        const std::vector<std::uint8_t> bytes = savedBytesOf(state());
         sGameState read_back;
         cSaveReader in(bytes, "soak", bytes.size());
         read_back.read(in);
-        if (const std::vector<std::uint8_t> again = bytesOf(read_back); again != expected)
-            out << "the save's bytes read back as another game (" << firstDifference(again, expected) << "); ";
+        if (const std::vector<std::uint8_t> again = savedBytesOf(read_back); again != expected)
+            out << "the save's bytes read back as another game (" << firstSaveDifference(again, expected) << "); ";
         sGameState loaded;
         if (!saveGame() || !loadSavedGame(loaded))
             out << "the save could not be written and read; ";
-        else if (bytesOf(loaded) != expected)
+        else if (savedBytesOf(loaded) != expected)
             out << "the save on disk reads back as another game; ";
     }
 

@@ -42,7 +42,7 @@ std::ostream& operator<<(std::ostream& out, const Call& call)
 }
 
 // The owner of every handler the tests register: it logs its calls and may act on them.
-struct Probe
+struct InputProbe
 {
     std::vector<Call>* log = nullptr;
     int code = 0; // for key handlers, which are not told their code
@@ -52,7 +52,7 @@ struct Probe
 
 void onKey(void* owner)
 {
-    auto* probe = static_cast<Probe*>(owner);
+    auto* probe = static_cast<InputProbe*>(owner);
     ++probe->calls;
     probe->log->push_back({'k', probe->code, 0});
     if (probe->action)
@@ -61,7 +61,7 @@ void onKey(void* owner)
 
 void onChar(int character, void* owner)
 {
-    auto* probe = static_cast<Probe*>(owner);
+    auto* probe = static_cast<InputProbe*>(owner);
     ++probe->calls;
     probe->log->push_back({'c', character, 0});
     if (probe->action)
@@ -70,7 +70,7 @@ void onChar(int character, void* owner)
 
 void onVirtualKey(int key, void* owner)
 {
-    auto* probe = static_cast<Probe*>(owner);
+    auto* probe = static_cast<InputProbe*>(owner);
     ++probe->calls;
     probe->log->push_back({'v', key, 0});
     if (probe->action)
@@ -79,7 +79,7 @@ void onVirtualKey(int key, void* owner)
 
 void onMouseMove(int code, int value, void* owner)
 {
-    auto* probe = static_cast<Probe*>(owner);
+    auto* probe = static_cast<InputProbe*>(owner);
     ++probe->calls;
     probe->log->push_back({'m', code, value});
     if (probe->action)
@@ -88,7 +88,7 @@ void onMouseMove(int code, int value, void* owner)
 
 void onJoystick(int code, int value, void* owner)
 {
-    auto* probe = static_cast<Probe*>(owner);
+    auto* probe = static_cast<InputProbe*>(owner);
     ++probe->calls;
     probe->log->push_back({'j', code, value});
     if (probe->action)
@@ -130,26 +130,26 @@ protected:
     // The first frame's poll acquires the devices; events count from then on.
     void start() { input->poll(); }
 
-    Probe* probe(int code = 0)
+    InputProbe* probe(int code = 0)
     {
-        probes.push_back(Probe{&log, code, nullptr, 0});
+        probes.push_back(InputProbe{&log, code, nullptr, 0});
         return &probes.back();
     }
-    Probe* listenKey(int code)
+    InputProbe* listenKey(int code)
     {
-        Probe* p = probe(code);
+        InputProbe* p = probe(code);
         input->addKeyHandler(code, &onKey, p);
         return p;
     }
-    Probe* listenMove()
+    InputProbe* listenMove()
     {
-        Probe* p = probe();
+        InputProbe* p = probe();
         input->addMouseMoveHandler(&onMouseMove, p);
         return p;
     }
-    Probe* listenJoystick()
+    InputProbe* listenJoystick()
     {
-        Probe* p = probe();
+        InputProbe* p = probe();
         input->addJoystickHandler(&onJoystick, p);
         return p;
     }
@@ -165,7 +165,7 @@ protected:
     sEngineStartParams params;
     ScriptedInputSource* source = nullptr;
     std::unique_ptr<cInput> input;
-    std::deque<Probe> probes;
+    std::deque<InputProbe> probes;
     std::vector<Call> log;
     cInput::OwnerCheck view_check = nullptr;
 };
@@ -249,7 +249,7 @@ TEST_F(InputTest, JoystickPositionGoesToTheJoystickHandlersEveryPoll)
 {
     source->attachJoystick(1);
     start();
-    Probe* joystick = listenJoystick();
+    InputProbe* joystick = listenJoystick();
     listenKey(Code::kAnyKey);
     push(sdl::joystickAxis(1, 0, -32768));
     push(sdl::joystickAxis(1, 7, 1234));
@@ -278,9 +278,9 @@ TEST_F(InputTest, CharactersAndVirtualKeysComeFirstThenMovementThenKeysInEventOr
 {
     source->attachJoystick(0);
     start();
-    Probe* chars = probe();
+    InputProbe* chars = probe();
     input->addCharHandler(&onChar, chars);
-    Probe* keys = probe();
+    InputProbe* keys = probe();
     input->addVirtualKeyHandler(&onVirtualKey, keys);
     listenMove();
     listenJoystick();
@@ -342,8 +342,8 @@ TEST_F(InputTest, PostedClickAndMoveArriveOnceWithoutAnyDevice)
 {
     for (int code : {520, 512})
         listenKey(code);
-    Probe* first = listenMove();
-    Probe* second = listenMove();
+    InputProbe* first = listenMove();
+    InputProbe* second = listenMove();
     input->postPendingEvent();
     input->postMouseMove();
     // Even the first poll, with nothing acquired, delivers them.
@@ -387,9 +387,9 @@ TEST_F(InputTest, SwappedButtonsTradeThePrimaryAndSecondaryCodes)
 
 TEST_F(InputTest, QueuesHoldTheFirst1024EntriesAndDropTheRest)
 {
-    Probe* chars = probe();
+    InputProbe* chars = probe();
     input->addCharHandler(&onChar, chars);
-    Probe* keys = probe();
+    InputProbe* keys = probe();
     input->addVirtualKeyHandler(&onVirtualKey, keys);
     for (int i = 0; i < 1025; ++i)
     {
@@ -412,9 +412,9 @@ TEST_F(InputTest, EntriesNobodyListensToAreDiscarded)
     input->pushChar(u'a');
     input->pushVirtualKey(0x41);
     input->poll();
-    Probe* chars = probe();
+    InputProbe* chars = probe();
     input->addCharHandler(&onChar, chars);
-    Probe* keys = probe();
+    InputProbe* keys = probe();
     input->addVirtualKeyHandler(&onVirtualKey, keys);
     EXPECT_TRUE(pollLog().empty());
 }
@@ -425,31 +425,31 @@ TEST_F(InputTest, EntriesNobodyListensToAreDiscarded)
 struct SetKind
 {
     const char* label;
-    std::function<bool(cInput&, Probe*)> add;
-    std::function<int(cInput&, Probe*)> remove;
+    std::function<bool(cInput&, InputProbe*)> add;
+    std::function<int(cInput&, InputProbe*)> remove;
     std::function<void(cInput&, ScriptedInputSource&)> trigger;
 };
 
 std::vector<SetKind> setKinds()
 {
     return {
-        {"key", [](cInput& in, Probe* p) { return in.addKeyHandler(257, &onKey, p); },
-         [](cInput& in, Probe* p) { return in.removeKeyHandler(257, &onKey, p); },
+        {"key", [](cInput& in, InputProbe* p) { return in.addKeyHandler(257, &onKey, p); },
+         [](cInput& in, InputProbe* p) { return in.removeKeyHandler(257, &onKey, p); },
          [](cInput&, ScriptedInputSource& src) { src.push(sdl::keyDown(SDL_SCANCODE_ESCAPE)); }},
-        {"any key", [](cInput& in, Probe* p) { return in.addKeyHandler(Code::kAnyKey, &onKey, p); },
-         [](cInput& in, Probe* p) { return in.removeKeyHandler(Code::kAnyKey, &onKey, p); },
+        {"any key", [](cInput& in, InputProbe* p) { return in.addKeyHandler(Code::kAnyKey, &onKey, p); },
+         [](cInput& in, InputProbe* p) { return in.removeKeyHandler(Code::kAnyKey, &onKey, p); },
          [](cInput&, ScriptedInputSource& src) { src.push(sdl::mouseButton(SDL_BUTTON_LEFT, true)); }},
-        {"character", [](cInput& in, Probe* p) { return in.addCharHandler(&onChar, p); },
-         [](cInput& in, Probe* p) { return in.removeCharHandler(&onChar, p); },
+        {"character", [](cInput& in, InputProbe* p) { return in.addCharHandler(&onChar, p); },
+         [](cInput& in, InputProbe* p) { return in.removeCharHandler(&onChar, p); },
          [](cInput& in, ScriptedInputSource&) { in.pushChar(u'z'); }},
-        {"virtual key", [](cInput& in, Probe* p) { return in.addVirtualKeyHandler(&onVirtualKey, p); },
-         [](cInput& in, Probe* p) { return in.removeVirtualKeyHandler(&onVirtualKey, p); },
+        {"virtual key", [](cInput& in, InputProbe* p) { return in.addVirtualKeyHandler(&onVirtualKey, p); },
+         [](cInput& in, InputProbe* p) { return in.removeVirtualKeyHandler(&onVirtualKey, p); },
          [](cInput& in, ScriptedInputSource&) { in.pushVirtualKey(0x20); }},
-        {"mouse move", [](cInput& in, Probe* p) { return in.addMouseMoveHandler(&onMouseMove, p); },
-         [](cInput& in, Probe* p) { return in.removeMouseMoveHandler(&onMouseMove, p); },
+        {"mouse move", [](cInput& in, InputProbe* p) { return in.addMouseMoveHandler(&onMouseMove, p); },
+         [](cInput& in, InputProbe* p) { return in.removeMouseMoveHandler(&onMouseMove, p); },
          [](cInput&, ScriptedInputSource& src) { src.push(sdl::mouseMotion(1, 0)); }},
-        {"joystick", [](cInput& in, Probe* p) { return in.addJoystickHandler(&onJoystick, p); },
-         [](cInput& in, Probe* p) { return in.removeJoystickHandler(&onJoystick, p); },
+        {"joystick", [](cInput& in, InputProbe* p) { return in.addJoystickHandler(&onJoystick, p); },
+         [](cInput& in, InputProbe* p) { return in.removeJoystickHandler(&onJoystick, p); },
          [](cInput&, ScriptedInputSource&) {}},
     };
 }
@@ -461,8 +461,8 @@ TEST_F(InputTest, AHandlerThatRemovesItselfLeavesTheOthersCalled)
     for (const SetKind& kind : setKinds())
     {
         SCOPED_TRACE(kind.label);
-        Probe* leaving = probe();
-        Probe* staying = probe();
+        InputProbe* leaving = probe();
+        InputProbe* staying = probe();
         leaving->action = [&, leaving] { kind.remove(*input, leaving); };
         ASSERT_TRUE(kind.add(*input, leaving));
         ASSERT_TRUE(kind.add(*input, staying));
@@ -490,8 +490,8 @@ TEST_F(InputTest, AHandlerRemovedByAnotherIsNotCalledAfterwards)
     {
         SCOPED_TRACE(kind.label);
         // Whichever runs first removes the other.
-        Probe* a = probe();
-        Probe* b = probe();
+        InputProbe* a = probe();
+        InputProbe* b = probe();
         a->action = [&, b] { kind.remove(*input, b); };
         b->action = [&, a] { kind.remove(*input, a); };
         kind.add(*input, a);
@@ -512,8 +512,8 @@ TEST_F(InputTest, AHandlerAddedDuringTheWalkIsFirstCalledForTheNextInput)
     for (const SetKind& kind : setKinds())
     {
         SCOPED_TRACE(kind.label);
-        Probe* adder = probe();
-        Probe* added = probe();
+        InputProbe* adder = probe();
+        InputProbe* added = probe();
         adder->action = [&, added] { kind.add(*input, added); };
         kind.add(*input, adder);
 
@@ -533,8 +533,8 @@ TEST_F(InputTest, AHandlerAddedDuringTheWalkIsFirstCalledForTheNextInput)
 TEST_F(InputTest, AKeyHandlerRemovedByAnEarlierEventOfTheSameFrameIsNotCalled)
 {
     start();
-    Probe* release = listenKey(1);
-    Probe* press = listenKey(257);
+    InputProbe* release = listenKey(1);
+    InputProbe* press = listenKey(257);
     press->action = [&] { input->removeKeyHandler(1, &onKey, release); };
     push(sdl::keyDown(SDL_SCANCODE_ESCAPE));
     push(sdl::keyUp(SDL_SCANCODE_ESCAPE));
@@ -549,8 +549,8 @@ TEST_F(InputTest, KeyHandlersOfDeadOwnersAreSkippedAndNullOwnersAlwaysCalled)
 {
     start();
     g_plain_calls = 0;
-    Probe* release = listenKey(1);
-    Probe* press = listenKey(257);
+    InputProbe* release = listenKey(1);
+    InputProbe* press = listenKey(257);
     // The press handler "deletes" the owner of the release handler between event and call.
     press->action = [&] { g_dead_owners.insert(release); };
     input->addKeyHandler(1, &countCall, nullptr);
@@ -695,10 +695,10 @@ TEST_F(InputTest, ClearingEmptiesOnlyItsOwnSets)
 {
     start();
     listenKey(257);
-    Probe* other = listenKey(1);
-    Probe* chars = probe();
+    InputProbe* other = listenKey(1);
+    InputProbe* chars = probe();
     input->addCharHandler(&onChar, chars);
-    Probe* keys = probe();
+    InputProbe* keys = probe();
     input->addVirtualKeyHandler(&onVirtualKey, keys);
 
     input->clearKeyHandlers(257);

@@ -16,6 +16,9 @@
 namespace configtest
 {
 
+// The first line of the profile and settings files.
+inline const std::wstring kDeclaration = L"<?xml version=\"1.0\" encoding=\"UTF-16\"?>";
+
 // A file of the data folder the build assembled beside the program.
 inline std::string shippedFile(const std::string& name)
 {

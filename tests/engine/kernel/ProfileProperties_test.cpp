@@ -16,7 +16,7 @@ namespace
 {
 
 const std::wstring kHead = L"<?xml version=\"1.0\" encoding=\"UTF-16\"?><Props>";
-const std::wstring kTail = L"</Props>";
+const std::wstring kPropsTail = L"</Props>";
 
 // The tables read from a property file's text (written as the game writes it: UTF-16 with a mark).
 cProfileProperties readBack(const std::wstring& document)
@@ -29,12 +29,12 @@ cProfileProperties readBack(const std::wstring& document)
 
 cProfileProperties readProps(const std::wstring& props)
 {
-    return readBack(kHead + props + kTail);
+    return readBack(kHead + props + kPropsTail);
 }
 
 TEST(ProfileProperties, EmptyTablesWriteOnlyTheFrame)
 {
-    EXPECT_EQ(cProfileProperties().toDocument(), kHead + kTail);
+    EXPECT_EQ(cProfileProperties().toDocument(), kHead + kPropsTail);
 }
 
 struct WrittenCase
@@ -59,7 +59,7 @@ TEST_P(ProfilePropertyType, IsWrittenAsItsTextAndReadsBack)
     cProfileProperties tables;
     GetParam().fill(tables);
     const std::wstring document = tables.toDocument();
-    EXPECT_EQ(document, kHead + GetParam().element + kTail);
+    EXPECT_EQ(document, kHead + GetParam().element + kPropsTail);
     EXPECT_TRUE(GetParam().readsBack(readBack(document)));
 }
 
@@ -155,7 +155,7 @@ TEST(ProfileProperties, TablesAreWrittenInTypeOrderAndEntriesInNameOrder)
                                        L"<prop Name=\"b\" Val=\"2\" Type=\"Int\" />"
                                        L"<prop Name=\"same\" Val=\"3\" Type=\"Int\" />"
                                        L"<prop Name=\"a\" Val=\"w\" Type=\"WString\" />" +
-                                       kTail);
+                                       kPropsTail);
     const cProfileProperties back = readBack(tables.toDocument());
     EXPECT_EQ(back.floats.at("same"), 1.5f) << "one value per type under one name";
     EXPECT_EQ(back.ints.at("same"), 3);
@@ -198,7 +198,7 @@ TEST(ProfileProperties, ReadingAddsToTheTablesAndClearEmptiesThemAll)
     cProfileProperties t;
     t.ints["kept"] = 1;
     auto root = xmltest::parse(
-        xmltest::utf16(kHead + L"<prop Name=\"new\" Val=\"2\" Type=\"Int\" />" + kTail, false, true));
+        xmltest::utf16(kHead + L"<prop Name=\"new\" Val=\"2\" Type=\"Int\" />" + kPropsTail, false, true));
     t.read(*root);
     EXPECT_EQ(t.ints.size(), 2u);
     t.strings["s"] = "x";

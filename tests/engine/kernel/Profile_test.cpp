@@ -23,7 +23,7 @@ using Engine::cProfile;
 namespace
 {
 
-const std::wstring kDeclaration = L"<?xml version=\"1.0\" encoding=\"UTF-16\"?>";
+using configtest::kDeclaration;
 
 // The bytes of a profile list as the game writes it.
 std::string listFile(unsigned nextId, const std::wstring& currentUser, bool nowPlaying,

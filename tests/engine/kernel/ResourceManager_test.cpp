@@ -60,7 +60,7 @@ private:
 };
 
 // The text of what the call throws: a plain string, a cString, or "(no error)".
-std::string thrown(const std::function<void()>& call)
+std::string messageThrownBy(const std::function<void()>& call)
 {
     try
     {
@@ -210,10 +210,10 @@ TEST_F(ResourceManager, AskingForACachedPathAsAnotherKindThrowsAndKeepsTheCount)
     {
         SCOPED_TRACE(std::string(each.path) + " as kind " + std::to_string(each.askedKind));
         const int before = manager->lookup(each.path)->getRefCount();
-        EXPECT_EQ(thrown([&] { manager->getResource(each.path, each.askedKind); }), "Wrong resource type.");
+        EXPECT_EQ(messageThrownBy([&] { manager->getResource(each.path, each.askedKind); }), "Wrong resource type.");
         EXPECT_EQ(manager->lookup(each.path)->getRefCount(), before);
     }
-    EXPECT_EQ(thrown([&] { manager->getXML("UI/Btn.png"); }), "Wrong resource type.");
+    EXPECT_EQ(messageThrownBy([&] { manager->getXML("UI/Btn.png"); }), "Wrong resource type.");
 }
 
 TEST_F(ResourceManager, AResourceAtZeroStaysCachedUntilAPurge)
@@ -343,11 +343,11 @@ TEST_F(ResourceManager, XMLCopiesOfOtherFilesReadThemOnceIntoTheCache)
 
 TEST_F(ResourceManager, AFailedLoadThrowsAndCachesNothing)
 {
-    EXPECT_EQ(thrown([&] { manager->getXML("UI/Missing.xml"); }), "File \"ui/missing.xml\" not found.");
+    EXPECT_EQ(messageThrownBy([&] { manager->getXML("UI/Missing.xml"); }), "File \"ui/missing.xml\" not found.");
     files.addShipped("ui/broken.xml", "<Open>");
-    EXPECT_NE(thrown([&] { manager->getXML("ui/broken.xml"); }), "(no error)");
+    EXPECT_NE(messageThrownBy([&] { manager->getXML("ui/broken.xml"); }), "(no error)");
     missing.insert("gone.png");
-    EXPECT_EQ(thrown([&] { manager->getResource("Gone.png", Kind::kTexture); }),
+    EXPECT_EQ(messageThrownBy([&] { manager->getResource("Gone.png", Kind::kTexture); }),
               "File \"gone.png\" not found.");
     EXPECT_TRUE(cachedNames().empty());
 
@@ -363,27 +363,27 @@ TEST_F(ResourceManager, KindsWithoutALoaderCannotBeRequested)
     manager->registerLoader(Kind::kSound, nullptr);
     EXPECT_FALSE(manager->hasLoader(Kind::kSound));
     EXPECT_TRUE(manager->hasLoader(Kind::kXML));
-    EXPECT_NE(thrown([&] { manager->getResource("click.ogg", Kind::kSound); }), "(no error)");
-    EXPECT_NE(thrown([&] { manager->get("click.wav"); }), "(no error)");
-    EXPECT_NE(thrown([&] { manager->getResource("x.txt", Kind::kNone); }), "(no error)");
+    EXPECT_NE(messageThrownBy([&] { manager->getResource("click.ogg", Kind::kSound); }), "(no error)");
+    EXPECT_NE(messageThrownBy([&] { manager->get("click.wav"); }), "(no error)");
+    EXPECT_NE(messageThrownBy([&] { manager->getResource("x.txt", Kind::kNone); }), "(no error)");
     EXPECT_TRUE(cachedNames().empty());
 
     for (int kind : {Kind::kXML, Kind::kTextTexture, Kind::kNone, -1})
     {
         SCOPED_TRACE(kind);
-        EXPECT_NE(thrown([&] { manager->registerLoader(kind, loaderOf(Kind::kTexture)); }), "(no error)");
+        EXPECT_NE(messageThrownBy([&] { manager->registerLoader(kind, loaderOf(Kind::kTexture)); }), "(no error)");
     }
 }
 
 TEST_F(ResourceManager, ALoaderThatBuildsTheWrongKindCachesNothing)
 {
     manager->registerLoader(Kind::kMesh, loaderOf(Kind::kTexture));
-    EXPECT_NE(thrown([&] { manager->getResource("tree.mesh", Kind::kMesh); }), "(no error)");
+    EXPECT_NE(messageThrownBy([&] { manager->getResource("tree.mesh", Kind::kMesh); }), "(no error)");
     EXPECT_EQ(count(journal, "delete tree.mesh"), 1);
     EXPECT_TRUE(cachedNames().empty());
 
     manager->registerLoader(Kind::kMesh, [](const std::string&) { return std::unique_ptr<iResource>(); });
-    EXPECT_NE(thrown([&] { manager->getResource("tree.mesh", Kind::kMesh); }), "(no error)");
+    EXPECT_NE(messageThrownBy([&] { manager->getResource("tree.mesh", Kind::kMesh); }), "(no error)");
     EXPECT_TRUE(cachedNames().empty());
 }
 
@@ -438,7 +438,7 @@ TEST_F(ResourceManager, ForgetDropsThePathButNotTheObject)
     manager->forget("SAVES/slot.png");
 
     EXPECT_EQ(manager->lookup("saves/slot.png"), nullptr);
-    EXPECT_EQ(thrown([&] { old->getName(); }), "Unknown resource.");
+    EXPECT_EQ(messageThrownBy([&] { old->getName(); }), "Unknown resource.");
     EXPECT_EQ(count(journal, "delete saves/slot.png"), 0);
     EXPECT_EQ(old->getRefCount(), 1) << "its holders go on using it";
 
@@ -463,7 +463,7 @@ TEST_F(ResourceManager, DeletingAResourceDirectlyRemovesItFromTheCache)
 
     EXPECT_EQ(cachedNames(), std::set<std::string>({"b.png"}));
     EXPECT_EQ(manager->lookup("a.png"), nullptr);
-    EXPECT_EQ(thrown([&] { manager->getName(texture); }), "Unknown resource.");
+    EXPECT_EQ(messageThrownBy([&] { manager->getName(texture); }), "Unknown resource.");
 
     manager->unloadDeviceResources();
     EXPECT_EQ(count(journal, "unload a.png"), 0) << "it left the device set too";
@@ -517,14 +517,14 @@ TEST_F(ResourceManager, TheManagerDeletesEveryCachedResourceButNotForgottenOnes)
     EXPECT_EQ(count(journal, "delete b.fnt"), 1);
     EXPECT_EQ(count(journal, "delete c.png"), 0);
     // Without a manager the resource has no name, and deleting it is still safe.
-    EXPECT_EQ(thrown([&] { forgotten->getName(); }), "Unknown resource.");
+    EXPECT_EQ(messageThrownBy([&] { forgotten->getName(); }), "Unknown resource.");
     delete forgotten;
     EXPECT_EQ(count(journal, "delete c.png"), 1);
 }
 
 TEST_F(ResourceManager, ThereIsOneManagerAtATime)
 {
-    EXPECT_EQ(thrown([] { cResourceManager second; }), "Object already exist.");
+    EXPECT_EQ(messageThrownBy([] { cResourceManager second; }), "Object already exist.");
     EXPECT_EQ(iResourceManager::getInstance(), manager.get());
 
     manager.reset();

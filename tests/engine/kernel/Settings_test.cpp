@@ -29,7 +29,7 @@ namespace
 {
 
 const std::string kName = "sys/settings.xml";
-const std::wstring kDeclaration = L"<?xml version=\"1.0\" encoding=\"UTF-16\"?>";
+using configtest::kDeclaration;
 
 // The bytes the settings writer makes of a document: byte-order mark, then UTF-16LE.
 std::string written(const std::wstring& document)

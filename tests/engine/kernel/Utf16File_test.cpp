@@ -11,7 +11,7 @@
 namespace
 {
 
-struct Utf16Case
+struct Utf16FileCase
 {
     const char* label;
     std::wstring text;
@@ -20,13 +20,13 @@ struct Utf16Case
 
 TEST(Utf16File, WritesTheMarkThenEachCodeUnitLowByteFirst)
 {
-    const Utf16Case cases[] = {
+    const Utf16FileCase cases[] = {
         {"Empty", L"", std::string("\xFF\xFE", 2)},
         {"Ascii", L"<a/>", std::string("\xFF\xFE<\0a\0/\0>\0", 10)},
         {"Bmp", L"\u20AC", std::string("\xFF\xFE\xAC\x20", 4)},
         {"SurrogatePair", L"\U0001F600", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6)},
     };
-    for (const Utf16Case& c : cases)
+    for (const Utf16FileCase& c : cases)
     {
         test::FakeFileManager files;
         EXPECT_EQ(writeUtf16File(c.text, "Sub/File.xml"), c.bytes.size()) << c.label;

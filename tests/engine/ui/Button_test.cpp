@@ -18,7 +18,7 @@ using Engine::cButton;
 using Engine::cButtonPrototype;
 
 // What the callbacks saw, as "event:button name" (the name is the button's user data).
-std::vector<std::string> g_events;
+std::vector<std::string> g_button_events;
 
 std::string nameOf(cButtonPrototype* button)
 {
@@ -27,19 +27,19 @@ std::string nameOf(cButtonPrototype* button)
 }
 void onHover(cButtonPrototype* b)
 {
-    g_events.push_back("hover:" + nameOf(b));
+    g_button_events.push_back("hover:" + nameOf(b));
 }
 void onUnhover(cButtonPrototype* b)
 {
-    g_events.push_back("unhover:" + nameOf(b));
+    g_button_events.push_back("unhover:" + nameOf(b));
 }
 void onPress(cButtonPrototype* b)
 {
-    g_events.push_back("press:" + nameOf(b));
+    g_button_events.push_back("press:" + nameOf(b));
 }
 void onClick(cButtonPrototype* b)
 {
-    g_events.push_back("click:" + nameOf(b));
+    g_button_events.push_back("click:" + nameOf(b));
 }
 
 void listen(cButtonPrototype* button, const char* name)
@@ -59,7 +59,7 @@ protected:
     void SetUp() override
     {
         ButtonTest::SetUp();
-        g_events.clear();
+        g_button_events.clear();
         addPicture("ui/button.png", 8, 8);
         addPicture("ui/pressed.png", 8, 8, 255, 0, 0);
         addPicture("ui/hover.png", 8, 8, 0, 255, 0);
@@ -110,7 +110,7 @@ TEST_F(Buttons, AClickIsAPressAndAReleaseOverTheButton)
     {
         SCOPED_TRACE(c.name);
         cAnimButton* ok = button();
-        g_events.clear();
+        g_button_events.clear();
         moveTo(400, 300);
         EXPECT_EQ(ok->getState(), 2);
         press();
@@ -121,7 +121,7 @@ TEST_F(Buttons, AClickIsAPressAndAReleaseOverTheButton)
             EXPECT_EQ(ok->getState(), 3) << "only the release decides";
         }
         release();
-        EXPECT_EQ(g_events, c.events);
+        EXPECT_EQ(g_button_events, c.events);
         EXPECT_EQ(ok->getState(), c.state);
         moveTo(700, 500);
         ok->disable();
@@ -144,14 +144,14 @@ TEST_F(Buttons, StatesFollowTheMouseAndTheEnableFlag)
     EXPECT_EQ(ok->getState(), 0) << "a disabled button hears nothing";
     ok->enable();
     EXPECT_EQ(ok->getState(), 2) << "enabled under the cursor: hovered at once";
-    EXPECT_EQ(g_events, (Events{"hover:ok", "unhover:ok", "hover:ok", "hover:ok"}));
+    EXPECT_EQ(g_button_events, (Events{"hover:ok", "unhover:ok", "hover:ok", "hover:ok"}));
 
     ok->blockInput();
-    g_events.clear();
+    g_button_events.clear();
     press();
     moveTo(600, 300);
     EXPECT_EQ(ok->getState(), 2);
-    EXPECT_TRUE(g_events.empty()) << "input blocked";
+    EXPECT_TRUE(g_button_events.empty()) << "input blocked";
 }
 
 TEST_F(Buttons, ALoadedButtonTestsTheCursorAgainstItsLoadedPlace)
@@ -312,7 +312,7 @@ TEST_F(Buttons, MissingSoundsAndMasksAreReportedAndLeftOut)
     EXPECT_EQ(ok->getClickSound(), nullptr);
     EXPECT_FALSE(ok->hasMask());
     clickAt(400, 300);
-    EXPECT_EQ(g_events.back(), "click:ok");
+    EXPECT_EQ(g_button_events.back(), "click:ok");
 }
 
 // A 100 x 40 button whose mask picture (10 x 4) is transparent on its left half.
@@ -346,9 +346,9 @@ TEST_F(MaskedButtons, ClicksOnTransparentMaskCellsMiss)
         EXPECT_EQ(ok->hitTest({p.x, p.y}), p.hit) << p.x << "," << p.y;
 
     clickAt(370, 300);
-    EXPECT_TRUE(g_events.empty());
+    EXPECT_TRUE(g_button_events.empty());
     clickAt(430, 300);
-    EXPECT_EQ(g_events.back(), "click:ok");
+    EXPECT_EQ(g_button_events.back(), "click:ok");
 
     ok->setInverceX(true);
     EXPECT_TRUE(ok->hitTest({370, 300})) << "the mirror turns the mask round";
@@ -385,12 +385,12 @@ TEST_F(Buttons, AmongDeepButtonsOnlyTheTopmostReacts)
 {
     cAnimButton* low = button<cAnimButton>(R"(IsDeepProcessing="1" deep="5")", "low");
     cAnimButton* high = button<cAnimButton>(R"(IsDeepProcessing="1" deep="10")", "high");
-    g_events.clear();
+    g_button_events.clear();
     clickAt(400, 300);
     // The low button may have been captured first and left again (its unhover), depending on which
     // handler ran first; it never enters nor is pressed.
-    std::erase(g_events, "unhover:low");
-    EXPECT_EQ(g_events, (Events{"hover:high", "unhover:high", "press:high", "hover:high", "click:high"}));
+    std::erase(g_button_events, "unhover:low");
+    EXPECT_EQ(g_button_events, (Events{"hover:high", "unhover:high", "press:high", "hover:high", "click:high"}));
     EXPECT_EQ(low->getState(), 1);
     EXPECT_EQ(cButtonPrototype::getCapturedButton(), high);
 
@@ -400,9 +400,9 @@ TEST_F(Buttons, AmongDeepButtonsOnlyTheTopmostReacts)
 
     // Equal depths: the first button to see the cursor keeps it.
     high->setDeep(5);
-    g_events.clear();
+    g_button_events.clear();
     moveTo(400, 300);
-    ASSERT_EQ(g_events.size(), 1u);
+    ASSERT_EQ(g_button_events.size(), 1u);
     cButtonPrototype* first = cButtonPrototype::getCapturedButton();
     ASSERT_NE(first, nullptr);
     moveTo(401, 300);
@@ -427,7 +427,7 @@ TEST_F(Buttons, ADeletedCapturedButtonLeavesNoCapture)
 cButtonPrototype* g_doomed = nullptr;
 void deleteAtOnce(cButtonPrototype* button)
 {
-    g_events.push_back("deleted");
+    g_button_events.push_back("deleted");
     delete button;
     g_doomed = nullptr;
 }
@@ -447,7 +447,7 @@ TEST_F(Buttons, ACallbackMayDeleteItsButton)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        g_events.clear();
+        g_button_events.clear();
         cAnimButton* doomed = button<cAnimButton>("", "ok", R"(<Sounds Hover="sounds/hover.wav"/>)");
         views.pop_back();
         (doomed->*c.setter)(&deleteAtOnce);
@@ -455,7 +455,7 @@ TEST_F(Buttons, ACallbackMayDeleteItsButton)
         clickAt(400, 300);
         moveTo(700, 500);
         EXPECT_EQ(g_doomed, nullptr);
-        EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "deleted"), 1);
+        EXPECT_EQ(std::count(g_button_events.begin(), g_button_events.end(), "deleted"), 1);
     }
 }
 

@@ -13,10 +13,10 @@ namespace
 
 using Engine::cCheckButton;
 
-std::vector<bool> g_reports;
+std::vector<bool> g_check_reports;
 void onCheck(cCheckButton*, bool checked)
 {
-    g_reports.push_back(checked);
+    g_check_reports.push_back(checked);
 }
 
 class CheckButtons : public uitest::ButtonTest
@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         ButtonTest::SetUp();
-        g_reports.clear();
+        g_check_reports.clear();
         addPicture("ui/box.png", 8, 8);
         addPicture("ui/tick.png", 8, 8, 0, 255, 0);
     }
@@ -63,7 +63,7 @@ TEST_F(CheckButtons, EachClickFlipsTheValueAndTheTickFollowsInTheSameFrame)
     clickAt(205, 205);
     EXPECT_FALSE(sound->isChecked());
     EXPECT_FALSE(tickDrawn(frame()));
-    EXPECT_EQ(g_reports, (std::vector<bool>{true, false}));
+    EXPECT_EQ(g_check_reports, (std::vector<bool>{true, false}));
 }
 
 TEST_F(CheckButtons, AReleaseOffTheBoxChangesNothing)
@@ -74,7 +74,7 @@ TEST_F(CheckButtons, AReleaseOffTheBoxChangesNothing)
     moveTo(300, 200);
     release();
     EXPECT_FALSE(sound->isChecked());
-    EXPECT_TRUE(g_reports.empty());
+    EXPECT_TRUE(g_check_reports.empty());
 
     sound->blockInput();
     clickAt(200, 200);
@@ -96,7 +96,7 @@ TEST_F(CheckButtons, SetCheckedReportsNothingAndTheTickFollowsWhileEnabled)
     EXPECT_FALSE(sound->getTick()->isShown()) << "a disabled box is not updated";
     sound->enable();
     EXPECT_TRUE(tickDrawn(frame()));
-    EXPECT_TRUE(g_reports.empty());
+    EXPECT_TRUE(g_check_reports.empty());
 }
 
 TEST_F(CheckButtons, AClickCallbackSeesTheValueBeforeTheFlip)

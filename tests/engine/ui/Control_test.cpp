@@ -234,7 +234,7 @@ TEST_F(Controls, AControlWithoutAPictureIsDrawnUntexturedInItsColour)
 // ---------------------------------------------------------------------------------------------
 // Animation time.
 
-struct TimeCase
+struct ControlTimeCase
 {
     const char* name;
     float position, length;
@@ -244,13 +244,13 @@ struct TimeCase
     unsigned frame; // of 4 frames
 };
 
-class AnimationTime : public Controls, public ::testing::WithParamInterface<TimeCase>
+class AnimationTime : public Controls, public ::testing::WithParamInterface<ControlTimeCase>
 {
 };
 
 TEST_P(AnimationTime, RebuildWrapsOrClampsTheTime)
 {
-    const TimeCase& c = GetParam();
+    const ControlTimeCase& c = GetParam();
     CountingControl control;
     control.setFrameGrid(4, 1, 4);
     control.setAnimLength(c.length);
@@ -267,16 +267,16 @@ TEST_P(AnimationTime, RebuildWrapsOrClampsTheTime)
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, AnimationTime,
-                         ::testing::Values(TimeCase{"Inside", 0.6f, 1, true, 0.6f, false, 2},
-                                           TimeCase{"PastTheEndLooping", 2.5f, 1, true, 0.5f, false, 2},
-                                           TimeCase{"PastTheEndOnce", 2.5f, 1, false, 1.0f, true, 3},
-                                           TimeCase{"BeforeTheStartLooping", -0.25f, 1, true, 0.75f, false,
+                         ::testing::Values(ControlTimeCase{"Inside", 0.6f, 1, true, 0.6f, false, 2},
+                                           ControlTimeCase{"PastTheEndLooping", 2.5f, 1, true, 0.5f, false, 2},
+                                           ControlTimeCase{"PastTheEndOnce", 2.5f, 1, false, 1.0f, true, 3},
+                                           ControlTimeCase{"BeforeTheStartLooping", -0.25f, 1, true, 0.75f, false,
                                                     3},
-                                           TimeCase{"BeforeTheStartOnce", -0.25f, 1, false, 0.0f, false, 0},
-                                           TimeCase{"LongerLength", 5.0f, 2, true, 1.0f, false, 2},
+                                           ControlTimeCase{"BeforeTheStartOnce", -0.25f, 1, false, 0.0f, false, 0},
+                                           ControlTimeCase{"LongerLength", 5.0f, 2, true, 1.0f, false, 2},
                                            // No length: a still picture of its last frame, nothing divides.
-                                           TimeCase{"ZeroLengthLooping", 0.5f, 0, true, 0.0f, false, 3},
-                                           TimeCase{"NegativeLength", 0.5f, -1, false, 0.0f, false, 3}),
+                                           ControlTimeCase{"ZeroLengthLooping", 0.5f, 0, true, 0.0f, false, 3},
+                                           ControlTimeCase{"NegativeLength", 0.5f, -1, false, 0.0f, false, 3}),
                          [](const auto& info) { return info.param.name; });
 
 struct FlowCase
@@ -422,14 +422,14 @@ TEST_F(Controls, AStillControlIsBuiltOnceAndRebuiltAfterARealChange)
     EXPECT_FLOAT_EQ(drawn[0].left(), 80.0f);
 }
 
-struct SetterCase
+struct ControlSetterCase
 {
     const char* name;
     std::function<void(cControl&)> same;
     std::function<void(cControl&)> changed;
 };
 
-class Setters : public Controls, public ::testing::WithParamInterface<SetterCase>
+class Setters : public Controls, public ::testing::WithParamInterface<ControlSetterCase>
 {
 };
 
@@ -447,57 +447,57 @@ TEST_P(Setters, MarkDirtyOnlyWhenTheValueChanges)
 INSTANTIATE_TEST_SUITE_P(
     Controls, Setters,
     ::testing::Values(
-        SetterCase{"Angle", [](cControl& c) { c.setAngle(0); }, [](cControl& c) { c.setAngle(10); }},
-        SetterCase{"Alpha", [](cControl& c) { c.setAlpha(1); }, [](cControl& c) { c.setAlpha(0.5f); }},
-        SetterCase{"Size",
+        ControlSetterCase{"Angle", [](cControl& c) { c.setAngle(0); }, [](cControl& c) { c.setAngle(10); }},
+        ControlSetterCase{"Alpha", [](cControl& c) { c.setAlpha(1); }, [](cControl& c) { c.setAlpha(0.5f); }},
+        ControlSetterCase{"Size",
                    [](cControl& c) {
                        c.setSize({1, 1});
                    },
                    [](cControl& c) {
                        c.setSize({1, 2});
                    }},
-        SetterCase{"AlphaRef", [](cControl& c) { c.setAlphaRef(0); }, [](cControl& c) { c.setAlphaRef(7); }},
-        SetterCase{"AnimPosition", [](cControl& c) { c.setAnimPosition(0); },
+        ControlSetterCase{"AlphaRef", [](cControl& c) { c.setAlphaRef(0); }, [](cControl& c) { c.setAlphaRef(7); }},
+        ControlSetterCase{"AnimPosition", [](cControl& c) { c.setAnimPosition(0); },
                    [](cControl& c) { c.setAnimPosition(0.5f); }},
-        SetterCase{"Tile",
+        ControlSetterCase{"Tile",
                    [](cControl& c) {
                        c.setTile({0, 0});
                    },
                    [](cControl& c) {
                        c.setTile({8, 8});
                    }},
-        SetterCase{"InverceX", [](cControl& c) { c.setInverceX(false); },
+        ControlSetterCase{"InverceX", [](cControl& c) { c.setInverceX(false); },
                    [](cControl& c) { c.setInverceX(true); }},
-        SetterCase{"InverceY", [](cControl& c) { c.setInverceY(false); },
+        ControlSetterCase{"InverceY", [](cControl& c) { c.setInverceY(false); },
                    [](cControl& c) { c.setInverceY(true); }},
-        SetterCase{"DoubleAnimRender", [](cControl& c) { c.setDoubleAnimRender(false); },
+        ControlSetterCase{"DoubleAnimRender", [](cControl& c) { c.setDoubleAnimRender(false); },
                    [](cControl& c) { c.setDoubleAnimRender(true); }},
-        SetterCase{"MultiSprites", [](cControl& c) { c.setMultiSprites(false); },
+        ControlSetterCase{"MultiSprites", [](cControl& c) { c.setMultiSprites(false); },
                    [](cControl& c) { c.setMultiSprites(true); }},
-        SetterCase{"Color",
+        ControlSetterCase{"Color",
                    [](cControl& c) {
                        c.setColor({1, 1, 1, 1});
                    },
                    [](cControl& c) {
                        c.setColor({1, 0, 1, 1});
                    }},
-        SetterCase{"Scale",
+        ControlSetterCase{"Scale",
                    [](cControl& c) {
                        c.setScale({1, 1, 1});
                    },
                    [](cControl& c) {
                        c.setScale({2, 1, 1});
                    }},
-        SetterCase{"Yaw", [](cControl& c) { c.setYaw(0); }, [](cControl& c) { c.setYaw(1); }},
-        SetterCase{"Pitch", [](cControl& c) { c.setPitch(0); }, [](cControl& c) { c.setPitch(1); }},
-        SetterCase{"LightTable", [](cControl& c) { c.setLightTable(0); },
+        ControlSetterCase{"Yaw", [](cControl& c) { c.setYaw(0); }, [](cControl& c) { c.setYaw(1); }},
+        ControlSetterCase{"Pitch", [](cControl& c) { c.setPitch(0); }, [](cControl& c) { c.setPitch(1); }},
+        ControlSetterCase{"LightTable", [](cControl& c) { c.setLightTable(0); },
                    [](cControl& c) { c.setLightTable(2); }},
-        SetterCase{"Power", [](cControl& c) { c.setPower(0); }, [](cControl& c) { c.setPower(3); }},
-        SetterCase{"AnimLength", [](cControl& c) { c.setAnimLength(1); },
+        ControlSetterCase{"Power", [](cControl& c) { c.setPower(0); }, [](cControl& c) { c.setPower(3); }},
+        ControlSetterCase{"AnimLength", [](cControl& c) { c.setAnimLength(1); },
                    [](cControl& c) { c.setAnimLength(2); }},
-        SetterCase{"Grid", [](cControl& c) { c.setAnimPosition(0); },
+        ControlSetterCase{"Grid", [](cControl& c) { c.setAnimPosition(0); },
                    [](cControl& c) { c.setFrameGrid(2, 1, 2); }},
-        SetterCase{"Look", [](cControl& c) { c.setPictureTexture(nullptr); },
+        ControlSetterCase{"Look", [](cControl& c) { c.setPictureTexture(nullptr); },
                    [](cControl& c)
                    {
                        Engine::cState look;

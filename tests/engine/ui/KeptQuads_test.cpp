@@ -97,13 +97,13 @@ public:
     Engine::cPicture* lone = nullptr;
 };
 
-struct ChangeCase
+struct QuadChangeCase
 {
     const char* name;
     std::function<void(KeptQuads&, Engine::cPicture& picture)> change;
 };
 
-class KeptQuadsAfterChange : public KeptQuads, public ::testing::WithParamInterface<ChangeCase>
+class KeptQuadsAfterChange : public KeptQuads, public ::testing::WithParamInterface<QuadChangeCase>
 {
 };
 
@@ -123,38 +123,38 @@ TEST_P(KeptQuadsAfterChange, TheNextFrameDrawsWhatDrawingEveryControlAnewDraws)
 INSTANTIATE_TEST_SUITE_P(
     Changes, KeptQuadsAfterChange,
     ::testing::Values(
-        ChangeCase{"nothing", [](KeptQuads&, Engine::cPicture&) {}},
-        ChangeCase{"turn", [](KeptQuads&, Engine::cPicture& p) { p.setAngle(45.0f); }},
-        ChangeCase{"move", [](KeptQuads&, Engine::cPicture& p) { p.setPosition(Vector2(10.0f, 20.0f)); }},
-        ChangeCase{"resize", [](KeptQuads&, Engine::cPicture& p) { p.setSize(Vector2(64.0f, 8.0f)); }},
-        ChangeCase{"recolour",
+        QuadChangeCase{"nothing", [](KeptQuads&, Engine::cPicture&) {}},
+        QuadChangeCase{"turn", [](KeptQuads&, Engine::cPicture& p) { p.setAngle(45.0f); }},
+        QuadChangeCase{"move", [](KeptQuads&, Engine::cPicture& p) { p.setPosition(Vector2(10.0f, 20.0f)); }},
+        QuadChangeCase{"resize", [](KeptQuads&, Engine::cPicture& p) { p.setSize(Vector2(64.0f, 8.0f)); }},
+        QuadChangeCase{"recolour",
                    [](KeptQuads&, Engine::cPicture& p) { p.setColor(DXColor(0.2f, 0.4f, 0.6f, 0.8f)); }},
-        ChangeCase{"own_alpha", [](KeptQuads&, Engine::cPicture& p) { p.setAlpha(0.25f); }},
-        ChangeCase{"other_picture", [](KeptQuads&, Engine::cPicture& p) { p.setPicture("b.png"); }},
-        ChangeCase{"no_picture", [](KeptQuads&, Engine::cPicture& p) { p.setPicture(""); }},
-        ChangeCase{"frame_grid",
+        QuadChangeCase{"own_alpha", [](KeptQuads&, Engine::cPicture& p) { p.setAlpha(0.25f); }},
+        QuadChangeCase{"other_picture", [](KeptQuads&, Engine::cPicture& p) { p.setPicture("b.png"); }},
+        QuadChangeCase{"no_picture", [](KeptQuads&, Engine::cPicture& p) { p.setPicture(""); }},
+        QuadChangeCase{"frame_grid",
                    [](KeptQuads&, Engine::cPicture& p)
                    {
                        p.setFrameGrid(2, 2, 4);
                        p.setAnimPosition(0.6f);
                    }},
-        ChangeCase{"mirror", [](KeptQuads&, Engine::cPicture& p) { p.setInverceX(true); }},
-        ChangeCase{"render_type",
+        QuadChangeCase{"mirror", [](KeptQuads&, Engine::cPicture& p) { p.setInverceX(true); }},
+        QuadChangeCase{"render_type",
                    [](KeptQuads&, Engine::cPicture& p) { p.setRenderType(Engine::RenderFlag::kLinear); }},
-        ChangeCase{"alpha_reference", [](KeptQuads&, Engine::cPicture& p) { p.setAlphaRef(100); }},
-        ChangeCase{"cross_faded", [](KeptQuads&, Engine::cPicture& p) { p.setDoubleAnimRender(true); }},
-        ChangeCase{"depth", [](KeptQuads&, Engine::cPicture& p) { p.setDeep(-5.0f); }},
-        ChangeCase{"hidden", [](KeptQuads&, Engine::cPicture& p) { p.hide(); }},
-        ChangeCase{"screen_hidden", [](KeptQuads& t, Engine::cPicture&) { t.screens[0]->hide(); }},
-        ChangeCase{"screen_alpha", [](KeptQuads& t, Engine::cPicture&) { t.screens[0]->setViewAlpha(0.3f); }},
-        ChangeCase{"screen_fades_out", [](KeptQuads& t, Engine::cPicture&) { t.screens[0]->fadeOut(); }},
-        ChangeCase{"lone_alpha", [](KeptQuads& t, Engine::cPicture&) { t.lone->setViewAlpha(0.6f); }},
-        ChangeCase{"to_the_half_alpha_screen",
+        QuadChangeCase{"alpha_reference", [](KeptQuads&, Engine::cPicture& p) { p.setAlphaRef(100); }},
+        QuadChangeCase{"cross_faded", [](KeptQuads&, Engine::cPicture& p) { p.setDoubleAnimRender(true); }},
+        QuadChangeCase{"depth", [](KeptQuads&, Engine::cPicture& p) { p.setDeep(-5.0f); }},
+        QuadChangeCase{"hidden", [](KeptQuads&, Engine::cPicture& p) { p.hide(); }},
+        QuadChangeCase{"screen_hidden", [](KeptQuads& t, Engine::cPicture&) { t.screens[0]->hide(); }},
+        QuadChangeCase{"screen_alpha", [](KeptQuads& t, Engine::cPicture&) { t.screens[0]->setViewAlpha(0.3f); }},
+        QuadChangeCase{"screen_fades_out", [](KeptQuads& t, Engine::cPicture&) { t.screens[0]->fadeOut(); }},
+        QuadChangeCase{"lone_alpha", [](KeptQuads& t, Engine::cPicture&) { t.lone->setViewAlpha(0.6f); }},
+        QuadChangeCase{"to_the_half_alpha_screen",
                    [](KeptQuads& t, Engine::cPicture& p) { p.setParent(t.screens[1]); }},
-        ChangeCase{"without_a_screen", [](KeptQuads& t, Engine::cPicture& p) { t.detach(p); }},
-        ChangeCase{"deleted", [](KeptQuads&, Engine::cPicture& p) { delete &p; }},
-        ChangeCase{"destroyed_later", [](KeptQuads&, Engine::cPicture& p) { Engine::cView::destroyLater(&p); }},
-        ChangeCase{"new_picture",
+        QuadChangeCase{"without_a_screen", [](KeptQuads& t, Engine::cPicture& p) { t.detach(p); }},
+        QuadChangeCase{"deleted", [](KeptQuads&, Engine::cPicture& p) { delete &p; }},
+        QuadChangeCase{"destroyed_later", [](KeptQuads&, Engine::cPicture& p) { Engine::cView::destroyLater(&p); }},
+        QuadChangeCase{"new_picture",
                    [](KeptQuads& t, Engine::cPicture&)
                    {
                        auto* picture = new Engine::cPicture(t.screens[0]);
@@ -162,50 +162,50 @@ INSTANTIATE_TEST_SUITE_P(
                        picture->setSize(Vector2(10.0f, 10.0f));
                        picture->show();
                    }},
-        ChangeCase{"texture_made_again",
+        QuadChangeCase{"texture_made_again",
                    [](KeptQuads& t, Engine::cPicture&) { t.loseDevice(); }},
         // A quad that only moved or turned is placed again from its kept quad; these mix that with the
         // changes that must draw it anew.
-        ChangeCase{"turn_and_move",
+        QuadChangeCase{"turn_and_move",
                    [](KeptQuads&, Engine::cPicture& p)
                    {
                        p.setAngle(-30.0f);
                        p.setPosition(Vector2(210.5f, 95.25f));
                    }},
-        ChangeCase{"turned_again_after_a_frame",
+        QuadChangeCase{"turned_again_after_a_frame",
                    [](KeptQuads& t, Engine::cPicture& p)
                    {
                        p.setAngle(45.0f);
                        t.drawFrame();
                        p.setAngle(50.0f);
                    }},
-        ChangeCase{"resize_then_turn",
+        QuadChangeCase{"resize_then_turn",
                    [](KeptQuads&, Engine::cPicture& p)
                    {
                        p.setSize(Vector2(64.0f, 8.0f));
                        p.setAngle(45.0f);
                    }},
-        ChangeCase{"recolour_then_move",
+        QuadChangeCase{"recolour_then_move",
                    [](KeptQuads&, Engine::cPicture& p)
                    {
                        p.setColor(DXColor(0.2f, 0.4f, 0.6f, 0.8f));
                        p.setPosition(Vector2(10.0f, 20.0f));
                    }},
-        ChangeCase{"other_frame_then_turn",
+        QuadChangeCase{"other_frame_then_turn",
                    [](KeptQuads&, Engine::cPicture& p)
                    {
                        p.setFrameGrid(2, 2, 4);
                        p.setAnimPosition(0.6f);
                        p.setAngle(45.0f);
                    }},
-        ChangeCase{"turned_while_hidden",
+        QuadChangeCase{"turned_while_hidden",
                    [](KeptQuads&, Engine::cPicture& p)
                    {
                        p.hide();
                        p.setAngle(45.0f);
                        p.show();
                    }},
-        ChangeCase{"screen_moved_to_the_half_alpha_screen_then_turned",
+        QuadChangeCase{"screen_moved_to_the_half_alpha_screen_then_turned",
                    [](KeptQuads& t, Engine::cPicture& p)
                    {
                        p.setParent(t.screens[1]);

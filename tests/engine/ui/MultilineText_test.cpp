@@ -41,14 +41,14 @@ protected:
     }
 };
 
-using Lines = std::vector<std::wstring>;
+using WrappedLines = std::vector<std::wstring>;
 
 TEST_F(MultilineTexts, TheTextIsSplitAtLineFeeds)
 {
     const struct
     {
         const char* text;
-        Lines lines;
+        WrappedLines lines;
     } cases[] = {
         {"", {}},
         {"/n", {L""}},
@@ -108,7 +108,7 @@ TEST_F(MultilineTexts, WordWrapBreaksAtSpacesKeepingTheSpace)
     const struct
     {
         const char* text;
-        Lines lines;
+        WrappedLines lines;
     } cases[] = {
         {"ab cd ef gh", {L"ab cd", L" ef", L" gh"}},
         {"abcdefghij", {L"abcdefghij"}},                   // one long word stays whole
@@ -129,7 +129,7 @@ TEST_F(MultilineTexts, TheSecondStyleBreaksInsideWordsAndTrims)
     {
         float width;
         const char* text;
-        Lines lines;
+        WrappedLines lines;
     } cases[] = {
         {50, "ab cd ef gh", {L"ab cd", L"ef gh"}},
         {35, "abcdefghij", {L"abc", L"def", L"ghi", L"j"}},
@@ -153,7 +153,7 @@ TEST_F(MultilineTexts, EachLayoutTranslatesTheTextAgain)
     strings.table[L"hello"] = L"hi";
     cMultilineText* widget = paragraph(R"(String="Welcome")");
     EXPECT_EQ(widget->getText(), L"hello");
-    EXPECT_EQ(texts(*widget), Lines{L"hello"}) << "the lines do not translate again";
+    EXPECT_EQ(texts(*widget), WrappedLines{L"hello"}) << "the lines do not translate again";
     widget->relayout();
     EXPECT_EQ(widget->getText(), L"hi");
     widget->relayout();
@@ -166,12 +166,12 @@ TEST_F(MultilineTexts, ANewTextIsLaidOutNowOrByTheNextUpdate)
     cTextLine* old_line = widget->getLines().front();
     widget->setText(L"cd/nef", false);
     EXPECT_TRUE(widget->isTextDirty());
-    EXPECT_EQ(texts(*widget), Lines{L"ab"});
+    EXPECT_EQ(texts(*widget), WrappedLines{L"ab"});
     EXPECT_EQ(boxText(frame()), L"cdef");
     EXPECT_FALSE(Engine::cView::exists(old_line)) << "old lines are deleted at the end of the frame";
 
     widget->setText(L"x", true);
-    EXPECT_EQ(texts(*widget), Lines{L"x"});
+    EXPECT_EQ(texts(*widget), WrappedLines{L"x"});
     widget->setInterlinear(20);
     EXPECT_TRUE(widget->isTextDirty());
 }
@@ -180,7 +180,7 @@ TEST_F(MultilineTexts, TheTextComesFromATextChildFirst)
 {
     auto* widget = make<cMultilineText>(std::string("<Body Visible=\"1\" String=\"ab\" ") + kBox +
                                         "><Text>cd</Text></Body>");
-    EXPECT_EQ(texts(*widget), Lines{L"cd"});
+    EXPECT_EQ(texts(*widget), WrappedLines{L"cd"});
 }
 
 TEST_F(MultilineTexts, ACopyTakesTheSettingsAndThePrototypeButNotTheText)

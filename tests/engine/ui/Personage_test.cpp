@@ -17,7 +17,7 @@ using Engine::cPersonage;
 using Task = Engine::cPersonage::cTask;
 
 // What the callbacks of the tasks did, in order.
-struct Journal
+struct PersonageJournal
 {
     std::vector<std::string> events;
     int steps_left = 0;
@@ -27,17 +27,17 @@ struct Journal
 
 void noteStart(void* data)
 {
-    static_cast<Journal*>(data)->events.push_back("start");
+    static_cast<PersonageJournal*>(data)->events.push_back("start");
 }
 bool countDown(void* data)
 {
-    auto* journal = static_cast<Journal*>(data);
+    auto* journal = static_cast<PersonageJournal*>(data);
     journal->events.push_back("step");
     return --journal->steps_left <= 0;
 }
 void noteFinish(void* data)
 {
-    auto* journal = static_cast<Journal*>(data);
+    auto* journal = static_cast<PersonageJournal*>(data);
     journal->events.push_back("finish");
     if (journal->next)
         journal->personage->setTask(std::exchange(journal->next, nullptr));
@@ -47,7 +47,7 @@ void noteFinish(void* data)
 class CountedTask : public Task
 {
 public:
-    CountedTask(Journal& journal, int* deleted, StartCallback start = noteStart)
+    CountedTask(PersonageJournal& journal, int* deleted, StartCallback start = noteStart)
         : Task(countDown, &journal, start, noteFinish), m_deleted(deleted)
     {
     }
@@ -59,7 +59,7 @@ private:
 
 TEST(Personage, RunsOneTaskFromStartThroughItsStepsToItsFinish)
 {
-    Journal journal;
+    PersonageJournal journal;
     journal.steps_left = 3;
     int deleted = 0;
     cPersonage personage;
@@ -74,7 +74,7 @@ TEST(Personage, RunsOneTaskFromStartThroughItsStepsToItsFinish)
 
 TEST(Personage, ANewTaskDropsTheCurrentOneWithoutFinishingIt)
 {
-    Journal journal;
+    PersonageJournal journal;
     journal.steps_left = 10;
     int deleted = 0;
     cPersonage personage;
@@ -89,7 +89,7 @@ TEST(Personage, ANewTaskDropsTheCurrentOneWithoutFinishingIt)
 
 TEST(Personage, ATaskWithoutAStepNeverEndsByUpdates)
 {
-    Journal journal;
+    PersonageJournal journal;
     int deleted = 0;
     {
         cPersonage personage;
@@ -106,7 +106,7 @@ TEST(Personage, ATaskWithoutAStepNeverEndsByUpdates)
 
 TEST(Personage, AFinishThatSetsTheNextTaskStartsItNormally)
 {
-    Journal journal;
+    PersonageJournal journal;
     journal.steps_left = 1;
     int deleted = 0;
     cPersonage personage;
@@ -125,7 +125,7 @@ TEST(Personage, AFinishThatSetsTheNextTaskStartsItNormally)
 
 TEST(Personage, AKeptTaskOutlivesItsEnd)
 {
-    Journal journal;
+    PersonageJournal journal;
     journal.steps_left = 1;
     int deleted = 0;
     CountedTask kept(journal, &deleted);
@@ -143,7 +143,7 @@ TEST(Personage, AKeptTaskOutlivesItsEnd)
 // A step that hands over to another task: the replaced task is gone and is not finished.
 bool replaceSelf(void* data)
 {
-    auto* journal = static_cast<Journal*>(data);
+    auto* journal = static_cast<PersonageJournal*>(data);
     journal->events.push_back("replace");
     journal->personage->setTask(std::exchange(journal->next, nullptr));
     return true;
@@ -151,7 +151,7 @@ bool replaceSelf(void* data)
 
 TEST(Personage, AStepThatSetsAnotherTaskDoesNotFinishEither)
 {
-    Journal journal;
+    PersonageJournal journal;
     int deleted = 0;
     cPersonage personage;
     journal.personage = &personage;

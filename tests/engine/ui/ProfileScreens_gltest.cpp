@@ -34,7 +34,7 @@ namespace
 using Engine::cProfile;
 using Engine::cSelectProfile;
 
-struct Rgb
+struct ScreenRgb
 {
     int r, g, b;
 };
@@ -82,14 +82,14 @@ protected:
         logic->frame();
     }
 
-    Rgb pixel(int x, int y) const
+    ScreenRgb pixel(int x, int y) const
     {
         const std::uint8_t* p = &m_pixels[(std::size_t(y) * 800 + std::size_t(x)) * 4];
         return {p[0], p[1], p[2]};
     }
-    void expectColour(int x, int y, Rgb expected, const char* what) const
+    void expectColour(int x, int y, ScreenRgb expected, const char* what) const
     {
-        const Rgb got = pixel(x, y);
+        const ScreenRgb got = pixel(x, y);
         EXPECT_NEAR(got.r, expected.r, 6) << what << " at " << x << "," << y;
         EXPECT_NEAR(got.g, expected.g, 6) << what << " at " << x << "," << y;
         EXPECT_NEAR(got.b, expected.b, 6) << what << " at " << x << "," << y;
@@ -101,7 +101,7 @@ protected:
         for (int y = top; y < bottom; ++y)
             for (int x = left; x < right; ++x)
             {
-                const Rgb p = pixel(x, y);
+                const ScreenRgb p = pixel(x, y);
                 if (p.r + p.g + p.b < 300)
                     ++count;
             }

@@ -15,7 +15,7 @@ namespace
 
 using richtext::RichTextTest;
 
-std::wstring thrown(const std::function<void()>& body)
+std::wstring layoutThrown(const std::function<void()>& body)
 {
     try
     {
@@ -170,7 +170,7 @@ TEST_F(RichTextTest, TheBakedFontWrapsWordsInsideTheWindow)
 
 // --- Lines -------------------------------------------------------------------------------------
 
-struct WrapCase
+struct LayoutWrapCase
 {
     const char* name;
     float width;
@@ -178,7 +178,7 @@ struct WrapCase
     std::wstring lines;
 };
 
-class TextLayoutWrap : public RichTextTest, public testing::WithParamInterface<WrapCase>
+class TextLayoutWrap : public RichTextTest, public testing::WithParamInterface<LayoutWrapCase>
 {
 };
 
@@ -191,13 +191,13 @@ TEST_P(TextLayoutWrap, BreaksAtSpacesAndCutsLongWords)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextLayoutWrap,
-    testing::Values(WrapCase{"fits", 100, L"ab cd", L"ab cd"},
-                    WrapCase{"breaks_at_spaces", 45, L"ab cd ef", L"ab|cd|ef"},
-                    WrapCase{"ends_exactly_at_the_limit", 50, L"ab cd ef", L"ab cd|ef"},
-                    WrapCase{"long_word_moves_then_is_cut", 45, L"ab abcdefg", L"ab|abcd|efg"},
-                    WrapCase{"empty_paragraph", 100, L"ab\n\ncd", L"ab||cd"},
-                    WrapCase{"spaces_only_paragraph_keeps_its_first", 100, L"   ", L" "},
-                    WrapCase{"only_spaces_left_make_an_empty_line", 25, L"ab   ", L"ab|"}),
+    testing::Values(LayoutWrapCase{"fits", 100, L"ab cd", L"ab cd"},
+                    LayoutWrapCase{"breaks_at_spaces", 45, L"ab cd ef", L"ab|cd|ef"},
+                    LayoutWrapCase{"ends_exactly_at_the_limit", 50, L"ab cd ef", L"ab cd|ef"},
+                    LayoutWrapCase{"long_word_moves_then_is_cut", 45, L"ab abcdefg", L"ab|abcd|efg"},
+                    LayoutWrapCase{"empty_paragraph", 100, L"ab\n\ncd", L"ab||cd"},
+                    LayoutWrapCase{"spaces_only_paragraph_keeps_its_first", 100, L"   ", L" "},
+                    LayoutWrapCase{"only_spaces_left_make_an_empty_line", 25, L"ab   ", L"ab|"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RichTextTest, AnEmptyParagraphIsAsHighAsItsInterlinear)
@@ -311,12 +311,12 @@ TEST_F(RichTextTest, PasswordModeShowsStarsAndKeepsTheRealText)
 TEST_F(RichTextTest, LayoutFailures)
 {
     cTextLayout& text = makeLayout(5, 100);
-    EXPECT_EQ(thrown([&] { text.setText(L"a", 1, 0); }), L"too large item");
-    EXPECT_EQ(thrown([&] { text.setText(L" ", 1, 0); }), L"too large item")
+    EXPECT_EQ(layoutThrown([&] { text.setText(L"a", 1, 0); }), L"too large item");
+    EXPECT_EQ(layoutThrown([&] { text.setText(L" ", 1, 0); }), L"too large item")
         << "a space wider than the line ends the layout instead of making empty lines forever";
     text.setSize(100, 100);
     text.setDefaultFont(L"nosuch");
-    EXPECT_EQ(thrown([&] { text.setText(L"a", 1, 1); }), L"udefined default font");
+    EXPECT_EQ(layoutThrown([&] { text.setText(L"a", 1, 1); }), L"udefined default font");
 }
 
 // --- Rebuilds, clipping and scrolling --------------------------------------------------------------

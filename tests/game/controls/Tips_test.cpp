@@ -179,7 +179,7 @@ TEST_F(Tooltips, AChangeTimeOfZeroShowsAndHidesAtOnce)
         EXPECT_TRUE(std::isfinite(part->getAlpha()));
 }
 
-struct PlaceCase
+struct TipPlaceCase
 {
     const char* name;
     Vector2 button;
@@ -188,13 +188,13 @@ struct PlaceCase
     bool inverce_y;
 };
 
-class TipPlaces : public Tooltips, public testing::WithParamInterface<PlaceCase>
+class TipPlaces : public Tooltips, public testing::WithParamInterface<TipPlaceCase>
 {
 };
 
 TEST_P(TipPlaces, TheTipLiesTowardTheCentreAndItsBackIsMirroredToThatSide)
 {
-    const PlaceCase& c = GetParam();
+    const TipPlaceCase& c = GetParam();
     TipButton* button = tipButton(c.button.x, c.button.y);
     moveTo(int(c.button.x), int(c.button.y));
     const auto& parts = button->getTipParts();
@@ -212,11 +212,11 @@ TEST_P(TipPlaces, TheTipLiesTowardTheCentreAndItsBackIsMirroredToThatSide)
 
 INSTANTIATE_TEST_SUITE_P(
     Quarters, TipPlaces,
-    testing::Values(PlaceCase{"down_right", {600, 500}, {500, 400}, false, false},
-                    PlaceCase{"up_left", {200, 100}, {300, 200}, true, true},
-                    PlaceCase{"up_right", {600, 100}, {500, 200}, false, true},
-                    PlaceCase{"down_left", {200, 500}, {300, 400}, true, false},
-                    PlaceCase{"centre_counts_as_up_left", {400, 300}, {500, 400}, true, true}),
+    testing::Values(TipPlaceCase{"down_right", {600, 500}, {500, 400}, false, false},
+                    TipPlaceCase{"up_left", {200, 100}, {300, 200}, true, true},
+                    TipPlaceCase{"up_right", {600, 100}, {500, 200}, false, true},
+                    TipPlaceCase{"down_left", {200, 500}, {300, 400}, true, false},
+                    TipPlaceCase{"centre_counts_as_up_left", {400, 300}, {500, 400}, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Tooltips, TheShownTipIsDrawnAtItsPlaceMirroredAndAboveTheButton)

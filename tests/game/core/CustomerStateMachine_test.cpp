@@ -9,13 +9,14 @@
 #include "game/core/cSaveReader.h"
 #include "game/core/cSaveWriter.h"
 #include "tests/game/core/SimulationFixture.h"
+#include "tests/support/FloatValues.h"
 
 namespace test
 {
 namespace
 {
 
-constexpr float kPi = 3.14159265f;
+using test::kPi;
 
 using CustomerMachine = SimulationTest;
 

@@ -25,17 +25,19 @@
 #include "game/farm/cWareHouse.h"
 #include "game/farm/cWaterSource.h"
 #include "tests/support/ProgramRoad.h"
+#include "tests/support/FarmIds.h"
+#include "tests/support/ScreenPoints.h"
 
 namespace
 {
 
 using test::ProgramRoad;
 
-constexpr std::int32_t kWheat = 1;
+using test::kWheat;
 // Off every plot, building and pose, inside the farm's work rectangle: where the package is set down.
-const Vector2 kOpenGround(640.0f, 470.0f);
+using test::kOpenGround;
 // Away from the farm, where the cursor rests between clicks.
-const Vector2 kRest(790.0f, 590.0f);
+using test::kRest;
 
 class FarmerPlay : public ::testing::Test
 {

@@ -19,6 +19,7 @@
 #include "game/farm/cWareHouse.h"
 #include "game/farm/cWaterSource.h"
 #include "tests/game/farm/PersonFixture.h"
+#include "tests/support/FloatValues.h"
 
 namespace
 {
@@ -570,7 +571,7 @@ TEST_P(DamagedFarmer, GoesOnWithoutACrashAndEndsIdle)
     EXPECT_TRUE(std::isfinite(state().m_person_position.x)) << GetParam().what;
 }
 
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
+using test::kNaN;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DamagedFarmer,

@@ -13,7 +13,7 @@ namespace
 
 using Tables = test::TablesProbe;
 
-std::string repeat(int count, const std::string& row)
+std::string repeatedRows(int count, const std::string& row)
 {
     std::string rows;
     for (int i = 0; i < count; ++i)
@@ -22,7 +22,7 @@ std::string repeat(int count, const std::string& row)
 }
 
 // Rows numbered from 0: the text with "#" replaced by the row's number.
-std::string numbered(int count, const std::string& row)
+std::string numberedRows(int count, const std::string& row)
 {
     std::string rows;
     for (int i = 0; i < count; ++i)
@@ -38,10 +38,10 @@ std::string numbered(int count, const std::string& row)
 TEST(GameTablesReader, FixedTablesTakeOnlyTheirCapacity)
 {
     Tables tables;
-    tables.read("<SeedInfo>" + numbered(14, R"(<Seed Cost="#" Level="1"/>)") + "</SeedInfo>" +
-                "<ProduceDepotInfo>" + repeat(20, "<Type>" + numbered(5, R"(<L capacity="#" speed="2"/>)") + "</Type>") +
+    tables.read("<SeedInfo>" + numberedRows(14, R"(<Seed Cost="#" Level="1"/>)") + "</SeedInfo>" +
+                "<ProduceDepotInfo>" + repeatedRows(20, "<Type>" + numberedRows(5, R"(<L capacity="#" speed="2"/>)") + "</Type>") +
                 "</ProduceDepotInfo>" + "<Hotbed><M cost=\"5\"/><M cost=\"9\"/></Hotbed>" +
-                "<ShelfCapacity>" + numbered(5, R"(<S capacity="#"/>)") + "</ShelfCapacity>");
+                "<ShelfCapacity>" + numberedRows(5, R"(<S capacity="#"/>)") + "</ShelfCapacity>");
 
     EXPECT_EQ(tables.getSeedInfo(11).cost, 11);
     EXPECT_EQ(tables.getSeedInfo(0).cost, 0);
@@ -158,10 +158,10 @@ INSTANTIATE_TEST_SUITE_P(
                            "ProduceDepotCost type 0 row 1"},
                     BadRow{"dependency", R"(<ProduceDepotDepList><T><D index="18"/></T></ProduceDepotDepList>)",
                            "ProduceDepotDepList type 0 row 0"},
-                    BadRow{"counter_places", "<CounterPlaceBuyInfo>" + repeat(7, R"(<P cost="1"/>)") + "</CounterPlaceBuyInfo>",
+                    BadRow{"counter_places", "<CounterPlaceBuyInfo>" + repeatedRows(7, R"(<P cost="1"/>)") + "</CounterPlaceBuyInfo>",
                            "CounterPlaceBuyInfo row 6"},
                     BadRow{"production_places",
-                           "<ManufacturePlaceBuyInfo>" + repeat(11, R"(<P cost="1"/>)") + "</ManufacturePlaceBuyInfo>",
+                           "<ManufacturePlaceBuyInfo>" + repeatedRows(11, R"(<P cost="1"/>)") + "</ManufacturePlaceBuyInfo>",
                            "ManufacturePlaceBuyInfo row 10"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -173,8 +173,8 @@ TEST(GameTablesReader, BadRowsLeaveTheTablesWhole)
                 R"(<ProduceDepotCost><T><Up0>5</Up0><Up1>7</Up1></T></ProduceDepotCost>)"
                 R"(<ProduceDepotDepList><T><D index="3"/><D index="40"/></T></ProduceDepotDepList>)"
                 "<CounterPlaceBuyInfo>" +
-                numbered(8, R"(<P cost="#"/>)") + "</CounterPlaceBuyInfo><ManufacturePlaceBuyInfo>" +
-                numbered(12, R"(<P cost="#"/>)") + "</ManufacturePlaceBuyInfo>");
+                numberedRows(8, R"(<P cost="#"/>)") + "</CounterPlaceBuyInfo><ManufacturePlaceBuyInfo>" +
+                numberedRows(12, R"(<P cost="#"/>)") + "</ManufacturePlaceBuyInfo>");
     EXPECT_EQ(tables.getName(1), L"Wheat");
     EXPECT_EQ(tables.getDepotMaxLevel(0), 0);
     EXPECT_EQ(tables.getDepotUpgradeCost(0, 0), 5);
@@ -219,7 +219,7 @@ TEST(GameTablesReader, StallingValuesAreMended)
 TEST(GameTablesRules, AreaRowsFollowTheTypeBits)
 {
     Tables tables;
-    tables.read("<AreaColRadius>" + numbered(8, R"(<A radius="#"/>)") + "</AreaColRadius>");
+    tables.read("<AreaColRadius>" + numberedRows(8, R"(<A radius="#"/>)") + "</AreaColRadius>");
     const int bits[] = {1, 2, 4, 32, 64, 128, 256, 512};
     for (int row = 0; row < 8; ++row)
         EXPECT_EQ(tables.getAreaColRadius(bits[row]), static_cast<float>(row)) << bits[row];

@@ -17,7 +17,7 @@
 namespace
 {
 
-using Tables = test::TablesProbe;
+using XmlTables = test::TablesProbe;
 
 constexpr int kFieldProducts[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 // A seed package sows this many plots; one mowing of a ripe plot gives one unit.
@@ -73,7 +73,7 @@ protected:
 
     static inline std::string* s_text = nullptr;
     static inline Engine::cXML* s_root = nullptr;
-    Tables tables;
+    XmlTables tables;
     std::string reports;
 };
 

@@ -25,6 +25,7 @@
 #include "game/farm/cWaterSource.h"
 #include "game/progression/sInstrumentAvailEvent.h"
 #include "tests/game/farm/FarmFixture.h"
+#include "tests/support/ScreenPoints.h"
 
 namespace test
 {
@@ -32,7 +33,7 @@ namespace
 {
 
 // Away from every building, plot and button of the farm.
-const Vector2 kRest(790.0f, 590.0f);
+using test::kRest;
 
 class HudFollowsPlay : public FarmTest
 {

@@ -35,11 +35,11 @@ namespace
 namespace fs = std::filesystem;
 using test::ProgramRoad;
 
-std::vector<std::string> g_events;
+std::vector<std::string> g_load_events;
 float g_bar_at_continuation = -1.0f;
 void continuation()
 {
-    g_events.push_back("continuation");
+    g_load_events.push_back("continuation");
     if (cLogLoad* screen = cLogLoad::getInstance())
         g_bar_at_continuation = screen->getBar()->getValue();
 }
@@ -66,7 +66,7 @@ class LoadingScreen : public ::testing::Test
 protected:
     void SetUp() override
     {
-        g_events.clear();
+        g_load_events.clear();
         g_bar_at_continuation = -1.0f;
         road.copyShippedData();
     }
@@ -92,7 +92,7 @@ protected:
         for (int frames = 0; frames < 100 && cLogLoad::getInstance(); ++frames)
         {
             ProgramRoad::frame();
-            if (cLogLoad* screen = cLogLoad::getInstance(); screen && g_events.empty())
+            if (cLogLoad* screen = cLogLoad::getInstance(); screen && g_load_events.empty())
                 values.push_back(screen->getBar()->getValue());
         }
         return values;
@@ -125,7 +125,7 @@ TEST_P(LoadingScreenBar, GrowsChunkByChunkThenRunsTheContinuation)
     ASSERT_EQ(bar.size(), c.bar_per_frame.size());
     for (std::size_t i = 0; i < bar.size(); ++i)
         EXPECT_NEAR(bar[i], c.bar_per_frame[i], 0.01f) << "frame " << i;
-    EXPECT_EQ(g_events, std::vector<std::string>{"continuation"});
+    EXPECT_EQ(g_load_events, std::vector<std::string>{"continuation"});
     EXPECT_NEAR(g_bar_at_continuation, c.bar_at_continuation, 0.01f);
     EXPECT_EQ(cLogLoad::getInstance(), nullptr) << "the screen closed itself";
 }
@@ -141,10 +141,10 @@ TEST_F(LoadingScreen, AMissingListRunsTheContinuationAtOnce)
 {
     start();
     new cLogLoad("no_such_log.xml", &continuation, 3, cLogLoad::MusicKeep, 0);
-    EXPECT_EQ(g_events, std::vector<std::string>{"continuation"}) << "already in the constructor";
+    EXPECT_EQ(g_load_events, std::vector<std::string>{"continuation"}) << "already in the constructor";
     ProgramRoad::frame();
     EXPECT_EQ(cLogLoad::getInstance(), nullptr);
-    EXPECT_EQ(g_events.size(), 1u);
+    EXPECT_EQ(g_load_events.size(), 1u);
 }
 
 TEST_F(LoadingScreen, AnEntryThatCannotLoadIsLoggedAndPassedOver)
@@ -154,7 +154,7 @@ TEST_F(LoadingScreen, AnEntryThatCannotLoadIsLoggedAndPassedOver)
     start();
     new cLogLoad("bad_log.xml", &continuation, 3, cLogLoad::MusicKeep, 0);
     barPerFrame();
-    EXPECT_EQ(g_events, std::vector<std::string>{"continuation"}) << "the boot goes on";
+    EXPECT_EQ(g_load_events, std::vector<std::string>{"continuation"}) << "the boot goes on";
     EXPECT_NE(Engine::iResourceManager::getInstance()->lookup("ui/menu_panel.png"), nullptr)
         << "the entries after the bad one are loaded";
     const std::string log = errorLogText();
@@ -234,7 +234,7 @@ TEST_F(LoadingScreen, AMissingMusicFileIsLoggedAndThereIsNoMusic)
     EXPECT_EQ(cLogLoad::getMusicChannel(), nullptr);
     EXPECT_NE(errorLogText().find("sounds/music_game.ogg"), std::string::npos);
     barPerFrame();
-    EXPECT_EQ(g_events, std::vector<std::string>{"continuation"});
+    EXPECT_EQ(g_load_events, std::vector<std::string>{"continuation"});
 }
 
 TEST_F(LoadingScreen, AllFifteenAdviceLinesComeBeforeOneRepeatsAcrossScreens)

@@ -45,6 +45,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ProgramRoad.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/KeyCodes.h"
 
 namespace
 {
@@ -52,11 +53,11 @@ namespace
 namespace fs = std::filesystem;
 using test::ProgramRoad;
 
-constexpr int kEscape = 1;
-constexpr int kEnter = 28;
+using test::kEscape;
+using test::kEnter;
 
 // Frames until the view has finished fading (in or out).
-template <class View> void settle(View* view)
+template <class View> void settleMenu(View* view)
 {
     ProgramRoad::runUntil([view] { return !Engine::cView::exists(view) || !view->isFading(); }, 5.0f);
     ProgramRoad::frame();
@@ -135,15 +136,15 @@ TEST_P(LeavingTheProgram, ExitOrEscapeAsksWithTheMenuDisabledAndNoComesBack)
     cYesNoExit* question = getExitQuestion();
     ASSERT_NE(question, nullptr);
     EXPECT_FALSE(menu->isEnabled());
-    settle(question);
+    settleMenu(question);
     ProgramRoad::pressKey(kEscape);
     ProgramRoad::frame();
     EXPECT_EQ(getExitQuestion(), question) << "Escape does not reach the menu while it asks";
 
     road.click(question->getNoButton());
-    settle(question);
+    settleMenu(question);
     EXPECT_EQ(getExitQuestion(), nullptr) << "No closes the question";
-    settle(menu);
+    settleMenu(menu);
     EXPECT_TRUE(menu->isEnabled());
     EXPECT_TRUE(menu->isVisible());
 }
@@ -159,18 +160,18 @@ TEST_F(MenuScreens, EachDialogOfTheMenuOpensOnceAndBringsTheMenuBack)
     cMainMenu::onOptions(nullptr);
     ASSERT_NE(cOptions::getInstance(), nullptr);
     EXPECT_EQ(cOptions::getInstance()->getReturnView(), menu);
-    settle(cOptions::getInstance());
+    settleMenu(cOptions::getInstance());
     road.click(cOptions::getInstance()->getOkButton());
-    settle(cOptions::getInstance());
+    settleMenu(cOptions::getInstance());
     EXPECT_EQ(cOptions::getInstance(), nullptr);
     EXPECT_TRUE(menu->isVisible());
 
     cMainMenu::onCredits(nullptr);
     cMainMenu::onCredits(nullptr);
     ASSERT_NE(cCredits::getInstance(), nullptr);
-    settle(cCredits::getInstance());
+    settleMenu(cCredits::getInstance());
     road.click(cCredits::getInstance()->getReturnButton());
-    settle(cCredits::getInstance());
+    settleMenu(cCredits::getInstance());
     EXPECT_EQ(cCredits::getInstance(), nullptr);
     EXPECT_TRUE(menu->isVisible());
     EXPECT_TRUE(menu->isEnabled());
@@ -192,10 +193,10 @@ TEST_F(MenuScreens, EachDialogOfTheMenuOpensOnceAndBringsTheMenuBack)
     EXPECT_TRUE(cAwards::getInstance()->getButton(5)->isEarned());
     EXPECT_FALSE(cAwards::getInstance()->getButton(6)->isEarned());
     cMainMenu::onAwards(nullptr);
-    settle(cAwards::getInstance());
+    settleMenu(cAwards::getInstance());
     road.click(cAwards::getInstance()->getReturnButton());
     ProgramRoad::runSeconds(1.0f);
-    settle(menu);
+    settleMenu(menu);
     EXPECT_EQ(cAwards::getInstance(), nullptr) << "the awards return";
     EXPECT_TRUE(menu->isVisible());
 }
@@ -214,13 +215,13 @@ TEST_F(MenuScreens, ChoosingAnotherRowThenLeavingTheSelectionShowsThatPlayer)
     road.click(menu->getChangeUserButton());
     auto* dialog = Engine::cSelectProfile::getInstance();
     ASSERT_NE(dialog, nullptr);
-    settle(dialog);
+    settleMenu(dialog);
     // The rows are in name order: Anna, Bob.
     road.click(dialog->getList()->getRow(1));
     EXPECT_EQ(Engine::cProfile::getInstance()->getName(), L"Bob") << "a row click switches at once";
     ProgramRoad::pressKey(kEscape);
     ProgramRoad::frame();
-    settle(menu);
+    settleMenu(menu);
     EXPECT_EQ(menu->getUserName()->getText(), L"Bob") << "the menu shows who will play";
 }
 
@@ -259,7 +260,7 @@ TEST_P(ContinuingTheGame, ContinueEscapeOrEnterReleasesThePauseOnce)
         road.click(menu->getButton(cGameMenu::Continue));
     ProgramRoad::frame();
     EXPECT_FALSE(cGame::getInstance()->isPaused());
-    settle(menu);
+    settleMenu(menu);
     EXPECT_FALSE(menu->isVisible());
     // The faded menu hears no more keys: a second Escape would release a pause nobody raised.
     ProgramRoad::pressKey(kEscape);
@@ -302,28 +303,28 @@ TEST_F(MenuScreens, SubScreensKeepTheGamePausedAndBringTheMenuBack)
     cGameMenu* menu = startInTheGameMenu();
 
     road.click(menu->getButton(cGameMenu::Options));
-    settle(cOptions::getInstance());
+    settleMenu(cOptions::getInstance());
     EXPECT_FALSE(menu->isVisible());
     road.click(cOptions::getInstance()->getOkButton());
-    settle(menu);
+    settleMenu(menu);
     EXPECT_TRUE(menu->isVisible());
     EXPECT_TRUE(menu->isEnabled());
 
     road.click(menu->getButton(cGameMenu::Help));
     ASSERT_NE(cHelp::getInstance(), nullptr);
-    settle(cHelp::getInstance());
+    settleMenu(cHelp::getInstance());
     road.click(cHelp::getInstance()->getOkButton());
-    settle(cHelp::getInstance());
+    settleMenu(cHelp::getInstance());
     EXPECT_EQ(cHelp::getInstance(), nullptr);
     EXPECT_TRUE(menu->isVisible());
 
     road.click(menu->getButton(cGameMenu::Awards));
     ASSERT_NE(cAwards::getInstance(), nullptr);
     cGameMenu::onAwards(nullptr);
-    settle(cAwards::getInstance());
+    settleMenu(cAwards::getInstance());
     road.click(cAwards::getInstance()->getReturnButton());
     ProgramRoad::runSeconds(1.0f);
-    settle(menu);
+    settleMenu(menu);
     EXPECT_EQ(cAwards::getInstance(), nullptr);
     EXPECT_TRUE(menu->isVisible());
 
@@ -332,7 +333,7 @@ TEST_F(MenuScreens, SubScreensKeepTheGamePausedAndBringTheMenuBack)
     ASSERT_NE(question, nullptr);
     EXPECT_FALSE(menu->isVisible());
     road.click(question->getNoButton());
-    settle(menu);
+    settleMenu(menu);
     EXPECT_EQ(getLeaveQuestion(), nullptr);
     EXPECT_TRUE(menu->isVisible());
     EXPECT_TRUE(menu->isEnabled());
@@ -363,7 +364,7 @@ TEST_F(MenuScreens, DraggingTheSlidersSetsTheVolumesTruncatedAndTheBarsAsDragged
     startAtTheMenu();
     cMainMenu::onOptions(nullptr);
     cOptions* options = cOptions::getInstance();
-    settle(options);
+    settleMenu(options);
     Engine::cScrollBox* slider = options->getSoundSlider();
     const float left = slider->getPosition().x - slider->getSize().x / 2;
     // 173 of 300 units: 57.67.
@@ -385,7 +386,7 @@ TEST_F(MenuScreens, AClickOnASlidersTrackMovesItsKnobThere)
     startAtTheMenu();
     cMainMenu::onOptions(nullptr);
     cOptions* options = cOptions::getInstance();
-    settle(options);
+    settleMenu(options);
     const struct
     {
         Engine::cScrollBox* slider;
@@ -464,7 +465,7 @@ TEST_F(MenuScreens, TheFullScreenBoxSwitchesTheWindowBeforeTheNextFrameAndFollow
     startAtTheMenu();
     cMainMenu::onOptions(nullptr);
     cOptions* options = cOptions::getInstance();
-    settle(options);
+    settleMenu(options);
     Engine::cCheckButton* box = options->getFullScreenBox();
     EXPECT_FALSE(box->isChecked());
     EXPECT_TRUE(box->isEnabled());
@@ -486,7 +487,7 @@ TEST_F(MenuScreens, ADesktopTooSmallForTheWindowChecksAndDisablesTheBox)
     road.window().setWorkArea(platform::WindowRect{0, 0, 640, 480});
     cMainMenu::onOptions(nullptr);
     cOptions* options = cOptions::getInstance();
-    settle(options);
+    settleMenu(options);
     EXPECT_TRUE(options->getFullScreenBox()->isChecked());
     EXPECT_FALSE(options->getFullScreenBox()->isEnabled());
     bool fullscreen = false;
@@ -517,7 +518,7 @@ TEST_P(ModeLimits, AProgramLimitedToOneModeDisablesTheBox)
     startAtTheMenu();
     cMainMenu::onOptions(nullptr);
     cOptions* options = cOptions::getInstance();
-    settle(options);
+    settleMenu(options);
     Engine::cCheckButton* box = options->getFullScreenBox();
     EXPECT_FALSE(box->isEnabled());
     cOptions* self = options;
@@ -548,7 +549,7 @@ TEST_F(MenuScreens, WithoutSoundTheSlidersAreDisabledAndShowTheStoredVolumes)
     ASSERT_TRUE(Engine::iSoundManager::getInstance()->isDisabled());
     cMainMenu::onOptions(nullptr);
     cOptions* options = cOptions::getInstance();
-    settle(options);
+    settleMenu(options);
     EXPECT_FALSE(options->getSoundSlider()->isEnabled());
     EXPECT_FALSE(options->getMusicSlider()->isEnabled());
     // The shipped settings: music 70, sounds 80.
@@ -563,11 +564,11 @@ TEST_F(MenuScreens, OptionsOpenedOverAMenuThatWentAwayTouchNothing)
     cMainMenu* menu = startAtTheMenu();
     cMainMenu::onOptions(nullptr);
     cOptions* options = cOptions::getInstance();
-    settle(options);
+    settleMenu(options);
     delete menu;
     EXPECT_EQ(options->getReturnView(), nullptr);
     road.click(options->getOkButton());
-    settle(options);
+    settleMenu(options);
     EXPECT_EQ(cOptions::getInstance(), nullptr);
 }
 
@@ -579,7 +580,7 @@ TEST_F(MenuScreens, HelpTurnsItsPagesAndOpensAgainOnTheFirst)
     cGameMenu::onHelp(nullptr);
     cHelp* help = cHelp::getInstance();
     ASSERT_NE(help, nullptr);
-    settle(help);
+    settleMenu(help);
     ASSERT_EQ(help->getPageCount(), 3u);
     auto shown = [help]
     {
@@ -597,10 +598,10 @@ TEST_F(MenuScreens, HelpTurnsItsPagesAndOpensAgainOnTheFirst)
     road.click(help->getPrevButton());
     EXPECT_EQ(shown(), "010 prev next");
     road.click(help->getOkButton());
-    settle(help);
-    settle(cGameMenu::getInstance());
+    settleMenu(help);
+    settleMenu(cGameMenu::getInstance());
     cGameMenu::onHelp(nullptr);
-    settle(cHelp::getInstance());
+    settleMenu(cHelp::getInstance());
     EXPECT_EQ(cHelp::getInstance()->getCurrentPage(), 0);
 }
 
@@ -625,7 +626,7 @@ TEST_P(HelpPages, FewerThanTwoPagesShowWhatThereIsAndNoTurnButton)
     startInTheGameMenu();
     cGameMenu::onHelp(nullptr);
     cHelp* help = cHelp::getInstance();
-    settle(help);
+    settleMenu(help);
     ASSERT_EQ(help->getPageCount(), GetParam().count);
     EXPECT_TRUE(help->getOkButton()->isVisible());
     EXPECT_FALSE(help->getNextButton()->isVisible());
@@ -679,7 +680,7 @@ TEST_F(MenuScreens, TheYesButtonShiesFromTheCursorAndTheBeesWatchTheButtons)
     startAtTheMenu();
     cMainMenu::onExit(nullptr);
     cYesNoExit* question = getExitQuestion();
-    settle(question);
+    settleMenu(question);
     const Vector2 home = question->getHome();
     auto beeShown = [question]
     {

@@ -18,6 +18,7 @@
 #include "game/core/sGameState.h"
 #include "tests/support/ProgramRoad.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/KeyCodes.h"
 
 namespace
 {
@@ -25,7 +26,7 @@ namespace
 namespace fs = std::filesystem;
 using test::ProgramRoad;
 
-constexpr int kEnter = 28;
+using test::kEnter;
 
 int g_confirmed = 0;
 bool g_save_existed_at_confirmation = false;

@@ -9,14 +9,15 @@
 #include "game/farm/cOverlayPicture.h"
 #include "game/progression/cTutorialManager.h"
 #include "tests/game/farm/FarmFixture.h"
+#include "tests/support/FarmIds.h"
 
 namespace
 {
 
 using test::FarmTest;
 
-constexpr std::int32_t kWheat = 1;
-constexpr std::int32_t kGrass = 0;
+using test::kWheat;
+using test::kGrass;
 
 sFieldState growing(std::int32_t crop, std::int32_t state, float water = 50.0f, float fertiliser = 50.0f)
 {

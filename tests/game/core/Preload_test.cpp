@@ -15,13 +15,14 @@
 #include "engine/kernel/iTime.h"
 #include "engine/ui/cPicture.h"
 #include "tests/support/ProgramRoad.h"
+#include "tests/support/KeyCodes.h"
 
 namespace
 {
 
 using test::ProgramRoad;
 
-constexpr int kSpace = 57;
+using test::kSpace;
 
 int g_profiles_exist_calls = 0;
 int g_no_profiles_calls = 0;
@@ -34,7 +35,7 @@ void countNoProfiles()
     ++g_no_profiles_calls;
 }
 
-std::string errorLogText()
+std::string preloadErrorLog()
 {
     auto& log = dynamic_cast<Engine::cLog&>(Engine::logManager().getLog(L"error", false));
     return test::readFile(wideToUtf8(log.path()));
@@ -313,13 +314,13 @@ TEST_F(Splash, AMissingLogoIsReportedAndItsTimePassesWithNothingShown)
     start(true, false);
     runUntilNextStage();
     ASSERT_EQ(splash->getStage(), 1);
-    const std::size_t logged = errorLogText().size();
+    const std::size_t logged = preloadErrorLog().size();
 
     const float at = runUntilNextStage();
     EXPECT_EQ(splash->getStage(), 2);
     EXPECT_FALSE(splash->getPicture()->isShown());
     EXPECT_EQ(splash->getPicture()->getPicture(), nullptr);
-    EXPECT_NE(errorLogText().substr(logged).find("Logo/Logo2.jpg"), std::string::npos);
+    EXPECT_NE(preloadErrorLog().substr(logged).find("Logo/Logo2.jpg"), std::string::npos);
 
     EXPECT_NEAR(runUntilNextStage() - at, cPreload::kLogoSeconds, 0.02f);
     EXPECT_EQ(splash->getStage(), 3);

@@ -26,6 +26,7 @@
 #include "game/core/cMainMenu.h"
 #include "game/core/cPreload.h"
 #include "tests/support/ProgramRoad.h"
+#include "tests/support/KeyCodes.h"
 
 namespace
 {
@@ -33,7 +34,7 @@ namespace
 namespace fs = std::filesystem;
 using test::ProgramRoad;
 
-constexpr int kEnter = 28;
+using test::kEnter;
 
 const char* const kLogs[] = {cLogLoad::kMainMenuLog, cLogLoad::kGameLog, cLogLoad::kBackToMenuLog};
 

@@ -19,13 +19,14 @@
 #include "tests/game/core/SaveTestSupport.h"
 #include "tests/support/ErrorLogCapture.h"
 #include "tests/support/SampleGame.h"
+#include "tests/support/FloatValues.h"
 
 using namespace savetest;
 
 namespace
 {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using test::kNaN;
 
 // Offsets in the save of a new game (two objects, no customers or tasks, a level without texts or
 // nested events), from the file's layout.

@@ -445,7 +445,7 @@ std::vector<std::uint8_t> composeSave(const sGameState& s)
     return out.bytes();
 }
 
-std::vector<std::uint8_t> written(const sGameState& state)
+std::vector<std::uint8_t> layoutBytes(const sGameState& state)
 {
     cSaveWriter out;
     state.write(out);
@@ -453,7 +453,7 @@ std::vector<std::uint8_t> written(const sGameState& state)
 }
 
 // The first differing offset, for a readable failure.
-std::string firstDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b)
+std::string firstLayoutDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b)
 {
     for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
     {
@@ -474,9 +474,9 @@ TEST_F(SaveLayout, ANewGameIsWrittenExactlyAsTheLayoutSays)
 {
     sGameState state;
     state.reset(true);
-    const std::vector<std::uint8_t> bytes = written(state);
+    const std::vector<std::uint8_t> bytes = layoutBytes(state);
     const std::vector<std::uint8_t> expected = composeSave(state);
-    ASSERT_EQ(bytes, expected) << firstDifference(bytes, expected);
+    ASSERT_EQ(bytes, expected) << firstLayoutDifference(bytes, expected);
     // Head 3855 + count + 2 objects + section 1 + empty customers and tasks, no task in progress,
     // timers, the empty level, sections 7 to 9, 69 experience entries, the tail.
     EXPECT_EQ(bytes.size(), 3859u + 2 * 136 + 5292 + 4 + 4 + 4 + 8 + (16 + 12 + 48 + 8 + 4 + 4 + 4 + 12 + 4 + 4) +
@@ -503,9 +503,9 @@ TEST_F(SaveLayout, AFullGameIsWrittenExactlyAsTheLayoutSays)
     state.m_award_spare_flag = 1;
     state.m_award_spare_time = 2.0f;
 
-    const std::vector<std::uint8_t> bytes = written(state);
+    const std::vector<std::uint8_t> bytes = layoutBytes(state);
     const std::vector<std::uint8_t> expected = composeSave(state);
-    ASSERT_EQ(bytes, expected) << firstDifference(bytes, expected);
+    ASSERT_EQ(bytes, expected) << firstLayoutDifference(bytes, expected);
 }
 
 TEST_F(SaveLayout, TheComposedFileReadsBackFieldByField)

@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 namespace
 {
 
-std::vector<std::uint8_t> bytesOf(const sGameState& state)
+std::vector<std::uint8_t> diskBytesOf(const sGameState& state)
 {
     cSaveWriter out;
     state.write(out);
@@ -77,7 +77,7 @@ TEST(SaveOnDisk, AWriterKilledAtAnyMomentLeavesAWholeSave)
         EXPECT_EQ(state.m_scenario_clock, static_cast<float>(round));
         expected.m_money = round;
         expected.m_scenario_clock = static_cast<float>(round);
-        EXPECT_EQ(bytesOf(state), bytesOf(expected));
+        EXPECT_EQ(diskBytesOf(state), diskBytesOf(expected));
         last_round = round;
 
         const fs::path folder = fs::path(wideToNarrow(files.getUserFolder())) / "profiles";

@@ -27,6 +27,7 @@
 #include "platform/ScriptedWindow.h"
 #include "tests/support/ProgramRoad.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/KeyCodes.h"
 
 namespace
 {
@@ -34,7 +35,7 @@ namespace
 namespace fs = std::filesystem;
 using test::ProgramRoad;
 
-constexpr int kEnter = 28;
+using test::kEnter;
 
 // A user file as plain text (the program writes UTF-16).
 std::string readUserText(const ProgramRoad& road, const std::string& name)

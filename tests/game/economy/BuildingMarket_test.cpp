@@ -15,6 +15,7 @@
 #include "game/economy/cBuildingTip.h"
 #include "game/progression/sPUpgradeAvailableEvent.h"
 #include "tests/game/economy/ManufactureFixture.h"
+#include "tests/support/FarmIds.h"
 
 namespace test
 {
@@ -24,7 +25,7 @@ namespace
 // Shipped first levels of the types 0 to 9: manufacture levels 1, 1, 1, 2, 2, 3, 4, 3, 3, 5. Type 1
 // (Cow Shed) depends on type 0 (Hay Barn).
 constexpr int kCowShed = 1;
-constexpr int kBakery = 3;
+using test::kBakery;
 
 class BuildingMarket : public FarmTest
 {

@@ -14,12 +14,13 @@
 #include "game/economy/cShelfButton.h"
 #include "game/farm/cWareHouse.h"
 #include "tests/game/economy/MarketFixture.h"
+#include "tests/support/KeyCodes.h"
 
 namespace
 {
 
 constexpr int kTraderCounter = 2;
-constexpr int kEscape = 1;
+using test::kEscape;
 
 class BuyProduct : public test::MarketTest
 {

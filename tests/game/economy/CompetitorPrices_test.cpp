@@ -35,7 +35,7 @@ protected:
 
 // ---- the price rules, as a table -------------------------------------------------------------------
 
-struct sPriceCase
+struct sCompetitorPriceCase
 {
     const char* what;
     std::int32_t players_price, base_price;
@@ -44,7 +44,7 @@ struct sPriceCase
 };
 
 // Chance 1: every product is undercut; chance -1: none is (a draw is never below 0).
-const sPriceCase kPriceCases[] = {
+const sCompetitorPriceCase kPriceCases[] = {
     {"undercut just below the player", 10, 8, {1.0f, 0.5f, 1.5f}, 9},
     {"undercut, the floor wins", 3, 8, {1.0f, 0.5f, 1.5f}, 4},
     {"not undercut: the plain factor", 10, 8, {-1.0f, 0.5f, 1.5f}, 12},
@@ -54,13 +54,13 @@ const sPriceCase kPriceCases[] = {
      std::numeric_limits<std::int32_t>::max()},
 };
 
-class CompetitorPriceRules : public CompetitorPrices, public ::testing::WithParamInterface<sPriceCase>
+class CompetitorPriceRules : public CompetitorPrices, public ::testing::WithParamInterface<sCompetitorPriceCase>
 {
 };
 
 TEST_P(CompetitorPriceRules, PriceEveryMarketProduct)
 {
-    const sPriceCase& c = GetParam();
+    const sCompetitorPriceCase& c = GetParam();
     for (const int product : cGameTables::getMarketProducts())
     {
         state.m_products[product].price = c.players_price;

@@ -20,11 +20,12 @@
 #include "tests/support/PlayedGameTest.h"
 #include "tests/support/ProgramRoad.h"
 #include "tests/support/SoundRecorder.h"
+#include "tests/support/KeyCodes.h"
 
 namespace
 {
 
-constexpr int kEscape = 1;
+using test::kEscape;
 // Two market products the warehouse holds and customers want.
 constexpr int kFirst = 1;
 constexpr int kSecond = 2;

@@ -19,11 +19,12 @@
 #include "game/effects/cSinusMoveEffect.h"
 #include "tests/support/ChildViews.h"
 #include "tests/game/economy/MarketFixture.h"
+#include "tests/support/KeyCodes.h"
 
 namespace
 {
 
-constexpr int kEscape = 1;
+using test::kEscape;
 
 class Exchange : public test::MarketTest
 {

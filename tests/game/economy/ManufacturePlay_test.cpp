@@ -22,14 +22,15 @@
 #include "game/progression/cAwards.h"
 #include "tests/support/PlayedGameTest.h"
 #include "tests/support/ProgramRoad.h"
+#include "tests/support/FarmIds.h"
 
 namespace
 {
 
 using test::ProgramRoad;
 
-constexpr int kHayBarn = 0;
-constexpr std::int32_t kGrass = 0;
+using test::kHayBarn;
+using test::kGrass;
 constexpr std::int32_t kHay = 51;
 
 class ManufacturePlay : public test::PlayedGameTest<>

@@ -16,6 +16,7 @@
 #include "game/effects/cExpEffect.h"
 #include "tests/game/economy/ManufactureFixture.h"
 #include "tests/support/ChildViews.h"
+#include "tests/support/FarmIds.h"
 
 namespace
 {
@@ -23,8 +24,8 @@ namespace
 using test::ManufactureTest;
 using test::ProgramRoad;
 
-constexpr int kHayBarn = 0;    // grass (0) to hay (51), one input
-constexpr int kBakery = 3;     // milk (52) and flour (53) to bread (54)
+using test::kHayBarn;
+using test::kBakery;
 
 // ---- seeding -----------------------------------------------------------------------------------------
 

@@ -9,14 +9,15 @@
 #include "game/economy/StockLoading.h"
 #include "game/farm/cWareHouse.h"
 #include "tests/game/economy/ManufactureFixture.h"
+#include "tests/support/FarmIds.h"
 
 namespace
 {
 
 using test::ManufactureTest;
 
-constexpr int kHayBarn = 0; // grass (0) to hay (51), capacity 10 at level 0, 15 s a unit
-constexpr int kBakery = 3;  // milk (52) and flour (53) to bread (54)
+using test::kHayBarn;
+using test::kBakery;
 
 struct sLoadCase
 {

@@ -22,7 +22,7 @@ std::vector<sWareHouseLevel> rows()
     return levels;
 }
 
-struct sOfferCase
+struct sUpgradeOfferCase
 {
     const char* name;
     std::int32_t level;
@@ -33,13 +33,13 @@ struct sOfferCase
     bool enabled;
 };
 
-class UpgradeOffers : public ::testing::TestWithParam<sOfferCase>
+class UpgradeOffers : public ::testing::TestWithParam<sUpgradeOfferCase>
 {
 };
 
 TEST_P(UpgradeOffers, ShowWhatTheNextLevelAllows)
 {
-    const sOfferCase& c = GetParam();
+    const sUpgradeOfferCase& c = GetParam();
     const sUpgradeOffer shown = BuildingUpgrade::offer(c.level, rows(), c.farm_level, c.money, c.paused);
     EXPECT_EQ(shown.button_visible, c.visible);
     EXPECT_EQ(shown.button_enabled, c.enabled);
@@ -47,14 +47,14 @@ TEST_P(UpgradeOffers, ShowWhatTheNextLevelAllows)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, UpgradeOffers,
-                         ::testing::Values(sOfferCase{"Affordable", 0, 3, 600, false, true, true},
-                                           sOfferCase{"MoneyShort", 0, 3, 599, false, true, false},
-                                           sOfferCase{"FarmLevelTooLow", 0, 2, 9999, false, false, false},
-                                           sOfferCase{"Paused", 0, 3, 9999, true, true, false},
-                                           sOfferCase{"LastLevel", 2, 9, 9999, false, false, false},
-                                           sOfferCase{"BeyondTheRows", 7, 9, 9999, false, false, false},
-                                           sOfferCase{"NoLevel", -1, 9, 9999, false, false, false}),
-                         [](const ::testing::TestParamInfo<sOfferCase>& info) { return info.param.name; });
+                         ::testing::Values(sUpgradeOfferCase{"Affordable", 0, 3, 600, false, true, true},
+                                           sUpgradeOfferCase{"MoneyShort", 0, 3, 599, false, true, false},
+                                           sUpgradeOfferCase{"FarmLevelTooLow", 0, 2, 9999, false, false, false},
+                                           sUpgradeOfferCase{"Paused", 0, 3, 9999, true, true, false},
+                                           sUpgradeOfferCase{"LastLevel", 2, 9, 9999, false, false, false},
+                                           sUpgradeOfferCase{"BeyondTheRows", 7, 9, 9999, false, false, false},
+                                           sUpgradeOfferCase{"NoLevel", -1, 9, 9999, false, false, false}),
+                         [](const ::testing::TestParamInfo<sUpgradeOfferCase>& info) { return info.param.name; });
 
 class UpgradePurchase : public ::testing::Test
 {

@@ -12,7 +12,7 @@
 namespace
 {
 
-std::unique_ptr<Engine::cXML> parse(const std::string& text)
+std::unique_ptr<Engine::cXML> parseLevels(const std::string& text)
 {
     return Engine::cXML::fromBytes(text, "test.xml");
 }
@@ -26,7 +26,7 @@ std::string warehouseRow(int i, int capacity, int picture_row)
 
 TEST(FarmBuildingLevels, WarehouseRowsReadInOrder)
 {
-    const auto info = parse("<Info><Upgrades>" + warehouseRow(1, 150, 0) + warehouseRow(0, 60, 0) +
+    const auto info = parseLevels("<Info><Upgrades>" + warehouseRow(1, 150, 0) + warehouseRow(0, 60, 0) +
                             "</Upgrades></Info>");
     const auto rows = readWareHouseLevels(*info, "Warehouse.xml");
     ASSERT_EQ(rows.size(), 2u);
@@ -48,8 +48,8 @@ TEST(FarmBuildingLevels, RowsAreClippedToTheBuildingsLevels)
         warehouse += warehouseRow(i, 10 * (i + 1), i);
         water += "<Up" + std::to_string(i) + " WaterCapacity=\"300\" Speed=\"" + std::to_string(10 + i) + "\"/>";
     }
-    EXPECT_EQ(readWareHouseLevels(*parse("<Info><Upgrades>" + warehouse + "</Upgrades></Info>"), "w").size(), 5u);
-    const auto levels = readWaterSourceLevels(*parse("<Info><Upgrades>" + water + "</Upgrades></Info>"), "s");
+    EXPECT_EQ(readWareHouseLevels(*parseLevels("<Info><Upgrades>" + warehouse + "</Upgrades></Info>"), "w").size(), 5u);
+    const auto levels = readWaterSourceLevels(*parseLevels("<Info><Upgrades>" + water + "</Upgrades></Info>"), "s");
     ASSERT_EQ(levels.size(), 3u);
     EXPECT_FLOAT_EQ(levels[2].speed, 12.0f);
     EXPECT_FLOAT_EQ(levels[0].water_capacity, 300.0f);
@@ -59,7 +59,7 @@ TEST(FarmBuildingLevels, AMissingRowEndsTheLevelsWithAReport)
 {
     uitest::ErrorLogCapture errors;
     const auto rows = readWareHouseLevels(
-        *parse("<Info><Upgrades>" + warehouseRow(0, 60, 0) + warehouseRow(2, 300, 0) + "</Upgrades></Info>"),
+        *parseLevels("<Info><Upgrades>" + warehouseRow(0, 60, 0) + warehouseRow(2, 300, 0) + "</Upgrades></Info>"),
         "AAreas/Warehouse.xml");
     EXPECT_EQ(rows.size(), 1u);
     EXPECT_TRUE(errors.mentions("\"AAreas/Warehouse.xml\": the levels end at Up1")) << errors.text();
@@ -69,7 +69,7 @@ TEST(FarmBuildingLevels, APictureRowOutsideTheRowsShowsTheLevelsOwn)
 {
     uitest::ErrorLogCapture errors;
     const auto rows = readWareHouseLevels(
-        *parse("<Info><Upgrades>" + warehouseRow(0, 60, -1) + warehouseRow(1, 90, 7) + "</Upgrades></Info>"),
+        *parseLevels("<Info><Upgrades>" + warehouseRow(0, 60, -1) + warehouseRow(1, 90, 7) + "</Upgrades></Info>"),
         "AAreas/Warehouse.xml");
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].picture_row, 0);
@@ -79,8 +79,8 @@ TEST(FarmBuildingLevels, APictureRowOutsideTheRowsShowsTheLevelsOwn)
 
 TEST(FarmBuildingLevels, NoInfoOrNoUpgradesGivesNoLevels)
 {
-    EXPECT_TRUE(readWareHouseLevels(*parse("<Info/>"), "w").empty());
-    EXPECT_TRUE(readWaterSourceLevels(*parse("<Info><Upgrades/></Info>"), "s").empty());
+    EXPECT_TRUE(readWareHouseLevels(*parseLevels("<Info/>"), "w").empty());
+    EXPECT_TRUE(readWaterSourceLevels(*parseLevels("<Info><Upgrades/></Info>"), "s").empty());
 }
 
 TEST(FarmBuildingLevels, SavedLevelsOutsideTheRowsAreClamped)

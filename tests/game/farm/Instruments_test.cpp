@@ -18,6 +18,7 @@
 #include "game/farm/cSprinkle.h"
 #include "game/farm/cWareHouse.h"
 #include "tests/game/farm/FarmFixture.h"
+#include "tests/support/ScreenPoints.h"
 
 namespace
 {
@@ -33,7 +34,7 @@ constexpr std::int32_t kHotbedCost = 250;
 const Vector2 kSprinklePose(282.0f, 293.0f);
 const Vector2 kHotbedPlace(222.0f, 293.0f);
 // Off every plot, building and pose, inside the work rectangle.
-const Vector2 kOpenGround(640.0f, 470.0f);
+using test::kOpenGround;
 constexpr std::int32_t kStarterSpade = 200;
 constexpr std::int32_t kStarterScythe = 201;
 
@@ -647,13 +648,13 @@ TEST_F(Instruments, OnlyTheTopmostOfAToolAndAPlotUnderTheCursorLightsUp)
 
 // ---- damaged records ------------------------------------------------------------------------------------
 
-struct sDamage
+struct sInstrumentDamage
 {
     const char* what;
     void (*damage)(sPlacedObject&);
 };
 
-class DamagedObjectsOnTheFarm : public Instruments, public ::testing::WithParamInterface<sDamage>
+class DamagedObjectsOnTheFarm : public Instruments, public ::testing::WithParamInterface<sInstrumentDamage>
 {
 };
 
@@ -684,12 +685,12 @@ TEST_P(DamagedObjectsOnTheFarm, BuildTheFarmWithoutACrash)
 
 INSTANTIATE_TEST_SUITE_P(
     Instruments, DamagedObjectsOnTheFarm,
-    ::testing::Values(sDamage{"model far outside", [](sPlacedObject& o) { o.model = 1000; }},
-                      sDamage{"negative model", [](sPlacedObject& o) { o.model = -7; }},
-                      sDamage{"seed kind outside", [](sPlacedObject& o) { o.seed_kind = 40; }},
-                      sDamage{"all following the cursor", [](sPlacedObject& o) { o.drag_state = 2; }},
-                      sDamage{"drag state outside", [](sPlacedObject& o) { o.drag_state = 9; }},
-                      sDamage{"huge uses and capacity",
+    ::testing::Values(sInstrumentDamage{"model far outside", [](sPlacedObject& o) { o.model = 1000; }},
+                      sInstrumentDamage{"negative model", [](sPlacedObject& o) { o.model = -7; }},
+                      sInstrumentDamage{"seed kind outside", [](sPlacedObject& o) { o.seed_kind = 40; }},
+                      sInstrumentDamage{"all following the cursor", [](sPlacedObject& o) { o.drag_state = 2; }},
+                      sInstrumentDamage{"drag state outside", [](sPlacedObject& o) { o.drag_state = 9; }},
+                      sInstrumentDamage{"huge uses and capacity",
                               [](sPlacedObject& o)
                               {
                                   o.model = 1;
@@ -697,25 +698,25 @@ INSTANTIATE_TEST_SUITE_P(
                                   o.max_uses = 2000000000;
                                   o.capacity = 2000000000;
                               }},
-                      sDamage{"no maximum of uses",
+                      sInstrumentDamage{"no maximum of uses",
                               [](sPlacedObject& o)
                               {
                                   o.model = 1;
                                   o.uses_left = 5;
                                   o.max_uses = 0;
                               }},
-                      sDamage{"timers unreadable",
+                      sInstrumentDamage{"timers unreadable",
                               [](sPlacedObject& o)
                               {
                                   o.expand_timer = -5.0f;
                                   o.life_timer = std::numeric_limits<float>::quiet_NaN();
                               }},
-                      sDamage{"anchors outside",
+                      sInstrumentDamage{"anchors outside",
                               [](sPlacedObject& o)
                               {
                                   o.hotbed_anchor = 5000;
                                   o.sprinkle_anchor = -9;
                               }},
-                      sDamage{"repeated uid", [](sPlacedObject& o) { o.uid = 300; }}));
+                      sInstrumentDamage{"repeated uid", [](sPlacedObject& o) { o.uid = 300; }}));
 
 } // namespace

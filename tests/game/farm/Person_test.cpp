@@ -11,13 +11,14 @@
 #include "game/effects/cPotWaterEffect.h"
 #include "game/farm/cWaterSource.h"
 #include "tests/game/farm/PersonFixture.h"
+#include "tests/support/FloatValues.h"
 
 namespace
 {
 
 using test::PersonTest;
 
-constexpr float kPi = 3.1415927f;
+using test::kPi;
 
 class Person : public PersonTest
 {
@@ -44,7 +45,7 @@ TEST_F(Person, IsBuiltUnderTheFarmWhereTheSaveStandsHimAndReadsHisLayout)
 
 // ---- looks: variant x job kind x worker state ------------------------------------------------------------
 
-struct LookCase
+struct PersonLookCase
 {
     std::uint8_t variant;
     std::int32_t job_kind;
@@ -54,13 +55,13 @@ struct LookCase
     bool tool_shown;
 };
 
-class PersonLooks : public PersonTest, public ::testing::WithParamInterface<LookCase>
+class PersonLooks : public PersonTest, public ::testing::WithParamInterface<PersonLookCase>
 {
 };
 
 TEST_P(PersonLooks, PickTheTablesOfTheVariantAndTheToolFigure)
 {
-    const LookCase c = GetParam();
+    const PersonLookCase c = GetParam();
     startFarm();
     sGameState& s = state();
     s.m_person_variant = c.variant;
@@ -90,14 +91,14 @@ TEST_P(PersonLooks, PickTheTablesOfTheVariantAndTheToolFigure)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PersonLooks,
-                         ::testing::Values(LookCase{0, 0, 11, true, "move", false},   // W set, nothing held
-                                           LookCase{1, 0, 11, false, "idle", false},  // plain, nothing held
-                                           LookCase{1, 2, 11, true, "move", true},    // spade while walking
-                                           LookCase{0, 5, 11, false, "idle", true},   // scythe, W set
-                                           LookCase{1, 2, 0, false, "job", true},     // digging
-                                           LookCase{1, 0, 3, false, "job", true},     // a job leaves the tool be
-                                           LookCase{0, 9, 7, false, "job", true},     // sowing, W set
-                                           LookCase{1, 1, 8, false, "job", true}));   // pot watering
+                         ::testing::Values(PersonLookCase{0, 0, 11, true, "move", false},   // W set, nothing held
+                                           PersonLookCase{1, 0, 11, false, "idle", false},  // plain, nothing held
+                                           PersonLookCase{1, 2, 11, true, "move", true},    // spade while walking
+                                           PersonLookCase{0, 5, 11, false, "idle", true},   // scythe, W set
+                                           PersonLookCase{1, 2, 0, false, "job", true},     // digging
+                                           PersonLookCase{1, 0, 3, false, "job", true},     // a job leaves the tool be
+                                           PersonLookCase{0, 9, 7, false, "job", true},     // sowing, W set
+                                           PersonLookCase{1, 1, 8, false, "job", true}));   // pot watering
 
 TEST_F(Person, TheWorkSoundFollowsTheWorkerStateAndNeverWhileWalkingOrIdle)
 {

@@ -16,7 +16,7 @@
 namespace
 {
 
-std::unique_ptr<Engine::cXML> parse(const std::string& text)
+std::unique_ptr<Engine::cXML> parseDescriptions(const std::string& text)
 {
     return Engine::cXML::fromBytes(text, "test.xml");
 }
@@ -29,7 +29,7 @@ std::unique_ptr<Engine::cXML> shipped(const std::string& name)
 
 TEST(PlacedObjectDescriptions, ToolModelsAndShadowsAreClippedToTheModels)
 {
-    const auto root = parse("<Spade><Info><Icons>"
+    const auto root = parseDescriptions("<Spade><Info><Icons>"
                             "<M Name=\"One\" Size=\"48,40\" Mask=\"a.png\"/><M Name=\"Two\"/>"
                             "<M Name=\"Three\"/><M Name=\"Four\"/></Icons>"
                             "<ShadowConfigs><S offset=\"4,20\" size=\"48,16\"/></ShadowConfigs></Info></Spade>");
@@ -42,7 +42,7 @@ TEST(PlacedObjectDescriptions, ToolModelsAndShadowsAreClippedToTheModels)
     const auto shadows = readShadowConfigs(*root, kSpadeModelLimit);
     ASSERT_EQ(shadows.size(), 1u);
     EXPECT_FLOAT_EQ(shadows[0].offset.y, 20.0f);
-    EXPECT_TRUE(readToolModels(*parse("<Spade/>"), kScytheModelLimit).empty());
+    EXPECT_TRUE(readToolModels(*parseDescriptions("<Spade/>"), kScytheModelLimit).empty());
 }
 
 TEST(PlacedObjectDescriptions, OnlyThePosesTheFileGivesCount)
@@ -51,22 +51,22 @@ TEST(PlacedObjectDescriptions, OnlyThePosesTheFileGivesCount)
     for (int i = 0; i < 60; ++i)
         text += "<Pose pose=\"" + std::to_string(i) + ",5\"/>";
     text += "</Poses></Sprinkle>";
-    const auto poses = readSprinklePoses(*parse(text));
+    const auto poses = readSprinklePoses(*parseDescriptions(text));
     ASSERT_EQ(poses.size(), kSprinklePoseLimit);
     EXPECT_FLOAT_EQ(poses[0].x, 10.0f);
     EXPECT_FLOAT_EQ(poses[1].x, 0.0f) << "the poses without two numbers are left out";
     EXPECT_FLOAT_EQ(poses[1].y, 5.0f);
-    EXPECT_TRUE(readSprinklePoses(*parse("<Sprinkle/>")).empty());
+    EXPECT_TRUE(readSprinklePoses(*parseDescriptions("<Sprinkle/>")).empty());
 }
 
 TEST(PlacedObjectDescriptions, HotbedSenseRadiusAndLookSize)
 {
-    EXPECT_FLOAT_EQ(readHotbedSenseRadius(*parse("<Hotbed/>")), 20.0f);
-    EXPECT_FLOAT_EQ(readHotbedSenseRadius(*parse("<Hotbed SenseRadius=\"-3\"/>")), 20.0f);
-    EXPECT_FLOAT_EQ(readHotbedSenseRadius(*parse("<Hotbed SenseRadius=\"35\"/>")), 35.0f);
-    const auto root = parse("<Hotbed><States><A size=\"96,64\"/><B size=\"1,1\"/></States></Hotbed>");
+    EXPECT_FLOAT_EQ(readHotbedSenseRadius(*parseDescriptions("<Hotbed/>")), 20.0f);
+    EXPECT_FLOAT_EQ(readHotbedSenseRadius(*parseDescriptions("<Hotbed SenseRadius=\"-3\"/>")), 20.0f);
+    EXPECT_FLOAT_EQ(readHotbedSenseRadius(*parseDescriptions("<Hotbed SenseRadius=\"35\"/>")), 35.0f);
+    const auto root = parseDescriptions("<Hotbed><States><A size=\"96,64\"/><B size=\"1,1\"/></States></Hotbed>");
     EXPECT_FLOAT_EQ(readHotbedLookSize(*root).x, 96.0f);
-    EXPECT_FLOAT_EQ(readHotbedLookSize(*parse("<Hotbed/>")).x, 0.0f);
+    EXPECT_FLOAT_EQ(readHotbedLookSize(*parseDescriptions("<Hotbed/>")).x, 0.0f);
 }
 
 class ShippedAreas : public ::testing::Test

@@ -21,7 +21,7 @@ namespace
 using test::AwardsTest;
 using test::ProgramRoad;
 
-void settle(Engine::cView* view)
+void settleAwards(Engine::cView* view)
 {
     ProgramRoad::runUntil([view] { return !Engine::cView::exists(view) || !view->isFading(); }, 5.0f);
     ProgramRoad::frame();
@@ -46,7 +46,7 @@ protected:
         auto* screen = new cAwards(nullptr);
         screen->hide();
         screen->fadeIn();
-        settle(screen);
+        settleAwards(screen);
         return *screen;
     }
 };

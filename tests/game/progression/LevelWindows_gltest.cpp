@@ -15,7 +15,7 @@
 namespace
 {
 
-void expectColour(const platform::images::Image& shot, unsigned x, unsigned y, int r, int g, int b,
+void expectWindowColour(const platform::images::Image& shot, unsigned x, unsigned y, int r, int g, int b,
                   const char* what)
 {
     test::expectScreenshotColour(shot, x, y, r, g, b, what, 16);
@@ -39,24 +39,24 @@ TEST(LevelWindowsOnScreen, TheLetterTheExperienceWindowAndTheFirstLevelsAnnounce
     const platform::images::Image letter = test::readScreenshot(xdg, "letter.jpg");
     ASSERT_EQ(letter.width, 800u);
     // The letter's red seal in the middle of the button at (90, 110).
-    expectColour(letter, 90, 112, 0xC0, 0x39, 0x2B, "the letter's seal");
+    expectWindowColour(letter, 90, 112, 0xC0, 0x39, 0x2B, "the letter's seal");
 
     const platform::images::Image experience = test::readScreenshot(xdg, "experience.jpg");
     ASSERT_EQ(experience.width, 800u);
-    expectColour(experience, 600, 480, 0xE9, 0xD9, 0xAE, "the strip of unlock slots");
-    expectColour(experience, 260, 410, 0xE9, 0xD9, 0xAE, "the market ladder's first row");
-    expectColour(experience, 108, 420, 0x6F, 0xA8, 0x5A, "the market bar, filled to the player's level");
+    expectWindowColour(experience, 600, 480, 0xE9, 0xD9, 0xAE, "the strip of unlock slots");
+    expectWindowColour(experience, 260, 410, 0xE9, 0xD9, 0xAE, "the market ladder's first row");
+    expectWindowColour(experience, 108, 420, 0x6F, 0xA8, 0x5A, "the market bar, filled to the player's level");
 
     const platform::images::Image level = test::readScreenshot(xdg, "level.jpg");
     ASSERT_EQ(level.width, 800u);
-    expectColour(level, 600, 330, 0xF3, 0xE6, 0xC4, "the announcement's face");
-    expectColour(level, 250, 191, 0xF2, 0xB4, 0x00, "the farmer's straw hat");
-    expectColour(level, 400, 470, 0x5B, 0x8C, 0x3A, "the OK button");
+    expectWindowColour(level, 600, 330, 0xF3, 0xE6, 0xC4, "the announcement's face");
+    expectWindowColour(level, 250, 191, 0xF2, 0xB4, 0x00, "the farmer's straw hat");
+    expectWindowColour(level, 400, 470, 0x5B, 0x8C, 0x3A, "the OK button");
 
     // Accepted, the lesson's goal panel stands at the bottom of the HUD.
     const platform::images::Image goals = test::readScreenshot(xdg, "goals.jpg");
     ASSERT_EQ(goals.width, 800u);
-    expectColour(goals, 460, 578, 0xE9, 0xD9, 0xAE, "the goal panel");
+    expectWindowColour(goals, 460, 578, 0xE9, 0xD9, 0xAE, "the goal panel");
 }
 
 } // namespace

@@ -32,7 +32,7 @@ std::unique_ptr<Engine::cXML> tree(const std::string& text)
     return Engine::cXML::fromBytes(text, "Gameplay.xml");
 }
 
-std::string thrownText(const std::function<void()>& action)
+std::string scenarioErrorOf(const std::function<void()>& action)
 {
     try
     {
@@ -68,7 +68,7 @@ TEST(TimeOfDay, ParsesHoursMinutesAndSeconds)
     for (const TimeCase& c : cases)
     {
         sTimeOfDay time{7, 8, 9};
-        EXPECT_EQ(thrownText([&] { time.parse(std::wstring(c.text, c.text + std::strlen(c.text))); }), c.error)
+        EXPECT_EQ(scenarioErrorOf([&] { time.parse(std::wstring(c.text, c.text + std::strlen(c.text))); }), c.error)
             << c.text;
         EXPECT_EQ(time, c.expected) << c.text;
     }
@@ -135,7 +135,7 @@ TEST_F(ScenarioTest, LoadingSortsByTimeKeepingTheOrderOfEqualTimes)
 
 TEST_F(ScenarioTest, AMalformedTimeFailsAndAnAbsentOneIsMidnight)
 {
-    EXPECT_EQ(thrownText([] { cGameplay timeline(*tree("<G><Events><E Type=\"1\" Time=\"1-2-3\"/></Events></G>")); }),
+    EXPECT_EQ(scenarioErrorOf([] { cGameplay timeline(*tree("<G><Events><E Type=\"1\" Time=\"1-2-3\"/></Events></G>")); }),
               "Invalid time format");
     EXPECT_EQ(cGameplay::getInstance(), nullptr);
     cGameplay timeline(*tree("<G><Events><E Type=\"1\"/></Events></G>"));
@@ -333,7 +333,7 @@ TEST_F(ScenarioTest, ANegativeOrNoNumberClockStartsAtZero)
 
 // ---- event kinds -----------------------------------------------------------------------------------
 
-std::unique_ptr<sBaseEvent> loadEvent(const std::string& text)
+std::unique_ptr<sBaseEvent> loadScenarioEvent(const std::string& text)
 {
     const auto root = tree(text);
     int kind = -1;
@@ -427,14 +427,14 @@ TEST_F(ScenarioTest, EventKindsChangeTheGameState)
         SCOPED_TRACE(c.xml);
         state.reset(true);
         c.before(state);
-        loadEvent(c.xml)->execute();
+        loadScenarioEvent(c.xml)->execute();
         c.check(state);
     }
 }
 
 TEST_F(ScenarioTest, ATaskCustomerIsAskedOfTheMarket)
 {
-    const auto event = loadEvent(R"(<E Type="12" Time="0:0:1"><Data waitTime="0:1:0" completeTime="0:2:30" )"
+    const auto event = loadScenarioEvent(R"(<E Type="12" Time="0:0:1"><Data waitTime="0:1:0" completeTime="0:2:30" )"
                                  R"(peopleType="3" productType="7" count="12" price="40"/></E>)");
     // No market: nothing happens.
     event->execute();
@@ -458,7 +458,7 @@ TEST_F(ScenarioTest, ATaskCustomerIsAskedOfTheMarket)
 
 TEST_F(ScenarioTest, DataDefaultsAndRecordsAreByteExact)
 {
-    const auto task = loadEvent(R"(<E Type="12" Time="1:2:3"/>)");
+    const auto task = loadScenarioEvent(R"(<E Type="12" Time="1:2:3"/>)");
     cSaveWriter out;
     task->write(out);
     std::vector<std::uint8_t> expected;
@@ -469,7 +469,7 @@ TEST_F(ScenarioTest, DataDefaultsAndRecordsAreByteExact)
 
     for (int kind = 0; kind <= 16; ++kind)
     {
-        const auto event = loadEvent("<E Type=\"" + std::to_string(kind) + "\" Time=\"0:0:7\"/>");
+        const auto event = loadScenarioEvent("<E Type=\"" + std::to_string(kind) + "\" Time=\"0:0:7\"/>");
         cSaveWriter first_out;
         event->write(first_out);
         std::unique_ptr<sBaseEvent> copy = sBaseEvent::create(kind);
@@ -536,7 +536,7 @@ TEST_F(ScenarioTest, EachKindWritesItsFieldsAfterTheBaseRecordInOrder)
     for (const RecordCase& c : cases)
     {
         SCOPED_TRACE(c.xml);
-        const auto event = loadEvent(c.xml);
+        const auto event = loadScenarioEvent(c.xml);
         event->index = 3;
         cSaveWriter out;
         event->write(out);
@@ -561,7 +561,7 @@ const char* kLesson = R"(<E Type="10" Time="0:0:1"><Data tutorialType="2" PicInd
 
 TEST_F(ScenarioTest, ALevelLoadsAndBecomesTheAnnouncedLevel)
 {
-    const auto level = loadEvent(kLesson);
+    const auto level = loadScenarioEvent(kLesson);
     const auto& loaded = static_cast<sLevelAvailableEvent&>(*level);
     EXPECT_EQ(loaded.nested_events.size(), 2u); // a level nests no level
     EXPECT_EQ(loaded.tutorial_type, 2);
@@ -573,7 +573,7 @@ TEST_F(ScenarioTest, ALevelLoadsAndBecomesTheAnnouncedLevel)
     EXPECT_EQ(state.m_level_goals[0].count, 5);
     EXPECT_EQ(state.m_level.pic_index, 3);
 
-    const auto odd = loadEvent(R"(<E Type="10" Time="0:0:1"><Data tutorialType="7"/></E>)");
+    const auto odd = loadScenarioEvent(R"(<E Type="10" Time="0:0:1"><Data tutorialType="7"/></E>)");
     EXPECT_EQ(static_cast<sLevelAvailableEvent&>(*odd).tutorial_type, -1);
 }
 
@@ -585,7 +585,7 @@ TEST_F(ScenarioTest, ALessonCompletesAfterItsNestedEventsAndItsStep)
         state.reset(true);
         if (with_tutorial)
             enableTutorial();
-        loadEvent(kLesson)->execute();
+        loadScenarioEvent(kLesson)->execute();
         state.m_level_accepted = 1;
         frame.delta = 0.1f;
         state.m_level.update();
@@ -605,7 +605,7 @@ TEST_F(ScenarioTest, ALessonCompletesAfterItsNestedEventsAndItsStep)
 
 TEST_F(ScenarioTest, ALevelSavedMidwayResumesWithItsNextNestedEvent)
 {
-    loadEvent(kLesson)->execute();
+    loadScenarioEvent(kLesson)->execute();
     state.m_level_accepted = 1;
     state.m_level.update();
     cSaveWriter out;
@@ -625,7 +625,7 @@ TEST_F(ScenarioTest, AGameSavedAfterTwoOfFiveNestedEventsResumesWithTheThirdAndI
     for (int i = 1; i <= 5; ++i)
         text += "<E Type=\"1\" Time=\"0:0:" + std::to_string(i) + "\"><Data Value=\"" + std::to_string(1 << (i - 1)) +
                 "\"/></E>";
-    loadEvent(text + "</Events></Data></E>")->execute();
+    loadScenarioEvent(text + "</Events></Data></E>")->execute();
     state.m_level_accepted = 1;
     state.m_level.update(1.0f);
     state.m_level.update(1.5f);
@@ -673,7 +673,7 @@ TEST_F(ScenarioTest, ALevelRecordRepairsItsTutorialTypeAndRefusesUnknownNestedKi
     damaged[kind_at] = sBaseEvent::kLevelAvailable;
     cSaveReader bad(damaged, "save", damaged.size());
     bad.setQuiet(true);
-    EXPECT_FALSE(thrownText([&] { sLevelAvailableEvent().read(bad); }).empty());
+    EXPECT_FALSE(scenarioErrorOf([&] { sLevelAvailableEvent().read(bad); }).empty());
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "tests/support/PlayedGameTest.h"
 #include "tests/support/TutorialLessons.h"
 #include "tests/support/TutorialSwitch.h"
+#include "tests/support/RunningGame.h"
 
 namespace
 {
@@ -37,10 +38,7 @@ constexpr int kProductionLessonStart = 34;
 constexpr int kProductionLessonEnd = 42;
 constexpr int kBackToFarmStep = 56;
 
-sGameState& state()
-{
-    return *sGameState::instance();
-}
+using test::state;
 
 class TutorialLateLessons : public test::PlayedGameTest<>
 {

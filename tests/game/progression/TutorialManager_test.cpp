@@ -53,6 +53,7 @@ TEST(TutorialSteps, AStepShowsWhileTheCurrentStepIsSet)
 #include "tests/support/FakeConstants.h"
 #include "tests/support/FakeFileManager.h"
 #include "tests/support/FrameTime.h"
+#include "tests/support/RunningGame.h"
 
 namespace
 {
@@ -430,10 +431,7 @@ TEST(TutorialFiles, AMissingOrDamagedFileTurnsTheTutorialOff)
 
 // The rules that close the action steps, asked over a new game changed by each case. No scene is built,
 // so the rules about screens see none of them.
-sGameState& state()
-{
-    return *sGameState::instance();
-}
+using test::state;
 
 bool holds(const cTutorialManager& tutorial, int step)
 {

@@ -25,6 +25,8 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TutorialLessons.h"
 #include "tests/support/TutorialSwitch.h"
+#include "tests/support/FarmIds.h"
+#include "tests/support/RunningGame.h"
 
 namespace
 {
@@ -37,17 +39,11 @@ constexpr int kWateringLessonEnd = 6;
 constexpr int kTakeScytheStep = 7;
 constexpr int kThreeSheavesStep = 10;
 constexpr int kStoreHarvestStep = 11;
-constexpr std::int32_t kGrass = 0;
+using test::kGrass;
 
-sGameState& state()
-{
-    return *sGameState::instance();
-}
+using test::state;
 
-cTutorialManager& tutorial()
-{
-    return *cTutorialManager::getInstance();
-}
+using test::tutorial;
 
 // The text of the named hint in the steps file of the data folder.
 std::wstring hintText(const std::filesystem::path& data, const std::string& name)

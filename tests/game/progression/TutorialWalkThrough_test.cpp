@@ -47,6 +47,8 @@
 #include "tests/support/PlayedGameTest.h"
 #include "tests/support/TutorialLessons.h"
 #include "tests/support/TutorialSwitch.h"
+#include "tests/support/ScreenPoints.h"
+#include "tests/support/RunningGame.h"
 
 namespace
 {
@@ -54,18 +56,12 @@ namespace
 using test::ProgramRoad;
 
 // Away from the farm's objects, where the cursor rests between clicks.
-const Vector2 kRest(790.0f, 590.0f);
+using test::kRest;
 const char* const kHud = "GameUI/GameView.xml";
 
-sGameState& state()
-{
-    return *sGameState::instance();
-}
+using test::state;
 
-cTutorialManager& tutorial()
-{
-    return *cTutorialManager::getInstance();
-}
+using test::tutorial;
 
 class TutorialWalkThrough : public test::PlayedGameTest<>
 {

@@ -14,7 +14,7 @@ namespace
 using namespace test::images;
 using platform::images::decodeDds;
 
-using Rgba = std::array<int, 4>;
+using DdsRgba = std::array<int, 4>;
 
 constexpr std::uint32_t kFourCC = 0x4;
 constexpr std::uint32_t kRgb = 0x40;
@@ -53,7 +53,7 @@ Bytes alphaBlock(std::uint8_t a0, std::uint8_t a1)
 // Explicit alpha: texel i holds the 4-bit value i.
 const Bytes kExplicitAlpha{0x10, 0x32, 0x54, 0x76, 0x98, 0xBA, 0xDC, 0xFE};
 
-Image decodeOk(const Bytes& file)
+Image decodeDdsOk(const Bytes& file)
 {
     Image image;
     std::string error;
@@ -61,7 +61,7 @@ Image decodeOk(const Bytes& file)
     return image;
 }
 
-Rgba at(const Image& image, unsigned x, unsigned y)
+DdsRgba ddsPixelAt(const Image& image, unsigned x, unsigned y)
 {
     const std::uint8_t* p = pixelAt(image, x, y);
     return {p[0], p[1], p[2], p[3]};
@@ -76,33 +76,33 @@ Bytes dds(std::uint32_t width, std::uint32_t height, const char* code, const Byt
 
 TEST(DdsReader, Dxt1FourColourBlock)
 {
-    const Image image = decodeOk(dds(4, 4, "DXT1", colourBlock(kRed565, kBlue565)));
+    const Image image = decodeDdsOk(dds(4, 4, "DXT1", colourBlock(kRed565, kBlue565)));
     ASSERT_EQ(image.width, 4u);
     for (unsigned y = 0; y < 4; ++y)
     {
-        EXPECT_EQ(at(image, 0, y), (Rgba{255, 0, 0, 255}));
-        EXPECT_EQ(at(image, 1, y), (Rgba{0, 0, 255, 255}));
-        EXPECT_EQ(at(image, 2, y), (Rgba{170, 0, 85, 255}));
-        EXPECT_EQ(at(image, 3, y), (Rgba{85, 0, 170, 255}));
+        EXPECT_EQ(ddsPixelAt(image, 0, y), (DdsRgba{255, 0, 0, 255}));
+        EXPECT_EQ(ddsPixelAt(image, 1, y), (DdsRgba{0, 0, 255, 255}));
+        EXPECT_EQ(ddsPixelAt(image, 2, y), (DdsRgba{170, 0, 85, 255}));
+        EXPECT_EQ(ddsPixelAt(image, 3, y), (DdsRgba{85, 0, 170, 255}));
     }
 }
 
 TEST(DdsReader, Dxt1ThreeColourBlockHasTransparentBlack)
 {
     // The first colour not greater than the second: the third colour is the middle, the fourth clear.
-    const Image image = decodeOk(dds(4, 4, "DXT1", colourBlock(kBlue565, kRed565)));
-    EXPECT_EQ(at(image, 2, 1), (Rgba{127, 0, 127, 255}));
-    EXPECT_EQ(at(image, 3, 1), (Rgba{0, 0, 0, 0}));
+    const Image image = decodeDdsOk(dds(4, 4, "DXT1", colourBlock(kBlue565, kRed565)));
+    EXPECT_EQ(ddsPixelAt(image, 2, 1), (DdsRgba{127, 0, 127, 255}));
+    EXPECT_EQ(ddsPixelAt(image, 3, 1), (DdsRgba{0, 0, 0, 0}));
 }
 
 TEST(DdsReader, Dxt3ExplicitAlphaWithFourColoursAlways)
 {
     Bytes block = kExplicitAlpha;
     append(block, colourBlock(kBlue565, kRed565)); // would be three-colour in DXT1
-    const Image image = decodeOk(dds(4, 4, "DXT3", block));
+    const Image image = decodeDdsOk(dds(4, 4, "DXT3", block));
     for (unsigned i = 0; i < 16; ++i)
-        EXPECT_EQ(at(image, i % 4, i / 4)[3], int(i * 17)) << "texel " << i;
-    EXPECT_EQ(at(image, 3, 0), (Rgba{170, 0, 85, 0 + 3 * 17}));
+        EXPECT_EQ(ddsPixelAt(image, i % 4, i / 4)[3], int(i * 17)) << "texel " << i;
+    EXPECT_EQ(ddsPixelAt(image, 3, 0), (DdsRgba{170, 0, 85, 0 + 3 * 17}));
 }
 
 struct Dxt5Case
@@ -120,10 +120,10 @@ TEST_P(Dxt5Alpha, InterpolatesInBothModes)
 {
     Bytes block = alphaBlock(GetParam().a0, GetParam().a1);
     append(block, colourBlock(kRed565, kBlue565));
-    const Image image = decodeOk(dds(4, 4, "DXT5", block));
+    const Image image = decodeDdsOk(dds(4, 4, "DXT5", block));
     for (unsigned i = 0; i < 16; ++i)
-        EXPECT_EQ(at(image, i % 4, i / 4)[3], GetParam().palette[i % 8]) << "texel " << i;
-    EXPECT_EQ(at(image, 0, 0)[0], 255);
+        EXPECT_EQ(ddsPixelAt(image, i % 4, i / 4)[3], GetParam().palette[i % 8]) << "texel " << i;
+    EXPECT_EQ(ddsPixelAt(image, 0, 0)[0], 255);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -137,10 +137,10 @@ TEST(DdsReader, PremultipliedFormatsAreDividedBack)
     // One grey colour (66, 65, 66) everywhere; texel 8 has alpha 8 x 17 = 136.
     Bytes block = kExplicitAlpha;
     append(block, colourBlock(0x4208, 0x4208));
-    const Image image = decodeOk(dds(4, 4, "DXT2", block));
-    EXPECT_EQ(at(image, 0, 2), (Rgba{66 * 255 / 136, 65 * 255 / 136, 66 * 255 / 136, 136}));
-    EXPECT_EQ(at(image, 0, 0), (Rgba{66, 65, 66, 0})) << "clear texels keep their colour";
-    EXPECT_EQ(at(image, 3, 3), (Rgba{66, 65, 66, 255}));
+    const Image image = decodeDdsOk(dds(4, 4, "DXT2", block));
+    EXPECT_EQ(ddsPixelAt(image, 0, 2), (DdsRgba{66 * 255 / 136, 65 * 255 / 136, 66 * 255 / 136, 136}));
+    EXPECT_EQ(ddsPixelAt(image, 0, 0), (DdsRgba{66, 65, 66, 0})) << "clear texels keep their colour";
+    EXPECT_EQ(ddsPixelAt(image, 3, 3), (DdsRgba{66, 65, 66, 255}));
 }
 
 TEST(DdsReader, SizesThatAreNotMultiplesOfFourAreCut)
@@ -148,11 +148,11 @@ TEST(DdsReader, SizesThatAreNotMultiplesOfFourAreCut)
     // 5 x 3: two blocks across, one down; the second block's first column is the picture's last.
     Bytes blocks = colourBlock(kRed565, kBlue565);
     append(blocks, colourBlock(kBlue565, kBlue565));
-    const Image image = decodeOk(dds(5, 3, "DXT1", blocks));
+    const Image image = decodeDdsOk(dds(5, 3, "DXT1", blocks));
     ASSERT_EQ(image.width, 5u);
     ASSERT_EQ(image.height, 3u);
-    EXPECT_EQ(at(image, 3, 2), (Rgba{85, 0, 170, 255}));
-    EXPECT_EQ(at(image, 4, 0), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(ddsPixelAt(image, 3, 2), (DdsRgba{85, 0, 170, 255}));
+    EXPECT_EQ(ddsPixelAt(image, 4, 0), (DdsRgba{0, 0, 255, 255}));
 }
 
 struct PlainCase
@@ -162,7 +162,7 @@ struct PlainCase
     std::uint32_t bits;
     std::array<std::uint32_t, 4> masks;
     Bytes pixel; // one pixel, little-endian
-    Rgba expected;
+    DdsRgba expected;
 };
 
 class DdsPlain : public ::testing::TestWithParam<PlainCase>
@@ -176,9 +176,9 @@ TEST_P(DdsPlain, ChannelsComeFromTheirMasks)
     Bytes file = ddsHeader(2, 2, c.flags, nullptr, c.bits, c.masks[0], c.masks[1], c.masks[2], c.masks[3]);
     for (int i = 0; i < 4; ++i)
         append(file, c.pixel);
-    const Image image = decodeOk(file);
+    const Image image = decodeDdsOk(file);
     ASSERT_EQ(image.width, 2u);
-    EXPECT_EQ(at(image, 1, 1), c.expected);
+    EXPECT_EQ(ddsPixelAt(image, 1, 1), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -214,14 +214,14 @@ INSTANTIATE_TEST_SUITE_P(
         PlainCase{"alpha8", kAlphaOnly, 8, {0, 0, 0, 0xFF}, {200}, {0, 0, 0, 200}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct DamageCase
+struct DdsDamageCase
 {
     const char* name;
     std::function<Bytes()> file;
     std::string message_part;
 };
 
-class DdsDamage : public ::testing::TestWithParam<DamageCase>
+class DdsDamage : public ::testing::TestWithParam<DdsDamageCase>
 {
 };
 
@@ -245,7 +245,7 @@ Bytes patched(Bytes file, std::size_t offset, std::uint32_t value)
 INSTANTIATE_TEST_SUITE_P(
     Cases, DdsDamage,
     ::testing::Values(
-        DamageCase{"header_cut_short",
+        DdsDamageCase{"header_cut_short",
                    []
                    {
                        Bytes f = ddsHeader(4, 4, kFourCC, "DXT1");
@@ -253,15 +253,15 @@ INSTANTIATE_TEST_SUITE_P(
                        return f;
                    },
                    "the header is cut short"},
-        DamageCase{"header_size", [] { return patched(dds(4, 4, "DXT1", Bytes(8)), 4, 100); },
+        DdsDamageCase{"header_size", [] { return patched(dds(4, 4, "DXT1", Bytes(8)), 4, 100); },
                    "header size is 100"},
-        DamageCase{"pixel_format_size", [] { return patched(dds(4, 4, "DXT1", Bytes(8)), 4 + 72, 24); },
+        DdsDamageCase{"pixel_format_size", [] { return patched(dds(4, 4, "DXT1", Bytes(8)), 4 + 72, 24); },
                    "pixel format size is 24"},
-        DamageCase{"dxt5_data_one_byte_short", [] { return dds(4, 4, "DXT5", Bytes(15)); },
+        DdsDamageCase{"dxt5_data_one_byte_short", [] { return dds(4, 4, "DXT5", Bytes(15)); },
                    "cut short (15 bytes of 16)"},
-        DamageCase{"dxt1_second_block_missing", [] { return dds(5, 4, "DXT1", Bytes(8)); },
+        DdsDamageCase{"dxt1_second_block_missing", [] { return dds(5, 4, "DXT1", Bytes(8)); },
                    "cut short (8 bytes of 16)"},
-        DamageCase{"plain_data_short",
+        DdsDamageCase{"plain_data_short",
                    []
                    {
                        Bytes f = ddsHeader(3, 3, kRgb, nullptr, 24, 0xFF0000, 0xFF00, 0xFF);
@@ -269,15 +269,15 @@ INSTANTIATE_TEST_SUITE_P(
                        return f;
                    },
                    "cut short (26 bytes of 27)"},
-        DamageCase{"dx10", [] { return dds(4, 4, "DX10", Bytes(64)); }, "\"DX10\" is not supported"},
-        DamageCase{"odd_depth", [] { return ddsHeader(1, 1, kRgb, nullptr, 12, 0xF00, 0xF0, 0xF); },
+        DdsDamageCase{"dx10", [] { return dds(4, 4, "DX10", Bytes(64)); }, "\"DX10\" is not supported"},
+        DdsDamageCase{"odd_depth", [] { return ddsHeader(1, 1, kRgb, nullptr, 12, 0xF00, 0xF0, 0xF); },
                    "12-bit pixels are not supported"},
-        DamageCase{"no_masks", [] { return ddsHeader(1, 1, kRgb, nullptr, 32); }, "no channel masks"},
-        DamageCase{"no_known_layout", [] { return ddsHeader(1, 1, 0, nullptr, 32); }, "name no known layout"},
-        DamageCase{"largest_header_values", [] { return dds(0xFFFFFFFFu, 0xFFFFFFFFu, "DXT1", Bytes(8)); },
+        DdsDamageCase{"no_masks", [] { return ddsHeader(1, 1, kRgb, nullptr, 32); }, "no channel masks"},
+        DdsDamageCase{"no_known_layout", [] { return ddsHeader(1, 1, 0, nullptr, 32); }, "name no known layout"},
+        DdsDamageCase{"largest_header_values", [] { return dds(0xFFFFFFFFu, 0xFFFFFFFFu, "DXT1", Bytes(8)); },
                    "too large"},
-        DamageCase{"over_256_MiB", [] { return dds(16384, 8192, "DXT1", Bytes(8)); }, "too large"},
-        DamageCase{"no_pixels", [] { return dds(0, 4, "DXT1", Bytes(8)); }, "no pixels"}),
+        DdsDamageCase{"over_256_MiB", [] { return dds(16384, 8192, "DXT1", Bytes(8)); }, "too large"},
+        DdsDamageCase{"no_pixels", [] { return dds(0, 4, "DXT1", Bytes(8)); }, "no pixels"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -169,14 +169,14 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTripCase{"tga", tgaOf, 0, true}, RoundTripCase{"bmp", bmpOf, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct FailureCase
+struct DecodeFailureCase
 {
     const char* name;
     Bytes bytes;
     std::string message_part;
 };
 
-class DecodeFailure : public ::testing::TestWithParam<FailureCase>
+class DecodeFailure : public ::testing::TestWithParam<DecodeFailureCase>
 {
 };
 
@@ -193,15 +193,15 @@ TEST_P(DecodeFailure, SaysWhy)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DecodeFailure,
-    ::testing::Values(FailureCase{"pvr", withPvrMark(Bytes(60, 0)), "PVR pictures are not supported"},
-                      FailureCase{"garbage", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l',
+    ::testing::Values(DecodeFailureCase{"pvr", withPvrMark(Bytes(60, 0)), "PVR pictures are not supported"},
+                      DecodeFailureCase{"garbage", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l',
                                                    'd', '!', 0,   0,   0,   0,   0,   0,   0,   0},
                                   "not a picture in a known format"},
-                      FailureCase{"empty", {}, "the file is empty"},
-                      FailureCase{"png_signature_only", {0x89, 'P', 'N', 'G'}, "damaged PNG"},
-                      FailureCase{"dds_magic_only", {'D', 'D', 'S', ' '}, "DDS"},
-                      FailureCase{"jpeg_marker_only", {0xFF, 0xD8, 0xFF}, "damaged JPEG"},
-                      FailureCase{"bmp_magic_only", {'B', 'M'}, "damaged BMP"}),
+                      DecodeFailureCase{"empty", {}, "the file is empty"},
+                      DecodeFailureCase{"png_signature_only", {0x89, 'P', 'N', 'G'}, "damaged PNG"},
+                      DecodeFailureCase{"dds_magic_only", {'D', 'D', 'S', ' '}, "DDS"},
+                      DecodeFailureCase{"jpeg_marker_only", {0xFF, 0xD8, 0xFF}, "damaged JPEG"},
+                      DecodeFailureCase{"bmp_magic_only", {'B', 'M'}, "damaged BMP"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SizeCase

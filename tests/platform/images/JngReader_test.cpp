@@ -84,7 +84,7 @@ JngFile deflateAlphaJng(int depth, const std::vector<int>& filters = {0})
     return jng;
 }
 
-Image decodeOk(const Bytes& file)
+Image decodeJngOk(const Bytes& file)
 {
     Image image;
     std::string error;
@@ -94,7 +94,7 @@ Image decodeOk(const Bytes& file)
 
 TEST(JngReader, ColourWithoutAlphaIsOpaque)
 {
-    const Image image = decodeOk(colourJng().bytes());
+    const Image image = decodeJngOk(colourJng().bytes());
     ASSERT_EQ(image.width, kWidth);
     ASSERT_EQ(image.height, kHeight);
     expectNearImage(image, filled(kWidth, kHeight, 250, 120, 10, 255), 3);
@@ -104,28 +104,28 @@ TEST(JngReader, GreyColourTypeGivesGreyPixels)
 {
     JngFile jng = colourJng(8);
     jng.colour = greyJpegOf(kWidth, kHeight, Bytes(kWidth * kHeight, 99));
-    const Image image = decodeOk(jng.bytes());
+    const Image image = decodeJngOk(jng.bytes());
     ASSERT_FALSE(image.rgba.empty());
     EXPECT_NEAR(pixelAt(image, 5, 5)[0], 99, 2);
     EXPECT_EQ(pixelAt(image, 5, 5)[0], pixelAt(image, 5, 5)[2]);
     EXPECT_EQ(pixelAt(image, 5, 5)[3], 255);
 }
 
-struct AlphaCase
+struct JngAlphaCase
 {
     const char* name;
     int depth;
     std::vector<int> filters;
 };
 
-class JngDeflatedAlpha : public ::testing::TestWithParam<AlphaCase>
+class JngDeflatedAlpha : public ::testing::TestWithParam<JngAlphaCase>
 {
 };
 
 TEST_P(JngDeflatedAlpha, EverySampleReachesItsPixel)
 {
-    const AlphaCase& c = GetParam();
-    const Image image = decodeOk(deflateAlphaJng(c.depth, c.filters).bytes());
+    const JngAlphaCase& c = GetParam();
+    const Image image = decodeJngOk(deflateAlphaJng(c.depth, c.filters).bytes());
     ASSERT_EQ(image.rgba.size(), std::size_t(kWidth) * kHeight * 4);
     for (unsigned y = 0; y < kHeight; ++y)
         for (unsigned x = 0; x < kWidth; ++x)
@@ -134,10 +134,10 @@ TEST_P(JngDeflatedAlpha, EverySampleReachesItsPixel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JngDeflatedAlpha,
-                         ::testing::Values(AlphaCase{"depth8_every_filter", 8, {0, 1, 2, 3, 4}},
-                                           AlphaCase{"depth16_every_filter", 16, {4, 3, 2, 1, 0}},
-                                           AlphaCase{"depth1", 1, {0, 1, 2}}, AlphaCase{"depth2", 2, {3, 4}},
-                                           AlphaCase{"depth4_paeth", 4, {4}}),
+                         ::testing::Values(JngAlphaCase{"depth8_every_filter", 8, {0, 1, 2, 3, 4}},
+                                           JngAlphaCase{"depth16_every_filter", 16, {4, 3, 2, 1, 0}},
+                                           JngAlphaCase{"depth1", 1, {0, 1, 2}}, JngAlphaCase{"depth2", 2, {3, 4}},
+                                           JngAlphaCase{"depth4_paeth", 4, {4}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JngReader, JpegAlphaIsTheGreyPictureOfItsOwn)
@@ -151,7 +151,7 @@ TEST(JngReader, JpegAlphaIsTheGreyPictureOfItsOwn)
         for (unsigned x = kWidth / 2; x < kWidth; ++x)
             grey[y * kWidth + x] = 255;
     jng.alpha_chunks = {greyJpegOf(kWidth, kHeight, grey)};
-    const Image image = decodeOk(jng.bytes());
+    const Image image = decodeJngOk(jng.bytes());
     ASSERT_FALSE(image.rgba.empty());
     EXPECT_LT(pixelAt(image, 2, 4)[3], 8);
     EXPECT_GT(pixelAt(image, 13, 4)[3], 247);
@@ -167,7 +167,7 @@ TEST(JngReader, OfEightAndTwelveBitColourTheEightBitPictureIsUsed)
     append(file, chunk("JSEP", {}));
     append(file, chunk("JDAT", {1, 2, 3}));
     append(file, chunk("IEND", {}));
-    const Image image = decodeOk(file);
+    const Image image = decodeJngOk(file);
     EXPECT_EQ(image.width, kWidth);
 }
 
@@ -177,17 +177,17 @@ TEST(JngReader, UnknownChunksAreSkipped)
     Bytes file = jng.bytes();
     const Bytes text = chunk("tEXt", {'a', 0, 'b'});
     file.insert(file.begin() + 8 + 12 + 16, text.begin(), text.end());
-    EXPECT_EQ(decodeOk(file).width, kWidth);
+    EXPECT_EQ(decodeJngOk(file).width, kWidth);
 }
 
-struct DamageCase
+struct JngDamageCase
 {
     const char* name;
     std::function<Bytes()> file;
     std::string message_part;
 };
 
-class JngDamage : public ::testing::TestWithParam<DamageCase>
+class JngDamage : public ::testing::TestWithParam<JngDamageCase>
 {
 };
 
@@ -211,14 +211,14 @@ Bytes withHeaderSize(std::uint32_t width, std::uint32_t height)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, JngDamage,
-    ::testing::Values(DamageCase{"cut_short",
+    ::testing::Values(JngDamageCase{"cut_short",
                                  []
                                  {
                                      const Bytes b = colourJng().bytes();
                                      return Bytes(b.begin(), b.end() - 20);
                                  },
                                  "longer than the data left"},
-                      DamageCase{"no_end_chunk",
+                      JngDamageCase{"no_end_chunk",
                                  []
                                  {
                                      JngFile jng = colourJng();
@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      return jng.bytes();
                                  },
                                  "the data end early"},
-                      DamageCase{"chunk_length_beyond_the_file",
+                      JngDamageCase{"chunk_length_beyond_the_file",
                                  []
                                  {
                                      Bytes b = colourJng().bytes();
@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      return b;
                                  },
                                  "longer than the data left"},
-                      DamageCase{"chunk_length_over_2_GiB",
+                      JngDamageCase{"chunk_length_over_2_GiB",
                                  []
                                  {
                                      Bytes b = colourJng().bytes();
@@ -242,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      return b;
                                  },
                                  "longer than the data left"},
-                      DamageCase{"crc",
+                      JngDamageCase{"crc",
                                  []
                                  {
                                      Bytes b = colourJng().bytes();
@@ -250,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      return b;
                                  },
                                  "JHDR chunk is damaged (CRC)"},
-                      DamageCase{"header_not_first",
+                      JngDamageCase{"header_not_first",
                                  []
                                  {
                                      Bytes b = kJngSignatureBytes;
@@ -258,12 +258,12 @@ INSTANTIATE_TEST_SUITE_P(
                                      return b;
                                  },
                                  "does not begin with a header chunk"},
-                      DamageCase{"header_size_differs_from_the_jpeg",
+                      JngDamageCase{"header_size_differs_from_the_jpeg",
                                  [] { return withHeaderSize(kWidth + 1, kHeight); }, "the header says 17x8"},
-                      DamageCase{"over_the_size_limit", [] { return withHeaderSize(20000, 20000); },
+                      JngDamageCase{"over_the_size_limit", [] { return withHeaderSize(20000, 20000); },
                                  "too large"},
-                      DamageCase{"no_pixels", [] { return withHeaderSize(0, kHeight); }, "no pixels"},
-                      DamageCase{"twelve_bit",
+                      JngDamageCase{"no_pixels", [] { return withHeaderSize(0, kHeight); }, "no pixels"},
+                      JngDamageCase{"twelve_bit",
                                  []
                                  {
                                      JngFile jng = colourJng();
@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      return jng.bytes();
                                  },
                                  "12-bit pictures are not supported"},
-                      DamageCase{"no_colour_data",
+                      JngDamageCase{"no_colour_data",
                                  []
                                  {
                                      JngFile jng = colourJng();
@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      return jng.bytes();
                                  },
                                  "no colour data"},
-                      DamageCase{"alpha_missing",
+                      JngDamageCase{"alpha_missing",
                                  []
                                  {
                                      JngFile jng = deflateAlphaJng(8);
@@ -287,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      return jng.bytes();
                                  },
                                  "no alpha data"},
-                      DamageCase{"alpha_too_short",
+                      JngDamageCase{"alpha_too_short",
                                  []
                                  {
                                      JngFile jng = deflateAlphaJng(8);
@@ -297,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      return jng.bytes();
                                  },
                                  "the alpha data end early"},
-                      DamageCase{"alpha_too_long",
+                      JngDamageCase{"alpha_too_long",
                                  []
                                  {
                                      JngFile jng = deflateAlphaJng(8);
@@ -307,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      return jng.bytes();
                                  },
                                  "more than the picture"},
-                      DamageCase{"alpha_stream_cut",
+                      JngDamageCase{"alpha_stream_cut",
                                  []
                                  {
                                      JngFile jng = deflateAlphaJng(8);
@@ -316,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      return jng.bytes();
                                  },
                                  "alpha data"},
-                      DamageCase{"alpha_not_deflate",
+                      JngDamageCase{"alpha_not_deflate",
                                  []
                                  {
                                      JngFile jng = deflateAlphaJng(8);
@@ -324,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      return jng.bytes();
                                  },
                                  "damaged alpha data"},
-                      DamageCase{"unknown_row_filter",
+                      JngDamageCase{"unknown_row_filter",
                                  []
                                  {
                                      JngFile jng = deflateAlphaJng(8);
@@ -332,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      return jng.bytes();
                                  },
                                  "unknown row filter 5"},
-                      DamageCase{"alpha_method_mismatch",
+                      JngDamageCase{"alpha_method_mismatch",
                                  []
                                  {
                                      JngFile jng = deflateAlphaJng(8);
@@ -340,7 +340,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      return jng.bytes();
                                  },
                                  "other method"},
-                      DamageCase{"alpha_depth_unknown",
+                      JngDamageCase{"alpha_depth_unknown",
                                  []
                                  {
                                      JngFile jng = deflateAlphaJng(8);
@@ -348,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      return jng.bytes();
                                  },
                                  "unknown alpha sample depth 3"},
-                      DamageCase{"damaged_colour_jpeg",
+                      JngDamageCase{"damaged_colour_jpeg",
                                  []
                                  {
                                      JngFile jng = colourJng();

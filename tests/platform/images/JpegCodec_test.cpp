@@ -98,14 +98,14 @@ Bytes withScanCutShort(const Bytes& file)
     return cut;
 }
 
-struct DamageCase
+struct JpegDamageCase
 {
     const char* name;
     std::function<Bytes(const Bytes&)> damage;
     std::string message_part;
 };
 
-class JpegDamage : public ::testing::TestWithParam<DamageCase>
+class JpegDamage : public ::testing::TestWithParam<JpegDamageCase>
 {
 };
 
@@ -122,30 +122,30 @@ TEST_P(JpegDamage, IsRefusedWithAReason)
 INSTANTIATE_TEST_SUITE_P(
     Cases, JpegDamage,
     ::testing::Values(
-        DamageCase{"cut_in_the_scan",
+        JpegDamageCase{"cut_in_the_scan",
                    [](const Bytes& b) { return Bytes(b.begin(), b.begin() + b.size() * 2 / 3); },
                    "the data end early"},
-        DamageCase{"cut_in_the_header", [](const Bytes& b) { return Bytes(b.begin(), b.begin() + 40); },
+        JpegDamageCase{"cut_in_the_header", [](const Bytes& b) { return Bytes(b.begin(), b.begin() + 40); },
                    "damaged JPEG"},
-        DamageCase{"wider_than_the_limit", [](const Bytes& b) { return withFrameSize(b, 16385, 8); },
+        JpegDamageCase{"wider_than_the_limit", [](const Bytes& b) { return withFrameSize(b, 16385, 8); },
                    "too large"},
-        DamageCase{"over_256_MiB", [](const Bytes& b) { return withFrameSize(b, 16000, 16000); },
+        JpegDamageCase{"over_256_MiB", [](const Bytes& b) { return withFrameSize(b, 16000, 16000); },
                    "too large"},
-        DamageCase{"no_size", [](const Bytes& b) { return withFrameSize(b, 0, 8); }, "damaged JPEG"},
-        DamageCase{"bytes_between_markers",
+        JpegDamageCase{"no_size", [](const Bytes& b) { return withFrameSize(b, 0, 8); }, "damaged JPEG"},
+        JpegDamageCase{"bytes_between_markers",
                    [](Bytes b)
                    {
                        b.insert(b.begin() + std::ptrdiff_t(afterApp0(b)), {0x00, 0x00});
                        return b;
                    },
                    "Corrupt JPEG data"},
-        DamageCase{"scan_ended_by_a_marker", withScanCutShort, "Corrupt JPEG data"},
+        JpegDamageCase{"scan_ended_by_a_marker", withScanCutShort, "Corrupt JPEG data"},
         // A few hundred bytes declaring 2048 x 15104 pixels (one block of data, then the end marker):
         // decoded, they were a blank picture of 120 MiB.
-        DamageCase{"huge_size_from_a_few_bytes",
+        JpegDamageCase{"huge_size_from_a_few_bytes",
                    [](const Bytes&) { return withFrameSize(greyJpegOf(8, 8, Bytes(64, 90)), 2048, 15104); },
                    "far more than"},
-        DamageCase{"not_jpeg",
+        JpegDamageCase{"not_jpeg",
                    [](const Bytes&) {
                        return Bytes{0xFF, 0xD9, 0xFF};
                    },

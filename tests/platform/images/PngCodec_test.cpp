@@ -95,14 +95,14 @@ TEST(PngCodec, EveryRowFilterIsUndone)
     EXPECT_EQ(back.rgba, source.rgba);
 }
 
-struct DamageCase
+struct PngDamageCase
 {
     const char* name;
     std::function<Bytes(Bytes)> damage;
     std::string message_part;
 };
 
-class PngDamage : public ::testing::TestWithParam<DamageCase>
+class PngDamage : public ::testing::TestWithParam<PngDamageCase>
 {
 };
 
@@ -132,27 +132,27 @@ Bytes headerOfSize(std::uint32_t width, std::uint32_t height)
 INSTANTIATE_TEST_SUITE_P(
     Cases, PngDamage,
     ::testing::Values(
-        DamageCase{"cut_in_the_data", [](Bytes b) { return Bytes(b.begin(), b.begin() + b.size() / 2); },
+        PngDamageCase{"cut_in_the_data", [](Bytes b) { return Bytes(b.begin(), b.begin() + b.size() / 2); },
                    "damaged PNG"},
-        DamageCase{"cut_before_the_end_chunk", [](Bytes b) { return Bytes(b.begin(), b.end() - 12); },
+        PngDamageCase{"cut_before_the_end_chunk", [](Bytes b) { return Bytes(b.begin(), b.end() - 12); },
                    "the data end early"},
-        DamageCase{"header_crc",
+        PngDamageCase{"header_crc",
                    [](Bytes b)
                    {
                        b[8 + 8 + 3] ^= 1; // a byte of the width, CRC unchanged
                        return b;
                    },
                    "damaged PNG"},
-        DamageCase{"signature_tail",
+        PngDamageCase{"signature_tail",
                    [](Bytes b)
                    {
                        b[6] = 0;
                        return b;
                    },
                    "signature"},
-        DamageCase{"side_over_the_limit", [](Bytes) { return headerOfSize(16385, 1); }, "too large"},
-        DamageCase{"bytes_over_the_limit", [](Bytes) { return headerOfSize(10000, 10000); }, "too large"},
-        DamageCase{"not_png", [](Bytes) { return Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0}; }, "not a PNG"}),
+        PngDamageCase{"side_over_the_limit", [](Bytes) { return headerOfSize(16385, 1); }, "too large"},
+        PngDamageCase{"bytes_over_the_limit", [](Bytes) { return headerOfSize(10000, 10000); }, "too large"},
+        PngDamageCase{"not_png", [](Bytes) { return Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0}; }, "not a PNG"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PngCodec, EncodingRefusesPicturesItCannotHold)

@@ -15,9 +15,9 @@ using namespace test::images;
 using platform::images::decodeBmp;
 using platform::images::decodeTga;
 
-using Rgba = std::array<int, 4>;
+using StbRgba = std::array<int, 4>;
 
-Rgba at(const Image& image, unsigned x, unsigned y)
+StbRgba stbPixelAt(const Image& image, unsigned x, unsigned y)
 {
     const std::uint8_t* p = pixelAt(image, x, y);
     return {p[0], p[1], p[2], p[3]};
@@ -26,15 +26,15 @@ Rgba at(const Image& image, unsigned x, unsigned y)
 using Decoder = bool (*)(const std::uint8_t*, std::size_t, Image&, std::string&);
 
 // A 2 x 2 picture and what its four pixels must be (top left, top right, bottom left, bottom right).
-struct PictureCase
+struct StbPictureCase
 {
     const char* name;
     Decoder decode;
     std::function<Bytes()> file;
-    std::array<Rgba, 4> expected;
+    std::array<StbRgba, 4> expected;
 };
 
-class StbPictures : public ::testing::TestWithParam<PictureCase>
+class StbPictures : public ::testing::TestWithParam<StbPictureCase>
 {
 };
 
@@ -46,13 +46,13 @@ TEST_P(StbPictures, DecodeToRgbaTopRowFirst)
     ASSERT_TRUE(GetParam().decode(file.data(), file.size(), image, error)) << error;
     ASSERT_EQ(image.width, 2u);
     ASSERT_EQ(image.height, 2u);
-    EXPECT_EQ(at(image, 0, 0), GetParam().expected[0]);
-    EXPECT_EQ(at(image, 1, 0), GetParam().expected[1]);
-    EXPECT_EQ(at(image, 0, 1), GetParam().expected[2]);
-    EXPECT_EQ(at(image, 1, 1), GetParam().expected[3]);
+    EXPECT_EQ(stbPixelAt(image, 0, 0), GetParam().expected[0]);
+    EXPECT_EQ(stbPixelAt(image, 1, 0), GetParam().expected[1]);
+    EXPECT_EQ(stbPixelAt(image, 0, 1), GetParam().expected[2]);
+    EXPECT_EQ(stbPixelAt(image, 1, 1), GetParam().expected[3]);
 }
 
-const Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255};
+const StbRgba kStbRed{255, 0, 0, 255}, kStbGreen{0, 255, 0, 255}, kStbBlue{0, 0, 255, 255}, kStbWhite{255, 255, 255, 255};
 
 Bytes tga24BottomUp()
 {
@@ -119,26 +119,26 @@ Bytes bmpPalette()
 INSTANTIATE_TEST_SUITE_P(
     Formats, StbPictures,
     ::testing::Values(
-        PictureCase{"tga24_bottom_up", decodeTga, tga24BottomUp, {kRed, kGreen, kBlue, kWhite}},
-        PictureCase{"tga32_top_down_with_id",
+        StbPictureCase{"tga24_bottom_up", decodeTga, tga24BottomUp, {kStbRed, kStbGreen, kStbBlue, kStbWhite}},
+        StbPictureCase{"tga32_top_down_with_id",
                     decodeTga,
                     tga32TopDownWithId,
-                    {Rgba{255, 0, 0, 10}, Rgba{0, 255, 0, 20}, Rgba{0, 0, 255, 30}, Rgba{255, 255, 255, 40}}},
-        PictureCase{"tga_run_length", decodeTga, tgaRunLength, {kRed, kRed, kGreen, kBlue}},
-        PictureCase{"tga_grey",
+                    {StbRgba{255, 0, 0, 10}, StbRgba{0, 255, 0, 20}, StbRgba{0, 0, 255, 30}, StbRgba{255, 255, 255, 40}}},
+        StbPictureCase{"tga_run_length", decodeTga, tgaRunLength, {kStbRed, kStbRed, kStbGreen, kStbBlue}},
+        StbPictureCase{"tga_grey",
                     decodeTga,
                     tgaGrey,
-                    {Rgba{0, 0, 0, 255}, Rgba{85, 85, 85, 255}, Rgba{170, 170, 170, 255}, kWhite}},
-        PictureCase{"tga_colour_mapped", decodeTga, tgaColourMapped, {kRed, kBlue, kBlue, kRed}},
-        PictureCase{"bmp24_bottom_up", decodeBmp, bmp24BottomUp, {kRed, kGreen, kBlue, kWhite}},
-        PictureCase{"bmp32_top_down",
+                    {StbRgba{0, 0, 0, 255}, StbRgba{85, 85, 85, 255}, StbRgba{170, 170, 170, 255}, kStbWhite}},
+        StbPictureCase{"tga_colour_mapped", decodeTga, tgaColourMapped, {kStbRed, kStbBlue, kStbBlue, kStbRed}},
+        StbPictureCase{"bmp24_bottom_up", decodeBmp, bmp24BottomUp, {kStbRed, kStbGreen, kStbBlue, kStbWhite}},
+        StbPictureCase{"bmp32_top_down",
                     decodeBmp,
                     bmp32TopDown,
-                    {Rgba{255, 0, 0, 10}, Rgba{0, 255, 0, 20}, Rgba{0, 0, 255, 30}, Rgba{255, 255, 255, 40}}},
-        PictureCase{"bmp_palette", decodeBmp, bmpPalette, {kRed, kBlue, kBlue, kRed}}),
+                    {StbRgba{255, 0, 0, 10}, StbRgba{0, 255, 0, 20}, StbRgba{0, 0, 255, 30}, StbRgba{255, 255, 255, 40}}},
+        StbPictureCase{"bmp_palette", decodeBmp, bmpPalette, {kStbRed, kStbBlue, kStbBlue, kStbRed}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct DamageCase
+struct StbDamageCase
 {
     const char* name;
     Decoder decode;
@@ -146,7 +146,7 @@ struct DamageCase
     std::string message_part;
 };
 
-class StbDamage : public ::testing::TestWithParam<DamageCase>
+class StbDamage : public ::testing::TestWithParam<StbDamageCase>
 {
 };
 
@@ -175,18 +175,18 @@ Bytes prefix(Bytes bytes, std::size_t count)
 INSTANTIATE_TEST_SUITE_P(
     Cases, StbDamage,
     ::testing::Values(
-        DamageCase{"tga_pixels_cut", decodeTga, [] { return without(tga24BottomUp(), 1); }, "cut short"},
-        DamageCase{"tga_run_data_cut", decodeTga, [] { return without(tgaRunLength(), 1); }, "cut short"},
-        DamageCase{"tga_runs_end_early", decodeTga, [] { return without(tgaRunLength(), 7); }, "cut short"},
-        DamageCase{"tga_colour_map_cut", decodeTga, [] { return prefix(tgaColourMapped(), 21); },
+        StbDamageCase{"tga_pixels_cut", decodeTga, [] { return without(tga24BottomUp(), 1); }, "cut short"},
+        StbDamageCase{"tga_run_data_cut", decodeTga, [] { return without(tgaRunLength(), 1); }, "cut short"},
+        StbDamageCase{"tga_runs_end_early", decodeTga, [] { return without(tgaRunLength(), 7); }, "cut short"},
+        StbDamageCase{"tga_colour_map_cut", decodeTga, [] { return prefix(tgaColourMapped(), 21); },
                    "colour map is cut short"},
-        DamageCase{"tga_too_large", decodeTga, [] { return tgaHeader(2, 65535, 65535, 24, 0); }, "too large"},
-        DamageCase{"tga_no_pixels", decodeTga, [] { return tgaHeader(2, 0, 5, 24, 0); }, "no pixels"},
-        DamageCase{"tga_unknown_type", decodeTga, [] { return tgaHeader(7, 2, 2, 24, 0); }, "not a TGA"},
-        DamageCase{"bmp_pixels_cut", decodeBmp, [] { return without(bmp24BottomUp(), 1); }, "cut short"},
-        DamageCase{"bmp_header_cut", decodeBmp, [] { return prefix(bmp24BottomUp(), 30); },
+        StbDamageCase{"tga_too_large", decodeTga, [] { return tgaHeader(2, 65535, 65535, 24, 0); }, "too large"},
+        StbDamageCase{"tga_no_pixels", decodeTga, [] { return tgaHeader(2, 0, 5, 24, 0); }, "no pixels"},
+        StbDamageCase{"tga_unknown_type", decodeTga, [] { return tgaHeader(7, 2, 2, 24, 0); }, "not a TGA"},
+        StbDamageCase{"bmp_pixels_cut", decodeBmp, [] { return without(bmp24BottomUp(), 1); }, "cut short"},
+        StbDamageCase{"bmp_header_cut", decodeBmp, [] { return prefix(bmp24BottomUp(), 30); },
                    "header is cut short"},
-        DamageCase{"bmp_unknown_header_size", decodeBmp,
+        StbDamageCase{"bmp_unknown_header_size", decodeBmp,
                    []
                    {
                        Bytes b = bmp24BottomUp();
@@ -194,11 +194,11 @@ INSTANTIATE_TEST_SUITE_P(
                        return b;
                    },
                    "unknown header size 20"},
-        DamageCase{"bmp_run_length", decodeBmp, [] { return bmpHeader(2, 2, 8, 1, 4); }, "run-length"},
-        DamageCase{"bmp_too_large", decodeBmp, [] { return bmpHeader(20000, 20000, 24, 0, 0); }, "too large"},
-        DamageCase{"bmp_tallest_negative_height", decodeBmp, [] { return bmpHeader(1, INT32_MIN, 24, 0, 0); },
+        StbDamageCase{"bmp_run_length", decodeBmp, [] { return bmpHeader(2, 2, 8, 1, 4); }, "run-length"},
+        StbDamageCase{"bmp_too_large", decodeBmp, [] { return bmpHeader(20000, 20000, 24, 0, 0); }, "too large"},
+        StbDamageCase{"bmp_tallest_negative_height", decodeBmp, [] { return bmpHeader(1, INT32_MIN, 24, 0, 0); },
                    "too large"},
-        DamageCase{"bmp_no_width", decodeBmp, [] { return bmpHeader(0, 2, 24, 0, 0); }, "no pixels"}),
+        StbDamageCase{"bmp_no_width", decodeBmp, [] { return bmpHeader(0, 2, 24, 0, 0); }, "no pixels"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -31,7 +31,7 @@ Matrix4 turnZ(float degrees)
     return Matrix4::rotationAxis(Vector3(0, 0, 1), degrees * std::numbers::pi_v<float> / 180.0f);
 }
 
-std::unique_ptr<cAnimation> parse(const AnimationFileBuilder& builder, const std::string& name = "test.anim")
+std::unique_ptr<cAnimation> parseAnimation(const AnimationFileBuilder& builder, const std::string& name = "test.anim")
 {
     const std::vector<std::uint8_t> data = builder.data();
     return std::make_unique<cAnimation>(data.data(), data.size(), name);
@@ -68,7 +68,7 @@ const std::vector<Matrix4> kOneIdentityBind = {Matrix4::identity()};
 
 TEST(Animations, TimesWrapIntoTheDuration)
 {
-    auto animation = parse(slide(2.0f));
+    auto animation = parseAnimation(slide(2.0f));
     EXPECT_EQ(animation->getCurrentTime(), -1.0f);
     for (float time : {0.5f, 2.5f, -1.5f})
     {
@@ -81,7 +81,7 @@ TEST(Animations, TimesWrapIntoTheDuration)
 
 TEST(Animations, KeyframesInterpolateAndHold)
 {
-    auto animation = parse(slide(2.0f));
+    auto animation = parseAnimation(slide(2.0f));
     struct Case
     {
         float time;
@@ -104,7 +104,7 @@ TEST(Animations, TurnsKeepTheLengthOfTheirRows)
     b.bones = {{-1, {{Matrix4::identity(), 0.0f}, {turnZ(90), 1.0f}}},
                {-1, {{Matrix4::identity(), 0.0f}, {big, 1.0f}}}};
     b.duration = 2.0f;
-    auto animation = parse(b);
+    auto animation = parseAnimation(b);
     animation->evaluate(0.5f, &kOneIdentityBind);
     const Matrix4& m = animation->getBoneMatrix(0);
     // A plain blend would leave the rows at cos 45 = 0.707.
@@ -121,7 +121,7 @@ TEST(Animations, BonesComposeWithTheirParentsAndTheInverseBind)
     b.duration = 1.0f;
     // Bone 0 is the child of bone 2 (a higher index); bone 1 has no keyframes under bone 2.
     b.bones = {{2, {{moveX(1), 0.0f}}}, {2, {}}, {-1, {{Matrix4::translation(Vector3(0, 5, 0)), 0.0f}}}};
-    auto animation = parse(b);
+    auto animation = parseAnimation(b);
     const std::vector<Matrix4> binds = {moveX(100), moveX(200), Matrix4::identity()};
     animation->evaluate(0.0f, &binds);
     const Matrix4& child = animation->getBoneMatrix(0);
@@ -135,7 +135,7 @@ TEST(Animations, BonesComposeWithTheirParentsAndTheInverseBind)
 
 TEST(Animations, EvaluatesOnlyWithBindMatricesAndOnlyWhenSomethingChanged)
 {
-    auto animation = parse(slide(2.0f));
+    auto animation = parseAnimation(slide(2.0f));
     animation->evaluate(0.5f, nullptr);
     EXPECT_EQ(animation->getCurrentTime(), -1.0f);
     EXPECT_EQ(animation->getBoneMatrix(0).m[3][0], 0.0f); // the identity before the first evaluation
@@ -159,7 +159,7 @@ TEST(Animations, BadParentsBecomeRootsAndCyclesEnd)
     AnimationFileBuilder b;
     b.bones = {{1, {{moveX(1), 0}}},  {0, {{moveX(2), 0}}}, {7, {{moveX(3), 0}}},
                {-5, {{moveX(4), 0}}}, {4, {{moveX(5), 0}}}, {0, {{moveX(6), 0}}}};
-    auto animation = parse(b);
+    auto animation = parseAnimation(b);
     const std::vector<cAnimation::sBone>& bones = animation->getBones();
     // 0 -> 1 -> 0 is a cycle: bone 0 becomes a root, bone 1 keeps bone 0.
     EXPECT_EQ(bones[0].parent, -1);
@@ -180,7 +180,7 @@ TEST(Animations, ADeepHierarchyResolvesWithoutRecursion)
     const int count = 20000;
     for (int i = 0; i < count; ++i)
         b.bones.push_back({i + 1 < count ? i + 1 : -1, {{moveX(1), 0}}});
-    auto animation = parse(b);
+    auto animation = parseAnimation(b);
     const std::vector<Matrix4> binds;
     animation->evaluate(0.0f, &binds);
     EXPECT_FLOAT_EQ(animation->getBoneMatrix(0).m[3][0], float(count));
@@ -191,7 +191,7 @@ TEST(Animations, ADurationThatIsNoPositiveNumberHoldsTheFirstPose)
     for (float duration : {0.0f, -2.0f, std::nanf(""), INFINITY})
     {
         SCOPED_TRACE(duration);
-        auto animation = parse(slide(duration));
+        auto animation = parseAnimation(slide(duration));
         EXPECT_FALSE(animation->hasValidDuration());
         animation->evaluate(0.75f, &kOneIdentityBind);
         EXPECT_EQ(animation->getCurrentTime(), 0.0f);
@@ -200,7 +200,7 @@ TEST(Animations, ADurationThatIsNoPositiveNumberHoldsTheFirstPose)
             ASSERT_TRUE(std::isfinite(m.m[i / 4][i % 4]));
         EXPECT_EQ(m.m[3][0], 0.0f);
     }
-    auto animation = parse(slide(2.0f));
+    auto animation = parseAnimation(slide(2.0f));
     animation->evaluate(std::nanf(""), &kOneIdentityBind);
     EXPECT_EQ(animation->getCurrentTime(), 0.0f);
 }

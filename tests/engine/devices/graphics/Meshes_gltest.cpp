@@ -23,7 +23,7 @@ namespace
 
 using Rgb = std::array<double, 3>;
 
-constexpr std::uint32_t kBackground = 0xFF336699;
+constexpr std::uint32_t kMeshesBackground = 0xFF336699;
 
 // Meshes drawn with OpenGL into the 800 x 600 virtual screen of a window: the shipped two-bone arm and
 // its wave, and a quad lit by the light tables of the constants.
@@ -68,7 +68,7 @@ protected:
     {
         graphics->beginFrame();
         ASSERT_TRUE(graphics->isInFrame());
-        graphics->drawQuad(test::rectQuad(0, 0, 800, 600, kBackground), nullptr, Engine::RenderFlag::kOpaque,
+        graphics->drawQuad(test::rectQuad(0, 0, 800, 600, kMeshesBackground), nullptr, Engine::RenderFlag::kOpaque,
                            0);
         body();
         graphics->endFrame();

@@ -26,7 +26,7 @@ using platform::gpu::StencilMode;
 using platform::gpu::VertexLayout;
 using Draw = RecordingDevice::Draw;
 
-void expectNear(const Mat4& actual, const Matrix4& expected)
+void expectMatrixNear(const Mat4& actual, const Matrix4& expected)
 {
     for (int i = 0; i < 16; ++i)
         EXPECT_NEAR(actual.m[i], expected.m[i / 4][i % 4], 1e-4f) << "element " << i;
@@ -190,7 +190,7 @@ TEST_F(ModelBatches, ALitModelDrawsInItsPlaceWithLightsMaterialAndDepth)
     EXPECT_EQ(model.ambient, 0xFF204060u);
     EXPECT_EQ(model.material.diffuse[1], 0.25f);
     EXPECT_EQ(model.material.diffuse[3], 0.75f);
-    expectNear(model.world, record.world); // a window: no screen transform
+    expectMatrixNear(model.world, record.world); // a window: no screen transform
     // The sprites around it are drawn with the sprite states.
     EXPECT_EQ(draws[2].world, Mat4{});
     EXPECT_FALSE(draws[2].call.state.depthTest);
@@ -254,12 +254,12 @@ TEST_F(ModelBatches, ASkinnedModelSetsItsBonePaletteBlendedWithThePreviousPose)
     ASSERT_EQ(draw.bones.size(), 2u);
     // Bone 0 at time 0.5 is a move by 2 in x; blended 0.75 x that + 0.25 x a move by 8.
     Matrix4 bone0 = Matrix4::translation(Vector3(0.75f * 2 + 0.25f * 8, 0, 0));
-    expectNear(draw.bones[0], Matrix4::multiply(bone0, record.world));
+    expectMatrixNear(draw.bones[0], Matrix4::multiply(bone0, record.world));
     // Bone 1: its own pose under bone 0, after the inverse of its bind matrix; no previous pose for it.
     Matrix4 bone1 = animation->getBoneMatrix(1);
     EXPECT_FLOAT_EQ(bone1.m[3][0], 2.0f);
     EXPECT_FLOAT_EQ(bone1.m[3][1], 0.0f);
-    expectNear(draw.bones[1], Matrix4::multiply(bone1, record.world));
+    expectMatrixNear(draw.bones[1], Matrix4::multiply(bone1, record.world));
 }
 
 TEST_F(ModelBatches, BonesTheAnimationLacksStayAtThePlacementNotAtAnEarlierDraw)
@@ -280,8 +280,8 @@ TEST_F(ModelBatches, BonesTheAnimationLacksStayAtThePlacementNotAtAnEarlierDraw)
     const auto draws = frame([&] { graphics->drawModel(&record, 0, 0); });
     ASSERT_EQ(draws.size(), 1u);
     ASSERT_EQ(draws[0].bones.size(), 2u) << "every bone the mesh names";
-    expectNear(draws[0].bones[0], Matrix4::multiply(oneBone.getBoneMatrix(0), record.world));
-    expectNear(draws[0].bones[1], record.world);
+    expectMatrixNear(draws[0].bones[0], Matrix4::multiply(oneBone.getBoneMatrix(0), record.world));
+    expectMatrixNear(draws[0].bones[1], record.world);
 }
 
 TEST_F(ModelBatches, FullScreenPlacesModelsThroughTheScreenTransform)
@@ -301,8 +301,8 @@ TEST_F(ModelBatches, FullScreenPlacesModelsThroughTheScreenTransform)
     ASSERT_GE(draws.size(), 2u); // the letterbox bars follow
     const Matrix4& screen = graphics->getScreenTransform();
     EXPECT_FLOAT_EQ(screen.m[0][0], 1.6f);
-    expectNear(draws[0].world, Matrix4::multiply(record.world, screen));
-    expectNear(draws[1].bones[0], Matrix4::multiply(animation->getBoneMatrix(0), screen));
+    expectMatrixNear(draws[0].world, Matrix4::multiply(record.world, screen));
+    expectMatrixNear(draws[1].bones[0], Matrix4::multiply(animation->getBoneMatrix(0), screen));
     // The point light at (10, 20, 30) with range 500 is placed, and reaches, as the model is scaled.
     ASSERT_EQ(draws[0].lights.count(1), 1u);
     const platform::gpu::Light& point = draws[0].lights.at(1);

@@ -10,7 +10,7 @@
 namespace
 {
 
-using Kind = platform::gpu::RecordingDevice::EventKind;
+using EventKind = platform::gpu::RecordingDevice::EventKind;
 using test::rectQuad;
 
 // A renderer that skips still frames, drawing a small scene whose parts a case changes between two
@@ -38,18 +38,18 @@ protected:
     }
 
     // The device's events of one frame of the scene.
-    std::vector<Kind> sceneFrame()
+    std::vector<EventKind> sceneFrame()
     {
         frame([this] { drawScene(); });
-        std::vector<Kind> kinds;
+        std::vector<EventKind> kinds;
         for (const auto& event : device->events())
             kinds.push_back(event.kind);
         return kinds;
     }
 
-    static bool drawn(const std::vector<Kind>& kinds)
+    static bool drawn(const std::vector<EventKind>& kinds)
     {
-        return !kinds.empty() && kinds.back() == Kind::Present;
+        return !kinds.empty() && kinds.back() == EventKind::Present;
     }
 
 public:
@@ -74,8 +74,8 @@ TEST_F(StillFrames, AFrameLikeTheShownOneIsNeitherDrawnNorPresented)
 {
     EXPECT_TRUE(drawn(sceneFrame())) << "the first frame is always drawn";
     EXPECT_FALSE(graphics->isShowingStillFrame());
-    const std::vector<Kind> second = sceneFrame();
-    EXPECT_EQ(second, (std::vector<Kind>{Kind::BeginFrame})) << "the device only saw the frame begin";
+    const std::vector<EventKind> second = sceneFrame();
+    EXPECT_EQ(second, (std::vector<EventKind>{EventKind::BeginFrame})) << "the device only saw the frame begin";
     EXPECT_TRUE(graphics->isShowingStillFrame());
     EXPECT_FALSE(drawn(sceneFrame())) << "and it stays still";
 }
@@ -106,7 +106,7 @@ TEST_P(StillFrameChanges, AnyChangeOfWhatIsShownDrawsTheFrame)
     const std::vector<Draw> draws = frame([this] { drawScene(); });
     EXPECT_FALSE(graphics->isShowingStillFrame());
     EXPECT_FALSE(device->events().empty());
-    EXPECT_EQ(device->events().back().kind, Kind::Present);
+    EXPECT_EQ(device->events().back().kind, EventKind::Present);
     EXPECT_FALSE(draws.empty());
 }
 

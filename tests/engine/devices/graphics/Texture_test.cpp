@@ -113,13 +113,13 @@ TEST_F(Textures, TheGenericGetterLoadsTexturesByExtension)
     EXPECT_EQ(static_cast<cTexture*>(resource)->getImageWidth(), 3u);
 }
 
-struct FormatCase
+struct TextureFormatCase
 {
     const char* name;
     std::function<Bytes(const Image&)> file;
 };
 
-class TextureFormats : public Textures, public ::testing::WithParamInterface<FormatCase>
+class TextureFormats : public Textures, public ::testing::WithParamInterface<TextureFormatCase>
 {
 };
 
@@ -139,8 +139,8 @@ TEST_P(TextureFormats, EveryPictureFormatMakesATexture)
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, TextureFormats,
-    ::testing::Values(FormatCase{"png", pngOf}, FormatCase{"jpeg", [](const Image& i) { return jpegOf(i); }},
-                      FormatCase{"jng",
+    ::testing::Values(TextureFormatCase{"png", pngOf}, TextureFormatCase{"jpeg", [](const Image& i) { return jpegOf(i); }},
+                      TextureFormatCase{"jng",
                                  [](const Image& i)
                                  {
                                      JngFile jng;
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      jng.colour = jpegOf(i);
                                      return jng.bytes();
                                  }},
-                      FormatCase{"dds",
+                      TextureFormatCase{"dds",
                                  [](const Image& i)
                                  {
                                      Bytes f = ddsHeader(i.width, i.height, 0x40, nullptr, 24, 0xFF0000,
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          f.insert(f.end(), {i.rgba[p + 2], i.rgba[p + 1], i.rgba[p]});
                                      return f;
                                  }},
-                      FormatCase{"tga",
+                      TextureFormatCase{"tga",
                                  [](const Image& i)
                                  {
                                      Bytes f = tgaHeader(2, i.width, i.height, 24, 0x20);
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          f.insert(f.end(), {i.rgba[p + 2], i.rgba[p + 1], i.rgba[p]});
                                      return f;
                                  }},
-                      FormatCase{"bmp",
+                      TextureFormatCase{"bmp",
                                  [](const Image& i)
                                  {
                                      Bytes f = bmpHeader(std::int32_t(i.width), -std::int32_t(i.height), 32,
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct FailureCase
+struct TextureLoadFailureCase
 {
     const char* name;
     std::string path;
@@ -185,13 +185,13 @@ struct FailureCase
     std::vector<std::string> message_parts;
 };
 
-class TextureFailures : public Textures, public ::testing::WithParamInterface<FailureCase>
+class TextureFailures : public Textures, public ::testing::WithParamInterface<TextureLoadFailureCase>
 {
 };
 
 TEST_P(TextureFailures, NameTheFileAndLeaveNothingBehind)
 {
-    const FailureCase& c = GetParam();
+    const TextureLoadFailureCase& c = GetParam();
     if (c.content)
         files.addShipped(c.path, c.content());
     const std::string message = thrown([&] { get(c.path); });
@@ -218,8 +218,8 @@ Bytes pngHeaderOnly(std::uint32_t width, std::uint32_t height)
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextureFailures,
     ::testing::Values(
-        FailureCase{"missing", "ui/missing.png", nullptr, {"File \"ui/missing.png\" not found."}},
-        FailureCase{"pvr",
+        TextureLoadFailureCase{"missing", "ui/missing.png", nullptr, {"File \"ui/missing.png\" not found."}},
+        TextureLoadFailureCase{"pvr",
                     "ui/old.pvr",
                     []
                     {
@@ -228,12 +228,12 @@ INSTANTIATE_TEST_SUITE_P(
                         return bytes;
                     },
                     {"\"ui/old.pvr\"", "PVR pictures are not supported"}},
-        FailureCase{"garbage",
+        TextureLoadFailureCase{"garbage",
                     "ui/notes.png",
                     [] { return std::string("these are not the pixels you are looking for"); },
                     {"\"ui/notes.png\"", "not a picture in a known format"}},
-        FailureCase{"empty", "ui/empty.png", [] { return std::string(); }, {"\"ui/empty.png\"", "empty"}},
-        FailureCase{"damaged",
+        TextureLoadFailureCase{"empty", "ui/empty.png", [] { return std::string(); }, {"\"ui/empty.png\"", "empty"}},
+        TextureLoadFailureCase{"damaged",
                     "ui/cut.png",
                     []
                     {
@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
                         return whole.substr(0, whole.size() - 30);
                     },
                     {"\"ui/cut.png\"", "damaged PNG"}},
-        FailureCase{"too_large",
+        TextureLoadFailureCase{"too_large",
                     "ui/huge.png",
                     [] { return text(pngHeaderOnly(12000, 12000)); },
                     {"\"ui/huge.png\"", "too large"}}),

@@ -30,7 +30,7 @@ namespace Flag = Engine::RenderFlag;
 
 using Rgb = std::array<double, 3>;
 
-constexpr std::uint32_t kBackground = 0xFF336699;
+constexpr std::uint32_t kShaderBackground = 0xFF336699;
 
 // The constant registers 4..9 every case reads.
 constexpr float kC4[4] = {0.25f, 0.5f, 0.75f, 0.5f};
@@ -84,7 +84,7 @@ protected:
     void frame(const std::vector<Engine::sQuad>& quads, unsigned flags)
     {
         graphics->beginFrame();
-        graphics->drawQuad(rectQuad(0, 0, 800, 600, kBackground), nullptr, Flag::kOpaque, 0);
+        graphics->drawQuad(rectQuad(0, 0, 800, 600, kShaderBackground), nullptr, Flag::kOpaque, 0);
         for (const Engine::sQuad& quad : quads)
             graphics->drawQuad(quad, nullptr, flags, 0);
         graphics->endFrame();
@@ -231,7 +231,7 @@ TEST_F(GlVertexShader, VertexColourAndTextureCoordinatesReachTheDevice)
                                                 op(kMov), dst(oT(0), "xy"), src(v(7))})));
     quad.constants = &constants;
     graphics->beginFrame();
-    graphics->drawQuad(rectQuad(0, 0, 800, 600, kBackground), nullptr, Flag::kOpaque, 0);
+    graphics->drawQuad(rectQuad(0, 0, 800, 600, kShaderBackground), nullptr, Flag::kOpaque, 0);
     graphics->drawQuad(quad, texture.get(), Flag::kOpaque, 0);
     graphics->endFrame();
     const Rgb left = pixel(105, 110);

@@ -124,19 +124,19 @@ TEST_F(ParticleDevice, TexturesKeepTheBitmapsColours)
     EXPECT_EQ(none, nullptr);
 }
 
-struct BlendCase
+struct ParticleBlendCase
 {
     int code;
     BlendFactor factor;
 };
 
-class ParticleBlendCodes : public ParticleDevice, public ::testing::WithParamInterface<BlendCase>
+class ParticleBlendCodes : public ParticleDevice, public ::testing::WithParamInterface<ParticleBlendCase>
 {
 };
 
 TEST_P(ParticleBlendCodes, MapToTheDevicesFactors)
 {
-    const BlendCase& c = GetParam();
+    const ParticleBlendCase& c = GetParam();
     EXPECT_EQ(adaptor->setBlend(c.code, 1), 0);
     EXPECT_EQ(adaptor->getState().srcBlend, c.factor);
     EXPECT_EQ(adaptor->getState().dstBlend, BlendFactor::One);
@@ -146,11 +146,11 @@ TEST_P(ParticleBlendCodes, MapToTheDevicesFactors)
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, ParticleBlendCodes,
-    ::testing::Values(BlendCase{0, BlendFactor::Zero}, BlendCase{1, BlendFactor::One},
-                      BlendCase{2, BlendFactor::DestColor}, BlendCase{3, BlendFactor::InvDestColor},
-                      BlendCase{4, BlendFactor::SrcAlpha}, BlendCase{5, BlendFactor::InvSrcAlpha},
-                      BlendCase{6, BlendFactor::DestAlpha}, BlendCase{7, BlendFactor::InvDestAlpha},
-                      BlendCase{8, BlendFactor::SrcAlpha}));
+    ::testing::Values(ParticleBlendCase{0, BlendFactor::Zero}, ParticleBlendCase{1, BlendFactor::One},
+                      ParticleBlendCase{2, BlendFactor::DestColor}, ParticleBlendCase{3, BlendFactor::InvDestColor},
+                      ParticleBlendCase{4, BlendFactor::SrcAlpha}, ParticleBlendCase{5, BlendFactor::InvSrcAlpha},
+                      ParticleBlendCase{6, BlendFactor::DestAlpha}, ParticleBlendCase{7, BlendFactor::InvDestAlpha},
+                      ParticleBlendCase{8, BlendFactor::SrcAlpha}));
 
 TEST_F(ParticleDevice, UnknownBlendCodesAndRenderStatesChangeNothing)
 {

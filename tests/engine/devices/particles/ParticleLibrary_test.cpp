@@ -25,14 +25,14 @@ using Engine::cParticleException;
 using Engine::cParticleLibrary;
 using Engine::sParticleTemplate;
 
-std::vector<sParticleTemplate> parse(const std::string& text)
+std::vector<sParticleTemplate> parseLibrary(const std::string& text)
 {
     return Engine::parseParticleEffect(text, "effects/test.xml");
 }
 
 sParticleTemplate parseOne(const std::string& attributes)
 {
-    const auto emitters = parse("<Effect><Emitter " + attributes + "/></Effect>");
+    const auto emitters = parseLibrary("<Effect><Emitter " + attributes + "/></Effect>");
     EXPECT_EQ(emitters.size(), 1u);
     return emitters.empty() ? sParticleTemplate{} : emitters[0];
 }
@@ -67,7 +67,7 @@ TEST(ParticleEffectFormat, ReadsEveryKeyOfAnEmitter)
 
 TEST(ParticleEffectFormat, AbsentKeysKeepTheDefaultsAndEmittersWithoutNameAreNumbered)
 {
-    const auto emitters = parse("<Effect><Emitter/><Emitter/></Effect>");
+    const auto emitters = parseLibrary("<Effect><Emitter/><Emitter/></Effect>");
     ASSERT_EQ(emitters.size(), 2u);
     EXPECT_EQ(emitters[0].name, "emitter0");
     EXPECT_EQ(emitters[1].name, "emitter1");
@@ -124,7 +124,7 @@ TEST(ParticleEffectFormat, EmitterCountIsCapped)
     for (int i = 0; i < 100; ++i)
         text += "<Emitter/>";
     text += "</Effect>";
-    EXPECT_EQ(parse(text).size(), Engine::ParticleLimits::kMaxEmitters);
+    EXPECT_EQ(parseLibrary(text).size(), Engine::ParticleLimits::kMaxEmitters);
 }
 
 TEST(ParticleEffectFormat, FilesThatAreNotEffectsFailNamingTheFile)
@@ -133,7 +133,7 @@ TEST(ParticleEffectFormat, FilesThatAreNotEffectsFailNamingTheFile)
     {
         try
         {
-            parse(text);
+            parseLibrary(text);
             ADD_FAILURE() << "accepted: " << text;
         }
         catch (const cParticleException& failure)

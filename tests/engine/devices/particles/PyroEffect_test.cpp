@@ -10,7 +10,7 @@ namespace
 {
 
 using Engine::cPyroEffect;
-using particletest::EffectTest;
+using PyroEffectTest = particletest::EffectTest;
 
 float sum(const std::vector<float>& values)
 {
@@ -26,12 +26,12 @@ void expectSteps(const std::vector<float>& actual, const std::vector<float>& exp
 
 // --- Timing, against the fake library ------------------------------------------------------------
 
-class EffectTiming : public EffectTest
+class EffectTiming : public PyroEffectTest
 {
 protected:
     void SetUp() override
     {
-        EffectTest::SetUp();
+        PyroEffectTest::SetUp();
         useFake();
         addEffect("effects/fake.xml", "<Effect/>");
     }
@@ -317,12 +317,12 @@ TEST_F(EffectTiming, TheEffectFileIsClosedOnceLoadedAndTheLibraryFileReleasedAtT
 
 // --- Drawing with the particle library -----------------------------------------------------------
 
-class EffectDrawing : public EffectTest
+class EffectDrawing : public PyroEffectTest
 {
 protected:
     void SetUp() override
     {
-        EffectTest::SetUp();
+        PyroEffectTest::SetUp();
         // Particles that stay where they are born, 20 units wide, opaque green, added to what is below.
         addEffect(
             "effects/still.xml",

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "game/core/sGameState.h"
+#include "game/progression/cTutorialManager.h"
+
+namespace test
+{
+
+// The running game's state and tutorial, as the played tests reach them.
+inline sGameState& state()
+{
+    return *sGameState::instance();
+}
+inline cTutorialManager& tutorial()
+{
+    return *cTutorialManager::getInstance();
+}
+
+} // namespace test
