@@ -356,12 +356,15 @@ std::string stateLine()
                        std::to_string(state.m_owned_field_count) + " levels " +
                        std::to_string(state.m_completed_levels) + " experience " +
                        std::to_string(state.m_farm_experience) + " stocks";
+    // Appended: GCC 12 warns falsely of overlapping copies (-Wrestrict) in a literal + a new string.
     for (std::size_t product = 0; product < 4; ++product)
-        line += " " + std::to_string(state.m_products[product].stock);
+        line.append(" ").append(std::to_string(state.m_products[product].stock));
     line += " fields";
     for (std::size_t plot = 0; plot < 6; ++plot)
-        line += " " + std::to_string(state.m_fields[plot].state) + "/" +
-                std::to_string(state.m_fields[plot].crop);
+        line.append(" ")
+            .append(std::to_string(state.m_fields[plot].state))
+            .append("/")
+            .append(std::to_string(state.m_fields[plot].crop));
     return line;
 }
 
