@@ -18,7 +18,7 @@ namespace
 using platform::audio::Group;
 using platform::audio::Mixer;
 
-const wchar_t kSection[] = L"Sound";
+const wchar_t kSoundSection[] = L"Sound";
 const wchar_t kSoundKey[] = L"Sound";
 const wchar_t kMusicKey[] = L"Music";
 
@@ -60,8 +60,8 @@ cSoundManager::cSoundManager(const MixerOpener& open_mixer)
     // Read as signed numbers so that a hand-edited negative volume is clamped to 0 rather than wrapped.
     if (iSettings* settings = iSettings::getInstance())
     {
-        settings->getInt(kSection, kMusicKey, m_music_volume);
-        settings->getInt(kSection, kSoundKey, m_sound_volume);
+        settings->getInt(kSoundSection, kMusicKey, m_music_volume);
+        settings->getInt(kSoundSection, kSoundKey, m_sound_volume);
     }
     setMusicVolume(m_music_volume);
     setSoundVolume(m_sound_volume);
@@ -75,8 +75,8 @@ cSoundManager::~cSoundManager()
         {
             if (iSettings* settings = iSettings::getInstance())
             {
-                settings->setInt(kSection, kMusicKey, m_music_volume);
-                settings->setInt(kSection, kSoundKey, m_sound_volume);
+                settings->setInt(kSoundSection, kMusicKey, m_music_volume);
+                settings->setInt(kSoundSection, kSoundKey, m_sound_volume);
             }
         }
         catch (...)

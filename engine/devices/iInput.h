@@ -23,6 +23,9 @@ inline constexpr int kJoystickAxis = 1088; // + axis: X, Y, Z, X/Y/Z rotation, s
 inline constexpr int kJoystickHat = 1096;  // + hat (0-3), only while not centred (joystick handlers)
 inline constexpr int kAnyKey = 1100;       // after every key, mouse button and joystick button event
 inline constexpr int kCount = 1101;        // key handler sets, one per code 0-1100
+// The keys the dialogs answer (set-1 scan codes).
+inline constexpr int kEscapeReleased = kKeyReleased + 1;
+inline constexpr int kEnterReleased = kKeyReleased + 28;
 } // namespace InputCode
 
 // Keyboard, mouse and joystick input. Widgets, screens and the logic register handlers for input

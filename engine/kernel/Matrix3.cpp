@@ -1,10 +1,10 @@
+#include "engine/kernel/Angles.h"
 #include "engine/kernel/Matrix3.h"
 
 #include <cmath>
 
 namespace
 {
-constexpr float kDegreesToRadians = 0.017453292f;
 }
 
 Matrix3 Matrix3::identity()
@@ -18,7 +18,7 @@ Matrix3 Matrix3::identity()
 
 Matrix3 Matrix3::rotation(float degrees)
 {
-    const float a = degrees * kDegreesToRadians;
+    const float a = degrees * Engine::kDegreesToRadians;
     const float c = std::cos(a);
     const float s = std::sin(a);
     Matrix3 r = identity();

@@ -21,7 +21,7 @@ char asciiLower(char c)
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-std::string lowered(std::string path)
+std::string loweredPath(std::string path)
 {
     toLowerA(path);
     return path;
@@ -128,7 +128,7 @@ iResource* cResourceManager::request(const std::string& requested, int kind)
         return cached->addRef();
     }
 
-    const std::string path = lowered(requested);
+    const std::string path = loweredPath(requested);
 
     std::unique_ptr<iResource> created;
     if (kind == ResourceKind::kXML)
@@ -184,7 +184,7 @@ void cResourceManager::forget(const std::string& path)
     iResource* resource = find(path);
     if (!resource)
         return;
-    remove(lowered(path));
+    remove(loweredPath(path));
     m_names.erase(resource);
     m_device.erase(resource);
 }

@@ -64,7 +64,7 @@ cXML::TreeSource& installedTreeSource()
     return source;
 }
 
-bool readColor(const std::wstring& text, DXColor& out)
+bool parseColor(const std::wstring& text, DXColor& out)
 {
     unsigned long value = 0;
     if (!readHexadecimal(text, value))
@@ -328,7 +328,7 @@ bool cXML::getChildColor(std::string_view name, DXColor& out) const
 {
     const iXML* child = firstChild(m_children, name);
     if (child)
-        readColor(child->getText(), out);
+        parseColor(child->getText(), out);
     return child != nullptr;
 }
 
@@ -468,7 +468,7 @@ Vector2 cXML::getVector2() const
 DXColor cXML::getColor() const
 {
     DXColor value;
-    readColor(text(), value);
+    parseColor(text(), value);
     return value;
 }
 

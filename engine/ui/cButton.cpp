@@ -20,7 +20,7 @@ cTexture* share(cTexture* texture)
     return texture;
 }
 
-void release(cTexture*& texture)
+void releaseTexture(cTexture*& texture)
 {
     if (texture)
         texture->decRef();
@@ -94,10 +94,10 @@ void cButton::applyState(int state)
 
 void cButton::releaseTextures()
 {
-    release(m_texture_normal);
-    release(m_texture_pressed);
-    release(m_texture_hover);
-    release(m_texture_disabled);
+    releaseTexture(m_texture_normal);
+    releaseTexture(m_texture_pressed);
+    releaseTexture(m_texture_hover);
+    releaseTexture(m_texture_disabled);
 }
 
 } // namespace Engine

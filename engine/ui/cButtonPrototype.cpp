@@ -8,6 +8,7 @@
 #include "engine/devices/iGraphics.h"
 #include "engine/devices/iInput.h"
 #include "engine/devices/iSoundManager.h"
+#include "engine/kernel/Angles.h"
 #include "engine/kernel/TextUtils.h"
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iLogic.h"
@@ -21,7 +22,6 @@ namespace Engine
 namespace
 {
 
-constexpr float kDegreesToRadians = 0.017453292f;
 
 // The owner under which a button registers its handlers: the input service checks it as a view.
 void* ownerOf(cButtonPrototype* button)

@@ -8,6 +8,7 @@
 #include "engine/devices/graphics/cTexture.h"
 #include "engine/devices/graphics/iMesh.h"
 #include "engine/devices/iGraphics.h"
+#include "engine/kernel/Angles.h"
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
@@ -19,7 +20,6 @@ namespace Engine
 namespace
 {
 
-constexpr float kDegreesToRadians = 0.017453292f;
 
 float frameTime()
 {

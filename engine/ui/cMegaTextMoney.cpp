@@ -10,7 +10,7 @@ namespace Engine
 namespace
 {
 
-std::wstring translated(const std::wstring& text)
+std::wstring translatedMoneyText(const std::wstring& text)
 {
     iStringManager* strings = iStringManager::getInstance();
     return strings ? std::wstring(strings->translate(text)) : text;
@@ -27,9 +27,9 @@ void cMegaTextMoney::load(const iXML& node)
     cTextMoney::load(node);
     bool full = m_show_full_price != 0;
     m_show_full_price = parseBool(full, node.getAttribute(L"ShowFullPrice")) ? 1 : 0;
-    m_thousand = translated(node.getAttribute(L"Thousand"));
-    m_million = translated(node.getAttribute(L"Million"));
-    m_billion = translated(node.getAttribute(L"Billion"));
+    m_thousand = translatedMoneyText(node.getAttribute(L"Thousand"));
+    m_million = translatedMoneyText(node.getAttribute(L"Million"));
+    m_billion = translatedMoneyText(node.getAttribute(L"Billion"));
 }
 
 std::wstring cMegaTextMoney::formatText(int amount) const

@@ -17,10 +17,7 @@ namespace Engine
 namespace
 {
 
-// Enter released (set-1 scan code).
-constexpr int kEnterReleased = InputCode::kKeyReleased + 28;
-
-cNewProfile* screen()
+cNewProfile* newProfileScreen()
 {
     return cNewProfile::getInstance();
 }
@@ -89,9 +86,9 @@ void cNewProfile::listen(bool on)
         return;
     void* self = static_cast<cView*>(this);
     if (on)
-        input->addKeyHandler(kEnterReleased, &callScreen<cNewProfile, &cNewProfile::onOk, void*>, self);
+        input->addKeyHandler(InputCode::kEnterReleased, &callScreen<cNewProfile, &cNewProfile::onOk, void*>, self);
     else
-        input->removeKeyHandler(kEnterReleased, &callScreen<cNewProfile, &cNewProfile::onOk, void*>, self);
+        input->removeKeyHandler(InputCode::kEnterReleased, &callScreen<cNewProfile, &cNewProfile::onOk, void*>, self);
 }
 
 const std::wstring& cNewProfile::getName() const
@@ -107,7 +104,7 @@ void cNewProfile::fireOnOk()
 
 bool cNewProfile::nameFilter(const wchar_t* character)
 {
-    const cNewProfile* self = screen();
+    const cNewProfile* self = newProfileScreen();
     return self && character &&
            cSelectProfile::filterNameCharacter(self->m_name_field, self->m_refused_note, *character);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/kernel/Angles.h"
 #include "engine/kernel/DXColor.h"
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iXML.h"
@@ -11,7 +12,6 @@ namespace Engine
 {
 namespace
 {
-constexpr float kDegreesToRadians = 0.017453292f;
 }
 
 cProgressFloat::cProgressFloat(cView* parent) : cPicture(parent) {}

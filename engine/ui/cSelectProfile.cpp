@@ -10,6 +10,7 @@
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
 #include "engine/ui/ScreenCallback.h"
+#include "engine/ui/TypedCharacters.h"
 #include "engine/ui/cListBox.h"
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cTextAnimButton.h"
@@ -22,14 +23,8 @@ namespace Engine
 namespace
 {
 
-constexpr wchar_t kBackspace = 8;
-constexpr wchar_t kNoBreakSpace = 160;
 
-// Released keys (set-1 scan codes).
-constexpr int kEnterReleased = InputCode::kKeyReleased + 28;
-constexpr int kEscapeReleased = InputCode::kKeyReleased + 1;
-
-cSelectProfile* screen()
+cSelectProfile* selectProfileScreen()
 {
     return cSelectProfile::getInstance();
 }
@@ -139,13 +134,13 @@ void cSelectProfile::listen(bool on)
     void* self = static_cast<cView*>(this);
     if (on)
     {
-        input->addKeyHandler(kEnterReleased, &callScreen<cSelectProfile, &cSelectProfile::onOk, void*>, self);
-        input->addKeyHandler(kEscapeReleased, &callScreen<cSelectProfile, &cSelectProfile::onExit, void*>,
+        input->addKeyHandler(InputCode::kEnterReleased, &callScreen<cSelectProfile, &cSelectProfile::onOk, void*>, self);
+        input->addKeyHandler(InputCode::kEscapeReleased, &callScreen<cSelectProfile, &cSelectProfile::onExit, void*>,
                              self);
         return;
     }
-    input->removeKeyHandler(kEnterReleased, &callScreen<cSelectProfile, &cSelectProfile::onOk, void*>, self);
-    input->removeKeyHandler(kEscapeReleased, &callScreen<cSelectProfile, &cSelectProfile::onExit, void*>,
+    input->removeKeyHandler(InputCode::kEnterReleased, &callScreen<cSelectProfile, &cSelectProfile::onOk, void*>, self);
+    input->removeKeyHandler(InputCode::kEscapeReleased, &callScreen<cSelectProfile, &cSelectProfile::onExit, void*>,
                             self);
 }
 
@@ -202,7 +197,7 @@ bool cSelectProfile::filterNameCharacter(const cTextBox* field, cTextLine* note,
 
 bool cSelectProfile::nameFilter(const wchar_t* character)
 {
-    const cSelectProfile* self = screen();
+    const cSelectProfile* self = selectProfileScreen();
     return self && character && filterNameCharacter(self->m_name_field, self->m_refused_note, *character);
 }
 
@@ -347,13 +342,13 @@ void cSelectProfile::onDeleteConfirmed(cYesNo* dialog)
 
 void cSelectProfile::profileSelected(unsigned index, cListBox* list)
 {
-    if (cSelectProfile* self = screen())
+    if (cSelectProfile* self = selectProfileScreen())
         self->onProfileSelected(index, list);
 }
 
 void cSelectProfile::deleteConfirmed(cYesNo* dialog)
 {
-    if (cSelectProfile* self = screen())
+    if (cSelectProfile* self = selectProfileScreen())
         self->onDeleteConfirmed(dialog);
     else
         cYesNo::closeDialog(dialog);
@@ -361,7 +356,7 @@ void cSelectProfile::deleteConfirmed(cYesNo* dialog)
 
 void cSelectProfile::deleteCancelled(cYesNo* dialog)
 {
-    if (cSelectProfile* self = screen())
+    if (cSelectProfile* self = selectProfileScreen())
         self->onDeleteCancelled(dialog);
     else
         cYesNo::closeDialog(dialog);

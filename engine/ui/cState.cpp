@@ -24,7 +24,7 @@ iResource* loadResource(const std::string& name, int kind, const char* what)
                              [&](iResourceManager& resources) { return resources.getResource(name, kind); });
 }
 
-void release(iResource* resource)
+void releaseResource(iResource* resource)
 {
     if (resource)
         resource->decRef();
@@ -56,11 +56,11 @@ cState::~cState()
 
 void cState::releaseResources()
 {
-    release(m_picture);
+    releaseResource(m_picture);
     m_picture = nullptr;
-    release(m_animation);
+    releaseResource(m_animation);
     m_animation = nullptr;
-    release(m_mesh);
+    releaseResource(m_mesh);
     m_mesh = nullptr;
 }
 
@@ -74,11 +74,11 @@ void cState::load(const iXML& node)
 
     iResource* new_mesh = loadResource(mesh, ResourceKind::kMesh, "Mesh");
     setMesh(new_mesh);
-    release(new_mesh); // setMesh took its own reference
+    releaseResource(new_mesh); // setMesh took its own reference
 
     iResource* new_animation = loadResource(animation, ResourceKind::kAnimation, "Animation");
     setAnimation(new_animation);
-    release(new_animation);
+    releaseResource(new_animation);
 
     parseFloat(m_anim_length, node.getAttribute(L"anim_length"));
     bool flag = m_play_animation != 0;
@@ -111,7 +111,7 @@ void cState::replaceMesh(iResource* mesh)
 {
     if (mesh)
         mesh->addRef();
-    release(m_mesh);
+    releaseResource(m_mesh);
     m_mesh = mesh;
 }
 
@@ -119,7 +119,7 @@ void cState::replaceAnimation(iResource* animation)
 {
     if (animation)
         animation->addRef();
-    release(m_animation);
+    releaseResource(m_animation);
     m_animation = animation;
 }
 
@@ -127,7 +127,7 @@ void cState::setPicture(const std::string& name)
 {
     cTexture* texture = loadNamedOrReport(
         "Picture", name, [&](iResourceManager& resources) { return cTexture::get(resources, name); });
-    release(m_picture);
+    releaseResource(m_picture);
     m_picture = texture;
     findAtlasRegion(name);
     onLookChanged();
@@ -139,7 +139,7 @@ void cState::setPictureTexture(cTexture* texture)
         return;
     if (texture)
         texture->addRef();
-    release(m_picture);
+    releaseResource(m_picture);
     m_picture = texture;
     m_atlas_index = -1;
     m_atlas_region = {};
@@ -167,7 +167,7 @@ void cState::assign(const cState& other)
     {
         if (other.m_picture)
             other.m_picture->addRef();
-        release(m_picture);
+        releaseResource(m_picture);
         m_picture = other.m_picture;
     }
     setMesh(other.m_mesh);

@@ -9,6 +9,7 @@
 #include "engine/kernel/iResourceManager.h"
 #include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
+#include "engine/ui/TypedCharacters.h"
 #include "engine/ui/cLetter.h"
 #include "platform/Window.h"
 
@@ -17,12 +18,7 @@ namespace Engine
 namespace
 {
 
-constexpr wchar_t kBackspace = 8;
-constexpr wchar_t kLineFeed = 10;
-constexpr wchar_t kCarriageReturn = 13;
-constexpr wchar_t kSpace = 32;
 constexpr wchar_t kUnderscore = 95;
-constexpr wchar_t kNoBreakSpace = 160;
 
 // Whether the keyboard layout in use types Hebrew.
 bool hebrewKeyboard()

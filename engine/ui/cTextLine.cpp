@@ -13,6 +13,7 @@
 #include "engine/kernel/iStringManager.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
+#include "engine/ui/TypedCharacters.h"
 #include "engine/ui/cLetter.h"
 
 namespace Engine
@@ -21,10 +22,6 @@ namespace
 {
 
 constexpr wchar_t kTab = 9;
-constexpr wchar_t kLineFeed = 10;
-constexpr wchar_t kCarriageReturn = 13;
-constexpr wchar_t kSpace = 32;
-constexpr wchar_t kNoBreakSpace = 160;
 
 std::wstring translated(const std::wstring& text)
 {

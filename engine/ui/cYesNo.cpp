@@ -18,9 +18,7 @@ namespace
 constexpr const char* kDefaultLayout = "UI/YesNo.xml";
 
 // Released keys (set-1 scan codes).
-constexpr int kEnterReleased = InputCode::kKeyReleased + 28;
 constexpr int kSpaceReleased = InputCode::kKeyReleased + 57;
-constexpr int kEscapeReleased = InputCode::kKeyReleased + 1;
 
 cYesNo* dialogOf(void* owner)
 {
@@ -140,14 +138,14 @@ void cYesNo::listenToKeys(bool listen)
     void* self = static_cast<cView*>(this);
     if (listen)
     {
-        input->addKeyHandler(kEnterReleased, &onYesKey, self);
+        input->addKeyHandler(InputCode::kEnterReleased, &onYesKey, self);
         input->addKeyHandler(kSpaceReleased, &onYesKey, self);
-        input->addKeyHandler(kEscapeReleased, &onNoKey, self);
+        input->addKeyHandler(InputCode::kEscapeReleased, &onNoKey, self);
         return;
     }
-    input->removeKeyHandler(kEnterReleased, &onYesKey, self);
+    input->removeKeyHandler(InputCode::kEnterReleased, &onYesKey, self);
     input->removeKeyHandler(kSpaceReleased, &onYesKey, self);
-    input->removeKeyHandler(kEscapeReleased, &onNoKey, self);
+    input->removeKeyHandler(InputCode::kEscapeReleased, &onNoKey, self);
 }
 
 void cYesNo::answer(bool yes)

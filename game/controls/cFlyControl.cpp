@@ -4,15 +4,11 @@
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
+#include "game/core/FrameTime.h"
 #include "game/core/ViewDeletion.h"
 
 namespace
 {
-float frameTime()
-{
-    const Engine::iTime* clock = Engine::iTime::getInstance();
-    return clock ? clock->getDelta() : 0.0f;
-}
 } // namespace
 
 cFlyControl::cFlyControl(Engine::cView* parent) : Engine::cPicture(parent) {}

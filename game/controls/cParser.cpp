@@ -37,7 +37,7 @@ bool accumulateLimited(std::int64_t& value, int digit, std::int64_t limit)
 
 const wchar_t kTokenChars[] = L"/\\,.:;(){}[]<>!=*-+~^\"'|&$%#?@`";
 
-[[noreturn]] void fail(const wchar_t* message) { throw Engine::cString(std::wstring(message)); }
+[[noreturn]] void failParse(const wchar_t* message) { throw Engine::cString(std::wstring(message)); }
 
 } // namespace
 
@@ -765,7 +765,7 @@ int scan(cParser& input, const std::wstring& format, std::initializer_list<cScan
     auto take = [&](auto* kind) {
         using Pointer = decltype(kind);
         if (next == outputs.end() || !std::holds_alternative<Pointer>(*next) || !std::get<Pointer>(*next))
-            fail(L"generic error while metaparse");
+            failParse(L"generic error while metaparse");
         return std::get<Pointer>(*next++);
     };
 
@@ -782,7 +782,7 @@ int scan(cParser& input, const std::wstring& format, std::initializer_list<cScan
             pattern.readIdentifier(expected);
             input.readIdentifier(found);
             if (expected != found)
-                fail(L"couldn't parse format string");
+                failParse(L"couldn't parse format string");
         }
         else if (c == L'%')
         {
@@ -813,20 +813,20 @@ int scan(cParser& input, const std::wstring& format, std::initializer_list<cScan
                 input.advance();
                 break;
             default:
-                fail(L"unsupported format string");
+                failParse(L"unsupported format string");
             }
             if (!read)
-                fail(L"generic error while metaparse");
+                failParse(L"generic error while metaparse");
         }
         else if (c == L'"')
         {
             std::wstring expected, found;
             if (!pattern.readString(expected) || !input.readString(found) || expected != found)
-                fail(L"couldn't parse format string");
+                failParse(L"couldn't parse format string");
         }
         else
         {
-            fail(L"couldn't parse format string");
+            failParse(L"couldn't parse format string");
         }
     }
 }

@@ -16,7 +16,7 @@ namespace
 
 constexpr int kTokenOpenParen = 6;
 
-[[noreturn]] void fail(const wchar_t* message)
+[[noreturn]] void failLayout(const wchar_t* message)
 {
     throw Engine::cString(std::wstring(message));
 }
@@ -260,10 +260,10 @@ bool cTextLayout::makeItem(wchar_t character, const sTextFont* font, int align, 
 void cTextLayout::build()
 {
     if (!m_defaultFont)
-        fail(L"udefined default font");
+        failLayout(L"udefined default font");
     cParser parser;
     if (!parser.connect(m_text, 1, 0))
-        fail(L"cParser couldn't connect to text");
+        failLayout(L"cParser couldn't connect to text");
 
     std::uint32_t colour = m_defaultColour;
     int align = m_defaultAlign;
@@ -448,7 +448,7 @@ int cTextLayout::layoutParagraph(int p, int y, int& line_number)
             if (break_at < 0)
             {
                 if (placed == 0)
-                    fail(L"too large item");
+                    failLayout(L"too large item");
                 // A word longer than the line is cut where it stops.
             }
             else if (break_at < stop)
@@ -463,7 +463,7 @@ int cTextLayout::layoutParagraph(int p, int y, int& line_number)
             }
             // A line that would hold nothing (a single space wider than the line) could never end.
             if (next <= first)
-                fail(L"too large item");
+                failLayout(L"too large item");
         }
         int last = next - 1;
         if (m_keepSpaces != 1 && spaces > 0)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/kernel/ErrorReport.h"
+#include "game/core/Angles.h"
 #include "game/core/CounterChoice.h"
 #include "game/core/GameRandom.h"
 #include "game/core/SaturatingAdd.h"
@@ -15,8 +16,6 @@
 namespace
 {
 
-constexpr float kPi = 3.14159265358979f;
-constexpr float kTwoPi = 2.0f * kPi;
 // A contract without an offer or contract time never runs out: its timers are held here.
 constexpr float kEndlessContractTime = 60.0f;
 // Contract warnings sound this many seconds before the end.

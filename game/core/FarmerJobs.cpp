@@ -22,6 +22,7 @@
 #include "game/farm/cPerson.h"
 #include "game/farm/cWareHouse.h"
 #include "game/farm/cWaterSource.h"
+#include "game/progression/TutorialSteps.h"
 #include "game/progression/cTutorialManager.h"
 
 namespace
@@ -46,18 +47,13 @@ constexpr std::uint32_t kEightCropsBits = 255;
 // The tutorial's arrow from a full scythe to the warehouse.
 constexpr int kFullScytheStep = 50;
 
-sGameState& state()
-{
-    return *sGameState::instance();
-}
-
 cTutorialManager* tutorial()
 {
     cTutorialManager* manager = cTutorialManager::getInstance();
     return manager && manager->isEnabled() ? manager : nullptr;
 }
 
-bool isTutorialOn()
+bool tutorialActive()
 {
     return tutorial() != nullptr;
 }
@@ -70,7 +66,7 @@ bool done(int step)
 // Marks a lesson done while the tutorial runs.
 void markDone(int step)
 {
-    if (isTutorialOn())
+    if (tutorialActive())
         cTutorialManager::setStepDone(step);
 }
 
@@ -97,7 +93,7 @@ std::int32_t loadOf(const sPlacedObject& scythe)
 // The carried object's record; a uid naming no object leaves him holding nothing.
 sPlacedObject* carriedRecord()
 {
-    sGameState& s = state();
+    sGameState& s = gameState();
     if (s.m_carried_object == -1)
         return nullptr;
     sPlacedObject* record = s.findObjectOrNull(s.m_carried_object);
@@ -122,7 +118,7 @@ void flyIconOf(std::int32_t area_id)
 // He takes the tool up: its icon flies, he holds it, and the tool (and a pot he put down) show it.
 void pickUp(const sPlacedObject& tool, std::int32_t job_kind)
 {
-    sGameState& s = state();
+    sGameState& s = gameState();
     const bool had_pot = s.m_job_kind == sGameState::kHoldsPot;
     const bool same = s.m_carried_object == tool.uid;
     flyIconOf(tool.uid);
@@ -138,7 +134,7 @@ void pickUp(const sPlacedObject& tool, std::int32_t job_kind)
 // The view of a tool lying on the farm comes back into sight (the best one he takes next).
 void takeBest(const sPlacedObject& tool, std::int32_t job_kind)
 {
-    sGameState& s = state();
+    sGameState& s = gameState();
     if (cFarm* farm = cFarm::getInstance())
         if (cActionArea* area = farm->findArea(tool.uid))
         {
@@ -156,7 +152,7 @@ void removeTool(std::int32_t uid)
     if (farm && farm->findArea(uid))
         farm->removeObject(uid);
     else
-        state().removeObject(uid);
+        gameState().removeObject(uid);
     if (farm)
         farm->playInstrumentBrokenSound();
 }
@@ -165,7 +161,7 @@ void removeTool(std::int32_t uid)
 
 void takeSpade(cPerson& person, const sPlacedObject& spade)
 {
-    if (isTutorialOn() && !done(22) && state().findFirstSeedPackage())
+    if (tutorialActive() && !done(22) && gameState().findFirstSeedPackage())
         return;
     pickUp(spade, spade.model + sGameState::kHoldsFirstSpade);
     person.showLoadSign(false, 0, 1);
@@ -175,7 +171,7 @@ void takeSpade(cPerson& person, const sPlacedObject& spade)
 
 void takeScythe(cPerson& person, const sPlacedObject& scythe)
 {
-    if (isTutorialOn() && (!done(6) || (done(23) && !done(26))))
+    if (tutorialActive() && (!done(6) || (done(23) && !done(26))))
         return;
     pickUp(scythe, scythe.model + sGameState::kHoldsFirstScythe);
     const std::int32_t load = loadOf(scythe);
@@ -186,7 +182,7 @@ void takeScythe(cPerson& person, const sPlacedObject& scythe)
 
 void takeSeedPackage(cPerson& person, const sPlacedObject& package)
 {
-    if (isTutorialOn() && !done(24))
+    if (tutorialActive() && !done(24))
         return;
     pickUp(package, sGameState::kHoldsSeedPackage);
     person.showLoadSign(true, package.uses_left, package.max_uses);
@@ -196,9 +192,9 @@ void takeSeedPackage(cPerson& person, const sPlacedObject& package)
 
 void unloadScythe(cGame& game, cPerson& person)
 {
-    sGameState& s = state();
+    sGameState& s = gameState();
     if (s.m_job_kind < sGameState::kHoldsFirstScythe || s.m_job_kind > sGameState::kHoldsFirstScythe + 3 ||
-        (isTutorialOn() && !done(10)))
+        (tutorialActive() && !done(10)))
         return;
     sPlacedObject* scythe = carriedRecord();
     cWareHouse* warehouse = cWareHouse::getInstance();
@@ -245,22 +241,19 @@ void unloadScythe(cGame& game, cPerson& person)
 
 // Lesson steps that keep the farmer away from the well.
 constexpr int kGoalPanelStep = 1;
-constexpr int kFillPotStep = 2;
 constexpr int kLastWateringStep = 6;
 constexpr int kTakeScytheStep = 7;
 constexpr int kThreeSheavesStep = 10;
-constexpr int kStoreHarvestStep = 11;
 constexpr int kTakeSpadeStep = 23;
-constexpr int kSowStep = 26;
 
 // Why the water source gives no water now (the name of the hint that says so), or empty when it gives.
 std::string waterRefusal()
 {
-    const sGameState& s = state();
+    const sGameState& s = gameState();
     // Before the first level is accepted there is no water to take.
     if (s.m_level.level_number == 0 && !s.m_level_accepted)
         return "WaterBeforeFirstTask";
-    if (!isTutorialOn())
+    if (!tutorialActive())
         return {};
     if (!done(kGoalPanelStep))
         return "WaterBeforeFirstTask";
@@ -289,7 +282,7 @@ void takeWater(cPerson& person)
             manager->showHint(refusal);
         return;
     }
-    sGameState& s = state();
+    sGameState& s = gameState();
     cWaterSource* source = cWaterSource::getInstance();
     flyIconOf(cFarm::kWaterSourceId);
     s.m_carried_object = -1;
@@ -325,12 +318,12 @@ void standIdle(cPerson& person, bool breaks_run)
 {
     person.playIdleAnimation();
     if (breaks_run)
-        state().countTaskStreak(false);
+        gameState().countTaskStreak(false);
 }
 
 void startPlotJob(cPerson& person, std::int32_t mode, float time, int plot)
 {
-    sGameState& s = state();
+    sGameState& s = gameState();
     s.m_job_clock = s.m_job_clock_start;
     s.m_person_mode = mode;
     s.m_job_timer = time;
@@ -350,7 +343,7 @@ bool scytheAccepts(const cGame& game, const sPlacedObject& scythe, std::int32_t 
 
 void startMowing(cGame& game, cPerson& person, cFarmField& plot, const sFieldState& field)
 {
-    sGameState& s = state();
+    sGameState& s = gameState();
     cTutorialManager* lessons = tutorial();
     if (lessons && lessons->isStepShowing() && lessons->getCurrentStep() != 8 && lessons->getCurrentStep() != 9 &&
         lessons->getCurrentStep() != 10)
@@ -378,7 +371,7 @@ void startMowing(cGame& game, cPerson& person, cFarmField& plot, const sFieldSta
             game.replaceMowEffect(new cMowEffect(farm->getBackPicture(), plot.getPosition(), plot.getDeep()));
         startWorkSound(model == 0 ? kScytheSound : kMowingMachineSound);
         s.countTaskStreak(true);
-        if (isTutorialOn() && !done(10))
+        if (tutorialActive() && !done(10))
         {
             const std::int32_t wheat = scythe->model == 0 ? scythe->harvest[0] : 0;
             if (wheat == 1)
@@ -399,7 +392,7 @@ void startMowing(cGame& game, cPerson& person, cFarmField& plot, const sFieldSta
 
 void workPlot(cGame& game, cPerson& person, cFarmField& plot)
 {
-    sGameState& s = state();
+    sGameState& s = gameState();
     sFieldState& field = plot.record();
     cFarm* farm = cFarm::getInstance();
     const std::int32_t kind = s.m_job_kind;
@@ -457,7 +450,7 @@ void workPlot(cGame& game, cPerson& person, cFarmField& plot)
 // A job ends: he stands idle without a plot or task, and the work sound stops.
 void endJob(cPerson& person)
 {
-    sGameState& s = state();
+    sGameState& s = gameState();
     s.m_job_timer = 0.0f;
     s.m_person_mode = sGameState::kModeIdle;
     s.m_target_field = -1;
@@ -469,7 +462,7 @@ void endJob(cPerson& person)
 // Award 14's run: every planted plot (dug ones included) is owned and watered above its sign.
 void checkAllWatered()
 {
-    sGameState& s = state();
+    sGameState& s = gameState();
     s.m_all_watered = 1;
     for (const sFieldState& field : s.m_fields)
     {
@@ -494,7 +487,7 @@ void refreshPlot(sFieldState& field)
 
 void waterWithPot(cGame& game, cPerson& person, sFieldState& field, float dt)
 {
-    sGameState& s = state();
+    sGameState& s = gameState();
     const cWaterSource* source = cWaterSource::getInstance();
     const float capacity = source ? source->getPotCapacity() : 0.0f;
     const float speed = source ? source->getPotSpeed() : 0.0f;
@@ -503,7 +496,7 @@ void waterWithPot(cGame& game, cPerson& person, sFieldState& field, float dt)
     const float amount = std::max(std::min({speed * dt, s.m_pot_water, room}), 0.0f);
     field.water += amount;
     s.m_pot_water -= amount;
-    if (isTutorialOn() && !done(6))
+    if (tutorialActive() && !done(6))
     {
         int watered = 0;
         if (cFarm* farm = cFarm::getInstance())
@@ -528,9 +521,9 @@ void waterWithPot(cGame& game, cPerson& person, sFieldState& field, float dt)
 
 void sow(cGame& game, cPerson& person, sFieldState& field, float dt)
 {
-    sGameState& s = state();
+    sGameState& s = gameState();
     s.m_job_timer -= dt;
-    if (isTutorialOn())
+    if (tutorialActive())
         markDone(26);
     if (s.m_job_timer > 0.0f)
         return;
@@ -579,7 +572,7 @@ void sow(cGame& game, cPerson& person, sFieldState& field, float dt)
 
 void mow(cGame& game, cPerson& person, sFieldState& field, float dt)
 {
-    sGameState& s = state();
+    sGameState& s = gameState();
     s.m_job_timer -= dt;
     if (s.m_job_timer > 0.0f)
         return;
@@ -629,7 +622,7 @@ void mow(cGame& game, cPerson& person, sFieldState& field, float dt)
 
 void dig(cGame& game, cPerson& person, sFieldState& field, float dt)
 {
-    sGameState& s = state();
+    sGameState& s = gameState();
     s.m_job_timer -= dt;
     if (s.m_job_timer > 0.0f)
         return;
@@ -675,7 +668,7 @@ void dig(cGame& game, cPerson& person, sFieldState& field, float dt)
 
 void waterWithHose(cGame& game, cPerson& person, sFieldState& field, float dt)
 {
-    sGameState& s = state();
+    sGameState& s = gameState();
     const cWaterSource* source = cWaterSource::getInstance();
     const float speed = source ? source->getSpeed() : 0.0f;
     const float room = std::max(game.getFieldWaterCapacity() - field.water, 0.0f);
@@ -712,7 +705,7 @@ void restartStalledMowingLesson()
     cTutorialManager* manager = tutorial();
     if (!manager || !done(kTakeScytheStep) || done(kThreeSheavesStep))
         return;
-    sGameState& s = state();
+    sGameState& s = gameState();
     const cFarm* farm = cFarm::getInstance();
     const bool mowing = s.m_person_mode >= kModeFirstMowing && s.m_person_mode <= kModeLastMowing;
     if (!farm || mowing)
@@ -744,14 +737,14 @@ void restartStalledMowingLesson()
 void refreshToolLook(int uid)
 {
     // The tool's view shows its carried or lying look, its wear and its load.
-    const sPlacedObject* tool = state().findObjectOrNull(uid);
+    const sPlacedObject* tool = gameState().findObjectOrNull(uid);
     if (tool && tool->view)
         tool->view->refreshLook();
 }
 
 void startFarmerJob(cGame& game)
 {
-    sGameState& s = state();
+    sGameState& s = gameState();
     cPerson* person = cPerson::getInstance();
     cActionArea* area = s.m_current_task.target_view;
     if (!person || !area)
@@ -789,7 +782,7 @@ void startFarmerJob(cGame& game)
 
 void runFarmerJob(cGame& game, float dt)
 {
-    sGameState& s = state();
+    sGameState& s = gameState();
     cPerson* person = cPerson::getInstance();
     if (!person)
         return;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/kernel/ErrorReport.h"
+#include "game/core/Angles.h"
 #include "game/core/FarmerJobs.h"
 #include "game/core/cGame.h"
 #include "game/core/sGameState.h"
@@ -19,25 +20,13 @@
 namespace
 {
 
-constexpr float kPi = 3.1415927f;
 // With the hose in hand he drifts along at a fifth of his walking speed while he turns.
 constexpr float kHoseDriftDivisor = 5.0f;
 // Closer than this to where he stops, he works without walking.
 constexpr float kArriveDistance = 1.0f;
 // The tutorial step that the next task closes, and the step after which the warehouse opens for him.
 constexpr int kWarehouseHintStep = 50;
-constexpr int kUnloadLessonStep = 10;
-
-sGameState& state()
-{
-    return *sGameState::instance();
-}
-
-bool isTutorialOn()
-{
-    const cTutorialManager* tutorial = cTutorialManager::getInstance();
-    return tutorial && tutorial->isEnabled();
-}
+constexpr int kFarmerUnloadStep = 10;
 
 // Where he heads for: the direction (unit), the distance and the facing that looks there.
 struct sHeading
@@ -52,7 +41,7 @@ struct sHeading
 bool headFor(const cGame& game, const cPerson& person, const cActionArea& area, sHeading& heading)
 {
     const Vector2 work_point = area.getWorkPosition() + game.getAreaColPosDelta(area.getType());
-    const Vector2 offset = work_point - state().m_person_position;
+    const Vector2 offset = work_point - gameState().m_person_position;
     heading.distance = offset.length();
     if (!(heading.distance > 0.0f))
         return false;
@@ -64,7 +53,7 @@ bool headFor(const cGame& game, const cPerson& person, const cActionArea& area, 
 // The job starts where he stands.
 bool workHere(cGame& game)
 {
-    state().m_walk_target = state().m_person_position;
+    gameState().m_walk_target = gameState().m_person_position;
     startFarmerJob(game);
     return false;
 }
@@ -73,7 +62,7 @@ bool workHere(cGame& game)
 // when that is within reach.
 bool startLeg(cGame& game, const cPerson& person, const cActionArea& area, const sHeading& heading)
 {
-    sGameState& s = state();
+    sGameState& s = gameState();
     Vector2 ellipse = game.getPersonColRadius(std::clamp(s.m_job_kind, 0, cGameTables::kJobKindCount - 1));
     if (area.isAreaType(cActionArea::kWaterSource))
         ellipse = Vector2(1.0f, 1.0f);
@@ -99,7 +88,7 @@ const sPlacedObject* newlyBoughtTarget(const cActionArea& area)
 {
     if (!area.matchesTypeMask(cActionArea::kSeedPackage | cActionArea::kSpade | cActionArea::kScythe))
         return nullptr;
-    const sPlacedObject* record = state().findObjectOrNull(area.getId());
+    const sPlacedObject* record = gameState().findObjectOrNull(area.getId());
     return record && record->drag_state == sPlacedObject::kNewlyBought ? record : nullptr;
 }
 
@@ -114,7 +103,7 @@ bool waitsForDraggedTool(cActionArea& area)
 
 void turnStep(cGame& game, cPerson& person, float dt)
 {
-    sGameState& s = state();
+    sGameState& s = gameState();
     const float speed = person.getRotationSpeed();
     float step = 0.0f;
     // Without a turning speed, or with a damaged turn, he faces his aim at once.
@@ -169,7 +158,7 @@ void turnStep(cGame& game, cPerson& person, float dt)
 
 void walkStep(cGame& game, float dt)
 {
-    sGameState& s = state();
+    sGameState& s = gameState();
     cActionArea* area = s.m_current_task.target_view;
     if (area && waitsForDraggedTool(*area))
         return;
@@ -187,7 +176,7 @@ void walkStep(cGame& game, float dt)
 
     cWareHouse* warehouse = cWareHouse::getInstance();
     if (area && area->isAreaType(cActionArea::kWarehouse) && warehouse && s.isScytheJob() &&
-        (!isTutorialOn() || cTutorialManager::isStepDone(kUnloadLessonStep)) && s.findObjectOrNull(s.m_carried_object) &&
+        (!isTutorialOn() || cTutorialManager::isStepDone(kFarmerUnloadStep)) && s.findObjectOrNull(s.m_carried_object) &&
         s.getCarriedHarvest() != 0 && s.getFreeWarehouseSpace() > 0 && !warehouse->isPlayingGetAnimation() &&
         s.m_walk_time + warehouse->getPlayGetAnimationTime() > s.m_walk_duration)
         warehouse->playGetAnimation();
@@ -206,7 +195,7 @@ void walkStep(cGame& game, float dt)
 // With the hose he waters plots from where he stands; anything else makes him put the hose down.
 void takeTaskWithHose(cGame& game, cPerson& person, cActionArea& area)
 {
-    sGameState& s = state();
+    sGameState& s = gameState();
     if (area.isAreaType(cActionArea::kPlot))
     {
         const auto* plot = dynamic_cast<const cFarmField*>(&area);
@@ -237,7 +226,7 @@ void takeTaskWithHose(cGame& game, cPerson& person, cActionArea& area)
 
 void idleStep(cGame& game, cPerson& person)
 {
-    sGameState& s = state();
+    sGameState& s = gameState();
     // A task in progress without a leg (a game saved while he turned toward it): he sets out again.
     if (s.m_current_task.target_view)
     {
@@ -273,7 +262,7 @@ void idleStep(cGame& game, cPerson& person)
 bool planFarmerWalk(cGame& game)
 {
     cPerson* person = cPerson::getInstance();
-    const cActionArea* area = state().m_current_task.target_view;
+    const cActionArea* area = gameState().m_current_task.target_view;
     if (!person || !area)
         return false;
     sHeading heading;
@@ -290,7 +279,7 @@ void runFarmerStep(cGame& game, float dt)
     if (!person || !cFarm::getInstance())
         return;
     restartStalledMowingLesson();
-    sGameState& s = state();
+    sGameState& s = gameState();
     if (s.m_person_turning)
         turnStep(game, *person, dt);
     else if (s.m_person_position != s.m_walk_target)

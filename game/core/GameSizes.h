@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 // Fixed sizes of the game model; lists read from files are clipped to them.
 constexpr std::size_t kProductCount = 69;
@@ -17,3 +18,9 @@ constexpr std::size_t kCropCount = 13;
 constexpr std::size_t kTutorialStepCount = 57;
 constexpr std::size_t kAwardCount = 26;
 constexpr std::size_t kNewMarkCount = 69;
+
+// Whether a number read from a save or a table names a product.
+inline bool isProduct(std::int32_t product)
+{
+    return product >= 0 && static_cast<std::size_t>(product) < kProductCount;
+}

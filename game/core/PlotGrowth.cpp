@@ -16,7 +16,7 @@ namespace
 
 // While the tutorial runs and this step is not done, crops grow twenty times as fast.
 constexpr int kGrowthLessonStep = 7;
-constexpr float kLessonSpeedUp = 20.0f;
+constexpr float kGrowthLessonSpeedUp = 20.0f;
 constexpr std::int32_t kGrass = 0;
 
 struct sGrowthFactors
@@ -167,7 +167,7 @@ void growPlot(const cGame& game, sFieldState& field, cFarmField& plot, const sGr
         witherOnDryWater(field, plot);
         return;
     }
-    const float speed = lesson ? kLessonSpeedUp : factors.speed;
+    const float speed = lesson ? kGrowthLessonSpeedUp : factors.speed;
     field.stage_timer += dt * speed;
     field.growth_time += dt * speed;
     if (field.stage_timer < game.getGrowTimeout(field.crop, field.state))

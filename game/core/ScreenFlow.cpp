@@ -23,7 +23,7 @@
 namespace
 {
 
-constexpr unsigned kMenuChunk = 3;
+constexpr unsigned kFlowMenuChunk = 3;
 
 } // namespace
 
@@ -39,12 +39,12 @@ void onSplashProfileExists()
     }
     delete Engine::cProfile::getInstance();
     new Engine::cProfile(current);
-    new cLogLoad(cLogLoad::kMainMenuLog, &openMainMenu, kMenuChunk, cLogLoad::MusicMenu, 0);
+    new cLogLoad(cLogLoad::kMainMenuLog, &openMainMenu, kFlowMenuChunk, cLogLoad::MusicMenu, 0);
 }
 
 void onSplashNoProfile()
 {
-    new cLogLoad(cLogLoad::kMainMenuLog, &openFirstProfileDialog, kMenuChunk, cLogLoad::MusicMenu, 0);
+    new cLogLoad(cLogLoad::kMainMenuLog, &openFirstProfileDialog, kFlowMenuChunk, cLogLoad::MusicMenu, 0);
 }
 
 void openFirstProfileDialog()

@@ -29,7 +29,7 @@ constexpr std::size_t kProducedAwardB = 4;
 // a full warehouse by taking one of the first field products.
 constexpr int kProductionLessonStep = 40;
 constexpr int kProductionLessonIntroStep = 39;
-constexpr float kLessonSpeedUp = 10.0f;
+constexpr float kProductionLessonSpeedUp = 10.0f;
 constexpr std::int32_t kRoomMadeFromProducts = 5;
 constexpr float kComplete = 100.0f;
 
@@ -64,14 +64,14 @@ void spawnNextCustomer(cGame& game, iMarket& market, sGameState& state)
 
 // ---- production ------------------------------------------------------------------------------------
 
-bool isTutorialOn(const cTutorialManager* tutorial)
+bool tutorialEnabled(const cTutorialManager* tutorial)
 {
     return tutorial && tutorial->isEnabled();
 }
 
 bool isLessonProduction()
 {
-    return isTutorialOn(cTutorialManager::getInstance()) && !cTutorialManager::isStepDone(kProductionLessonStep);
+    return tutorialEnabled(cTutorialManager::getInstance()) && !cTutorialManager::isStepDone(kProductionLessonStep);
 }
 
 // The building makes units: something is loaded and, for a two-input building, both inputs are.
@@ -107,7 +107,7 @@ void completeUnit(cGame& game, iManufacture* area, sProductionPlace& place, std:
 {
     sGameState& state = *sGameState::instance();
     cTutorialManager* tutorial = cTutorialManager::getInstance();
-    if (isTutorialOn(tutorial) && cTutorialManager::isStepDone(kProductionLessonIntroStep) &&
+    if (tutorialEnabled(tutorial) && cTutorialManager::isStepDone(kProductionLessonIntroStep) &&
         tutorial->isStepDue(kProductionLessonStep))
         tutorial->showInfoStep(kProductionLessonStep, nullptr, Vector2(), false);
     if (area)
@@ -163,7 +163,7 @@ bool producePlace(cGame& game, iManufacture* area, bool holding, bool lesson, st
 
     float unit_time = game.getDepotInfo(place.type, place.level).speed;
     if (lesson)
-        unit_time /= kLessonSpeedUp;
+        unit_time /= kProductionLessonSpeedUp;
     // A building without a production time makes its unit at once.
     place.progress = unit_time > 0.0f ? place.progress + dt * kComplete / unit_time : kComplete;
     if (place.progress < kComplete)
@@ -222,7 +222,7 @@ void runSimulationSteps(cGame& game, float dt)
     runObjectLifetimes(dt);
 
     const cTutorialManager* tutorial = cTutorialManager::getInstance();
-    if (isTutorialOn(tutorial) && tutorial->isStepShowing())
+    if (tutorialEnabled(tutorial) && tutorial->isStepShowing())
         return;
     sGameState& state = *sGameState::instance();
     if (!state.m_level_announced)

@@ -13,6 +13,7 @@
 #include "engine/kernel/iXML.h"
 #include "engine/ui/cProgressFloat.h"
 #include "game/controls/cScaleControl.h"
+#include "game/core/AnnouncementWords.h"
 #include "game/core/GameRandom.h"
 #include "game/core/ProductionRecipes.h"
 #include "game/core/SaturatingAdd.h"
@@ -56,8 +57,6 @@ constexpr std::size_t kLevelAwardA = 5;
 constexpr std::size_t kLevelAwardB = 24;
 // The farm level whose new tool also announces the tool shop.
 constexpr int kToolShopLevel = 4;
-// Announcement word: newly available.
-constexpr std::int32_t kNewlyAvailable = 2;
 
 // The managers and the timeline a game creates, deleted in the order the game object's end asks.
 void deleteManagers()

@@ -19,10 +19,9 @@ namespace
 {
 
 // Released keys (set-1 scan codes).
-constexpr int kEscapeReleased = Engine::InputCode::kKeyReleased + 1;
 constexpr int kEnterReleased = Engine::InputCode::kKeyReleased + 28;
 
-constexpr unsigned kMenuChunk = 3;
+constexpr unsigned kGameMenuChunk = 3;
 
 const char* const kButtonElements[cGameMenu::ButtonCount] = {
     "ContinueButton", "RatingButton", "OptionsButton", "AwardsButton", "MainMenuButton", "HelpButton"};
@@ -37,14 +36,14 @@ void continueKey(void*)
 // The question before the main menu while it is up.
 sHeldView g_leave_question;
 
-cGameMenu* menu()
+cGameMenu* gameMenuScreen()
 {
     return cGameMenu::getInstance();
 }
 
-void onAwardsClosed()
+void onGameMenuAwardsClosed()
 {
-    if (cGameMenu* shown = menu())
+    if (cGameMenu* shown = gameMenuScreen())
         shown->fadeIn();
 }
 
@@ -116,7 +115,7 @@ void cGameMenu::listenToKeys(bool listen)
     Engine::iInput* input = Engine::iInput::getInstance();
     if (!input)
         return;
-    for (const int code : {kEscapeReleased, kEnterReleased})
+    for (const int code : {Engine::InputCode::kEscapeReleased, kEnterReleased})
     {
         if (listen)
             input->addKeyHandler(code, &continueKey, nullptr);
@@ -130,7 +129,7 @@ cGameMenu* cGameMenu::open()
     cGame* game = cGame::getInstance();
     if (!game)
         return nullptr;
-    cGameMenu* self = menu();
+    cGameMenu* self = gameMenuScreen();
     if (!self)
         self = new cGameMenu(nullptr);
     game->setPause(true);
@@ -144,31 +143,31 @@ void cGameMenu::onContinue(Engine::cButtonPrototype*)
     if (cGame* game = cGame::getInstance())
         game->setPause(false);
     refreshGameScene();
-    if (cGameMenu* self = menu())
+    if (cGameMenu* self = gameMenuScreen())
         self->fadeOut();
 }
 
 void cGameMenu::onRating(Engine::cButtonPrototype*)
 {
-    if (cGameMenu* self = menu())
+    if (cGameMenu* self = gameMenuScreen())
         self->fadeOut();
 }
 
 void cGameMenu::onAwards(Engine::cButtonPrototype*)
 {
-    cGameMenu* self = menu();
+    cGameMenu* self = gameMenuScreen();
     if (!self || cAwards::getInstance())
         return;
     self->fadeOut();
     auto* awards = new cAwards(nullptr);
-    awards->setReturnCallback(&onAwardsClosed);
+    awards->setReturnCallback(&onGameMenuAwardsClosed);
     awards->hide();
     awards->fadeIn();
 }
 
 void cGameMenu::onOptions(Engine::cButtonPrototype*)
 {
-    cGameMenu* self = menu();
+    cGameMenu* self = gameMenuScreen();
     if (!self)
         return;
     cOptions* options = cOptions::getInstance();
@@ -184,7 +183,7 @@ void cGameMenu::onOptions(Engine::cButtonPrototype*)
 
 void cGameMenu::onMainMenu(Engine::cButtonPrototype*)
 {
-    cGameMenu* self = menu();
+    cGameMenu* self = gameMenuScreen();
     if (!self)
         return;
     self->disable();
@@ -200,7 +199,7 @@ void cGameMenu::onMainMenu(Engine::cButtonPrototype*)
 
 void cGameMenu::onHelp(Engine::cButtonPrototype*)
 {
-    cGameMenu* self = menu();
+    cGameMenu* self = gameMenuScreen();
     if (!self || cHelp::getInstance())
         return;
     self->fadeOut();
@@ -214,13 +213,13 @@ void cGameMenu::onLeaveConfirmed(Engine::cYesNo* dialog)
     Engine::cView::destroyLater(dialog);
     // The game goes at the end of this frame and saves on its way; the pause goes with it.
     closeGameLater();
-    new cLogLoad(cLogLoad::kBackToMenuLog, &openMainMenu, kMenuChunk, cLogLoad::MusicMenu, 0);
+    new cLogLoad(cLogLoad::kBackToMenuLog, &openMainMenu, kGameMenuChunk, cLogLoad::MusicMenu, 0);
 }
 
 void cGameMenu::onLeaveCancelled(Engine::cYesNo* dialog)
 {
     Engine::cView::destroyLater(dialog);
-    if (cGameMenu* self = menu())
+    if (cGameMenu* self = gameMenuScreen())
     {
         self->fadeIn();
         self->enable();

@@ -8,6 +8,7 @@
 #include "engine/kernel/TextUtils.h"
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iXML.h"
+#include "game/core/Angles.h"
 #include "game/core/GameRandom.h"
 #include "game/core/GameRules.h"
 
@@ -17,7 +18,6 @@ namespace
 using Engine::iXML;
 using Rows = std::vector<const iXML*>;
 
-constexpr float kPi = 3.1415927f;
 // A production or growth time that is not above 0 would stall the simulation: it takes this instead.
 constexpr float kSaneSeconds = 1.0f;
 

@@ -16,6 +16,7 @@
 #include "engine/ui/cTextLine.h"
 #include "game/controls/cComplexButton.h"
 #include "game/controls/cSkinnedButton.h"
+#include "game/core/AnnouncementWords.h"
 #include "game/core/LayoutFile.h"
 #include "game/core/cGame.h"
 #include "game/core/cGameMenu.h"
@@ -31,6 +32,7 @@
 #include "game/farm/SceneSound.h"
 #include "game/farm/cFarm.h"
 #include "game/farm/cWareHouse.h"
+#include "game/progression/TutorialSteps.h"
 #include "game/progression/cAim.h"
 #include "game/progression/cExperienceInfo.h"
 #include "game/progression/cLevelComplete.h"
@@ -45,19 +47,14 @@
 namespace
 {
 
-// Announcement words of the scene buttons.
-constexpr std::int32_t kLocked = 1;
-constexpr std::int32_t kNewlyAvailable = 2;
-
 // Tutorial steps the HUD's buttons answer or point at.
-constexpr int kMarketStep = 12;
+constexpr int kMarketButtonStep = 12;
 constexpr int kSellingLessonEnd = 16;
 constexpr int kMarketLessonDone = 11;
 constexpr int kBackFromMarketStep = 19;
 constexpr int kMarketVisitedStep = 18;
 constexpr int kContractStep = 27;
 constexpr int kContractCustomerStep = 28;
-constexpr int kContractLessonEnd = 31;
 constexpr int kManufactureStep = 34;
 constexpr int kBuildingLessonEnd = 42;
 constexpr int kBackFromManufactureStep = 56;
@@ -71,7 +68,7 @@ constexpr float kMarketBuilt = 87.0f;
 constexpr float kManufactureBuilt = 95.0f;
 constexpr float kAllBuilt = 100.0f;
 
-const char* const kSoundKeys[] = {"WrongActionSound", "NewAvailSound", "ChangeScreenSound", "GotNewMessageSound",
+const char* const kHudSoundKeys[] = {"WrongActionSound", "NewAvailSound", "ChangeScreenSound", "GotNewMessageSound",
                                   "GotNewChatSound"};
 
 // Pushes the loading screen's bar (it draws a frame) while a game is built from it.
@@ -80,7 +77,6 @@ void advanceLoadingBar(float value)
     if (cLogLoad* loading = cLogLoad::getInstance())
         loading->setProgress(value);
 }
-
 
 bool anyMark(std::size_t first, std::size_t count)
 {
@@ -240,7 +236,7 @@ void cGameView::load(const Engine::iXML& node)
     for (int i = 0; i < SoundCount; ++i)
     {
         releaseSceneSound(m_sounds[std::size_t(i)]);
-        const std::wstring key(kSoundKeys[i], kSoundKeys[i] + std::char_traits<char>::length(kSoundKeys[i]));
+        const std::wstring key(kHudSoundKeys[i], kHudSoundKeys[i] + std::char_traits<char>::length(kHudSoundKeys[i]));
         m_sounds[std::size_t(i)] = loadSceneSound(node.getAttribute(key.c_str()), kLayoutFile);
     }
 
@@ -655,11 +651,11 @@ void cGameView::onMarketClick(Engine::cButtonPrototype*)
             !cTutorialManager::isStepDone(kBuildingLessonEnd))
             return;
         const int step = tutorial->getCurrentStep();
-        if (step == kMarketStep || step == kContractStep)
+        if (step == kMarketButtonStep || step == kContractStep)
             cTutorialManager::setStepDone(step);
         else if (step != -1)
             return;
-        cTutorialManager::setStepDone(kMarketStep);
+        cTutorialManager::setStepDone(kMarketButtonStep);
     }
     self->chooseExperienceButton(MarketScene);
     self->m_scene_buttons[MarketScene]->setPicPulse(false);
@@ -683,7 +679,7 @@ void cGameView::onFarmClick(Engine::cButtonPrototype*)
         // An empty warehouse has nothing more to sell: the way back is always open.
         if (isSceneVisible(MarketScene) && (!warehouse || warehouse->getTotalStock() == 0))
             self->goToFarm();
-        if (cTutorialManager::isStepDone(kMarketStep) && !cTutorialManager::isStepDone(kSellingLessonEnd))
+        if (cTutorialManager::isStepDone(kMarketButtonStep) && !cTutorialManager::isStepDone(kSellingLessonEnd))
             return;
         const int step = tutorial->getCurrentStep();
         if (step == kBackFromMarketStep || step == kBackFromManufactureStep)
@@ -819,13 +815,13 @@ void cGameView::runTutorialHints()
     SceneButton* market_button = m_scene_buttons[MarketScene];
     const Vector2 at_step_place;
 
-    if (cTutorialManager::isStepDone(kMarketLessonDone) && tutorial->isStepDue(kMarketStep))
+    if (cTutorialManager::isStepDone(kMarketLessonDone) && tutorial->isStepDue(kMarketButtonStep))
     {
         const cWareHouse* warehouse = cWareHouse::getInstance();
         if (state.isPersonBusy() || !warehouse || warehouse->getTotalStock() == 0 || !market_button->isEnabled())
-            tutorial->restartStepTimer(kMarketStep);
+            tutorial->restartStepTimer(kMarketButtonStep);
         else
-            tutorial->showActionStep(kMarketStep, market_button, at_step_place, false);
+            tutorial->showActionStep(kMarketButtonStep, market_button, at_step_place, false);
     }
     if (cTutorialManager::isStepDone(kMarketVisitedStep) && isSceneVisible(MarketScene) && !paused &&
         tutorial->isStepDue(kBackFromMarketStep))

@@ -29,7 +29,7 @@ void loadList(const Engine::iXML& page, const char* list_name, cHelp::sPage& own
     }
 }
 
-void setShown(Engine::cView* view, bool shown)
+void setHelpShown(Engine::cView* view, bool shown)
 {
     if (shown)
     {
@@ -84,7 +84,7 @@ void cHelp::load(const Engine::iXML& node)
 void cHelp::showPage(int index)
 {
     for (std::size_t i = 0; i < m_pages.size(); ++i)
-        setShown(m_pages[i], int(i) == index);
+        setHelpShown(m_pages[i], int(i) == index);
     if (index >= 0 && std::size_t(index) < m_pages.size())
         m_current = index;
 }
@@ -92,8 +92,8 @@ void cHelp::showPage(int index)
 void cHelp::showTurnButtons()
 {
     const int count = int(m_pages.size());
-    setShown(m_next_button, m_current + 1 < count);
-    setShown(m_prev_button, m_current > 0 && count > 0);
+    setHelpShown(m_next_button, m_current + 1 < count);
+    setHelpShown(m_prev_button, m_current > 0 && count > 0);
 }
 
 void cHelp::nextPage()

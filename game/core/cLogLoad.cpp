@@ -29,7 +29,7 @@ Engine::cChannel* g_music_channel = nullptr;
 Engine::cSound* g_music_sound = nullptr;
 
 // The bar's value when the list is done and nothing follows.
-constexpr float kFullBar = 100.0f;
+constexpr float kLoadBarFull = 100.0f;
 
 std::string soundPath(const Engine::iXML& node, const char* child)
 {
@@ -185,7 +185,7 @@ void cLogLoad::loadEntries(std::size_t first, std::size_t last)
 void cLogLoad::finish()
 {
     if (m_reserve == 0)
-        m_bar->setValue(kFullBar);
+        m_bar->setValue(kLoadBarFull);
     const Continuation next = m_continuation;
     m_continuation = nullptr;
     if (next)

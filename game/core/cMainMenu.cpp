@@ -27,9 +27,6 @@
 namespace
 {
 
-// Escape released (set-1 scan code).
-constexpr int kEscapeReleased = Engine::InputCode::kKeyReleased + 1;
-
 constexpr unsigned kGameChunk = 30;
 constexpr unsigned kGameReservePercent = 50;
 
@@ -44,7 +41,7 @@ void escapeHandler(void*)
     cMainMenu::onExit(nullptr);
 }
 
-cMainMenu* menu()
+cMainMenu* mainMenuScreen()
 {
     return cMainMenu::getInstance();
 }
@@ -52,7 +49,7 @@ cMainMenu* menu()
 // The menu back from a dialog: made again when it is gone, faded in and taking input.
 cMainMenu* bringMenuBack()
 {
-    cMainMenu* shown = menu();
+    cMainMenu* shown = mainMenuScreen();
     if (!shown)
         shown = new cMainMenu();
     shown->fadeIn();
@@ -207,9 +204,9 @@ void cMainMenu::listenToEscape(bool listen)
         return;
     void* self = static_cast<Engine::cView*>(this);
     if (listen)
-        input->addKeyHandler(kEscapeReleased, &escapeHandler, self);
+        input->addKeyHandler(Engine::InputCode::kEscapeReleased, &escapeHandler, self);
     else
-        input->removeKeyHandler(kEscapeReleased, &escapeHandler, self);
+        input->removeKeyHandler(Engine::InputCode::kEscapeReleased, &escapeHandler, self);
 }
 
 void cMainMenu::showPlayerName()
@@ -232,7 +229,7 @@ void cMainMenu::refresh()
 
 void cMainMenu::onStart(Engine::cButtonPrototype*)
 {
-    cMainMenu* self = menu();
+    cMainMenu* self = mainMenuScreen();
     if (!self)
         return;
     self->hide();
@@ -242,7 +239,7 @@ void cMainMenu::onStart(Engine::cButtonPrototype*)
 
 void cMainMenu::onExit(Engine::cButtonPrototype*)
 {
-    cMainMenu* self = menu();
+    cMainMenu* self = mainMenuScreen();
     if (!self)
         return;
     self->disable();
@@ -258,7 +255,7 @@ void cMainMenu::onExit(Engine::cButtonPrototype*)
 
 void cMainMenu::onChangeUser(Engine::cButtonPrototype*)
 {
-    cMainMenu* self = menu();
+    cMainMenu* self = mainMenuScreen();
     if (!self || Engine::cSelectProfile::getInstance())
         return;
     self->disable();
@@ -273,7 +270,7 @@ void cMainMenu::onChangeUser(Engine::cButtonPrototype*)
 
 void cMainMenu::onOptions(Engine::cButtonPrototype*)
 {
-    cMainMenu* self = menu();
+    cMainMenu* self = mainMenuScreen();
     if (!self || cOptions::getInstance())
         return;
     self->fadeOut();
@@ -285,7 +282,7 @@ void cMainMenu::onOptions(Engine::cButtonPrototype*)
 
 void cMainMenu::onAwards(Engine::cButtonPrototype*)
 {
-    cMainMenu* self = menu();
+    cMainMenu* self = mainMenuScreen();
     if (!self || cAwards::getInstance())
         return;
     // The awards show the stored progress of the current player.
@@ -299,7 +296,7 @@ void cMainMenu::onAwards(Engine::cButtonPrototype*)
 
 void cMainMenu::onCredits(Engine::cButtonPrototype*)
 {
-    cMainMenu* self = menu();
+    cMainMenu* self = mainMenuScreen();
     if (!self || cCredits::getInstance())
         return;
     self->fadeOut();

@@ -10,6 +10,7 @@
 #include "engine/kernel/iTime.h"
 #include "engine/ui/ResourceReport.h"
 #include "engine/ui/cPicture.h"
+#include "game/core/FrameTime.h"
 
 std::uint8_t cPreload::s_key_toggle = 1;
 
@@ -49,12 +50,6 @@ cPreload::~cPreload()
 
 namespace
 {
-
-float frameTime()
-{
-    const Engine::iTime* clock = Engine::iTime::getInstance();
-    return clock ? clock->getDelta() : 0.0f;
-}
 
 } // namespace
 

@@ -1,14 +1,10 @@
 #include "game/core/sCounterState.h"
 
+#include "game/core/GameSizes.h"
 #include "game/core/sGameState.h"
 
 namespace
 {
-
-bool isProduct(std::int32_t product)
-{
-    return product >= 0 && product < static_cast<std::int32_t>(kProductCount);
-}
 
 } // namespace
 

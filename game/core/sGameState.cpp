@@ -6,6 +6,7 @@
 #include "engine/kernel/TextUtils.h"
 #include "game/core/CounterChoice.h"
 #include "game/core/GameRandom.h"
+#include "game/core/GameSizes.h"
 #include "game/core/SaturatingAdd.h"
 #include "game/core/cGame.h"
 #include "game/core/cGameView.h"
@@ -264,11 +265,6 @@ void sGameState::payPendingBonuses()
 
 namespace
 {
-
-bool isProduct(std::int32_t product)
-{
-    return product >= 0 && product < static_cast<std::int32_t>(kProductCount);
-}
 
 template <class Array> auto* elementOrNull(Array& array, std::int32_t n)
 {

@@ -398,3 +398,9 @@ private:
     // Carried, next and covering objects must exist.
     void checkLinks(cSaveReader& in);
 };
+
+// The running game's state, for the helpers that read and change it.
+inline sGameState& gameState()
+{
+    return *sGameState::instance();
+}

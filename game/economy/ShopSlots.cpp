@@ -14,12 +14,12 @@
 #include "engine/ui/cControl.h"
 #include "engine/ui/cMovableBack.h"
 #include "engine/ui/cPicture.h"
+#include "game/core/Angles.h"
 #include "game/core/GameRules.h"
 
 namespace
 {
 
-constexpr float kFullTurn = 6.2831855f;
 
 void readSetting(const Engine::iXML& node, const wchar_t* key, const std::string& file, float& value)
 {
@@ -69,8 +69,8 @@ void stepShopPicture(Engine::cControl& picture, const Engine::cButtonPrototype& 
     {
         const float before = picture.getYaw();
         float yaw = before + settings.yaw_speed * dt;
-        if (yaw >= kFullTurn)
-            yaw -= kFullTurn;
+        if (yaw >= kTwoPi)
+            yaw -= kTwoPi;
         if (!held && before <= turn.initial_yaw && turn.initial_yaw <= yaw)
         {
             yaw = turn.initial_yaw;

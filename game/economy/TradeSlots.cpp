@@ -14,13 +14,13 @@
 namespace
 {
 
-void moveBy(Engine::cControl* control, const Vector2& offset)
+void moveSlotBy(Engine::cControl* control, const Vector2& offset)
 {
     if (control)
         control->setPosition(control->getPosition() + offset);
 }
 
-void setShown(Engine::cView* view, bool shown)
+void setTradeViewShown(Engine::cView* view, bool shown)
 {
     if (view)
         view->setVisible(shown);
@@ -49,16 +49,16 @@ void sWareSlot::load(const Engine::iXML& prototype)
 
 void sWareSlot::place(const Vector2& offset)
 {
-    moveBy(product, offset);
-    moveBy(count_tag, offset);
-    moveBy(sensor, offset);
+    moveSlotBy(product, offset);
+    moveSlotBy(count_tag, offset);
+    moveSlotBy(sensor, offset);
 }
 
 void sWareSlot::setVisible(bool visible)
 {
-    setShown(product, visible);
-    setShown(count_tag, visible);
-    setShown(sensor, visible);
+    setTradeViewShown(product, visible);
+    setTradeViewShown(count_tag, visible);
+    setTradeViewShown(sensor, visible);
 }
 
 // ---- shelf slot --------------------------------------------------------------------------------------
@@ -106,7 +106,7 @@ void sShelfSlot::place(const Vector2& offset)
           static_cast<Engine::cControl*>(count_tag), static_cast<Engine::cControl*>(price),
           static_cast<Engine::cControl*>(price_right), static_cast<Engine::cControl*>(price_left),
           static_cast<Engine::cControl*>(price_up), static_cast<Engine::cControl*>(price_down)})
-        moveBy(control, offset);
+        moveSlotBy(control, offset);
 }
 
 void sShelfSlot::setState(bool visible, bool filled, bool up_enabled, bool down_enabled)
@@ -120,9 +120,9 @@ void sShelfSlot::setState(bool visible, bool filled, bool up_enabled, bool down_
     for (Engine::cView* view : {static_cast<Engine::cView*>(button), static_cast<Engine::cView*>(price_right),
                                 static_cast<Engine::cView*>(price_left)})
         setEnabled(view, filled);
-    setShown(product, filled);
-    setShown(count_tag, filled);
-    setShown(price, filled);
+    setTradeViewShown(product, filled);
+    setTradeViewShown(count_tag, filled);
+    setTradeViewShown(price, filled);
     setEnabled(price_up, up_enabled);
     setEnabled(price_down, down_enabled);
 }
@@ -151,10 +151,10 @@ void sOfferSlot::load(const Engine::iXML& prototype)
 
 void sOfferSlot::place(const Vector2& offset)
 {
-    moveBy(button, offset);
-    moveBy(product, offset);
-    moveBy(count_tag, offset);
-    moveBy(price, offset);
+    moveSlotBy(button, offset);
+    moveSlotBy(product, offset);
+    moveSlotBy(count_tag, offset);
+    moveSlotBy(price, offset);
 }
 
 void sOfferSlot::setState(bool visible, bool filled)
@@ -163,9 +163,9 @@ void sOfferSlot::setState(bool visible, bool filled)
         return;
     button->setVisible(visible);
     setEnabled(button, filled);
-    setShown(product, filled);
-    setShown(count_tag, filled);
-    setShown(price, filled);
+    setTradeViewShown(product, filled);
+    setTradeViewShown(count_tag, filled);
+    setTradeViewShown(price, filled);
 }
 
 // ---- places ------------------------------------------------------------------------------------------

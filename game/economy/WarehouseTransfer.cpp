@@ -2,16 +2,12 @@
 
 #include <algorithm>
 
+#include "game/core/GameSizes.h"
 #include "game/core/sGameState.h"
 #include "game/farm/cWareHouse.h"
 
 namespace
 {
-
-bool isProduct(std::int32_t product)
-{
-    return product >= 0 && product < static_cast<std::int32_t>(kProductCount);
-}
 
 } // namespace
 

@@ -9,12 +9,12 @@
 #include "game/core/sGameState.h"
 #include "game/economy/cMarket.h"
 #include "game/farm/cWareHouse.h"
+#include "game/progression/TutorialSteps.h"
 #include "game/progression/cTutorialManager.h"
 
 namespace
 {
 
-constexpr int kCustomerClickedStep = 28;
 constexpr int kDeliveryShownStep = 30;
 constexpr int kDeliverStep = 31;
 // Award statistic of the delivered contracts.

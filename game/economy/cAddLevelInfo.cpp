@@ -10,14 +10,13 @@
 #include "game/core/sGameState.h"
 #include "game/economy/cMarket.h"
 #include "game/farm/cWareHouse.h"
+#include "game/progression/TutorialSteps.h"
 #include "game/progression/cTutorialManager.h"
 
 namespace
 {
 
 // The contract lesson: a customer was clicked, the offer is to be accepted.
-constexpr int kCustomerClickedStep = 28;
-constexpr int kAcceptStep = 29;
 // The lesson level whose contract asks for grass.
 constexpr std::int32_t kContractLesson = 4;
 

@@ -32,7 +32,7 @@
 namespace
 {
 
-constexpr float kDegreesToRadians = 3.1415927f / 180.0f;
+constexpr float kShopDegreesToRadians = 3.1415927f / 180.0f;
 // Tutorial steps of the building lesson: the shop is shown, a building is to be bought, buildings cost
 // money again.
 constexpr int kShopShownStep = 35;
@@ -176,9 +176,9 @@ void cBuildingMarket::loadConfig(int type, const Engine::iXML& node)
         parseVector2(config.size, element->getAttribute(L"Size"));
         parseVector2(config.offset, element->getAttribute(L"Offset"));
         float degrees = 0.0f;
-        config.yaw = parseFloat(degrees, element->getAttribute(L"yaw")) * kDegreesToRadians;
+        config.yaw = parseFloat(degrees, element->getAttribute(L"yaw")) * kShopDegreesToRadians;
         degrees = 0.0f;
-        config.pitch = parseFloat(degrees, element->getAttribute(L"pitch")) * kDegreesToRadians;
+        config.pitch = parseFloat(degrees, element->getAttribute(L"pitch")) * kShopDegreesToRadians;
         parseVector3(config.scale, element->getAttribute(L"scale"));
     }
     if (node.getChild("AdditionalState", element) && element)

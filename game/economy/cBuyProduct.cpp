@@ -14,6 +14,7 @@
 #include "engine/ui/cTextLine.h"
 #include "engine/ui/cTextMoney.h"
 #include "game/controls/cFlyControl.h"
+#include "game/core/GameSizes.h"
 #include "game/core/LayoutFile.h"
 #include "game/core/cGame.h"
 #include "game/core/cGameView.h"
@@ -30,11 +31,6 @@ namespace
 
 // The notice of a stall that is no longer the trader's.
 constexpr int kTraderGoneNotice = 1;
-
-bool isProduct(std::int32_t product)
-{
-    return product >= 0 && static_cast<std::size_t>(product) < kProductCount;
-}
 
 
 std::string recordName(const sCounterState& counter)

@@ -22,20 +22,21 @@
 #include "game/economy/cCustomer.h"
 #include "game/economy/cExchange.h"
 #include "game/economy/cMarket.h"
+#include "game/progression/TutorialSteps.h"
 #include "game/progression/cTutorialManager.h"
 
 namespace
 {
 
 // The highlight overlay: drawn with the multiplying blend on the pixels the counter marks.
-constexpr unsigned kOverlayFlags = Engine::RenderFlag::kBlendScaled | Engine::RenderFlag::kMasked;
-constexpr float kOverlayDepthStep = 0.001f;
+constexpr unsigned kCounterOverlayFlags = Engine::RenderFlag::kBlendScaled | Engine::RenderFlag::kMasked;
+constexpr float kCounterOverlayDepthStep = 0.001f;
 const DXColor kDefaultOverlayColour(32.0f / 255.0f, 32.0f / 255.0f, 32.0f / 255.0f, 1.0f);
 // Frames of the counter: the player's own, anyone else's.
 constexpr unsigned kPlayerFrame = 0;
 constexpr unsigned kOtherFrame = 1;
 // The balloon's text margin.
-constexpr float kBaloonMargin = 3.0f;
+constexpr float kCounterBalloonMargin = 3.0f;
 // The room between the name plate's ends and the owner's name.
 constexpr float kNamePlateMargin = 6.0f;
 // Award statistics: every counter the player's, a paid upgrade, a top level reached.
@@ -43,17 +44,9 @@ constexpr std::size_t kAllCountersAward = 13;
 constexpr std::size_t kUpgradeAward = 15;
 constexpr std::size_t kTopLevelAward = 16;
 // Tutorial steps: the player's counter, the counter offers, the contract lesson.
-constexpr int kPlayerCounterStep = 14;
 constexpr int kPlayerOfferStep = 47;
 constexpr int kOtherOfferStep = 48;
 constexpr int kContractLessonStart = 27;
-constexpr int kContractLessonEnd = 31;
-
-bool isTutorialOn()
-{
-    const cTutorialManager* tutorial = cTutorialManager::getInstance();
-    return tutorial && tutorial->isEnabled();
-}
 
 void moveBy(Engine::cControl* control, const Vector2& offset)
 {
@@ -150,7 +143,7 @@ void cCounter::loadLayout(const Engine::iXML& root)
     Engine::cAnimButton::setDeep(0.0f);
     parseDXColor(m_overlay_colour, root.getAttribute(L"OverlayColor"));
     m_overlay->setColor(m_overlay_colour);
-    m_overlay->setRenderType(kOverlayFlags);
+    m_overlay->setRenderType(kCounterOverlayFlags);
     m_overlay->hide();
 
     parseVector2(m_name_offset, root.getAttribute(L"NameOfflineOffset"));
@@ -272,7 +265,7 @@ void cCounter::refresh()
         setSize(stage.size);
         m_overlay->setSize(stage.size);
         m_overlay->setPosition(m_counter_position - Vector2(0.0f, stage.size.y * 0.5f));
-        m_overlay->setDeep(getDeep() + kOverlayDepthStep);
+        m_overlay->setDeep(getDeep() + kCounterOverlayDepthStep);
     }
 
     if (counter.owner == sCounterState::kPlayer)
@@ -395,7 +388,7 @@ sCounterOffer cCounter::getOffer() const
 
 void cCounter::layOutBaloon(Engine::cTextMoney* text)
 {
-    const float width = text->getCoinOffset() + kBaloonMargin -
+    const float width = text->getCoinOffset() + kCounterBalloonMargin -
                         static_cast<float>(m_left_baloon_offset + m_right_baloon_offset);
     m_baloon->setWidth(width);
     const Engine::cPicture* coin = text->getCoin();

@@ -13,7 +13,9 @@
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cProgressFloat.h"
 #include "engine/ui/cTextMoney.h"
+#include "game/core/Angles.h"
 #include "game/core/DrawLayers.h"
+#include "game/core/FrameTime.h"
 #include "game/core/LayoutFile.h"
 #include "game/core/GameRandom.h"
 #include "game/core/cGame.h"
@@ -23,24 +25,21 @@
 #include "game/economy/cCustomerBaloon.h"
 #include "game/economy/cCustomerTables.h"
 #include "game/economy/cMarket.h"
+#include "game/progression/TutorialSteps.h"
 #include "game/progression/cTutorialManager.h"
 
 namespace
 {
 
-constexpr float kPi = 3.1415927f;
-constexpr unsigned kOverlayFlags = Engine::RenderFlag::kBlendScaled | Engine::RenderFlag::kMasked;
+constexpr unsigned kCustomerOverlayFlags = Engine::RenderFlag::kBlendScaled | Engine::RenderFlag::kMasked;
 const Vector2 kOverlayGrowth(70.0f, 100.0f);
-constexpr float kOverlayDepthStep = 1.001f;
+constexpr float kCustomerOverlayDepthStep = 1.001f;
 // Standing poses 4 to 7.
-constexpr int kFirstPose = 4;
-constexpr int kPoseCount = 4;
+constexpr int kFirstStandingPose = 4;
+constexpr int kStandingPoseCount = 4;
 // The contract lesson's steps.
 constexpr int kContractIntroStep = 27;
-constexpr int kOfferStep = 28;
-constexpr int kAcceptStep = 29;
 constexpr int kDeliveryStep = 30;
-constexpr int kContractLessonEnd = 31;
 // The lesson's own contract runs this long; the lesson makes sure its goods are in the warehouse.
 constexpr float kLessonContractTime = 3540.0f;
 
@@ -54,12 +53,6 @@ bool isLeaving(std::int32_t state)
     return state == sCustomerState::kWalkingOut || state == sCustomerState::kTurningToWalkOut;
 }
 
-float frameTime()
-{
-    const Engine::iTime* clock = Engine::iTime::getInstance();
-    return clock ? clock->getDelta() : 0.0f;
-}
-
 void loadLooks(const Engine::iXML& root, const char* name, Engine::cState* looks, std::size_t count)
 {
     Engine::iXML* list = nullptr;
@@ -71,12 +64,6 @@ void loadLooks(const Engine::iXML& root, const char* name, Engine::cState* looks
         if (list->getChildAt(i, entry) && entry)
             looks[i].load(*entry);
     }
-}
-
-bool isTutorialOn()
-{
-    const cTutorialManager* tutorial = cTutorialManager::getInstance();
-    return tutorial && tutorial->isEnabled();
 }
 
 } // namespace
@@ -119,7 +106,7 @@ void cCustomer::load(const Engine::iXML& node)
         parseDXColor(colour, element->getAttribute(L"OverlayColor"));
         m_overlay->setColor(colour);
     }
-    m_overlay->setRenderType(kOverlayFlags);
+    m_overlay->setRenderType(kCustomerOverlayFlags);
     m_overlay->setSize(getSize() + kOverlayGrowth);
     m_overlay->hide();
     Engine::loadChild(node, "Shadow", *m_shadow);
@@ -172,7 +159,7 @@ void cCustomer::refresh()
         return;
     setPosition(record->position);
     // A standing pose outside 4 to 7 (a damaged record) stands as pose 4.
-    const int pose = record->pose >= kFirstPose && record->pose < kFirstPose + kPoseCount ? record->pose : kFirstPose;
+    const int pose = record->pose >= kFirstStandingPose && record->pose < kFirstStandingPose + kStandingPoseCount ? record->pose : kFirstStandingPose;
     applyColumn(*record, isWalkingState(record->state) ? record->look : pose);
     m_shadow->setPosition(record->position + m_shadow_offsets[static_cast<std::size_t>(std::clamp(record->type, 0, 5))]);
 
@@ -323,7 +310,7 @@ void cCustomer::setPosition(const Vector2& point)
     Engine::cAnimButton::setDeep(
         DrawLayer::marketFigureDepth(m_market ? m_market->squareY(point.y) : point.y, getHeightOffset()));
     m_overlay->setPosition(Vector2(point.x, point.y - getHeightOffset()));
-    m_overlay->setDeep(getDeep() + kOverlayDepthStep);
+    m_overlay->setDeep(getDeep() + kCustomerOverlayDepthStep);
 }
 
 // ---- per frame ----------------------------------------------------------------------------------------------
@@ -375,7 +362,7 @@ void cCustomer::update()
                 return;
             m_idle_pause = false;
             // The record's pose is the customer machine's; the view picks its own idle to show.
-            applyColumn(*record, kFirstPose + randomIntInRange(0, kPoseCount));
+            applyColumn(*record, kFirstStandingPose + randomIntInRange(0, kStandingPoseCount));
             restartAnimation();
             return;
         }

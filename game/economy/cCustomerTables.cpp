@@ -10,7 +10,7 @@
 namespace
 {
 
-constexpr float kDegreesToRadians = 0.017453293f;
+constexpr float kTableDegreesToRadians = 0.017453293f;
 
 template <class Visit> void forEachEntry(const Engine::iXML& root, const char* list_name, Visit&& visit)
 {
@@ -69,7 +69,7 @@ void cCustomerTables::load(const Engine::iXML& root)
     auto coef = m_anim_coef;
     auto rotation = m_rotation_speed;
     readSpeeds(root, "WalkSpeed", L"Speed", 1.0f, walk);
-    readSpeeds(root, "RotationSpeed", L"Speed", kDegreesToRadians, rotation);
+    readSpeeds(root, "RotationSpeed", L"Speed", kTableDegreesToRadians, rotation);
     forEachEntry(root, "WalkAnimCoef", [&](std::size_t type, std::size_t column, const Engine::iXML& entry) {
         parseFloat(coef[type][column], entry.getAttribute(L"Coef"));
         if (!std::isfinite(coef[type][column]) || coef[type][column] < 0.0f)

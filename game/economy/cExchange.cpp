@@ -14,6 +14,8 @@
 #include "engine/ui/cTextLine.h"
 #include "engine/ui/cTextMoney.h"
 #include "game/controls/cFlyControl.h"
+#include "game/core/FrameTime.h"
+#include "game/core/GameSizes.h"
 #include "game/core/LayoutFile.h"
 #include "game/core/cGame.h"
 #include "game/core/cGameView.h"
@@ -43,17 +45,6 @@ constexpr int kCloseStep = 18;
 constexpr std::size_t kAllProductsAward = 20;
 // The wave of the goods' flight: units of path per radian.
 constexpr float kFlightWavelength = 20.0f;
-
-float frameTime()
-{
-    const Engine::iTime* clock = Engine::iTime::getInstance();
-    return clock ? clock->getDelta() : 0.0f;
-}
-
-bool isProduct(std::int32_t product)
-{
-    return product >= 0 && static_cast<std::size_t>(product) < kProductCount;
-}
 
 
 // The window behind a control's callback: the one stall window.

@@ -14,12 +14,14 @@
 #include "engine/ui/cTextLine.h"
 #include "engine/ui/cTextMoney.h"
 #include "engine/ui/cYesNo.h"
+#include "game/core/AnnouncementWords.h"
 #include "game/core/LayoutFile.h"
 #include "game/core/ProductionRecipes.h"
 #include "game/core/cGameView.h"
 #include "game/core/cGame.h"
 #include "game/core/sGameState.h"
 #include "game/economy/ProductionTables.h"
+#include "game/economy/ShopSlots.h"
 #include "game/economy/WarehouseTransfer.h"
 #include "game/economy/cBuildingMarket.h"
 #include "game/economy/cWareButton.h"
@@ -27,6 +29,7 @@
 #include "game/economy/cProductButton.h"
 #include "game/effects/cDestroyEffect.h"
 #include "game/effects/cExpEffect.h"
+#include "game/progression/TutorialSteps.h"
 #include "game/progression/cTutorialManager.h"
 
 namespace
@@ -37,16 +40,13 @@ constexpr int kBuildingShopStep = 34;
 constexpr int kOpenShopStep = 35;
 constexpr int kBuyBuildingStep = 37;
 constexpr int kPlaceBuildingStep = 38;
-constexpr int kUnloadLessonStep = 40;
 constexpr int kUpgradeStep = 41;
-constexpr int kFreeBuildingStep = 42;
 // Award statistics: building types built, types at their top level, an upgrade bought, a last one.
 constexpr std::size_t kBuiltTypesAward = 10;
 constexpr std::size_t kTopLevelTypesAward = 11;
 constexpr std::size_t kUpgradeBoughtAward = 15;
 constexpr std::size_t kLastUpgradeAward = 16;
 // Announcement word of the building shop: newly available.
-constexpr std::int32_t kNewlyAvailable = 2;
 constexpr int kNewSkin = 1;
 // The product the production lesson loads.
 constexpr std::int32_t kLessonProduct = 0;
@@ -73,14 +73,6 @@ bool isResetPlace(const sProductionPlace& record)
     sProductionPlace reset;
     reset.state = 2;
     return record == reset;
-}
-
-void setEnabled(Engine::cView* view, bool enabled)
-{
-    if (enabled)
-        view->enable();
-    else
-        view->disable();
 }
 
 Vector2 cursorPosition()

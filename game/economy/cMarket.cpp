@@ -13,6 +13,7 @@
 #include "engine/ui/ResourceReport.h"
 #include "engine/ui/cProgressFloat.h"
 #include "engine/ui/cTextAnimButton.h"
+#include "game/core/FrameTime.h"
 #include "game/core/GameRandom.h"
 #include "game/core/LayoutFile.h"
 #include "game/core/ViewDeletion.h"
@@ -27,33 +28,20 @@
 #include "game/economy/cExchange.h"
 #include "game/farm/SceneSound.h"
 #include "game/farm/iWareHouse.h"
+#include "game/progression/TutorialSteps.h"
 #include "game/progression/cTutorialManager.h"
 
 namespace
 {
 
-const wchar_t* const kSoundKeys[cMarket::kSoundCount] = {
+const wchar_t* const kMarketSoundKeys[cMarket::kSoundCount] = {
     L"PlayerSoldSound",           L"OtherSoldSound",       L"GotEmptySlotSound",   L"BadMoodSound",
     L"NewKontraktAvailSound",     L"GotKontraktSound",     L"KontraktReadySound",  L"KontraktAvailNearEndSound",
     L"KontraktNearEndSound",      L"KontraktFailSound",    L"KontraktGoneSound",   L"PlayerEnterSound",
     L"PlayerLeaveSound"};
 
 // Tutorial steps the market brings up: the square itself, the player's counter, the first offer.
-constexpr int kMarketStep = 13;
-constexpr int kPlayerCounterStep = 14;
-constexpr int kOfferStep = 28;
-
-bool isTutorialOn()
-{
-    const cTutorialManager* tutorial = cTutorialManager::getInstance();
-    return tutorial && tutorial->isEnabled();
-}
-
-float frameTime()
-{
-    const Engine::iTime* clock = Engine::iTime::getInstance();
-    return clock ? clock->getDelta() : 0.0f;
-}
+constexpr int kMarketSquareStep = 13;
 
 std::string describe(const sCustomerState& record)
 {
@@ -197,7 +185,7 @@ void cMarket::load(const Engine::iXML& node)
 
     releaseSounds();
     for (std::size_t i = 0; i < kSoundCount; ++i)
-        m_sounds[i] = loadSceneSound(node.getAttribute(kSoundKeys[i]), kLayoutFile);
+        m_sounds[i] = loadSceneSound(node.getAttribute(kMarketSoundKeys[i]), kLayoutFile);
     Engine::iXML* rpg = nullptr;
     if (node.getChild("RPG", rpg) && rpg)
     {
@@ -305,11 +293,11 @@ void cMarket::update()
     if (isGamePaused() || !isTutorialOn())
         return;
     cTutorialManager* tutorial = cTutorialManager::getInstance();
-    if (isVisible() && tutorial->isStepDue(kMarketStep))
-        tutorial->showInfoStep(kMarketStep, nullptr, Vector2(), false);
+    if (isVisible() && tutorial->isStepDue(kMarketSquareStep))
+        tutorial->showInfoStep(kMarketSquareStep, nullptr, Vector2(), false);
     const iWareHouse* warehouse = iWareHouse::getInstance();
     const std::int32_t player = getPlayerCounter();
-    if (isVisible() && cTutorialManager::isStepDone(kMarketStep) && tutorial->isStepDue(kPlayerCounterStep) &&
+    if (isVisible() && cTutorialManager::isStepDone(kMarketSquareStep) && tutorial->isStepDue(kPlayerCounterStep) &&
         warehouse && sGameState::instance()->getTotalStock() > 0 && getCounter(player))
         tutorial->showActionStep(kPlayerCounterStep, getCounter(player), Vector2(), false);
 }

@@ -23,6 +23,7 @@
 #include "game/economy/cProductButton.h"
 #include "game/farm/CachedLayout.h"
 #include "game/farm/SceneSound.h"
+#include "game/progression/TutorialSteps.h"
 #include "game/progression/cTutorialManager.h"
 
 namespace
@@ -31,8 +32,6 @@ namespace
 // Tutorial steps: the first load, unloading allowed, the free building.
 constexpr int kLoadLessonStep = 38;
 constexpr int kFirstLoadStep = 39;
-constexpr int kUnloadLessonStep = 40;
-constexpr int kFreeBuildingStep = 42;
 // Frames of the closed look: for sale now, not yet affordable.
 constexpr unsigned kClosedForSale = 0;
 constexpr unsigned kClosedTooDear = 1;
@@ -40,15 +39,15 @@ constexpr unsigned kClosedTooDear = 1;
 constexpr unsigned kOverlayRenderType = 9;
 constexpr float kOverlayMargin = 100.0f;
 constexpr float kOverlayDepth = 1.001f;
-constexpr float kDegreesToRadians = 3.14f / 180.0f;
+constexpr float kRoughDegreesToRadians = 3.14f / 180.0f;
 
-bool paused()
+bool housePaused()
 {
     return isGamePaused();
 }
 
 // Showing a shown view runs its show hooks again; only a change is made.
-void setShown(Engine::cView* view, bool visible)
+void setHouseViewShown(Engine::cView* view, bool visible)
 {
     if (view && view->isShown() != visible)
         view->setVisible(visible);
@@ -77,8 +76,8 @@ void readLookSlot(const Engine::iXML& node, cPHouse::sLookSlot& slot)
     float pitch = 0.0f;
     parseFloat(yaw, node.getAttribute(L"yaw"));
     parseFloat(pitch, node.getAttribute(L"pitch"));
-    slot.yaw = yaw * kDegreesToRadians;
-    slot.pitch = pitch * kDegreesToRadians;
+    slot.yaw = yaw * kRoughDegreesToRadians;
+    slot.pitch = pitch * kRoughDegreesToRadians;
     parseVector3(slot.scale, node.getAttribute(L"scale"));
     Engine::iXML* additional = nullptr;
     if (node.getChild("Additional", additional) && additional)
@@ -89,7 +88,7 @@ void readLookSlot(const Engine::iXML& node, cPHouse::sLookSlot& slot)
 }
 
 // A building the tables know: a type 0 to 17 at one of its levels.
-bool isBuilt(const sProductionPlace& record)
+bool houseBuilt(const sProductionPlace& record)
 {
     return record.type >= 0 && record.type < cGameTables::kBuildingTypeCount && record.level >= 0 &&
            record.level <= productionTables().getDepotMaxLevel(record.type);
@@ -131,7 +130,7 @@ cPHouse::cPHouse(Engine::cView* panel, int place) : cTips<cFieldObject<Engine::c
     loadCachedLayout(*this, kLayoutFile);
     placeWidgets();
     m_fly_proto->hide();
-    setShown(m_overlay, false);
+    setHouseViewShown(m_overlay, false);
     for (cProductButton* button : {m_add_stock_button, m_add_depot_button, m_add_stock_button00})
         button->setUserData(reinterpret_cast<void*>(static_cast<std::intptr_t>(place)));
     m_add_depot_button->setClickCallback(&cPHouse::onLoadClick);
@@ -276,7 +275,7 @@ void cPHouse::refresh()
     const sProductionPlace& record = getRecord();
     setInputsVisible(record.state == sProductionPlace::kPlayersPlace);
     refreshPurchaseOffer();
-    if (isBuilt(record))
+    if (houseBuilt(record))
         showBuilt(record);
     else
         showEmpty(record);
@@ -285,7 +284,7 @@ void cPHouse::refresh()
 
 void cPHouse::showOnce()
 {
-    setShown(this, true);
+    setHouseViewShown(this, true);
 }
 
 void cPHouse::showLook(const Engine::cState& look, const Vector2& size)
@@ -300,9 +299,9 @@ void cPHouse::showLook(const Engine::cState& look, const Vector2& size)
 
 void cPHouse::showEmpty(const sProductionPlace& record)
 {
-    setShown(m_additional, false);
-    setShown(m_level_back, false);
-    setShown(m_level_text, false);
+    setHouseViewShown(m_additional, false);
+    setHouseViewShown(m_level_back, false);
+    setHouseViewShown(m_level_text, false);
     // An empty place stands on its place, whatever offset the building it held had.
     if (getPosition() != record.position)
         setPosition(record.position);
@@ -346,8 +345,8 @@ void cPHouse::showEmpty(const sProductionPlace& record)
 
 void cPHouse::showBuilt(const sProductionPlace& record)
 {
-    setShown(m_level_back, true);
-    setShown(m_level_text, true);
+    setHouseViewShown(m_level_back, true);
+    setHouseViewShown(m_level_text, true);
     m_level_text->setText(intToWString(record.level + 1));
 
     const sLookSlot& slot = getLookSlot(record.type, productionTables().getDepotImage(record.type, record.level));
@@ -366,7 +365,7 @@ void cPHouse::showBuilt(const sProductionPlace& record)
             m_additional->assign(slot.additional);
             m_additional->invalidate(true);
         }
-        setShown(m_additional, true);
+        setHouseViewShown(m_additional, true);
         m_additional->setDeep(getDeep() + 1.0f);
         m_additional->setYaw(slot.yaw);
         m_additional->setPitch(slot.pitch);
@@ -374,7 +373,7 @@ void cPHouse::showBuilt(const sProductionPlace& record)
         m_additional->setAnimPosition(getAnimPosition());
     }
     else
-        setShown(m_additional, false);
+        setHouseViewShown(m_additional, false);
 
     const std::int32_t input1 = getRecipeInput(record.type, false);
     const std::int32_t input2 = getRecipeInput(record.type, true);
@@ -395,28 +394,28 @@ void cPHouse::showBuilt(const sProductionPlace& record)
     }
     m_loaded_float->setMaxValue(static_cast<float>(productionTables().getDepotInfo(record.type, record.level).capacity));
     m_loaded_float->setValue(static_cast<float>(record.loaded));
-    setShown(m_cost_text, false);
+    setHouseViewShown(m_cost_text, false);
 }
 
 void cPHouse::setInputsVisible(bool visible)
 {
     const sProductionPlace& record = getRecord();
-    const bool built = isBuilt(record);
+    const bool built = houseBuilt(record);
     const bool two = built && hasTwoInputs(record);
     const bool one_input = built && visible && !two;
     const bool two_inputs = built && visible && two;
-    setShown(m_take_icon, one_input);
-    setShown(m_warehouse_qty_tag, one_input);
+    setHouseViewShown(m_take_icon, one_input);
+    setHouseViewShown(m_warehouse_qty_tag, one_input);
     setButtonShown(m_add_stock_button, one_input);
-    setShown(m_take_icon00, two_inputs);
-    setShown(m_take_icon01, two_inputs);
-    setShown(m_warehouse_qty_tag00, two_inputs);
-    setShown(m_warehouse_qty_tag01, two_inputs);
+    setHouseViewShown(m_take_icon00, two_inputs);
+    setHouseViewShown(m_take_icon01, two_inputs);
+    setHouseViewShown(m_warehouse_qty_tag00, two_inputs);
+    setHouseViewShown(m_warehouse_qty_tag01, two_inputs);
     setButtonShown(m_add_stock_button00, two_inputs);
     const bool output = built && visible;
     for (Engine::cView* view :
          std::initializer_list<Engine::cView*>{m_given_icon, m_loaded_qty_tag, m_loaded_float, m_loaded_subst})
-        setShown(view, output);
+        setHouseViewShown(view, output);
     setButtonShown(m_add_depot_button, output);
 }
 
@@ -439,43 +438,43 @@ void cPHouse::refreshPurchaseOffer()
     m_stars_text->hide(); // the places carry no star price
     if (record.state == sProductionPlace::kPlayersPlace)
     {
-        setShown(m_cost_text, false);
-        setShown(m_level_req_text, false);
+        setHouseViewShown(m_cost_text, false);
+        setHouseViewShown(m_level_req_text, false);
         return;
     }
     const sUpgradeCost& offer = productionTables().getManufacturePlaceBuyInfo(m_place);
     const std::int32_t level = sGameState::instance()->getManufactureLevel();
     if (offer.level == level + 1)
     {
-        setShown(m_cost_text, false);
-        setShown(m_level_req_text, true);
+        setHouseViewShown(m_cost_text, false);
+        setHouseViewShown(m_level_req_text, true);
         m_level_req_text->setText(intToWString(offer.level));
     }
     else if (level >= offer.level)
     {
-        setShown(m_level_req_text, false);
-        setShown(m_cost_text, true);
+        setHouseViewShown(m_level_req_text, false);
+        setHouseViewShown(m_cost_text, true);
         m_cost_text->setText(intToWString(offer.cost));
-        if (sGameState::instance()->getMoney() >= offer.cost && !paused())
+        if (sGameState::instance()->getMoney() >= offer.cost && !housePaused())
             m_cost_text->enable();
         else
             m_cost_text->disable();
     }
     else
     {
-        setShown(m_cost_text, false);
-        setShown(m_level_req_text, false);
+        setHouseViewShown(m_cost_text, false);
+        setHouseViewShown(m_level_req_text, false);
     }
 }
 
 void cPHouse::refreshProcessGauge()
 {
     const sProductionPlace& record = getRecord();
-    const bool working = record.loaded != 0 && isBuilt(record);
+    const bool working = record.loaded != 0 && houseBuilt(record);
     if (working)
         m_process_float->setValue(record.progress);
-    setShown(m_process_float, working);
-    setShown(m_process_subst, working);
+    setHouseViewShown(m_process_float, working);
+    setHouseViewShown(m_process_subst, working);
 }
 
 void cPHouse::restartAnimation()
@@ -501,7 +500,7 @@ bool cPHouse::canBuyPlace() const
 
 void cPHouse::highlight()
 {
-    setShown(m_overlay, true);
+    setHouseViewShown(m_overlay, true);
     setRenderType(getRenderType() | kHighlightFlag);
     m_additional->setRenderType(getRenderType());
 }
@@ -510,7 +509,7 @@ void cPHouse::unhighlight()
 {
     setRenderType(getRenderType() & ~kHighlightFlag);
     m_additional->setRenderType(getRenderType());
-    setShown(m_overlay, false);
+    setHouseViewShown(m_overlay, false);
 }
 
 bool cPHouse::wantsHighlight(int state) const
@@ -520,9 +519,9 @@ bool cPHouse::wantsHighlight(int state) const
         return true;
     const bool owned = getRecord().state == sProductionPlace::kPlayersPlace;
     if (state == StateHover)
-        return !paused() && (owned || canBuyPlace());
+        return !housePaused() && (owned || canBuyPlace());
     if (state == StatePressed)
-        return owned || (canBuyPlace() && !paused());
+        return owned || (canBuyPlace() && !housePaused());
     return false;
 }
 
@@ -565,14 +564,14 @@ void cPHouse::onMouseEnter()
         cManufacture* area = cManufacture::getInstance();
         if (area && area->getCarriedBuilding() >= 0)
             area->setSelectIconVisible(false);
-        if (isBuilt(record))
+        if (houseBuilt(record))
             setInputsVisible(true);
     }
     for (Engine::cControl* part : getTipParts())
     {
         if (auto* text = dynamic_cast<Engine::cTextLine*>(part))
         {
-            text->setText(isBuilt(record) ? productionTables().getBuildingName(record.type) : m_building_place_string);
+            text->setText(houseBuilt(record) ? productionTables().getBuildingName(record.type) : m_building_place_string);
             break;
         }
     }
@@ -597,7 +596,7 @@ void cPHouse::onMouseDown()
     const sLifeCheck self = lifeCheck();
     cTips<cFieldObject<Engine::cAnimButton>>::onMouseDown();
     cManufacture* area = cManufacture::getInstance();
-    if (!self.alive() || !area || paused())
+    if (!self.alive() || !area || housePaused())
         return;
     const sProductionPlace& record = getRecord();
     if (record.state != sProductionPlace::kPlayersPlace)
@@ -606,7 +605,7 @@ void cPHouse::onMouseDown()
             askToBuy();
         return;
     }
-    if (isBuilt(record))
+    if (houseBuilt(record))
     {
         if (area->getSelectedPlace() != m_place)
         {
@@ -756,7 +755,7 @@ void cPHouse::onUnloadClick(Engine::cButtonPrototype* button)
 void cPHouse::loadUnits(int asked)
 {
     sProductionPlace& record = getRecord();
-    if (!isBuilt(record))
+    if (!houseBuilt(record))
         return;
     const std::int32_t input1 = getRecipeInput(record.type, false);
     const std::int32_t input2 = getRecipeInput(record.type, true);
@@ -791,7 +790,7 @@ void cPHouse::loadUnits(int asked)
 void cPHouse::unloadUnits(int asked)
 {
     sProductionPlace& record = getRecord();
-    if (!isBuilt(record))
+    if (!houseBuilt(record))
         return;
     const std::int32_t input1 = getRecipeInput(record.type, false);
     const std::int32_t input2 = getRecipeInput(record.type, true);
@@ -830,7 +829,7 @@ void cPHouse::update()
     const sLifeCheck self = lifeCheck();
     cTips<cFieldObject<Engine::cAnimButton>>::update();
     cTutorialManager* tutorial = cTutorialManager::getInstance();
-    if (!self.alive() || !tutorial || !tutorial->isEnabled() || paused() ||
+    if (!self.alive() || !tutorial || !tutorial->isEnabled() || housePaused() ||
         !cTutorialManager::isStepDone(kLoadLessonStep) || !tutorial->isStepDue(kFirstLoadStep))
         return;
     cManufacture::ensureLessonProduct();

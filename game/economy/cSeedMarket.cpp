@@ -30,7 +30,7 @@ constexpr int kSeedBoughtStep = 21;
 constexpr int kSeedsPaidStep = 22;
 
 
-template <class Control> void setShown(Control* control, bool shown)
+template <class Control> void setControlShown(Control* control, bool shown)
 {
     if (control)
         control->setVisible(shown);
@@ -186,14 +186,14 @@ std::int32_t cSeedMarket::seedPrice(int seed_index, int slot)
 
 void cSeedMarket::hideSlot(sSeedSlot& slot)
 {
-    setShown(slot.text, false);
-    setShown(slot.picture, false);
-    setShown(slot.substrate, false);
-    setShown(slot.price_text, false);
-    setShown(slot.stars_text, false);
-    setShown(slot.count_text, false);
-    setShown(slot.new_pic, false);
-    setShown(slot.req_text, false);
+    setControlShown(slot.text, false);
+    setControlShown(slot.picture, false);
+    setControlShown(slot.substrate, false);
+    setControlShown(slot.price_text, false);
+    setControlShown(slot.stars_text, false);
+    setControlShown(slot.count_text, false);
+    setControlShown(slot.new_pic, false);
+    setControlShown(slot.req_text, false);
 }
 
 void cSeedMarket::refresh()

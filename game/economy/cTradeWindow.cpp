@@ -14,9 +14,6 @@
 namespace
 {
 
-// Escape released (set-1 scan code 1).
-constexpr int kEscapeReleased = Engine::InputCode::kKeyReleased + 1;
-
 } // namespace
 
 cTradeWindow::cTradeWindow(Engine::cView* parent) : Engine::cAlphaBack(parent)
@@ -112,9 +109,9 @@ void cTradeWindow::listenToEscape(bool listen)
     m_listening = listen;
     void* self = static_cast<Engine::cView*>(this);
     if (listen)
-        input->addKeyHandler(kEscapeReleased, &cTradeWindow::onEscape, self);
+        input->addKeyHandler(Engine::InputCode::kEscapeReleased, &cTradeWindow::onEscape, self);
     else
-        input->removeKeyHandler(kEscapeReleased, &cTradeWindow::onEscape, self);
+        input->removeKeyHandler(Engine::InputCode::kEscapeReleased, &cTradeWindow::onEscape, self);
 }
 
 void cTradeWindow::onEscape(void* owner)

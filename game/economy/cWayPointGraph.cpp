@@ -6,14 +6,14 @@
 #include "engine/kernel/ErrorReport.h"
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iXML.h"
+#include "game/core/Angles.h"
 #include "game/core/GameRandom.h"
 
 namespace
 {
 
-constexpr float kFullTurn = 6.2831855f;
 
-[[noreturn]] void fail(const std::string& file, const std::string& what)
+[[noreturn]] void refuseWayPoints(const std::string& file, const std::string& what)
 {
     Engine::failWithError("\"" + file + "\": WayPointList " + what);
 }
@@ -33,7 +33,7 @@ sWayPoint readWayPoint(const Engine::iXML& entry, std::size_t index, const std::
     parseFloat(point.radius, entry.getAttribute(L"radius"));
     parseInt(point.inner, entry.getAttribute(L"inner"));
     if (!std::isfinite(point.pos.x) || !std::isfinite(point.pos.y))
-        fail(file, entryName(index) + " has no usable \"pos\"");
+        refuseWayPoints(file, entryName(index) + " has no usable \"pos\"");
     // A radius that is not a number or negative puts customers on the point itself.
     if (!(point.radius >= 0.0f) || !std::isfinite(point.radius))
         point.radius = 0.0f;
@@ -42,7 +42,7 @@ sWayPoint readWayPoint(const Engine::iXML& entry, std::size_t index, const std::
     if (entry.getChild("NearList", near) && near)
     {
         if (near->getChildCount() > cWayPointGraph::kMaxNeighbours)
-            fail(file, entryName(index) + " lists more than " + std::to_string(cWayPointGraph::kMaxNeighbours) +
+            refuseWayPoints(file, entryName(index) + " lists more than " + std::to_string(cWayPointGraph::kMaxNeighbours) +
                            " neighbours");
         for (std::size_t n = 0; n < near->getChildCount(); ++n)
         {
@@ -62,7 +62,7 @@ sWayPoint readWayPoint(const Engine::iXML& entry, std::size_t index, const std::
 void cWayPointGraph::load(const Engine::iXML& list, const std::string& file)
 {
     if (list.getChildCount() > kMaxWayPoints)
-        fail(file, "holds " + std::to_string(list.getChildCount()) + " waypoints, more than " +
+        refuseWayPoints(file, "holds " + std::to_string(list.getChildCount()) + " waypoints, more than " +
                        std::to_string(kMaxWayPoints));
     std::vector<sWayPoint> points;
     for (std::size_t i = 0; i < list.getChildCount(); ++i)
@@ -101,7 +101,7 @@ void cWayPointGraph::index(const std::string& file)
         for (const std::int32_t d : point.near)
         {
             if (!contains(d))
-                fail(file, entryName(k) + ": its NearList names " + std::to_string(d) + ", which is no waypoint");
+                refuseWayPoints(file, entryName(k) + ": its NearList names " + std::to_string(d) + ", which is no waypoint");
             m_successors[d].push_back(k);
         }
         if (point.spawn)
@@ -110,16 +110,16 @@ void cWayPointGraph::index(const std::string& file)
             m_inners.push_back(k);
     }
     if (m_spawns.empty())
-        fail(file, "has no spawn point");
+        refuseWayPoints(file, "has no spawn point");
     if (m_inners.size() < 2)
-        fail(file, "has " + std::to_string(m_inners.size()) + " inner points; customers need two or more");
+        refuseWayPoints(file, "has " + std::to_string(m_inners.size()) + " inner points; customers need two or more");
 
     // Every waypoint can be reached from every other one: all are reached from waypoint 0, and waypoint
     // 0 from all of them.
     labelLayers(0, -1);
     for (std::int32_t k = 0; k < count; ++k)
         if (m_points[k].level < 0)
-            fail(file, entryName(k) + " cannot be reached from entry 0");
+            refuseWayPoints(file, entryName(k) + " cannot be reached from entry 0");
     std::vector<bool> reaches(m_points.size(), false);
     std::vector<std::int32_t> pending = {0};
     reaches[0] = true;
@@ -136,7 +136,7 @@ void cWayPointGraph::index(const std::string& file)
     }
     for (std::int32_t k = 0; k < count; ++k)
         if (!reaches[k])
-            fail(file, "entry 0 cannot be reached from " + entryName(k));
+            refuseWayPoints(file, "entry 0 cannot be reached from " + entryName(k));
 }
 
 // ---- searches ---------------------------------------------------------------------------------------
@@ -284,7 +284,7 @@ Vector2 cWayPointGraph::randomPointNear(std::int32_t index) const
         return Vector2();
     const sWayPoint& point = m_points[index];
     const float distance = randomFloatInRange(0.0f, point.radius);
-    const float angle = randomFloatInRange(0.0f, kFullTurn);
+    const float angle = randomFloatInRange(0.0f, kTwoPi);
     return point.pos + Vector2(std::cos(angle), std::sin(angle)) * distance;
 }
 

@@ -2,11 +2,11 @@
 
 #include "engine/kernel/ErrorReport.h"
 #include "engine/kernel/TextUtils.h"
+#include "game/core/Angles.h"
 #include "game/core/GameRandom.h"
 
 namespace
 {
-constexpr float kFullTurn = 6.2831855f;
 
 bool validIndex(int value, int count)
 {
@@ -109,6 +109,6 @@ cGrowParticle* cGrowEffect::createParticle()
     sparkle->setColors(config.Color[s], config.TargetColor[s], life);
     sparkle->setRadius(config.Radius[s]);
     sparkle->setRadiusSpeed(config.RadiusSpeed[s]);
-    sparkle->setOrbitAngle(randomFloatInRange(0.0f, kFullTurn));
+    sparkle->setOrbitAngle(randomFloatInRange(0.0f, kTwoPi));
     return release(sparkle);
 }

@@ -4,12 +4,12 @@
 
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iXML.h"
+#include "game/core/Angles.h"
 #include "game/core/GameRandom.h"
 #include "game/effects/EffectSupport.h"
 
 namespace
 {
-constexpr float kPi = 3.1415927f;
 constexpr std::size_t kColorTableLimit = 256;
 
 float drawFrom(const Vector2& limits)

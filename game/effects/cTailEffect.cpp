@@ -5,13 +5,13 @@
 #include "engine/kernel/ErrorReport.h"
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iXML.h"
+#include "game/core/Angles.h"
 #include "game/core/GameRandom.h"
 #include "game/effects/EffectSupport.h"
 #include "game/effects/cGlowEffect.h"
 
 namespace
 {
-constexpr float kFullTurn = 6.2831855f;
 const DXColor kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 } // namespace
 
@@ -109,7 +109,7 @@ cTailParticle* cTailEffect::createParticle()
     else
         spark->setColor(m_color_table[static_cast<std::size_t>(
             randomIntInRange(0, static_cast<std::int32_t>(m_color_table.size())))]);
-    const float angle = randomFloatInRange(0.0f, kFullTurn);
+    const float angle = randomFloatInRange(0.0f, kTwoPi);
     const float distance = randomFloatInRange(0.0f, m_radius);
     const Vector2 offset(std::cos(angle) * distance, std::sin(angle) * distance);
     spark->setPosition(getPosition() + offset);

@@ -17,9 +17,9 @@ namespace
 // The tint of a hovered area when "Info" gives no "OverlayColor".
 constexpr float kDefaultOverlayShade = 32.0f / 255.0f;
 // Drawn with the multiplying blend, only on the pixels the area marked.
-constexpr unsigned kOverlayFlags = Engine::RenderFlag::kBlendScaled | Engine::RenderFlag::kMasked;
+constexpr unsigned kAreaOverlayFlags = Engine::RenderFlag::kBlendScaled | Engine::RenderFlag::kMasked;
 // The overlay lies this far in front of its area.
-constexpr float kOverlayDepthStep = 0.001f;
+constexpr float kAreaOverlayDepthStep = 0.001f;
 
 } // namespace
 
@@ -65,7 +65,7 @@ void cActionArea::load(const Engine::iXML& node)
     cTips<cFieldObject<Engine::cAnimButton>>::load(node);
     m_overlay->setSize(getSize());
     m_overlay->setPosition(Vector2(getPosition().x, getPosition().y - getHeightOffset()));
-    m_overlay->setDeep(getDeep() + kOverlayDepthStep);
+    m_overlay->setDeep(getDeep() + kAreaOverlayDepthStep);
 
     Engine::iXML* info = nullptr;
     if (node.getChild("Info", info) && info)
@@ -73,7 +73,7 @@ void cActionArea::load(const Engine::iXML& node)
         DXColor color = m_overlay->getColor();
         parseDXColor(color, info->getAttribute(L"OverlayColor"));
         m_overlay->setColor(color);
-        m_overlay->setRenderType(kOverlayFlags);
+        m_overlay->setRenderType(kAreaOverlayFlags);
         m_overlay->hide();
         Engine::iXML* offsets = nullptr;
         if (info->getChild("ClickOffsetList", offsets) && offsets)

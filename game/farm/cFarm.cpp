@@ -18,6 +18,8 @@
 #include "engine/ui/cTextLine.h"
 #include "engine/ui/cTextMoney.h"
 #include "game/controls/cPriceBaloon.h"
+#include "game/core/AnnouncementWords.h"
+#include "game/core/FrameTime.h"
 #include "game/core/LayoutFile.h"
 #include "game/core/cGame.h"
 #include "game/core/cGameView.h"
@@ -50,21 +52,17 @@
 #include "game/farm/cWaterSource.h"
 #include "game/farm/iWareHouse.h"
 #include "game/progression/AwardRules.h"
+#include "game/progression/TutorialSteps.h"
 #include "game/progression/cTutorialManager.h"
 
 namespace
 {
 
 // Announcement word of a newly available shop.
-constexpr std::int32_t kNewlyAvailable = 2;
-constexpr std::int32_t kLocked = 1;
 // Tutorial steps the farm brings up.
 constexpr int kSeedShopStep = 20;
-constexpr int kSeedPlaceStep = 22;
-constexpr int kSpadeStep = 23;
 constexpr int kDigStep = 24;
 constexpr int kSeedPackageStep = 25;
-constexpr int kSowStep = 26;
 constexpr int kToolShopStep = 32;
 constexpr int kFieldOfferStep = 43;
 constexpr int kSeedShopLevel = 2;
@@ -86,23 +84,17 @@ constexpr float kSparkleDepthStep = 0.01f;
 constexpr float kScreenWidth = 800.0f;
 constexpr float kScreenHeight = 600.0f;
 // The balloon's text margin.
-constexpr float kBaloonMargin = 3.0f;
+constexpr float kFarmBalloonMargin = 3.0f;
 
 const wchar_t* const kWorkSoundKeys[cFarm::kWorkSoundCount] = {
     L"WorkShovelSound", L"WorkTraktorSound", L"WorkWaterPotSound",    L"WorkHoseSound",
     L"WorkSeedSound",   L"WorkScythSound",   L"WorkScythMachineSound"};
 
-Vector2 cursorPosition()
+Vector2 farmCursorPosition()
 {
     const Engine::iLogic* logic = Engine::iLogic::getInstance();
     const Vector2* cursor = logic ? logic->getCursorPosition() : nullptr;
     return cursor ? *cursor : Vector2(-1.0e9f, -1.0e9f);
-}
-
-float frameTime()
-{
-    const Engine::iTime* clock = Engine::iTime::getInstance();
-    return clock ? clock->getDelta() : 0.0f;
 }
 
 template <class Button> void hideButtonWithCaption(Button* button, Engine::cView* caption)
@@ -121,13 +113,7 @@ template <class Button> void showButtonWithCaption(Button* button, Engine::cView
         caption->show();
 }
 
-bool isTutorialOn()
-{
-    const cTutorialManager* tutorial = cTutorialManager::getInstance();
-    return tutorial && tutorial->isEnabled();
-}
-
-bool anyMark(std::size_t first, std::size_t count)
+bool anyShopMark(std::size_t first, std::size_t count)
 {
     const auto& marks = sGameState::instance()->m_new_marks;
     return std::any_of(marks.begin() + first, marks.begin() + first + count,
@@ -656,7 +642,7 @@ std::int32_t cFarm::createSeedPackage(std::int32_t seed_kind)
     sPlacedObject record;
     record.kind = sPlacedObject::kSeedPackage;
     record.uid = -1;
-    record.position = cursorPosition();
+    record.position = farmCursorPosition();
     record.drag_state = sPlacedObject::kNewlyBought;
     record.seed_kind = seed_kind;
     record.paid = 0;
@@ -935,7 +921,7 @@ void cFarm::refreshAnnouncements()
         }
         m_seed_buy_button->setActive(announce);
     }
-    m_seed_buy_button->setSkin(anyMark(sGameState::kMarkSeeds, kSeedKindCount) ? 1 : 0);
+    m_seed_buy_button->setSkin(anyShopMark(sGameState::kMarkSeeds, kSeedKindCount) ? 1 : 0);
 
     if (state.m_tools_flag == kLocked)
         m_instrument_buy_button->disable();
@@ -952,8 +938,8 @@ void cFarm::refreshAnnouncements()
         m_instrument_buy_button->setActive(announce);
     }
     // The tool marks: the two single marks (hotbed and sprinkler), the scythe models, the spade models.
-    const bool tool_mark = anyMark(sGameState::kMarkSprinkle, 2) || anyMark(sGameState::kMarkScythes, 4) ||
-                           anyMark(sGameState::kMarkSpades, 3);
+    const bool tool_mark = anyShopMark(sGameState::kMarkSprinkle, 2) || anyShopMark(sGameState::kMarkScythes, 4) ||
+                           anyShopMark(sGameState::kMarkSpades, 3);
     m_instrument_buy_button->setSkin(tool_mark ? 1 : 0);
 
     // Newly offered upgrades sparkle once; their marks are seen now.
@@ -1025,7 +1011,7 @@ void cFarm::onLeftButtonUp(void* farm)
 
 void cFarm::cancelWork()
 {
-    const Vector2 cursor = cursorPosition();
+    const Vector2 cursor = farmCursorPosition();
     if (isGamePaused() || cursor.x < 0.0f || cursor.y < 0.0f || cursor.x >= kScreenWidth ||
         cursor.y >= kScreenHeight)
         return;

@@ -10,6 +10,7 @@
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
 #include "engine/ui/cPicture.h"
+#include "game/core/FrameTime.h"
 #include "game/core/cGame.h"
 #include "game/core/FarmerJobs.h"
 #include "game/core/ViewDeletion.h"
@@ -34,13 +35,7 @@ constexpr float kGrowEffectDepthStep = 10.0f;
 constexpr int kFertiliserLessonStep = 53;
 constexpr int kWaterLessonStep = 54;
 
-float frameTime()
-{
-    const Engine::iTime* clock = Engine::iTime::getInstance();
-    return clock ? clock->getDelta() : 0.0f;
-}
-
-void setShown(Engine::cView& view, bool shown)
+void setFieldViewShown(Engine::cView& view, bool shown)
 {
     if (shown && !view.isShown())
         view.show();
@@ -270,7 +265,7 @@ void cFarmField::refreshLook()
         m_shadow->hide();
         return;
     }
-    setShown(*m_hide_picture, false);
+    setFieldViewShown(*m_hide_picture, false);
     m_product_picture->show();
     const bool has_crop = field.crop > 0;
     switch (field.state)
@@ -289,7 +284,7 @@ void cFarmField::refreshLook()
     const int stage =
         field.state == sFieldState::kRipe ? kStageLooks - 1 : std::clamp(field.state, 0, kStageLooks - 2);
     showLook(*m_product_picture, m_looks->states[crop][stage]);
-    setShown(*m_shadow, has_crop);
+    setFieldViewShown(*m_shadow, has_crop);
     if (has_crop)
         m_shadow->setFrame(static_cast<unsigned>(stage));
 }
@@ -298,12 +293,12 @@ void cFarmField::refreshReadySign()
 {
     const bool ready = record().state == sFieldState::kRipe &&
                        stageLevel(sGameState::instance()->m_owned_field_count) >= stageLevel(m_upgrade_index);
-    setShown(*m_ready_sign, ready);
+    setFieldViewShown(*m_ready_sign, ready);
 }
 
 void cFarmField::refreshFertilSign()
 {
-    setShown(*m_fertil_sign, isOwned() && record().fertiliser <= m_fertil_sign_level);
+    setFieldViewShown(*m_fertil_sign, isOwned() && record().fertiliser <= m_fertil_sign_level);
 }
 
 void cFarmField::updateWaterSign(float dt)
@@ -311,7 +306,7 @@ void cFarmField::updateWaterSign(float dt)
     const sFieldState& field = record();
     if (!isOwned() || field.crop == sFieldState::kNoCrop || !needsWater())
     {
-        setShown(*m_water_sign, false);
+        setFieldViewShown(*m_water_sign, false);
         return;
     }
     if (field.water > 0.0f && field.water <= m_drop_blink_level * field.water_use)
@@ -320,11 +315,11 @@ void cFarmField::updateWaterSign(float dt)
         if (m_drop_countdown <= 0.0f)
         {
             m_drop_countdown = m_drop_timer;
-            setShown(*m_water_sign, !m_water_sign->isShown());
+            setFieldViewShown(*m_water_sign, !m_water_sign->isShown());
         }
         return;
     }
-    setShown(*m_water_sign, true);
+    setFieldViewShown(*m_water_sign, true);
 }
 
 void cFarmField::update()

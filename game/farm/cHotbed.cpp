@@ -14,7 +14,7 @@
 namespace
 {
 
-constexpr float kFullBar = 100.0f;
+constexpr float kHotbedBarFull = 100.0f;
 
 // The hotbed's geometry comes from the first hotbed row; its install time and price from its model's.
 const sHotbedInfo* hotbedRow(int model)
@@ -183,7 +183,7 @@ void cHotbed::refreshLook()
     // Without an install time there is nothing to show falling.
     if (record && record->expand_timer != 0.0f && model_row && model_row->expand_time > 0.0f)
     {
-        m_install_bar->setValue(record->expand_timer * kFullBar / model_row->expand_time);
+        m_install_bar->setValue(record->expand_timer * kHotbedBarFull / model_row->expand_time);
         m_install_bar->show();
     }
     else

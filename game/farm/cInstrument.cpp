@@ -16,6 +16,7 @@
 #include "game/farm/cFarm.h"
 #include "game/farm/cScythe.h"
 #include "game/progression/AwardRules.h"
+#include "game/progression/TutorialSteps.h"
 #include "game/progression/cTutorialManager.h"
 
 namespace
@@ -24,7 +25,6 @@ namespace
 using TipButton = cTips<cFieldObject<Engine::cAnimButton>>;
 
 // The lesson in which the first seed package is placed: free, and kept on the cursor when refused.
-constexpr int kSeedPlaceStep = 22;
 // The shadow lies just behind its object.
 constexpr float kShadowDepthStep = 1.0f;
 

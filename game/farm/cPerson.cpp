@@ -15,6 +15,8 @@
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cProgressFloat.h"
 #include "game/controls/cProgressDiscrete.h"
+#include "game/core/Angles.h"
+#include "game/core/FrameTime.h"
 #include "game/core/LayoutFile.h"
 #include "game/core/cGame.h"
 #include "game/core/sGameState.h"
@@ -27,8 +29,6 @@
 namespace
 {
 
-constexpr float kPi = 3.1415927f;
-constexpr float kTwoPi = 6.2831855f;
 // The hose sweeps a sixth of a turn, from straight down on the screen.
 constexpr float kHoseSweepStart = 3.0f * kPi / 2.0f;
 constexpr float kHoseSweep = kPi / 3.0f;
@@ -50,17 +50,6 @@ int workSoundOf(int mode)
     case 8: return 2;                       // pot
     default: return 3;                      // hose
     }
-}
-
-float frameTime()
-{
-    const Engine::iTime* clock = Engine::iTime::getInstance();
-    return clock ? clock->getDelta() : 0.0f;
-}
-
-sGameState& state()
-{
-    return *sGameState::instance();
 }
 
 Engine::cAnimation* animationOf(const Engine::cControl& control)
@@ -123,7 +112,7 @@ cPerson::cPerson(Engine::cView* parent) : cFieldObject<Engine::cAnimButton>(pare
 
     loadLayoutFile(kLayoutFile, [this](const Engine::iXML& root) { load(root); });
 
-    sGameState& s = state();
+    sGameState& s = gameState();
     placeAt(s.m_person_position, true);
     turnTo(s.m_person_angle, false);
     refreshAnimation(true);
@@ -135,7 +124,7 @@ cPerson::~cPerson() = default;
 
 void cPerson::restoreLoadSign()
 {
-    sGameState& s = state();
+    sGameState& s = gameState();
     const int kind = s.m_job_kind;
     if (kind >= sGameState::kHoldsFirstScythe && kind <= sGameState::kHoldsFirstScythe + 3)
     {
@@ -166,7 +155,7 @@ void cPerson::restoreLoadSign()
 
 void cPerson::restoreTurn()
 {
-    sGameState& s = state();
+    sGameState& s = gameState();
     const cActionArea* target = s.m_current_task.target_view;
     if (s.m_walk_start == s.m_walk_target || !target || s.m_job_kind == sGameState::kHoldsHose)
         return;
@@ -241,7 +230,7 @@ void cPerson::load(const Engine::iXML& node)
 void cPerson::update()
 {
     Engine::cButtonPrototype::update();
-    const sGameState& s = state();
+    const sGameState& s = gameState();
     const bool hose = s.m_person_mode == sGameState::kModeWateringHose || s.m_job_kind == sGameState::kHoldsHose;
     if (!hose && !isGamePaused())
     {
@@ -266,12 +255,12 @@ void cPerson::placeAt(const Vector2& position, bool move)
 {
     if (move)
         cFieldObject<Engine::cAnimButton>::setPosition(position);
-    state().m_person_position = position;
+    gameState().m_person_position = position;
 }
 
 const cPerson::sLookSet& cPerson::lookSet() const
 {
-    return state().m_person_variant != 0 ? m_plain : m_w;
+    return gameState().m_person_variant != 0 ? m_plain : m_w;
 }
 
 void cPerson::showBodyLook(const Engine::cState& look)
@@ -322,7 +311,7 @@ void cPerson::playCarryAnimation(const CarryLooks& body, const CarryLooks& tool,
 {
     if (cFarm* farm = cFarm::getInstance())
         farm->stopHoseEffect();
-    const std::size_t kind = lookIndex(state().m_job_kind, kPersonCarryLookCount);
+    const std::size_t kind = lookIndex(gameState().m_job_kind, kPersonCarryLookCount);
     showBodyLook(body[kind]);
     setBodyAnimPosition(position);
     showToolLook(tool[kind]);
@@ -343,7 +332,7 @@ void cPerson::playMoveAnimation()
 void cPerson::playIdleAnimation()
 {
     // With the hose he holds its aim and turns to the facing it sprays from.
-    const bool hose = state().m_job_kind == sGameState::kHoldsHose;
+    const bool hose = gameState().m_job_kind == sGameState::kHoldsHose;
     playCarryAnimation(lookSet().idle, lookSet().idle_instrument, hose ? m_hose_target : 0.0f);
     if (hose)
         turnTo(kTwoPi - m_numbers.hose_base_rotation, true);
@@ -351,7 +340,7 @@ void cPerson::playIdleAnimation()
 
 void cPerson::playJobAnimation()
 {
-    const sGameState& s = state();
+    const sGameState& s = gameState();
     const std::size_t mode = lookIndex(s.m_person_mode, kPersonJobLookCount);
     const float position = s.m_job_kind == sGameState::kHoldsHose ? m_hose_target : 0.0f;
     showBodyLook(lookSet().job[mode]);
@@ -373,7 +362,7 @@ void cPerson::playJobAnimation()
 
 void cPerson::refreshAnimation(bool with_sound)
 {
-    const sGameState& s = state();
+    const sGameState& s = gameState();
     if (s.isFarmerUnderway())
     {
         playMoveAnimation();
@@ -428,7 +417,7 @@ void cPerson::showLoadSign(bool show, int value, int maximum)
     m_discrete_use_bar->layout();
     m_discrete_use_bar->show();
 
-    sGameState& s = state();
+    sGameState& s = gameState();
     const cGame* game = cGame::getInstance();
     const sPlacedObject* carried = s.findObjectOrNull(s.m_carried_object);
     if (!game || !carried)
@@ -520,7 +509,7 @@ bool canTurn(const cPerson& person, float step)
 
 bool cPerson::turnTo(float angle, bool smooth)
 {
-    sGameState& s = state();
+    sGameState& s = gameState();
     const float current = getYaw();
     if (angle == current)
     {
@@ -570,7 +559,7 @@ Vector3 cPerson::projectModelPoint(const Vector3& point) const
 
 void cPerson::updatePotWaterStream()
 {
-    const auto& spout = state().m_person_variant != 0 ? m_numbers.man_pot : m_numbers.woman_pot;
+    const auto& spout = gameState().m_person_variant != 0 ? m_numbers.man_pot : m_numbers.woman_pot;
     const Vector3 from = projectModelPoint(spout[0]);
     const Vector3 to = projectModelPoint(spout[1]);
     m_pot_water_effect->setSpout(Vector2(from.x, from.y), Vector2(to.x, to.y), to.z < from.z);
@@ -634,7 +623,7 @@ void cPerson::startHoseWater()
     Vector2 base;
     Vector2 tip;
     projectHose(base, tip);
-    const sFieldState* field = state().getFieldState(state().m_target_field);
+    const sFieldState* field = gameState().getFieldState(gameState().m_target_field);
     const Vector2 target = field && field->view ? field->view->getPosition() : tip;
     cFarm* farm = cFarm::getInstance();
     if (farm)

@@ -9,6 +9,7 @@
 #include "game/core/sGameState.h"
 #include "game/farm/cFarm.h"
 #include "game/farm/cFarmField.h"
+#include "game/progression/TutorialSteps.h"
 #include "game/progression/cTutorialManager.h"
 
 namespace
@@ -20,7 +21,6 @@ constexpr int kScytheLevel = 2;
 // The harvest lesson: step 7 points at the scythe in the first level, 8 to 10 at the ripe plot.
 constexpr int kHarvestLevel = 1;
 constexpr int kPickScytheStep = 7;
-constexpr int kLastHarvestStep = 10;
 
 bool scytheShownByTutorial()
 {

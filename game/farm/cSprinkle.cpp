@@ -20,7 +20,7 @@ namespace
 // The water rises a little above the sprinkler's foot, just in front of it.
 const Vector2 kEffectOffset(0.0f, -10.0f);
 constexpr float kEffectDepthStep = 1.0f;
-constexpr float kFullBar = 100.0f;
+constexpr float kSprinkleBarFull = 100.0f;
 
 sSprinkleInfo sprinkleRow()
 {
@@ -177,7 +177,7 @@ void cSprinkle::refreshLook()
     // Without an install time there is nothing to show falling.
     if (record && record->expand_timer != 0.0f && install_time > 0.0f)
     {
-        m_install_bar->setValue(record->expand_timer * kFullBar / install_time);
+        m_install_bar->setValue(record->expand_timer * kSprinkleBarFull / install_time);
         m_install_bar->show();
     }
     else

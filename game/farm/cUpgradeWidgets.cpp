@@ -15,7 +15,7 @@ namespace
 {
 
 // Room left around the price inside the balloon.
-constexpr float kBaloonMargin = 3.0f;
+constexpr float kPriceBalloonMargin = 3.0f;
 
 } // namespace
 
@@ -71,7 +71,7 @@ void cUpgradeWidgets::show(const sUpgradeOffer& offer, bool paused)
     m_cost_text->invalidate(true);
     m_cost_text->show();
 
-    const float width = m_cost_text->getCoinOffset() + kBaloonMargin -
+    const float width = m_cost_text->getCoinOffset() + kPriceBalloonMargin -
                         static_cast<float>(m_left_baloon_offset + m_right_baloon_offset);
     m_baloon->setWidth(width);
     const Vector2 text = m_cost_text->getPosition();

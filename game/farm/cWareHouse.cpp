@@ -17,17 +17,16 @@
 #include "game/farm/CachedLayout.h"
 #include "game/farm/SceneSound.h"
 #include "game/progression/AwardRules.h"
+#include "game/progression/TutorialSteps.h"
 #include "game/progression/cTutorialManager.h"
 
 namespace
 {
 
 // The harvest lesson: the third sheaf cut (step 10), then the harvest brought here (step 11).
-constexpr int kLastHarvestStep = 10;
-constexpr int kStoreHarvestStep = 11;
-constexpr int kUpgradeHintStep = 44;
+constexpr int kWarehouseUpgradeHintStep = 44;
 
-sUpgradeLimit& levelSlot()
+sUpgradeLimit& warehouseLevelSlot()
 {
     return sGameState::instance()->m_upgrade_limits[sGameState::kWarehouseLimit];
 }
@@ -41,7 +40,7 @@ cWareHouse::cWareHouse(int id, Engine::cView* parent)
     loadCachedLayout(*this, kLayoutFile);
     // A saved level outside the rows is mended once, here, with its report; it shows the nearest row.
     if (!m_levels.empty())
-        levelSlot().second = getCurrentLevel();
+        warehouseLevelSlot().second = getCurrentLevel();
     m_upgrade.getButton()->setClickCallback(&cWareHouse::onUpgradeClick);
     m_stock.setListener([](cWareHouseStock::eChange change) { onStockChanged(change); });
     refreshUpgradeUi();
@@ -98,15 +97,15 @@ void cWareHouse::load(const Engine::iXML& node)
 std::int32_t cWareHouse::getCurrentLevel() const
 {
     // A damaged save may name a level the file does not have: the nearest row shows instead.
-    return clampLevel(levelSlot().second, m_levels.size(), "The warehouse");
+    return clampLevel(warehouseLevelSlot().second, m_levels.size(), "The warehouse");
 }
 
 void cWareHouse::setLevel(std::int32_t level, bool with_sound)
 {
     const std::int32_t clamped = clampLevel(level, m_levels.size(), "The warehouse");
-    if (clamped >= 0 && clamped != levelSlot().second)
+    if (clamped >= 0 && clamped != warehouseLevelSlot().second)
     {
-        levelSlot().second = clamped;
+        warehouseLevelSlot().second = clamped;
         if (with_sound)
             playUpgradeSound();
     }
@@ -227,7 +226,7 @@ void cWareHouse::update()
         else
             tutorial->showActionStep(kStoreHarvestStep, this, Vector2(), false);
     }
-    m_upgrade.raiseTutorialHint(*tutorial, kUpgradeHintStep);
+    m_upgrade.raiseTutorialHint(*tutorial, kWarehouseUpgradeHintStep);
 }
 
 

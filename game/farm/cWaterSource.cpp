@@ -17,12 +17,13 @@
 #include "game/farm/cPerson.h"
 #include "game/farm/SceneSound.h"
 #include "game/progression/AwardRules.h"
+#include "game/progression/TutorialSteps.h"
 #include "game/progression/cTutorialManager.h"
 
 namespace
 {
 
-sUpgradeLimit& levelSlot()
+sUpgradeLimit& wellLevelSlot()
 {
     return sGameState::instance()->m_upgrade_limits[sGameState::kWaterSourceLimit];
 }
@@ -33,20 +34,19 @@ bool holdsHose()
 }
 
 // The farmer's worker state while he pours from the pot.
-constexpr std::int32_t kModeWateringPot = sGameState::kModeWateringHose - 1;
+constexpr std::int32_t kPotPouringMode = sGameState::kModeWateringHose - 1;
 
 bool isWatering()
 {
     const std::int32_t mode = sGameState::instance()->getPersonMode();
-    return mode == kModeWateringPot || mode == sGameState::kModeWateringHose;
+    return mode == kPotPouringMode || mode == sGameState::kModeWateringHose;
 }
 
 // The watering lesson of the first level: fill the pot here (step 2), then water one plot after the
 // other until four hold water (steps 3 to 6, step k while k - 3 plots hold water).
-constexpr int kFillPotStep = 2;
 constexpr int kFirstWaterStep = 3;
 constexpr int kLastWaterStep = 6;
-constexpr int kUpgradeHintStep = 45;
+constexpr int kWellUpgradeHintStep = 45;
 
 } // namespace
 
@@ -56,7 +56,7 @@ cWaterSource::cWaterSource(int id, Engine::cView* parent) : cFarmBuilding(id, pa
     loadCachedLayout(*this, kLayoutFile);
     // A saved level outside the rows is mended once, here, with its report; it shows the nearest row.
     if (!m_levels.empty())
-        levelSlot().second = getCurrentLevel();
+        wellLevelSlot().second = getCurrentLevel();
     m_upgrade.getButton()->setClickCallback(&cWaterSource::onUpgradeClick);
     refreshUpgradeUi();
 }
@@ -100,15 +100,15 @@ void cWaterSource::load(const Engine::iXML& node)
 
 std::int32_t cWaterSource::getCurrentLevel() const
 {
-    return clampLevel(levelSlot().second, m_levels.size(), "The water source");
+    return clampLevel(wellLevelSlot().second, m_levels.size(), "The water source");
 }
 
 void cWaterSource::setLevel(std::int32_t level)
 {
     const std::int32_t clamped = clampLevel(level, m_levels.size(), "The water source");
-    if (clamped >= 0 && clamped != levelSlot().second)
+    if (clamped >= 0 && clamped != wellLevelSlot().second)
     {
-        levelSlot().second = clamped;
+        wellLevelSlot().second = clamped;
         playUpgradeSound();
     }
     refreshUpgradeUi();
@@ -235,7 +235,7 @@ void cWaterSource::update()
     if (!tutorial)
         return;
     runWateringLesson(*tutorial);
-    m_upgrade.raiseTutorialHint(*tutorial, kUpgradeHintStep);
+    m_upgrade.raiseTutorialHint(*tutorial, kWellUpgradeHintStep);
 }
 
 void cWaterSource::runWateringLesson(cTutorialManager& tutorial)
@@ -245,7 +245,7 @@ void cWaterSource::runWateringLesson(cTutorialManager& tutorial)
     if (!farm || state.m_level.level_number != 0 || !state.m_level_accepted)
         return;
     const int watered = farm->countWateredOwnedFields();
-    const bool pouring = state.getPersonMode() == kModeWateringPot;
+    const bool pouring = state.getPersonMode() == kPotPouringMode;
     // The farmer takes no water before the goal panel's step is done: the well's step waits for it.
     if (cTutorialManager::isStepDone(kFillPotStep - 1) && tutorial.isStepDue(kFillPotStep))
     {

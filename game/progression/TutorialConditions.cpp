@@ -37,7 +37,6 @@ constexpr int kJobSeedPackage = 9;
 // A ploughed field.
 constexpr int kPloughedState = 7;
 
-sGameState& state() { return *sGameState::instance(); }
 
 std::vector<cFarmField*> ownedFields()
 {
@@ -65,16 +64,16 @@ tStepCondition scytheHolds(int units)
 {
     return [units](Engine::cView*)
     {
-        if (state().getPersonMode() == kModeMowing)
+        if (gameState().getPersonMode() == kModeMowing)
             return true;
-        const sPlacedObject* scythe = state().findScythe(0);
+        const sPlacedObject* scythe = gameState().findScythe(0);
         return scythe && scythe->harvest[0] == units;
     };
 }
 
 tStepCondition carries(int job)
 {
-    return [job](Engine::cView*) { return state().getJobKind() == job; };
+    return [job](Engine::cView*) { return gameState().getJobKind() == job; };
 }
 
 // The singleton view exists and is on screen.
@@ -125,19 +124,19 @@ void store(cTutorialManager& tutorial)
     tutorial.setStepCondition(2, [](Engine::cView*)
     {
         const cWaterSource* source = cWaterSource::getInstance();
-        return source && source->getCurrentLevel() == 0 && state().getJobKind() == kJobWateringPot &&
-               state().getPotWater() != 0.0f;
+        return source && source->getCurrentLevel() == 0 && gameState().getJobKind() == kJobWateringPot &&
+               gameState().getPotWater() != 0.0f;
     });
     tutorial.setStepCondition(3, [](Engine::cView*)
-                              { return state().getPersonMode() == kModeWatering || wateredFieldCount() >= 1; });
+                              { return gameState().getPersonMode() == kModeWatering || wateredFieldCount() >= 1; });
     tutorial.setStepCondition(4, atLeastWatered(2));
     tutorial.setStepCondition(5, atLeastWatered(3));
     tutorial.setStepCondition(6, atLeastWatered(4));
     tutorial.setStepCondition(7, carries(kJobStarterScythe));
-    tutorial.setStepCondition(8, [](Engine::cView*) { return state().getPersonMode() == kModeMowing; });
+    tutorial.setStepCondition(8, [](Engine::cView*) { return gameState().getPersonMode() == kModeMowing; });
     tutorial.setStepCondition(9, scytheHolds(2));
     tutorial.setStepCondition(10, scytheHolds(3));
-    tutorial.setStepCondition(11, [](Engine::cView*) { return state().getStock(0) != 0; });
+    tutorial.setStepCondition(11, [](Engine::cView*) { return gameState().getStock(0) != 0; });
     tutorial.setStepCondition(12, viewVisible<cMarket>());
     // The selling lesson: the stall window is open, a ware went onto a shelf, a ware came back.
     tutorial.setStepCondition(14, viewShown<cExchange>());
@@ -153,14 +152,14 @@ void store(cTutorialManager& tutorial)
     });
     tutorial.setStepCondition(22, [](Engine::cView*)
     {
-        const sPlacedObject* package = state().findFirstSeedPackage();
+        const sPlacedObject* package = gameState().findFirstSeedPackage();
         const cFarm* farm = cFarm::getInstance();
         return package && farm && farm->findSeedPackage() && package->drag_state == sPlacedObject::kLying;
     });
     tutorial.setStepCondition(23, carries(kJobStarterSpade));
     tutorial.setStepCondition(24, [](Engine::cView*)
     {
-        if (state().getPersonMode() == kModeDigging)
+        if (gameState().getPersonMode() == kModeDigging)
             return true;
         for (const cFarmField* field : ownedFields())
             if (field->record().state == kPloughedState)
@@ -168,7 +167,7 @@ void store(cTutorialManager& tutorial)
         return false;
     });
     tutorial.setStepCondition(25, carries(kJobSeedPackage));
-    tutorial.setStepCondition(26, [](Engine::cView*) { return state().getPersonMode() == kModeSowing; });
+    tutorial.setStepCondition(26, [](Engine::cView*) { return gameState().getPersonMode() == kModeSowing; });
     // The contract lesson: the offer dialog, then the delivery dialog, is open.
     tutorial.setStepCondition(27, viewVisible<cMarket>());
     tutorial.setStepCondition(28, viewVisible<cAddLevelInfo>());
@@ -177,9 +176,9 @@ void store(cTutorialManager& tutorial)
     tutorial.setStepCondition(34, viewVisible<cManufacture>());
     // The building lesson: the building shop is open, a building stands on the first place, it works.
     tutorial.setStepCondition(35, viewVisible<cBuildingMarket>());
-    tutorial.setStepCondition(38, [](Engine::cView*) { return state().m_places[0].type != sProductionPlace::kEmpty; });
-    tutorial.setStepCondition(39, [](Engine::cView*) { return state().m_places[0].loaded != 0; });
-    tutorial.setStepCondition(40, [](Engine::cView*) { return state().getStock(51) != 0; });
+    tutorial.setStepCondition(38, [](Engine::cView*) { return gameState().m_places[0].type != sProductionPlace::kEmpty; });
+    tutorial.setStepCondition(39, [](Engine::cView*) { return gameState().m_places[0].loaded != 0; });
+    tutorial.setStepCondition(40, [](Engine::cView*) { return gameState().getStock(51) != 0; });
     // Marks itself done as well: the field no longer needs water.
     tutorial.setStepCondition(54, [](Engine::cView* target)
     {

@@ -5,18 +5,13 @@
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
+#include "game/core/FrameTime.h"
 #include "game/core/LayoutFile.h"
 #include "game/progression/AwardsFile.h"
 #include "game/progression/cAwards.h"
 
 namespace
 {
-
-float frameTime()
-{
-    const Engine::iTime* clock = Engine::iTime::getInstance();
-    return clock ? clock->getDelta() : 0.0f;
-}
 
 float dot(const Vector2& a, const Vector2& b) { return a.x * b.x + a.y * b.y; }
 

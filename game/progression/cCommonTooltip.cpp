@@ -11,6 +11,7 @@
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cState.h"
 #include "engine/ui/cTextAnimButton.h"
+#include "game/core/FrameTime.h"
 #include "game/core/LayoutFile.h"
 #include "game/progression/AwardsFile.h"
 #include "game/progression/TutorialFile.h"
@@ -18,12 +19,6 @@
 
 namespace
 {
-
-float frameTime()
-{
-    const Engine::iTime* clock = Engine::iTime::getInstance();
-    return clock ? clock->getFrameTime() : 0.0f;
-}
 
 const Engine::cControl* liveControl(const Engine::cView* view)
 {

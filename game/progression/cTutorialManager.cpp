@@ -8,6 +8,7 @@
 #include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
+#include "game/core/FrameTime.h"
 #include "game/core/LayoutFile.h"
 #include "game/core/sGameState.h"
 #include "game/effects/cNewControlEffect.h"
@@ -16,6 +17,7 @@
 #include "game/progression/GameViewLinks.h"
 #include "game/progression/TutorialConditions.h"
 #include "game/progression/TutorialFile.h"
+#include "game/progression/TutorialSteps.h"
 #include "game/progression/cComicsTooltip.h"
 #include "game/progression/cCommonTooltip.h"
 
@@ -24,15 +26,6 @@ namespace
 
 // The saved state of a step once it is done.
 constexpr int kStepDone = 2;
-// The step after which the starter spade comes out, and the one that takes it.
-constexpr int kSeedPlaceStep = 22;
-constexpr int kSpadeStep = 23;
-
-float frameTime()
-{
-    const Engine::iTime* clock = Engine::iTime::getInstance();
-    return clock ? clock->getFrameTime() : 0.0f;
-}
 
 } // namespace
 

@@ -119,3 +119,10 @@ bool isTutorialStepShowing();
 
 // The tutorial of the running game when it is switched on, else null.
 cTutorialManager* enabledTutorial();
+
+// Whether a tutorial exists and is switched on.
+inline bool isTutorialOn()
+{
+    const cTutorialManager* tutorial = cTutorialManager::getInstance();
+    return tutorial && tutorial->isEnabled();
+}

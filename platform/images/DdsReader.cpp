@@ -215,7 +215,7 @@ void decodeMasked(const std::uint8_t* data, unsigned bits, bool luminance, bool 
     }
 }
 
-bool fail(std::string& error, const std::string& reason)
+bool refuseDds(std::string& error, const std::string& reason)
 {
     error = "damaged or unsupported DDS: " + reason;
     return false;
@@ -242,16 +242,16 @@ bool decodeDds(const std::uint8_t* bytes, std::size_t size, Image& out, std::str
         return false;
     }
     if (size < kHeaderSize)
-        return fail(error, "the header is cut short");
+        return refuseDds(error, "the header is cut short");
     const std::uint8_t* header = bytes + 4;
     if (littleEndian32(header) != 124)
-        return fail(error,
+        return refuseDds(error,
                     "the header size is " + std::to_string(littleEndian32(header)) + " instead of 124");
     const std::uint32_t height = littleEndian32(header + 8);
     const std::uint32_t width = littleEndian32(header + 12);
     const std::uint8_t* format = header + 72;
     if (littleEndian32(format) != 32)
-        return fail(error,
+        return refuseDds(error,
                     "the pixel format size is " + std::to_string(littleEndian32(format)) + " instead of 32");
     const std::uint32_t flags = littleEndian32(format + 4);
     const std::uint32_t code = littleEndian32(format + 8);
@@ -260,7 +260,7 @@ bool decodeDds(const std::uint8_t* bytes, std::size_t size, Image& out, std::str
                                     littleEndian32(format + 24), littleEndian32(format + 28)};
     std::string reason;
     if (!checkImageSize(width, height, reason))
-        return fail(error, reason);
+        return refuseDds(error, reason);
 
     const std::uint8_t* data = bytes + kHeaderSize;
     const std::size_t left = size - kHeaderSize;
@@ -276,11 +276,11 @@ bool decodeDds(const std::uint8_t* bytes, std::size_t size, Image& out, std::str
         else if (code == fourCC("DXT4") || code == fourCC("DXT5"))
             kind = Blocks::Dxt5, premultiplied = code == fourCC("DXT4");
         else
-            return fail(error, "the pixel format \"" + codeText(code) + "\" is not supported");
+            return refuseDds(error, "the pixel format \"" + codeText(code) + "\" is not supported");
         const std::uint64_t blocks = std::uint64_t((width + 3) / 4) * ((height + 3) / 4);
         const std::uint64_t needed = blocks * (kind == Blocks::Dxt1 ? 8 : 16);
         if (needed > left)
-            return fail(error, "the pixel data are cut short (" + std::to_string(left) + " bytes of " +
+            return refuseDds(error, "the pixel data are cut short (" + std::to_string(left) + " bytes of " +
                                    std::to_string(needed) + ")");
         allocateImage(image, width, height);
         decodeBlocks(data, kind, premultiplied, image);
@@ -288,22 +288,22 @@ bool decodeDds(const std::uint8_t* bytes, std::size_t size, Image& out, std::str
     else if (flags & (kRgb | kLuminance | kAlphaOnly))
     {
         if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
-            return fail(error, std::to_string(bits) + "-bit pixels are not supported");
+            return refuseDds(error, std::to_string(bits) + "-bit pixels are not supported");
         const bool luminance = (flags & kLuminance) != 0;
         const bool alpha_only = !(flags & (kRgb | kLuminance));
         const bool has_alpha = (flags & kAlphaPixels) != 0;
         if ((alpha_only && !masks[3]) || (!alpha_only && !masks[0] && !masks[1] && !masks[2]))
-            return fail(error, "the pixel format has no channel masks");
+            return refuseDds(error, "the pixel format has no channel masks");
         const std::uint64_t needed = std::uint64_t(width) * height * (bits / 8);
         if (needed > left)
-            return fail(error, "the pixel data are cut short (" + std::to_string(left) + " bytes of " +
+            return refuseDds(error, "the pixel data are cut short (" + std::to_string(left) + " bytes of " +
                                    std::to_string(needed) + ")");
         allocateImage(image, width, height);
         decodeMasked(data, bits, luminance, alpha_only, has_alpha, masks, image);
     }
     else
     {
-        return fail(error, "the pixel format flags " + std::to_string(flags) + " name no known layout");
+        return refuseDds(error, "the pixel format flags " + std::to_string(flags) + " name no known layout");
     }
     out = std::move(image);
     return true;

@@ -252,7 +252,7 @@ bool checkSameSize(const Image& part, const Header& header, const char* what, st
     return false;
 }
 
-bool fail(std::string& error, const std::string& reason)
+bool refuseJng(std::string& error, const std::string& reason)
 {
     error = "damaged JNG: " + reason;
     return false;
@@ -281,27 +281,27 @@ bool decodeJng(const std::uint8_t* bytes, std::size_t size, Image& out, std::str
     while (!ended)
     {
         if (size - position < 12)
-            return fail(error, "the data end early");
+            return refuseJng(error, "the data end early");
         const std::uint32_t length = bigEndian32(bytes + position);
         const std::uint8_t* type = bytes + position + 4;
         if (length > kMaxChunkLength || length > size - position - 12)
-            return fail(error, "a chunk is longer than the data left");
+            return refuseJng(error, "a chunk is longer than the data left");
         const std::uint8_t* data = type + 4;
         const std::uint32_t stored_crc = bigEndian32(data + length);
         const std::uint32_t crc = static_cast<std::uint32_t>(crc32(crc32(0, nullptr, 0), type, length + 4));
         const std::string name(reinterpret_cast<const char*>(type), 4);
         if (crc != stored_crc)
-            return fail(error, "the " + name + " chunk is damaged (CRC)");
+            return refuseJng(error, "the " + name + " chunk is damaged (CRC)");
         position += std::size_t(length) + 12;
 
         if (!have_header && name != "JHDR")
-            return fail(error, "the file does not begin with a header chunk");
+            return refuseJng(error, "the file does not begin with a header chunk");
         if (name == "JHDR")
         {
             if (have_header)
-                return fail(error, "two header chunks");
+                return refuseJng(error, "two header chunks");
             if (!readHeader(data, length, header, reason))
-                return fail(error, reason);
+                return refuseJng(error, reason);
             have_header = true;
         }
         else if (name == "JDAT")
@@ -318,7 +318,7 @@ bool decodeJng(const std::uint8_t* bytes, std::size_t size, Image& out, std::str
             const bool wanted = header.color_type == kGreyAlpha || header.color_type == kColourAlpha;
             const int method = name == "IDAT" ? kAlphaDeflate : kAlphaJpeg;
             if (wanted && method != header.alpha_compression)
-                return fail(error, name + " alpha in a file whose header names the other method");
+                return refuseJng(error, name + " alpha in a file whose header names the other method");
             if (wanted)
             {
                 alpha.insert(alpha.end(), data, data + length);
@@ -333,31 +333,31 @@ bool decodeJng(const std::uint8_t* bytes, std::size_t size, Image& out, std::str
     }
 
     if (colour.empty())
-        return fail(error, "no colour data (JDAT)");
+        return refuseJng(error, "no colour data (JDAT)");
     const bool has_alpha = header.color_type == kGreyAlpha || header.color_type == kColourAlpha;
     if (has_alpha && !alpha_seen)
-        return fail(error, "no alpha data");
+        return refuseJng(error, "no alpha data");
 
     Image image;
     if (!decodeJpeg(colour.data(), colour.size(), image, reason))
-        return fail(error, "colour: " + reason);
+        return refuseJng(error, "colour: " + reason);
     if (!checkSameSize(image, header, "colour picture", reason))
-        return fail(error, reason);
+        return refuseJng(error, reason);
 
     if (has_alpha && header.alpha_compression == kAlphaJpeg)
     {
         Image mask;
         if (!decodeJpeg(alpha.data(), alpha.size(), mask, reason))
-            return fail(error, "alpha: " + reason);
+            return refuseJng(error, "alpha: " + reason);
         if (!checkSameSize(mask, header, "alpha picture", reason))
-            return fail(error, reason);
+            return refuseJng(error, reason);
         for (std::size_t i = 3; i < image.rgba.size(); i += 4)
             image.rgba[i] = mask.rgba[i - 3];
     }
     else if (has_alpha)
     {
         if (!readDeflatedAlpha(alpha, header, image, reason))
-            return fail(error, reason);
+            return refuseJng(error, reason);
     }
 
     out = std::move(image);

@@ -121,7 +121,7 @@ void cmykToRgba(std::uint8_t* pixels, std::size_t count, bool inverted)
     }
 }
 
-bool sizeAllowed(JpegErrors* errors, unsigned width, unsigned height)
+bool jpegSizeAllowed(JpegErrors* errors, unsigned width, unsigned height)
 {
     std::string error;
     if (checkImageSize(width, height, error))
@@ -153,7 +153,7 @@ bool readJpeg(JpegRead* read)
     info.progress = &progress;
     jpeg_mem_src(&info, read->data, static_cast<unsigned long>(read->size));
     jpeg_read_header(&info, TRUE);
-    if (!sizeAllowed(&read->errors, info.image_width, info.image_height))
+    if (!jpegSizeAllowed(&read->errors, info.image_width, info.image_height))
         std::longjmp(read->errors.jump, 1);
     if (std::uint64_t(info.image_width) * info.image_height > kMaxPixelsPerByte * read->size)
     {

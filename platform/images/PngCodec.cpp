@@ -56,7 +56,7 @@ void pngReadBytes(png_structp png, png_bytep out, std::size_t count)
 
 // Whether the size may be decoded; the reason goes into the record. A function of its own, so that its
 // std::string is gone before the reader can jump.
-bool sizeAllowed(PngRead* read, png_uint_32 width, png_uint_32 height)
+bool pngSizeAllowed(PngRead* read, png_uint_32 width, png_uint_32 height)
 {
     std::string error;
     if (checkImageSize(width, height, error))
@@ -98,7 +98,7 @@ bool readPng(PngRead* read)
     png_uint_32 width = 0, height = 0;
     int depth = 0, color_type = 0;
     png_get_IHDR(png, info, &width, &height, &depth, &color_type, nullptr, nullptr, nullptr);
-    if (!sizeAllowed(read, width, height))
+    if (!pngSizeAllowed(read, width, height))
         png_longjmp(png, 1);
 
     // Everything becomes 8-bit RGBA: palettes and low depths expand, transparency chunks become alpha,

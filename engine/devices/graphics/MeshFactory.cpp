@@ -17,7 +17,7 @@ namespace
 {
 
 // The bytes of the mesh being loaded: one buffer for every mesh load, kept between loads.
-std::vector<std::uint8_t>& fileBuffer()
+std::vector<std::uint8_t>& meshFileBuffer()
 {
     static std::vector<std::uint8_t> buffer;
     return buffer;
@@ -52,7 +52,7 @@ std::unique_ptr<iMesh> createMeshResource(const std::string& file_name)
     iFileManager* files = iFileManager::getInstance();
     if (!files)
         failWithError("Mesh \"" + file_name + "\": there is no file manager to read it with.");
-    std::vector<std::uint8_t>& bytes = fileBuffer();
+    std::vector<std::uint8_t>& bytes = meshFileBuffer();
     files->readAll(file_name, bytes);
     return createMeshResource(bytes.data(), bytes.size(), file_name);
 }

@@ -36,7 +36,7 @@ std::uint8_t expandFive(unsigned channel)
     return static_cast<std::uint8_t>(8 * channel + 8);
 }
 
-bool fail(std::string* error, const char* text)
+bool screenshotFailed(std::string* error, const char* text)
 {
     if (error)
         *error = text;
@@ -49,16 +49,16 @@ bool convertBitmapRows(std::string* error, const std::uint8_t* rows, const sBitm
                        std::vector<std::uint8_t>& out)
 {
     if (!rows || !info || info->width <= 0 || info->height <= 0)
-        return fail(error, "Invalid input data");
+        return screenshotFailed(error, "Invalid input data");
     const int bits = info->bitCount;
     if (bits == 1 || bits == 4 || bits == 8)
         return true;
     if (bits != 16 && bits != 24 && bits != 32)
-        return fail(error, "Invalid bitmap bit count");
+        return screenshotFailed(error, "Invalid bitmap bit count");
     std::string size_error;
     if (!platform::images::checkImageSize(std::uint64_t(info->width), std::uint64_t(info->height),
                                           size_error))
-        return fail(error, "Invalid input data");
+        return screenshotFailed(error, "Invalid input data");
 
     const std::size_t width = std::size_t(info->width);
     const std::size_t height = std::size_t(info->height);
@@ -99,14 +99,14 @@ bool saveScreenshotJpeg(const std::uint8_t* rows, const sBitmapInfo* info, const
                         std::string* error)
 {
     if (!rows || !info)
-        return fail(error, "Invalid input data");
+        return screenshotFailed(error, "Invalid input data");
     if (!error)
         return false;
     std::vector<std::uint8_t> rgb;
     if (!convertBitmapRows(error, rows, info, rgb))
         return false;
     if (rgb.empty())
-        return fail(error, "Palette bitmaps are not written"); // converted to nothing
+        return screenshotFailed(error, "Palette bitmaps are not written"); // converted to nothing
     platform::images::Image image;
     platform::images::allocateImage(image, unsigned(info->width), unsigned(info->height));
     for (std::size_t i = 0, n = rgb.size() / 3; i < n; ++i)

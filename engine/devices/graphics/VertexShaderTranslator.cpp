@@ -619,14 +619,14 @@ private:
 constexpr std::string_view kVersion = "#version";
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-bool startsWith(const std::uint8_t* bytes, std::size_t size, std::string_view text)
+bool bytesStartWith(const std::uint8_t* bytes, std::size_t size, std::string_view text)
 {
     return bytes && size >= text.size() && std::memcmp(bytes, text.data(), text.size()) == 0;
 }
 
 std::size_t bomLength(const std::uint8_t* bytes, std::size_t size)
 {
-    return startsWith(bytes, size, kUtf8Bom) ? kUtf8Bom.size() : 0;
+    return bytesStartWith(bytes, size, kUtf8Bom) ? kUtf8Bom.size() : 0;
 }
 
 } // namespace
@@ -643,7 +643,7 @@ sVertexInputs sVertexInputs::sprite()
 bool isGlslShaderSource(const std::uint8_t* bytes, std::size_t size)
 {
     const std::size_t skip = bomLength(bytes, size);
-    return startsWith(bytes ? bytes + skip : nullptr, size - skip, kVersion);
+    return bytesStartWith(bytes ? bytes + skip : nullptr, size - skip, kVersion);
 }
 
 std::string translateVertexShader(const std::uint8_t* bytes, std::size_t size, const std::string& file_name,

@@ -26,7 +26,7 @@ constexpr std::uint64_t kKeyframeBytes = 68;
 constexpr std::uint64_t kBoneHeaderBytes = 8;
 
 // The bytes of the animation being loaded: one buffer for every animation load, kept between loads.
-std::vector<std::uint8_t>& fileBuffer()
+std::vector<std::uint8_t>& animationFileBuffer()
 {
     static std::vector<std::uint8_t> buffer = []
     {
@@ -70,7 +70,7 @@ cAnimation::cAnimation(const std::string& file_name) : m_file_name(file_name)
     iFileManager* files = iFileManager::getInstance();
     if (!files)
         fail("there is no file manager to read it with");
-    std::vector<std::uint8_t>& bytes = fileBuffer();
+    std::vector<std::uint8_t>& bytes = animationFileBuffer();
     files->readAll(file_name, bytes);
     parse(bytes.data(), bytes.size());
 }

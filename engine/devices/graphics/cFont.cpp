@@ -20,7 +20,7 @@ constexpr std::size_t kRangeBytes = 6;
 constexpr std::size_t kGlyphBytes = 20;
 
 // The bytes of the font being loaded: one buffer for every font load, kept between loads.
-std::vector<std::uint8_t>& fileBuffer()
+std::vector<std::uint8_t>& fontFileBuffer()
 {
     static std::vector<std::uint8_t> buffer;
     return buffer;
@@ -42,7 +42,7 @@ cFont::cFont(const std::string& file_name)
     iFileManager* files = iFileManager::getInstance();
     if (!files)
         failWithError("Font file \"" + file_name + "\": there is no file manager to read it with.");
-    std::vector<std::uint8_t>& bytes = fileBuffer();
+    std::vector<std::uint8_t>& bytes = fontFileBuffer();
     files->readAll(file_name, bytes);
     parse(bytes.data(), bytes.size(), file_name);
 }

@@ -37,13 +37,13 @@ using platform::gpu::DrawCall;
 namespace
 {
 
-const std::wstring kSection = L"graphics";
+const std::wstring kGraphicsSection = L"graphics";
 
-bool constantBool(const wchar_t* key, bool fallback)
+bool graphicsSetting(const wchar_t* key, bool fallback)
 {
     bool value = fallback;
     if (iConstants* constants = iConstants::getInstance())
-        constants->getBool(kSection, key, value);
+        constants->getBool(kGraphicsSection, key, value);
     return value;
 }
 
@@ -96,7 +96,7 @@ cGraphics::cGraphics(sEngineStartParams& params, std::unique_ptr<platform::gpu::
 
     unsigned capacity = cSpriteBatcher::kDefaultCapacity;
     if (iSettings* settings = iSettings::getInstance())
-        settings->getUInt(kSection, L"reserve_sprite_count", capacity);
+        settings->getUInt(kGraphicsSection, L"reserve_sprite_count", capacity);
     m_capacity = cSpriteBatcher::clampCapacity(capacity);
 
     applyDisplayMode();
@@ -117,10 +117,10 @@ cGraphics::~cGraphics()
 {
     if (iSettings* settings = iSettings::getInstance())
     {
-        settings->setInt(kSection, L"width", m_layout.virtualWidth);
-        settings->setInt(kSection, L"height", m_layout.virtualHeight);
-        settings->setBool(kSection, L"fullscreen", m_fullscreen);
-        settings->setUInt(kSection, L"reserve_sprite_count", m_capacity);
+        settings->setInt(kGraphicsSection, L"width", m_layout.virtualWidth);
+        settings->setInt(kGraphicsSection, L"height", m_layout.virtualHeight);
+        settings->setBool(kGraphicsSection, L"fullscreen", m_fullscreen);
+        settings->setUInt(kGraphicsSection, L"reserve_sprite_count", m_capacity);
     }
     stopParticles();
     m_overlay.reset();
@@ -150,9 +150,9 @@ void cGraphics::readConfiguration()
     bool fullscreen = false;
     if (iSettings* settings = iSettings::getInstance())
     {
-        settings->getInt(kSection, L"width", width);
-        settings->getInt(kSection, L"height", height);
-        settings->getBool(kSection, L"fullscreen", fullscreen);
+        settings->getInt(kGraphicsSection, L"width", width);
+        settings->getInt(kGraphicsSection, L"height", height);
+        settings->getBool(kGraphicsSection, L"fullscreen", fullscreen);
     }
     if (width <= 0 || height <= 0)
         width = 800, height = 600;
@@ -160,17 +160,17 @@ void cGraphics::readConfiguration()
     DXColor overlay(1.0f, 1.0f, 1.0f, 1.0f);
     if (iConstants* constants = iConstants::getInstance())
     {
-        constants->getDXColor(kSection, L"back_color", back);
-        constants->getDXColor(kSection, L"sys_font_color", overlay);
+        constants->getDXColor(kGraphicsSection, L"back_color", back);
+        constants->getDXColor(kGraphicsSection, L"sys_font_color", overlay);
     }
     m_clear_color = back.toARGB();
     m_overlay_color = overlay.toARGB();
-    m_force_windowed = constantBool(L"force_windowed", false);
+    m_force_windowed = graphicsSetting(L"force_windowed", false);
     // The overlay's switches, read here once rather than looked up every frame.
-    m_show_texture_memory = constantBool(L"show_texture_memory", false);
-    m_show_fps = constantBool(L"show_fps", false);
-    m_show_triangles = constantBool(L"show_triangles", false);
-    m_show_cursor_pos = constantBool(L"show_cursor_pos", false);
+    m_show_texture_memory = graphicsSetting(L"show_texture_memory", false);
+    m_show_fps = graphicsSetting(L"show_fps", false);
+    m_show_triangles = graphicsSetting(L"show_triangles", false);
+    m_show_cursor_pos = graphicsSetting(L"show_cursor_pos", false);
     const platform::WindowPoint desktop = m_window->desktopSize();
     m_layout = makeScreenLayout(width, height, desktop.x, desktop.y, fullscreen);
     m_fullscreen = fullscreen;
@@ -206,7 +206,7 @@ void cGraphics::applyDisplayMode()
     {
         m_fullscreen = m_layout.fullscreen = true;
         if (iSettings* settings = iSettings::getInstance())
-            settings->setBool(kSection, L"fullscreen", true);
+            settings->setBool(kGraphicsSection, L"fullscreen", true);
     }
     m_scaled_window = false;
     if (m_fullscreen)
@@ -284,9 +284,9 @@ void cGraphics::createSpriteBuffers()
 bool cGraphics::modeSwitchAllowed() const
 {
     if (m_fullscreen)
-        return windowFitsWorkArea(constantBool(L"force_windowed", false)) &&
-               !constantBool(L"only_fullscreen", false);
-    return !constantBool(L"only_windowed", false);
+        return windowFitsWorkArea(graphicsSetting(L"force_windowed", false)) &&
+               !graphicsSetting(L"only_fullscreen", false);
+    return !graphicsSetting(L"only_windowed", false);
 }
 
 void cGraphics::resetDevice()

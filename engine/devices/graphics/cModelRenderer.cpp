@@ -19,7 +19,7 @@ using platform::gpu::Filter;
 namespace
 {
 
-platform::gpu::Material toDevice(const sMaterial& material)
+platform::gpu::Material deviceMaterial(const sMaterial& material)
 {
     platform::gpu::Material out;
     copyColor(material.diffuse, out.diffuse);
@@ -88,7 +88,7 @@ unsigned cModelRenderer::draw(const sMeshDrawRecord& record, unsigned flags, con
             applyLights(m_tables[record.lightTable], screen_transform);
             state.lighting = true;
         }
-        m_device.setMaterial(toDevice(record.material));
+        m_device.setMaterial(deviceMaterial(record.material));
     }
 
     platform::gpu::DrawCall call;

@@ -20,7 +20,7 @@ using platform::gpu::SpriteVertex;
 namespace
 {
 
-const std::wstring kSection = L"graphics";
+const std::wstring kOverlaySettingsSection = L"graphics";
 constexpr int kTextFirstVertex = cScreenOverlay::kBorderVertices;
 constexpr int kVertexCount = kTextFirstVertex + 4 * cScreenOverlay::kMaxTextLines;
 constexpr int kIndexCount = cScreenOverlay::kBorderVertices + 6 * cScreenOverlay::kMaxTextLines;
@@ -142,7 +142,7 @@ void cScreenOverlay::loadBorderTextures()
     auto load = [&](const wchar_t* key) -> cTexture*
     {
         std::string name;
-        constants->getString(kSection, key, name);
+        constants->getString(kOverlaySettingsSection, key, name);
         if (name.empty())
             return nullptr;
         try
@@ -165,8 +165,8 @@ void cScreenOverlay::loadBorderTextures()
     };
     m_left_texture = load(L"left_border_texture");
     m_up_texture = load(L"up_border_texture");
-    constants->getVector3(kSection, L"left_border_texture_size", m_left_size);
-    constants->getVector3(kSection, L"up_border_texture_size", m_up_size);
+    constants->getVector3(kOverlaySettingsSection, L"left_border_texture_size", m_left_size);
+    constants->getVector3(kOverlaySettingsSection, L"up_border_texture_size", m_up_size);
     if (m_left_texture && m_up_texture &&
         !(m_left_size.x > 0 && m_left_size.y > 0 && m_up_size.x > 0 && m_up_size.y > 0))
         logErrorLine(

@@ -18,7 +18,7 @@ namespace
 {
 
 // The bytes of the file being loaded: one buffer for every texture load, kept between loads.
-std::vector<std::uint8_t>& fileBuffer()
+std::vector<std::uint8_t>& textureFileBuffer()
 {
     static std::vector<std::uint8_t> buffer = []
     {
@@ -29,7 +29,7 @@ std::vector<std::uint8_t>& fileBuffer()
     return buffer;
 }
 
-[[noreturn]] void fail(const std::string& file_name, const std::string& reason)
+[[noreturn]] void refuseTexture(const std::string& file_name, const std::string& reason)
 {
     failWithError("Can't load texture \"" + file_name + "\": " + reason);
 }
@@ -123,12 +123,12 @@ void cTexture::load(const std::string& file_name)
 {
     iGraphResourceCreator* creator = iGraphResourceCreator::getInstance();
     if (!creator)
-        fail(file_name, "there is no graphics device");
+        refuseTexture(file_name, "there is no graphics device");
     iFileManager* files = iFileManager::getInstance();
     if (!files)
-        fail(file_name, "there is no file manager");
+        refuseTexture(file_name, "there is no file manager");
 
-    std::vector<std::uint8_t>& bytes = fileBuffer();
+    std::vector<std::uint8_t>& bytes = textureFileBuffer();
     files->readAll(file_name, bytes);
     platform::gpu::TextureId texture = 0;
     sImageInfo info;
@@ -138,7 +138,7 @@ void cTexture::load(const std::string& file_name)
     }
     catch (const cString& failure)
     {
-        fail(file_name, failure.narrow());
+        refuseTexture(file_name, failure.narrow());
     }
     adopt(*creator, texture, info.width, info.height);
     m_source = Source::File;
@@ -192,7 +192,7 @@ bool cTexture::remakeFromFile(iGraphResourceCreator& creator, std::string& error
             error = "there is no file manager";
             return false;
         }
-        std::vector<std::uint8_t>& bytes = fileBuffer();
+        std::vector<std::uint8_t>& bytes = textureFileBuffer();
         files->readAll(m_file_name, bytes);
         sImageInfo info;
         platform::gpu::TextureId texture = 0;

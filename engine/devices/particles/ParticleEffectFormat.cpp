@@ -48,7 +48,7 @@ void readPair(const iXML& node, const wchar_t* key, float& first, float& second,
     second = bounded(read.y, second, min, max);
 }
 
-void readColor(const iXML& node, const wchar_t* key, DXColor& color)
+void readEffectColor(const iXML& node, const wchar_t* key, DXColor& color)
 {
     parseDXColor(color, node.getAttribute(key));
 }
@@ -74,8 +74,8 @@ sParticleTemplate readEmitter(const iXML& node, std::size_t index)
     readPair(node, L"gravity", emitter.gravityX, emitter.gravityY, -ParticleLimits::kMaxGravity,
              ParticleLimits::kMaxGravity);
     readPair(node, L"size", emitter.sizeStart, emitter.sizeEnd, 0.0f, ParticleLimits::kMaxSize);
-    readColor(node, L"color_start", emitter.colorStart);
-    readColor(node, L"color_end", emitter.colorEnd);
+    readEffectColor(node, L"color_start", emitter.colorStart);
+    readEffectColor(node, L"color_end", emitter.colorEnd);
 
     float blend = float(emitter.sourceBlend);
     readFloat(node, L"source_blend", blend, -1.0f, 255.0f);

@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "engine/devices/particles/iParticleDevice.h"
+#include "engine/kernel/Angles.h"
 
 namespace Engine
 {
 namespace
 {
 
-constexpr float kDegreesToRadians = 0.017453292f;
 
 constexpr unsigned kVertexFormat =
     ParticleVertexFormat::kPosition | ParticleVertexFormat::kDiffuse | ParticleVertexFormat::kTex1;

@@ -1,0 +1,16 @@
+#pragma once
+
+// Tutorial steps that more than one part of the game answers or points at.
+inline constexpr int kFillPotStep = 2;
+inline constexpr int kLastHarvestStep = 10;
+inline constexpr int kStoreHarvestStep = 11;
+inline constexpr int kPlayerCounterStep = 14;
+inline constexpr int kSeedPlaceStep = 22;
+inline constexpr int kSpadeStep = 23;
+inline constexpr int kSowStep = 26;
+inline constexpr int kOfferStep = 28;
+inline constexpr int kCustomerClickedStep = 28;
+inline constexpr int kAcceptStep = 29;
+inline constexpr int kContractLessonEnd = 31;
+inline constexpr int kUnloadLessonStep = 40;
+inline constexpr int kFreeBuildingStep = 42;
