@@ -143,8 +143,10 @@ protected:
                 const Vector2 half = control->getSize() * 0.5f;
                 const Vector2 centre = control->getPosition();
                 if (std::abs(point.x - centre.x) < half.x && std::abs(point.y - centre.y) < half.y)
+                {
                     EXPECT_LT(control->getDeep(), effect.getDeep())
                         << "a " << typeid(*control).name() << " at " << centre.x << "," << centre.y << " hides it";
+                }
             }
             view->forEachChild(expectBeneath);
         };
