@@ -1,15 +1,19 @@
 // What the player sees follows the game at once: after each real action of a played farm (work, a
 // level-up, money earned while on the farm, a purchase, a trip to the market, a shop that pauses the
 // game, a save and restart) the HUD's experience display and the upgrade offers above the warehouse and
-// the water source show the new state, without any refresh called by hand.
+// the water source show the new state, without any refresh called by hand; a level's flourish and the
+// money's flying amount show over the HUD they play on.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
+#include "engine/ui/cMegaTextMoney.h"
 #include "engine/ui/cProgressFloat.h"
 #include "engine/ui/cTextAnimButton.h"
 #include "engine/ui/cTextLine.h"
@@ -20,11 +24,14 @@
 #include "game/economy/cMarket.h"
 #include "game/economy/cSeedMarket.h"
 #include "game/economy/cWareButton.h"
+#include "game/effects/cChangeLevelEffect.h"
+#include "game/effects/cFlyText.h"
 #include "game/farm/cInstrument.h"
 #include "game/farm/cWareHouse.h"
 #include "game/farm/cWaterSource.h"
 #include "game/progression/sInstrumentAvailEvent.h"
 #include "tests/game/farm/FarmFixture.h"
+#include "tests/support/ChildViews.h"
 #include "tests/support/ScreenPoints.h"
 
 namespace test
@@ -115,6 +122,37 @@ protected:
         road.click(control);
         road.moveMouse(kRest);
     }
+
+    // The first plot the farm owns, -1 without one.
+    static int firstOwnedPlot()
+    {
+        for (cFarmField* field : farm().getFieldViews())
+            if (field->isOwned())
+                return field->getId();
+        return -1;
+    }
+
+    // No visible part of the HUD whose rectangle holds the point is drawn over the effect.
+    static void expectNothingDrawnOver(const Engine::cControl& effect, const Vector2& point)
+    {
+        std::function<void(Engine::cView*)> expectBeneath = [&](Engine::cView* view)
+        {
+            if (view == &effect || !view->isVisible())
+                return;
+            if (auto* control = dynamic_cast<Engine::cControl*>(view))
+            {
+                const Vector2 half = control->getSize() * 0.5f;
+                const Vector2 centre = control->getPosition();
+                if (std::abs(point.x - centre.x) < half.x && std::abs(point.y - centre.y) < half.y)
+                {
+                    EXPECT_LT(control->getDeep(), effect.getDeep())
+                        << "a " << typeid(*control).name() << " at " << centre.x << "," << centre.y << " hides it";
+                }
+            }
+            view->forEachChild(expectBeneath);
+        };
+        expectBeneath(&hud());
+    }
 };
 
 TEST_F(HudFollowsPlay, ExperienceAndUpgradeOffersFollowEveryAction)
@@ -147,12 +185,7 @@ TEST_F(HudFollowsPlay, ExperienceAndUpgradeOffersFollowEveryAction)
     ASSERT_LT(warehouse_cost, warehouse_cost + water_cost);
     const std::int32_t market_points = 7;
     ASSERT_LT(market_points, market_ladder[0].threshold);
-    const int plot_id = [] {
-        for (cFarmField* field : farm().getFieldViews())
-            if (field->isOwned())
-                return field->getId();
-        return -1;
-    }();
+    const int plot_id = firstOwnedPlot();
     ASSERT_GE(plot_id, 0);
 
     auto join = [](std::vector<sSeen> a, const std::vector<sSeen>& b)
@@ -265,6 +298,62 @@ TEST_F(HudFollowsPlay, AFarmLevelThatUnlocksSomethingIsAnnouncedAtOnce)
     EXPECT_EQ(s.m_new_marks[sGameState::kMarkSeeds + static_cast<std::size_t>(seed_row)], 1);
     EXPECT_EQ(sounds->count("sounds/hud_new_avail.wav"), 1);
     EXPECT_TRUE(farm_sign->isVisible()) << "the farm button leads to something new";
+}
+
+// The flourish of a level change plays over the HUD's experience bar where the player sees it: no
+// visible part of the HUD that lies under the bar's centre is drawn over it.
+TEST_F(HudFollowsPlay, ALevelReachedByFarmWorkFlourishesOverTheExperienceBar)
+{
+    with_farmer = true;
+    startFarm([](sGameState& s) { s.m_market_flag = 0; });
+    sGameState& s = state();
+    const std::int32_t dig = farm().getExpForDig();
+    const std::int32_t threshold = game().getFarmLevels().at(0).threshold;
+    ASSERT_GT(dig, 0);
+    s.m_farm_experience = threshold - dig;
+    const int plot_id = firstOwnedPlot();
+    ASSERT_GE(plot_id, 0);
+    Engine::cProgressFloat& bar = *hud().getExperienceBar();
+    ASSERT_TRUE(childrenOfType<cChangeLevelEffect>(bar).empty());
+
+    click(s.findObject(sGameState::kStartSpadeUid).view);
+    ASSERT_TRUE(road.runUntil([&] { return s.m_carried_object == sGameState::kStartSpadeUid; }));
+    click(&plot(plot_id));
+    ASSERT_TRUE(road.runUntil([&] { return !childrenOfType<cChangeLevelEffect>(bar).empty(); }, 60.0f))
+        << "the dig brings level 2 and its flourish";
+    EXPECT_EQ(hud().getExperienceLevelText()->getText(), L"2");
+
+    const cChangeLevelEffect& flourish = *childrenOfType<cChangeLevelEffect>(bar).front();
+    ASSERT_TRUE(flourish.isVisible());
+    EXPECT_EQ(flourish.getPosition().x, bar.getPosition().x);
+    EXPECT_EQ(flourish.getPosition().y, bar.getPosition().y);
+    expectNothingDrawnOver(flourish, bar.getPosition());
+}
+
+// Money spent flies as its amount up into the HUD's money plate, drawn over the board it rises into.
+TEST_F(HudFollowsPlay, MoneySpentFliesOverTheHudIntoTheMoney)
+{
+    startFarm(
+        [](sGameState& s)
+        {
+            s.m_market_flag = 0;
+            s.setMoney(5000, false);
+        });
+    Engine::cView* offer = farm().getFieldsBuyButton();
+    ASSERT_TRUE(offer->isVisible() && offer->isEnabled()) << "more plots are for sale";
+    const std::int32_t money = state().getMoney();
+    click(farm().getFieldsBuyButton());
+    ASSERT_LT(state().getMoney(), money);
+    ASSERT_EQ(childrenOfType<cFlyText>(hud()).size(), 1u);
+    const cFlyText& amount = *childrenOfType<cFlyText>(hud()).front();
+    EXPECT_EQ(amount.getText(), std::to_wstring(money - state().getMoney()));
+
+    // It rises until it stands on the money plate.
+    const Engine::cControl& money_text = *hud().getMoneyText();
+    ASSERT_TRUE(road.runUntil([&] { return amount.getPosition().y <= money_text.getPosition().y + 8.0f; }, 5.0f));
+    EXPECT_TRUE(amount.isVisible());
+    EXPECT_GT(amount.getAlpha(), 0.0f);
+    expectNothingDrawnOver(amount, amount.getPosition());
 }
 
 // With the tutorial on, the farm's shop buttons come with the lessons the player completed: a level
