@@ -13,9 +13,9 @@
 #include "engine/kernel/iLogic.h"
 #include "engine/ui/cView.h"
 #include "engine/ui/cViewRegistry.h"
-#include "game/core/ScreenFlow.h"
-#include "game/core/cGame.h"
-#include "game/core/cPreload.h"
+#include "game/screens/ScreenFlow.h"
+#include "game/play/cGame.h"
+#include "game/screens/cPreload.h"
 #include "game/effects/LooseEffects.h"
 #include "platform/Window.h"
 

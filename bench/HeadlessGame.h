@@ -12,8 +12,8 @@
 #include "engine/kernel/iEngine.h"
 #include "engine/kernel/iResourceManager.h"
 #include "engine/ui/cView.h"
-#include "game/core/cGame.h"
-#include "game/core/sGameState.h"
+#include "game/play/cGame.h"
+#include "game/state/sGameState.h"
 
 namespace bench
 {

@@ -31,7 +31,7 @@
 #include "engine/kernel/cTimer.h"
 #include "engine/ui/cView.h"
 #include "engine/ui/cViewRegistry.h"
-#include "game/core/GameRandom.h"
+#include "game/simulation/GameRandom.h"
 #include "game/effects/cAwardEffect.h"
 #include "game/effects/cComet.h"
 #include "game/effects/cFlyText.h"

@@ -13,9 +13,9 @@
 
 #include "bench/BenchSupport.h"
 #include "bench/HeadlessGame.h"
-#include "game/core/GameRules.h"
-#include "game/core/cGame.h"
-#include "game/core/sGameState.h"
+#include "game/simulation/GameRules.h"
+#include "game/play/cGame.h"
+#include "game/state/sGameState.h"
 #include "game/farm/cFarm.h"
 #include "game/farm/cFarmField.h"
 #include "game/farm/cSeedPackage.h"

@@ -15,9 +15,9 @@
 #include "bench/ExpatBaseline.h"
 #include "bench/HeadlessGame.h"
 #include "engine/ui/cView.h"
-#include "game/core/cGame.h"
-#include "game/core/cGameTables.h"
-#include "game/core/sGameState.h"
+#include "game/play/cGame.h"
+#include "game/simulation/cGameTables.h"
+#include "game/state/sGameState.h"
 #include "game/economy/cExchange.h"
 #include "platform/Paths.h"
 

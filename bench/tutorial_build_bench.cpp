@@ -21,9 +21,9 @@
 #include "engine/kernel/iEngine.h"
 #include "engine/kernel/sEngineStartParams.h"
 #include "engine/ui/cView.h"
-#include "game/core/sGameState.h"
-#include "game/progression/TutorialFile.h"
-#include "game/progression/cTutorialManager.h"
+#include "game/state/sGameState.h"
+#include "game/tutorial/TutorialFile.h"
+#include "game/tutorial/cTutorialManager.h"
 #include "platform/FakeClock.h"
 #include "platform/Paths.h"
 

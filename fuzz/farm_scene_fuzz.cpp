@@ -10,7 +10,7 @@
 
 #include "engine/kernel/cResourceManager.h"
 #include "engine/ui/cView.h"
-#include "game/core/sGameState.h"
+#include "game/state/sGameState.h"
 #include "game/farm/cFarm.h"
 #include "game/farm/cFarmField.h"
 #include "game/farm/cFieldTip.h"

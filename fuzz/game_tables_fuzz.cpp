@@ -11,7 +11,7 @@
 
 #include "engine/kernel/cString.h"
 #include "engine/kernel/cXML.h"
-#include "game/core/cGameTables.h"
+#include "game/simulation/cGameTables.h"
 
 namespace
 {

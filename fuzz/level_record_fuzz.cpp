@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/kernel/cString.h"
-#include "game/core/cSaveReader.h"
-#include "game/core/cSaveWriter.h"
-#include "game/progression/sLevelAvailableEvent.h"
+#include "game/state/cSaveReader.h"
+#include "game/state/cSaveWriter.h"
+#include "game/scenario/sLevelAvailableEvent.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

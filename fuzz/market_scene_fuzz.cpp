@@ -12,7 +12,7 @@
 #include "engine/kernel/cResourceManager.h"
 #include "engine/ui/cView.h"
 #include "fuzz/FuzzInput.h"
-#include "game/core/sGameState.h"
+#include "game/state/sGameState.h"
 #include "game/economy/cCounter.h"
 #include "game/economy/cCustomer.h"
 #include "game/economy/cMarket.h"

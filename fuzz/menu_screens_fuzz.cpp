@@ -11,10 +11,10 @@
 
 #include "engine/kernel/cResourceManager.h"
 #include "engine/ui/cView.h"
-#include "game/core/cGameMenu.h"
-#include "game/core/cHelp.h"
-#include "game/core/cLogLoad.h"
-#include "game/core/cSuggestionManager.h"
+#include "game/screens/cGameMenu.h"
+#include "game/screens/cHelp.h"
+#include "game/screens/cLogLoad.h"
+#include "game/screens/cSuggestionManager.h"
 #include "tests/support/FakeFileManager.h"
 
 namespace

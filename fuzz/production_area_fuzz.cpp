@@ -11,7 +11,7 @@
 
 #include "engine/kernel/cResourceManager.h"
 #include "engine/ui/cView.h"
-#include "game/core/sGameState.h"
+#include "game/state/sGameState.h"
 #include "game/economy/cManufacture.h"
 #include "game/economy/cPHouse.h"
 #include "tests/support/FakeFileManager.h"

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/kernel/cString.h"
-#include "game/core/cSaveReader.h"
-#include "game/core/cSaveWriter.h"
-#include "game/core/sGameState.h"
+#include "game/state/cSaveReader.h"
+#include "game/state/cSaveWriter.h"
+#include "game/state/sGameState.h"
 
 namespace
 {

@@ -9,8 +9,8 @@
 
 #include "engine/kernel/cString.h"
 #include "engine/kernel/cXML.h"
-#include "game/core/sGameState.h"
-#include "game/progression/cGameplay.h"
+#include "game/state/sGameState.h"
+#include "game/scenario/cGameplay.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

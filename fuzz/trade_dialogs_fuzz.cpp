@@ -11,14 +11,14 @@
 
 #include "engine/kernel/cResourceManager.h"
 #include "engine/ui/cView.h"
-#include "game/core/sGameState.h"
+#include "game/state/sGameState.h"
 #include "game/economy/cAddLevelConfirm.h"
 #include "game/economy/cAddLevelInfo.h"
 #include "game/economy/cBuyNotify.h"
 #include "game/economy/cBuyProduct.h"
 #include "game/economy/cKontraktNotify.h"
-#include "game/progression/cRating.h"
-#include "game/progression/sRatingRow.h"
+#include "game/levels/cRating.h"
+#include "game/levels/sRatingRow.h"
 #include "tests/support/FakeFileManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -4,8 +4,8 @@
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
-#include "game/core/FrameTime.h"
-#include "game/core/ViewDeletion.h"
+#include "game/controls/FrameTime.h"
+#include "game/controls/ViewDeletion.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
 #include "engine/ui/cPicture.h"
-#include "game/core/ViewDeletion.h"
+#include "game/controls/ViewDeletion.h"
 
 cProgressDiscrete::cProgressDiscrete(Engine::cView* parent)
     : Engine::cControl(parent), m_on_template(new Engine::cPicture(nullptr)),

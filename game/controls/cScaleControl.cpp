@@ -3,7 +3,7 @@
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
-#include "game/core/ViewDeletion.h"
+#include "game/controls/ViewDeletion.h"
 
 cScaleControl::cScaleControl(Engine::cView* parent) : Engine::cPicture(parent) {}
 

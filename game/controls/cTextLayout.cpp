@@ -9,7 +9,7 @@
 #include "engine/ui/cControl.h"
 #include "game/controls/cClipPicture.h"
 #include "game/controls/cParser.h"
-#include "game/core/ViewDeletion.h"
+#include "game/controls/ViewDeletion.h"
 
 namespace
 {

@@ -14,8 +14,8 @@
 #include "engine/ui/cState.h"
 #include "engine/ui/cTextLine.h"
 #include "engine/ui/cView.h"
-#include "game/core/cGame.h"
-#include "game/progression/cTutorialManager.h"
+#include "game/play/cGame.h"
+#include "game/tutorial/cTutorialManager.h"
 
 // Adds to a button a tooltip: a back picture with text lines, pictures and multi-line texts on it that
 // comes into view after the cursor has rested on the button for WaitTime seconds, fades in over

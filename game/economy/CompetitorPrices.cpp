@@ -5,9 +5,9 @@
 #include <limits>
 #include <vector>
 
-#include "game/core/GameRandom.h"
-#include "game/core/cGameTables.h"
-#include "game/core/sGameState.h"
+#include "game/simulation/GameRandom.h"
+#include "game/simulation/cGameTables.h"
+#include "game/state/sGameState.h"
 
 namespace
 {

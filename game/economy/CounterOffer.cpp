@@ -1,7 +1,7 @@
 #include "game/economy/CounterOffer.h"
 
-#include "game/core/cGameTables.h"
-#include "game/core/sCounterState.h"
+#include "game/simulation/cGameTables.h"
+#include "game/state/sCounterState.h"
 
 sCounterOffer counterOfferFor(const sCounterState& counter, cGameTables& tables, std::int32_t money,
                               std::int32_t stars, std::int32_t market_level, bool paused)

@@ -1,6 +1,6 @@
 #include "game/economy/ProductionTables.h"
 
-#include "game/core/cGame.h"
+#include "game/play/cGame.h"
 
 cGameTables& productionTables()
 {

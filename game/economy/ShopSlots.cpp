@@ -14,8 +14,8 @@
 #include "engine/ui/cControl.h"
 #include "engine/ui/cMovableBack.h"
 #include "engine/ui/cPicture.h"
-#include "game/core/Angles.h"
-#include "game/core/GameRules.h"
+#include "game/state/Angles.h"
+#include "game/simulation/GameRules.h"
 
 namespace
 {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "game/core/cGameTables.h"
-#include "game/core/sCounterState.h"
+#include "game/simulation/cGameTables.h"
+#include "game/state/sCounterState.h"
 
 std::int32_t seriesStep(std::int32_t clicks)
 {

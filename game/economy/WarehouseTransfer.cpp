@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "game/core/GameSizes.h"
-#include "game/core/sGameState.h"
+#include "game/state/GameSizes.h"
+#include "game/state/sGameState.h"
 #include "game/farm/cWareHouse.h"
 
 namespace

@@ -3,14 +3,14 @@
 #include "engine/kernel/iXML.h"
 #include "engine/ui/cTextAnimButton.h"
 #include "engine/ui/cTextLine.h"
-#include "game/core/LayoutFile.h"
-#include "game/core/SaturatingAdd.h"
-#include "game/core/cGame.h"
-#include "game/core/sGameState.h"
+#include "game/controls/LayoutFile.h"
+#include "game/state/SaturatingAdd.h"
+#include "game/play/cGame.h"
+#include "game/state/sGameState.h"
 #include "game/economy/cMarket.h"
 #include "game/farm/cWareHouse.h"
-#include "game/progression/TutorialSteps.h"
-#include "game/progression/cTutorialManager.h"
+#include "game/tutorial/TutorialSteps.h"
+#include "game/tutorial/cTutorialManager.h"
 
 namespace
 {

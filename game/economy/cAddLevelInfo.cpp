@@ -6,12 +6,12 @@
 #include "engine/ui/cProgressFloat.h"
 #include "engine/ui/cTextAnimButton.h"
 #include "engine/ui/cTextLine.h"
-#include "game/core/LayoutFile.h"
-#include "game/core/sGameState.h"
+#include "game/controls/LayoutFile.h"
+#include "game/state/sGameState.h"
 #include "game/economy/cMarket.h"
 #include "game/farm/cWareHouse.h"
-#include "game/progression/TutorialSteps.h"
-#include "game/progression/cTutorialManager.h"
+#include "game/tutorial/TutorialSteps.h"
+#include "game/tutorial/cTutorialManager.h"
 
 namespace
 {

@@ -5,8 +5,8 @@
 #include "engine/ui/ResourceReport.h"
 #include "engine/ui/cMultilineText.h"
 #include "engine/ui/cPicture.h"
-#include "game/core/LayoutFile.h"
-#include "game/core/cGame.h"
+#include "game/controls/LayoutFile.h"
+#include "game/play/cGame.h"
 #include "game/economy/TipPlacement.h"
 
 cBuildingTip::cBuildingTip(Engine::cView* parent) : Engine::cAlphaBack(parent)

@@ -4,7 +4,7 @@
 #include "engine/ui/ResourceReport.h"
 #include "engine/ui/cMultilineText.h"
 #include "engine/ui/cTextAnimButton.h"
-#include "game/core/LayoutFile.h"
+#include "game/controls/LayoutFile.h"
 
 cBuyNotify::cBuyNotify(Engine::cView* parent) : Engine::cBack(parent)
 {

@@ -14,17 +14,17 @@
 #include "engine/ui/cTextLine.h"
 #include "engine/ui/cTextMoney.h"
 #include "game/controls/cFlyControl.h"
-#include "game/core/GameSizes.h"
-#include "game/core/LayoutFile.h"
-#include "game/core/cGame.h"
-#include "game/core/cGameView.h"
-#include "game/core/sGameState.h"
+#include "game/state/GameSizes.h"
+#include "game/controls/LayoutFile.h"
+#include "game/play/cGame.h"
+#include "game/play/cGameView.h"
+#include "game/state/sGameState.h"
 #include "game/economy/ShopSlots.h"
 #include "game/economy/cBuyNotify.h"
 #include "game/economy/cMarket.h"
 #include "game/economy/cShelfButton.h"
 #include "game/farm/cWareHouse.h"
-#include "game/progression/cTutorialManager.h"
+#include "game/tutorial/cTutorialManager.h"
 
 namespace
 {

@@ -14,16 +14,16 @@
 #include "engine/ui/cTextAnimButton.h"
 #include "engine/ui/cTextMoney.h"
 #include "game/controls/cPriceBaloon.h"
-#include "game/core/DrawLayers.h"
-#include "game/core/LayoutFile.h"
-#include "game/core/ViewDeletion.h"
-#include "game/core/cGame.h"
-#include "game/core/sGameState.h"
+#include "game/controls/DrawLayers.h"
+#include "game/controls/LayoutFile.h"
+#include "game/controls/ViewDeletion.h"
+#include "game/play/cGame.h"
+#include "game/state/sGameState.h"
 #include "game/economy/cCustomer.h"
 #include "game/economy/cExchange.h"
 #include "game/economy/cMarket.h"
-#include "game/progression/TutorialSteps.h"
-#include "game/progression/cTutorialManager.h"
+#include "game/tutorial/TutorialSteps.h"
+#include "game/tutorial/cTutorialManager.h"
 
 namespace
 {

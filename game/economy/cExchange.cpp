@@ -14,12 +14,12 @@
 #include "engine/ui/cTextLine.h"
 #include "engine/ui/cTextMoney.h"
 #include "game/controls/cFlyControl.h"
-#include "game/core/FrameTime.h"
-#include "game/core/GameSizes.h"
-#include "game/core/LayoutFile.h"
-#include "game/core/cGame.h"
-#include "game/core/cGameView.h"
-#include "game/core/sGameState.h"
+#include "game/controls/FrameTime.h"
+#include "game/state/GameSizes.h"
+#include "game/controls/LayoutFile.h"
+#include "game/play/cGame.h"
+#include "game/play/cGameView.h"
+#include "game/state/sGameState.h"
 #include "game/economy/ShopSlots.h"
 #include "game/economy/cCounter.h"
 #include "game/economy/cMarket.h"
@@ -27,7 +27,7 @@
 #include "game/economy/cShelfButton.h"
 #include "game/effects/cSinusMoveEffect.h"
 #include "game/farm/cWareHouse.h"
-#include "game/progression/cTutorialManager.h"
+#include "game/tutorial/cTutorialManager.h"
 
 std::uint8_t exchangeMovedToShelf = 0;
 std::uint8_t exchangeMovedToWarehouse = 0;

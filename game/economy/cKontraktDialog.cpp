@@ -7,13 +7,13 @@
 #include "engine/ui/cTextAnimButton.h"
 #include "engine/ui/cTextLine.h"
 #include "engine/ui/cTextMoney.h"
-#include "game/core/LayoutFile.h"
-#include "game/core/cGame.h"
-#include "game/core/cGameView.h"
-#include "game/core/sGameState.h"
+#include "game/controls/LayoutFile.h"
+#include "game/play/cGame.h"
+#include "game/play/cGameView.h"
+#include "game/state/sGameState.h"
 #include "game/economy/ShopSlots.h"
 #include "game/economy/cKontraktTip.h"
-#include "game/progression/sTimeOfDay.h"
+#include "game/state/sTimeOfDay.h"
 
 namespace
 {

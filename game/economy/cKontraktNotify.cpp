@@ -6,9 +6,9 @@
 #include "engine/ui/ResourceReport.h"
 #include "engine/ui/cMultilineText.h"
 #include "engine/ui/cTextAnimButton.h"
-#include "game/core/LayoutFile.h"
-#include "game/core/cGame.h"
-#include "game/core/cGameView.h"
+#include "game/controls/LayoutFile.h"
+#include "game/play/cGame.h"
+#include "game/play/cGameView.h"
 
 cKontraktNotify::cKontraktNotify(Engine::cView* parent) : Engine::cBack(parent)
 {

@@ -11,8 +11,8 @@
 #include "game/controls/cScaleEffect.h"
 #include "game/controls/cSkinnedButton.h"
 #include "game/controls/cTips.h"
-#include "game/core/GameSizes.h"
-#include "game/core/sHeldView.h"
+#include "game/state/GameSizes.h"
+#include "game/controls/sHeldView.h"
 #include "game/economy/iManufacture.h"
 
 namespace Engine

@@ -9,7 +9,7 @@
 #include "engine/ui/cAnimButton.h"
 #include "engine/ui/cState.h"
 #include "game/controls/cTips.h"
-#include "game/core/sHeldView.h"
+#include "game/controls/sHeldView.h"
 #include "game/farm/cFieldObject.h"
 
 namespace Engine

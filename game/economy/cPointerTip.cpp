@@ -5,7 +5,7 @@
 #include "engine/ui/ResourceReport.h"
 #include "engine/ui/cMultilineText.h"
 #include "engine/ui/cPicture.h"
-#include "game/core/LayoutFile.h"
+#include "game/controls/LayoutFile.h"
 #include "game/economy/TipPlacement.h"
 
 cPointerTip::cPointerTip(Engine::cView* parent, const char* layout_file, OffsetOrder order)

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "game/core/ProductionRecipes.h"
-#include "game/core/sGameState.h"
-#include "game/core/cGameTables.h"
+#include "game/simulation/ProductionRecipes.h"
+#include "game/state/sGameState.h"
+#include "game/simulation/cGameTables.h"
 #include "game/economy/ProductionTables.h"
 #include "game/economy/cPHouse.h"
 

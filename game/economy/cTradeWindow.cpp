@@ -6,10 +6,10 @@
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
 #include "engine/ui/cPicture.h"
-#include "game/core/GameSizes.h"
-#include "game/core/cGame.h"
-#include "game/core/cGameView.h"
-#include "game/core/sGameState.h"
+#include "game/state/GameSizes.h"
+#include "game/play/cGame.h"
+#include "game/play/cGameView.h"
+#include "game/state/sGameState.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 
 #include "engine/ui/cAlphaBack.h"
 #include "engine/ui/cState.h"
-#include "game/core/sPauseHold.h"
+#include "game/controls/sPauseHold.h"
 
 namespace Engine
 {

@@ -9,7 +9,7 @@
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cProgressFloat.h"
 #include "engine/ui/cTextLine.h"
-#include "game/core/cGame.h"
+#include "game/play/cGame.h"
 #include "game/economy/cWareDetail.h"
 #include "game/farm/cWareHouse.h"
 

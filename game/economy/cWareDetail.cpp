@@ -10,10 +10,10 @@
 #include "engine/ui/ResourceReport.h"
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cTextLine.h"
-#include "game/core/GameSizes.h"
-#include "game/core/LayoutFile.h"
-#include "game/core/cGameTables.h"
-#include "game/core/sGameState.h"
+#include "game/state/GameSizes.h"
+#include "game/controls/LayoutFile.h"
+#include "game/simulation/cGameTables.h"
+#include "game/state/sGameState.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 #include "engine/kernel/iXML.h"
 #include "engine/ui/cControl.h"
 #include "engine/ui/cView.h"
-#include "game/core/ViewDeletion.h"
+#include "game/controls/ViewDeletion.h"
 
 float effectFrameTime()
 {

@@ -5,7 +5,7 @@
 #include "engine/kernel/ErrorReport.h"
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iXML.h"
-#include "game/core/ViewDeletion.h"
+#include "game/controls/ViewDeletion.h"
 #include "game/effects/EffectSupport.h"
 #include "game/effects/LooseEffects.h"
 #include "game/effects/cComet.h"

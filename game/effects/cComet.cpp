@@ -2,7 +2,7 @@
 
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iXML.h"
-#include "game/core/ViewDeletion.h"
+#include "game/controls/ViewDeletion.h"
 #include "game/effects/EffectSupport.h"
 #include "game/effects/cAwardEffect.h"
 #include "game/effects/cTailEffect.h"

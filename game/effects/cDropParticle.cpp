@@ -4,7 +4,7 @@
 
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iXML.h"
-#include "game/core/GameRandom.h"
+#include "game/simulation/GameRandom.h"
 #include "game/effects/EffectSupport.h"
 
 cDropParticle::cDropParticle(Engine::cView* parent) : Engine::cPicture(parent) {}

@@ -5,10 +5,10 @@
 
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iXML.h"
-#include "game/core/sGameState.h"
-#include "game/core/sPlacedObject.h"
+#include "game/state/sGameState.h"
+#include "game/state/sPlacedObject.h"
 #include "game/effects/EffectSupport.h"
-#include "game/farm/SceneSound.h"
+#include "game/controls/SceneSound.h"
 #include "game/farm/cWaterSource.h"
 
 cFlyEffect::cFlyEffect(Engine::cView* parent) : Engine::cPicture(parent)

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/core/GameRandom.h"
+#include "game/simulation/GameRandom.h"
 
 cFountainEffect::cFountainEffect(Engine::cView* parent, const std::string& file_name) : cParticleEffect(parent)
 {

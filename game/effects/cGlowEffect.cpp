@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/kernel/iXML.h"
-#include "game/core/ViewDeletion.h"
+#include "game/controls/ViewDeletion.h"
 #include "game/effects/EffectSupport.h"
 #include "game/effects/LooseEffects.h"
 

@@ -2,8 +2,8 @@
 
 #include "engine/kernel/ErrorReport.h"
 #include "engine/kernel/TextUtils.h"
-#include "game/core/Angles.h"
-#include "game/core/GameRandom.h"
+#include "game/state/Angles.h"
+#include "game/simulation/GameRandom.h"
 
 namespace
 {

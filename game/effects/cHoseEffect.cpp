@@ -1,6 +1,6 @@
 #include "game/effects/cHoseEffect.h"
 
-#include "game/core/GameRandom.h"
+#include "game/simulation/GameRandom.h"
 
 cHoseEffect::cHoseEffect(Engine::cView* parent, const std::string& file_name) : cParticleEffect(parent)
 {

@@ -7,11 +7,11 @@
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/cControl.h"
-#include "game/core/GameRandom.h"
-#include "game/core/ViewDeletion.h"
+#include "game/simulation/GameRandom.h"
+#include "game/controls/ViewDeletion.h"
 #include "game/effects/EffectSupport.h"
 #include "game/effects/cSprinkleEffect.h"
-#include "game/farm/SceneSound.h"
+#include "game/controls/SceneSound.h"
 
 namespace
 {

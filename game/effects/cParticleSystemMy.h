@@ -11,7 +11,7 @@
 #include "engine/kernel/ErrorReport.h"
 #include "engine/kernel/Vector2.h"
 #include "engine/ui/cControl.h"
-#include "game/core/ViewDeletion.h"
+#include "game/controls/ViewDeletion.h"
 #include "game/effects/EffectSupport.h"
 
 // The game's particle emitter: a control that owns a list of particles, each an ordinary picture view

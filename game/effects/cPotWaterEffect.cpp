@@ -1,6 +1,6 @@
 #include "game/effects/cPotWaterEffect.h"
 
-#include "game/core/GameRandom.h"
+#include "game/simulation/GameRandom.h"
 
 cPotWaterEffect::cPotWaterEffect(Engine::cView* parent, const std::string& file_name) : cParticleEffect(parent)
 {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/core/ViewDeletion.h"
+#include "game/controls/ViewDeletion.h"
 #include "game/effects/EffectSupport.h"
 
 cSinusMoveEffect::cSinusMoveEffect(Engine::cView* parent, const Engine::cPicture& prototype, const Vector2& from,

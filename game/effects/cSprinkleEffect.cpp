@@ -1,6 +1,6 @@
 #include "game/effects/cSprinkleEffect.h"
 
-#include "game/core/GameRandom.h"
+#include "game/simulation/GameRandom.h"
 
 cSprinkleEffect::cSprinkleEffect(Engine::cView* parent, const std::string& file_name) : cParticleEffect(parent)
 {

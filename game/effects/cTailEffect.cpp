@@ -5,8 +5,8 @@
 #include "engine/kernel/ErrorReport.h"
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iXML.h"
-#include "game/core/Angles.h"
-#include "game/core/GameRandom.h"
+#include "game/state/Angles.h"
+#include "game/simulation/GameRandom.h"
 #include "game/effects/EffectSupport.h"
 #include "game/effects/cGlowEffect.h"
 

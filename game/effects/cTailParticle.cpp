@@ -4,8 +4,8 @@
 
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iXML.h"
-#include "game/core/GameRandom.h"
-#include "game/core/ViewDeletion.h"
+#include "game/simulation/GameRandom.h"
+#include "game/controls/ViewDeletion.h"
 #include "game/effects/EffectSupport.h"
 #include "game/effects/LooseEffects.h"
 #include "game/effects/cTailEffect.h"

@@ -1,6 +1,6 @@
 #include "game/farm/BuildingUpgrade.h"
 
-#include "game/core/sGameState.h"
+#include "game/state/sGameState.h"
 
 namespace BuildingUpgrade
 {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/kernel/ErrorReport.h"
-#include "game/core/GameSizes.h"
-#include "game/core/sPlacedObject.h"
+#include "game/state/GameSizes.h"
+#include "game/state/sPlacedObject.h"
 
 namespace
 {

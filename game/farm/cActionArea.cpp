@@ -7,8 +7,8 @@
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/cPicture.h"
-#include "game/core/cGame.h"
-#include "game/core/sGameState.h"
+#include "game/play/cGame.h"
+#include "game/state/sGameState.h"
 #include "game/farm/cFarm.h"
 
 namespace

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/ui/cState.h"
-#include "game/core/GameSizes.h"
+#include "game/state/GameSizes.h"
 #include "game/farm/cActionArea.h"
 
 namespace Engine

@@ -8,9 +8,9 @@
 #include "engine/ui/ResourceReport.h"
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cTextLine.h"
-#include "game/core/LayoutFile.h"
-#include "game/core/cGame.h"
-#include "game/core/sGameState.h"
+#include "game/controls/LayoutFile.h"
+#include "game/play/cGame.h"
+#include "game/state/sGameState.h"
 #include "game/farm/cFarmField.h"
 
 namespace

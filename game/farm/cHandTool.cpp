@@ -6,10 +6,10 @@
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cProgressFloat.h"
 #include "engine/ui/cTextLine.h"
-#include "game/core/cGame.h"
-#include "game/core/sGameState.h"
+#include "game/play/cGame.h"
+#include "game/state/sGameState.h"
 #include "game/farm/cFarm.h"
-#include "game/progression/cTutorialManager.h"
+#include "game/tutorial/cTutorialManager.h"
 
 cHandTool::cHandTool(int uid, Engine::cView* parent, int drag_state, int type, std::size_t model_limit)
     : cInstrument(uid, parent, drag_state, type), m_model_limit(model_limit)

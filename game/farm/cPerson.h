@@ -24,7 +24,7 @@ class cProgressDiscrete;
 // the carried tool's uses or load with an icon of what he carries, and the pot's water stream.
 //
 // The figure keeps nothing of its own: where he stands, which way he faces, what he carries and what he
-// does live in the game state. The farmer's step (game/core/FarmerSteps) changes those and asks the
+// does live in the game state. The farmer's step (game/simulation/FarmerSteps) changes those and asks the
 // figure to show them. The farm scene calls update once per frame.
 class cPerson : public cFieldObject<Engine::cAnimButton>, public Engine::cSingleton<cPerson>
 {

@@ -5,12 +5,12 @@
 #include "engine/ui/ResourceReport.h"
 #include "engine/ui/cPicture.h"
 #include "game/controls/cProgressDiscrete.h"
-#include "game/core/cGame.h"
-#include "game/core/sGameState.h"
+#include "game/play/cGame.h"
+#include "game/state/sGameState.h"
 #include "game/farm/cFarm.h"
 #include "game/farm/cFarmField.h"
-#include "game/progression/TutorialSteps.h"
-#include "game/progression/cTutorialManager.h"
+#include "game/tutorial/TutorialSteps.h"
+#include "game/tutorial/cTutorialManager.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "game/farm/cSpade.h"
 
-#include "game/progression/cTutorialManager.h"
+#include "game/tutorial/cTutorialManager.h"
 
 cSpade::cSpade(int uid, Engine::cView* parent, int drag_state)
     : cHandTool(uid, parent, drag_state, kSpade, kModelCount)

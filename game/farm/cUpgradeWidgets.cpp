@@ -9,7 +9,7 @@
 #include "engine/ui/cTextAnimButton.h"
 #include "engine/ui/cTextMoney.h"
 #include "game/controls/cPriceBaloon.h"
-#include "game/progression/cTutorialManager.h"
+#include "game/tutorial/cTutorialManager.h"
 
 namespace
 {

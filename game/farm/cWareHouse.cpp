@@ -9,16 +9,16 @@
 #include "engine/kernel/iResourceManager.h"
 #include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
-#include "game/core/cGame.h"
-#include "game/core/cGameView.h"
+#include "game/play/cGame.h"
+#include "game/play/cGameView.h"
 #include "game/economy/cExchange.h"
 #include "game/economy/cManufacture.h"
-#include "game/core/sGameState.h"
+#include "game/state/sGameState.h"
 #include "game/farm/CachedLayout.h"
-#include "game/farm/SceneSound.h"
-#include "game/progression/AwardRules.h"
-#include "game/progression/TutorialSteps.h"
-#include "game/progression/cTutorialManager.h"
+#include "game/controls/SceneSound.h"
+#include "game/awards/AwardRules.h"
+#include "game/tutorial/TutorialSteps.h"
+#include "game/tutorial/cTutorialManager.h"
 
 namespace
 {

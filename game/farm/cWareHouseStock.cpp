@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "game/core/SaturatingAdd.h"
-#include "game/core/sGameState.h"
+#include "game/state/SaturatingAdd.h"
+#include "game/state/sGameState.h"
 
 cWareHouseStock::cWareHouseStock(sGameState& state, CapacitySource capacity)
     : m_state(state), m_capacity(std::move(capacity))

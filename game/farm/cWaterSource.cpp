@@ -8,17 +8,17 @@
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
 #include "engine/ui/cPicture.h"
-#include "game/core/cGame.h"
-#include "game/core/sGameState.h"
+#include "game/play/cGame.h"
+#include "game/state/sGameState.h"
 #include "game/farm/CachedLayout.h"
 #include "game/farm/DraggedInstrument.h"
 #include "game/farm/cFarm.h"
 #include "game/farm/cFarmField.h"
 #include "game/farm/cPerson.h"
-#include "game/farm/SceneSound.h"
-#include "game/progression/AwardRules.h"
-#include "game/progression/TutorialSteps.h"
-#include "game/progression/cTutorialManager.h"
+#include "game/controls/SceneSound.h"
+#include "game/awards/AwardRules.h"
+#include "game/tutorial/TutorialSteps.h"
+#include "game/tutorial/cTutorialManager.h"
 
 namespace
 {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "game/core/cSaveWriter.h"
-#include "game/core/sCustomerState.h"
-#include "game/core/sGameState.h"
+#include "game/state/cSaveWriter.h"
+#include "game/state/sCustomerState.h"
+#include "game/state/sGameState.h"
 
 namespace test
 {

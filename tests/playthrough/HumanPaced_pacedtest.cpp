@@ -15,11 +15,11 @@
 #include <string>
 
 #include "app/Program.h"
-#include "game/core/GameRandom.h"
-#include "game/core/cGame.h"
-#include "game/core/sGameState.h"
-#include "game/progression/cTutorialManager.h"
-#include "game/progression/sLevelAvailableEvent.h"
+#include "game/simulation/GameRandom.h"
+#include "game/play/cGame.h"
+#include "game/state/sGameState.h"
+#include "game/tutorial/cTutorialManager.h"
+#include "game/scenario/sLevelAvailableEvent.h"
 #include "tests/playthrough/HumanPacedPlayer.h"
 #include "tests/support/PlayedGameTest.h"
 #include "tests/support/ProgramRoad.h"

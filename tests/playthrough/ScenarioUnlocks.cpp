@@ -1,15 +1,15 @@
 #include "tests/playthrough/ScenarioUnlocks.h"
 
-#include "game/core/sGameState.h"
-#include "game/progression/cGameplay.h"
-#include "game/progression/sCUpgradeAvailableEvent.h"
-#include "game/progression/sFUpgradeAvailableEvent.h"
-#include "game/progression/sFarmFieldUpgradeAvailableEvent.h"
-#include "game/progression/sLUpgradeAvailableEvent.h"
-#include "game/progression/sLevelAvailableEvent.h"
-#include "game/progression/sNewCounterAvailableEvent.h"
-#include "game/progression/sNewPPlaceAvailableEvent.h"
-#include "game/progression/sPUpgradeAvailableEvent.h"
+#include "game/state/sGameState.h"
+#include "game/scenario/cGameplay.h"
+#include "game/scenario/sCUpgradeAvailableEvent.h"
+#include "game/scenario/sFUpgradeAvailableEvent.h"
+#include "game/scenario/sFarmFieldUpgradeAvailableEvent.h"
+#include "game/scenario/sLUpgradeAvailableEvent.h"
+#include "game/scenario/sLevelAvailableEvent.h"
+#include "game/scenario/sNewCounterAvailableEvent.h"
+#include "game/scenario/sNewPPlaceAvailableEvent.h"
+#include "game/scenario/sPUpgradeAvailableEvent.h"
 
 namespace test
 {

@@ -6,19 +6,19 @@
 #include <functional>
 #include <memory>
 
-#include "game/core/sGameState.h"
-#include "game/progression/sCUpgradeAvailableEvent.h"
-#include "game/progression/sFUpgradeAvailableEvent.h"
-#include "game/progression/sFarmFieldUpgradeAvailableEvent.h"
-#include "game/progression/sGotoManufactureEvent.h"
-#include "game/progression/sInstrumentAvailEvent.h"
-#include "game/progression/sLUpgradeAvailableEvent.h"
-#include "game/progression/sLuxuryEvent.h"
-#include "game/progression/sMoneyChangeEvent.h"
-#include "game/progression/sNewCounterAvailableEvent.h"
-#include "game/progression/sNewPPlaceAvailableEvent.h"
-#include "game/progression/sPUpgradeAvailableEvent.h"
-#include "game/progression/sSeedAvailableEvent.h"
+#include "game/state/sGameState.h"
+#include "game/scenario/sCUpgradeAvailableEvent.h"
+#include "game/scenario/sFUpgradeAvailableEvent.h"
+#include "game/scenario/sFarmFieldUpgradeAvailableEvent.h"
+#include "game/scenario/sGotoManufactureEvent.h"
+#include "game/scenario/sInstrumentAvailEvent.h"
+#include "game/scenario/sLUpgradeAvailableEvent.h"
+#include "game/scenario/sLuxuryEvent.h"
+#include "game/scenario/sMoneyChangeEvent.h"
+#include "game/scenario/sNewCounterAvailableEvent.h"
+#include "game/scenario/sNewPPlaceAvailableEvent.h"
+#include "game/scenario/sPUpgradeAvailableEvent.h"
+#include "game/scenario/sSeedAvailableEvent.h"
 #include "tests/playthrough/ScenarioUnlocks.h"
 
 namespace

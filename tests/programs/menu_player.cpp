@@ -12,9 +12,9 @@
 #include "engine/kernel/iLogic.h"
 #include "engine/ui/cNewProfile.h"
 #include "engine/ui/cProgressFloat.h"
-#include "game/core/cLogLoad.h"
-#include "game/core/cMainMenu.h"
-#include "game/core/cPreload.h"
+#include "game/screens/cLogLoad.h"
+#include "game/screens/cMainMenu.h"
+#include "game/screens/cPreload.h"
 #include "tests/support/PlayerProgram.h"
 
 namespace

@@ -14,7 +14,7 @@
 #include "engine/kernel/cEngine.h"
 #include "engine/kernel/iResourceManager.h"
 #include "engine/ui/cScrollBox.h"
-#include "game/core/cOptions.h"
+#include "game/screens/cOptions.h"
 #include "platform/FakeClock.h"
 #include "platform/ScriptedWindow.h"
 

@@ -10,8 +10,8 @@
 #include "engine/kernel/cFileManager.h"
 #include "engine/kernel/cProfile.h"
 #include "engine/kernel/cResourceManager.h"
-#include "game/core/SaveGame.h"
-#include "game/core/sGameState.h"
+#include "game/state/SaveGame.h"
+#include "game/state/sGameState.h"
 #include "tests/support/SampleGame.h"
 #include "tests/support/StandardInput.h"
 

@@ -8,7 +8,7 @@
 #include "engine/devices/iGraphics.h"
 #include "engine/kernel/iLogic.h"
 #include "engine/ui/cViewRegistry.h"
-#include "game/core/cPreload.h"
+#include "game/screens/cPreload.h"
 #include "tests/support/PlayerProgram.h"
 
 namespace

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/core/GameRandom.h"
-#include "game/core/sGameState.h"
+#include "game/simulation/GameRandom.h"
+#include "game/state/sGameState.h"
 #include "game/economy/iMarket.h"
 #include "tests/support/CallRecorder.h"
 

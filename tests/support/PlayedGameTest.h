@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "app/Program.h"
-#include "game/core/GameRandom.h"
-#include "game/core/cPreload.h"
-#include "game/core/sGameState.h"
+#include "game/simulation/GameRandom.h"
+#include "game/screens/cPreload.h"
+#include "game/state/sGameState.h"
 #include "tests/support/ProgramRoad.h"
 
 namespace test

@@ -14,7 +14,7 @@
 #include "engine/kernel/cEngine.h"
 #include "engine/kernel/iLogic.h"
 #include "engine/ui/cNewProfile.h"
-#include "game/core/cPreload.h"
+#include "game/screens/cPreload.h"
 #include "platform/FakeClock.h"
 
 namespace test

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/core/sGameState.h"
-#include "game/progression/cTutorialManager.h"
+#include "game/state/sGameState.h"
+#include "game/tutorial/cTutorialManager.h"
 
 namespace test
 {

@@ -9,20 +9,20 @@
 #include <memory>
 #include <string>
 
-#include "game/core/sGameState.h"
-#include "game/progression/sAdditionalTaskAvailEvent.h"
-#include "game/progression/sCUpgradeAvailableEvent.h"
-#include "game/progression/sFUpgradeAvailableEvent.h"
-#include "game/progression/sFarmFieldUpgradeAvailableEvent.h"
-#include "game/progression/sGotoManufactureEvent.h"
-#include "game/progression/sInstrumentAvailEvent.h"
-#include "game/progression/sLUpgradeAvailableEvent.h"
-#include "game/progression/sMoneyChangeEvent.h"
-#include "game/progression/sNewCounterAvailableEvent.h"
-#include "game/progression/sNewPPlaceAvailableEvent.h"
-#include "game/progression/sPUpgradeAvailableEvent.h"
-#include "game/progression/sPopularityChangeEvent.h"
-#include "game/progression/sSeedAvailableEvent.h"
+#include "game/state/sGameState.h"
+#include "game/scenario/sAdditionalTaskAvailEvent.h"
+#include "game/scenario/sCUpgradeAvailableEvent.h"
+#include "game/scenario/sFUpgradeAvailableEvent.h"
+#include "game/scenario/sFarmFieldUpgradeAvailableEvent.h"
+#include "game/scenario/sGotoManufactureEvent.h"
+#include "game/scenario/sInstrumentAvailEvent.h"
+#include "game/scenario/sLUpgradeAvailableEvent.h"
+#include "game/scenario/sMoneyChangeEvent.h"
+#include "game/scenario/sNewCounterAvailableEvent.h"
+#include "game/scenario/sNewPPlaceAvailableEvent.h"
+#include "game/scenario/sPUpgradeAvailableEvent.h"
+#include "game/scenario/sPopularityChangeEvent.h"
+#include "game/scenario/sSeedAvailableEvent.h"
 
 namespace test
 {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/sGameState.h"
+#include "game/state/sGameState.h"
 #include "game/economy/iManufacture.h"
 #include "game/farm/iFarm.h"
 #include "game/farm/iWareHouse.h"

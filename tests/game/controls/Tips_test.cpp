@@ -13,8 +13,8 @@
 #include "game/controls/cComplexButton.h"
 #include "game/controls/cScaleEffect.h"
 #include "game/controls/cSkinnedButton.h"
-#include "game/core/cGame.h"
-#include "game/progression/cTutorialManager.h"
+#include "game/play/cGame.h"
+#include "game/tutorial/cTutorialManager.h"
 #include "tests/engine/ui/TextButtonFixture.h"
 
 namespace

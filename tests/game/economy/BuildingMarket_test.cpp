@@ -13,7 +13,7 @@
 #include "game/economy/cArrowControl.h"
 #include "game/economy/cBuildingMarket.h"
 #include "game/economy/cBuildingTip.h"
-#include "game/progression/sPUpgradeAvailableEvent.h"
+#include "game/scenario/sPUpgradeAvailableEvent.h"
 #include "tests/game/economy/ManufactureFixture.h"
 #include "tests/support/FarmIds.h"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/core/cGameTables.h"
-#include "game/core/sCounterState.h"
+#include "game/simulation/cGameTables.h"
+#include "game/state/sCounterState.h"
 
 namespace
 {

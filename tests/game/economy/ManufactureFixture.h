@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/cProgressFloat.h"
-#include "game/core/ProductionRecipes.h"
-#include "game/core/cGameView.h"
+#include "game/simulation/ProductionRecipes.h"
+#include "game/play/cGameView.h"
 #include "game/economy/cManufacture.h"
 #include "game/economy/cPHouse.h"
 #include "game/economy/cProductButton.h"

@@ -7,12 +7,12 @@
 
 #include "engine/kernel/iTime.h"
 #include "engine/ui/cViewRegistry.h"
-#include "game/core/GameRandom.h"
-#include "game/core/cGameView.h"
+#include "game/simulation/GameRandom.h"
+#include "game/play/cGameView.h"
 #include "game/economy/cCounter.h"
 #include "game/economy/cCustomer.h"
 #include "game/economy/cMarket.h"
-#include "tests/game/core/GameFixture.h"
+#include "tests/game/play/GameFixture.h"
 
 namespace test
 {

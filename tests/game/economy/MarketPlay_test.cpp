@@ -7,12 +7,12 @@
 #include <cstdlib>
 
 #include "app/Program.h"
-#include "game/core/cGame.h"
-#include "game/core/cGameView.h"
-#include "game/core/cPreload.h"
-#include "game/core/sGameState.h"
+#include "game/play/cGame.h"
+#include "game/play/cGameView.h"
+#include "game/screens/cPreload.h"
+#include "game/state/sGameState.h"
 #include "game/economy/cMarket.h"
-#include "game/progression/cGameplay.h"
+#include "game/scenario/cGameplay.h"
 #include "tests/support/PlayedGameTest.h"
 #include "tests/support/ProgramRoad.h"
 

@@ -8,7 +8,7 @@
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cProgressFloat.h"
 #include "engine/ui/cView.h"
-#include "game/core/sGameState.h"
+#include "game/state/sGameState.h"
 #include "game/economy/cCounter.h"
 #include "game/economy/cCustomer.h"
 #include "game/economy/cCustomerBaloon.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/ui/cView.h"
-#include "game/core/cGameTables.h"
-#include "game/progression/cGameplay.h"
+#include "game/simulation/cGameTables.h"
+#include "game/scenario/cGameplay.h"
 #include "tests/game/economy/MarketFixture.h"
 
 namespace

@@ -8,7 +8,7 @@
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cTextAnimButton.h"
 #include "engine/ui/cTextMoney.h"
-#include "game/core/cGameView.h"
+#include "game/play/cGameView.h"
 #include "game/economy/cSeedMarket.h"
 #include "tests/game/farm/FarmFixture.h"
 

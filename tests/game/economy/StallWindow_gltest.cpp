@@ -8,7 +8,7 @@
 #include "engine/ui/cAnimButton.h"
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cView.h"
-#include "game/core/sGameState.h"
+#include "game/state/sGameState.h"
 #include "game/economy/cExchange.h"
 #include "game/economy/cMarket.h"
 #include "game/economy/cProductTip.h"

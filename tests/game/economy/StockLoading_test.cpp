@@ -5,7 +5,7 @@
 
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cTextLine.h"
-#include "game/core/SimulationSteps.h"
+#include "game/simulation/SimulationSteps.h"
 #include "game/economy/StockLoading.h"
 #include "game/farm/cWareHouse.h"
 #include "tests/game/economy/ManufactureFixture.h"

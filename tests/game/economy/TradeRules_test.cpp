@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/core/sCounterState.h"
+#include "game/state/sCounterState.h"
 #include "game/economy/TradeRules.h"
 
 namespace

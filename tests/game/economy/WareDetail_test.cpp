@@ -5,7 +5,7 @@
 #include "engine/kernel/ErrorReport.h"
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cTextLine.h"
-#include "game/core/cGameView.h"
+#include "game/play/cGameView.h"
 #include "game/economy/cWareButton.h"
 #include "game/economy/cWareDetail.h"
 #include "game/farm/cWareHouse.h"

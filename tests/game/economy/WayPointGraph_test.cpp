@@ -9,7 +9,7 @@
 
 #include "engine/kernel/cString.h"
 #include "engine/kernel/cXML.h"
-#include "game/core/GameRandom.h"
+#include "game/simulation/GameRandom.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/ui/cViewRegistry.h"
-#include "game/core/GameRandom.h"
+#include "game/simulation/GameRandom.h"
 #include "game/effects/LooseEffects.h"
 #include "tests/engine/ui/ControlFixture.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/ui/cView.h"
-#include "game/core/GameRandom.h"
+#include "game/simulation/GameRandom.h"
 #include "game/effects/cAwardEffect.h"
 #include "game/effects/cComet.h"
 #include "game/effects/cFlyText.h"

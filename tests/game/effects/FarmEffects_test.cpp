@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "game/core/cGameView.h"
+#include "game/play/cGameView.h"
 #include "game/effects/cFlyText.h"
 #include "engine/ui/cViewRegistry.h"
-#include "game/core/GameRandom.h"
+#include "game/simulation/GameRandom.h"
 #include "game/effects/cFlyEffect.h"
 #include "game/effects/cGrowEffect.h"
 #include "game/effects/cHoseEffect.h"

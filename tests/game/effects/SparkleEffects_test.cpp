@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "game/core/sGameState.h"
+#include "game/state/sGameState.h"
 #include "game/effects/cFlyEffect.h"
 #include "game/effects/cGrowEffect.h"
 #include "game/effects/cMowProductEffect.h"

@@ -8,12 +8,12 @@
 
 #include <string>
 
-#include "game/core/cPreload.h"
+#include "game/screens/cPreload.h"
 #include "game/farm/cFarm.h"
 #include "game/farm/cFarmField.h"
 #include "game/farm/cPerson.h"
-#include "game/progression/cGameplay.h"
-#include "tests/game/core/GameFixture.h"
+#include "game/scenario/cGameplay.h"
+#include "tests/game/play/GameFixture.h"
 
 namespace test
 {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/kernel/cXML.h"
-#include "game/core/cGameTables.h"
+#include "game/simulation/cGameTables.h"
 #include "game/farm/HotbedFit.h"
 #include "game/farm/PlacedObjectDescriptions.h"
 #include "tests/support/TempDir.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "game/core/sPlacedObject.h"
+#include "game/state/sPlacedObject.h"
 #include "game/farm/LoadedObjectRecords.h"
 
 namespace

@@ -6,7 +6,7 @@
 
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cView.h"
-#include "game/core/sGameState.h"
+#include "game/state/sGameState.h"
 #include "game/farm/cFarm.h"
 #include "game/farm/cPerson.h"
 #include "tests/support/GlScreenFixture.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/kernel/cXML.h"
-#include "game/core/cGameTables.h"
+#include "game/simulation/cGameTables.h"
 #include "game/farm/FarmBuildingLevels.h"
 #include "game/farm/PlacedObjectDescriptions.h"
 #include "tests/support/TempDir.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "game/core/sGameState.h"
+#include "game/state/sGameState.h"
 #include "game/farm/cWareHouseStock.h"
 
 namespace

@@ -1,0 +1,167 @@
+#include "game/levels/cTaskLetter.h"
+
+#include <string>
+
+#include "engine/kernel/ValueParsing.h"
+#include "engine/kernel/iTime.h"
+#include "engine/kernel/iXML.h"
+#include "engine/ui/ResourceReport.h"
+#include "engine/ui/cPicture.h"
+#include "engine/ui/cTextMoney.h"
+#include "game/controls/LayoutFile.h"
+#include "game/play/cGame.h"
+#include "game/state/sGameState.h"
+#include "game/levels/cLevelInfo.h"
+#include "game/levels/cLevelInfoTutorialLesson.h"
+#include "game/tutorial/cTutorialManager.h"
+
+namespace
+{
+
+bool isShownWindow(const Engine::cView* window) { return window && window->isVisible(); }
+
+// The text shows the level needed while the player has less; it takes the number when it appears.
+void showNeededLevel(Engine::cTextMoney& text, std::int32_t needed, std::int32_t has)
+{
+    if (needed <= has)
+    {
+        text.hide();
+        return;
+    }
+    if (!text.isShown())
+        text.setText(std::to_wstring(needed));
+    text.show();
+}
+
+} // namespace
+
+cTaskLetter::cTaskLetter(Engine::cView* parent)
+    : cTips<cScaleEffect<Engine::cAnimButton>>(parent), m_move_picture(new Engine::cPicture(this)),
+      m_manufacture_text(new Engine::cTextMoney(this)), m_farm_text(new Engine::cTextMoney(this)),
+      m_market_text(new Engine::cTextMoney(this))
+{
+    loadLayoutFile(kFile, [this](const Engine::iXML& root) { load(root); });
+    assign(m_hidden_look);
+    m_move_picture->hide();
+    setClickCallback(&cTaskLetter::onClick);
+}
+
+cTaskLetter::~cTaskLetter() = default;
+
+void cTaskLetter::load(const Engine::iXML& node)
+{
+    cTips<cScaleEffect<Engine::cAnimButton>>::load(node);
+    Engine::loadChild(node, "MovePicture", *m_move_picture);
+    Engine::loadChild(node, "ManLevelText", *m_manufacture_text);
+    Engine::loadChild(node, "FarmLevelText", *m_farm_text);
+    Engine::loadChild(node, "MarketLevelText", *m_market_text);
+    Engine::loadChild(node, "HidenState", m_hidden_look);
+    Engine::loadChild(node, "VisibleState", m_visible_look);
+    parseVector2(m_from, node.getAttribute(L"From"));
+    parseVector2(m_to, node.getAttribute(L"To"));
+    parseFloat(m_move_time, node.getAttribute(L"MoveTime"));
+}
+
+void cTaskLetter::update()
+{
+    if (isGamePaused())
+    {
+        // Neither the tip nor the pulse runs while the game stands still.
+        setSize(getBaseSize());
+        Engine::cAnimButton::update();
+    }
+    else
+    {
+        const sLifeCheck self = lifeCheck();
+        cTips<cScaleEffect<Engine::cAnimButton>>::update();
+        if (!self.alive())
+            return;
+    }
+    const sGameState& state = *sGameState::instance();
+    switch (m_letter_state)
+    {
+    case Hidden:
+        if (state.m_level_announced && !state.m_level_accepted && !isShownWindow(cLevelInfo::getInstance()) &&
+            !isShownWindow(cLevelInfoTutorialLesson::getInstance()))
+        {
+            m_letter_state = FlyingIn;
+            m_move_picture->setPosition(m_from);
+            m_flight_clock = 0.0f;
+            m_move_picture->show();
+            refreshLevels();
+            if (cGame* game = cGame::getInstance())
+                game->playNewLevelSound();
+        }
+        break;
+    case FlyingIn:
+    {
+        const Engine::iTime* clock = Engine::iTime::getInstance();
+        m_flight_clock += clock ? clock->getDelta() : 0.0f;
+        if (m_move_time <= m_flight_clock)
+        {
+            m_flight_clock = m_move_time;
+            m_move_picture->hide();
+            assign(m_visible_look);
+            m_letter_state = Shown;
+            setActive(true);
+            setState(StateNormal);
+        }
+        else
+            m_move_picture->setPosition(m_from + (m_to - m_from) * (m_flight_clock / m_move_time));
+        break;
+    }
+    default:
+    {
+        cTutorialManager* tutorial = cTutorialManager::getInstance();
+        if (tutorial && tutorial->isEnabled() && tutorial->isStepDue(0) && !isGamePaused())
+            tutorial->showActionStep(0, this, Vector2(), false);
+        break;
+    }
+    }
+}
+
+void cTaskLetter::refreshLevels()
+{
+    const sGameState& state = *sGameState::instance();
+    const sLevelAvailableEvent& level = state.m_level;
+    showNeededLevel(*m_manufacture_text, level.manufacture_level, state.getManufactureLevel());
+    showNeededLevel(*m_farm_text, level.farm_level, state.getFarmLevel());
+    showNeededLevel(*m_market_text, level.market_level, state.getMarketLevel());
+}
+
+void cTaskLetter::hideLetter()
+{
+    m_letter_state = Hidden;
+    m_move_picture->hide();
+    assign(m_hidden_look);
+}
+
+bool cTaskLetter::playerHasLevels()
+{
+    const sGameState& state = *sGameState::instance();
+    const sLevelAvailableEvent& level = state.m_level;
+    return state.getManufactureLevel() >= level.manufacture_level && state.getFarmLevel() >= level.farm_level &&
+           state.getMarketLevel() >= level.market_level;
+}
+
+void cTaskLetter::onClick(Engine::cButtonPrototype* /*button*/)
+{
+    cTaskLetter* letter = getInstance();
+    if (!letter || isGamePaused())
+        return;
+    cTutorialManager* tutorial = cTutorialManager::getInstance();
+    if (tutorial && tutorial->isEnabled() && tutorial->isStepShowing() && tutorial->getCurrentStep() != 0)
+        return;
+    if (!playerHasLevels() || letter->m_letter_state != Shown)
+        return;
+    letter->hideLetter();
+    letter->setActive(false);
+    cTutorialManager::setStepDone(0);
+    cLevelInfoBase* window = nullptr;
+    if (sGameState::instance()->m_level.tutorial_type == -1)
+        window = cLevelInfo::getInstance();
+    else
+        window = cLevelInfoTutorialLesson::getInstance();
+    if (window)
+        window->fadeIn();
+}

@@ -1,7 +1,0 @@
-#include "game/progression/cAddLetter.h"
-
-cAddLetter::cAddLetter(Engine::cView* parent) : Engine::cAnimButton(parent) {}
-
-cAddLetter::cAddLetter(const cAddLetter& other) : Engine::cAnimButton(other) {}
-
-cAddLetter::~cAddLetter() = default;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "game/scenario/sBaseEvent.h"
+
+// A scenario event: raises the number of plots that may be bought.
+// Saved after its base record: upgrade (int32 each).
+struct sFarmFieldUpgradeAvailableEvent : sBaseEvent
+{
+    sFarmFieldUpgradeAvailableEvent() : sBaseEvent(kFarmFieldUpgradeAvailable) {}
+
+    void loadData(const Engine::iXML& data) override;
+    void execute() override;
+    void read(cSaveReader& in) override;
+    void write(cSaveWriter& out) const override;
+    std::unique_ptr<sBaseEvent> clone() const override { return clonePlainEvent(*this); }
+
+    std::int32_t upgrade = 0;
+};

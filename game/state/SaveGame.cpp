@@ -1,0 +1,169 @@
+#include "game/state/SaveGame.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/kernel/ErrorReport.h"
+#include "engine/kernel/TextUtils.h"
+#include "engine/kernel/cProfile.h"
+#include "engine/kernel/cString.h"
+#include "engine/kernel/iFileManager.h"
+#include "game/state/cSaveReader.h"
+#include "game/state/cSaveWriter.h"
+#include "game/state/sGameState.h"
+
+namespace
+{
+
+// Larger than the fullest game the caps allow (about 2 MB); a bigger file is damaged.
+constexpr std::uint32_t kMaxSaveBytes = 4u << 20;
+
+Engine::iFileManager& fileManager()
+{
+    Engine::iFileManager* files = Engine::iFileManager::getInstance();
+    if (!files)
+        throw Engine::cString("No file manager for the saved game.");
+    return *files;
+}
+
+std::vector<std::uint8_t> readSaveBytes(const std::string& name)
+{
+    std::unique_ptr<Engine::iFile> file = fileManager().open(name);
+    const std::uint32_t size = file->getSize();
+    if (size > kMaxSaveBytes)
+        Engine::failWithError("The saved game \"" + name + "\" is damaged: it holds " + std::to_string(size) + " bytes.");
+    std::vector<std::uint8_t> bytes(size);
+    if (size != 0 && file->read(bytes.data(), size) != static_cast<std::int32_t>(size))
+        Engine::failWithError("The saved game \"" + name + "\" cannot be read.");
+    return bytes;
+}
+
+void readSaveFile(const std::string& name, sGameState& into, bool quiet)
+{
+    const std::vector<std::uint8_t> bytes = readSaveBytes(name);
+    cSaveReader in(bytes, name, bytes.size());
+    in.setQuiet(quiet);
+    into.read(in);
+}
+
+void writeSaveFile(const std::string& name, const std::vector<std::uint8_t>& bytes)
+{
+    std::unique_ptr<Engine::iFile> file = fileManager().create(name, true);
+    if (file->write(bytes.data(), static_cast<std::uint32_t>(bytes.size())) != static_cast<std::int32_t>(bytes.size()))
+        throw Engine::cString("Can't write file \"" + name + "\".");
+    file->close();
+}
+
+// Keeps the save that is about to be replaced as the backup, when it still reads back (a damaged
+// save is no backup: the older one is worth more). The file is renamed, not copied: its data are on
+// disk already, and a crash before the new save is committed leaves the backup, which loading takes.
+void keepBackup(const std::string& save)
+{
+    Engine::iFileManager& files = fileManager();
+    if (!files.isUserFile(save))
+        return;
+    try
+    {
+        const std::vector<std::uint8_t> bytes = readSaveBytes(save);
+        cSaveReader check(bytes, save, bytes.size());
+        check.setQuiet(true);
+        sGameState scratch;
+        scratch.read(check);
+        const std::string folder = wideToNarrow(files.getUserFolder());
+        files.moveFile(folder + save, folder + backupPathOf(save));
+    }
+    catch (...)
+    {
+        Engine::logErrorLine("The saved game \"" + save + "\" was not kept as a backup: " +
+                             Engine::currentExceptionText());
+    }
+}
+
+// Renames a save that cannot be read aside and says so.
+void quarantine(const std::string& name, const std::string& reason)
+{
+    const bool moved = fileManager().quarantineUserFile(name);
+    Engine::logErrorLine("The saved game \"" + name + "\" cannot be read (" + reason + ")" +
+                         (moved ? "; it was renamed to \"" + name + ".corrupt\"." : "."));
+}
+
+} // namespace
+
+std::string savePathFor(const std::string& id)
+{
+    return Engine::cProfile::getProfilesFolder() + id + ".save";
+}
+
+std::string savePath()
+{
+    const Engine::cProfile* profile = Engine::cProfile::getInstance();
+    if (!profile || profile->getName().empty())
+        return std::string();
+    return savePathFor(profile->getId());
+}
+
+std::string backupPathOf(const std::string& save)
+{
+    return save + ".bak";
+}
+
+bool saveGame()
+{
+    std::string path;
+    try
+    {
+        path = savePath();
+        if (path.empty())
+        {
+            Engine::logErrorLine("The game was not saved: no profile is current.");
+            return false;
+        }
+        cSaveWriter out;
+        sGameState::instance()->write(out);
+        keepBackup(path);
+        writeSaveFile(path, out.bytes());
+        return true;
+    }
+    catch (...)
+    {
+        Engine::logErrorLine("The game was not saved to \"" + path + "\": " + Engine::currentExceptionText());
+        return false;
+    }
+}
+
+bool loadSavedGame(sGameState& into)
+{
+    const std::string save = savePath();
+    if (save.empty())
+        return false;
+    Engine::iFileManager& files = fileManager();
+    for (const std::string& name : {save, backupPathOf(save)})
+    {
+        if (!files.exists(name))
+            continue;
+        try
+        {
+            readSaveFile(name, into, false);
+            if (name != save)
+                Engine::logErrorLine("The saved game \"" + save + "\" is missing or damaged; its backup \"" + name +
+                                     "\" was loaded.");
+            return true;
+        }
+        catch (...)
+        {
+            quarantine(name, Engine::currentExceptionText());
+        }
+    }
+    return false;
+}
+
+void loadGame()
+{
+    sGameState& state = *sGameState::instance();
+    if (loadSavedGame(state))
+        return;
+    state.reset(false);
+    if (!savePath().empty() && !saveGame())
+        throw Engine::cString("The new game cannot be saved to \"" + savePath() + "\".");
+}

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/kernel/Vector2.h"
+#include "engine/ui/cView.h"
+#include "game/tutorial/sTutorialStep.h"
+
+namespace Engine
+{
+class cButtonPrototype;
+class cMultilineText;
+class cPicture;
+class cState;
+class cTextAnimButton;
+}
+
+// The tutorial's hint bubble ("Tutorial/CommonTooltip.xml"): a bubble sized to its text, a personage
+// beside it whose face changes per step, a Continue button and an arrow bobbing toward what the step
+// is about. An information tooltip closes after its show time or by Continue; an action tooltip closes
+// when its step's condition holds. Either close finishes the tutorial's showing step.
+class cCommonTooltip : public Engine::cView
+{
+public:
+    enum Type : int
+    {
+        kPlain = 0,
+        kInformation = 1,
+        TOOLTIP_ACTION = 2,
+    };
+
+    // Screen halves that decide the arrow's side.
+    static constexpr float kScreenMiddleX = 400.0f;
+    static constexpr float kScreenMiddleY = 300.0f;
+    // Distance the arrow slides toward its tip, and phase units per second.
+    static constexpr float kArrowTravel = 8.0f;
+    static constexpr float kArrowPhaseSpeed = 2.0f;
+
+    explicit cCommonTooltip(Engine::cView* parent);
+    ~cCommonTooltip() override;
+
+    // Close by time or condition, the arrow's bobbing, then arrange.
+    void update() override;
+    // The view's keys; the five widgets; BorderMargin, ArrowOffset, PointedOffset, ShowTime and the
+    // personage looks.
+    void load(const Engine::iXML& root) override;
+    // Loads "Tutorial/CommonTooltip.xml"; false (logged) when it is missing or damaged.
+    virtual bool loadLayout();
+    // Places text, Continue button and arrow around the anchor.
+    virtual void arrange();
+
+    // Opens the bubble with this text and face. Throws "cCommonTooltip::startup with type
+    // TOOLTIP_ACTION: invalid pointer" for an action tooltip without a condition.
+    void startup(const std::wstring& text, int smiley, const Vector2& personage_offset,
+                 const Vector2& tooltip_position, int type, Engine::cView* target, const Vector2& point,
+                 const tStepCondition& condition, bool point_at_control);
+
+    // -1 gives back the layout's value.
+    void setTextMult(float multiplier);
+    void setTextInterlinear(float interlinear);
+    // The personage's face n; an index outside the looks keeps the current face and is logged.
+    void setSmiley(int smiley);
+
+    // Continue: fade out and finish the showing step.
+    static void onContinueClick(Engine::cButtonPrototype* button);
+
+    int getTooltipType() const { return m_type; }
+    Engine::cView* getTarget() const { return m_target; }
+    // Where the arrow aims, or its offset from the target while it follows a moving control.
+    const Vector2& getPointedPoint() const { return m_pointed_point; }
+    bool pointsAtControl() const { return m_point_at_control; }
+    int getSmiley() const { return m_smiley; }
+    std::size_t getLookCount() const { return m_looks.size(); }
+    float getShowTime() const { return m_show_time; }
+    const Vector2& getArrowBase() const { return m_arrow_base; }
+    const Vector2& getArrowStep() const { return m_arrow_step; }
+    Engine::cPicture* getTooltipImage() const { return m_image; }
+    Engine::cPicture* getPersonage() const { return m_personage; }
+    Engine::cPicture* getArrow() const { return m_arrow; }
+    Engine::cTextAnimButton* getContinueButton() const { return m_continue; }
+    Engine::cMultilineText* getText() const { return m_text; }
+
+protected:
+    // Loads the file through load; false, logged, when it cannot.
+    bool loadLayoutFrom(const char* file);
+    // Anchor and personage for a bubble at the given place; (0, 0) and (0, 0) keep the bubble where it
+    // is. personage_x is the personage's x when it moves.
+    void placeBubble(const Vector2& tooltip_position, const Vector2& personage_offset, float personage_x);
+    // Hides at once, then fades in.
+    void open();
+    // Finishes the tutorial's showing step, once per opening.
+    void finishShowingStep();
+
+    // The layout file being read, named in its log lines.
+    const char* m_layout_file = "Tutorial/CommonTooltip.xml";
+    tStepCondition m_condition;
+    Engine::cView* m_target = nullptr;
+    int m_type = -1;
+    Vector2 m_anchor;
+    Vector2 m_pointed_point;
+    Vector2 m_text_position;
+    Vector2 m_button_position;
+    Vector2 m_border_margin;
+    Vector2 m_pointed_offset;
+    std::vector<std::unique_ptr<Engine::cState>> m_looks;
+    int m_smiley = -1;
+    Engine::cPicture* m_image = nullptr;
+    Engine::cPicture* m_personage = nullptr;
+    Engine::cTextAnimButton* m_continue = nullptr;
+    Engine::cMultilineText* m_text = nullptr;
+    Engine::cPicture* m_arrow = nullptr;
+    float m_layout_multiplier = 1.0f;
+    float m_layout_interlinear = 40.0f;
+    bool m_point_at_control = false;
+    float m_show_time = 0.0f;
+    float m_elapsed = 0.0f;
+    Vector2 m_arrow_offset;
+    Vector2 m_arrow_base;
+    Vector2 m_arrow_step;
+    float m_arrow_phase = 0.0f;
+    // Set by startup, cleared by the first close, so that one opening finishes its step once.
+    bool m_open = false;
+};

@@ -1,0 +1,274 @@
+#include "game/tutorial/cTutorialManager.h"
+
+#include <algorithm>
+
+#include "engine/kernel/TextUtils.h"
+#include "engine/kernel/iConstants.h"
+#include "engine/kernel/iResourceManager.h"
+#include "engine/kernel/iTime.h"
+#include "engine/kernel/iXML.h"
+#include "engine/ui/ResourceReport.h"
+#include "game/controls/FrameTime.h"
+#include "game/controls/LayoutFile.h"
+#include "game/state/sGameState.h"
+#include "game/effects/cNewControlEffect.h"
+#include "game/farm/cActionArea.h"
+#include "game/farm/cFarm.h"
+#include "game/play/GameViewLinks.h"
+#include "game/tutorial/TutorialConditions.h"
+#include "game/tutorial/TutorialFile.h"
+#include "game/tutorial/TutorialSteps.h"
+#include "game/tutorial/cComicsTooltip.h"
+#include "game/tutorial/cCommonTooltip.h"
+
+namespace
+{
+
+// The saved state of a step once it is done.
+constexpr int kStepDone = 2;
+
+} // namespace
+
+cTutorialManager::cTutorialManager() : Engine::cView(nullptr)
+{
+    for (int n = 0; n < kStepCount; ++n)
+        m_steps[static_cast<std::size_t>(n)].index = n;
+    m_common_tooltip = new cCommonTooltip(nullptr);
+    m_comics_tooltip = new cComicsTooltip(nullptr);
+    if (Engine::iResourceManager::getInstance())
+    {
+        // Without its bubbles or its steps the tutorial could only hold the game: it runs off.
+        const bool common = m_common_tooltip->loadLayout();
+        const bool comics = m_comics_tooltip->loadLayout();
+        const bool steps = loadLayoutFile(TutorialFile::kSteps, [this](const Engine::iXML& root) { load(root); });
+        m_files_read = common && comics && steps;
+        if (!m_files_read)
+        {
+            m_enabled = false;
+            Engine::logUiError("The tutorial runs off: a file of it could not be read.");
+        }
+    }
+    if (Engine::iConstants* constants = Engine::iConstants::getInstance(); constants && m_enabled)
+        constants->getBool(L"Tutorial", L"enable", m_enabled);
+    TutorialConditions::store(*this);
+}
+
+cTutorialManager::~cTutorialManager()
+{
+    delete m_comics_tooltip;
+    delete m_common_tooltip;
+}
+
+void cTutorialManager::load(const Engine::iXML& root)
+{
+    Engine::cView::load(root);
+    Engine::iXML* tips = nullptr;
+    if (!root.getChild("Tips", tips) || !tips)
+        return;
+    const std::size_t rows = std::min(tips->getChildCount(), kTutorialStepCount);
+    for (std::size_t n = 0; n < rows; ++n)
+    {
+        Engine::iXML* row = nullptr;
+        if (tips->getChildAt(n, row) && row)
+            m_steps[n].load(*row, static_cast<int>(n));
+    }
+    Engine::iXML* hints = nullptr;
+    if (!root.getChild("Hints", hints) || !hints)
+        return;
+    for (std::size_t n = 0; n < hints->getChildCount(); ++n)
+    {
+        Engine::iXML* row = nullptr;
+        if (!hints->getChildAt(n, row) || !row)
+            continue;
+        const std::string name = wideToNarrow(row->getAttribute(L"Name"));
+        if (!name.empty())
+            m_hints[name].load(*row, -1);
+    }
+}
+
+bool cTutorialManager::showHint(const std::string& name)
+{
+    const auto hint = m_hints.find(name);
+    if (hint == m_hints.end() || isStepShowing())
+        return false;
+    const sTutorialStep& row = hint->second;
+    showScenarioTooltip(row.text, row.smiley, row.personage_offset, row.tooltip_position);
+    return isStepShowing();
+}
+
+bool cTutorialManager::isValidStep(int step, const char* operation)
+{
+    if (step >= 0 && step < kStepCount)
+        return true;
+    Engine::logUiError(std::string("Tutorial: ") + operation + " was asked for step " + std::to_string(step) +
+                       ", which does not exist; nothing changes.");
+    return false;
+}
+
+bool cTutorialManager::isStepDone(int step)
+{
+    if (step < 0 || step >= kStepCount)
+        return false;
+    return sGameState::instance()->m_tutorial_states[static_cast<std::size_t>(step)] == kStepDone;
+}
+
+bool cTutorialManager::isStepDue(int step)
+{
+    if (!isValidStep(step, "isStepDue"))
+        return false;
+    if (sGameState::instance()->m_tutorial_states[static_cast<std::size_t>(step)] != 0 || isStepShowing())
+        return false;
+    sTutorialStep& record = m_steps[static_cast<std::size_t>(step)];
+    record.armed = true;
+    return record.countdown == 0.0f;
+}
+
+void cTutorialManager::setStepDone(int step)
+{
+    if (!isValidStep(step, "setStepDone"))
+        return;
+    sGameState::instance()->m_tutorial_states[static_cast<std::size_t>(step)] = kStepDone;
+    if (cTutorialManager* tutorial = getInstance())
+        tutorial->m_steps[static_cast<std::size_t>(step)].armed = false;
+}
+
+void cTutorialManager::resetStep(int step)
+{
+    if (!isValidStep(step, "resetStep"))
+        return;
+    sGameState::instance()->m_tutorial_states[static_cast<std::size_t>(step)] = 0;
+    m_steps[static_cast<std::size_t>(step)].armed = false;
+}
+
+void cTutorialManager::restartStepTimer(int step)
+{
+    if (!isValidStep(step, "restartStepTimer"))
+        return;
+    sTutorialStep& record = m_steps[static_cast<std::size_t>(step)];
+    record.countdown = record.timer;
+}
+
+void cTutorialManager::setStepCondition(int step, tStepCondition condition)
+{
+    if (isValidStep(step, "setStepCondition"))
+        m_steps[static_cast<std::size_t>(step)].condition = std::move(condition);
+}
+
+void cTutorialManager::showInfoStep(int step, Engine::cView* target, const Vector2& point, bool point_at_control)
+{
+    if (!isValidStep(step, "showInfoStep"))
+        return;
+    const sTutorialStep& record = m_steps[static_cast<std::size_t>(step)];
+    m_common_tooltip->setTextMult(record.text_multiplier);
+    m_common_tooltip->setTextInterlinear(record.text_interlinear);
+    m_common_tooltip->startup(record.text, record.smiley, record.personage_offset, record.tooltip_position,
+                              cCommonTooltip::kInformation, target, point, {}, point_at_control);
+    m_current_step = step;
+}
+
+void cTutorialManager::showHintAt(int step, Engine::cView& control)
+{
+    if (control.isVisible() && control.isEnabled() && isStepDue(step))
+        showInfoStep(step, &control, Vector2(), false);
+}
+
+void cTutorialManager::showActionStep(int step, Engine::cView* target, const Vector2& point, bool point_at_control)
+{
+    if (!isValidStep(step, "showActionStep"))
+        return;
+    const sTutorialStep& record = m_steps[static_cast<std::size_t>(step)];
+    if (!record.condition)
+    {
+        // Nothing could close the arrow: the step speaks as an information bubble instead.
+        Engine::logUiError("Tutorial: step " + std::to_string(step) +
+                           " has no condition to wait for; it shows as information.");
+        showInfoStep(step, target, point, point_at_control);
+        return;
+    }
+    m_common_tooltip->setTextMult(record.text_multiplier);
+    m_common_tooltip->setTextInterlinear(record.text_interlinear);
+    m_common_tooltip->startup(record.text, record.smiley, record.personage_offset, record.tooltip_position,
+                              cCommonTooltip::TOOLTIP_ACTION, target, point == Vector2() ? record.centre : point,
+                              record.condition, point_at_control);
+    m_current_step = step;
+}
+
+void cTutorialManager::finishStep(bool mark_done)
+{
+    sGameState& state = *sGameState::instance();
+    if (mark_done)
+    {
+        if (m_current_step == kScenarioTooltip)
+            // The word after the 57 step states: the file keeps it, nothing reads it.
+            state.m_tutorial_values[0] = kStepDone;
+        else if (isValidStep(m_current_step, "finishStep"))
+            setStepDone(m_current_step);
+    }
+    m_current_step = -1;
+}
+
+void cTutorialManager::closeTooltip()
+{
+    finishStep(true);
+    m_common_tooltip->fadeOut();
+}
+
+void cTutorialManager::closeStep(int step)
+{
+    if (m_current_step == step)
+        closeTooltip();
+    else
+        setStepDone(step);
+}
+
+void cTutorialManager::withdrawStep()
+{
+    finishStep(false);
+    m_common_tooltip->fadeOut();
+}
+
+void cTutorialManager::showScenarioTooltip(const std::wstring& text, int smiley, const Vector2& personage_offset,
+                                           const Vector2& position)
+{
+    // A bubble from a layout that could not be read might offer no Continue to close it.
+    if (!m_files_read)
+        return;
+    m_comics_tooltip->startup(text, smiley, personage_offset, position, cCommonTooltip::kPlain);
+    m_current_step = kScenarioTooltip;
+}
+
+void cTutorialManager::update()
+{
+    if (!isStepShowing())
+    {
+        const float dt = frameTime();
+        for (sTutorialStep& step : m_steps)
+            if (step.armed)
+                step.countdown = std::max(0.0f, step.countdown - dt);
+    }
+    if (m_enabled && isStepDone(kSeedPlaceStep) && !isStepDone(kSpadeStep))
+        bringOutStarterSpade();
+}
+
+void cTutorialManager::bringOutStarterSpade()
+{
+    const cFarm* farm = cFarm::getInstance();
+    cActionArea* spade = farm ? farm->getStarterSpade() : nullptr;
+    if (!spade || spade->isShown())
+        return;
+    playGameViewNewAvailSound();
+    spade->show();
+    sparkleOverControl(this, *spade);
+}
+
+cTutorialManager* enabledTutorial()
+{
+    cTutorialManager* tutorial = cTutorialManager::getInstance();
+    return tutorial && tutorial->isEnabled() ? tutorial : nullptr;
+}
+
+bool isTutorialStepShowing()
+{
+    const cTutorialManager* tutorial = cTutorialManager::getInstance();
+    return tutorial && tutorial->isStepShowing();
+}

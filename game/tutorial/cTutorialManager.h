@@ -1,0 +1,128 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <string>
+
+#include "engine/kernel/Vector2.h"
+#include "engine/kernel/cSingleton.h"
+#include "engine/ui/cView.h"
+#include "game/state/GameSizes.h"
+#include "game/tutorial/sTutorialStep.h"
+
+class cCommonTooltip;
+class cComicsTooltip;
+
+// The tutorial: it exists while a game is being played (cTutorialManager::getInstance answers null
+// otherwise). It holds the 57 steps of "Tutorial/Tutorial.xml" with their countdowns, the one step
+// on screen and the two bubbles that show them. It does not decide when a step comes: the views ask,
+// each frame, whether their step is due and then show it; they also refuse the clicks that do not
+// belong to the step on screen. Each step's done state lives in the saved game, so the tutorial
+// goes on where the player left it.
+//
+// A view without parent: its frame step (countdowns, the starter spade) runs while the file's root has
+// "Visible" and "Enable" on. A missing or damaged step file or bubble layout is logged, naming the file,
+// and the tutorial runs off; the saved step states stay as they are.
+class cTutorialManager : public Engine::cView, public Engine::cSingleton<cTutorialManager>
+{
+public:
+    static constexpr int kStepCount = static_cast<int>(kTutorialStepCount);
+    // The showing step while a scenario bubble is on screen.
+    static constexpr int kScenarioTooltip = kStepCount;
+
+    // Throws "Object already exist." while another manager lives. Reads the constant
+    // "Tutorial"/"enable", the bubbles' layouts and the steps, then stores the steps' conditions.
+    cTutorialManager();
+    // Deletes the bubbles.
+    ~cTutorialManager() override;
+
+    // Counts down the armed steps while no bubble shows; brings out the starter spade.
+    void update() override;
+    // The view's keys of the root, then the rows of "Tips" by position (at most 57), then the named rows
+    // of "Hints".
+    void load(const Engine::iXML& root) override;
+
+    // The step on screen: -1 while none is, 57 for a scenario bubble.
+    int getCurrentStep() const { return m_current_step; }
+    void setCurrentStep(int step) { m_current_step = step; }
+    // True while a step or a scenario bubble is displayed.
+    bool isStepShowing() const { return m_current_step != -1; }
+
+    // Whether the tutorial is on for this game.
+    bool isEnabled() const { return m_enabled; }
+    // Step n's saved state is 2; false for a step out of range.
+    static bool isStepDone(int step);
+    // Whether step n should be shown now: not done, no bubble showing, and its countdown run out. The
+    // first asking arms the countdown.
+    bool isStepDue(int step);
+    // Marks step n done and stops its countdown.
+    static void setStepDone(int step);
+    // Marks step n not done and stops its countdown (which keeps its value).
+    void resetStep(int step);
+    // Step n's countdown starts again from its timer.
+    void restartStepTimer(int step);
+
+    // Shows step n as an information bubble (Continue, or its show time, closes it).
+    void showInfoStep(int step, Engine::cView* target, const Vector2& point, bool point_at_control);
+    // Shows step n with its arrow; it closes when its condition holds. A (0, 0) point aims at the
+    // step's centre.
+    void showActionStep(int step, Engine::cView* target, const Vector2& point, bool point_at_control);
+    // A hint about a control: while the control can be pressed (visible and enabled) and step n is due,
+    // step n shows as an information bubble pointing at it.
+    void showHintAt(int step, Engine::cView& control);
+    // The bubble closed: with mark_done the showing step is done (a scenario bubble leaves its own
+    // word); no step shows afterwards.
+    void finishStep(bool mark_done);
+    // The player did what the showing step asks: it is done and its bubble fades out.
+    void closeTooltip();
+    // The player did what step n asks: its bubble closes when it is the one showing, otherwise the
+    // step is only marked done.
+    void closeStep(int step);
+    // The showing step can no longer be done as it stands: its bubble fades out and it stays not done.
+    void withdrawStep();
+    // The scenario's speech bubble; it stays until Continue. Nothing shows when the tutorial's files
+    // could not be read.
+    void showScenarioTooltip(const std::wstring& text, int smiley, const Vector2& personage_offset,
+                             const Vector2& position);
+
+    // The hint of that name ("Hints" in the step file) speaks in the scenario's bubble and stays until
+    // Continue: it tells the player why the game refused what he did, or what to do instead. Nothing
+    // shows while another bubble is on screen or when the file has no such hint; true when it shows.
+    bool showHint(const std::string& name);
+    bool hasHint(const std::string& name) const { return m_hints.count(name) != 0; }
+
+    const sTutorialStep& getStep(int step) const { return m_steps[static_cast<std::size_t>(step)]; }
+    // The step's condition, to be replaced in tests and by the game's own rules.
+    void setStepCondition(int step, tStepCondition condition);
+    cCommonTooltip& getCommonTooltip() const { return *m_common_tooltip; }
+    cComicsTooltip& getComicsTooltip() const { return *m_comics_tooltip; }
+
+    // Whether n names a step (0 to 56); logs the operation otherwise.
+    static bool isValidStep(int step, const char* operation);
+
+private:
+    // Shows the starter spade once, between placing the seeds and taking the spade.
+    void bringOutStarterSpade();
+
+    bool m_enabled = true;
+    // The three files were read (or there is no resource manager to read them from).
+    bool m_files_read = true;
+    std::array<sTutorialStep, kTutorialStepCount> m_steps{};
+    std::map<std::string, sTutorialStep> m_hints;
+    cCommonTooltip* m_common_tooltip = nullptr;
+    cComicsTooltip* m_comics_tooltip = nullptr;
+    int m_current_step = -1;
+};
+
+// Whether a game is running and its tutorial shows a step; false while no game runs.
+bool isTutorialStepShowing();
+
+// The tutorial of the running game when it is switched on, else null.
+cTutorialManager* enabledTutorial();
+
+// Whether a tutorial exists and is switched on.
+inline bool isTutorialOn()
+{
+    const cTutorialManager* tutorial = cTutorialManager::getInstance();
+    return tutorial && tutorial->isEnabled();
+}

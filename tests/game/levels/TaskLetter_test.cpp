@@ -1,0 +1,138 @@
+// The task letter over its shipped layout: the flight in when a level is announced, the area levels
+// still missing, and the click that opens the level's announcement window.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/ui/cPicture.h"
+#include "engine/ui/cTextMoney.h"
+#include "tests/game/levels/LevelWindowsFixture.h"
+
+namespace
+{
+
+using test::LevelWindowsTest;
+using test::ProgramRoad;
+
+class TaskLetterTest : public LevelWindowsTest
+{
+protected:
+    cTaskLetter& startWithLetter()
+    {
+        startWithWindows();
+        return *cTaskLetter::getInstance();
+    }
+
+    // The letter has arrived.
+    static void waitForLetter(const cTaskLetter& letter)
+    {
+        ASSERT_TRUE(ProgramRoad::runUntil([&] { return letter.getState() == cTaskLetter::Shown; }, 5.0f));
+    }
+};
+
+TEST_F(TaskLetterTest, AnAnnouncedLevelBringsTheLetterFromFromToToOverMoveTime)
+{
+    cTaskLetter& letter = startWithLetter();
+    ProgramRoad::runSeconds(0.5f);
+    EXPECT_EQ(letter.getState(), cTaskLetter::Hidden) << "no level, no letter";
+    announce(makeLevel({{3, 2}}));
+    ProgramRoad::frame();
+    ASSERT_EQ(letter.getState(), cTaskLetter::FlyingIn);
+    EXPECT_TRUE(letter.getMovePicture()->isShown());
+    ProgramRoad::runSeconds(0.6f);
+    const Vector2 at = letter.getMovePicture()->getPosition();
+    EXPECT_LT(at.x, 400.0f);
+    EXPECT_GT(at.x, 90.0f);
+    EXPECT_GT(at.y, -40.0f);
+    EXPECT_LT(at.y, 110.0f);
+    waitForLetter(letter);
+    EXPECT_FALSE(letter.getMovePicture()->isShown());
+    EXPECT_TRUE(letter.isActive()) << "the shown letter pulses";
+    EXPECT_EQ(letter.getState(), cTaskLetter::Shown);
+}
+
+TEST_F(TaskLetterTest, AMoveTimeOfZeroEndsTheFlightInItsFirstFrame)
+{
+    const auto path = road.dataFolder() / "GameUI" / "TaskLetter.xml";
+    std::string layout = test::readFile(path);
+    const std::string key = "MoveTime=\"";
+    for (std::size_t at = layout.find(key); at != std::string::npos; at = layout.find(key, at + 1))
+    {
+        const std::size_t value = at + key.size();
+        layout.replace(value, layout.find('"', value) - value, "0");
+    }
+    writeData("GameUI/TaskLetter.xml", layout);
+    cTaskLetter& letter = startWithLetter();
+    ASSERT_EQ(letter.getMoveTime(), 0.0f);
+    announce(makeLevel({{3, 2}}));
+    ProgramRoad::frame();
+    ProgramRoad::frame();
+    EXPECT_EQ(letter.getState(), cTaskLetter::Shown);
+}
+
+TEST_F(TaskLetterTest, TheTextsShowOnlyTheMissingLevelsAndTheClickWaitsForThem)
+{
+    cTaskLetter& letter = startWithLetter();
+    cGame& game = *cGame::getInstance();
+    sGameState& state = *sGameState::instance();
+    sLevelAvailableEvent level = makeLevel({{3, 2}});
+    level.manufacture_level = state.getManufactureLevel() + 1;
+    announce(level);
+    waitForLetter(letter);
+    EXPECT_TRUE(letter.getManufactureText()->isShown());
+    EXPECT_EQ(letter.getManufactureText()->getText(), std::to_wstring(level.manufacture_level));
+    EXPECT_FALSE(letter.getFarmText()->isShown());
+    EXPECT_FALSE(letter.getMarketText()->isShown());
+    cTaskLetter::onClick(&letter);
+    EXPECT_EQ(letter.getState(), cTaskLetter::Shown) << "the player lacks a level";
+    EXPECT_FALSE(cLevelInfo::getInstance()->isShown());
+
+    // Enough manufacture experience for the next level hides the text.
+    const std::vector<sExperienceLevel>& ladder = game.getManufactureLevels();
+    game.addManufactureExperience(ladder.front().threshold, false);
+    ASSERT_GE(state.getManufactureLevel(), level.manufacture_level);
+    EXPECT_FALSE(letter.getManufactureText()->isShown());
+    game.setPause(true);
+    cTaskLetter::onClick(&letter);
+    EXPECT_EQ(letter.getState(), cTaskLetter::Shown) << "nothing while paused";
+    game.setPause(false);
+    road.click(&letter);
+    EXPECT_EQ(letter.getState(), cTaskLetter::Hidden);
+    EXPECT_FALSE(letter.isActive());
+    EXPECT_TRUE(cLevelInfo::getInstance()->isShown());
+}
+
+TEST_F(TaskLetterTest, AClickWhileTheLetterFliesDoesNothingAndALessonOpensItsOwnWindow)
+{
+    cTaskLetter& letter = startWithLetter();
+    sLevelAvailableEvent lesson = makeLevel({});
+    lesson.tutorial_type = 3;
+    announce(lesson);
+    ProgramRoad::frame();
+    ASSERT_EQ(letter.getState(), cTaskLetter::FlyingIn);
+    cTaskLetter::onClick(&letter);
+    EXPECT_EQ(letter.getState(), cTaskLetter::FlyingIn);
+    waitForLetter(letter);
+    cTaskLetter::onClick(&letter);
+    EXPECT_TRUE(cLevelInfoTutorialLesson::getInstance()->isShown());
+    EXPECT_FALSE(cLevelInfo::getInstance()->isShown());
+}
+
+TEST_F(TaskLetterTest, TheLetterStaysAwayWhileTheAnnouncementIsOpenAndComesBackIfItIsNotAccepted)
+{
+    cTaskLetter& letter = startWithLetter();
+    announce(makeLevel({{3, 2}}));
+    waitForLetter(letter);
+    cTaskLetter::onClick(&letter);
+    cLevelInfo& window = *cLevelInfo::getInstance();
+    ASSERT_TRUE(window.isShown());
+    ProgramRoad::runSeconds(1.0f);
+    EXPECT_EQ(letter.getState(), cTaskLetter::Hidden) << "the window is open";
+    // The window closes without the level accepted (as after loading a game): the letter flies in again.
+    window.fadeOut();
+    settle(window);
+    EXPECT_NE(letter.getState(), cTaskLetter::Hidden);
+}
+
+} // namespace

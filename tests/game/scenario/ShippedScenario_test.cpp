@@ -1,0 +1,289 @@
+// The shipped scenario against the rules its file keeps: lists of one element name, texts on their
+// tag's line, times and levels in order, only kinds a level may nest, prices and award types that
+// mean something, the lessons at the levels the game's moments expect, a picture for every level, and
+// tasks that ask only for what the player can make by then, and buildings announced only once the
+// player's manufacture level puts them in the building shop.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "engine/kernel/ValueParsing.h"
+#include "engine/kernel/cXML.h"
+#include "game/simulation/ProductionRecipes.h"
+#include "game/simulation/cGameTables.h"
+#include "game/state/sGameState.h"
+#include "game/economy/cBuildingMarket.h"
+#include "game/scenario/cGameplay.h"
+#include "game/scenario/sAdditionalTaskAvailEvent.h"
+#include "game/scenario/sLevelAvailableEvent.h"
+#include "game/scenario/sNewCounterAvailableEvent.h"
+#include "game/scenario/sNewPPlaceAvailableEvent.h"
+#include "game/scenario/sPUpgradeAvailableEvent.h"
+#include "tests/support/TempDir.h"
+
+namespace
+{
+
+class ShippedScenario : public ::testing::Test
+{
+protected:
+    void SetUp() override { sGameState::instance()->reset(true); }
+    void TearDown() override { sGameState::instance()->reset(true); }
+
+    static std::filesystem::path shipped(const std::string& file) { return std::filesystem::path(FARM_SOURCE_DIR) / "data" / file; }
+
+    const std::string text = test::readFile(shipped("Gameplay.xml"));
+    const std::unique_ptr<Engine::cXML> root = Engine::cXML::fromBytes(text, "Gameplay.xml");
+};
+
+// Every element that holds a list names all its children alike (the tree orders children by name).
+void expectListsOfOneName(const Engine::iXML& node, const std::string& path)
+{
+    std::set<std::string> names;
+    for (const auto& [name, child] : node.getChildMap())
+        names.insert(name);
+    const bool is_list = path.ends_with("Events") || path.ends_with("Bonus") || path.ends_with("TaskList") ||
+                         path.ends_with("FailCoefs");
+    if (is_list)
+    {
+        EXPECT_LE(names.size(), 1u) << path;
+    }
+    for (const auto& [name, child] : node.getChildMap())
+        expectListsOfOneName(*child, path + "/" + name);
+}
+
+TEST_F(ShippedScenario, ListsHoldOneElementNameAndTextsStayOnTheirTagsLine)
+{
+    expectListsOfOneName(*root, "Gameplay");
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        for (const std::string tag : {"LevelText", "ShortLevelText", "TooltipText"})
+            if (line.find("<" + tag + ">") != std::string::npos)
+            {
+                EXPECT_NE(line.find("</" + tag + ">"), std::string::npos) << line;
+            }
+}
+
+TEST_F(ShippedScenario, TimesLevelsKindsPricesAndAwardsKeepTheRules)
+{
+    cGameplay timeline(*root);
+    const auto& events = timeline.getEvents();
+    ASSERT_FALSE(events.empty());
+    EXPECT_FALSE(events.front()->time.isZero());
+
+    std::vector<const sLevelAvailableEvent*> levels;
+    for (const auto& event : events)
+    {
+        if (const auto* counter = dynamic_cast<const sNewCounterAvailableEvent*>(event.get()))
+        {
+            EXPECT_NE(counter->price, 0);
+        }
+        if (const auto* place = dynamic_cast<const sNewPPlaceAvailableEvent*>(event.get()))
+        {
+            EXPECT_NE(place->price, 0);
+        }
+        if (const auto* level = dynamic_cast<const sLevelAvailableEvent*>(event.get()))
+            levels.push_back(level);
+    }
+    ASSERT_LE(levels.size(), 100u);
+    for (std::size_t i = 1; i < levels.size(); ++i)
+        EXPECT_TRUE(levels[i - 1]->time.isEarlier(levels[i]->time)) << "level " << i;
+
+    for (const sLevelAvailableEvent* level : levels)
+    {
+        SCOPED_TRACE("level " + std::to_string(level->level_number));
+        for (const auto& bonus : level->bonuses)
+            EXPECT_TRUE(bonus.award_type >= 0 && bonus.award_type <= 4);
+        for (const auto& nested : level->nested_events)
+        {
+            EXPECT_TRUE(sBaseEvent::isNestable(nested->type));
+            if (const auto* counter = dynamic_cast<const sNewCounterAvailableEvent*>(nested.get()))
+            {
+                EXPECT_NE(counter->price, 0);
+            }
+            if (const auto* place = dynamic_cast<const sNewPPlaceAvailableEvent*>(nested.get()))
+            {
+                EXPECT_NE(place->price, 0);
+            }
+        }
+        EXPECT_FALSE(level->level_text.empty());
+        EXPECT_FALSE(level->short_level_text.empty());
+    }
+
+    // Every nested event of the file loads: none was skipped for its kind.
+    std::size_t nested_in_file = 0;
+    std::size_t nested_loaded = 0;
+    Engine::iXML::NodeList datas;
+    root->findDescendants("Data", datas);
+    for (const Engine::iXML* data : datas)
+    {
+        Engine::iXML* list = nullptr;
+        if (data->getChild("Events", list))
+            nested_in_file += list->getChildCount();
+    }
+    for (const sLevelAvailableEvent* level : levels)
+        nested_loaded += level->nested_events.size();
+    EXPECT_EQ(nested_loaded, nested_in_file);
+}
+
+TEST_F(ShippedScenario, LessonsComeInOrderAtTheLevelsTheGameExpects)
+{
+    cGameplay timeline(*root);
+    std::vector<std::int32_t> tutorial_types;
+    for (const auto& event : timeline.getEvents())
+        if (const auto* level = dynamic_cast<const sLevelAvailableEvent*>(event.get()))
+            tutorial_types.push_back(level->tutorial_type);
+    ASSERT_GE(tutorial_types.size(), 15u);
+    // The farm's seed lesson is level 2 and the market unlocks with level 3; the HUD leads to the contract
+    // customer in the eighth event.
+    const std::vector<std::int32_t> opening = {0, 1, 3, 2, 4, -1, -1, -1, -1, -1, -1, -1, -1, 5, 6};
+    EXPECT_EQ(std::vector<std::int32_t>(tutorial_types.begin(), tutorial_types.begin() + 15), opening);
+    const auto& events = timeline.getEvents();
+    ASSERT_GT(events.size(), 7u);
+    const auto* contract_lesson = dynamic_cast<const sLevelAvailableEvent*>(events[7].get());
+    ASSERT_NE(contract_lesson, nullptr);
+    EXPECT_EQ(contract_lesson->tutorial_type, 4);
+    // The customer knows the lesson's contract by its time of 0:59:0 and fills the warehouse for it.
+    ASSERT_EQ(contract_lesson->nested_events.size(), 1u);
+    const auto* contract = dynamic_cast<const sAdditionalTaskAvailEvent*>(contract_lesson->nested_events[0].get());
+    ASSERT_NE(contract, nullptr);
+    EXPECT_EQ(contract->complete_time.toSeconds(), 3540.0f);
+    // He waits for the player's answer however long it takes: the lesson's bubble points at him and the
+    // lesson has no other contract, so a customer who walked off would leave the lesson unfinished for good.
+    EXPECT_EQ(contract->wait_time.toSeconds(), 0.0f);
+}
+
+TEST_F(ShippedScenario, EveryLevelsPictureIsAManIconOfEachLevelWindow)
+{
+    cGameplay timeline(*root);
+    for (const char* file : {"GameUI/LevelInfo.xml", "GameUI/LevelComplete.xml", "GameUI/LevelInfoTutorialLesson.xml",
+                             "GameUI/LevelInfoTutorialLessonComplete.xml"})
+    {
+        SCOPED_TRACE(file);
+        const std::string layout = test::readFile(shipped(file));
+        const auto window = Engine::cXML::fromBytes(layout, file);
+        Engine::iXML* icons = nullptr;
+        ASSERT_TRUE(window->getChild("ManIcons", icons));
+        const auto count = static_cast<std::int32_t>(icons->getChildCount());
+        for (const auto& event : timeline.getEvents())
+            if (const auto* level = dynamic_cast<const sLevelAvailableEvent*>(event.get()))
+            {
+                EXPECT_TRUE(level->pic_index >= 0 && level->pic_index < count)
+                    << "level " << level->level_number << " shows picture " << level->pic_index;
+            }
+    }
+}
+
+// What a player can make when a level comes: the scenario's unlocks so far (seed shop, production area)
+// and the levels the level asks for, which the player has reached once he may start it.
+class MakeableProducts
+{
+public:
+    MakeableProducts(const cGameTables& tables, const sGameState& state, const sLevelAvailableEvent& level)
+        : m_tables(tables), m_state(state), m_level(level)
+    {
+    }
+
+    bool canMake(std::int32_t product, int depth = 0) const
+    {
+        if (product == sLevelGoal::kMoney || product == 0)
+            return true;
+        if (product >= 1 && product <= cGameTables::kSeedCount)
+            return m_state.m_seeds_flag != 1 && m_tables.getSeedInfo(product - 1).level <= m_level.farm_level;
+        const std::int32_t type = product - getRecipeOutput(0);
+        if (type < 0 || type >= cBuildingMarket::kListedTypeCount || depth > cGameTables::kBuildingTypeCount)
+            return false;
+        if (m_state.m_manufacture_flag == 1 || m_tables.getDepotMaxLevel(type) < 0 ||
+            m_tables.getDepotInfo(type, 0).level > m_level.manufacture_level)
+            return false;
+        for (const bool second : {false, true})
+        {
+            const std::int32_t input = getRecipeInput(type, second);
+            if (input != -1 && !canMake(input, depth + 1))
+                return false;
+        }
+        // The building shop sells a type once the types it depends on have been run.
+        for (const int needed : m_tables.getDepotDepList(type))
+            if (!canMake(getRecipeOutput(needed), depth + 1))
+                return false;
+        return true;
+    }
+
+private:
+    const cGameTables& m_tables;
+    const sGameState& m_state;
+    const sLevelAvailableEvent& m_level;
+};
+
+TEST_F(ShippedScenario, TasksAskOnlyForWhatThePlayerCanMakeByThen)
+{
+    const std::string game_text = test::readFile(shipped("Game.xml"));
+    cGameTables tables;
+    tables.readTables(*Engine::cXML::fromBytes(game_text, "Game.xml"));
+    initRecipes();
+    cGameplay timeline(*root);
+    sGameState& state = *sGameState::instance();
+    std::size_t levels = 0;
+    // The events fire in their order on the game state alone (no scene is built); a level's own events
+    // fire before its tasks can be done.
+    for (const auto& event : timeline.getEvents())
+    {
+        event->execute();
+        const auto* level = dynamic_cast<const sLevelAvailableEvent*>(event.get());
+        if (!level)
+            continue;
+        ++levels;
+        for (const auto& nested : level->nested_events)
+            nested->execute();
+        const MakeableProducts player(tables, state, *level);
+        for (const sLevelGoal& task : level->tasks)
+            if (task.count != 0)
+            {
+                EXPECT_TRUE(player.canMake(task.product))
+                    << "level " << level->level_number << " asks for product " << task.product;
+            }
+    }
+    // A long road before the timeline starts again.
+    EXPECT_GE(levels, 40u);
+}
+
+// A building the scenario announces (the "new" sign and sound) is in the building shop at once: the
+// levels before it ask for the manufacture level the shop offers it from.
+TEST_F(ShippedScenario, AnnouncedBuildingsAreInTheShopByThen)
+{
+    const std::string game_text = test::readFile(shipped("Game.xml"));
+    cGameTables tables;
+    tables.readTables(*Engine::cXML::fromBytes(game_text, "Game.xml"));
+    cGameplay timeline(*root);
+    std::int32_t reached = 1;
+    std::size_t announced = 0;
+    const auto check = [&](const sBaseEvent& event)
+    {
+        const auto* building = dynamic_cast<const sPUpgradeAvailableEvent*>(&event);
+        if (!building)
+            return;
+        ++announced;
+        ASSERT_TRUE(building->depot_type >= 0 && building->depot_type < cBuildingMarket::kListedTypeCount)
+            << "type " << building->depot_type << " is not sold in the shop";
+        EXPECT_LE(tables.getDepotInfo(building->depot_type, 0).level, reached)
+            << "type " << building->depot_type << " announced at manufacture level " << reached;
+    };
+    for (const auto& event : timeline.getEvents())
+    {
+        check(*event);
+        if (const auto* level = dynamic_cast<const sLevelAvailableEvent*>(event.get()))
+        {
+            reached = std::max(reached, level->manufacture_level);
+            for (const auto& nested : level->nested_events)
+                check(*nested);
+        }
+    }
+    EXPECT_GE(announced, 10u);
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+// The shipped layouts and texts, each at its font, as the screens show them: every line of text lies on
+// the screen and inside its box (a button's caption on its button, any other text on its window's
+// backdrop), and a name of any length is shortened with an ellipsis to fit.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Program.h"
+#include "engine/kernel/TextUtils.h"
+#include "engine/ui/cButtonPrototype.h"
+#include "engine/ui/cTextLine.h"
+#include "engine/ui/cViewRegistry.h"
+#include "game/controls/cComplexButton.h"
+#include "game/play/cGameView.h"
+#include "game/screens/cMainMenu.h"
+#include "game/state/sGameState.h"
+#include "game/economy/cCounter.h"
+#include "game/economy/cMarket.h"
+#include "game/scenario/cGameplay.h"
+#include "tests/support/GameWindows.h"
+#include "tests/support/PlayedGameTest.h"
+#include "tests/support/SceneLayering.h"
+#include "tests/support/ProgramRoad.h"
+#include "tests/support/TextExtent.h"
+
+namespace
+{
+
+using test::ProgramRoad;
+using test::sScreenBox;
+
+// As long as a player's name may be.
+const std::wstring kLongName = L"Bartholomew Maximilian Feathers";
+
+// The box a line must stay in: the button it is the caption of, else the screen's backdrop.
+sScreenBox boxOf(const Engine::cTextLine& line, const sScreenBox& backdrop)
+{
+    for (const Engine::cView* at = line.getParent(); at; at = at->getParent())
+        if (const auto* button = dynamic_cast<const Engine::cButtonPrototype*>(at);
+            button && button->getSize().x > 0.0f && button->getSize().y > 0.0f)
+            return test::controlBox(*button);
+    return backdrop;
+}
+
+// Every shown line of the screen that spills out of its box, one per line of the answer.
+std::string textsOutOfTheirBoxes(const Engine::cView& screen)
+{
+    const std::vector<Engine::cView*> order = Engine::cViewRegistry::get().drawOrder();
+    sScreenBox backdrop;
+    float largest = 0.0f;
+    for (Engine::cView* view : order)
+        if (auto* control = dynamic_cast<Engine::cControl*>(view);
+            control && control->isVisible() && test::isWithin(view, &screen) && !dynamic_cast<Engine::cTextLine*>(view))
+            if (const Vector2 size = control->getSize(); size.x * size.y > largest)
+            {
+                largest = size.x * size.y;
+                backdrop = test::controlBox(*control);
+            }
+    std::string spilled;
+    for (Engine::cView* view : order)
+    {
+        auto* line = dynamic_cast<Engine::cTextLine*>(view);
+        if (!line || !line->isVisible() || !test::isWithin(view, &screen) || line->getText().empty() ||
+            line->getAlpha() <= 0.0f)
+            continue;
+        const sScreenBox text = test::textBox(*line);
+        const sScreenBox box = boxOf(*line, backdrop);
+        if (!box.holds(text, 2.0f) || !sScreenBox{0, 0, 800, 600}.holds(text, 0.0f))
+        {
+            std::ostringstream out;
+            out << "  \"" << wideToNarrow(line->getText()) << "\" at " << text << " outside " << box << "\n";
+            spilled += out.str();
+        }
+    }
+    return spilled;
+}
+
+using TextsFit = test::PlayedGameTest<>;
+
+TEST_F(TextsFit, ALongPlayerNameIsShortenedOnTheMenuPanel)
+{
+    startProgram(road.params());
+    cMainMenu* menu = ProgramRoad::createFirstPlayer(kLongName);
+    ASSERT_NE(menu, nullptr);
+    ProgramRoad::frame();
+    Engine::cTextLine& name = *menu->getUserName();
+    EXPECT_NE(name.getText(), kLongName);
+    ASSERT_FALSE(name.getText().empty());
+    EXPECT_EQ(name.getText().back(), L'\x2026') << "ends with an ellipsis: " << wideToNarrow(name.getText());
+    EXPECT_EQ(kLongName.rfind(name.getText().substr(0, name.getText().size() - 1), 0), 0u) << "keeps the beginning";
+    EXPECT_EQ(menu->getShownPlayer(), kLongName);
+    EXPECT_EQ(textsOutOfTheirBoxes(*menu), "");
+}
+
+TEST_F(TextsFit, EveryWindowOfTheGameHoldsItsTextsAndTheStallPlateItsOwnersName)
+{
+    startProgram(road.params());
+    ASSERT_NE(ProgramRoad::createFirstPlayer(kLongName), nullptr);
+    ASSERT_TRUE(road.startGame());
+    delete cGameplay::getInstance();
+    sGameState::instance()->m_market_flag = 0;
+    cGameView::getInstance()->refreshScene();
+    cGameView::onMarketClick(cGameView::getInstance()->getSceneButton(cGameView::MarketScene));
+    cMarket& market = *cMarket::getInstance();
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return market.isVisible() && !market.isMoving(); }, 10.0f));
+
+    // The player's own stall carries the player's name on its plate.
+    cCounter& stall = *market.getCounter(0);
+    Engine::cTextLine& plate_name = *stall.getNameLine()->getCaption();
+    EXPECT_EQ(stall.getNameText(), kLongName);
+    EXPECT_NE(plate_name.getText(), kLongName);
+    EXPECT_TRUE(test::controlBox(*stall.getNameLine()).holds(test::textBox(plate_name), 0.5f))
+        << test::textBox(plate_name) << " on " << test::controlBox(*stall.getNameLine());
+
+    for (const test::sWindowCase& window_case : test::kGameWindows)
+    {
+        SCOPED_TRACE(window_case.name);
+        Engine::cView* window = window_case.open(road);
+        ASSERT_NE(window, nullptr);
+        test::waitUntilOpen(window);
+        EXPECT_EQ(textsOutOfTheirBoxes(*window), "");
+        test::closeGameWindow(window);
+    }
+}
+
+} // namespace

@@ -1,0 +1,188 @@
+// The farmer's road as a player takes it, on the shipped data: the game is started from the main menu
+// over a save whose first level is accepted (the water source gives water only then) and the tutorial
+// off; plots, the water source and the warehouse are clicked with the scripted mouse, and the game runs
+// its own frames on the fake clock. The farmer takes the spade and the scythe where they lie on the farm,
+// and a seed package the player takes from the seed stock and sets down.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "app/Program.h"
+#include "engine/kernel/cEngine.h"
+#include "engine/kernel/cProfile.h"
+#include "engine/ui/cPicture.h"
+#include "game/state/SaveGame.h"
+#include "game/screens/ScreenFlow.h"
+#include "game/play/cGame.h"
+#include "game/screens/cMainMenu.h"
+#include "game/state/sGameState.h"
+#include "game/farm/cFarm.h"
+#include "game/farm/cFarmField.h"
+#include "game/farm/cInstrument.h"
+#include "game/farm/cPerson.h"
+#include "game/farm/cWareHouse.h"
+#include "game/farm/cWaterSource.h"
+#include "tests/support/ProgramRoad.h"
+#include "tests/support/FarmIds.h"
+#include "tests/support/ScreenPoints.h"
+
+namespace
+{
+
+using test::ProgramRoad;
+
+using test::kWheat;
+// Off every plot, building and pose, inside the farm's work rectangle: where the package is set down.
+using test::kOpenGround;
+// Away from the farm, where the cursor rests between clicks.
+using test::kRest;
+
+class FarmerPlay : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setenv("BRONTEL_MESSAGEBOX", "stderr", 1);
+        road.copyShippedData();
+        sGameState::instance()->reset(true);
+    }
+    void TearDown() override
+    {
+        shutdown();
+        sGameState::instance()->reset(true);
+    }
+
+    // The engine and a player whose save holds the first level accepted (a task of 1000 wheat) and a
+    // package of wheat seed in the seed stock; then the main menu's Start.
+    void startGame()
+    {
+        Engine::createEngine(&road.params());
+        new Engine::cProfile(L"Anna");
+        sGameState& s = state();
+        s.reset(true);
+        s.m_level.level_number = 1;
+        // A task far from done keeps the level running through the harvests.
+        s.m_level.tasks[0] = {1000, kWheat};
+        s.m_level_announced = 1;
+        s.m_level_accepted = 1;
+        s.m_seed_stock[kWheat - 1] = 1;
+        saveGame();
+        openMainMenu();
+        ProgramRoad::frame();
+        cMainMenu::onStart(cMainMenu::getInstance()->getStartButton());
+        ASSERT_TRUE(ProgramRoad::runUntil([] { return cGame::getInstance() && cPerson::getInstance(); }));
+        // The cursor rests away from the farm until it clicks.
+        road.moveMouse(kRest);
+    }
+
+    static sGameState& state() { return *sGameState::instance(); }
+
+    static cFarmField& ownedPlot()
+    {
+        for (cFarmField* field : cFarm::getInstance()->getFieldViews())
+            if (field->isOwned())
+                return *field;
+        throw "no owned plot";
+    }
+
+    void clickPlot(int id)
+    {
+        road.click(cFarm::getInstance()->getFieldViews().at(static_cast<std::size_t>(id)));
+        road.moveMouse(kRest);
+    }
+
+    // A click on the view of a placed tool lying on the farm.
+    void clickTool(std::int32_t uid)
+    {
+        const sPlacedObject* record = state().findObjectOrNull(uid);
+        ASSERT_NE(record, nullptr);
+        ASSERT_NE(record->view, nullptr);
+        road.click(record->view);
+        road.moveMouse(kRest);
+    }
+
+    static bool runUntil(const std::function<bool()>& condition, float seconds = 60.0f)
+    {
+        return ProgramRoad::runUntil(condition, seconds);
+    }
+
+    ProgramRoad road;
+};
+
+TEST_F(FarmerPlay, DigsSowsWatersHarvestsAndUnloadsAPlot)
+{
+    startGame();
+    sGameState& s = state();
+    const int plot = ownedPlot().getId();
+    const sFieldState& field = s.m_fields[static_cast<std::size_t>(plot)];
+
+    // Take the spade where it lies, then dig; save and rebuild the game while he digs: the job goes on.
+    clickTool(sGameState::kStartSpadeUid);
+    ASSERT_TRUE(runUntil([&] { return s.m_carried_object == sGameState::kStartSpadeUid; })) << "he takes the spade";
+    EXPECT_EQ(s.m_job_kind, sGameState::kHoldsFirstSpade);
+    clickPlot(plot);
+    ASSERT_TRUE(runUntil([] { return state().m_person_mode == 0; })) << "he walks there and digs";
+    closeGameLater();
+    ProgramRoad::frame();
+    ASSERT_EQ(cGame::getInstance(), nullptr);
+    s.reset(true);
+    loadGame();
+    ASSERT_EQ(s.m_person_mode, 0) << "the save holds the job under way";
+    new cGame;
+    ASSERT_TRUE(runUntil([&] { return field.state == sFieldState::kDug; })) << "the job goes on after the load";
+    EXPECT_EQ(s.m_carried_object, sGameState::kStartSpadeUid);
+
+    // A package from the seed stock, set down on open ground and taken up; then sow.
+    const std::int32_t package = cFarm::getInstance()->createSeedPackageFromStock(kWheat);
+    ASSERT_GE(package, 0);
+    EXPECT_EQ(s.m_seed_stock[kWheat - 1], 0);
+    road.clickAt(kOpenGround);
+    road.moveMouse(kRest);
+    ASSERT_EQ(s.findObject(package).drag_state, sPlacedObject::kLying) << "set down where it was clicked";
+    clickTool(package);
+    ASSERT_TRUE(runUntil([&] { return s.m_carried_object == package; })) << "he takes the package";
+    EXPECT_EQ(s.m_job_kind, sGameState::kHoldsSeedPackage);
+    clickPlot(plot);
+    ASSERT_TRUE(runUntil([&] { return field.crop == kWheat && s.m_person_mode == sGameState::kModeIdle; }));
+    EXPECT_EQ(s.findObject(package).uses_left, s.findObject(package).max_uses - 1);
+
+    // Water from the pot whenever the water sign shows, until it ripens.
+    cWaterSource& source = *cWaterSource::getInstance();
+    cFarmField& view = *field.view;
+    road.click(&source);
+    ASSERT_TRUE(runUntil([&] { return s.m_job_kind == sGameState::kHoldsPot; })) << "he fills the pot";
+    const bool ripe = runUntil(
+        [&]
+        {
+            if (field.state == sFieldState::kRipe)
+                return true;
+            if (view.getWaterSign()->isShown() && s.m_person_mode == sGameState::kModeIdle && s.isTaskQueueEmpty() &&
+                s.m_person_position == s.m_walk_target)
+            {
+                if (s.m_pot_water <= 0.0f)
+                    road.click(&source);
+                clickPlot(plot);
+            }
+            return false;
+        },
+        600.0f);
+    ASSERT_TRUE(ripe);
+    EXPECT_GT(field.water, 0.0f);
+
+    // Take the scythe where it lies, harvest, unload at the warehouse.
+    clickTool(sGameState::kStartScytheUid);
+    ASSERT_TRUE(runUntil([&] { return s.m_carried_object == sGameState::kStartScytheUid; })) << "he takes the scythe";
+    EXPECT_EQ(s.m_job_kind, sGameState::kHoldsFirstScythe);
+    const std::int32_t stock = s.getStock(kWheat);
+    clickPlot(plot);
+    ASSERT_TRUE(runUntil([&] { return s.findObject(sGameState::kStartScytheUid).harvest[kWheat] == 1; }));
+    ASSERT_TRUE(runUntil([&] { return s.m_person_mode == sGameState::kModeIdle; }));
+    EXPECT_EQ(field.crop, kWheat) << "the wheat grows again";
+    road.click(cWareHouse::getInstance());
+    ASSERT_TRUE(runUntil([&] { return s.getStock(kWheat) == stock + 1; }));
+    EXPECT_EQ(s.getCarriedHarvest(), 0) << "the scythe is empty";
+}
+
+} // namespace

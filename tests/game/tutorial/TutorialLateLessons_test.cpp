@@ -1,0 +1,156 @@
+// The tutorial's production lesson, its tool shop lesson and the hints of a running game, played on the
+// shipped data with the tutorial on from a game that the earlier lessons have already taught: the save
+// is the one a player has when the scenario reaches the lesson (its events fired, its levels completed,
+// the earlier steps done), written by the game's own save and loaded as any game is.
+//
+// Steps never raised by any view, and so never met here: 46, 49, 51, 52 and 55.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/kernel/TextUtils.h"
+#include "engine/kernel/cXML.h"
+#include "game/state/SaveGame.h"
+#include "game/screens/ScreenFlow.h"
+#include "game/play/cGame.h"
+#include "game/state/sGameState.h"
+#include "game/farm/cPerson.h"
+#include "game/tutorial/cTutorialManager.h"
+#include "tests/support/PlayedGameTest.h"
+#include "tests/support/TutorialLessons.h"
+#include "tests/support/TutorialSwitch.h"
+#include "tests/support/RunningGame.h"
+
+namespace
+{
+
+using test::ProgramRoad;
+using test::TutorialLessons;
+
+// The scenario's clock a second before the level that opens production, and before the tool shop's
+// lesson (the level before it, which brings the tools, behind the player).
+constexpr float kBeforeProduction = 57.0f;
+constexpr float kBeforeToolShopLesson = 81.0f;
+// Steps of the lessons behind the player.
+constexpr int kContractLessonEnd = 31;
+constexpr int kProductionLessonStart = 34;
+constexpr int kProductionLessonEnd = 42;
+constexpr int kBackToFarmStep = 56;
+
+using test::state;
+
+class TutorialLateLessons : public test::PlayedGameTest<>
+{
+protected:
+    void SetUp() override
+    {
+        test::PlayedGameTest<>::SetUp();
+        test::switchTutorialOnIn(road.dataFolder());
+        startProgram(road.params());
+        ASSERT_NE(ProgramRoad::createFirstPlayer(L"Pia"), nullptr);
+    }
+
+    // What the player owns by then, on top of what the scenario gave: the market's takings, a filled
+    // warehouse.
+    static void addSavings()
+    {
+        sGameState& s = state();
+        s.setMoney(s.getMoney() + 400, false);
+        s.m_products[0].stock = 10;
+        s.m_products[1].stock = 6;
+    }
+
+    // Writes the prepared game as the profile's save and starts it from the main menu.
+    void startPreparedGame()
+    {
+        ASSERT_TRUE(saveGame());
+        state().reset(true);
+        ASSERT_TRUE(road.startGame());
+        ASSERT_TRUE(cTutorialManager::getInstance()->isEnabled());
+        road.moveMouse(TutorialLessons::kRest);
+    }
+
+    // Units the starting scythe carries, as the shipped tables say.
+    int firstScytheCapacity() const
+    {
+        const std::string file = (road.dataFolder() / "Game.xml").string();
+        const auto root = Engine::cXML::fromBytes(test::readFile(file), file);
+        Engine::iXML* models = nullptr;
+        Engine::iXML* first = nullptr;
+        if (!root->getChild("ScytheInfo", models) || !models || !models->getChildAt(0, first) || !first)
+            return 0;
+        return std::stoi(wideToNarrow(first->getAttribute(L"capacity")));
+    }
+
+    // The game closed and loaded again.
+    static void reloadGame(void* /*context*/)
+    {
+        closeGameLater();
+        ProgramRoad::frame();
+        ASSERT_EQ(cGame::getInstance(), nullptr);
+        state().reset(true);
+        new cGame;
+        ASSERT_TRUE(ProgramRoad::runUntil([] { return cGame::getInstance() && cPerson::getInstance(); }));
+    }
+};
+
+TEST_F(TutorialLateLessons, ThePlayerBuysPlacesAndLoadsTheFirstBuilding)
+{
+    TutorialLessons::playScenarioUntil(kBeforeProduction);
+    TutorialLessons::markStepsDone(0, kContractLessonEnd);
+    addSavings();
+    ASSERT_NO_FATAL_FAILURE(startPreparedGame());
+    ASSERT_EQ(state().m_completed_levels, 9);
+
+    TutorialLessons lessons(road);
+    ASSERT_NO_FATAL_FAILURE(lessons.playProductionLesson(&reloadGame, nullptr));
+    for (int step = kProductionLessonStart; step <= kProductionLessonEnd; ++step)
+        EXPECT_TRUE(cTutorialManager::isStepDone(step)) << step;
+    EXPECT_TRUE(cTutorialManager::isStepDone(kBackToFarmStep));
+}
+
+TEST_F(TutorialLateLessons, TheToolShopAndProductionLessonsCompleteAsTheirLevelsCome)
+{
+    TutorialLessons::playScenarioUntil(kBeforeToolShopLesson);
+    TutorialLessons::markStepsDone(0, kContractLessonEnd);
+    TutorialLessons::markStepsDone(kProductionLessonStart, kProductionLessonEnd);
+    TutorialLessons::markStepsDone(kBackToFarmStep, kBackToFarmStep);
+    sGameState& s = state();
+    // Production was visited in its lesson: a hay barn stands on the first place.
+    s.m_manufacture_flag = 0;
+    s.m_building_shop_flag = 0;
+    s.m_places[0].type = 0;
+    s.m_places[0].level = 0;
+    addSavings();
+    // The fortune of the level before, and the experience of the harvests and sales of the levels behind.
+    s.setMoney(s.getMoney() + 1500, false);
+    s.m_farm_experience += 200;
+    s.m_market_experience += 100;
+    // Every other plot ripe grass, the others young grass whose water runs low before the farm's first
+    // two minutes are over and runs out a little after them; none of them fertilised. The starting scythe is full from the last cut.
+    for (std::size_t plot = 0; plot < s.m_fields.size(); ++plot)
+    {
+        sFieldState& field = s.m_fields[plot];
+        const bool ripe = plot % 2 == 0;
+        field.state = ripe ? sFieldState::kRipe : 1;
+        field.crop = 0;
+        field.water = ripe ? 100.0f : 75.0f;
+        field.water_use = 0.5f;
+        field.growth_time = 1000.0f;
+        field.fertiliser = 0.0f;
+    }
+    sPlacedObject* scythe = s.findScythe(0);
+    ASSERT_NE(scythe, nullptr);
+    scythe->harvest[0] = firstScytheCapacity();
+    ASSERT_EQ(s.m_tools_flag, 2) << "the level before brought the tools";
+    ASSERT_NO_FATAL_FAILURE(startPreparedGame());
+
+    TutorialLessons lessons(road);
+    const std::int32_t completed = state().m_completed_levels;
+    ASSERT_NO_FATAL_FAILURE(lessons.playToolShopLesson());
+    EXPECT_EQ(state().m_completed_levels, completed + 2);
+    ASSERT_NO_FATAL_FAILURE(lessons.playFinalHints());
+}
+
+} // namespace

@@ -1,0 +1,298 @@
+// Lessons that once trapped a player for good, each played from the state that trapped him: the game
+// he left that way is saved as his profile holds it and loaded as any game is, and the lesson must lead
+// him on to its end.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/kernel/TextUtils.h"
+#include "engine/kernel/cXML.h"
+#include "engine/ui/cMultilineText.h"
+#include "engine/ui/cTextAnimButton.h"
+#include "game/state/SaveGame.h"
+#include "game/screens/ScreenFlow.h"
+#include "game/play/cGame.h"
+#include "game/state/sGameState.h"
+#include "game/farm/cFarm.h"
+#include "game/farm/cFarmField.h"
+#include "game/farm/cPerson.h"
+#include "game/farm/cWareHouse.h"
+#include "game/farm/cWaterSource.h"
+#include "game/tutorial/cComicsTooltip.h"
+#include "game/tutorial/cTutorialManager.h"
+#include "tests/support/PlayedGameTest.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TutorialLessons.h"
+#include "tests/support/TutorialSwitch.h"
+#include "tests/support/FarmIds.h"
+#include "tests/support/RunningGame.h"
+
+namespace
+{
+
+using test::ProgramRoad;
+using test::TutorialLessons;
+
+constexpr std::int32_t kMowingLessonLevel = 1;
+constexpr int kWateringLessonEnd = 6;
+constexpr int kTakeScytheStep = 7;
+constexpr int kThreeSheavesStep = 10;
+constexpr int kStoreHarvestStep = 11;
+using test::kGrass;
+
+using test::state;
+
+using test::tutorial;
+
+// The text of the named hint in the steps file of the data folder.
+std::wstring hintText(const std::filesystem::path& data, const std::string& name)
+{
+    const std::string file = (data / "Tutorial/Tutorial.xml").string();
+    const auto root = Engine::cXML::fromBytes(test::readFile(file), file);
+    Engine::iXML* hints = nullptr;
+    root->getChild("Hints", hints);
+    for (std::size_t n = 0; hints && n < hints->getChildCount(); ++n)
+    {
+        Engine::iXML* row = nullptr;
+        if (hints->getChildAt(n, row) && row && row->getAttribute(L"Name") == narrowToWide(name))
+            return row->getAttribute(L"Text");
+    }
+    ADD_FAILURE() << "no hint " << name << " in " << file;
+    return {};
+}
+
+// The text the scenario's bubble shows, empty while it does not.
+std::wstring scenarioBubbleText()
+{
+    cComicsTooltip& bubble = tutorial().getComicsTooltip();
+    if (tutorial().getCurrentStep() != cTutorialManager::kScenarioTooltip || !bubble.isVisible())
+        return {};
+    return bubble.getText()->getText();
+}
+
+class TutorialTraps : public test::PlayedGameTest<>
+{
+protected:
+    void SetUp() override
+    {
+        test::PlayedGameTest<>::SetUp();
+        test::switchTutorialOnIn(road.dataFolder());
+        startProgram(road.params());
+        ASSERT_NE(ProgramRoad::createFirstPlayer(L"Pia"), nullptr);
+        lessons = std::make_unique<TutorialLessons>(road);
+    }
+
+    // Writes the prepared game as the profile's save and starts it from the main menu.
+    void startPreparedGame()
+    {
+        ASSERT_TRUE(saveGame());
+        state().reset(true);
+        ASSERT_TRUE(road.startGame());
+        ASSERT_TRUE(tutorial().isEnabled());
+        road.moveMouse(TutorialLessons::kRest);
+    }
+
+    // Frames until the scenario's bubble shows the named hint; then Continue.
+    ::testing::AssertionResult readHint(const std::string& name, float seconds = 20.0f)
+    {
+        const std::wstring expected = hintText(road.dataFolder(), name);
+        if (!ProgramRoad::runUntil([&] { return scenarioBubbleText() == expected; }, seconds))
+            return ::testing::AssertionFailure()
+                   << "the hint " << name << " did not show; the bubble says \"" << wideToNarrow(scenarioBubbleText())
+                   << "\", step " << tutorial().getCurrentStep();
+        ProgramRoad::runUntil([] { return !tutorial().getComicsTooltip().isFading(); }, 2.0f);
+        road.click(tutorial().getComicsTooltip().getContinueButton());
+        road.moveMouse(TutorialLessons::kRest);
+        if (!ProgramRoad::runUntil([] { return !tutorial().isStepShowing(); }, 5.0f))
+            return ::testing::AssertionFailure() << "the hint " << name << " stays after Continue";
+        return ::testing::AssertionSuccess();
+    }
+
+    std::unique_ptr<TutorialLessons> lessons;
+};
+
+// The mowing lesson after the scythe was taken, with the sheaves cut so far, and every plot's grass
+// withered: nothing to mow, and the well kept the farmer to the scythe.
+struct MowingTrap
+{
+    const char* what;
+    std::int32_t sheaves;
+};
+
+class MowingLessonTrap : public TutorialTraps, public ::testing::WithParamInterface<MowingTrap>
+{
+};
+
+TEST_P(MowingLessonTrap, StartsAgainAndLeadsThePlayerToGrowAndStoreTheHarvest)
+{
+    const MowingTrap& trap = GetParam();
+    TutorialLessons::playScenarioIntoLevel(kMowingLessonLevel);
+    // The steps of the scythe taken and of each sheaf cut are done.
+    TutorialLessons::markStepsDone(0, kWateringLessonEnd);
+    TutorialLessons::markStepsDone(kTakeScytheStep, kTakeScytheStep + trap.sheaves);
+    sGameState& s = state();
+    sPlacedObject* scythe = s.findScythe(0);
+    ASSERT_NE(scythe, nullptr);
+    scythe->harvest[kGrass] = trap.sheaves;
+    s.m_carried_object = scythe->uid;
+    s.m_job_kind = sGameState::kHoldsFirstScythe;
+    for (sFieldState& field : s.m_fields)
+    {
+        field.crop = kGrass;
+        field.state = sFieldState::kDry;
+        field.water = 0.0f;
+    }
+    ASSERT_NO_FATAL_FAILURE(startPreparedGame());
+
+    // The game says what happened and what to do.
+    ASSERT_TRUE(readHint("NothingRipeToMow"));
+    EXPECT_FALSE(cTutorialManager::isStepDone(kTakeScytheStep));
+    EXPECT_EQ(state().findScythe(0)->harvest[kGrass], trap.sheaves) << "the sheaves cut stay in the scythe";
+    // The well gives water again, and watered grass grows back.
+    road.click(cWaterSource::getInstance());
+    road.moveMouse(TutorialLessons::kRest);
+    ASSERT_TRUE(ProgramRoad::runUntil([] { return state().getJobKind() == sGameState::kHoldsPot; }, 20.0f))
+        << "the well still refuses the farmer";
+    std::vector<cFarmField*> owned;
+    cFarm::getInstance()->getOwnedFields(owned);
+    ASSERT_FALSE(owned.empty());
+    road.click(owned.front());
+    road.moveMouse(TutorialLessons::kRest);
+
+    // The lesson goes on from the scythe to the warehouse.
+    for (int step = kTakeScytheStep; step <= kThreeSheavesStep; ++step)
+    {
+        if (cTutorialManager::isStepDone(step))
+            continue;
+        SCOPED_TRACE("step " + std::to_string(step));
+        ASSERT_TRUE(lessons->waitForStep(step, 240.0f));
+        lessons->clickTarget();
+        ASSERT_TRUE(TutorialLessons::waitUntilDone(step));
+    }
+    ASSERT_TRUE(lessons->waitForStep(kStoreHarvestStep));
+    EXPECT_EQ(tutorial().getCommonTooltip().getTarget(), cWareHouse::getInstance());
+    lessons->clickTarget();
+    ASSERT_TRUE(TutorialLessons::waitUntilDone(kStoreHarvestStep));
+    EXPECT_GT(state().getStock(kGrass), 0) << "the harvest is stored";
+}
+
+TEST_F(TutorialTraps, AMowingLessonWithGrassStillGrowingKeepsItsCourse)
+{
+    TutorialLessons::playScenarioIntoLevel(kMowingLessonLevel);
+    TutorialLessons::markStepsDone(0, kTakeScytheStep + 1);
+    sGameState& s = state();
+    sPlacedObject* scythe = s.findScythe(0);
+    ASSERT_NE(scythe, nullptr);
+    scythe->harvest[kGrass] = 1;
+    s.m_carried_object = scythe->uid;
+    s.m_job_kind = sGameState::kHoldsFirstScythe;
+    // The one ripe plot was cut; it and the others grow again with water to spare.
+    for (sFieldState& field : s.m_fields)
+    {
+        field.crop = kGrass;
+        field.state = 1;
+        field.water = 90.0f;
+        field.water_use = 0.5f;
+    }
+    ASSERT_NO_FATAL_FAILURE(startPreparedGame());
+    ProgramRoad::runSeconds(5.0f);
+    EXPECT_TRUE(cTutorialManager::isStepDone(kTakeScytheStep));
+    EXPECT_TRUE(cTutorialManager::isStepDone(kTakeScytheStep + 1));
+    EXPECT_EQ(scenarioBubbleText(), L"");
+    // The well keeps the farmer to the scythe while the grass ripens.
+    road.click(cWaterSource::getInstance());
+    road.moveMouse(TutorialLessons::kRest);
+    ProgramRoad::runSeconds(10.0f);
+    EXPECT_EQ(state().getJobKind(), sGameState::kHoldsFirstScythe);
+}
+
+INSTANTIATE_TEST_SUITE_P(Withered, MowingLessonTrap,
+                         ::testing::Values(MowingTrap{"before the first cut", 0}, MowingTrap{"after one sheaf", 1},
+                                           MowingTrap{"after two sheaves", 2}),
+                         [](const ::testing::TestParamInfo<MowingTrap>& info)
+                         { return "Sheaves" + std::to_string(info.param.sheaves); });
+
+// A profile saved by an earlier build, whose levels came 54 s later (the mowing lesson's level at 1:05, not
+// at 0:11): its scenario clock stood at the old times. Saved with the mowing lesson behind the player and
+// its level still open, or with the level done and the timeline running on: either way the next level to
+// come is the seed lesson's, none passed by.
+struct EarlierTiming
+{
+    const char* what;
+    bool level_done;
+    float seconds_after_level;
+};
+
+class SaveOfAnEarlierTiming : public TutorialTraps, public ::testing::WithParamInterface<EarlierTiming>
+{
+};
+
+TEST_P(SaveOfAnEarlierTiming, GoesOnWithTheNextLevel)
+{
+    constexpr float kEarlierTimingLag = 54.0f;
+    constexpr std::int32_t kSeedLessonLevel = 2;
+    const EarlierTiming& save = GetParam();
+    TutorialLessons::playScenarioIntoLevel(kMowingLessonLevel);
+    TutorialLessons::markStepsDone(0, kStoreHarvestStep);
+    sGameState& s = state();
+    s.m_scenario_clock += kEarlierTimingLag + save.seconds_after_level;
+    if (save.level_done)
+    {
+        s.m_level_announced = 0;
+        s.m_level_accepted = 0;
+        s.m_completed_levels = kMowingLessonLevel + 1;
+    }
+    ASSERT_NO_FATAL_FAILURE(startPreparedGame());
+    if (!save.level_done)
+    {
+        ASSERT_NO_FATAL_FAILURE(lessons->takeLessonCompletion());
+    }
+    ASSERT_TRUE(ProgramRoad::runUntil(
+        [&]
+        {
+            if (!scenarioBubbleText().empty() && !tutorial().getComicsTooltip().isFading())
+                road.click(tutorial().getComicsTooltip().getContinueButton());
+            return state().m_level_announced != 0;
+        },
+        60.0f))
+        << "no level comes after the mowing lesson's";
+    EXPECT_EQ(state().m_level.level_number, kSeedLessonLevel);
+    EXPECT_EQ(state().m_completed_levels, kMowingLessonLevel + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, SaveOfAnEarlierTiming,
+                         ::testing::Values(EarlierTiming{"the lesson's level still open", false, 0.0f},
+                                           EarlierTiming{"three seconds after the level", true, 3.0f}),
+                         [](const ::testing::TestParamInfo<EarlierTiming>& info)
+                         { return info.param.level_done ? std::string("LevelDone") : std::string("LevelOpen"); });
+
+// Before the first task is accepted the well gives nothing, with the tutorial or without: the player who
+// walks the farmer there is told why.
+class WellBeforeTheFirstTask : public test::PlayedGameTest<>
+{
+};
+
+TEST_F(WellBeforeTheFirstTask, SaysWhyItGivesNoWater)
+{
+    startProgram(road.params());
+    ASSERT_NE(ProgramRoad::createFirstPlayer(L"Ida"), nullptr);
+    ASSERT_TRUE(road.startGame());
+    ASSERT_FALSE(cTutorialManager::getInstance()->isEnabled());
+    road.moveMouse(TutorialLessons::kRest);
+    // The welcome comes first and is read.
+    ASSERT_TRUE(ProgramRoad::runUntil([] { return !scenarioBubbleText().empty(); }, 10.0f));
+    ProgramRoad::runUntil([] { return !tutorial().getComicsTooltip().isFading(); }, 2.0f);
+    road.click(tutorial().getComicsTooltip().getContinueButton());
+    ASSERT_TRUE(ProgramRoad::runUntil([] { return !tutorial().isStepShowing(); }, 5.0f));
+
+    road.click(cWaterSource::getInstance());
+    road.moveMouse(TutorialLessons::kRest);
+    const std::wstring why = hintText(road.dataFolder(), "WaterBeforeFirstTask");
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return scenarioBubbleText() == why; }, 20.0f))
+        << "the bubble says \"" << wideToNarrow(scenarioBubbleText()) << "\"";
+    EXPECT_NE(state().getJobKind(), sGameState::kHoldsPot);
+    EXPECT_EQ(state().m_level_accepted, 0);
+}
+
+} // namespace
