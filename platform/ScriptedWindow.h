@@ -24,6 +24,10 @@ public:
         m_on_wait_user = user;
     }
     void setMinimized(bool minimized) { m_minimized = minimized; }
+    // The device drawn on keeps only the latest frame's draws in its log (for long runs that read no
+    // older frame); read once, when the device is made.
+    void setDrawLogLatestFrameOnly(bool only) { m_draw_log_latest_frame_only = only; }
+    bool drawLogLatestFrameOnly() const { return m_draw_log_latest_frame_only; }
     // The desktop asks for the window's picture again (as when it was uncovered).
     void requestRepaint() { m_repaint_requested = true; }
     // The desktop the window is on: display size, usable area, decorations, device pixels per point.
@@ -91,6 +95,7 @@ private:
     void* m_on_wait_user = nullptr;
     bool m_visible = false;
     bool m_minimized = false;
+    bool m_draw_log_latest_frame_only = false;
     bool m_cursor_visible = true;
     int m_raise_count = 0;
     int m_restore_count = 0;

@@ -59,8 +59,12 @@ void Device::restoreVolatiles()
 
 std::unique_ptr<Device> createDevice(Window& window)
 {
-    if (dynamic_cast<ScriptedWindow*>(&window))
-        return std::make_unique<RecordingDevice>();
+    if (auto* scripted = dynamic_cast<ScriptedWindow*>(&window))
+    {
+        auto device = std::make_unique<RecordingDevice>();
+        device->setLogLatestFrameOnly(scripted->drawLogLatestFrameOnly());
+        return device;
+    }
     if (auto* sdl = dynamic_cast<SdlWindow*>(&window))
     {
         // A run that asked for a driver without a display draws nowhere, like the tests' windows. Nobody

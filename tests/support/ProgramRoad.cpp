@@ -80,6 +80,9 @@ sEngineStartParams& ProgramRoad::params(platform::ScriptedWindow* window)
 {
     m_params = sEngineStartParams();
     m_window = window ? window : new platform::ScriptedWindow;
+    // A road reads at most the last frame drawn; a log of every frame would make a long road's frames
+    // slower and slower and fill the memory.
+    m_window->setDrawLogLatestFrameOnly(true);
     m_params.window = m_window;
     m_params.data_folder = m_data_folder.c_str();
     m_params.single_instance = 0;
@@ -100,10 +103,6 @@ platform::gpu::RecordingDevice* runningRecordingDevice()
 
 void ProgramRoad::frame()
 {
-    // A road reads at most the last frame drawn; a log of every frame would make a long road's frames
-    // slower and slower and fill the memory.
-    if (platform::gpu::RecordingDevice* device = runningRecordingDevice())
-        device->setLogLatestFrameOnly(true);
     if (Engine::iLogic* logic = Engine::iLogic::getInstance())
         logic->frame();
 }
