@@ -389,8 +389,6 @@ TEST_F(FieldTip, MovingFromPlotToPlotEndsOnTheNewOneWithoutAFadeOut)
     EXPECT_GT(tip().getChildAlpha(), 0.0f);
 }
 
-} // namespace
-
 // The dry-plot step of the tutorial asks for water: it waits while the mowing lesson keeps the farmer
 // to the scythe (the well gives nothing then), and comes once that lesson is done.
 TEST_F(FarmFieldTest, TheDryPlotStepWaitsWhileTheWellGivesNoWater)
@@ -464,3 +462,5 @@ TEST_F(FarmFieldTest, TheFertiliserHintWaitsForItsCountdownAndComesOnce)
     road.runSeconds(5.0f);
     EXPECT_FALSE(tutorial.isStepShowing()) << "read once, the hint stays away";
 }
+
+} // namespace

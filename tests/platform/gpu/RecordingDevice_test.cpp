@@ -211,8 +211,6 @@ TEST_F(RecordingDeviceTest, MeshDrawsLogTheirLightsMaterialAndBones)
     EXPECT_FALSE(device.isLightEnabled(2));
 }
 
-} // namespace
-
 // A long run's log: with the latest frame only, each frame begun forgets the frames before it, so the log
 // holds the frame drawn last, whatever ran before; by default every frame stays.
 TEST_F(RecordingDeviceTest, TheLatestFrameOnlyLogForgetsEarlierFramesAsEachNewOneBegins)
@@ -243,3 +241,5 @@ TEST_F(RecordingDeviceTest, TheLatestFrameOnlyLogForgetsEarlierFramesAsEachNewOn
     device.beginFrame();
     EXPECT_TRUE(device.draws().empty()) << "the frame being drawn, nothing yet";
 }
+
+} // namespace
