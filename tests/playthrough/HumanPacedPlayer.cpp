@@ -192,7 +192,6 @@ bool HumanPacedPlayer::playUntil(const std::function<bool()>& condition, float s
         {
             if (condition())
                 return true;
-            ProgramRoad::forgetDrawnFrames();
             act();
             const float now = ProgramRoad::now();
             if (m_road.pressCount() != last_presses)

@@ -196,8 +196,6 @@ bool ScriptedPlayer::playUntil(const std::function<bool()>& condition, float sec
         {
             if (condition())
                 return true;
-            // The recording device logs every draw; an hour of play would fill the memory with them.
-            ProgramRoad::forgetDrawnFrames();
             act();
             return condition();
         },

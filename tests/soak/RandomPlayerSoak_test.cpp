@@ -294,7 +294,6 @@ private:
         if (!m_failure.empty() || std::floor(now) == m_checked_second)
             return;
         m_checked_second = std::floor(now);
-        ProgramRoad::forgetDrawnFrames();
         noteScreens();
         std::ostringstream out;
         out << "at game second " << now << ": ";
