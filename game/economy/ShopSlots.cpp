@@ -8,7 +8,6 @@
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/TextUtils.h"
 #include "engine/kernel/iLogic.h"
-#include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/cButtonPrototype.h"
 #include "engine/ui/cControl.h"
@@ -189,11 +188,6 @@ Vector2 shopCursor()
     return cursor ? *cursor : Vector2(-1.0e9f, -1.0e9f);
 }
 
-float shopFrameTime()
-{
-    const Engine::iTime* clock = Engine::iTime::getInstance();
-    return clock ? clock->getDelta() : 0.0f;
-}
 
 bool isCursorOverPanel(Engine::cMovableBack& panel)
 {

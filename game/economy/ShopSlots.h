@@ -5,6 +5,7 @@
 
 #include "engine/kernel/Vector2.h"
 #include "engine/ui/cState.h"
+#include "game/controls/FrameTime.h"
 
 namespace Engine
 {
@@ -74,5 +75,3 @@ void setEnabled(Engine::cView* view, bool enabled);
 void listenToPresses(void (*handler)(void* shop), void* shop, bool listen, bool& listening);
 // The cursor on the 800 x 600 screen.
 Vector2 shopCursor();
-// The frame time in seconds.
-float shopFrameTime();

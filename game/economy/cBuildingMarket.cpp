@@ -632,7 +632,7 @@ void cBuildingMarket::update()
     }
     if (isMoving())
         return;
-    const float dt = shopFrameTime();
+    const float dt = frameTime();
     for (sBuildingShopSlot& slot : m_slots)
     {
         if (!slot.preview->isVisible() || !slot.preview->isEnabled())

@@ -548,7 +548,7 @@ void cInstrumentMarket::update()
         tutorial->showInfoStep(kToolShopLesson, nullptr, Vector2(180.0f, 300.0f), false);
     if (isMoving())
         return;
-    const float dt = shopFrameTime();
+    const float dt = frameTime();
     for (sToolShopPage& page : m_pages)
         for (sShopSlot& slot : page.slots)
             if (slot.substrate->isVisible() && slot.substrate->isEnabled())

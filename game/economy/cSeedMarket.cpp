@@ -296,7 +296,7 @@ void cSeedMarket::update()
         tutorial->showActionStep(kSeedBoughtStep, m_slots[0].picture, Vector2(), false);
     if (isMoving())
         return;
-    const float dt = shopFrameTime();
+    const float dt = frameTime();
     for (std::size_t i = 0; i < kListedCount; ++i)
     {
         sSeedSlot& slot = m_slots[i];

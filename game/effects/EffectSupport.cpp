@@ -4,17 +4,10 @@
 
 #include "engine/kernel/ErrorReport.h"
 #include "engine/kernel/iResourceManager.h"
-#include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/cControl.h"
 #include "engine/ui/cView.h"
 #include "game/controls/ViewDeletion.h"
-
-float effectFrameTime()
-{
-    const Engine::iTime* clock = Engine::iTime::getInstance();
-    return clock ? clock->getDelta() : 0.0f;
-}
 
 bool loadEffectFile(const std::string& file_name, const std::function<void(const Engine::iXML&)>& load)
 {
@@ -51,7 +44,7 @@ void stepStraightFlight(Engine::cControl& view, float& time_left, const Vector2&
 {
     if (!(time_left > 0.0f))
         return;
-    const float dt = effectFrameTime();
+    const float dt = frameTime();
     time_left -= dt;
     if (time_left > 0.0f)
         view.setPosition(view.getPosition() + velocity * dt);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/kernel/Vector2.h"
+#include "game/controls/FrameTime.h"
 
 namespace Engine
 {
@@ -14,8 +15,6 @@ class iXML;
 
 // Small helpers shared by the particle effects.
 
-// The scaled frame time of the current frame, 0 without a clock.
-float effectFrameTime();
 
 // Reads the effect file through the resource manager and hands its root to load. A file that is
 // missing or damaged (or a load that throws) is reported to the "error" log, naming the file, and

@@ -77,7 +77,7 @@ void cAwardEffect::update()
         end();
         return;
     }
-    m_show_time -= effectFrameTime();
+    m_show_time -= frameTime();
     if (!(m_show_time > 0.0f))
     {
         end();

@@ -20,7 +20,7 @@ void cChangeLevelEffect::update()
     Engine::cPicture::update();
     if (m_life_time > 0.0f)
     {
-        m_life_time -= effectFrameTime();
+        m_life_time -= frameTime();
         return;
     }
     destroyLater(this);

@@ -40,7 +40,7 @@ void cComet::update()
     Engine::cControl::update();
     if (!(m_show_time > 0.0f))
         return;
-    const float dt = effectFrameTime();
+    const float dt = frameTime();
     m_show_time -= dt;
     if (!(m_show_time > 0.0f))
     {

@@ -19,7 +19,7 @@ void cDieEffect::absoluteUpdate()
     if (m_ended)
         return;
     if (getPlayAnimation())
-        advanceAnimation(effectFrameTime());
+        advanceAnimation(frameTime());
     if (getAnimLength() <= getAnimPosition())
     {
         m_ended = true;

@@ -50,7 +50,7 @@ Vector2 cDropParticle::acceleration() const
 void cDropParticle::update()
 {
     Engine::cPicture::update();
-    const float dt = effectFrameTime();
+    const float dt = frameTime();
     m_speed += acceleration() * dt;
     const Vector2 position = getPosition() + m_speed * dt;
     m_age += dt;

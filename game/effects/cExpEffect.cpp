@@ -73,7 +73,7 @@ void cExpEffect::update()
     Engine::cPicture::update();
     if (m_ended)
         return;
-    const float dt = effectFrameTime();
+    const float dt = frameTime();
     if (m_rise_time > 0.0f)
     {
         m_rise_time -= dt;

@@ -117,7 +117,7 @@ void cFlyEffect::absoluteUpdate()
     Engine::cPicture::absoluteUpdate();
     if (m_remainingTime == 0.0f)
         return;
-    const float dt = effectFrameTime();
+    const float dt = frameTime();
     m_remainingTime -= dt;
     setYaw(getYaw() + m_yawSpeed * dt * kDegreesToRadians);
     setPitch(getPitch() + m_pitchSpeed * dt * kDegreesToRadians);

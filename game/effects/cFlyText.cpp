@@ -132,7 +132,7 @@ void cFlyText::update()
     if (!(m_speed > 0.0f) || !std::isfinite(m_speed))
         m_travelled_distance = m_total_distance;
     else
-        m_travelled_distance += effectFrameTime() * m_speed;
+        m_travelled_distance += frameTime() * m_speed;
 
     if (m_travelled_distance < m_total_distance)
     {

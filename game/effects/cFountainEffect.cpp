@@ -42,7 +42,7 @@ void cFountainEffect::loadEffectKeys(const Engine::iXML& node)
 
 void cFountainEffect::update()
 {
-    const float dt = effectFrameTime();
+    const float dt = frameTime();
     if (isEmitting())
     {
         advanceClock(dt);

@@ -35,7 +35,7 @@ void cGlowEffect::update()
         deleteViewLater(this);
         return;
     }
-    const float dt = effectFrameTime();
+    const float dt = frameTime();
     m_time_left -= dt;
     const float shrink = m_shrink_rate * dt;
     const Vector2 size = getSize();

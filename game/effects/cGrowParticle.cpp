@@ -42,7 +42,7 @@ void cGrowParticle::setColors(const DXColor& from, const DXColor& to, float life
 void cGrowParticle::update()
 {
     Engine::cPicture::update();
-    const float dt = effectFrameTime();
+    const float dt = frameTime();
     m_colour.r += m_colourSpeed.r * dt;
     m_colour.g += m_colourSpeed.g * dt;
     m_colour.b += m_colourSpeed.b * dt;

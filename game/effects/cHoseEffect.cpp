@@ -51,7 +51,7 @@ cHoseWaterParticle* cHoseEffect::createParticle()
 void cHoseEffect::update()
 {
     // The effect's emission and reaping, then the template's: two emissions a frame.
-    const float dt = effectFrameTime();
+    const float dt = frameTime();
     emissionStep(dt);
     checkDestroyVerification();
     reapFinished(false);

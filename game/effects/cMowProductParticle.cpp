@@ -113,7 +113,7 @@ void cMowProductParticle::placeOnEllipse()
 void cMowProductParticle::update()
 {
     Engine::cPicture::update();
-    const float dt = effectFrameTime();
+    const float dt = frameTime();
     if (m_waitTime != 0.0f)
     {
         m_waitTime -= dt;

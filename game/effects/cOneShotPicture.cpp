@@ -17,7 +17,7 @@ cOneShotPicture::cOneShotPicture(Engine::cView* parent, const std::string& file_
 void cOneShotPicture::update()
 {
     Engine::cPicture::update();
-    m_life_time -= effectFrameTime();
+    m_life_time -= frameTime();
     if (m_life_time > 0.0f)
         return;
     disable();

@@ -50,7 +50,7 @@ public:
 
     void update() override
     {
-        const float dt = effectFrameTime();
+        const float dt = frameTime();
         beforeEmission(dt);
         this->emissionStep(dt);
         this->checkDestroyVerification();

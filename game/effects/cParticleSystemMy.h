@@ -128,7 +128,7 @@ public:
     // The template update: emission, then reaping; a system whose list a reap empties deletes itself.
     void update() override
     {
-        emissionStep(effectFrameTime());
+        emissionStep(frameTime());
         checkDestroyVerification();
         reapFinished(true);
     }

@@ -38,7 +38,7 @@ void cSinusMoveEffect::load(const Engine::iXML& node)
 
 void cSinusMoveEffect::update()
 {
-    const float dt = effectFrameTime();
+    const float dt = frameTime();
     m_elapsed += dt;
     if (m_animate)
         advanceAnimation(dt);

@@ -91,7 +91,7 @@ void cTailEffect::update()
 {
     if (isEmitting())
     {
-        emissionStep(effectFrameTime());
+        emissionStep(frameTime());
         new cGlowEffect(nullptr, getPosition(), m_glow_show_time, m_glow_size);
     }
     Engine::cControl::update();

@@ -57,7 +57,7 @@ void cTailParticle::update()
     if (m_dead)
         return;
     Engine::cPicture::update();
-    const float dt = effectFrameTime();
+    const float dt = frameTime();
     advanceAnimation(dt);
     m_velocity += s_gravity * dt;
     const Vector2 position = getPosition() + m_velocity * dt;
