@@ -1,9 +1,9 @@
 #include "game/controls/cScaleControl.h"
 
 #include "engine/kernel/ValueParsing.h"
-#include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
 #include "game/controls/ViewDeletion.h"
+#include "game/controls/FrameTime.h"
 
 cScaleControl::cScaleControl(Engine::cView* parent) : Engine::cPicture(parent) {}
 
@@ -42,8 +42,7 @@ void cScaleControl::update()
     Engine::cPicture::update();
     if (!(m_elapsed < m_initial_time))
         return;
-    const Engine::iTime* clock = Engine::iTime::getInstance();
-    const float dt = clock ? clock->getDelta() : 0.0f;
+    const float dt = frameTime();
     m_elapsed += dt;
     if (m_elapsed >= m_initial_time)
     {

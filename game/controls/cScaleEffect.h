@@ -4,9 +4,9 @@
 
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/Vector2.h"
-#include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/cView.h"
+#include "game/controls/FrameTime.h"
 
 // Makes a control's size swell and shrink around its loaded size along a sine wave while it is
 // active; used to draw attention to a button, a picture or a gauge. T is any control class.
@@ -44,8 +44,7 @@ public:
         T::update();
         if (!m_active)
             return;
-        const Engine::iTime* clock = Engine::iTime::getInstance();
-        m_pulse_time += clock ? clock->getDelta() : 0.0f;
+        m_pulse_time += frameTime();
         if (m_period <= m_pulse_time)
             m_pulse_time -= m_period;
         const float phase = 2.0f * 3.1415927f * m_pulse_time / m_period;

@@ -9,10 +9,10 @@
 #include "engine/kernel/cString.h"
 #include "engine/kernel/iLogic.h"
 #include "engine/kernel/iResourceManager.h"
-#include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cTextLine.h"
+#include "game/controls/FrameTime.h"
 
 namespace
 {
@@ -93,8 +93,7 @@ void cTextBoxExt::update()
         return;
     if (m_cursorPlaced && m_focused)
     {
-        const Engine::iTime* clock = Engine::iTime::getInstance();
-        m_blinkTime += clock ? clock->getDelta() : 0.0f;
+        m_blinkTime += frameTime();
         if (m_blinkTime >= m_blinkPeriod)
         {
             m_blinkTime = 0.0f;

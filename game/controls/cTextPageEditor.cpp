@@ -6,10 +6,10 @@
 #include "engine/devices/iInput.h"
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iLogic.h"
-#include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/cPicture.h"
 #include "platform/VirtualKeys.h"
+#include "game/controls/FrameTime.h"
 
 cTextPageEditor::cTextPageEditor(Engine::cView* parent) : cTextPage(parent) {}
 
@@ -53,8 +53,7 @@ void cTextPageEditor::update()
     cTextPage::update();
     if (m_focused && !hasSelection() && m_caretPicture)
     {
-        const Engine::iTime* clock = Engine::iTime::getInstance();
-        m_blinkLeft -= clock ? clock->getDelta() : 0.0f;
+        m_blinkLeft -= frameTime();
         if (m_blinkLeft <= 0.0f)
         {
             restartBlink();

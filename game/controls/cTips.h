@@ -6,7 +6,6 @@
 
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/Vector2.h"
-#include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/cControl.h"
 #include "engine/ui/cMultilineText.h"
@@ -16,6 +15,7 @@
 #include "engine/ui/cView.h"
 #include "game/play/cGame.h"
 #include "game/tutorial/cTutorialManager.h"
+#include "game/controls/FrameTime.h"
 
 // Adds to a button a tooltip: a back picture with text lines, pictures and multi-line texts on it that
 // comes into view after the cursor has rested on the button for WaitTime seconds, fades in over
@@ -102,8 +102,7 @@ public:
             return;
         if (isSuppressed())
             m_direction = Hiding;
-        const Engine::iTime* clock = Engine::iTime::getInstance();
-        const float dt = clock ? clock->getDelta() : 0.0f;
+        const float dt = frameTime();
 
         if (m_direction == Showing && m_wait_left != 0.0f)
         {

@@ -5,7 +5,6 @@
 
 #include "engine/kernel/ErrorReport.h"
 #include "engine/kernel/ValueParsing.h"
-#include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
 #include "engine/ui/cAnimButton.h"
@@ -25,6 +24,7 @@
 #include "game/economy/cShelfButton.h"
 #include "game/farm/cWareHouse.h"
 #include "game/tutorial/cTutorialManager.h"
+#include "game/controls/FrameTime.h"
 
 namespace
 {
@@ -119,8 +119,7 @@ void cBuyProduct::close()
 void cBuyProduct::update()
 {
     cTradeWindow::update();
-    const Engine::iTime* clock = Engine::iTime::getInstance();
-    m_series.advance(clock ? clock->getDelta() : 0.0f);
+    m_series.advance(frameTime());
 }
 
 // ---- the counter --------------------------------------------------------------------------------------

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/kernel/ValueParsing.h"
-#include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
 #include "engine/ui/cPicture.h"
@@ -12,6 +11,7 @@
 #include "game/play/cGame.h"
 #include "game/economy/cWareDetail.h"
 #include "game/farm/cWareHouse.h"
+#include "game/controls/FrameTime.h"
 
 cWareButton::cWareButton(Engine::cView* parent) : Engine::cButton(parent)
 {
@@ -54,8 +54,7 @@ void cWareButton::update()
     const int state = getState();
     if (!isWarehouseFull() || state == StateHover || state == StatePressed)
         return;
-    const Engine::iTime* clock = Engine::iTime::getInstance();
-    m_blink_timer -= clock ? clock->getDelta() : 0.0f;
+    m_blink_timer -= frameTime();
     if (m_blink_timer > 0.0f)
         return;
     m_blink_timer = m_blink_period * 0.5f;

@@ -5,7 +5,6 @@
 
 #include "engine/kernel/ErrorReport.h"
 #include "engine/kernel/ValueParsing.h"
-#include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
 #include "engine/ui/cPicture.h"
@@ -14,6 +13,7 @@
 #include "game/controls/LayoutFile.h"
 #include "game/simulation/cGameTables.h"
 #include "game/state/sGameState.h"
+#include "game/controls/FrameTime.h"
 
 namespace
 {
@@ -143,8 +143,7 @@ void cWareDetail::refreshList()
 void cWareDetail::update()
 {
     Engine::cMovableBack::update();
-    const Engine::iTime* clock = Engine::iTime::getInstance();
-    m_hide_countdown -= clock ? clock->getDelta() : 0.0f;
+    m_hide_countdown -= frameTime();
     if (m_hide_countdown <= 0.0f && m_is_open)
         close();
 }

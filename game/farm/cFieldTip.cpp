@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/kernel/ValueParsing.h"
-#include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
 #include "engine/ui/cPicture.h"
@@ -12,6 +11,7 @@
 #include "game/play/cGame.h"
 #include "game/state/sGameState.h"
 #include "game/farm/cFarmField.h"
+#include "game/controls/FrameTime.h"
 
 namespace
 {
@@ -140,8 +140,7 @@ void cFieldTip::update()
     }
     if (m_idle)
         return;
-    const Engine::iTime* clock = Engine::iTime::getInstance();
-    const float dt = clock ? clock->getDelta() : 0.0f;
+    const float dt = frameTime();
     float& countdown = m_showing ? m_show_countdown : m_hide_countdown;
     countdown -= dt;
     if (countdown > 0.0f)

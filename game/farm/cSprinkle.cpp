@@ -1,7 +1,6 @@
 #include "game/farm/cSprinkle.h"
 
 #include "engine/kernel/ValueParsing.h"
-#include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
 #include "engine/ui/cPicture.h"
@@ -13,6 +12,7 @@
 #include "game/farm/PlacedObjectDescriptions.h"
 #include "game/farm/SprinkleReach.h"
 #include "game/farm/cFarmField.h"
+#include "game/controls/FrameTime.h"
 
 namespace
 {
@@ -193,8 +193,7 @@ void cSprinkle::update()
     refreshLook();
     if (m_install_bar->isShown() || getDragState() == sPlacedObject::kNewlyBought)
         return;
-    const Engine::iTime* clock = Engine::iTime::getInstance();
-    m_phase_clock += clock ? clock->getDelta() : 0.0f;
+    m_phase_clock += frameTime();
     if (m_idle_phase && m_phase_clock >= m_idle_period)
     {
         m_phase_clock = 0.0f;

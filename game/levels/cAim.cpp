@@ -4,7 +4,6 @@
 
 #include "engine/kernel/ErrorReport.h"
 #include "engine/kernel/ValueParsing.h"
-#include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
 #include "engine/ui/cButton.h"
@@ -17,6 +16,7 @@
 #include "game/levels/cLevelInfoTutorialLesson.h"
 #include "game/levels/cLevelStatus.h"
 #include "game/tutorial/cTutorialManager.h"
+#include "game/controls/FrameTime.h"
 
 namespace
 {
@@ -160,8 +160,7 @@ void cAim::update()
     const sGameState& state = *sGameState::instance();
     if (state.m_level_announced && state.m_level_accepted)
     {
-        const Engine::iTime* clock = Engine::iTime::getInstance();
-        const float dt = clock ? clock->getDelta() : 0.0f;
+        const float dt = frameTime();
         bool landed = false;
         for (sAimTask& task : m_tasks)
         {

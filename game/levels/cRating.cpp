@@ -5,7 +5,6 @@
 
 #include "engine/kernel/ErrorReport.h"
 #include "engine/kernel/ValueParsing.h"
-#include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
 #include "engine/ui/cAnimButton.h"
@@ -18,6 +17,7 @@
 #include "game/play/cGame.h"
 #include "game/state/sGameState.h"
 #include "game/play/GameViewLinks.h"
+#include "game/controls/FrameTime.h"
 
 namespace
 {
@@ -149,8 +149,7 @@ void cRating::update()
     Engine::cAlphaBack::update();
     if (!m_request_pending)
         return;
-    const Engine::iTime* clock = Engine::iTime::getInstance();
-    m_progress->setAngle(m_progress->getAngle() - (clock ? clock->getDelta() : 0.0f) * m_progress_speed);
+    m_progress->setAngle(m_progress->getAngle() - frameTime() * m_progress_speed);
 }
 
 void cRating::fadeIn()

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/kernel/ValueParsing.h"
-#include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
 #include "engine/ui/cPicture.h"
@@ -14,6 +13,7 @@
 #include "game/levels/cLevelInfo.h"
 #include "game/levels/cLevelInfoTutorialLesson.h"
 #include "game/tutorial/cTutorialManager.h"
+#include "game/controls/FrameTime.h"
 
 namespace
 {
@@ -95,8 +95,7 @@ void cTaskLetter::update()
         break;
     case FlyingIn:
     {
-        const Engine::iTime* clock = Engine::iTime::getInstance();
-        m_flight_clock += clock ? clock->getDelta() : 0.0f;
+        m_flight_clock += frameTime();
         if (m_move_time <= m_flight_clock)
         {
             m_flight_clock = m_move_time;

@@ -9,7 +9,6 @@
 #include "engine/kernel/cProfile.h"
 #include "engine/kernel/cString.h"
 #include "engine/kernel/iResourceManager.h"
-#include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/cProgressFloat.h"
 #include "game/controls/cScaleControl.h"
@@ -47,6 +46,7 @@
 #include "game/levels/cLevelComplete.h"
 #include "game/levels/cTaskLetter.h"
 #include "game/tutorial/cTutorialManager.h"
+#include "game/controls/FrameTime.h"
 
 namespace
 {
@@ -171,8 +171,7 @@ void cGame::releaseSounds()
 void cGame::update()
 {
     Engine::cView::update();
-    const Engine::iTime* clock = Engine::iTime::getInstance();
-    runFrame(clock ? clock->getDelta() : 0.0f);
+    runFrame(frameTime());
 }
 
 void cGame::runFrame(float dt)

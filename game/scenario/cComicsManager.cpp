@@ -4,10 +4,10 @@
 
 #include "engine/devices/iInput.h"
 #include "engine/kernel/ErrorReport.h"
-#include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
 #include "game/controls/LayoutFile.h"
+#include "game/controls/FrameTime.h"
 
 cComicsManager::cComicsManager(Engine::cView* parent)
     : Engine::cAlphaBack(parent), m_continue_button(new cScaleEffect<Engine::cTextAnimButton>(this))
@@ -92,9 +92,8 @@ void cComicsManager::update()
     Engine::cAlphaBack::update();
     if (m_current < 0 || m_waiting)
         return;
-    const Engine::iTime* clock = Engine::iTime::getInstance();
     sComics& comics = m_comics[static_cast<std::size_t>(m_current)];
-    if (!comics.update(clock ? clock->getDelta() : 0.0f, m_waiting))
+    if (!comics.update(frameTime(), m_waiting))
         return;
     if (comics.isFinished())
         finish();

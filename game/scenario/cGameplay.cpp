@@ -7,12 +7,12 @@
 #include "engine/kernel/ErrorReport.h"
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iResourceManager.h"
-#include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
 #include "game/state/sGameState.h"
 #include "game/play/GameViewLinks.h"
 #include "game/tutorial/cTutorialManager.h"
 #include "game/scenario/sLevelAvailableEvent.h"
+#include "game/controls/FrameTime.h"
 
 namespace
 {
@@ -179,8 +179,7 @@ float cGameplay::levelHoldTime(std::int32_t level_number)
 
 void cGameplay::update()
 {
-    const Engine::iTime* time = Engine::iTime::getInstance();
-    update(time ? time->getDelta() : 0.0f);
+    update(frameTime());
 }
 
 void cGameplay::update(float dt)

@@ -6,7 +6,6 @@
 
 #include "engine/kernel/ErrorReport.h"
 #include "engine/kernel/ValueParsing.h"
-#include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
 #include "game/state/cSaveReader.h"
 #include "game/state/cSaveWriter.h"
@@ -14,6 +13,7 @@
 #include "game/levels/cAim.h"
 #include "game/levels/cLevelInfoTutorialLessonComplete.h"
 #include "game/tutorial/cTutorialManager.h"
+#include "game/controls/FrameTime.h"
 
 namespace
 {
@@ -277,8 +277,7 @@ void sLevelAvailableEvent::setPendingBonuses() const
 
 void sLevelAvailableEvent::update()
 {
-    const Engine::iTime* time = Engine::iTime::getInstance();
-    update(time ? time->getDelta() : 0.0f);
+    update(frameTime());
 }
 
 void sLevelAvailableEvent::update(float dt)

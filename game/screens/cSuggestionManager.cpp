@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "engine/kernel/ValueParsing.h"
-#include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
 #include "engine/ui/cMultilineText.h"
 #include "game/simulation/GameRandom.h"
 #include "game/controls/LayoutFile.h"
 #include "game/state/sGameState.h"
+#include "game/controls/FrameTime.h"
 
 cSuggestionManager::cSuggestionManager() : Engine::cView(nullptr), m_text(new Engine::cMultilineText(this))
 {
@@ -64,9 +64,8 @@ void cSuggestionManager::process()
 {
     if (m_current < 0 || m_current >= int(kCount))
         return;
-    const Engine::iTime* clock = Engine::iTime::getInstance();
     sSuggestion& shown = m_suggestions[std::size_t(m_current)];
-    shown.time_left -= clock ? clock->getDelta() : 0.0f;
+    shown.time_left -= frameTime();
     if (shown.time_left > 0.0f)
         return;
     chooseNext();

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/kernel/iLogic.h"
-#include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
 #include "engine/ui/cMultilineText.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/cTextAnimButton.h"
 #include "game/simulation/GameRules.h"
 #include "game/controls/LayoutFile.h"
+#include "game/controls/FrameTime.h"
 
 cYesNoExit::cYesNoExit(Engine::cView* parent)
     : Engine::cBack(parent), m_yes_button(nullptr), m_no_button(nullptr), m_text(nullptr)
@@ -66,10 +66,9 @@ void cYesNoExit::update()
     if (m_yes_button->getState() == Engine::cButtonPrototype::StateHover)
         return;
     const Engine::iLogic* logic = Engine::iLogic::getInstance();
-    const Engine::iTime* clock = Engine::iTime::getInstance();
     if (!logic || !logic->getCursorPosition())
         return;
-    const float dt = clock ? clock->getDelta() : 0.0f;
+    const float dt = frameTime();
     const Vector2 position = m_yes_button->getPosition();
 
     Vector2 away = position - *logic->getCursorPosition();
