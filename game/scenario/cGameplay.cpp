@@ -10,6 +10,7 @@
 #include "engine/kernel/iXML.h"
 #include "game/state/sGameState.h"
 #include "game/play/GameViewLinks.h"
+#include "game/tutorial/TutorialSteps.h"
 #include "game/tutorial/cTutorialManager.h"
 #include "game/scenario/sLevelAvailableEvent.h"
 #include "game/controls/FrameTime.h"
@@ -19,7 +20,6 @@ namespace
 
 // Tutorial steps the gate asks about.
 constexpr int kMarketLessonStep = 19;
-constexpr int kContractLessonStep = 31;
 
 bool stepRunning(int started, int finished)
 {
@@ -171,7 +171,7 @@ float cGameplay::levelHoldTime(std::int32_t level_number)
     if (level_number == 4 || level_number == 9)
         return cTutorialManager::isStepDone(kMarketLessonStep) ? 0.0f : 5.0f;
     if (level_number == 6)
-        return cTutorialManager::isStepDone(kContractLessonStep) ? 0.0f : 0.5f;
+        return cTutorialManager::isStepDone(kContractLessonEnd) ? 0.0f : 0.5f;
     const bool held = state.m_tools_flag == 2 || stepRunning(32, 33) || stepRunning(20, 26) ||
                       state.m_manufacture_flag == 2 || stepRunning(34, 42);
     return held ? 0.5f : 0.0f;
