@@ -1,17 +1,19 @@
-// The main of a fuzz target built without libFuzzer: runs the target once on every file of the folders
-// (or on the files) named on the command line, in name order, so that a seed corpus and every input
-// that once crashed replay as a plain test. An empty or missing corpus fails, so a lost folder is seen.
+// The fuzz targets built without libFuzzer, all in one program: `farm_fuzz_replay <target> <inputs...>`
+// runs the named target once on every file of the folders (or on the files) named after it, in name
+// order, so that a seed corpus and every input that once crashed replay as a plain test. An unknown
+// target, or an empty or missing corpus, fails, so a lost folder is seen.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+#include "FuzzTargetTable.h"
 
 namespace
 {
@@ -32,12 +34,28 @@ std::vector<std::filesystem::path> inputsOf(const std::filesystem::path& place)
     return found;
 }
 
+const FuzzTarget* targetNamed(const char* name)
+{
+    for (const FuzzTarget& target : kFuzzTargets)
+        if (std::strcmp(target.name, name) == 0)
+            return &target;
+    return nullptr;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const FuzzTarget* target = argc > 1 ? targetNamed(argv[1]) : nullptr;
+    if (!target)
+    {
+        std::fprintf(stderr, "usage: %s <target> <inputs...>; the targets:\n", argv[0]);
+        for (const FuzzTarget& known : kFuzzTargets)
+            std::fprintf(stderr, "  %s\n", known.name);
+        return 2;
+    }
     std::size_t replayed = 0;
-    for (int n = 1; n < argc; ++n)
+    for (int n = 2; n < argc; ++n)
     {
         for (const std::filesystem::path& input : inputsOf(argv[n]))
         {
@@ -49,7 +67,7 @@ int main(int argc, char** argv)
             exact.reserve(1);
             std::printf("replaying %s (%zu bytes)\n", input.c_str(), exact.size());
             std::fflush(stdout);
-            LLVMFuzzerTestOneInput(exact.data(), exact.size());
+            target->run(exact.data(), exact.size());
             ++replayed;
         }
     }
