@@ -8,6 +8,7 @@
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cTextMoney.h"
 #include "game/controls/cPriceBaloon.h"
+#include "game/farm/cInstrument.h"
 #include "game/farm/cWareHouse.h"
 #include "game/farm/cWaterSource.h"
 #include "tests/engine/ui/ControlFixture.h"
