@@ -1,5 +1,7 @@
 #include "tests/playthrough/HumanPacedPlayer.h"
 
+#include <cstdlib>
+#include <iostream>
 #include <sstream>
 #include <vector>
 
@@ -179,6 +181,21 @@ void HumanPacedPlayer::act()
     m_hands.act();
 }
 
+void HumanPacedPlayer::traceProgress(float now, const std::string& mark)
+{
+    // With FARM_PLAYTHROUGH_TRACE set, the road prints each change of its progress and, twice a minute,
+    // the whole state: where a slow road spends its time.
+    if (!std::getenv("FARM_PLAYTHROUGH_TRACE"))
+        return;
+    if (mark != m_last_mark)
+        std::cout << int(now) << " s: progress " << mark << std::endl;
+    if (now >= m_next_state_trace)
+    {
+        m_next_state_trace = now + kStateTraceEvery;
+        std::cout << int(now) << " s: state " << ScriptedPlayer::describeState() << std::endl;
+    }
+}
+
 bool HumanPacedPlayer::playUntil(const std::function<bool()>& condition, float seconds, const std::string& what)
 {
     m_locked = false;
@@ -200,6 +217,7 @@ bool HumanPacedPlayer::playUntil(const std::function<bool()>& condition, float s
                 last_press_time = now;
             }
             const std::string mark = progressMark();
+            traceProgress(now, mark);
             if (mark != m_last_mark)
             {
                 m_last_mark = mark;

@@ -60,6 +60,8 @@ private:
     // Starts a two-minute look at the market when one is due and nothing else asks for him.
     bool takeMarketTrip();
     float uniform(float low, float high);
+    // Prints the progress and the state as the road goes, when asked to (see the source).
+    void traceProgress(float now, const std::string& mark);
 
     ProgramRoad& m_road;
     ScriptedPlayer m_hands;
@@ -75,6 +77,9 @@ private:
     std::string m_last_mark;
     // Game seconds of his clicking since the game last moved on.
     float m_standstill = 0.0f;
+    // Game seconds between two printed states of a traced road, and when the next is due.
+    static constexpr float kStateTraceEvery = 30.0f;
+    float m_next_state_trace = 0.0f;
 };
 
 } // namespace test

@@ -2,8 +2,8 @@
 // window before he answers, clicks once a second at most, waters one plot at a time and now and then
 // leaves the farm for two minutes at the market. With the tutorial on he finishes every lesson of the
 // first eight levels; on and off alike he reaches production and buys his first building. Nowhere may
-// the game stand still for five minutes while he plays. Other random farms (seeds) and the scripted
-// player's times on the same roads are disabled roads of their own, for a longer run by hand.
+// the game stand still for five minutes while he plays. The scripted player's times on the same roads
+// are disabled roads of their own, for a longer run by hand.
 //
 // The times of the road (game time to levels 1, 3 and 8 and to the first building) are printed and
 // recorded as test properties. Goals for a person: the first level within five minutes, the first
@@ -141,14 +141,17 @@ std::string roadName(const ::testing::TestParamInfo<Road>& info)
            "Seed" + std::to_string(info.param.seed);
 }
 
-// A person's two roads, one farm each: enough to show that both get through.
-INSTANTIATE_TEST_SUITE_P(Roads, HumanPaced, ::testing::Values(Road{true, true, 3}, Road{true, false, 3}), roadName);
+// A person's roads on two farms, tutorial on and off: both get through on both.
+INSTANTIATE_TEST_SUITE_P(Roads, HumanPaced,
+                         ::testing::Values(Road{true, true, 3}, Road{true, false, 3}, Road{true, true, 11},
+                                           Road{true, false, 11}),
+                         roadName);
 
-// Other farms, and the scripted player on the same roads for comparison of the times: run with
+// The scripted player on the same roads, for comparison of the times: run with
 // --gtest_also_run_disabled_tests.
 INSTANTIATE_TEST_SUITE_P(DISABLED_MoreRoads, HumanPaced,
-                         ::testing::Values(Road{true, true, 11}, Road{true, false, 11}, Road{false, true, 3},
-                                           Road{false, false, 3}),
+                         ::testing::Values(Road{false, true, 3}, Road{false, false, 3}, Road{false, true, 11},
+                                           Road{false, false, 11}),
                          roadName);
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "tests/playthrough/ScriptedPlayer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
@@ -49,8 +51,11 @@ namespace
 
 // Away from every farm object and button: where the cursor rests between clicks.
 const Vector2 kRest(790.0f, 590.0f);
-// Open ground inside the farm's work rectangle: where a bought seed package is set down.
+// Open ground inside the farm's work rectangle: where a bought seed package is set down, the first at
+// the right and each further one a package's width to the left of those still lying there.
 const Vector2 kOpenGround(640.0f, 470.0f);
+constexpr float kPackageSpacing = 56.0f;
+constexpr int kPackagePlaces = 6;
 constexpr std::int32_t kGrass = 0;
 constexpr int kHayBarn = 0;
 // Units of a product that make a walk to the stall worth it while it still has goods on show.
@@ -88,6 +93,28 @@ bool tutorialOn() { return cTutorialManager::getInstance() && cTutorialManager::
 
 // With the tutorial on, the player first stocks his stall the way the stall lesson shows him.
 bool stallLessonAhead() { return tutorialOn() && !cTutorialManager::isStepDone(kStallLessonLastStep); }
+
+// A place on the open ground where no seed package lies yet: a click there sets the new one down
+// instead of taking up one lying under it.
+Vector2 freeGroundForPackage()
+{
+    const sGameState& s = *sGameState::instance();
+    for (int place = 0; place < kPackagePlaces; ++place)
+    {
+        const Vector2 at = kOpenGround - Vector2(kPackageSpacing * static_cast<float>(place), 0.0f);
+        const bool taken = std::any_of(s.m_objects.begin(), s.m_objects.end(),
+                                       [&at](const sPlacedObject& object)
+                                       {
+                                           return object.kind == sPlacedObject::kSeedPackage &&
+                                                  object.drag_state == sPlacedObject::kLying &&
+                                                  std::abs(object.position.x - at.x) < kPackageSpacing &&
+                                                  std::abs(object.position.y - at.y) < kPackageSpacing;
+                                       });
+        if (!taken)
+            return at;
+    }
+    return kOpenGround;
+}
 
 // The stall lesson is given in the market, from the stall to its last step, which leads back to the
 // farm; without goods to put on the shelf the player fetches some first.
@@ -446,6 +473,13 @@ bool ScriptedPlayer::workTheFarm()
         rest();
         return true;
     }
+    // A level that asks for a crop sends him to the seed shop before he mows more grass, as a person who
+    // reads its goal goes.
+    const bool wanted_crop_unsown =
+        m_wanted_crop != kGrass &&
+        !firstOwned([this](const cFarmField&, const sFieldState& field) { return field.crop == m_wanted_crop; });
+    if (wanted_crop_unsown && !holds_scythe && !wantedSeedPackage() && buySeeds())
+        return true;
     if (ripe && (holds_scythe || fresh("take the scythe")))
     {
         if (!holds_scythe)
@@ -471,7 +505,11 @@ bool ScriptedPlayer::workTheFarm()
     }
     if (m_wanted_crop != kGrass)
     {
-        const sPlacedObject* package = s.findFirstSeedPackage();
+        // A package left over from an earlier level is of another crop: he buys the wanted seed rather
+        // than sow it on the plots dug for the level.
+        const sPlacedObject* package = wantedSeedPackage();
+        const bool holds_package = package && s.m_job_kind == sGameState::kHoldsSeedPackage &&
+                                   s.m_carried_object == package->uid;
         cFarmField* dug = firstOwned([](const cFarmField&, const sFieldState& field) { return field.state == sFieldState::kDug; });
         int dug_count = 0;
         int sown_count = 0;
@@ -490,10 +528,9 @@ bool ScriptedPlayer::workTheFarm()
             { return field.crop != m_wanted_crop && field.state != sFieldState::kDug && field.state != sFieldState::kRipe; });
         // Plots are dug a round at a time, as many as one pot waters, then sown together.
         const bool round_dug = dug_count >= kPlotsPerRound || !other || enough_sown;
-        if (dug && package && (s.m_job_kind == sGameState::kHoldsSeedPackage || round_dug) &&
-            (s.m_job_kind == sGameState::kHoldsSeedPackage || fresh("take the package")))
+        if (dug && package && (holds_package || round_dug) && (holds_package || fresh("take the package")))
         {
-            if (s.m_job_kind != sGameState::kHoldsSeedPackage)
+            if (!holds_package)
                 clickObject(package->uid);
             else
                 clickPlot(*dug);
@@ -529,6 +566,17 @@ bool ScriptedPlayer::workTheFarm()
         return true;
     }
     return false;
+}
+
+const sPlacedObject* ScriptedPlayer::wantedSeedPackage() const
+{
+    const sGameState& s = state();
+    const sPlacedObject* found = nullptr;
+    for (const sPlacedObject& object : s.m_objects)
+        if (object.kind == sPlacedObject::kSeedPackage && object.seed_kind == m_wanted_crop &&
+            (!found || object.uid == s.m_carried_object))
+            found = &object;
+    return found;
 }
 
 bool ScriptedPlayer::fetchWater()
@@ -635,7 +683,7 @@ bool ScriptedPlayer::buySeeds()
     {
         // The package follows the cursor until it is set down.
         note("the package set down");
-        m_road.clickAt(kOpenGround);
+        m_road.clickAt(freeGroundForPackage());
         rest();
     }
     return true;

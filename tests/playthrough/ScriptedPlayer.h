@@ -14,6 +14,7 @@
 
 struct sCounterState;
 struct sGameState;
+struct sPlacedObject;
 class cExchange;
 class cFarmField;
 class cManufacture;
@@ -87,6 +88,8 @@ private:
     void loadHayBarn(cManufacture& area);
     // Seeds of the wanted crop bought in the seed shop and set down. True when it acted.
     bool buySeeds();
+    // The package of the wanted crop's seed on the farm (the one he holds first), or none.
+    const sPlacedObject* wantedSeedPackage() const;
 
     // The farm on screen (market and production closed). True when it had to act.
     bool showFarm();

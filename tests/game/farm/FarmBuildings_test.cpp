@@ -1,5 +1,6 @@
 // The warehouse and the water source in the farm scene built from the shipped content: their levels,
-// the upgrade offer above them and a real click on it, the unloading animation and the pot.
+// the upgrade offer above them and a real click on it, the unloading animation and the pot, and the
+// offers kept clear of the starting tools.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cTextMoney.h"
 #include "game/controls/cPriceBaloon.h"
+#include "game/farm/cInstrument.h"
 #include "game/farm/cWareHouse.h"
 #include "game/farm/cWaterSource.h"
 #include "tests/engine/ui/ControlFixture.h"
@@ -198,5 +200,32 @@ TEST_F(FarmBuildings, AClickOnAFreeBuildingQueuesAFarmerTask)
     EXPECT_EQ(state().m_tasks[1].target, cFarm::kWarehouseId);
     EXPECT_EQ(state().m_tasks[1].target_view, &warehouse());
 }
+
+// A click on a starting tool where it lies takes the tool, even while both buildings offer their next
+// level and the money is there: no offer covers a tool, so a player reaching for it buys nothing.
+class StartingToolBesideTheOffers : public FarmBuildings, public ::testing::WithParamInterface<std::int32_t>
+{
+};
+
+TEST_P(StartingToolBesideTheOffers, ClickedWhereItLiesIsTakenAndBuysNothing)
+{
+    startFarm(&farmAtTopLevel);
+    state().setMoney(100000, false);
+    ASSERT_TRUE(warehouse().getUpgradeWidgets().getButton()->isEnabled());
+    ASSERT_TRUE(waterSource().getUpgradeButton()->isEnabled());
+    const sPlacedObject& tool = state().findObject(GetParam());
+    ASSERT_NE(tool.view, nullptr);
+    ASSERT_TRUE(tool.view->isShown());
+
+    road.clickAt(tool.view->getPosition());
+    EXPECT_EQ(state().getMoney(), 100000);
+    EXPECT_EQ(warehouse().getCurrentLevel(), 0);
+    EXPECT_EQ(waterSource().getCurrentLevel(), 0);
+    const sTask& task = state().m_tasks.empty() ? state().m_current_task : state().m_tasks.front();
+    EXPECT_EQ(task.target, GetParam()) << "the farmer goes for the tool";
+}
+
+INSTANTIATE_TEST_SUITE_P(FarmBuildings, StartingToolBesideTheOffers,
+                         ::testing::Values(sGameState::kStartSpadeUid, sGameState::kStartScytheUid));
 
 } // namespace

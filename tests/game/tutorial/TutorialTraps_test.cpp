@@ -19,6 +19,10 @@
 #include "game/farm/cPerson.h"
 #include "game/farm/cWareHouse.h"
 #include "game/farm/cWaterSource.h"
+#include "game/levels/cAim.h"
+#include "game/levels/cLevelInfoTutorialLesson.h"
+#include "game/levels/cTaskLetter.h"
+#include "game/tutorial/cCommonTooltip.h"
 #include "game/tutorial/cComicsTooltip.h"
 #include "game/tutorial/cTutorialManager.h"
 #include "tests/support/PlayedGameTest.h"
@@ -35,6 +39,9 @@ using test::ProgramRoad;
 using test::TutorialLessons;
 
 constexpr std::int32_t kMowingLessonLevel = 1;
+constexpr int kLetterStep = 0;
+constexpr int kGoalStep = 1;
+constexpr int kFillPotStep = 2;
 constexpr int kWateringLessonEnd = 6;
 constexpr int kTakeScytheStep = 7;
 constexpr int kThreeSheavesStep = 10;
@@ -266,6 +273,37 @@ INSTANTIATE_TEST_SUITE_P(Saves, SaveOfAnEarlierTiming,
                                            EarlierTiming{"three seconds after the level", true, 3.0f}),
                          [](const ::testing::TestParamInfo<EarlierTiming>& info)
                          { return info.param.level_done ? std::string("LevelDone") : std::string("LevelOpen"); });
+
+// The goal bubble after the first letter has no Continue: its arrow shows the goal panel's task button,
+// and a click where the player sees the arrow opens the lesson's goal again and leads on to the well.
+TEST_F(TutorialTraps, TheGoalBubbleShowsTheTaskButtonWhoseClickLeadsOnToTheWell)
+{
+    ASSERT_TRUE(road.startGame());
+    road.moveMouse(TutorialLessons::kRest);
+    ASSERT_TRUE(lessons->waitForStep(kLetterStep));
+    road.click(cTaskLetter::getInstance());
+    cLevelInfoTutorialLesson* lesson = cLevelInfoTutorialLesson::getInstance();
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return lesson->isFullyShown(); }, 5.0f));
+    road.click(lesson->getOkButton());
+    road.moveMouse(TutorialLessons::kRest);
+
+    ASSERT_TRUE(lessons->waitForStep(kGoalStep));
+    const cCommonTooltip& bubble = tutorial().getCommonTooltip();
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return bubble.isShown() && !bubble.isFading(); }, 5.0f));
+    EXPECT_FALSE(bubble.getContinueButton()->isVisible()) << "the step waits for the task button";
+    EXPECT_TRUE(bubble.getArrow()->isVisible());
+    EXPECT_EQ(bubble.getTarget(), cAim::getInstance()->getTaskButton());
+    ProgramRoad::runSeconds(10.0f);
+    EXPECT_EQ(tutorial().getCurrentStep(), kGoalStep) << "the bubble waits for the player";
+
+    lessons->clickArrowTip();
+    ASSERT_TRUE(TutorialLessons::waitUntilDone(kGoalStep));
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return lesson->isFullyShown(); }, 5.0f)) << "the lesson's goal again";
+    road.click(lesson->getOkButton());
+    road.moveMouse(TutorialLessons::kRest);
+    ASSERT_TRUE(lessons->waitForStep(kFillPotStep)) << "the watering lesson's first bubble";
+    EXPECT_EQ(bubble.getTarget(), cWaterSource::getInstance());
+}
 
 // Before the first task is accepted the well gives nothing, with the tutorial or without: the player who
 // walks the farmer there is told why.
