@@ -1,6 +1,7 @@
 // The shipped layouts and texts, each at its font, as the screens show them: every line of text lies on
 // the screen and inside its box (a button's caption on its button, any other text on its window's
-// backdrop), and a name of any length is shortened with an ellipsis to fit.
+// backdrop), no two lines run into each other, and a name of any length is shortened with an ellipsis to
+// fit.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "game/state/sGameState.h"
 #include "game/economy/cCounter.h"
 #include "game/economy/cMarket.h"
+#include "game/farm/cFarm.h"
 #include "game/scenario/cGameplay.h"
 #include "tests/support/GameWindows.h"
 #include "tests/support/PlayedGameTest.h"
@@ -78,7 +80,42 @@ std::string textsOutOfTheirBoxes(const Engine::cView& screen)
     return spilled;
 }
 
+// Every two shown lines of the screen that run into each other, one pair per line of the answer.
+std::string textsRunningIntoEachOther(const Engine::cView& screen)
+{
+    std::vector<Engine::cTextLine*> lines;
+    for (Engine::cView* view : Engine::cViewRegistry::get().drawOrder())
+        if (auto* line = dynamic_cast<Engine::cTextLine*>(view);
+            line && line->isVisible() && test::isWithin(view, &screen) && !line->getText().empty() &&
+            line->getAlpha() > 0.0f)
+            lines.push_back(line);
+    std::string touching;
+    for (std::size_t first = 0; first < lines.size(); ++first)
+        for (std::size_t second = first + 1; second < lines.size(); ++second)
+            if (test::textBox(*lines[first]).overlaps(test::textBox(*lines[second])))
+            {
+                std::ostringstream out;
+                out << "  \"" << wideToNarrow(lines[first]->getText()) << "\" at " << test::textBox(*lines[first])
+                    << " and \"" << wideToNarrow(lines[second]->getText()) << "\" at "
+                    << test::textBox(*lines[second]) << "\n";
+                touching += out.str();
+            }
+    return touching;
+}
+
 using TextsFit = test::PlayedGameTest<>;
+
+TEST_F(TextsFit, TheFarmsShopCaptionsStandApartWhileTheShopsAreLocked)
+{
+    startProgram(road.params());
+    ASSERT_NE(ProgramRoad::createFirstPlayer(L"Anna"), nullptr);
+    ASSERT_TRUE(road.startGame());
+    const cFarm& farm = *cFarm::getInstance();
+    ASSERT_TRUE(farm.isVisible());
+    EXPECT_EQ(wideToNarrow(farm.getSeedText()->getText()), "Seeds soon");
+    EXPECT_EQ(wideToNarrow(farm.getInstrumentText()->getText()), "Tools soon");
+    EXPECT_EQ(textsRunningIntoEachOther(farm), "");
+}
 
 TEST_F(TextsFit, ALongPlayerNameIsShortenedOnTheMenuPanel)
 {
@@ -122,6 +159,7 @@ TEST_F(TextsFit, EveryWindowOfTheGameHoldsItsTextsAndTheStallPlateItsOwnersName)
         ASSERT_NE(window, nullptr);
         test::waitUntilOpen(window);
         EXPECT_EQ(textsOutOfTheirBoxes(*window), "");
+        EXPECT_EQ(textsRunningIntoEachOther(*window), "");
         test::closeGameWindow(window);
     }
 }
