@@ -23,6 +23,7 @@
 #include "game/levels/cLevelInfoTutorialLesson.h"
 #include "game/levels/cTaskLetter.h"
 #include "game/tutorial/cCommonTooltip.h"
+#include "game/tutorial/TutorialSteps.h"
 #include "game/tutorial/cComicsTooltip.h"
 #include "game/tutorial/cTutorialManager.h"
 #include "tests/support/PlayedGameTest.h"
@@ -41,7 +42,6 @@ using test::TutorialLessons;
 constexpr std::int32_t kMowingLessonLevel = 1;
 constexpr int kLetterStep = 0;
 constexpr int kGoalStep = 1;
-constexpr int kFillPotStep = 2;
 constexpr int kWateringLessonEnd = 6;
 constexpr int kTakeScytheStep = 7;
 constexpr int kThreeSheavesStep = 10;
