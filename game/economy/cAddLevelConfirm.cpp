@@ -51,7 +51,7 @@ void cAddLevelConfirm::onFadedIn()
 {
     cKontraktDialog::onFadedIn();
     if (enabledTutorial())
-        cTutorialManager::setStepDone(kCustomerClickedStep);
+        cTutorialManager::setStepDone(kOfferStep);
 }
 
 void cAddLevelConfirm::onDeliver(Engine::cButtonPrototype*)

@@ -92,7 +92,7 @@ void cAddLevelInfo::onDecline(Engine::cButtonPrototype*)
     cAddLevelInfo* self = getInstance();
     if (!self || !self->isFullyShown())
         return;
-    if (enabledTutorial() && cTutorialManager::isStepDone(kCustomerClickedStep) && !cTutorialManager::isStepDone(kAcceptStep))
+    if (enabledTutorial() && cTutorialManager::isStepDone(kOfferStep) && !cTutorialManager::isStepDone(kAcceptStep))
         return;
     self->fadeOut();
 }
@@ -108,7 +108,7 @@ void cAddLevelInfo::update()
     cKontraktDialog::update();
     cTutorialManager* tutorial = enabledTutorial();
     const cMarket* market = cMarket::getInstance();
-    if (tutorial && market && market->isVisible() && cTutorialManager::isStepDone(kCustomerClickedStep) &&
+    if (tutorial && market && market->isVisible() && cTutorialManager::isStepDone(kOfferStep) &&
         tutorial->isStepDue(kAcceptStep))
         tutorial->showActionStep(kAcceptStep, m_yes, Vector2(), false);
 }

@@ -9,7 +9,6 @@ inline constexpr int kSeedPlaceStep = 22;
 inline constexpr int kSpadeStep = 23;
 inline constexpr int kSowStep = 26;
 inline constexpr int kOfferStep = 28;
-inline constexpr int kCustomerClickedStep = 28;
 inline constexpr int kAcceptStep = 29;
 inline constexpr int kContractLessonEnd = 31;
 inline constexpr int kUnloadLessonStep = 40;
