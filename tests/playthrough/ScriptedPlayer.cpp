@@ -42,6 +42,7 @@
 #include "game/levels/cTaskLetter.h"
 #include "game/tutorial/cTutorialManager.h"
 #include "tests/support/ProgramRoad.h"
+#include "tests/support/ScreenPoints.h"
 
 namespace test
 {
@@ -49,11 +50,8 @@ namespace test
 namespace
 {
 
-// Away from every farm object and button: where the cursor rests between clicks.
-const Vector2 kRest(790.0f, 590.0f);
-// Open ground inside the farm's work rectangle: where a bought seed package is set down, the first at
-// the right and each further one a package's width to the left of those still lying there.
-const Vector2 kOpenGround(640.0f, 470.0f);
+// A bought seed package is set down on the open ground (kOpenGround), the first at the right and each
+// further one a package's width to the left of those still lying there. The cursor rests at kRest.
 constexpr float kPackageSpacing = 56.0f;
 constexpr int kPackagePlaces = 6;
 constexpr std::int32_t kGrass = 0;

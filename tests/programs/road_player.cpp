@@ -65,6 +65,7 @@
 #include "game/tutorial/cTutorialManager.h"
 #include "tests/support/PlayerProgram.h"
 #include "tests/support/SceneLayering.h"
+#include "tests/support/ScreenPoints.h"
 
 namespace
 {
@@ -435,9 +436,6 @@ struct sFarmJob
     std::int32_t last_mode;
 };
 
-// Open ground on the farm, where a seed package lies.
-const Vector2 kOpenGround(640.0f, 470.0f);
-
 // A package of wheat seed lying on the farm, as after the seed shop.
 Engine::cControl* seedPackage()
 {
@@ -446,7 +444,7 @@ Engine::cControl* seedPackage()
         return package->view;
     sPlacedObject record;
     record.kind = sPlacedObject::kSeedPackage;
-    record.position = kOpenGround;
+    record.position = test::kOpenGround;
     record.drag_state = sPlacedObject::kLying;
     record.seed_kind = 1;
     record.paid = 1;

@@ -90,17 +90,6 @@ sEngineStartParams& ProgramRoad::params(platform::ScriptedWindow* window)
     return m_params;
 }
 
-namespace
-{
-
-platform::gpu::RecordingDevice* runningRecordingDevice()
-{
-    auto* graphics = dynamic_cast<Engine::cGraphics*>(Engine::iGraphics::getInstance());
-    return graphics ? dynamic_cast<platform::gpu::RecordingDevice*>(&graphics->getDevice()) : nullptr;
-}
-
-} // namespace
-
 void ProgramRoad::frame()
 {
     if (Engine::iLogic* logic = Engine::iLogic::getInstance())
@@ -136,8 +125,9 @@ float ProgramRoad::now()
 
 void ProgramRoad::forgetDrawnFrames()
 {
-    if (platform::gpu::RecordingDevice* device = runningRecordingDevice())
-        device->clearLog();
+    if (auto* graphics = dynamic_cast<Engine::cGraphics*>(Engine::iGraphics::getInstance()))
+        if (auto* device = dynamic_cast<platform::gpu::RecordingDevice*>(&graphics->getDevice()))
+            device->clearLog();
 }
 
 void ProgramRoad::skipSplash()
