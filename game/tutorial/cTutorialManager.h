@@ -10,6 +10,11 @@
 #include "game/state/GameSizes.h"
 #include "game/tutorial/sTutorialStep.h"
 
+namespace Engine
+{
+class cControl;
+}
+
 class cCommonTooltip;
 class cComicsTooltip;
 
@@ -67,6 +72,9 @@ public:
     // Shows step n with its arrow; it closes when its condition holds. A (0, 0) point aims at the
     // step's centre.
     void showActionStep(int step, Engine::cView* target, const Vector2& point, bool point_at_control);
+    // The next step shown keeps its bubble and face clear of the control too (a control its text names
+    // beside its target); nothing when the control is not visible.
+    void keepNextBubbleClearOf(const Engine::cView* control);
     // A hint about a control: while the control can be pressed (visible and enabled) and step n is due,
     // step n shows as an information bubble pointing at it.
     void showHintAt(int step, Engine::cView& control);
