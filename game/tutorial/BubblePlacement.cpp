@@ -24,6 +24,13 @@ bool overlaps(const RectF& a, const RectF& b)
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+float overlapArea(const RectF& a, const RectF& b)
+{
+    const float width = std::min(a.right, b.right) - std::max(a.left, b.left);
+    const float height = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+    return width > 0.0f && height > 0.0f ? width * height : 0.0f;
+}
+
 RectF united(const RectF& a, const RectF& b)
 {
     return RectF(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),

@@ -25,6 +25,9 @@ RectF drawnRect(const Engine::cControl& control);
 // True when the two rectangles share area (touching edges do not count).
 bool overlaps(const RectF& a, const RectF& b);
 
+// The area the two rectangles share.
+float overlapArea(const RectF& a, const RectF& b);
+
 // The smallest rectangle holding both.
 RectF united(const RectF& a, const RectF& b);
 

@@ -157,18 +157,20 @@ void cCommonTooltip::startup(const std::wstring& text, int smiley, const Vector2
         m_target = target;
         const Engine::cControl* control = liveControl(target);
         m_aim_at_target = control && (point_at_control || point == Vector2());
+        m_aims = control || point != Vector2();
         if (point != Vector2())
             m_pointed_point = point;
         else if (control)
             m_pointed_point = control->getPosition();
     }
     m_condition = condition;
+    m_clear_areas = std::move(m_keep_clear);
+    m_keep_clear.clear();
 
     // The bubble moves out of the way of what it points at; the target stays where it is.
     const Vector2 place = tooltip_position == Vector2() && personage_offset == Vector2()
                               ? tooltip_position
                               : clearPlace(tooltip_position, personage_offset, half_width);
-    m_keep_clear.clear();
     placeBubble(place, personage_offset, personageX(place, personage_offset, half_width));
     arrange();
     open();
@@ -189,10 +191,10 @@ bool cCommonTooltip::getTargetArea(RectF& area) const
         area = BubblePlacement::drawnRect(*control);
         return true;
     }
-    if (m_point_at_control || m_pointed_point == Vector2())
+    if (!m_aims || m_point_at_control || m_pointed_point == Vector2())
         return false;
-    // A point on the screen: the spot round it the player is to look at.
-    constexpr float kSpot = 16.0f;
+    // A point on the screen: the spot the arrow's tip marks.
+    constexpr float kSpot = 4.0f;
     area = RectF(m_pointed_point.x - kSpot, m_pointed_point.y - kSpot, m_pointed_point.x + kSpot,
                  m_pointed_point.y + kSpot);
     return true;
@@ -212,18 +214,39 @@ bool cCommonTooltip::arrowAim(Vector2& aim, Vector2& offset, Vector2& side) cons
         return false;
     // The arrow comes from the side of the screen's middle its target is on.
     side = Vector2(aim.x <= kScreenMiddleX ? 1.0f : -1.0f, aim.y <= kScreenMiddleY ? 1.0f : -1.0f);
-    if (control && m_aim_at_target)
+    if (!control || !m_aim_at_target)
+        return true;
+    // It stops at the target's near corner instead of covering the target's picture: its picture ends
+    // short of its aim by the shaft left after the pointed offset, half the picture and the bobbing.
+    const float reach = offset.length();
+    const Vector2 half = m_arrow->getSize() * 0.5f;
+    const Vector2 travel =
+        reach > 0.0f ? Vector2(std::fabs(offset.x), std::fabs(offset.y)) * (kArrowTravel / reach) : Vector2();
+    const Vector2 shortfall(std::fabs(offset.x) - m_pointed_offset.x - half.x - travel.x,
+                            std::fabs(offset.y) - m_pointed_offset.y - half.y - travel.y);
+    const RectF target = BubblePlacement::drawnRect(*control);
+    // From its own quarter's side, unless it would lie on a control the step names: then from the first
+    // other side where it does not.
+    // From its own quarter's side, unless it would lie on a control the step names: then from the side
+    // where it covers the least of them.
+    const Vector2 own_side = side;
+    float least = -1.0f;
+    for (const Vector2& tried : {own_side, Vector2(-own_side.x, own_side.y), Vector2(own_side.x, -own_side.y),
+                                 Vector2(-own_side.x, -own_side.y)})
     {
-        // It stops at the target's near corner instead of covering the target's picture: its picture
-        // ends short of its aim by the shaft left after the pointed offset, half the picture and the
-        // bobbing.
-        const float reach = offset.length();
-        const Vector2 half = m_arrow->getSize() * 0.5f;
-        const Vector2 travel = reach > 0.0f ? Vector2(std::fabs(offset.x), std::fabs(offset.y)) * (kArrowTravel / reach)
-                                            : Vector2();
-        const Vector2 shortfall(std::fabs(offset.x) - m_pointed_offset.x - half.x - travel.x,
-                                std::fabs(offset.y) - m_pointed_offset.y - half.y - travel.y);
-        aim = BubblePlacement::cornerAim(BubblePlacement::drawnRect(*control), side.x, side.y, shortfall);
+        const Vector2 corner = BubblePlacement::cornerAim(target, tried.x, tried.y, shortfall);
+        const RectF box = arrowBox(corner, offset, tried);
+        float covered = BubblePlacement::isClear(box, {}) ? 0.0f : box.width() * box.height();
+        for (const RectF& area : m_clear_areas)
+            covered += BubblePlacement::overlapArea(box, area);
+        if (least < 0.0f || covered < least)
+        {
+            least = covered;
+            aim = corner;
+            side = tried;
+        }
+        if (covered == 0.0f)
+            break;
     }
     return true;
 }
@@ -243,7 +266,7 @@ RectF cCommonTooltip::arrowBox(const Vector2& aim, const Vector2& offset, const 
 
 Vector2 cCommonTooltip::clearPlace(const Vector2& own_place, const Vector2& personage_offset, float half_width) const
 {
-    std::vector<RectF> areas = m_keep_clear;
+    std::vector<RectF> areas = m_clear_areas;
     RectF target;
     if (getTargetArea(target))
         areas.push_back(target);

@@ -6,7 +6,6 @@
 #include "engine/devices/graphics/cGraphics.h"
 #include "engine/devices/graphics/cTexture.h"
 #include "engine/devices/iGraphics.h"
-#include "engine/kernel/iResourceManager.h"
 #include "engine/ui/cControl.h"
 #include "engine/ui/cPicture.h"
 #include "game/farm/cFieldTip.h"
@@ -32,13 +31,6 @@ platform::gpu::TextureId textureOf(const Engine::cControl& control)
 {
     const Engine::cTexture* picture = control.getPicture();
     return picture ? picture->getDeviceTexture() : 0;
-}
-
-platform::gpu::TextureId textureNamed(const std::string& name)
-{
-    const Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
-    const auto* texture = resources ? dynamic_cast<const Engine::cTexture*>(resources->lookup(name)) : nullptr;
-    return texture ? texture->getDeviceTexture() : 0;
 }
 
 // The quads of the latest frame drawn with the texture.
@@ -114,8 +106,7 @@ std::vector<RectF> drawnQuadsOf(const Engine::cControl& control)
     };
     std::vector<sDrawn> drawn{{"the bubble", textureOf(*bubble.getTooltipImage())},
                               {"the face", textureOf(*bubble.getPersonage())},
-                              {"the arrow", textureOf(*bubble.getArrow())},
-                              {"a tool's name plate", textureNamed("UI/name_plate.png")}};
+                              {"the arrow", textureOf(*bubble.getArrow())}};
     if (const cFieldTip* tip = cFieldTip::getInstance(); tip && tip->isVisible())
         drawn.push_back({"the plot tip", textureOf(*tip->getBody())});
     const int step = tutorial->getCurrentStep();

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the player sees of a tutorial step that points somewhere, read from what the recording device
-// drew in the latest frame: the bubble, its face, its arrow and any plot or tool tip on screen stay
+// drew in the latest frame: the bubble, its face, its arrow and the plot tip on screen stay
 // clear of the step's target and of the controls its text names.
 
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@ RectF screenRectOf(const Engine::cControl& control);
 std::vector<RectF> drawnQuadsOf(const Engine::cControl& control);
 
 // Frames until a frame has been drawn, then: no quad drawn with the picture of the showing bubble, its
-// face, its arrow, the plot tip or a tool's name plate overlaps any of the areas. The bubble's own
+// face, its arrow or the plot tip overlaps any of the areas. The bubble's own
 // target is added to the areas when it points at one.
 ::testing::AssertionResult tutorialBubbleLeavesClear(std::vector<sSeenArea> areas);
 

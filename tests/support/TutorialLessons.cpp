@@ -696,8 +696,12 @@ void TutorialLessons::playFinalHints()
         {
             owned.clear();
             farm.getOwnedFields(owned);
+            // A ripe plot wants the scythe: the dry-plot step never speaks of it.
             const auto found = std::find_if(owned.begin(), owned.end(), [](cFarmField* plot)
-                                            { return plot->record().state == sFieldState::kDry || plot->needsWater(); });
+                                            {
+                                                return plot->record().state == sFieldState::kDry ||
+                                                       (plot->needsWater() && plot->record().state != sFieldState::kRipe);
+                                            });
             return found == owned.end() ? nullptr : *found;
         };
         ASSERT_TRUE(ProgramRoad::runUntil(
