@@ -12,8 +12,6 @@
 #include "game/state/sGameState.h"
 #include "game/farm/cFarmField.h"
 #include "game/controls/FrameTime.h"
-#include "game/tutorial/BubblePlacement.h"
-#include "game/tutorial/cCommonTooltip.h"
 #include "game/tutorial/cTutorialManager.h"
 
 namespace
@@ -106,8 +104,7 @@ Vector2 cFieldTip::leftEndBeside(const Vector2& plot) const
     const Vector2 own = plot + m_pointer_offset;
     const cTutorialManager* tutorial = cTutorialManager::getInstance();
     RectF target;
-    if (!tutorial || !tutorial->isStepShowing() || !tutorial->getCommonTooltip().isVisible() ||
-        !tutorial->getCommonTooltip().getTargetArea(target))
+    if (!tutorial || !tutorial->getShowingTargetArea(target))
         return own;
     // What the tutorial points at stays in sight: the tip goes to the plot's other side, or further up
     // or down, where it leaves the target clear.
@@ -129,7 +126,9 @@ Vector2 cFieldTip::leftEndBeside(const Vector2& plot) const
     {
         const RectF box(left_end.x - left_width / 2.0f, left_end.y - height / 2.0f,
                         left_end.x - left_width / 2.0f + width, left_end.y + height / 2.0f);
-        if (!BubblePlacement::overlaps(box, target))
+        const bool covers = box.left < target.right && target.left < box.right && box.top < target.bottom &&
+                            target.top < box.bottom;
+        if (!covers)
             return left_end;
     }
     return own;

@@ -15,7 +15,6 @@
 #include "game/farm/iFarm.h"
 #include "game/farm/iWareHouse.h"
 #include "game/scenario/cGameplay.h"
-#include "game/economy/cWareButton.h"
 #include "game/play/cGameView.h"
 #include "game/tutorial/cTutorialManager.h"
 
@@ -125,8 +124,7 @@ void completeUnit(cGame& game, iManufacture* area, sProductionPlace& place, std:
         tutorial->isStepDue(kProductionLessonStep))
     {
         const cGameView* hud = cGameView::getInstance();
-        Engine::cView* warehouse_figure = hud ? static_cast<Engine::cView*>(hud->getWareButton()) : nullptr;
-        tutorial->showInfoStep(kProductionLessonStep, warehouse_figure, Vector2(), false);
+        tutorial->showInfoStep(kProductionLessonStep, hud ? hud->getWarehouseFigure() : nullptr, Vector2(), false);
     }
 
     const std::int32_t experience = area ? area->getProductExperience(output) : 0;

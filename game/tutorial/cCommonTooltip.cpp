@@ -222,8 +222,10 @@ bool cCommonTooltip::arrowAim(Vector2& aim, Vector2& offset, Vector2& side) cons
     const Vector2 half = m_arrow->getSize() * 0.5f;
     const Vector2 travel =
         reach > 0.0f ? Vector2(std::fabs(offset.x), std::fabs(offset.y)) * (kArrowTravel / reach) : Vector2();
-    const Vector2 shortfall(std::fabs(offset.x) - m_pointed_offset.x - half.x - travel.x,
-                            std::fabs(offset.y) - m_pointed_offset.y - half.y - travel.y);
+    // One unit more keeps it clear of the target after its place is cut to whole units.
+    constexpr float kWholeUnit = 1.0f;
+    const Vector2 shortfall(std::fabs(offset.x) - m_pointed_offset.x - half.x - travel.x - kWholeUnit,
+                            std::fabs(offset.y) - m_pointed_offset.y - half.y - travel.y - kWholeUnit);
     const RectF target = BubblePlacement::drawnRect(*control);
     // From its own quarter's side, unless it would lie on a control the step names: then from the first
     // other side where it does not.

@@ -175,6 +175,12 @@ void cTutorialManager::keepNextBubbleClearOf(const Engine::cView* control)
         m_common_tooltip->keepClearOf(BubblePlacement::drawnRect(*shown));
 }
 
+bool cTutorialManager::getShowingTargetArea(RectF& area) const
+{
+    return isStepShowing() && m_current_step != kScenarioTooltip && m_common_tooltip->isVisible() &&
+           m_common_tooltip->getTargetArea(area);
+}
+
 void cTutorialManager::showHintAt(int step, Engine::cView& control)
 {
     if (control.isVisible() && control.isEnabled() && isStepDue(step))
