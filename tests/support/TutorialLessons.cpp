@@ -9,6 +9,7 @@
 #include "engine/ui/cMultilineText.h"
 #include "engine/ui/cTextAnimButton.h"
 #include "game/play/cGame.h"
+#include "game/play/cGameView.h"
 #include "game/state/sGameState.h"
 #include "game/economy/cBuildingMarket.h"
 #include "game/economy/cInstrumentMarket.h"
@@ -568,7 +569,9 @@ void TutorialLessons::playProductionLesson(void (*between)(void*), void* context
     EXPECT_EQ(tutorial().getCommonTooltip().getTarget(), cManufacture::getInstance()->getUpgradeButton());
     ASSERT_NO_FATAL_FAILURE(readOn());
     ASSERT_TRUE(waitForStep(42));
-    EXPECT_EQ(tutorial().getCommonTooltip().getTarget(), cManufacture::getInstance()->getDestroyButton());
+    // "Keep the warehouse filled": the warehouse's figure, not the building's destroy button.
+    EXPECT_EQ(tutorial().getCommonTooltip().getTarget(), cGameView::getInstance()->getWarehouseFigure());
+    EXPECT_NE(tutorial().getCommonTooltip().getTarget(), cManufacture::getInstance()->getDestroyButton());
     ASSERT_NO_FATAL_FAILURE(readOn());
     ASSERT_TRUE(waitUntilDone(42));
     ASSERT_TRUE(waitForStep(56));
