@@ -19,12 +19,10 @@
 #include <string>
 
 #include "engine/kernel/cResourceManager.h"
-#include "fuzz/DrawnControls.h"
 #include "engine/ui/cControl.h"
 #include "engine/ui/cView.h"
 #include "engine/ui/cViewRegistry.h"
-#include "game/simulation/GameRandom.h"
-#include "game/state/sGameState.h"
+#include "fuzz/DrawnControls.h"
 #include "game/effects/EffectSupport.h"
 #include "game/effects/cFlyEffect.h"
 #include "game/effects/cFountainEffect.h"
@@ -34,6 +32,8 @@
 #include "game/effects/cNewControlEffect.h"
 #include "game/effects/cPotWaterEffect.h"
 #include "game/effects/cSprinkleEffect.h"
+#include "game/simulation/GameRandom.h"
+#include "game/state/sGameState.h"
 #include "tests/support/FakeFileManager.h"
 #include "tests/support/FrameTime.h"
 
@@ -132,7 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            particlesWithinCap(fountain);
         Engine::cView::deleteQueued();
         // Left hidden or disabled, they would never end.
-        for (const Engine::cView* self_ending : {static_cast<Engine::cView*>(burst), static_cast<Engine::cView*>(sparkles)})
+        for (const Engine::cView* self_ending :
+             {static_cast<Engine::cView*>(burst), static_cast<Engine::cView*>(sparkles)})
             require(!Engine::cView::exists(self_ending) || !isLeftOutOfUpdates(*self_ending));
     }
     delete root;

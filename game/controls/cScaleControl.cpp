@@ -27,8 +27,8 @@ void cScaleControl::load(const Engine::iXML& node)
 
 void cScaleControl::start(const Vector2& position, const Engine::cState& look)
 {
-    // With no time to grow (none given, 0, negative, endless or not a number) the update would never count it
-    // down: it goes at once instead of standing for good.
+    // With no time to grow (none given, 0, negative, endless or not a number) the update would never
+    // count it down: it goes at once instead of standing for good.
     if (!(m_initial_time > 0.0f) || !std::isfinite(m_initial_time))
     {
         deleteViewLater(this);

@@ -24,7 +24,8 @@ cNewControlEffect::cNewControlEffect(Engine::cView* parent, const RectF& rect, f
 {
     // Without its file, or hidden or disabled by it, it would never be updated and so never end: it
     // goes at once, with no emitters made.
-    if (!loadEffectFile(file_name, [this](const Engine::iXML& root) { load(root); }) || isLeftOutOfUpdates(*this))
+    if (!loadEffectFile(file_name, [this](const Engine::iXML& root) { load(root); }) ||
+        isLeftOutOfUpdates(*this))
     {
         deleteViewLater(this);
         return;

@@ -81,11 +81,12 @@ TEST_F(AnimatedControls, AGrowingPictureGrowsForItsTimeAndIsThenDeleted)
 
 TEST_F(AnimatedControls, AGrowingPictureWithoutAPositiveTimeGoesAtOnce)
 {
-    for (const char* time : {"", R"(InitialTime="0")", R"(InitialTime="-1")", R"(InitialTime="nan")",
-                             R"(InitialTime="inf")"})
+    for (const char* time :
+         {"", R"(InitialTime="0")", R"(InitialTime="-1")", R"(InitialTime="nan")", R"(InitialTime="inf")"})
     {
-        auto* prototype = make<cScaleControl>(std::string(R"(<Grow Visible="0" Picture="ui/coin.png" size="32,32" )") +
-                                              time + R"( ScaleSpeed="2"/>)");
+        auto* prototype =
+            make<cScaleControl>(std::string(R"(<Grow Visible="0" Picture="ui/coin.png" size="32,32" )") +
+                                time + R"( ScaleSpeed="2"/>)");
         auto* icon = new cScaleControl(*prototype);
         icon->start(Vector2(100, 100), Engine::cState());
         EXPECT_FALSE(icon->isShown()) << time;

@@ -29,9 +29,9 @@ using effecttest::EffectTest;
 // Which flags of its file keep an effect from counting its time down.
 enum class Pass
 {
-    Update,              // its own visible and enabled flags
-    UpdateShownByItself, // only its enabled flag: it shows itself
-    Absolute,            // its absolute-enabled flag
+    Update,               // its own visible and enabled flags
+    UpdateShownByItself,  // only its enabled flag: it shows itself
+    Absolute,             // its absolute-enabled flag
     UpdateEnabledByMaker, // only its visible flag: its maker enables it
 };
 
@@ -75,8 +75,10 @@ const sSelfEndingEffect kSelfEndingEffects[] = {
      [](Engine::cView* parent) -> Engine::cView* { return new cDieEffect(parent); }},
     {"NewItemSparkles", Pass::Update, cNewControlEffect::kFile,
      "EmittersCount=\"2\" ParticlesCount=\"1\" Frequency=\"20\" LiveTime=\"0.2,0.2\" Speed=\"0,0\"", "",
-     [](Engine::cView* parent) -> Engine::cView*
-     { return new cNewControlEffect(parent, RectF(0.0f, 0.0f, 20.0f, 20.0f), 1.0f, cNewControlEffect::kFile); }},
+     [](Engine::cView* parent) -> Engine::cView* {
+         return new cNewControlEffect(parent, RectF(0.0f, 0.0f, 20.0f, 20.0f), 1.0f,
+                                      cNewControlEffect::kFile);
+     }},
     // As the game launches a goal's burst: a copy of a disabled prototype, enabled and launched.
     {"HarvestBurst", Pass::UpdateEnabledByMaker, cGame::kAfterMowEffectFile,
      "Amount=\"3\" EffectLifeTime=\"0.5\" WaitTimeLimits=\"0.1,0.1\" ExpandTimeLimits=\"0.2,0.2\"", "",

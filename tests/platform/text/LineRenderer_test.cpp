@@ -60,8 +60,8 @@ TEST(FontFaces, AGlyphWithRowsButNoColumnsIsAnEmptyPicture)
 {
     // A font whose one glyph FreeType draws at 1 pixel as 19 rows of no columns, with no buffer at all.
     std::string error;
-    const std::unique_ptr<FontFace> face =
-        FontFace::open(std::string(FARM_TEST_FIXTURES) + "/fuzz/font_face_fuzz/zero_width_glyph.ttf", 1, error);
+    const std::unique_ptr<FontFace> face = FontFace::open(
+        std::string(FARM_TEST_FIXTURES) + "/fuzz/font_face_fuzz/zero_width_glyph.ttf", 1, error);
     ASSERT_TRUE(face) << error;
     bool empty_glyph = false;
     for (char32_t code : {U'A', U'g', U' ', U'\u263A', U'\U0010FFFF', char32_t(1)})
