@@ -8,7 +8,10 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "platform/Paths.h"
 
@@ -117,7 +120,8 @@ void ProgramBinaryCache::store(unsigned program, const std::string& sources) con
     header.length = static_cast<std::uint32_t>(binary.size());
     // Written aside and renamed, so that a reader never sees half a file.
     const std::string path = filePath(sources);
-    const std::string partial = path + ".part";
+    // Named for this process, so that two copies storing the same program do not write into one file.
+    const std::string partial = path + "." + std::to_string(getpid()) + ".part";
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(&header), sizeof(header));
