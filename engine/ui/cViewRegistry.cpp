@@ -1,8 +1,8 @@
 #include "engine/ui/cViewRegistry.h"
 
 #include <algorithm>
-#include <cmath>
 #include <bit>
+#include <cmath>
 #include <iterator>
 #include <utility>
 

@@ -355,8 +355,8 @@ GlDevice::GlDevice(SdlWindow& window, std::string program_folder) : m_window(win
         return std::string(value ? value : "?");
     };
     m_program_cache = std::make_unique<ProgramBinaryCache>(
-        std::move(program_folder), text(GL_VENDOR) + "\n" + text(GL_RENDERER) + "\n" + text(GL_VERSION) + "\n" +
-                                       text(GL_SHADING_LANGUAGE_VERSION));
+        std::move(program_folder), text(GL_VENDOR) + "\n" + text(GL_RENDERER) + "\n" + text(GL_VERSION) +
+                                       "\n" + text(GL_SHADING_LANGUAGE_VERSION));
 
     std::string error;
     if (!linkProgram(kSpriteVertexSource, error, m_sprite_program))
@@ -435,8 +435,8 @@ std::string GlDevice::rendererName() const
     return std::string(renderer ? renderer : "?") + ", " + (version ? version : "?");
 }
 
-unsigned GlDevice::buildProgram(const std::string& vertex_source, const char* fragment_source, std::string& error,
-                                void (*bind)(unsigned program))
+unsigned GlDevice::buildProgram(const std::string& vertex_source, const char* fragment_source,
+                                std::string& error, void (*bind)(unsigned program))
 {
     // Known by everything that makes it: both sources and the attribute places bound before linking.
     const std::string sources = vertex_source + '\0' + fragment_source + '\0' + (bind ? "bound" : "");

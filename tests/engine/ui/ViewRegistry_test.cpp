@@ -490,7 +490,8 @@ TEST_P(DrawOrderMotion, DrawPassFollowsTheNewDepths)
     std::vector<Drawable*> members;
     for (int i = 0; i < motion.members; ++i)
     {
-        auto* view = make<Drawable>(nullptr, "M" + std::to_string(i), motion.depth(i, motion.members, 0, random));
+        auto* view =
+            make<Drawable>(nullptr, "M" + std::to_string(i), motion.depth(i, motion.members, 0, random));
         view->show();
         members.push_back(view);
     }
@@ -498,12 +499,14 @@ TEST_P(DrawOrderMotion, DrawPassFollowsTheNewDepths)
     auto* still = make<Drawable>(nullptr, "S", 0.0f);
     still->show();
 
-    const auto expected = [&] {
+    const auto expected = [&]
+    {
         std::vector<Drawable*> order = members;
         order.push_back(still);
-        std::sort(order.begin(), order.end(), [](const Drawable* a, const Drawable* b) {
-            return a->depth < b->depth || (a->depth == b->depth && a->getSerial() < b->getSerial());
-        });
+        std::sort(order.begin(), order.end(),
+                  [](const Drawable* a, const Drawable* b) {
+                      return a->depth < b->depth || (a->depth == b->depth && a->getSerial() < b->getSerial());
+                  });
         return std::vector<const cView*>(order.begin(), order.end());
     };
     for (int frame = 0; frame < 12; ++frame)
@@ -511,7 +514,8 @@ TEST_P(DrawOrderMotion, DrawPassFollowsTheNewDepths)
         SCOPED_TRACE("frame " + std::to_string(frame));
         if (frame > 0)
             for (int i = 0; i < motion.members; ++i)
-                members[static_cast<std::size_t>(i)]->setDepth(motion.depth(i, motion.members, frame, random));
+                members[static_cast<std::size_t>(i)]->setDepth(
+                    motion.depth(i, motion.members, frame, random));
         Drawable::drawn().clear();
         cView::drawAll();
         ASSERT_EQ(Drawable::drawn(), expected());
@@ -521,11 +525,14 @@ TEST_P(DrawOrderMotion, DrawPassFollowsTheNewDepths)
 const DepthMotionCase kDepthMotions[] = {
     {"NobodyMoves", 40, [](int i, int, int, std::mt19937&) { return static_cast<float>(i % 7); }},
     {"OneSlipsBehindTheRest", 40,
-     [](int i, int, int f, std::mt19937&) { return i == 20 ? -static_cast<float>(f) : static_cast<float>(i); }},
+     [](int i, int, int f, std::mt19937&)
+     { return i == 20 ? -static_cast<float>(f) : static_cast<float>(i); }},
     {"FewDriftPastNeighbours", 300,
-     [](int i, int, int f, std::mt19937&) { return static_cast<float>(i) + (i % 37 == 0 ? 2.5f * f : 0.0f); }},
+     [](int i, int, int f, std::mt19937&)
+     { return static_cast<float>(i) + (i % 37 == 0 ? 2.5f * f : 0.0f); }},
     {"ManyCircleThroughEachOther", 500,
-     [](int i, int, int f, std::mt19937&) { return 8.0f * std::sin(0.37f * static_cast<float>(i) + 0.3f * f); }},
+     [](int i, int, int f, std::mt19937&)
+     { return 8.0f * std::sin(0.37f * static_cast<float>(i) + 0.3f * f); }},
     {"AllReverseEveryFrame", 200,
      [](int i, int n, int f, std::mt19937&) { return static_cast<float>(f % 2 ? n - i : i); }},
     // Few depths for many members: members that end on the same depth go in creation order, whatever

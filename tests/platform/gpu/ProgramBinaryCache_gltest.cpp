@@ -181,25 +181,26 @@ TEST_P(DamagedProgramCache, IsCompiledAgainAndWrittenAnew)
 
 INSTANTIATE_TEST_SUITE_P(
     Damages, DamagedProgramCache,
-    ::testing::Values(DamageCase{"Empty", [](const std::string&) { return std::string(); }},
-                      DamageCase{"CutInHalf", [](const std::string& b) { return b.substr(0, b.size() / 2); }},
-                      DamageCase{"HeaderOnly", [](const std::string& b) { return b.substr(0, 32); }},
-                      DamageCase{"OneBinaryByteFlipped",
-                                 [](const std::string& b)
-                                 {
-                                     std::string d = b;
-                                     d[d.size() - 7] = static_cast<char>(d[d.size() - 7] ^ 0x5A);
-                                     return d;
-                                 }},
-                      DamageCase{"AnotherMagic",
-                                 [](const std::string& b)
-                                 {
-                                     std::string d = b;
-                                     d[0] = 'X';
-                                     return d;
-                                 }},
-                      DamageCase{"ALongerTail", [](const std::string& b) { return b + std::string(100, '\1'); }},
-                      DamageCase{"Garbage", [](const std::string& b) { return std::string(b.size(), '\x7f'); }}),
+    ::testing::Values(
+        DamageCase{"Empty", [](const std::string&) { return std::string(); }},
+        DamageCase{"CutInHalf", [](const std::string& b) { return b.substr(0, b.size() / 2); }},
+        DamageCase{"HeaderOnly", [](const std::string& b) { return b.substr(0, 32); }},
+        DamageCase{"OneBinaryByteFlipped",
+                   [](const std::string& b)
+                   {
+                       std::string d = b;
+                       d[d.size() - 7] = static_cast<char>(d[d.size() - 7] ^ 0x5A);
+                       return d;
+                   }},
+        DamageCase{"AnotherMagic",
+                   [](const std::string& b)
+                   {
+                       std::string d = b;
+                       d[0] = 'X';
+                       return d;
+                   }},
+        DamageCase{"ALongerTail", [](const std::string& b) { return b + std::string(100, '\1'); }},
+        DamageCase{"Garbage", [](const std::string& b) { return std::string(b.size(), '\x7f'); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
