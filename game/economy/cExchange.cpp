@@ -610,6 +610,9 @@ void cExchange::onJumpHover(Engine::cButtonPrototype* arrow)
     if (!self || !arrow || !Engine::cView::exists(self->m_jump_tip))
         return;
     const bool up = self->isJumpUpArrow(arrow);
+    // The arrow stands on its shelf: the shelf's product tip makes way for the arrow's.
+    if (cProductTip* product_tip = cProductTip::getInstance(); product_tip && product_tip->getProduct() != -1)
+        product_tip->dismiss();
     self->m_jump_tip->showFor(up ? kJumpUpKey : kJumpDownKey, arrow->getPosition(),
                               up ? self->m_jump_up_text : self->m_jump_down_text);
 }

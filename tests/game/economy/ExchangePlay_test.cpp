@@ -18,6 +18,7 @@
 #include "game/economy/cExchange.h"
 #include "game/economy/cMarket.h"
 #include "game/economy/cPointerTip.h"
+#include "game/economy/cProductTip.h"
 #include "engine/ui/cMultilineText.h"
 #include "game/scenario/cGameplay.h"
 #include "tests/support/PlayedGameTest.h"
@@ -213,6 +214,8 @@ TEST_F(ExchangePlay, TheJumpArrowsTellWhereTheyJumpTheirPrice)
         EXPECT_GT(tip.getBackPic()->getAlpha(), 0.9f);
         EXPECT_TRUE(tip.getDesc()->isVisible());
         EXPECT_EQ(tip.getDesc()->getText(), hovered.text);
+        const cProductTip* product_tip = cProductTip::getInstance();
+        EXPECT_TRUE(!product_tip || !product_tip->isVisible()) << "the shelf's product tip made way";
         // The board stands beside the arrow, not on it.
         const Vector2 board = tip.getBackPic()->getPosition();
         const Vector2 half = tip.getBackPic()->getSize() * 0.5f;
