@@ -31,8 +31,8 @@ public:
     ~cNewProfile() override;
 
     // The view's keys and the decorations, then PodlogkaPodImia (when a derived screen made its
-    // picture), NameEdit, RefusedLetterText and FullNameText (hidden), OkButton, and one text line per child of Texts
-    // (kept among the decorations).
+    // picture), NameEdit, RefusedLetterText and FullNameText (hidden), OkButton, and one text line per child
+    // of Texts (kept among the decorations).
     void load(const iXML& node) override;
     // Listens to Enter (OK), released.
     void onEnable() override;

@@ -202,8 +202,8 @@ bool cSelectProfile::isUndrawableLetter(const cTextBox* field, wchar_t character
 
 bool cSelectProfile::isNameFull(const cTextBox* field, wchar_t character)
 {
-    if (!field || character == kBackspace || character == kNoBreakSpace || !cProfile::isNameCharacter(character) ||
-        isUndrawableLetter(field, character))
+    if (!field || character == kBackspace || character == kNoBreakSpace ||
+        !cProfile::isNameCharacter(character) || isUndrawableLetter(field, character))
         return false;
     return field->getText().size() >= cProfile::kMaxNameLength || !field->hasRoomFor(character);
 }
@@ -349,7 +349,8 @@ void cSelectProfile::onDelete()
     dialog->setNoCallback(&deleteCancelled);
     // The question names the player it deletes; the translation is of the text around the name.
     iStringManager* strings = iStringManager::getInstance();
-    dialog->setText(namedQuestion(strings ? strings->translate(m_string_confirm) : m_string_confirm, getName()));
+    dialog->setText(
+        namedQuestion(strings ? strings->translate(m_string_confirm) : m_string_confirm, getName()));
     dialog->show();
     dialog->enable();
 }

@@ -22,8 +22,8 @@ class cYesNo;
 // OK button that reads StringOK for a listed name and StringNew for a new one, an exit button and a
 // delete button that asks first, naming the player (StringConfirm's "{name}" stands for the name). A
 // name wider than its list row is shown shortened with an ellipsis; a letter refused because the name
-// is as long as it can be brings the note FullNameText. It acts on the players only through the profile object: choosing or
-// creating a player deletes the current cProfile and constructs one with the chosen name.
+// is as long as it can be brings the note FullNameText. It acts on the players only through the profile
+// object: choosing or creating a player deletes the current cProfile and constructs one with the chosen name.
 //
 // Choosing a row makes that player current at once; OK (or Enter) makes the typed name current,
 // creating the player when the name is new, then the screen fades out and ends and the OK callback

@@ -51,7 +51,6 @@ constexpr const char* kJumpTipLayout = "GameUI/PriceJumpTip.xml";
 constexpr int kJumpUpKey = 0;
 constexpr int kJumpDownKey = 1;
 
-
 // The window behind a control's callback: the one stall window.
 cExchange* window()
 {

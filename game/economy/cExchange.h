@@ -36,8 +36,8 @@ extern std::uint8_t exchangeMovedToWarehouse;
 // usable shelf); clicks on a shelf take them back. Quick clicks form a series and move more per click
 // (1, 1, 2, 2, 2, 3 ...); the price arrows step the same way in a series of their own, and the jump
 // arrows go to the base price, twice it and 999; the jump arrows' tip ("GameUI/PriceJumpTip.xml", texts
-// "PriceUpTip" and "PriceDownTip" of the root) says so while the cursor rests on one. A product whose last units went up keeps its slot,
-// at "x0", for "click_wait" seconds.
+// "PriceUpTip" and "PriceDownTip" of the root) says so while the cursor rests on one. A product whose last
+// units went up keeps its slot, at "x0", for "click_wait" seconds.
 //
 // Layout "GameUI/Exchange.xml": the panel's keys; "OkButton", "ShelfUpgradeButton", "ShelfCostText",
 // "ShelfStarsText", "FlyProto", "Counter", "BusySign"; the floats "click_timer" (0.3), "click_wait"

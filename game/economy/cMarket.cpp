@@ -320,7 +320,8 @@ void cMarket::arrangeBaloons()
             customer->setBaloonLift(0.0f);
     // The customer in front keeps his balloon where it belongs; the ones behind him make room.
     std::stable_sort(shown.begin(), shown.end(),
-                     [](const cCustomer* a, const cCustomer* b) { return a->getPosition().y > b->getPosition().y; });
+                     [](const cCustomer* a, const cCustomer* b)
+                     { return a->getPosition().y > b->getPosition().y; });
     for (cCustomer* customer : shown)
     {
         RectF box = customer->baloonBox();
@@ -333,7 +334,8 @@ void cMarket::arrangeBaloons()
         for (std::size_t pass = 0; pass <= taken.size(); ++pass)
         {
             const RectF raised{box.left, box.top - rise, box.right, box.bottom - rise};
-            const auto hit = std::find_if(taken.begin(), taken.end(), [&](const RectF& other) { return overlaps(raised, other); });
+            const auto hit = std::find_if(taken.begin(), taken.end(),
+                                          [&](const RectF& other) { return overlaps(raised, other); });
             if (hit == taken.end())
                 break;
             rise += raised.bottom - hit->top + kBaloonGap;

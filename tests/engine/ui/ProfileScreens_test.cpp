@@ -398,7 +398,8 @@ TEST_F(ProfileScreens, ALongNameIsShortenedInTheListAndChosenWhole)
     click(&row);
     EXPECT_EQ(selection->getName(), long_name);
     EXPECT_EQ(current(), long_name);
-    EXPECT_EQ(selection->getOkButton()->getText(), selection->getStringOK()) << "the listed player, not a new one";
+    EXPECT_EQ(selection->getOkButton()->getText(), selection->getStringOK())
+        << "the listed player, not a new one";
     EXPECT_TRUE(selection->getDeleteButton()->isVisible());
 }
 

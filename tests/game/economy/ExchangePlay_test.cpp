@@ -220,7 +220,8 @@ TEST_F(ExchangePlay, TheJumpArrowsTellWhereTheyJumpTheirPrice)
         const Vector2 board = tip.getBackPic()->getPosition();
         const Vector2 half = tip.getBackPic()->getSize() * 0.5f;
         const Vector2 at = hovered.arrow->getPosition();
-        EXPECT_FALSE(at.x > board.x - half.x && at.x < board.x + half.x && at.y > board.y - half.y && at.y < board.y + half.y);
+        EXPECT_FALSE(at.x > board.x - half.x && at.x < board.x + half.x && at.y > board.y - half.y &&
+                     at.y < board.y + half.y);
         road.moveMouse(Vector2(400.0f, 560.0f));
         test::ProgramRoad::runSeconds(0.5f);
         EXPECT_FALSE(tip.isVisible()) << "leaving the arrow takes the tip away";

@@ -91,17 +91,22 @@ std::string crowdedBalloons(cMarket& market)
         const sScreenBox box = boxOf(shown[a]->baloonBox());
         for (std::size_t b = a + 1; b < shown.size(); ++b)
             if (box.overlaps(boxOf(shown[b]->baloonBox())))
-                out << "  balloons of customers " << shown[a]->getId() << " and " << shown[b]->getId() << "\n";
+                out << "  balloons of customers " << shown[a]->getId() << " and " << shown[b]->getId()
+                    << "\n";
         for (const auto& [counter, plate] : plates(market))
             if (box.overlaps(plate))
-                out << "  balloon of customer " << shown[a]->getId() << " on the plate of counter " << counter << "\n";
+                out << "  balloon of customer " << shown[a]->getId() << " on the plate of counter " << counter
+                    << "\n";
         for (int c = 0; c < 6; ++c)
         {
             const cCounter& stall = *market.getCounter(c);
-            const sScreenBox drawn{stall.getPosition().x - stall.getSize().x / 2, stall.getPosition().y - stall.getSize().y,
+            const sScreenBox drawn{stall.getPosition().x - stall.getSize().x / 2,
+                                   stall.getPosition().y - stall.getSize().y,
                                    stall.getPosition().x + stall.getSize().x / 2, stall.getPosition().y};
-            if (stall.getState().stage >= 0 && box.overlaps(drawn) && shown[a]->getBaloon()->getDeep() <= stall.getDeep())
-                out << "  balloon of customer " << shown[a]->getId() << " under the roof of counter " << c << "\n";
+            if (stall.getState().stage >= 0 && box.overlaps(drawn) &&
+                shown[a]->getBaloon()->getDeep() <= stall.getDeep())
+                out << "  balloon of customer " << shown[a]->getId() << " under the roof of counter " << c
+                    << "\n";
         }
     }
     return out.str();
@@ -154,7 +159,8 @@ TEST_F(MarketLayout, EveryPriceWithItsCoinFitsItsBoardAndACheckSeesOneThatDoesNo
         ProgramRoad::frame();
         for (int c = 0; c < 6; ++c)
         {
-            ASSERT_TRUE(market.getCounter(c)->getStageLayout(std::size_t(stage)).shelves[0].price_tag->isVisible());
+            ASSERT_TRUE(
+                market.getCounter(c)->getStageLayout(std::size_t(stage)).shelves[0].price_tag->isVisible());
             EXPECT_EQ(pricesOffTheirBoards(*market.getCounter(c)), "");
         }
         Engine::cPicture& board = *market.getCounter(1)->getStageLayout(std::size_t(stage)).shelves[0].setka;
@@ -176,7 +182,8 @@ TEST_F(MarketLayout, NamePlatesStandClearOfTheQueuesAndTheOffers)
         s.m_market_experience = 1000000;
         for (int c = 0; c < 6; ++c)
         {
-            sCustomerState customer = walker(10 + c, market.findCounterWayPoint(c), market.findCounterWayPoint(c));
+            sCustomerState customer =
+                walker(10 + c, market.findCounterWayPoint(c), market.findCounterWayPoint(c));
             customer.state = sCustomerState::kAtCounter;
             customer.position = market.getWayPoint(market.findCounterWayPoint(c)).pos;
             s.m_customers.push_back(customer);
@@ -195,8 +202,10 @@ TEST_F(MarketLayout, NamePlatesStandClearOfTheQueuesAndTheOffers)
                                         foot.x + customer->getSize().x / 2, foot.y};
                 // The queue spreads over the waypoint's radius.
                 const float spread = market.getWayPoint(market.findCounterWayPoint(c)).radius;
-                const sScreenBox reach{figure.left - spread, figure.top - spread, figure.right + spread, figure.bottom + spread};
-                EXPECT_FALSE(reach.overlaps(plate)) << "customer " << customer->getId() << " at " << figure << ", plate " << plate;
+                const sScreenBox reach{figure.left - spread, figure.top - spread, figure.right + spread,
+                                       figure.bottom + spread};
+                EXPECT_FALSE(reach.overlaps(plate))
+                    << "customer " << customer->getId() << " at " << figure << ", plate " << plate;
             }
             for (int other = 0; other < 6; ++other)
             {
@@ -205,7 +214,8 @@ TEST_F(MarketLayout, NamePlatesStandClearOfTheQueuesAndTheOffers)
                     continue;
                 const sScreenBox offer = test::controlBox(*counter.getUpgradeButton());
                 EXPECT_FALSE(offer.overlaps(plate)) << "the offer of counter " << other << " at " << offer;
-                EXPECT_FALSE(priceBox(*counter.getCostText()).overlaps(plate)) << "the offer's price of counter " << other;
+                EXPECT_FALSE(priceBox(*counter.getCostText()).overlaps(plate))
+                    << "the offer's price of counter " << other;
             }
         }
     }
@@ -253,7 +263,8 @@ TEST_F(MarketLayout, BalloonsStandAboveTheStallsAndClearOfEachOtherAndThePlates)
     EXPECT_NE(crowded.find("balloons of customers 20 and 21"), std::string::npos) << crowded;
     cCustomer& low = *market.getCustomerViews()[4];
     low.getBaloon()->setDeep(market.getCounter(4)->getDeep() - 1.0f);
-    EXPECT_NE(crowdedBalloons(market).find("under the roof of counter 4"), std::string::npos) << crowdedBalloons(market);
+    EXPECT_NE(crowdedBalloons(market).find("under the roof of counter 4"), std::string::npos)
+        << crowdedBalloons(market);
     cGame::getInstance()->setPause(false);
 }
 

@@ -112,10 +112,12 @@ TEST_F(FarmBuildings, TheUpgradeSignsTipSaysWhatTheNextLevelHolds)
         test::ProgramRoad::runSeconds(sign.getWaitTime() + 0.5f);
         std::vector<std::wstring> shown;
         for (const Engine::cControl* part : sign.getTipParts())
-            if (const auto* line = dynamic_cast<const Engine::cTextLine*>(part); line && line->isVisible() && line->getAlpha() > 0.9f)
+            if (const auto* line = dynamic_cast<const Engine::cTextLine*>(part);
+                line && line->isVisible() && line->getAlpha() > 0.9f)
                 shown.push_back(line->getText());
         const std::wstring room = L"Room for " + std::to_wstring(warehouse().getLevel(level + 1).capacity) +
-                                  L" goods instead of " + std::to_wstring(warehouse().getLevel(level).capacity);
+                                  L" goods instead of " +
+                                  std::to_wstring(warehouse().getLevel(level).capacity);
         std::string parts;
         for (const Engine::cControl* part : sign.getTipParts())
             if (const auto* line = dynamic_cast<const Engine::cTextLine*>(part))

@@ -124,12 +124,13 @@ std::string textsUnderPictures(const Engine::cView& screen)
         {
             const auto* picture = dynamic_cast<const Engine::cControl*>(order[j]);
             if (!picture || dynamic_cast<const Engine::cTextLine*>(picture) || !picture->isVisible() ||
-                !test::isWithin(picture, &screen) || test::isWithin(line, picture) || picture->getAlpha() <= 0.0f ||
-                picture->getColor().a <= 0.0f || !test::controlBox(*picture).overlaps(text))
+                !test::isWithin(picture, &screen) || test::isWithin(line, picture) ||
+                picture->getAlpha() <= 0.0f || picture->getColor().a <= 0.0f ||
+                !test::controlBox(*picture).overlaps(text))
                 continue;
             std::ostringstream out;
-            out << "  \"" << wideToNarrow(line->getText()) << "\" at " << text << " under " << test::describe(picture)
-                << "\n";
+            out << "  \"" << wideToNarrow(line->getText()) << "\" at " << text << " under "
+                << test::describe(picture) << "\n";
             covered += out.str();
         }
     }
