@@ -20,6 +20,7 @@ class cTextMoney;
 class cCustomerBaloon;
 class cCustomerTables;
 class cMarket;
+class cTutorialManager;
 struct sCustomerState;
 
 // The figure of one customer on the market square: one of six customer types walking or standing, with
@@ -91,6 +92,8 @@ private:
     // The balloon's parts: the balloon itself, the buy price, the task sign and the time gauge.
     std::array<Engine::cControl*, 4> baloonParts() const;
     // The contract lesson's steps, raised on a task customer.
+    // Shows the contract lesson's step with its arrow on this customer.
+    void pointLessonAtMe(cTutorialManager& tutorial, int step);
     void runContractLesson(const sCustomerState& record);
 
     std::int32_t m_id = 0;

@@ -138,6 +138,8 @@ private:
     void startGoodsFlight(const Engine::cPicture* from, const Engine::cPicture* to);
     void raiseTutorialSteps();
     bool isJumpUpArrow(const Engine::cButtonPrototype* arrow) const;
+    // Whether the first ware of the warehouse list is shown and in stock, so the lesson can ask for it.
+    bool canStockFirstWare() const;
 
     Engine::cTextAnimButton* m_shelf_upgrade_button;
     Engine::cTextMoney* m_shelf_cost_text;
