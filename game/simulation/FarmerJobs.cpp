@@ -12,6 +12,7 @@
 #include "game/economy/iManufacture.h"
 #include "game/effects/cDigEffect.h"
 #include "game/effects/cFlyEffect.h"
+#include "game/effects/cFlyText.h"
 #include "game/farm/cInstrument.h"
 #include "game/effects/cFlyProductIcon.h"
 #include "game/effects/cMowEffect.h"
@@ -321,6 +322,22 @@ void standIdle(cPerson& person, bool breaks_run)
         gameState().countTaskStreak(false);
 }
 
+// The words rising from a plot whose job the farmer could not start.
+const char* const kRefusalText = "Effects/FlyTextRefusal.xml";
+
+// He walked to the plot and cannot do what the click asked: he stands idle, and the plot says why in
+// words, so that a click that does nothing is never silent.
+void refuse(cPerson& person, const cFarmField& plot, const wchar_t* why)
+{
+    standIdle(person, true);
+    cFarm* farm = cFarm::getInstance();
+    if (!farm || !farm->isVisible())
+        return;
+    auto* words = new cFlyText(farm, kRefusalText);
+    words->setText(why);
+    words->moveBy(plot.getPosition());
+}
+
 void startPlotJob(cPerson& person, std::int32_t mode, float time, int plot)
 {
     sGameState& s = gameState();
@@ -353,7 +370,10 @@ void startMowing(cGame& game, cPerson& person, cFarmField& plot, const sFieldSta
     }
     if (field.state != sFieldState::kRipe)
     {
-        standIdle(person, true);
+        refuse(person, plot,
+               field.state == sFieldState::kDug   ? L"Nothing grows here yet"
+               : field.state == sFieldState::kDry ? L"Dried out: water it first"
+                                                  : L"Not ripe yet");
         return;
     }
     const sPlacedObject* scythe = carriedRecord();
@@ -382,7 +402,12 @@ void startMowing(cGame& game, cPerson& person, cFarmField& plot, const sFieldSta
         }
         return;
     }
-    standIdle(person, true);
+    if (load >= scythe->capacity)
+        refuse(person, plot, L"The scythe is full: unload it at the warehouse");
+    else if (scythe->uses_left == 0)
+        refuse(person, plot, L"The scythe is worn out");
+    else
+        refuse(person, plot, L"The scythe holds another crop: unload it first");
     // A full scythe: during the tutorial an arrow sends the player to the warehouse.
     cFarm* farm = cFarm::getInstance();
     if (load == scythe->capacity && lessons && farm && farm->isVisible() && !lessons->isStepShowing() &&
@@ -398,8 +423,10 @@ void workPlot(cGame& game, cPerson& person, cFarmField& plot)
     const std::int32_t kind = s.m_job_kind;
     if (kind == sGameState::kHoldsPot)
     {
-        if (s.m_pot_water == 0.0f || !plot.needsWater())
-            standIdle(person, true);
+        if (s.m_pot_water == 0.0f)
+            refuse(person, plot, L"The can is empty: fill it at the well");
+        else if (!plot.needsWater())
+            refuse(person, plot, field.crop < 0 ? L"Nothing to water: sow it first" : L"Not thirsty yet");
         else
         {
             s.m_person_mode = kModeWateringPot;
@@ -412,7 +439,7 @@ void workPlot(cGame& game, cPerson& person, cFarmField& plot)
     else if (kind >= sGameState::kHoldsFirstSpade && kind < sGameState::kHoldsFirstScythe)
     {
         if (field.state == sFieldState::kDug)
-            standIdle(person, true);
+            refuse(person, plot, L"Already dug: sow it");
         else
         {
             const int model = kind - sGameState::kHoldsFirstSpade;
@@ -437,8 +464,10 @@ void workPlot(cGame& game, cPerson& person, cFarmField& plot)
             s.countTaskStreak(true);
         }
         else
-            standIdle(person, true);
+            refuse(person, plot, L"Dig the plot first");
     }
+    else if (kind == sGameState::kHoldsNothing)
+        refuse(person, plot, L"Take a tool first");
     else
         standIdle(person, true);
     // The task's mark goes as the job starts; the job runs on by the worker state.
