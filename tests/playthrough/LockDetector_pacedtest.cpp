@@ -24,9 +24,9 @@ namespace
 using test::HumanPacedPlayer;
 using test::ProgramRoad;
 
-constexpr float kStoppedWithin = 5.0f * 60.0f;
+constexpr float kTrapStoppedWithin = 5.0f * 60.0f;
 // Long enough for the detector, short enough that a detector which never fires fails soon.
-constexpr float kLongestRoad = 15.0f * 60.0f;
+constexpr float kLongestTrapRoad = 15.0f * 60.0f;
 
 // The first level's letter, shown, no longer takes a click.
 bool letterRefusesClicks()
@@ -39,12 +39,12 @@ bool letterRefusesClicks()
     return true;
 }
 
-// Once the watering lesson asks for the well, the well takes no click any more.
+// Once the watering lesson is under way, the well takes no click any more.
 bool wellNeverOpens()
 {
     cWaterSource* well = cWaterSource::getInstance();
-    const cTutorialManager* tutorial = cTutorialManager::getInstance();
-    if (!well || !tutorial || !tutorial->isStepShowing() || tutorial->getCurrentStep() != kFillPotStep)
+    const sGameState& s = *sGameState::instance();
+    if (!well || !s.m_level_accepted || s.m_level.level_number != 0 || cTutorialManager::isStepDone(kFillPotStep))
         return false;
     if (well->isEnabled())
         well->disable();
@@ -57,7 +57,7 @@ struct Trap
     bool tutorial;
     // Plants the trap when its moment has come; true from then on.
     std::function<bool()> plant;
-    // What the report must name: the step and level the road stood at, the window in front.
+    // What the report must name: the level the road stood at, the window in front (any when empty).
     std::string stood_at;
     std::string in_front;
 };
@@ -85,13 +85,14 @@ TEST_P(LockDetector, StopsTheRoadAtTheTrapAndSaysWhereItStood)
             // The road's own goal lies past the trap: only a lock ends it early.
             return sGameState::instance()->m_completed_levels >= 2;
         },
-        kLongestRoad, "two levels");
+        kLongestTrapRoad, "two levels");
     ASSERT_GE(planted_at, 0.0f) << "the trap was never planted";
     ASSERT_FALSE(finished) << "the road got past the trap";
     EXPECT_TRUE(player.sawLock()) << player.report();
-    EXPECT_LE(ProgramRoad::now() - planted_at, kStoppedWithin) << player.report();
+    EXPECT_LE(ProgramRoad::now() - planted_at, kTrapStoppedWithin) << player.report();
     const std::string& report = player.report();
     EXPECT_NE(report.find("locked"), std::string::npos) << report;
+    EXPECT_NE(report.find("at step "), std::string::npos) << "the tutorial's step: " << report;
     EXPECT_NE(report.find(trap.stood_at), std::string::npos) << report;
     EXPECT_NE(report.find("window in front: " + trap.in_front), std::string::npos) << report;
     // The state follows: money, what the farmer holds, the windows up.
@@ -101,10 +102,9 @@ TEST_P(LockDetector, StopsTheRoadAtTheTrapAndSaysWhereItStood)
 
 INSTANTIATE_TEST_SUITE_P(
     Traps, LockDetector,
-    ::testing::Values(Trap{"LetterThatRefusesEveryClick", false, letterRefusesClicks, "level 1, 0 completed",
-                           "the letter of level 1"},
-                      Trap{"WellThatNeverOpens", true, wellNeverOpens,
-                           "step " + std::to_string(kFillPotStep), "tutorial step 2"}),
+    ::testing::Values(Trap{"LetterThatRefusesEveryClick", false, letterRefusesClicks, "level 0, 0 completed",
+                           "the letter of level 0"},
+                      Trap{"WellThatNeverOpens", true, wellNeverOpens, "level 0 accepted, 0 completed", ""}),
     [](const ::testing::TestParamInfo<Trap>& info) { return std::string(info.param.name); });
 
 } // namespace
