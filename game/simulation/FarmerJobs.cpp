@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/kernel/ErrorReport.h"
+#include "engine/ui/cPicture.h"
 #include "engine/ui/cView.h"
 #include "game/state/SaturatingAdd.h"
 #include "game/play/cGame.h"
@@ -324,6 +325,8 @@ void standIdle(cPerson& person, bool breaks_run)
 
 // The words rising from a plot whose job the farmer could not start.
 const char* const kRefusalText = "Effects/FlyTextRefusal.xml";
+// Room on the plate beside the words.
+constexpr float kRefusalPlateMargin = 16.0f;
 
 // He walked to the plot and cannot do what the click asked: he stands idle, and the plot says why in
 // words, so that a click that does nothing is never silent.
@@ -335,7 +338,15 @@ void refuse(cPerson& person, const cFarmField& plot, const wchar_t* why)
         return;
     auto* words = new cFlyText(farm, kRefusalText);
     words->setText(why);
-    words->moveBy(plot.getPosition());
+    // The words start where they are placed: half their width to the left centres them over the plot,
+    // on a plate as wide as they are.
+    const float width = words->getTextWidth();
+    if (Engine::cPicture* plate = words->getIcon())
+    {
+        plate->setSize(Vector2(width + kRefusalPlateMargin, plate->getSize().y));
+        plate->setPosition(words->getPosition() + Vector2(width / 2.0f, 0.0f));
+    }
+    words->moveBy(plot.getPosition() - Vector2(width / 2.0f, 0.0f));
 }
 
 void startPlotJob(cPerson& person, std::int32_t mode, float time, int plot)

@@ -464,12 +464,26 @@ bool ScriptedPlayer::workTheFarm()
     const bool wanted_crop_unsown =
         m_wanted_crop != kGrass &&
         !firstOwned([this](const cFarmField&, const sFieldState& field) { return field.crop == m_wanted_crop; });
-    // So do plots dug for it while its package lies ready: he sows them before they grass over, and
-    // mows only the level's crop meanwhile.
+    // So do plots dug for it while its package lies ready, and a field with fewer plots of it than the
+    // level asks units for: he digs and sows them before they grass over, and mows only the level's crop
+    // meanwhile.
+    int growing_wanted = 0;
+    firstOwned(
+        [this, &growing_wanted](const cFarmField&, const sFieldState& field)
+        {
+            growing_wanted += field.crop == m_wanted_crop && field.state != sFieldState::kDry ? 1 : 0;
+            return false;
+        });
+    // Only while its seed is to be had: without the money the grass he mows pays for it.
+    const cGame* game = cGame::getInstance();
+    const bool seed_affordable = game && m_wanted_crop >= 1 && m_wanted_crop <= cGameTables::kSeedCount &&
+                                 s.m_seeds_flag != 1 && s.m_money >= game->getSeedInfo(m_wanted_crop - 1).cost;
     const bool sowing_waits =
-        m_wanted_crop != kGrass && wantedSeedPackage() &&
-        (wanted_crop_unsown ||
-         firstOwned([](const cFarmField&, const sFieldState& field) { return field.state == sFieldState::kDug; }));
+        m_wanted_crop != kGrass &&
+        ((seed_affordable && growing_wanted < std::min(m_wanted_count, kPlotsPerRound)) ||
+         (wantedSeedPackage() &&
+          (wanted_crop_unsown ||
+           firstOwned([](const cFarmField&, const sFieldState& field) { return field.state == sFieldState::kDug; }))));
     cFarmField* ripe = firstOwned(
         [this, sowing_waits](const cFarmField&, const sFieldState& field)
         { return field.state == sFieldState::kRipe && (!sowing_waits || field.crop == m_wanted_crop); });
@@ -482,7 +496,6 @@ bool ScriptedPlayer::workTheFarm()
     if (const sPlacedObject* carried = holds_scythe && ripe ? s.findObjectOrNull(s.m_carried_object) : nullptr)
     {
         const std::int32_t crop = ripe->record().crop;
-        const cGame* game = cGame::getInstance();
         const bool universal = game && carried->model >= 0 && carried->model < cGameTables::kScytheModelCount &&
                                game->getScytheInfo(carried->model).universal;
         holds_other_crop = !universal && crop >= 0 && static_cast<std::size_t>(crop) < carried->harvest.size() &&

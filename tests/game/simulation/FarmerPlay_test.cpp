@@ -109,7 +109,7 @@ protected:
         return ProgramRoad::runUntil(condition, seconds);
     }
 
-    // The words flying on the farm now, and where they are; empty when none fly.
+    // The words flying on the farm now, and where their middle is; empty when none fly.
     static std::wstring wordsOnTheFarm(Vector2* at = nullptr)
     {
         std::wstring words;
@@ -121,7 +121,7 @@ protected:
                 {
                     words = text->getText();
                     if (at)
-                        *at = text->getPosition();
+                        *at = text->getPosition() + Vector2(text->getTextWidth() / 2.0f, 0.0f);
                 }
             });
         return words;
