@@ -3,9 +3,9 @@
 // A player at a person's pace, over the sensible scripted player's hands: he reads every window for
 // four to eight seconds of game time before he answers it (bubbles, letters, level windows, awards,
 // contracts), clicks at most once a second, waters one plot at a time, and now and then, once the
-// farm is seen to, spends two minutes watching the market while the farm goes on without him. What he does on the farm he learns
-// from what the screen shows (bubbles, signs over the plots, the windows' buttons), as the scripted
-// player does.
+// farm is seen to, spends two minutes watching the market while the farm goes on without him. What he does on
+// the farm he learns from what the screen shows (bubbles, signs over the plots, the windows' buttons), as the
+// scripted player does.
 //
 // He also watches for a game that cannot go on: when neither the tutorial's step, the level, the money,
 // the stocks nor his own stall change over four minutes of game time in which he keeps clicking, the run

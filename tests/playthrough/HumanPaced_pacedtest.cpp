@@ -100,7 +100,8 @@ protected:
         };
         bool lessons_done = true;
         for (std::int32_t type = 0; type < kFirstLessonTypes; ++type)
-            lessons_done = lessons_done && cTutorialManager::isStepDone(sLevelAvailableEvent::lessonStep(type));
+            lessons_done =
+                lessons_done && cTutorialManager::isStepDone(sLevelAvailableEvent::lessonStep(type));
         if (lessons_done)
             once(m_lessons_done, "lessons");
         if (state().m_manufacture_flag != 1)
@@ -117,7 +118,8 @@ protected:
             const float took = m_level_started >= 0.0f ? now - m_level_started : now;
             m_longest_level = std::max(m_longest_level, took);
             if (took > kLongestEarlyLevel)
-                m_chores += "level " + std::to_string(m_running_level) + " ran " + std::to_string(int(took)) + " s; ";
+                m_chores +=
+                    "level " + std::to_string(m_running_level) + " ran " + std::to_string(int(took)) + " s; ";
         }
         for (auto& [levels, at] : m_level_times)
             if (at < 0.0f && state().m_completed_levels >= levels)

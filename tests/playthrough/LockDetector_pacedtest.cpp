@@ -11,8 +11,8 @@
 #include "game/farm/cWaterSource.h"
 #include "game/levels/cTaskLetter.h"
 #include "game/state/sGameState.h"
-#include "game/tutorial/cTutorialManager.h"
 #include "game/tutorial/TutorialSteps.h"
+#include "game/tutorial/cTutorialManager.h"
 #include "tests/playthrough/HumanPacedPlayer.h"
 #include "tests/support/PlayedGameTest.h"
 #include "tests/support/ProgramRoad.h"
@@ -44,7 +44,8 @@ bool wellNeverOpens()
 {
     cWaterSource* well = cWaterSource::getInstance();
     const sGameState& s = *sGameState::instance();
-    if (!well || !s.m_level_accepted || s.m_level.level_number != 0 || cTutorialManager::isStepDone(kFillPotStep))
+    if (!well || !s.m_level_accepted || s.m_level.level_number != 0 ||
+        cTutorialManager::isStepDone(kFillPotStep))
         return false;
     if (well->isEnabled())
         well->disable();
@@ -100,11 +101,12 @@ TEST_P(LockDetector, StopsTheRoadAtTheTrapAndSaysWhereItStood)
     EXPECT_NE(report.find("last actions:"), std::string::npos) << report;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Traps, LockDetector,
-    ::testing::Values(Trap{"LetterThatRefusesEveryClick", false, letterRefusesClicks, "level 0, 0 completed",
-                           "the letter of level 0"},
-                      Trap{"WellThatNeverOpens", true, wellNeverOpens, "level 0 accepted, 0 completed", ""}),
-    [](const ::testing::TestParamInfo<Trap>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Traps, LockDetector,
+                         ::testing::Values(Trap{"LetterThatRefusesEveryClick", false, letterRefusesClicks,
+                                                "level 0, 0 completed", "the letter of level 0"},
+                                           Trap{"WellThatNeverOpens", true, wellNeverOpens,
+                                                "level 0 accepted, 0 completed", ""}),
+                         [](const ::testing::TestParamInfo<Trap>& info)
+                         { return std::string(info.param.name); });
 
 } // namespace

@@ -55,7 +55,8 @@ TEST_F(FlyTexts, FlyAlongTheirPathAtTheirSpeedAndEndOnTheLastPoint)
 // path from there and end on its moved last point.
 TEST_F(FlyTexts, AMovedPathIsFlownFromWhereItWasMoved)
 {
-    auto* text = new cFlyText(root, flyFile("around_origin", 50.0f, {"0,0", "0,-100"}, {{1.0f, 0.0f}, {1.0f, 1.0f}}));
+    auto* text =
+        new cFlyText(root, flyFile("around_origin", 50.0f, {"0,0", "0,-100"}, {{1.0f, 0.0f}, {1.0f, 1.0f}}));
     text->moveBy(Vector2(300.0f, 400.0f));
     EXPECT_EQ(text->getPosition(), Vector2(300.0f, 400.0f));
     EXPECT_EQ(text->getIcon()->getPosition(), Vector2(290.0f, 400.0f));

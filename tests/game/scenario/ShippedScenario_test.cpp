@@ -15,9 +15,6 @@
 
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/cXML.h"
-#include "game/simulation/ProductionRecipes.h"
-#include "game/simulation/cGameTables.h"
-#include "game/state/sGameState.h"
 #include "game/economy/cBuildingMarket.h"
 #include "game/scenario/cGameplay.h"
 #include "game/scenario/sAdditionalTaskAvailEvent.h"
@@ -26,6 +23,9 @@
 #include "game/scenario/sNewPPlaceAvailableEvent.h"
 #include "game/scenario/sPUpgradeAvailableEvent.h"
 #include "game/scenario/sPopularityChangeEvent.h"
+#include "game/simulation/ProductionRecipes.h"
+#include "game/simulation/cGameTables.h"
+#include "game/state/sGameState.h"
 #include "tests/support/TempDir.h"
 
 namespace

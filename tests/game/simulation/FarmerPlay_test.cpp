@@ -13,20 +13,20 @@
 #include "engine/kernel/cEngine.h"
 #include "engine/kernel/cProfile.h"
 #include "engine/ui/cPicture.h"
-#include "game/state/SaveGame.h"
-#include "game/screens/ScreenFlow.h"
-#include "game/play/cGame.h"
-#include "game/screens/cMainMenu.h"
-#include "game/state/sGameState.h"
+#include "game/effects/cFlyText.h"
 #include "game/farm/cFarm.h"
 #include "game/farm/cFarmField.h"
 #include "game/farm/cInstrument.h"
 #include "game/farm/cPerson.h"
 #include "game/farm/cWareHouse.h"
 #include "game/farm/cWaterSource.h"
-#include "game/effects/cFlyText.h"
-#include "tests/support/ProgramRoad.h"
+#include "game/play/cGame.h"
+#include "game/screens/ScreenFlow.h"
+#include "game/screens/cMainMenu.h"
+#include "game/state/SaveGame.h"
+#include "game/state/sGameState.h"
 #include "tests/support/FarmIds.h"
+#include "tests/support/ProgramRoad.h"
 #include "tests/support/ScreenPoints.h"
 
 namespace
@@ -240,7 +240,8 @@ TEST_F(FarmerPlay, AClickHeCannotTakeSaysWhyOverThePlot)
     clickTool(sGameState::kStartSpadeUid);
     ASSERT_TRUE(runUntil([&] { return s.m_carried_object == sGameState::kStartSpadeUid; }));
     clickPlot(plot);
-    ASSERT_TRUE(runUntil([&] { return field.state == sFieldState::kDug && s.m_person_mode == sGameState::kModeIdle; }));
+    ASSERT_TRUE(runUntil(
+        [&] { return field.state == sFieldState::kDug && s.m_person_mode == sGameState::kModeIdle; }));
     EXPECT_TRUE(wordsOnTheFarm().empty()) << "a job he takes says nothing";
     EXPECT_EQ(refusalAt(plot), L"Already dug: sow it");
     ASSERT_TRUE(runUntil([] { return wordsOnTheFarm().empty(); }, 10.0f));
