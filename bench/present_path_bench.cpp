@@ -6,14 +6,15 @@
 //   - a small change: a 52x68 rectangle cleared and drawn again under a clip rectangle, then shown;
 //   - the bare window: a clear of its 800x600 window and a swap.
 // Run it under a virtual X server with Mesa's software renderer, as bench/still_screen_cpu.sh does:
-//   xvfb-run -a -s "-screen 0 1280x1024x24" env LIBGL_ALWAYS_SOFTWARE=1 build-release/bench/present_path_bench
+//   xvfb-run -a -s "-screen 0 1280x1024x24" env LIBGL_ALWAYS_SOFTWARE=1
+//   build-release/bench/present_path_bench
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
-#include <stdexcept>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -174,8 +175,9 @@ int main(int argc, char** argv)
     const double whole = reporter.cpu["BM_DeviceWholeFrame"];
     const double small = reporter.cpu["BM_DeviceSmallChange"];
     if (bare > 0.0)
-        std::printf("process CPU a frame: bare window clear and swap %.3f ms; whole frame %.3f ms (%.2f times); "
-                    "52x68 change %.3f ms (%.2f times)\n",
-                    bare, whole, whole / bare, small, small / bare);
+        std::printf(
+            "process CPU a frame: bare window clear and swap %.3f ms; whole frame %.3f ms (%.2f times); "
+            "52x68 change %.3f ms (%.2f times)\n",
+            bare, whole, whole / bare, small, small / bare);
     return 0;
 }

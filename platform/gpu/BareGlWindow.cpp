@@ -41,7 +41,10 @@ BareGlWindow::~BareGlWindow()
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void BareGlWindow::makeCurrent() { SDL_GL_MakeCurrent(m_window, m_context); }
+void BareGlWindow::makeCurrent()
+{
+    SDL_GL_MakeCurrent(m_window, m_context);
+}
 
 void BareGlWindow::show(bool shown)
 {
