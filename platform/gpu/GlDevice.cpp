@@ -602,7 +602,8 @@ bool GlDevice::present()
             glScissor(area.x, area_bottom, area.width, area.height);
             setEnabled(GL_SCISSOR_TEST, true);
             const bool same_size = target.width == m_desc.width && target.height == m_desc.height;
-            drawFrameInto(target.x, height - target.y - target.height, target.width, target.height, !same_size);
+            drawFrameInto(target.x, height - target.y - target.height, target.width, target.height,
+                          !same_size);
             setEnabled(GL_SCISSOR_TEST, false);
         }
         else
@@ -668,7 +669,8 @@ PixelRect GlDevice::windowRectOf(const PixelRect& rect, const PixelRect& target)
     const double sy = double(target.height) / m_desc.height;
     const int left = std::max(target.x, target.x + int(std::floor(rect.x * sx)) - 1);
     const int top = std::max(target.y, target.y + int(std::floor(rect.y * sy)) - 1);
-    const int right = std::min(target.x + target.width, target.x + int(std::ceil((rect.x + rect.width) * sx)) + 1);
+    const int right =
+        std::min(target.x + target.width, target.x + int(std::ceil((rect.x + rect.width) * sx)) + 1);
     const int bottom =
         std::min(target.y + target.height, target.y + int(std::ceil((rect.y + rect.height) * sy)) + 1);
     return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
@@ -687,7 +689,8 @@ bool GlDevice::readWindowPixels(int x, int y, int width, int height, std::vector
     // GL gives the rows from the bottom.
     const std::size_t row = static_cast<std::size_t>(width) * 4;
     for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
-        std::swap_ranges(rgba.begin() + top * row, rgba.begin() + (top + 1) * row, rgba.begin() + bottom * row);
+        std::swap_ranges(rgba.begin() + top * row, rgba.begin() + (top + 1) * row,
+                         rgba.begin() + bottom * row);
     return true;
 }
 

@@ -371,7 +371,7 @@ TEST_F(Person, ThePotStreamLeavesTheSpoutOfTheFiguresSet)
 
 } // namespace
 
-// ---- his standing loop, and the frames a paused game presents -----------------------------------------------
+// ---- his standing loop, and the frames a paused game presents ----------------------------------
 
 namespace
 {
@@ -389,7 +389,10 @@ protected:
         });
         graphics().setSkipStillFrames(true);
     }
-    static Engine::cGraphics& graphics() { return *dynamic_cast<Engine::cGraphics*>(Engine::iGraphics::getInstance()); }
+    static Engine::cGraphics& graphics()
+    {
+        return *dynamic_cast<Engine::cGraphics*>(Engine::iGraphics::getInstance());
+    }
     static platform::gpu::RecordingDevice& device()
     {
         return dynamic_cast<platform::gpu::RecordingDevice&>(graphics().getDevice());

@@ -141,7 +141,7 @@ TEST(GlStillFrames, AfterPresentsOfPartsTheWindowHoldsTheWholePicture)
         std::size_t differing = 0;
         for (std::size_t i = 0; i < back.size(); i += 4)
             differing += window[i] != back[i] || window[i + 1] != back[i + 1] || window[i + 2] != back[i + 2];
-        EXPECT_EQ(differing, 0u) << "pixels of the window differ from the back buffer with the quad at " << next;
+        EXPECT_EQ(differing, 0u) << "pixels of the window differ from the back buffer, the quad at " << next;
     }
 
     texture.reset();
