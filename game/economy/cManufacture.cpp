@@ -282,6 +282,10 @@ void cManufacture::runTutorialSteps()
     cTutorialManager* tutorial = cTutorialManager::getInstance();
     if (!tutorial || !tutorial->isEnabled())
         return;
+    // "Keep the warehouse filled" points at the warehouse's figure on the HUD, where the crops the
+    // buildings take are counted (never at the destroy button, one click from losing the building).
+    const cGameView* hud = cGameView::getInstance();
+    Engine::cView* warehouse_figure = hud ? hud->getWarehouseFigure() : nullptr;
     const struct
     {
         int step;
@@ -291,7 +295,7 @@ void cManufacture::runTutorialSteps()
     } steps[] = {{kOpenShopStep, kBuildingShopStep, m_buy_building_button, true},
                  {kPlaceBuildingStep, kBuyBuildingStep, m_houses[0], true},
                  {kUpgradeStep, kUnloadLessonStep, m_upgrade_button, false},
-                 {kFreeBuildingStep, kUpgradeStep, m_destroy_button, false}};
+                 {kFreeBuildingStep, kUpgradeStep, warehouse_figure, false}};
     for (const auto& step : steps)
     {
         if (!cTutorialManager::isStepDone(step.after) || !tutorial->isStepDue(step.step))

@@ -15,6 +15,7 @@
 #include "game/farm/iFarm.h"
 #include "game/farm/iWareHouse.h"
 #include "game/scenario/cGameplay.h"
+#include "game/play/cGameView.h"
 #include "game/tutorial/cTutorialManager.h"
 
 namespace
@@ -107,9 +108,6 @@ void completeUnit(cGame& game, iManufacture* area, sProductionPlace& place, std:
 {
     sGameState& state = *sGameState::instance();
     cTutorialManager* tutorial = cTutorialManager::getInstance();
-    if (tutorialEnabled(tutorial) && cTutorialManager::isStepDone(kProductionLessonIntroStep) &&
-        tutorial->isStepDue(kProductionLessonStep))
-        tutorial->showInfoStep(kProductionLessonStep, nullptr, Vector2(), false);
     if (area)
         area->clearLoadedFlag(index);
 
@@ -120,6 +118,14 @@ void completeUnit(cGame& game, iManufacture* area, sProductionPlace& place, std:
         place.loaded2 -= 1;
     sProductState& made = state.m_products[output];
     made.stock = addSaturated(made.stock, 1);
+    // The lesson praises the first goods once they are in the warehouse, and points where they went:
+    // the HUD's warehouse figure.
+    if (tutorialEnabled(tutorial) && made.stock > 0 && cTutorialManager::isStepDone(kProductionLessonIntroStep) &&
+        tutorial->isStepDue(kProductionLessonStep))
+    {
+        const cGameView* hud = cGameView::getInstance();
+        tutorial->showInfoStep(kProductionLessonStep, hud ? hud->getWarehouseFigure() : nullptr, Vector2(), false);
+    }
 
     const std::int32_t experience = area ? area->getProductExperience(output) : 0;
     if (area)
