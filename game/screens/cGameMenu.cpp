@@ -54,6 +54,13 @@ Engine::cYesNo* getLeaveQuestion()
     return static_cast<Engine::cYesNo*>(g_leave_question.get());
 }
 
+bool isScreenOverGame()
+{
+    const auto up = [](const Engine::cView* screen) { return screen && screen->isShown(); };
+    return up(gameMenuScreen()) || up(cOptions::getInstance()) || up(cHelp::getInstance()) ||
+           up(cAwards::getInstance()) || up(getLeaveQuestion());
+}
+
 void closeLeaveQuestion()
 {
     delete g_leave_question.get();

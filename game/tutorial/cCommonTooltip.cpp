@@ -16,6 +16,7 @@
 #include "game/awards/AwardsFile.h"
 #include "game/tutorial/BubblePlacement.h"
 #include "game/tutorial/TutorialFile.h"
+#include "game/screens/cGameMenu.h"
 #include "game/tutorial/cTutorialManager.h"
 
 namespace
@@ -296,7 +297,40 @@ void cCommonTooltip::open()
 {
     m_open = true;
     hide();
+    // A step raised under a screen waits for it to go.
+    m_covered = m_covered || isScreenOverGame();
+    if (m_covered)
+    {
+        m_back_after_cover = true;
+        m_fade_in_after_cover = true;
+        return;
+    }
     fadeIn();
+}
+
+void cCommonTooltip::setCoveredByScreen(bool covered, bool step_showing)
+{
+    if (covered == m_covered)
+        return;
+    m_covered = covered;
+    if (covered)
+    {
+        // A bubble fading out has finished its step already: it just goes.
+        m_back_after_cover = m_open && isShown() && getFadeState() != FadeOutHide;
+        m_fade_in_after_cover = getFadeState() == FadeIn;
+        if (isShown())
+            hide();
+        return;
+    }
+    if (m_back_after_cover && m_open && step_showing)
+    {
+        if (m_fade_in_after_cover)
+            fadeIn();
+        else
+            show();
+    }
+    m_back_after_cover = false;
+    m_fade_in_after_cover = false;
 }
 
 void cCommonTooltip::finishShowingStep()

@@ -65,6 +65,12 @@ public:
     // round the pointed point; false when the bubble points at nothing.
     bool getTargetArea(RectF& area) const;
 
+    // While a screen hides the scene (the in-game menu, the awards) the bubble, its face and its arrow
+    // are put away and stand still; when it goes they come back as they were, while the bubble's
+    // opening is still live and the tutorial still shows a step.
+    void setCoveredByScreen(bool covered, bool step_showing);
+    bool isCoveredByScreen() const { return m_covered; }
+
     // -1 gives back the layout's value.
     void setTextMult(float multiplier);
     void setTextInterlinear(float interlinear);
@@ -148,4 +154,8 @@ protected:
     float m_arrow_phase = 0.0f;
     // Set by startup, cleared by the first close, so that one opening finishes its step once.
     bool m_open = false;
+    // A screen stands over the game; whether the bubble comes back when it goes, and fading in.
+    bool m_covered = false;
+    bool m_back_after_cover = false;
+    bool m_fade_in_after_cover = false;
 };

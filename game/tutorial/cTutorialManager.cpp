@@ -16,6 +16,7 @@
 #include "game/farm/cActionArea.h"
 #include "game/farm/cFarm.h"
 #include "game/play/GameViewLinks.h"
+#include "game/screens/cGameMenu.h"
 #include "game/tutorial/BubblePlacement.h"
 #include "game/tutorial/TutorialConditions.h"
 #include "game/tutorial/TutorialFile.h"
@@ -254,6 +255,10 @@ void cTutorialManager::showScenarioTooltip(const std::wstring& text, int smiley,
 
 void cTutorialManager::update()
 {
+    // The bubbles wait under a screen that hides the game, and the step with them.
+    const bool covered = isScreenOverGame();
+    m_common_tooltip->setCoveredByScreen(covered, isStepShowing());
+    m_comics_tooltip->setCoveredByScreen(covered, isStepShowing());
     if (!isStepShowing())
     {
         const float dt = frameTime();
