@@ -23,6 +23,7 @@
 #include "platform/gpu/RecordingDevice.h"
 #include "tests/support/PlayedGameTest.h"
 #include "tests/support/RunningGame.h"
+#include "tests/support/ScreenPoints.h"
 #include "tests/support/TutorialLessons.h"
 #include "tests/support/TutorialSwitch.h"
 
@@ -94,25 +95,30 @@ protected:
         return ids;
     }
 
-    // How many quads of the bubble, face and arrow the next frame draws.
-    static int bubbleQuadsDrawn()
+    // How many draws of the bubble, face and arrow the next frame drawn holds (the game draws when a
+    // frame is due on its clock, and here also when nothing changed).
+    static int bubbleDraws()
     {
         ProgramRoad::forgetDrawnFrames();
         graphics().setSkipStillFrames(false);
-        ProgramRoad::frame();
+        const auto& draws = device().draws();
+        ProgramRoad::runUntil([&] { return !draws.empty(); }, 1.0f);
         graphics().setSkipStillFrames(true);
+        EXPECT_FALSE(draws.empty()) << "nothing was drawn";
         const std::set<platform::gpu::TextureId> ids = bubbleTextures();
-        int quads = 0;
-        for (const auto& draw : device().draws())
-            if (ids.contains(draw.call.texture))
-                ++quads;
-        return quads;
+        int found = 0;
+        for (const auto& draw : draws)
+            if (draw.frame == draws.front().frame && ids.contains(draw.call.texture))
+                ++found;
+        return found;
     }
 
     // Over a run of frames nothing is presented while the screen stands still, and the step stays.
     void expectBubbleAwayAndStill(const char* screen)
     {
-        EXPECT_EQ(bubbleQuadsDrawn(), 0) << "no bubble, face or arrow over " << screen;
+        EXPECT_EQ(bubbleDraws(), 0) << "no bubble, face or arrow over " << screen;
+        // The frame drawn on purpose above may be presented once more.
+        ProgramRoad::runSeconds(0.3f);
         const Vector2 arrow = tutorial().getCommonTooltip().getArrow()->getPosition();
         const int presents = device().presentCount();
         ProgramRoad::runSeconds(2.0f);
@@ -130,7 +136,7 @@ protected:
         EXPECT_EQ(tutorial().getCurrentStep(), kTaskButtonStep);
         EXPECT_FALSE(cTutorialManager::isStepDone(kTaskButtonStep));
         EXPECT_EQ(tutorial().getCommonTooltip().getTarget(), cAim::getInstance()->getTaskButton());
-        EXPECT_GE(bubbleQuadsDrawn(), 3) << "bubble, face and arrow";
+        EXPECT_GE(bubbleDraws(), 3) << "bubble, face and arrow";
         const int presents = device().presentCount();
         ProgramRoad::runSeconds(0.3f);
         EXPECT_GT(device().presentCount(), presents) << "the arrow bobs";
@@ -160,7 +166,7 @@ TEST_F(TutorialUnderScreens, TheInGameMenuHidesTheBubbleUntilTheGameGoesOn)
 {
     ASSERT_NO_FATAL_FAILURE(reachTaskButtonStep());
     ASSERT_FALSE(bubbleTextures().empty());
-    ASSERT_GE(bubbleQuadsDrawn(), 3) << "bubble, face and arrow are drawn over the game";
+    ASSERT_GE(bubbleDraws(), 3) << "bubble, face and arrow are drawn over the game";
 
     cGameMenu* menu = openMenuByItsButton();
     ASSERT_NE(menu, nullptr);
@@ -186,8 +192,8 @@ TEST_F(TutorialUnderScreens, TheAwardsOpenedFromTheMenuKeepTheBubbleAwayToo)
     road.moveMouse(kRest);
     cAwards* awards = cAwards::getInstance();
     ASSERT_NE(awards, nullptr);
-    ASSERT_TRUE(ProgramRoad::runUntil([&] { return awards->isVisible() && !awards->isFading(); }, 5.0f));
-    ASSERT_FALSE(menu->isShown());
+    ASSERT_TRUE(ProgramRoad::runUntil(
+        [&] { return awards->isVisible() && !awards->isFading() && !menu->isShown(); }, 5.0f));
     ProgramRoad::runSeconds(0.5f);
     expectBubbleAwayAndStill("awards screen");
 
