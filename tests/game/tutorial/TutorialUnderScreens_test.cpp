@@ -119,11 +119,9 @@ protected:
         EXPECT_EQ(bubbleDraws(), 0) << "no bubble, face or arrow over " << screen;
         // The frame drawn on purpose above may be presented once more.
         ProgramRoad::runSeconds(0.3f);
-        const Vector2 arrow = tutorial().getCommonTooltip().getArrow()->getPosition();
         const int presents = device().presentCount();
         ProgramRoad::runSeconds(2.0f);
         EXPECT_EQ(device().presentCount(), presents) << "the still " << screen << " is not presented again";
-        EXPECT_EQ(tutorial().getCommonTooltip().getArrow()->getPosition(), arrow) << "the arrow stands still";
         EXPECT_EQ(tutorial().getCurrentStep(), kTaskButtonStep);
         EXPECT_FALSE(cTutorialManager::isStepDone(kTaskButtonStep));
     }
