@@ -8,6 +8,7 @@
 #include "engine/ui/ResourceReport.h"
 #include "engine/ui/cButton.h"
 #include "engine/ui/cPicture.h"
+#include "engine/ui/TextFit.h"
 #include "engine/ui/cTextLine.h"
 #include "game/controls/LayoutFile.h"
 #include "game/play/cGame.h"
@@ -58,6 +59,7 @@ void cAim::load(const Engine::iXML& node)
     Engine::loadChild(node, "TaskButton", *m_task_button);
     Engine::loadChild(node, "TutorialText", *m_tutorial_text);
     parseVector2(m_money_icon_size, node.getAttribute(L"MonetaSize"));
+    parseFloat(m_text_width, node.getAttribute(L"TextWidth"));
     parseVector2(m_product_icon_size, node.getAttribute(L"ProductSize"));
 
     Engine::iXML* element = nullptr;
@@ -116,7 +118,12 @@ void cAim::refreshTasks()
     }
     if (!isShown())
         show();
-    m_tutorial_text->setText(state.m_level.short_level_text);
+    // A long goal is shortened to the panel (its window shows it whole), so that it does not run over
+    // the scenes' panels beside it.
+    if (m_text_width > 0.0f)
+        Engine::setTextWithin(*m_tutorial_text, state.m_level.short_level_text, m_text_width);
+    else
+        m_tutorial_text->setText(state.m_level.short_level_text);
     std::size_t slot = 0;
     for (std::size_t j = 0; j < kTaskCount; ++j)
     {

@@ -78,6 +78,8 @@ private:
     Engine::cState m_gold_icon;
     Engine::cTextLine* m_tutorial_text;
     Vector2 m_money_icon_size;
+    // Width the goal's text is shortened to with an ellipsis; 0: never.
+    float m_text_width = 0.0f;
     Vector2 m_product_icon_size;
     // Set while the panel is on screen once its showing has been greeted: a notification may reach
     // the panel more than once, and it sparkles only once per showing.

@@ -9,6 +9,7 @@
 #include "game/simulation/ProductionRecipes.h"
 #include "game/state/SaturatingAdd.h"
 #include "game/play/cGame.h"
+#include "game/play/cGameView.h"
 #include "game/state/sGameState.h"
 #include "game/economy/iManufacture.h"
 #include "game/economy/iMarket.h"
@@ -120,6 +121,9 @@ void completeUnit(cGame& game, iManufacture* area, sProductionPlace& place, std:
         place.loaded2 -= 1;
     sProductState& made = state.m_products[output];
     made.stock = addSaturated(made.stock, 1);
+    // The unit goes into store without the warehouse's own transfer, so the HUD's figure is told here.
+    if (cGameView* view = cGameView::getInstance())
+        view->refreshWareButton();
 
     const std::int32_t experience = area ? area->getProductExperience(output) : 0;
     if (area)

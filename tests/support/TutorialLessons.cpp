@@ -385,7 +385,10 @@ void TutorialLessons::playProductionLesson(void (*between)(void*), void* context
     EXPECT_EQ(tutorial().getCommonTooltip().getTarget(), cManufacture::getInstance()->getUpgradeButton());
     ASSERT_NO_FATAL_FAILURE(readOn());
     ASSERT_TRUE(waitForStep(42));
-    EXPECT_EQ(tutorial().getCommonTooltip().getTarget(), cManufacture::getInstance()->getDestroyButton());
+    // "Keep the warehouse filled" points at the crop the building takes, not at the demolish button.
+    const cPHouse* selected = cManufacture::getInstance()->getSelectedHouse();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(tutorial().getCommonTooltip().getTarget(), static_cast<Engine::cView*>(selected->getInputIcon()));
     ASSERT_NO_FATAL_FAILURE(readOn());
     ASSERT_TRUE(waitUntilDone(42));
     ASSERT_TRUE(waitForStep(56));
