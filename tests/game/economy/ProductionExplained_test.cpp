@@ -107,12 +107,14 @@ TEST_F(ProductionExplained, EveryControlsTipComesUpWhereTheCursorRests)
         restOn(*barn.getAddDepotButton());
         expectTipShown(*barn.getAddDepotButton());
         EXPECT_EQ(barn.getAddDepotButton()->getTipText(0)->getText(), game().getName(kHay));
+        EXPECT_EQ(barn.getAddDepotButton()->getTipText(2)->getText(), L"Load it to make:");
     }
     {
         SCOPED_TRACE("the unload arrow");
         restOn(*barn.getAddStockButton());
         expectTipShown(*barn.getAddStockButton());
         EXPECT_EQ(barn.getAddStockButton()->getTipText(0)->getText(), game().getName(kGrass));
+        EXPECT_EQ(barn.getAddStockButton()->getTipText(2)->getText(), L"Back to the store:");
     }
     {
         SCOPED_TRACE("the count of the crop in store");
