@@ -1,5 +1,6 @@
 #include "game/levels/cAim.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/kernel/ErrorReport.h"
@@ -94,6 +95,9 @@ void cAim::load(const Engine::iXML& node)
             m_tasks[i].icon->setPosition(m_tasks[i].icon->getPosition() + offset);
         }
     }
+    for (sAimTask& task : m_tasks)
+        if (task.icon)
+            task.icon_place = task.icon->getPosition();
     if (node.getChild("TimeTexts", element) && element)
         for (std::size_t i = 0; i < m_time_texts.size(); ++i)
         {
@@ -150,6 +154,28 @@ void cAim::refreshTasks()
     }
     for (; slot < kTaskCount; ++slot)
         m_tasks[slot].setCount(0);
+    spaceEntries();
+}
+
+void cAim::spaceEntries()
+{
+    constexpr float kGap = 3.0f;
+    float free_from = -1.0e9f;
+    for (sAimTask& task : m_tasks)
+    {
+        if (!task.icon || !task.count_text)
+            continue;
+        const float half = task.icon->getSize().x * 0.5f;
+        const bool shown = task.icon->isShown();
+        const Vector2 place(shown ? std::max(task.icon_place.x, free_from + kGap + half) : task.icon_place.x,
+                            task.icon_place.y);
+        // The count and the sensor keep their offsets from the icon.
+        const Vector2 move = place - task.icon->getPosition();
+        task.icon->setPosition(place);
+        task.count_text->setPosition(task.count_text->getPosition() + move);
+        if (shown)
+            free_from = task.count_text->getPosition().x + task.count_text->getTextWidth();
+    }
 }
 
 void cAim::startTaskFlight(std::size_t j, float duration, Engine::cView* effect)

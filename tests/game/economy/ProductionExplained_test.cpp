@@ -245,10 +245,10 @@ protected:
             {
                 s.m_level.short_level_text =
                     L"Make 40 cheese, make 40 milk bread, make 40 sunflower oil, make 40 tomato sauce.";
-                // As many tasks as a level of the scenario sets (four), with the largest counts.
+                // As many tasks as a level of the scenario sets (four), with its largest counts.
                 s.m_level.tasks[0] = {25000, sLevelGoal::kMoney};
                 for (std::size_t i = 1; i < 4; ++i)
-                    s.m_level.tasks[i] = {999, static_cast<std::int32_t>(50 + i)};
+                    s.m_level.tasks[i] = {60, static_cast<std::int32_t>(50 + i)};
                 s.m_level_announced = 1;
                 s.m_level_accepted = 1;
             });
