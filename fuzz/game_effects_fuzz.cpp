@@ -1,8 +1,9 @@
 // Fuzz target of the game's particle effects: the input is used at once as the file of every effect
 // (sprinkler, pot, hose, growth sparkles, harvest burst, fountain, new-item sparkles, the flying tool),
 // each is started as the game starts it, and two seconds of frames run. Nothing may crash or hang, no
-// particle may reach the renderer with a position or size that is not finite, and no effect may hold
-// more particles than its cap.
+// particle may reach the renderer with a position or size that is not finite, no effect may hold
+// more particles than its cap, and the self-ending ones (the harvest burst, the new-item sparkles) are,
+// after their first frame, either gone or in the update pass that ends them.
 //
 // How slow an input may be: every particle is a view updated each frame, so an input whose effects fill
 // their caps (4096 particles each) at once would cost about a million particle updates over the two
@@ -18,12 +19,11 @@
 #include <string>
 
 #include "engine/kernel/cResourceManager.h"
-#include "fuzz/DrawnControls.h"
 #include "engine/ui/cControl.h"
 #include "engine/ui/cView.h"
 #include "engine/ui/cViewRegistry.h"
-#include "game/simulation/GameRandom.h"
-#include "game/state/sGameState.h"
+#include "fuzz/DrawnControls.h"
+#include "game/effects/EffectSupport.h"
 #include "game/effects/cFlyEffect.h"
 #include "game/effects/cFountainEffect.h"
 #include "game/effects/cGrowEffect.h"
@@ -32,6 +32,8 @@
 #include "game/effects/cNewControlEffect.h"
 #include "game/effects/cPotWaterEffect.h"
 #include "game/effects/cSprinkleEffect.h"
+#include "game/simulation/GameRandom.h"
+#include "game/state/sGameState.h"
 #include "tests/support/FakeFileManager.h"
 #include "tests/support/FrameTime.h"
 
@@ -97,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     burst->launch(Vector2(400.0f, 100.0f), 5.0f);
     auto* fountain = new cFountainEffect(root, kFile);
     fountain->start(0.0f);
-    new cNewControlEffect(root, RectF(100.0f, 100.0f, 180.0f, 140.0f), 3.0f, kFile);
+    auto* sparkles = new cNewControlEffect(root, RectF(100.0f, 100.0f, 180.0f, 140.0f), 3.0f, kFile);
     auto* fly = new cFlyEffect(root);
     sGameState& state = *sGameState::instance();
     state.m_job_kind = sGameState::kHoldsFirstSpade;
@@ -124,10 +126,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
         fuzzcheck::requireFiniteDrawn(*root);
+
         particle_frames += particlesWithinCap(spray) + particlesWithinCap(pot) + particlesWithinCap(hose) +
                            particlesWithinCap(grow) + particlesWithinCap(burst) +
                            particlesWithinCap(fountain);
         Engine::cView::deleteQueued();
+        // Left hidden or disabled, they would never end.
+        for (const Engine::cView* self_ending :
+             {static_cast<Engine::cView*>(burst), static_cast<Engine::cView*>(sparkles)})
+            require(!Engine::cView::exists(self_ending) || !isLeftOutOfUpdates(*self_ending));
     }
     delete root;
     Engine::cView::deleteQueued();

@@ -605,7 +605,7 @@ bool cFileManager::removeUserFile(const std::string& name)
     return true;
 }
 
-bool cFileManager::quarantineUserFile(const std::string& name)
+bool cFileManager::quarantineUserFile(const std::string& name, std::string* aside_name)
 {
     const std::string key = lowered(slashed(name));
     const auto found = m_user.find(key);
@@ -615,12 +615,15 @@ bool cFileManager::quarantineUserFile(const std::string& name)
     for (int n = 0; n < 1000; ++n)
     {
         // Appended: GCC 12 warns falsely of overlapping copies (-Wrestrict) in a literal + a new string.
-        const std::string aside =
-            path + ".corrupt" + (n == 0 ? std::string() : std::string(".").append(std::to_string(n)));
+        const std::string suffix =
+            std::string(".corrupt") + (n == 0 ? std::string() : std::string(".").append(std::to_string(n)));
+        const std::string aside = path + suffix;
         if (renameNoReplace(path, aside) == 0)
         {
             logErrorLine("The user file \"" + path + "\" is damaged; it is kept as \"" + aside + "\".");
             m_user.erase(key);
+            if (aside_name)
+                *aside_name = name + suffix;
             return true;
         }
         if (errno != EEXIST)

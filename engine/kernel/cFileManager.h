@@ -59,7 +59,7 @@ public:
     std::unique_ptr<iFile> open(const std::string& name) override;
     std::unique_ptr<iFile> create(const std::string& name, bool truncate) override;
     bool removeUserFile(const std::string& name) override;
-    bool quarantineUserFile(const std::string& name) override;
+    bool quarantineUserFile(const std::string& name, std::string* aside_name = nullptr) override;
     bool exists(const std::string& name) override;
     bool isUserFile(const std::string& name) override;
     void findIndexed(const std::string& prefix, std::vector<std::string>& out, bool all) override;

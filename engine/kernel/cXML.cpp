@@ -124,9 +124,11 @@ std::unique_ptr<cXML> cXML::loadFile(const std::string& fileName)
         failWithError(error);
 
     // A damaged user copy is kept aside for inspection; the name then falls back to the shipped file.
-    files->quarantineUserFile(fileName);
+    std::string aside;
+    files->quarantineUserFile(fileName, &aside);
     if (!files->exists(fileName))
-        failWithError(error + " (the damaged user file was renamed aside to .corrupt; no shipped copy exists)");
+        failWithError(error + " (the damaged user file was renamed aside to \"" + aside +
+                      "\"; no shipped copy exists)");
     bytes.clear();
     files->readAll(fileName, bytes);
     root = std::make_unique<cXML>();

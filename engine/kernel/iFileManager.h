@@ -73,8 +73,9 @@ public:
     // Renames a damaged user file aside to "<name>.corrupt" (then "<name>.corrupt.1", ".2", ... so
     // older damaged copies are kept) instead of deleting it, so the caller can fall back to a
     // backup, the shipped copy or a default. Afterwards the name resolves as after removeUserFile.
-    // False when the name is not a loose user file or the rename failed (logged).
-    virtual bool quarantineUserFile(const std::string& name) = 0;
+    // False when the name is not a loose user file or the rename failed (logged). On success the
+    // name the file now has (the given name with its suffix) goes to aside_name when one is asked for.
+    virtual bool quarantineUserFile(const std::string& name, std::string* aside_name = nullptr) = 0;
 
     // Whether the name is indexed.
     virtual bool exists(const std::string& name) = 0;

@@ -1,5 +1,7 @@
 #include "game/controls/cScaleControl.h"
 
+#include <cmath>
+
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iXML.h"
 #include "game/controls/ViewDeletion.h"
@@ -25,6 +27,13 @@ void cScaleControl::load(const Engine::iXML& node)
 
 void cScaleControl::start(const Vector2& position, const Engine::cState& look)
 {
+    // With no time to grow (none given, 0, negative, endless or not a number) the update would never
+    // count it down: it goes at once instead of standing for good.
+    if (!(m_initial_time > 0.0f) || !std::isfinite(m_initial_time))
+    {
+        deleteViewLater(this);
+        return;
+    }
     m_elapsed = 0.0f;
     setSize(m_base_size);
     setPosition(position);
@@ -53,5 +62,11 @@ void cScaleControl::update()
     m_scale += dt * m_scale_speed;
     Vector2 size = m_base_size;
     size *= m_scale;
+    // A growth speed beyond any screen runs out of numbers: the icon ends rather than be drawn endless.
+    if (!std::isfinite(size.x) || !std::isfinite(size.y))
+    {
+        deleteViewLater(this);
+        return;
+    }
     setSize(size);
 }

@@ -20,10 +20,11 @@ public:
     void update() override;
 
     // Starts the growth at a position with a look (taken over when it differs), and shows the picture.
-    // The scale factor goes on from where it is.
+    // The scale factor goes on from where it is. Without a positive InitialTime it deletes itself instead.
     void start(const Vector2& position, const Engine::cState& look);
 
     float getScaleFactor() const { return m_scale; }
+    float getInitialTime() const { return m_initial_time; }
 
 private:
     Vector2 m_base_size;

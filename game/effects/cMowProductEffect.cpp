@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/kernel/ErrorReport.h"
+#include "game/controls/ViewDeletion.h"
 
 cMowProductEffect::cMowProductEffect(Engine::cView* parent, const std::string& file_name) : cParticleEffect(parent)
 {
@@ -33,6 +34,13 @@ void cMowProductEffect::launch(const Vector2& position, float deep)
 {
     setPosition(position);
     setDeep(deep);
+    // Hidden (by its file, or by a file that could not be read) or not enabled by its launcher, it
+    // would never be updated and so never end: it goes at once.
+    if (isLeftOutOfUpdates(*this))
+    {
+        deleteViewLater(this);
+        return;
+    }
     for (int i = 0; i < m_amount; ++i)
         append(makeParticle());
 }

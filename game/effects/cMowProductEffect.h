@@ -23,7 +23,8 @@ public:
     // The effect copy with the source's ellipse, Amount and life time, and a fresh clock.
     cMowProductEffect(const cMowProductEffect& other);
 
-    // Places the burst (position, depth) and makes all its bits at once.
+    // Places the burst (position, depth) and makes all its bits at once. A burst hidden or disabled
+    // (its file hides it, or could not be read) deletes itself instead.
     void launch(const Vector2& position, float deep);
     cMowProductParticle* createParticle() override;
     // At most one bit left and the life time spent.

@@ -22,7 +22,14 @@ constexpr unsigned long kMaxParticlesInAll = cSprinkleEffect::kMaxParticles;
 cNewControlEffect::cNewControlEffect(Engine::cView* parent, const RectF& rect, float deep, const std::string& file_name)
     : Engine::cView(parent), m_rect(rect)
 {
-    loadEffectFile(file_name, [this](const Engine::iXML& root) { load(root); });
+    // Without its file, or hidden or disabled by it, it would never be updated and so never end: it
+    // goes at once, with no emitters made.
+    if (!loadEffectFile(file_name, [this](const Engine::iXML& root) { load(root); }) ||
+        isLeftOutOfUpdates(*this))
+    {
+        deleteViewLater(this);
+        return;
+    }
     placeEmitters();
     buildEmitters(deep, file_name);
 }

@@ -19,7 +19,8 @@ class cSprinkleEffect;
 // file, started counted, throwing its drops from the rectangle's centre towards its own point on the
 // border; farther points throw faster, so drops of one life reach the border together. It plays its
 // "Sound" when made and deletes itself once every emitter has thrown its count and holds at most one
-// drop. Its creator keeps no pointer to it.
+// drop; without its file, or hidden or disabled by it, it deletes itself at once. Its creator keeps no
+// pointer to it.
 //
 // File keys besides the sprinkle effect's: "EmittersCount" (decimal or "0x" hexadecimal, at most
 // kMaxEmitters), "SpeedModule", "ParticlesCount" (0: endless), "Frequency" and "Sound".

@@ -191,7 +191,13 @@ void cGame::load(const Engine::iXML& node)
     loadSound(node, L"GoldCompleteSound", m_gold_complete_sound);
     Engine::iXML* proto = nullptr;
     if (m_scale_effect_proto && node.getChild("ScaleEffectProto", proto))
+    {
         m_scale_effect_proto->load(*proto);
+        // The prototype only lends itself to copies: shown and enabled by its keys, it would count its
+        // own time down and delete itself from under the game.
+        m_scale_effect_proto->hide();
+        m_scale_effect_proto->disable();
+    }
 }
 
 void cGame::loadSound(const Engine::iXML& root, const wchar_t* key, Engine::cSound*& sound)

@@ -83,9 +83,10 @@ void keepBackup(const std::string& save)
 // Renames a save that cannot be read aside and says so.
 void quarantine(const std::string& name, const std::string& reason)
 {
-    const bool moved = fileManager().quarantineUserFile(name);
+    std::string aside;
+    const bool moved = fileManager().quarantineUserFile(name, &aside);
     Engine::logErrorLine("The saved game \"" + name + "\" cannot be read (" + reason + ")" +
-                         (moved ? "; it was renamed to \"" + name + ".corrupt\"." : "."));
+                         (moved ? "; it was renamed to \"" + aside + "\"." : "."));
 }
 
 } // namespace

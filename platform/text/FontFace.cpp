@@ -103,6 +103,9 @@ bool FontFace::renderGlyph(char32_t code, GlyphImage& out, std::string& error) c
         error = "FreeType drew the glyph in an unexpected pixel mode";
         return false;
     }
+    // A glyph of no columns or no rows (FreeType then leaves the buffer null) has nothing to copy.
+    if (out.coverage.empty())
+        return true;
     for (unsigned row = 0; row < out.height; ++row)
     {
         // The pitch is negative for bitmaps stored bottom-up.

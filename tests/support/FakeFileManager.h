@@ -117,17 +117,20 @@ public:
 
     bool removeUserFile(const std::string& name) override { return m_user.erase(lower(name)) != 0; }
 
-    bool quarantineUserFile(const std::string& name) override
+    bool quarantineUserFile(const std::string& name, std::string* aside_name = nullptr) override
     {
         auto found = m_user.find(lower(name));
         if (found == m_user.end())
             return false;
-        std::string aside = found->first + ".corrupt";
-        for (int n = 1; m_user.count(aside) != 0; ++n)
-            aside = found->first + ".corrupt." + std::to_string(n);
+        std::string suffix = ".corrupt";
+        for (int n = 1; m_user.count(found->first + suffix) != 0; ++n)
+            suffix = ".corrupt." + std::to_string(n);
         Bytes bytes = std::move(found->second);
+        const std::string aside = found->first + suffix;
         m_user.erase(found);
         m_user[aside] = std::move(bytes);
+        if (aside_name)
+            *aside_name = name + suffix;
         return true;
     }
 

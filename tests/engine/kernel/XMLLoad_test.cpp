@@ -112,10 +112,16 @@ TEST_F(XMLLoad, DamagedUserFileWithoutShippedCopyThrowsSoTheCallerCanFallBack)
     Engine::errorText().clear();
     const std::string error = loadError("profiles/profiles.xml");
     EXPECT_EQ(error.rfind("Binary XML error in \"profiles/profiles.xml\" at byte ", 0), 0u) << error;
-    EXPECT_NE(error.find("renamed aside to .corrupt"), std::string::npos) << error;
+    EXPECT_NE(error.find("renamed aside to \"profiles/profiles.xml.corrupt\""), std::string::npos) << error;
     EXPECT_EQ(Engine::errorText(), error);
     EXPECT_FALSE(files.exists("profiles/profiles.xml"));
     EXPECT_EQ(files.userContent("profiles/profiles.xml.corrupt"), damaged);
+
+    // A later damaged copy goes beside the first, and the error names where it went.
+    files.addUser("profiles/profiles.xml", damaged);
+    const std::string again = loadError("profiles/profiles.xml");
+    EXPECT_NE(again.find("renamed aside to \"profiles/profiles.xml.corrupt.1\""), std::string::npos) << again;
+    EXPECT_EQ(files.userContent("profiles/profiles.xml.corrupt.1"), damaged);
 }
 
 TEST_F(XMLLoad, DamagedUserAndShippedFilesThrowTheShippedError)

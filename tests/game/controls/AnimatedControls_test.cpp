@@ -79,6 +79,32 @@ TEST_F(AnimatedControls, AGrowingPictureGrowsForItsTimeAndIsThenDeleted)
     views.pop_back();
 }
 
+TEST_F(AnimatedControls, AGrowingPictureWithoutAPositiveTimeGoesAtOnce)
+{
+    for (const char* time :
+         {"", R"(InitialTime="0")", R"(InitialTime="-1")", R"(InitialTime="nan")", R"(InitialTime="inf")"})
+    {
+        auto* prototype =
+            make<cScaleControl>(std::string(R"(<Grow Visible="0" Picture="ui/coin.png" size="32,32" )") +
+                                time + R"( ScaleSpeed="2"/>)");
+        auto* icon = new cScaleControl(*prototype);
+        icon->start(Vector2(100, 100), Engine::cState());
+        EXPECT_FALSE(icon->isShown()) << time;
+        frame(50);
+        EXPECT_FALSE(Engine::cView::exists(icon)) << time;
+    }
+}
+
+TEST_F(AnimatedControls, AGrowthBeyondAnyNumberEndsTheGrowingPicture)
+{
+    auto* prototype = make<cScaleControl>(
+        R"(<Grow Visible="0" Picture="ui/coin.png" size="32,32" InitialTime="5" ScaleSpeed="3e38"/>)");
+    auto* icon = new cScaleControl(*prototype);
+    icon->start(Vector2(100, 100), Engine::cState());
+    run(3);
+    EXPECT_FALSE(Engine::cView::exists(icon));
+}
+
 // --- Clipped pictures ---------------------------------------------------------------------------
 
 class ClipPictures : public AnimatedControls

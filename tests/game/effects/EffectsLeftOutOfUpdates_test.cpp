@@ -10,12 +10,16 @@
 #include "game/effects/cExpEffect.h"
 #include "game/effects/cFlyProductIcon.h"
 #include "game/effects/cFlyText.h"
+#include "game/effects/cMowProductEffect.h"
+#include "game/effects/cNewControlEffect.h"
 #include "game/effects/cSowEffect.h"
+#include "game/play/cGame.h"
 #include "tests/game/effects/EffectFixture.h"
 
 // A self-ending effect counts its time down in the engine's update pass (the wither animation in the
-// absolute pass). An effect file that leaves it hidden or disabled keeps it out of that pass: the
-// effect must still go, or every change of money would leave a view under the game view for ever.
+// absolute pass). An effect file that leaves it hidden or disabled, or is missing, keeps it out of that
+// pass: the effect must still go, or every change of money or new offer would leave a view (and its
+// particles) under its parent for ever.
 
 namespace
 {
@@ -25,9 +29,10 @@ using effecttest::EffectTest;
 // Which flags of its file keep an effect from counting its time down.
 enum class Pass
 {
-    Update,              // its own visible and enabled flags
-    UpdateShownByItself, // only its enabled flag: it shows itself
-    Absolute,            // its absolute-enabled flag
+    Update,               // its own visible and enabled flags
+    UpdateShownByItself,  // only its enabled flag: it shows itself
+    Absolute,             // its absolute-enabled flag
+    UpdateEnabledByMaker, // only its visible flag: its maker enables it
 };
 
 struct sSelfEndingEffect
@@ -68,6 +73,26 @@ const sSelfEndingEffect kSelfEndingEffects[] = {
     {"Die", Pass::Absolute, cDieEffect::kFile,
      "AbsoluteEnable=\"1\" PlayAnimation=\"1\" anim_loop=\"0\" anim_length=\"0.5\"", "",
      [](Engine::cView* parent) -> Engine::cView* { return new cDieEffect(parent); }},
+    {"NewItemSparkles", Pass::Update, cNewControlEffect::kFile,
+     "EmittersCount=\"2\" ParticlesCount=\"1\" Frequency=\"20\" LiveTime=\"0.2,0.2\" Speed=\"0,0\"", "",
+     [](Engine::cView* parent) -> Engine::cView* {
+         return new cNewControlEffect(parent, RectF(0.0f, 0.0f, 20.0f, 20.0f), 1.0f,
+                                      cNewControlEffect::kFile);
+     }},
+    // As the game launches a goal's burst: a copy of a disabled prototype, enabled and launched.
+    {"HarvestBurst", Pass::UpdateEnabledByMaker, cGame::kAfterMowEffectFile,
+     "Amount=\"3\" EffectLifeTime=\"0.5\" WaitTimeLimits=\"0.1,0.1\" ExpandTimeLimits=\"0.2,0.2\"", "",
+     [](Engine::cView* parent) -> Engine::cView*
+     {
+         auto* prototype = new cMowProductEffect(parent, cGame::kAfterMowEffectFile);
+         prototype->disable();
+         auto* burst = new cMowProductEffect(*prototype);
+         burst->setParent(parent);
+         burst->enable();
+         burst->launch(Vector2(50.0f, 50.0f), 1.0f);
+         delete prototype;
+         return burst;
+     }},
 };
 
 enum class Kept
@@ -77,12 +102,13 @@ enum class Kept
     Disabled,
     HiddenAndDisabled,
     OutOfTheAbsolutePass,
+    MissingFile,
 };
 
 struct sFlagCase
 {
     const char* name;
-    // Replaces the effect's run flags: the rest of its file stays one that would end.
+    // Replaces the effect's run flags: the rest of its file stays one that would end. Null: no file.
     const char* visible_enable;
     Kept kept;
 };
@@ -93,11 +119,14 @@ const sFlagCase kFlagCases[] = {
     {"WithoutFlags", "", Kept::HiddenAndDisabled},
     {"OutOfTheAbsolutePass", "Visible=\"1\" Enable=\"1\"", Kept::OutOfTheAbsolutePass},
     {"Running", "Visible=\"1\" Enable=\"1\"", Kept::Running},
+    {"MissingFile", nullptr, Kept::MissingFile},
 };
 
 // Whether the flags keep the effect out of the pass where it counts its time down.
 bool keepsOut(Pass pass, Kept kept)
 {
+    if (kept == Kept::MissingFile)
+        return true;
     switch (pass)
     {
     case Pass::Update:
@@ -106,6 +135,8 @@ bool keepsOut(Pass pass, Kept kept)
         return kept == Kept::Disabled || kept == Kept::HiddenAndDisabled;
     case Pass::Absolute:
         return kept == Kept::OutOfTheAbsolutePass;
+    case Pass::UpdateEnabledByMaker:
+        return kept == Kept::Hidden || kept == Kept::HiddenAndDisabled;
     }
     return false;
 }
@@ -118,13 +149,18 @@ class SelfEndingEffects : public EffectTest,
 TEST_P(SelfEndingEffects, GoEvenWhenTheirFileKeepsThemOutOfTheirPass)
 {
     const auto& [effect, flags] = GetParam();
+    // A fly text remembers for the whole run a file it could not read (so that each change of money
+    // does not report it again): its file missing here would reach into later tests of that file.
+    if (flags.kept == Kept::MissingFile && effect.file == kFlyTextFile)
+        GTEST_SKIP();
     std::string keys = effect.keys;
     const std::string absolute = "AbsoluteEnable=\"1\"";
     if (flags.kept == Kept::OutOfTheAbsolutePass && keys.find(absolute) != std::string::npos)
         keys.erase(keys.find(absolute), absolute.size());
-    files.addShipped(effect.file, std::string("<E ") + flags.visible_enable +
-                                      " Picture=\"effects/dot.png\" size=\"4,4\" " + keys + ">" +
-                                      effect.children + "</E>");
+    if (flags.visible_enable)
+        files.addShipped(effect.file, std::string("<E ") + flags.visible_enable +
+                                          " Picture=\"effects/dot.png\" size=\"4,4\" " + keys + ">" +
+                                          effect.children + "</E>");
     root->absoluteEnable();
     const std::size_t before = liveViews();
     Engine::cView* made = effect.make(root);

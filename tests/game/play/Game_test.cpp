@@ -410,6 +410,45 @@ TEST_F(LevelGoals, NothingCountsDuringALessonOrBeforeAcceptance)
     EXPECT_EQ(state().m_level_announced, 1);
 }
 
+// A goal's burst that its file hides and a growing icon given no time to grow would never be updated or
+// counted down: each goes at once, and only the prototypes stay under the game.
+TEST_F(GameObject, GoalEffectsThatCannotRunGoAtOnce)
+{
+    test::writeFile(road.dataFolder() / "effects" / "AfterMowEffect.xml",
+                    R"(<AfterMowEffect Visible="0" Enable="1" Amount="3" EffectLifeTime="0.5"/>)");
+    road.copyData("Game.xml");
+    std::string tables = test::readFile(road.dataFolder() / "Game.xml");
+    const std::string time = R"(InitialTime="0.6")";
+    ASSERT_NE(tables.find(time), std::string::npos);
+    tables.erase(tables.find(time), time.size());
+    cGame& game = startGame(&tables);
+    state().m_level_announced = 1;
+    state().m_level_accepted = 1;
+    state().m_level.tutorial_type = -1;
+    state().m_level.tasks.fill(sLevelGoal{0, -1});
+    state().m_level.tasks[0] = {5, 2};
+
+    for (int delivery = 0; delivery < 3; ++delivery)
+        game.countLevelProduct(2, 1);
+    test::ProgramRoad::frame();
+    EXPECT_EQ(childrenOf<cMowProductEffect>(game), 1) << "only the burst's prototype";
+    EXPECT_EQ(childrenOf<cScaleControl>(game), 1) << "only the growing icon's prototype";
+    EXPECT_EQ(state().m_level.tasks[0].count, 2) << "the deliveries still count";
+}
+
+TEST_F(GameObject, TheGrowingIconsPrototypeStaysWhateverItsKeysSay)
+{
+    road.copyData("Game.xml");
+    std::string tables = test::readFile(road.dataFolder() / "Game.xml");
+    const std::string proto = "<ScaleEffectProto ";
+    ASSERT_NE(tables.find(proto), std::string::npos);
+    tables.insert(tables.find(proto) + proto.size(), R"(Visible="1" Enable="1" )");
+    cGame& game = startGame(&tables);
+    test::ProgramRoad::runSeconds(2.0f);
+    ASSERT_TRUE(Engine::cView::exists(game.getScaleEffectProto())) << "it lends itself to copies only";
+    EXPECT_FALSE(game.getScaleEffectProto()->isShown());
+}
+
 TEST_F(LevelGoals, ABurstRemovesItselfAfterItsLifeTime)
 {
     goals({{5, 2}});

@@ -508,6 +508,19 @@ TEST_F(SaveFallback, ADamagedSaveIsRenamedAsideAndItsBackupLoaded)
     EXPECT_EQ(files.userContent(kBackup), backup);
 }
 
+TEST_F(SaveFallback, TheLogNamesTheFileADamagedSaveWentTo)
+{
+    // The first damaged save takes ".corrupt"; a later one goes beside it, and the log says where.
+    for (const std::string& aside : {kCorrupt, kCorrupt + ".1"})
+    {
+        files.addUser(kSave, damaged());
+        const test::ErrorLogCapture log;
+        loadGame();
+        EXPECT_EQ(files.userContent(aside), damaged());
+        EXPECT_NE(log.text().find("it was renamed to \"" + aside + "\"."), std::string::npos) << log.text();
+    }
+}
+
 TEST_F(SaveFallback, AMissingSaveWithABackupLoadsTheBackup)
 {
     state.m_money = 55;

@@ -56,6 +56,25 @@ TEST(FontFaces, AFileThatIsNoFontIsRefused)
     EXPECT_EQ(FontFace::open(platform::text::findFaceFile("DejaVu Sans", false), 0, error), nullptr);
 }
 
+TEST(FontFaces, AGlyphWithRowsButNoColumnsIsAnEmptyPicture)
+{
+    // A font whose one glyph FreeType draws at 1 pixel as 19 rows of no columns, with no buffer at all.
+    std::string error;
+    const std::unique_ptr<FontFace> face = FontFace::open(
+        std::string(FARM_TEST_FIXTURES) + "/fuzz/font_face_fuzz/zero_width_glyph.ttf", 1, error);
+    ASSERT_TRUE(face) << error;
+    bool empty_glyph = false;
+    for (char32_t code : {U'A', U'g', U' ', U'\u263A', U'\U0010FFFF', char32_t(1)})
+    {
+        GlyphImage glyph;
+        if (!face->renderGlyph(code, glyph, error))
+            continue;
+        EXPECT_EQ(glyph.coverage.size(), std::size_t(glyph.width) * glyph.height);
+        empty_glyph |= glyph.width == 0 && glyph.height > 0;
+    }
+    EXPECT_TRUE(empty_glyph) << "the font's glyph is drawn, empty";
+}
+
 // Lines drawn with DejaVu Sans Mono Bold at 13 pixels.
 class Lines : public ::testing::Test
 {
