@@ -388,7 +388,8 @@ void TutorialLessons::playProductionLesson(void (*between)(void*), void* context
     // "Keep the warehouse filled" points at the crop the building takes, not at the demolish button.
     const cPHouse* selected = cManufacture::getInstance()->getSelectedHouse();
     ASSERT_NE(selected, nullptr);
-    EXPECT_EQ(tutorial().getCommonTooltip().getTarget(), static_cast<Engine::cView*>(selected->getInputIcon()));
+    EXPECT_EQ(tutorial().getCommonTooltip().getTarget(),
+              static_cast<Engine::cView*>(selected->getInputIcon()));
     ASSERT_NO_FATAL_FAILURE(readOn());
     ASSERT_TRUE(waitUntilDone(42));
     ASSERT_TRUE(waitForStep(56));

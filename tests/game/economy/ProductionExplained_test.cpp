@@ -7,8 +7,8 @@
 
 #include <functional>
 #include <sstream>
-#include <typeinfo>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/ui/cAnimButton.h"
@@ -161,8 +161,9 @@ TEST_F(ProductionExplained, AUnitMadeShowsOnTheBuildingTheHudAndInFlightInItsFra
 
     ASSERT_TRUE(ProgramRoad::runUntil([] { return state().m_products[kHay].stock == 1; }, 30.0f));
     const cWareButton& figure = *hud().getWareButton();
-    EXPECT_EQ(figure.getCountText()->getText(), std::to_wstring(state().getTotalStock()) + L"/" +
-                                                    std::to_wstring(cWareHouse::getInstance()->getCapacity()));
+    EXPECT_EQ(figure.getCountText()->getText(),
+              std::to_wstring(state().getTotalStock()) + L"/" +
+                  std::to_wstring(cWareHouse::getInstance()->getCapacity()));
     EXPECT_EQ(barn.getLoadedQtyTag()->getText(), L"x0");
     EXPECT_FALSE(barn.getProcessFloat()->isVisible()) << "nothing left to work on";
 
@@ -218,7 +219,8 @@ void collectShown(Engine::cView& view, std::vector<Engine::cControl*>& out)
 }
 
 // Each pair of a building panel's part and a goal panel's part that lie on each other, one per line.
-std::string partsOverlapping(const std::vector<Engine::cControl*>& panel, const std::vector<Engine::cControl*>& goals)
+std::string partsOverlapping(const std::vector<Engine::cControl*>& panel,
+                             const std::vector<Engine::cControl*>& goals)
 {
     std::string found;
     for (Engine::cControl* mine : panel)
@@ -226,8 +228,8 @@ std::string partsOverlapping(const std::vector<Engine::cControl*>& panel, const 
             if (shownBox(*mine).overlaps(shownBox(*theirs)))
             {
                 std::ostringstream out;
-                out << "  " << typeid(*mine).name() << " at " << shownBox(*mine) << " on " << typeid(*theirs).name()
-                    << " at " << shownBox(*theirs) << "\n";
+                out << "  " << typeid(*mine).name() << " at " << shownBox(*mine) << " on "
+                    << typeid(*theirs).name() << " at " << shownBox(*theirs) << "\n";
                 found += out.str();
             }
     return found;
@@ -316,7 +318,8 @@ TEST_F(ProductionExplained, APlacesPriceStandsClearOfItsFence)
             // The fence's posts stand from a third of the closed place's picture down.
             const sScreenBox place_box = controlBox(place_view);
             const float fence_top = place_box.top + (place_box.bottom - place_box.top) / 3.0f;
-            EXPECT_LE(textBox(*price).bottom, fence_top) << textBox(*price) << " on the fence of " << place_box;
+            EXPECT_LE(textBox(*price).bottom, fence_top)
+                << textBox(*price) << " on the fence of " << place_box;
             EXPECT_GT(price->getDeep(), place_view.getDeep()) << "drawn in front of its place";
         }
     }

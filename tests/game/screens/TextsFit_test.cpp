@@ -182,8 +182,9 @@ TEST_F(TextsFit, TheHudsFiguresFitTheirFramesAtTheirLargest)
     cWareHouse& warehouse = *cWareHouse::getInstance();
     // The frames' outlines are drawn 3 units thick inside their pictures.
     constexpr float kOutline = 3.0f;
-    const auto inside = [](const sScreenBox& frame, float inset)
-    { return sScreenBox{frame.left + inset, frame.top + inset, frame.right - inset, frame.bottom - inset}; };
+    const auto inside = [](const sScreenBox& frame, float inset) {
+        return sScreenBox{frame.left + inset, frame.top + inset, frame.right - inset, frame.bottom - inset};
+    };
 
     for (const std::int32_t money : {99999, 999999, 999999999, std::numeric_limits<std::int32_t>::max()})
     {
@@ -196,7 +197,8 @@ TEST_F(TextsFit, TheHudsFiguresFitTheirFramesAtTheirLargest)
         text.forEachChild(
             [&](Engine::cView* child)
             {
-                if (const auto* coin = dynamic_cast<const Engine::cControl*>(child); coin && coin->isVisible())
+                if (const auto* coin = dynamic_cast<const Engine::cControl*>(child);
+                    coin && coin->isVisible())
                 {
                     EXPECT_FALSE(test::controlBox(*coin).overlaps(test::textBox(text))) << "the coin";
                 }
