@@ -626,6 +626,21 @@ void cBuildingMarket::onMousePress(void* shop)
 
 // ---- every frame -------------------------------------------------------------------------------------------
 
+void cBuildingMarket::keepBubbleClearOfOffers(cTutorialManager& tutorial) const
+{
+    // The lesson asks the player to choose among the offers: their pictures, names and prices stay in
+    // sight.
+    for (const sBuildingShopSlot& slot : m_slots)
+        if (slot.substrate && slot.substrate->isVisible())
+        {
+            tutorial.keepNextBubbleClearOf(slot.substrate);
+            tutorial.keepNextBubbleClearOf(slot.text);
+            tutorial.keepNextBubbleClearOf(slot.price_text);
+            if (slot.note->isVisible())
+                tutorial.keepNextBubbleClearOf(slot.note);
+        }
+}
+
 void cBuildingMarket::update()
 {
     Engine::cMovableBack::update();
@@ -633,9 +648,15 @@ void cBuildingMarket::update()
     if (tutorial && isVisible() && !isMoving())
     {
         if (tutorial->isStepDue(kShopInfoStep))
+        {
+            keepBubbleClearOfOffers(*tutorial);
             tutorial->showInfoStep(kShopInfoStep, nullptr, Vector2(380.0f, 300.0f), false);
+        }
         if (cTutorialManager::isStepDone(kShopInfoStep) && tutorial->isStepDue(kBuyStep))
+        {
+            keepBubbleClearOfOffers(*tutorial);
             tutorial->showActionStep(kBuyStep, m_slots[0].preview, Vector2(), false);
+        }
     }
     if (isMoving())
         return;

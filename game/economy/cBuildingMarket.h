@@ -22,6 +22,7 @@ class cTextAnimButton;
 class cTextMoney;
 } // namespace Engine
 class cArrowControl;
+class cTutorialManager;
 
 // One arrow of a building's production chain, in panel coordinates.
 struct sBuildingShopArrow
@@ -118,6 +119,8 @@ public:
     static void onItemUnhover(Engine::cButtonPrototype* area);
 
 private:
+    // The next tutorial bubble stays clear of the offers shown, among which the lesson asks to choose.
+    void keepBubbleClearOfOffers(cTutorialManager& tutorial) const;
     void loadConfig(int type, const Engine::iXML& node);
     void buildSlots(const Engine::iXML* proto);
     void placePreview(int type);

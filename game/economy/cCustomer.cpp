@@ -315,11 +315,19 @@ void cCustomer::setPosition(const Vector2& point)
 
 // ---- per frame ----------------------------------------------------------------------------------------------
 
+void cCustomer::pointLessonAtMe(cTutorialManager& tutorial, int step)
+{
+    // The arrow follows her figure as she walks; the bubble leaves her balloon and sign in sight.
+    tutorial.keepNextBubbleClearOf(m_baloon);
+    tutorial.keepNextBubbleClearOf(m_task_sign);
+    tutorial.showActionStep(step, this, Vector2(), true);
+}
+
 void cCustomer::runContractLesson(const sCustomerState& record)
 {
     cTutorialManager* tutorial = cTutorialManager::getInstance();
     if (cTutorialManager::isStepDone(kContractIntroStep) && tutorial->isStepDue(kOfferStep))
-        tutorial->showActionStep(kOfferStep, this, Vector2(), false);
+        pointLessonAtMe(*tutorial, kOfferStep);
     const bool lesson_contract = record.accepted && record.time_left > 0.0f && record.total_time == kLessonContractTime;
     if (!cTutorialManager::isStepDone(kAcceptStep) || !lesson_contract)
         return;
@@ -337,7 +345,7 @@ void cCustomer::runContractLesson(const sCustomerState& record)
         if (cTutorialManager::isStepDone(kDeliveryStep) && !(delivery && delivery->isVisible()))
             tutorial->resetStep(kDeliveryStep);
         if (tutorial->isStepDue(kDeliveryStep))
-            tutorial->showActionStep(kDeliveryStep, this, Vector2(), false);
+            pointLessonAtMe(*tutorial, kDeliveryStep);
     }
 }
 
@@ -441,7 +449,9 @@ void cCustomer::openTaskDialog(const Vector2& point, bool through_baloon)
             tutorial->getCurrentStep() != kDeliveryStep)
             return;
     }
-    const bool inside = through_baloon ? m_click_area.contains(point) : m_task_sign->containsPoint(point);
+    // Her figure answers as well as her sign: the player clicks the customer he sees.
+    const bool inside = through_baloon ? m_click_area.contains(point)
+                                       : m_task_sign->containsPoint(point) || hitTest(point);
     if (!inside || !isTaskCustomer())
         return;
     // Of overlapping task customers only the one drawn in front answers.

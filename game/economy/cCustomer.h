@@ -20,6 +20,7 @@ class cTextMoney;
 class cCustomerBaloon;
 class cCustomerTables;
 class cMarket;
+class cTutorialManager;
 struct sCustomerState;
 
 // The figure of one customer on the market square: one of six customer types walking or standing, with
@@ -82,6 +83,8 @@ private:
     void applyColumn(const sCustomerState& record, int column);
     void advanceAnimations(float dt);
     // The contract lesson's steps, raised on a task customer.
+    // Shows the contract lesson's step with its arrow on this customer.
+    void pointLessonAtMe(cTutorialManager& tutorial, int step);
     void runContractLesson(const sCustomerState& record);
 
     std::int32_t m_id = 0;

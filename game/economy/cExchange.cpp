@@ -1,6 +1,7 @@
 #include "game/economy/cExchange.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "engine/kernel/ErrorReport.h"
@@ -46,6 +47,13 @@ constexpr std::size_t kAllProductsAward = 20;
 // The wave of the goods' flight: units of path per radian.
 constexpr float kFlightWavelength = 20.0f;
 
+
+// Whether any shelf of the counter holds goods.
+bool shelvesHoldGoods(const sCounterState& counter)
+{
+    return std::any_of(std::begin(counter.shelf), std::end(counter.shelf),
+                       [](const sShelf& shelf) { return shelf.count > 0 && shelf.product >= 0; });
+}
 
 // The window behind a control's callback: the one stall window.
 cExchange* window()
@@ -291,18 +299,59 @@ void cExchange::update()
     raiseTutorialSteps();
 }
 
+bool cExchange::canStockFirstWare() const
+{
+    return !m_ware_slots.empty() && m_ware_slots[0].sensor && m_ware_slots[0].sensor->isVisible() &&
+           stockOf(getItemId(*m_ware_slots[0].sensor)) > 0;
+}
+
 void cExchange::raiseTutorialSteps()
 {
     cTutorialManager* tutorial = enabledTutorial();
     if (!tutorial || m_shelf_slots.empty() || m_ware_slots.empty())
         return;
-    Engine::cAnimButton* price_right = m_shelf_slots[0].price_right;
+    const sWareSlot& ware = m_ware_slots[0];
+    const sShelfSlot& shelf = m_shelf_slots[0];
+    Engine::cAnimButton* price_right = shelf.price_right;
+    const sCounterState* counter = counterRecord();
+    const bool stocked = counter && shelvesHoldGoods(*counter);
+    if (cTutorialManager::isStepDone(kTakeBackStep) && !cTutorialManager::isStepDone(kCloseStep) && !stocked &&
+        canStockFirstWare())
+    {
+        // The ware taken back left the stall empty: prices and "All set" would speak of goods that are
+        // not there. The lesson asks again for a ware on the shelf.
+        const int showing = tutorial->getCurrentStep();
+        if (showing == kPriceStep || showing == kCloseStep)
+            tutorial->withdrawStep();
+        if (cTutorialManager::isStepDone(kStockShelfStep) && !tutorial->isStepShowing())
+        {
+            tutorial->resetStep(kStockShelfStep);
+            exchangeMovedToShelf = 0;
+        }
+    }
     if (cTutorialManager::isStepDone(kOpenStallStep) && tutorial->isStepDue(kStockShelfStep))
-        tutorial->showActionStep(kStockShelfStep, m_ware_slots[0].sensor, Vector2(), false);
+    {
+        // The ware's count and picture stay in sight beside the arrow.
+        tutorial->keepNextBubbleClearOf(ware.subst);
+        tutorial->keepNextBubbleClearOf(ware.count_tag);
+        tutorial->showActionStep(kStockShelfStep, ware.sensor, Vector2(), false);
+    }
     else if (cTutorialManager::isStepDone(kStockShelfStep) && tutorial->isStepDue(kTakeBackStep))
-        tutorial->showActionStep(kTakeBackStep, m_shelf_slots[0].button, Vector2(), false);
+    {
+        tutorial->keepNextBubbleClearOf(shelf.product_subst);
+        tutorial->keepNextBubbleClearOf(shelf.count_tag);
+        tutorial->showActionStep(kTakeBackStep, shelf.button, Vector2(), false);
+    }
     else if (cTutorialManager::isStepDone(kTakeBackStep) && price_right->isVisible() && tutorial->isStepDue(kPriceStep))
+    {
+        // "The arrows": all four of the shelf's price arrows and its price stay in sight.
+        for (const Engine::cView* control : {static_cast<const Engine::cView*>(shelf.price_left),
+                                             static_cast<const Engine::cView*>(shelf.price_up),
+                                             static_cast<const Engine::cView*>(shelf.price_down),
+                                             static_cast<const Engine::cView*>(shelf.price)})
+            tutorial->keepNextBubbleClearOf(control);
         tutorial->showInfoStep(kPriceStep, price_right, Vector2(), false);
+    }
     else if (cTutorialManager::isStepDone(kPriceStep) && price_right->isVisible() && tutorial->isStepDue(kCloseStep))
         tutorial->showActionStep(kCloseStep, m_ok_button, Vector2(), false);
 }
@@ -448,6 +497,10 @@ void cExchange::close()
         if (tutorial->isStepShowing() && tutorial->getCurrentStep() != kCloseStep)
             return;
         if (!cTutorialManager::isStepDone(kTakeBackStep))
+            return;
+        // The lesson opens the stall with goods on show, while the warehouse has some to put there.
+        const sCounterState* counter = counterRecord();
+        if (!cTutorialManager::isStepDone(kCloseStep) && counter && !shelvesHoldGoods(*counter) && canStockFirstWare())
             return;
     }
     fadeOut();

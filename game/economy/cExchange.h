@@ -129,6 +129,8 @@ private:
     // Flies a copy of the goods' picture between a ware slot and a shelf, either way.
     void startGoodsFlight(const Engine::cPicture* from, const Engine::cPicture* to);
     void raiseTutorialSteps();
+    // Whether the first ware of the warehouse list is shown and in stock, so the lesson can ask for it.
+    bool canStockFirstWare() const;
 
     Engine::cTextAnimButton* m_shelf_upgrade_button;
     Engine::cTextMoney* m_shelf_cost_text;

@@ -286,6 +286,10 @@ void cManufacture::runTutorialSteps()
     cTutorialManager* tutorial = cTutorialManager::getInstance();
     if (!tutorial || !tutorial->isEnabled())
         return;
+    // "Keep the warehouse filled" points at the warehouse's figure on the HUD, where the crops the
+    // buildings take are counted (never at the destroy button, one click from losing the building).
+    const cGameView* hud = cGameView::getInstance();
+    Engine::cView* warehouse_figure = hud ? hud->getWarehouseFigure() : nullptr;
     const struct
     {
         int step;
@@ -295,9 +299,7 @@ void cManufacture::runTutorialSteps()
     } steps[] = {{kOpenShopStep, kBuildingShopStep, m_buy_building_button, true},
                  {kPlaceBuildingStep, kBuyBuildingStep, m_houses[0], true},
                  {kUpgradeStep, kUnloadLessonStep, m_upgrade_button, false},
-                 // "Keep the warehouse filled" points at the crop the building takes and its count in
-                 // store; the demolish button beside it would invite the one click that loses the building.
-                 {kFreeBuildingStep, kUpgradeStep, selectedInputIcon(), false}};
+                 {kFreeBuildingStep, kUpgradeStep, warehouse_figure, false}};
     for (const auto& step : steps)
     {
         if (!cTutorialManager::isStepDone(step.after) || !tutorial->isStepDue(step.step))
@@ -307,12 +309,6 @@ void cManufacture::runTutorialSteps()
         else
             tutorial->showInfoStep(step.step, step.target, Vector2(), false);
     }
-}
-
-Engine::cView* cManufacture::selectedInputIcon() const
-{
-    const cPHouse* house = getSelectedHouse();
-    return house ? house->getInputIcon() : nullptr;
 }
 
 void cManufacture::onEnterScene()

@@ -164,8 +164,6 @@ private:
     // Shows the sensor over the greyed upgrade button with the reason; an empty reason hides it.
     void showUpgradeLock(const std::wstring& reason);
     void runTutorialSteps();
-    // The selected building's crop icon, none without a selected building.
-    Engine::cView* selectedInputIcon() const;
     void listen(bool on);
 
     std::array<sInitialDepot, kPlaceCount> m_initial_depots{};

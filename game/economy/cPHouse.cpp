@@ -433,12 +433,6 @@ void cPHouse::setInputsVisible(bool visible)
     setSensorShown(m_loaded_qty_sensor, output);
 }
 
-Engine::cButtonPrototype* cPHouse::getInputIcon() const
-{
-    const sProductionPlace& record = getRecord();
-    return houseBuilt(record) && hasTwoInputs(record) ? m_take_icon00 : m_take_icon;
-}
-
 void cPHouse::enableInputs(bool enable)
 {
     for (Engine::cView* view : std::initializer_list<Engine::cView*>{m_take_icon, m_given_icon, m_add_stock_button,

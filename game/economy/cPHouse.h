@@ -128,8 +128,6 @@ public:
     // counts are.
     TipSensor* getWarehouseQtySensor() const { return m_warehouse_qty_sensor; }
     TipSensor* getLoadedQtySensor() const { return m_loaded_qty_sensor; }
-    // The icon of the crop the building takes (its first one when it takes two), over its warehouse count.
-    Engine::cButtonPrototype* getInputIcon() const;
     Engine::cProgressFloat* getLoadedFloat() const { return m_loaded_float; }
     Engine::cProgressFloat* getProcessFloat() const { return m_process_float; }
     Engine::cTextMoney* getCostText() const { return m_cost_text; }

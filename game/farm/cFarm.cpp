@@ -347,6 +347,18 @@ void cFarm::update()
         runTutorialSteps();
 }
 
+cFarmField* cFarm::freeOwnedField(const std::vector<cFarmField*>& owned)
+{
+    // Free: nothing grows there (a withered plot), else a plot whose crop is not ripe; never one that
+    // is dug already or carries a ripe crop, which the player would lose.
+    for (const std::int32_t wanted : {sFieldState::kDry, sFieldState::kSprout, std::int32_t(1), sFieldState::kLastGrowingStage,
+                                      sFieldState::kBackToLastStage})
+        for (cFarmField* plot : owned)
+            if (plot->record().state == wanted)
+                return plot;
+    return owned.front();
+}
+
 void cFarm::runTutorialSteps()
 {
     cTutorialManager& tutorial = *cTutorialManager::getInstance();
@@ -370,7 +382,7 @@ void cFarm::runTutorialSteps()
     std::vector<cFarmField*> owned;
     getOwnedFields(owned);
     if (cTutorialManager::isStepDone(kSpadeStep) && tutorial.isStepDue(kDigStep) && !owned.empty())
-        tutorial.showActionStep(kDigStep, owned.front(), Vector2(), false);
+        tutorial.showActionStep(kDigStep, freeOwnedField(owned), Vector2(), false);
     if (cTutorialManager::isStepDone(kDigStep) && tutorial.isStepDue(kSeedPackageStep))
     {
         const sPlacedObject* package = state.findFirstSeedPackage();

@@ -188,6 +188,8 @@ private:
     // The growth sparkles' prototype, the hose's jet and the flying tool.
     void createEffects();
     void runTutorialSteps();
+    // The plot the digging lesson points at: a free one where the player has one.
+    static cFarmField* freeOwnedField(const std::vector<cFarmField*>& owned);
     void registerInputHandlers();
     void unregisterInputHandlers();
 

@@ -12,6 +12,7 @@
 #include "game/state/sGameState.h"
 #include "game/farm/cFarmField.h"
 #include "game/controls/FrameTime.h"
+#include "game/tutorial/cTutorialManager.h"
 
 namespace
 {
@@ -98,6 +99,41 @@ void cFieldTip::layout(const Vector2& p)
         Vector2(p.x + m_culture_icon->getSize().x / 2.0f + kIconInset.x + kTextGap, p.y + kIconInset.y));
 }
 
+Vector2 cFieldTip::leftEndBeside(const Vector2& plot) const
+{
+    const Vector2 own = plot + m_pointer_offset;
+    const cTutorialManager* tutorial = cTutorialManager::getInstance();
+    RectF target;
+    if (!tutorial || !tutorial->getShowingTargetArea(target))
+        return own;
+    // What the tutorial points at stays in sight: the tip goes to the plot's other side, or further up
+    // or down, where it leaves the target clear.
+    const float left_width = m_left_cap->getSize().x;
+    const float height = std::max({m_body->getSize().y, m_left_cap->getSize().y, m_right_cap->getSize().y});
+    const float width = m_content_size.x;
+    const Vector2 offset = m_pointer_offset;
+    const Vector2 candidates[] = {
+        own,
+        Vector2(plot.x - offset.x - width + left_width, plot.y + offset.y),
+        Vector2(plot.x + offset.x, plot.y - offset.y),
+        Vector2(plot.x - offset.x - width + left_width, plot.y - offset.y),
+        Vector2(plot.x + offset.x, plot.y + 2.0f * offset.y),
+        Vector2(plot.x - offset.x - width + left_width, plot.y + 2.0f * offset.y),
+        Vector2(plot.x + offset.x, plot.y - 2.0f * offset.y),
+        Vector2(plot.x - offset.x - width + left_width, plot.y - 2.0f * offset.y),
+    };
+    for (const Vector2& left_end : candidates)
+    {
+        const RectF box(left_end.x - left_width / 2.0f, left_end.y - height / 2.0f,
+                        left_end.x - left_width / 2.0f + width, left_end.y + height / 2.0f);
+        const bool covers = box.left < target.right && target.left < box.right && box.top < target.bottom &&
+                            target.top < box.bottom;
+        if (!covers)
+            return left_end;
+    }
+    return own;
+}
+
 void cFieldTip::showFor(int index)
 {
     m_field = index;
@@ -111,7 +147,7 @@ void cFieldTip::showFor(int index)
     m_showing = true;
     m_idle = false;
     const cFarmField* plot = sGameState::instance()->m_fields[static_cast<std::size_t>(index)].view;
-    layout((plot ? plot->getPosition() : Vector2()) + m_pointer_offset);
+    layout(leftEndBeside(plot ? plot->getPosition() : Vector2()));
     show();
     enable();
     stopFade();
@@ -136,7 +172,7 @@ void cFieldTip::update()
     {
         setContents(m_field);
         const cFarmField* plot = sGameState::instance()->m_fields[static_cast<std::size_t>(m_field)].view;
-        layout((plot ? plot->getPosition() : Vector2()) + m_pointer_offset);
+        layout(leftEndBeside(plot ? plot->getPosition() : Vector2()));
     }
     if (m_idle)
         return;

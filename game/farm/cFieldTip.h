@@ -52,6 +52,9 @@ private:
     void setContents(int index);
     // The plot's state and crop as the tip shows them; the tip follows a change while it is up.
     bool showsRecordOf(int index) const;
+    // The tip's left end beside the plot at that place: the layout's offset, unless the tip would cover
+    // what the tutorial's showing step points at.
+    Vector2 leftEndBeside(const Vector2& plot) const;
     // Frame, icon and text laid out from the left end.
     void layout(const Vector2& left_end);
 

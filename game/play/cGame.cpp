@@ -639,7 +639,7 @@ void cGame::countLevelProduct(int product, int amount)
 
 void cGame::countLevelMoney(int amount)
 {
-    countLevelGoals(-1, amount, false, false);
+    countLevelGoals(-1, amount, false, true);
 }
 
 void cGame::countLevelGoals(int product, int amount, bool with_scale, bool completes_awards)

@@ -112,6 +112,11 @@ cGameView* hud()
 
 // ---- construction ---------------------------------------------------------------------------------
 
+Engine::cView* cGameView::getWarehouseFigure() const
+{
+    return m_ware_button;
+}
+
 cGameView::cGameView(Engine::cView* parent) : Engine::cBack(parent)
 {
     m_panel_up = new Engine::cPicture(this);

@@ -109,6 +109,8 @@ public:
     Engine::cMegaTextMoney* getMoneyText() const { return m_money_text; }
     Engine::cMegaTextMoney* getStarText() const { return m_star_text; }
     cWareButton* getWareButton() const { return m_ware_button; }
+    // The warehouse button as a plain view, for what points at the warehouse's figure.
+    Engine::cView* getWarehouseFigure() const;
     Engine::cPriceText* getMoneyHelpText() const { return m_money_help_text; }
     Engine::cPriceText* getStarsHelpText() const { return m_stars_help_text; }
     Engine::cAnimButton* getMoneyHelpButton() const { return m_money_help_button; }

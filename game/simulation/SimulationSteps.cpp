@@ -108,9 +108,6 @@ void completeUnit(cGame& game, iManufacture* area, sProductionPlace& place, std:
 {
     sGameState& state = *sGameState::instance();
     cTutorialManager* tutorial = cTutorialManager::getInstance();
-    if (tutorialEnabled(tutorial) && cTutorialManager::isStepDone(kProductionLessonIntroStep) &&
-        tutorial->isStepDue(kProductionLessonStep))
-        tutorial->showInfoStep(kProductionLessonStep, nullptr, Vector2(), false);
     if (area)
         area->clearLoadedFlag(index);
 
@@ -124,6 +121,14 @@ void completeUnit(cGame& game, iManufacture* area, sProductionPlace& place, std:
     // The unit goes into store without the warehouse's own transfer, so the HUD's figure is told here.
     if (cGameView* view = cGameView::getInstance())
         view->refreshWareButton();
+    // The lesson praises the first goods once they are in the warehouse, and points where they went:
+    // the HUD's warehouse figure.
+    if (tutorialEnabled(tutorial) && made.stock > 0 && cTutorialManager::isStepDone(kProductionLessonIntroStep) &&
+        tutorial->isStepDue(kProductionLessonStep))
+    {
+        const cGameView* hud = cGameView::getInstance();
+        tutorial->showInfoStep(kProductionLessonStep, hud ? hud->getWarehouseFigure() : nullptr, Vector2(), false);
+    }
 
     const std::int32_t experience = area ? area->getProductExperience(output) : 0;
     if (area)

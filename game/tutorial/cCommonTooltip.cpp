@@ -14,6 +14,7 @@
 #include "game/controls/FrameTime.h"
 #include "game/controls/LayoutFile.h"
 #include "game/awards/AwardsFile.h"
+#include "game/tutorial/BubblePlacement.h"
 #include "game/tutorial/TutorialFile.h"
 #include "game/tutorial/cTutorialManager.h"
 
@@ -150,22 +151,145 @@ void cCommonTooltip::startup(const std::wstring& text, int smiley, const Vector2
     }
     m_image->setSize(Vector2(2.0f * half_width, 2.0f * half_height + m_border_margin.y));
 
-    const float personage_x = personage_offset.x >= 0.0f ? tooltip_position.x + half_width + personage_offset.x
-                                                         : tooltip_position.x - half_width + personage_offset.x;
-    placeBubble(tooltip_position, personage_offset, personage_x);
-
     if (type == kInformation || type == TOOLTIP_ACTION)
     {
         m_point_at_control = point_at_control;
         m_target = target;
+        const Engine::cControl* control = liveControl(target);
+        m_aim_at_target = control && (point_at_control || point == Vector2());
+        m_aims = control || point != Vector2();
         if (point != Vector2())
             m_pointed_point = point;
-        else if (const Engine::cControl* control = liveControl(target))
+        else if (control)
             m_pointed_point = control->getPosition();
     }
     m_condition = condition;
+    m_clear_areas = std::move(m_keep_clear);
+    m_keep_clear.clear();
+
+    // The bubble moves out of the way of what it points at; the target stays where it is.
+    const Vector2 place = tooltip_position == Vector2() && personage_offset == Vector2()
+                              ? tooltip_position
+                              : clearPlace(tooltip_position, personage_offset, half_width);
+    placeBubble(place, personage_offset, personageX(place, personage_offset, half_width));
     arrange();
     open();
+}
+
+float cCommonTooltip::personageX(const Vector2& place, const Vector2& personage_offset, float half_width) const
+{
+    return personage_offset.x >= 0.0f ? place.x + half_width + personage_offset.x
+                                      : place.x - half_width + personage_offset.x;
+}
+
+bool cCommonTooltip::getTargetArea(RectF& area) const
+{
+    if (m_type != kInformation && m_type != TOOLTIP_ACTION)
+        return false;
+    if (const Engine::cControl* control = liveControl(m_target); control && m_aim_at_target)
+    {
+        area = BubblePlacement::drawnRect(*control);
+        return true;
+    }
+    if (!m_aims || m_point_at_control || m_pointed_point == Vector2())
+        return false;
+    // A point on the screen: the spot the arrow's tip marks.
+    constexpr float kSpot = 4.0f;
+    area = RectF(m_pointed_point.x - kSpot, m_pointed_point.y - kSpot, m_pointed_point.x + kSpot,
+                 m_pointed_point.y + kSpot);
+    return true;
+}
+
+bool cCommonTooltip::arrowAim(Vector2& aim, Vector2& offset, Vector2& side) const
+{
+    aim = m_pointed_point;
+    offset = m_arrow_offset;
+    const Engine::cControl* control = liveControl(m_target);
+    if (m_point_at_control)
+    {
+        aim = control ? control->getPosition() : Vector2();
+        offset = m_pointed_point;
+    }
+    if (aim == Vector2())
+        return false;
+    // The arrow comes from the side of the screen's middle its target is on.
+    side = Vector2(aim.x <= kScreenMiddleX ? 1.0f : -1.0f, aim.y <= kScreenMiddleY ? 1.0f : -1.0f);
+    if (!control || !m_aim_at_target)
+        return true;
+    // It stops at the target's near corner instead of covering the target's picture: its picture ends
+    // short of its aim by the shaft left after the pointed offset, half the picture and the bobbing.
+    const float reach = offset.length();
+    const Vector2 half = m_arrow->getSize() * 0.5f;
+    const Vector2 travel =
+        reach > 0.0f ? Vector2(std::fabs(offset.x), std::fabs(offset.y)) * (kArrowTravel / reach) : Vector2();
+    // One unit more keeps it clear of the target after its place is cut to whole units.
+    constexpr float kWholeUnit = 1.0f;
+    const Vector2 shortfall(std::fabs(offset.x) - m_pointed_offset.x - half.x - travel.x - kWholeUnit,
+                            std::fabs(offset.y) - m_pointed_offset.y - half.y - travel.y - kWholeUnit);
+    const RectF target = BubblePlacement::drawnRect(*control);
+    // From its own quarter's side, unless it would lie on a control the step names: then from the first
+    // other side where it does not.
+    // From its own quarter's side, unless it would lie on a control the step names: then from the side
+    // where it covers the least of them.
+    const Vector2 own_side = side;
+    float least = -1.0f;
+    for (const Vector2& tried : {own_side, Vector2(-own_side.x, own_side.y), Vector2(own_side.x, -own_side.y),
+                                 Vector2(-own_side.x, -own_side.y)})
+    {
+        const Vector2 corner = BubblePlacement::cornerAim(target, tried.x, tried.y, shortfall);
+        const RectF box = arrowBox(corner, offset, tried);
+        float covered = BubblePlacement::isClear(box, {}) ? 0.0f : box.width() * box.height();
+        for (const RectF& area : m_clear_areas)
+            covered += BubblePlacement::overlapArea(box, area);
+        if (least < 0.0f || covered < least)
+        {
+            least = covered;
+            aim = corner;
+            side = tried;
+        }
+        if (covered == 0.0f)
+            break;
+    }
+    return true;
+}
+
+RectF cCommonTooltip::arrowBox(const Vector2& aim, const Vector2& offset, const Vector2& side) const
+{
+    const Vector2 tip(aim.x + side.x * m_pointed_offset.x, aim.y + side.y * m_pointed_offset.y);
+    const Vector2 base(tip.x - side.x * offset.x, tip.y - side.y * offset.y);
+    const Vector2 half = m_arrow->getSize() * 0.5f;
+    // The arrow slides up to its travel toward the tip.
+    const Vector2 toward_tip = tip - base;
+    const float length = toward_tip.length();
+    const Vector2 far_end = length > 0.0f ? base + toward_tip * (kArrowTravel / length) : base;
+    return RectF(std::min(base.x, far_end.x) - half.x, std::min(base.y, far_end.y) - half.y,
+                 std::max(base.x, far_end.x) + half.x, std::max(base.y, far_end.y) + half.y);
+}
+
+Vector2 cCommonTooltip::clearPlace(const Vector2& own_place, const Vector2& personage_offset, float half_width) const
+{
+    std::vector<RectF> areas = m_clear_areas;
+    RectF target;
+    if (getTargetArea(target))
+        areas.push_back(target);
+    Vector2 aim;
+    Vector2 offset;
+    Vector2 side;
+    if (arrowAim(aim, offset, side))
+        areas.push_back(arrowBox(aim, offset, side));
+    const Vector2 image_half = m_image->getSize() * 0.5f;
+    const Vector2 face_half = m_personage->getSize() * 0.5f;
+    for (const Vector2& place : BubblePlacement::candidatePlaces(own_place))
+    {
+        const RectF image(place.x - image_half.x, place.y - image_half.y, place.x + image_half.x,
+                          place.y + image_half.y);
+        const Vector2 face(personageX(place, personage_offset, half_width), place.y + personage_offset.y);
+        const RectF box = BubblePlacement::united(
+            image, RectF(face.x - face_half.x, face.y - face_half.y, face.x + face_half.x, face.y + face_half.y));
+        if (BubblePlacement::isClear(box, areas))
+            return place;
+    }
+    return own_place;
 }
 
 void cCommonTooltip::open()
@@ -200,20 +324,15 @@ void cCommonTooltip::arrange()
     if (m_type != kInformation && m_type != TOOLTIP_ACTION)
         return;
 
-    Vector2 aim = m_pointed_point;
-    Vector2 offset = m_arrow_offset;
-    if (m_point_at_control)
-    {
-        const Engine::cControl* control = liveControl(m_target);
-        aim = control ? control->getPosition() : Vector2();
-        offset = m_pointed_point;
-    }
-    if (aim == Vector2())
+    Vector2 aim;
+    Vector2 offset;
+    Vector2 side;
+    if (!arrowAim(aim, offset, side))
         return;
-    const float side_x = aim.x <= kScreenMiddleX ? 1.0f : -1.0f;
-    const float side_y = aim.y <= kScreenMiddleY ? 1.0f : -1.0f;
-    m_arrow->setInverceX(aim.x > kScreenMiddleX);
-    m_arrow->setInverceY(aim.y <= kScreenMiddleY);
+    const float side_x = side.x;
+    const float side_y = side.y;
+    m_arrow->setInverceX(side_x < 0.0f);
+    m_arrow->setInverceY(side_y > 0.0f);
     const Vector2 tip(aim.x + side_x * m_pointed_offset.x, aim.y + side_y * m_pointed_offset.y);
     m_arrow_base = Vector2(tip.x - side_x * offset.x, tip.y - side_y * offset.y);
     // An arrow whose base is its tip has no direction: it stands still instead of bobbing.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/kernel/RectF.h"
 #include "engine/kernel/Vector2.h"
 #include "engine/ui/cView.h"
 #include "game/tutorial/sTutorialStep.h"
@@ -57,6 +58,13 @@ public:
                  const Vector2& tooltip_position, int type, Engine::cView* target, const Vector2& point,
                  const tStepCondition& condition, bool point_at_control);
 
+    // The next opening keeps its bubble and face clear of the area as well (a control its text names);
+    // the opening after it forgets it.
+    void keepClearOf(const RectF& area) { m_keep_clear.push_back(area); }
+    // The rectangle on screen the bubble points at: the target control's picture, or a small square
+    // round the pointed point; false when the bubble points at nothing.
+    bool getTargetArea(RectF& area) const;
+
     // -1 gives back the layout's value.
     void setTextMult(float multiplier);
     void setTextInterlinear(float interlinear);
@@ -83,6 +91,16 @@ public:
     Engine::cMultilineText* getText() const { return m_text; }
 
 protected:
+    // Where the arrow aims, its offset from there and the side it comes from (+1 from the left or the
+    // top, -1 from the right or the bottom), as arrange places it; false when it aims nowhere.
+    bool arrowAim(Vector2& aim, Vector2& offset, Vector2& side) const;
+    // The rectangle the arrow's picture covers at any point of its bobbing.
+    RectF arrowBox(const Vector2& aim, const Vector2& offset, const Vector2& side) const;
+    // The first of the bubble's candidate places (the step's own first) where bubble and face stay
+    // clear of the target, the arrow and the areas to keep clear; the step's own place when none is.
+    Vector2 clearPlace(const Vector2& own_place, const Vector2& personage_offset, float half_width) const;
+    // The personage's x beside a bubble at that place.
+    float personageX(const Vector2& place, const Vector2& personage_offset, float half_width) const;
     // Loads the file through load; false, logged, when it cannot.
     bool loadLayoutFrom(const char* file);
     // Anchor and personage for a bubble at the given place; (0, 0) and (0, 0) keep the bubble where it
@@ -114,6 +132,14 @@ protected:
     float m_layout_multiplier = 1.0f;
     float m_layout_interlinear = 40.0f;
     bool m_point_at_control = false;
+    // The arrow aims at the target's own place (not at a point the raiser gave): it then stops at the
+    // target's near corner instead of covering it.
+    bool m_aim_at_target = false;
+    // The opening was given a control or a point to aim at (otherwise the arrow keeps its place).
+    bool m_aims = false;
+    // Areas kept clear by the next opening, and by the one on screen.
+    std::vector<RectF> m_keep_clear;
+    std::vector<RectF> m_clear_areas;
     float m_show_time = 0.0f;
     float m_elapsed = 0.0f;
     Vector2 m_arrow_offset;

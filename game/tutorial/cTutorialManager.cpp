@@ -7,6 +7,7 @@
 #include "engine/kernel/iResourceManager.h"
 #include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
+#include "engine/ui/cControl.h"
 #include "engine/ui/ResourceReport.h"
 #include "game/controls/FrameTime.h"
 #include "game/controls/LayoutFile.h"
@@ -15,6 +16,7 @@
 #include "game/farm/cActionArea.h"
 #include "game/farm/cFarm.h"
 #include "game/play/GameViewLinks.h"
+#include "game/tutorial/BubblePlacement.h"
 #include "game/tutorial/TutorialConditions.h"
 #include "game/tutorial/TutorialFile.h"
 #include "game/tutorial/TutorialSteps.h"
@@ -164,6 +166,19 @@ void cTutorialManager::showInfoStep(int step, Engine::cView* target, const Vecto
     m_common_tooltip->startup(record.text, record.smiley, record.personage_offset, record.tooltip_position,
                               cCommonTooltip::kInformation, target, point, {}, point_at_control);
     m_current_step = step;
+}
+
+void cTutorialManager::keepNextBubbleClearOf(const Engine::cView* control)
+{
+    const auto* shown = dynamic_cast<const Engine::cControl*>(control);
+    if (shown && shown->isVisible())
+        m_common_tooltip->keepClearOf(BubblePlacement::drawnRect(*shown));
+}
+
+bool cTutorialManager::getShowingTargetArea(RectF& area) const
+{
+    return isStepShowing() && m_current_step != kScenarioTooltip && m_common_tooltip->isVisible() &&
+           m_common_tooltip->getTargetArea(area);
 }
 
 void cTutorialManager::showHintAt(int step, Engine::cView& control)

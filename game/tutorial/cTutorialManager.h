@@ -4,11 +4,17 @@
 #include <map>
 #include <string>
 
+#include "engine/kernel/RectF.h"
 #include "engine/kernel/Vector2.h"
 #include "engine/kernel/cSingleton.h"
 #include "engine/ui/cView.h"
 #include "game/state/GameSizes.h"
 #include "game/tutorial/sTutorialStep.h"
+
+namespace Engine
+{
+class cControl;
+}
 
 class cCommonTooltip;
 class cComicsTooltip;
@@ -67,6 +73,12 @@ public:
     // Shows step n with its arrow; it closes when its condition holds. A (0, 0) point aims at the
     // step's centre.
     void showActionStep(int step, Engine::cView* target, const Vector2& point, bool point_at_control);
+    // The next step shown keeps its bubble and face clear of the control too (a control its text names
+    // beside its target); nothing when the control is not visible.
+    void keepNextBubbleClearOf(const Engine::cView* control);
+    // The rectangle on screen the showing step's bubble points at; false while no step shows or its
+    // bubble points at nothing. Tips keep clear of it.
+    bool getShowingTargetArea(RectF& area) const;
     // A hint about a control: while the control can be pressed (visible and enabled) and step n is due,
     // step n shows as an information bubble pointing at it.
     void showHintAt(int step, Engine::cView& control);

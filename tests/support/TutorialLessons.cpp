@@ -1,6 +1,7 @@
 #include "tests/support/TutorialLessons.h"
 
 #include <algorithm>
+#include <iterator>
 #include <sstream>
 
 #include "engine/kernel/cXML.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/cMultilineText.h"
 #include "engine/ui/cTextAnimButton.h"
 #include "game/play/cGame.h"
+#include "game/play/cGameView.h"
 #include "game/state/sGameState.h"
 #include "game/economy/cBuildingMarket.h"
 #include "game/economy/cInstrumentMarket.h"
@@ -28,6 +30,12 @@
 #include "game/levels/cLevelInfoTutorialLessonComplete.h"
 #include "game/levels/cTaskLetter.h"
 #include "game/tutorial/cTutorialManager.h"
+#include "game/economy/cCustomer.h"
+#include "game/economy/cCustomerBaloon.h"
+#include "game/economy/cExchange.h"
+#include "game/economy/cWarePlaceButton.h"
+#include "engine/ui/cTextMoney.h"
+#include "tests/support/BubbleClearance.h"
 #include "tests/support/ProgramRoad.h"
 #include "tests/support/TempDir.h"
 
@@ -106,6 +114,178 @@ void completeAnnouncedLevel()
 }
 
 } // namespace
+
+namespace
+{
+
+void addSeen(std::vector<sSeenArea>& areas, const std::string& name, const Engine::cControl* control)
+{
+    if (control && control->isVisible())
+        areas.push_back({name, screenRectOf(*control)});
+}
+
+// The controls the step's text names beside its target, which its bubble must leave in sight.
+std::vector<sSeenArea> controlsNamedBy(int step)
+{
+    std::vector<sSeenArea> areas;
+    const cExchange* stall = cExchange::getInstance();
+    if ((step == 15 || step == 16 || step == 17) && stall && stall->getWareSlotCount() && stall->getShelfSlotCount())
+    {
+        const sWareSlot& ware = stall->getWareSlot(0);
+        const sShelfSlot& shelf = stall->getShelfSlot(0);
+        if (step == 15)
+        {
+            addSeen(areas, "the ware", ware.subst);
+            addSeen(areas, "the ware's count", ware.count_tag);
+        }
+        else if (step == 16)
+        {
+            addSeen(areas, "the shelf's goods", shelf.product_subst);
+            addSeen(areas, "the shelf's count", shelf.count_tag);
+        }
+        else
+        {
+            addSeen(areas, "the price", shelf.price);
+            addSeen(areas, "a price arrow", shelf.price_left);
+            addSeen(areas, "a price arrow", shelf.price_right);
+            addSeen(areas, "a price arrow", shelf.price_up);
+            addSeen(areas, "a price arrow", shelf.price_down);
+        }
+    }
+    const cManufacture* production = cManufacture::getInstance();
+    if ((step == 36 || step == 37) && production && production->getBuildingMarket())
+    {
+        const cBuildingMarket& shop = *production->getBuildingMarket();
+        for (int type = 0; type < cBuildingMarket::kTypeCount; ++type)
+        {
+            const sBuildingShopSlot& slot = shop.getSlot(type);
+            addSeen(areas, "an offer's name", slot.text);
+            addSeen(areas, "an offer's price", slot.price_text);
+        }
+    }
+    if (step == 54)
+        if (const auto* plot = dynamic_cast<const cFarmField*>(tutorial().getCommonTooltip().getTarget()))
+            addSeen(areas, "the plot's drop", plot->getWaterSign());
+    if (step == 28 || step == 30)
+        if (const cCustomer* customer = cMarket::getInstance() ? cMarket::getInstance()->findTaskCustomer() : nullptr)
+        {
+            addSeen(areas, "the customer's balloon", customer->getBaloon());
+            addSeen(areas, "the customer's sign", customer->getTaskSign());
+        }
+    return areas;
+}
+
+} // namespace
+
+namespace
+{
+
+const cFarmField* targetPlot()
+{
+    return dynamic_cast<const cFarmField*>(tutorial().getCommonTooltip().getTarget());
+}
+
+std::int32_t scytheLoad()
+{
+    const sPlacedObject* scythe = state().findScythe(0);
+    return scythe ? loadOf(*scythe) : 0;
+}
+
+bool shelvesHoldGoods()
+{
+    const cMarket* market = cMarket::getInstance();
+    if (!market)
+        return false;
+    const sCounterState& counter = state().m_counters[std::size_t(market->getPlayerCounter())];
+    return std::any_of(std::begin(counter.shelf), std::end(counter.shelf),
+                       [](const sShelf& shelf) { return shelf.count > 0 && shelf.product >= 0; });
+}
+
+bool anyGoodsInStore()
+{
+    for (std::size_t product = 51; product < state().m_products.size(); ++product)
+        if (state().m_products[product].stock > 0)
+            return true;
+    return false;
+}
+
+bool contractCovered()
+{
+    const cCustomer* customer = cMarket::getInstance() ? cMarket::getInstance()->findTaskCustomer() : nullptr;
+    const sCustomerState* record = customer ? state().findCustomerOrNull(customer->getId()) : nullptr;
+    return record && state().getStock(record->product) >= record->task_count;
+}
+
+bool someOwnedPlotRipe()
+{
+    std::vector<cFarmField*> owned;
+    if (cFarm* farm = cFarm::getInstance())
+        farm->getOwnedFields(owned);
+    return std::any_of(owned.begin(), owned.end(),
+                       [](const cFarmField* plot) { return plot->record().state == sFieldState::kRipe; });
+}
+
+const TutorialLessons::sStepClaim kClaims[] = {
+    {7, "the mowing lesson accepted", "a crop is ripe", someOwnedPlotRipe},
+    {8, "the scythe in hand", "its arrow is on a ripe plot",
+     [] { return targetPlot() && targetPlot()->record().state == sFieldState::kRipe; }},
+    {9, "the first sheaf cut", "its arrow is on a ripe plot",
+     [] { return targetPlot() && targetPlot()->record().state == sFieldState::kRipe; }},
+    {10, "two sheaves cut", "its arrow is on a ripe plot",
+     [] { return targetPlot() && targetPlot()->record().state == sFieldState::kRipe; }},
+    {11, "three sheaves cut", "the scythe holds a harvest", [] { return scytheLoad() > 0; }},
+    {12, "the harvest unloaded", "the harvest is in the warehouse", [] { return state().getStock(0) > 0; }},
+    {18, "prices set", "the stall is set: goods on a shelf", shelvesHoldGoods},
+    {24, "the spade in hand", "its arrow is on a free plot: neither ripe nor dug",
+     []
+     {
+         return targetPlot() && targetPlot()->record().state != sFieldState::kRipe &&
+                targetPlot()->record().state != sFieldState::kDug;
+     }},
+    {26, "a plot dug, the seeds in hand", "its arrow is on the dug plot",
+     [] { return targetPlot() && targetPlot()->record().state == sFieldState::kDug; }},
+    {30, "the contract accepted", "the warehouse holds what the customer asks", contractCovered},
+    {40, "the first building loaded", "goods are made and in the warehouse", anyGoodsInStore},
+    {50, "a full scythe at a ripe plot", "the scythe holds a harvest", [] { return scytheLoad() > 0; }},
+    {54, "a plot running dry", "its arrow is on a plot that needs water and is not ripe",
+     []
+     {
+         return targetPlot() && targetPlot()->needsWater() && targetPlot()->record().state != sFieldState::kRipe;
+     }},
+};
+
+} // namespace
+
+const TutorialLessons::sStepClaim* TutorialLessons::claims(std::size_t& count)
+{
+    count = std::size(kClaims);
+    return kClaims;
+}
+
+void TutorialLessons::checkWordsHold(int step)
+{
+    for (const sStepClaim& claim : kClaims)
+        if (claim.step == step)
+            EXPECT_TRUE(claim.holds()) << "step " << step << " \"" << std::string(text(step).begin(), text(step).end())
+                                       << "\" shows when " << claim.shows_when << ", and claims " << claim.claim
+                                       << ", which is not so";
+}
+
+void TutorialLessons::checkBubbleLeavesClear(int step)
+{
+    if (m_clearance_checked.count(step))
+        return;
+    cCommonTooltip& bubble = tutorial().getCommonTooltip();
+    ProgramRoad::runUntil([&] { return tutorial().getCurrentStep() != step || !bubble.isFading(); }, 5.0f);
+    if (tutorial().getCurrentStep() != step)
+        return;
+    RectF target;
+    std::vector<sSeenArea> named = controlsNamedBy(step);
+    if (!bubble.getTargetArea(target) && named.empty())
+        return;
+    m_clearance_checked.insert(step);
+    EXPECT_TRUE(tutorialBubbleLeavesClear(std::move(named)));
+}
 
 TutorialLessons::TutorialLessons(ProgramRoad& road) : m_road(road)
 {
@@ -187,6 +367,8 @@ void TutorialLessons::readOnPastInterruptions(int awaited)
     if (!bubble.isShown() || bubble.isFading())
         return;
     EXPECT_EQ(bubble.getText()->getText(), text(showing)) << "hint " << showing;
+    checkWordsHold(showing);
+    checkBubbleLeavesClear(showing);
     m_hints_read.insert(showing);
     m_road.click(bubble.getContinueButton());
     m_road.moveMouse(kRest);
@@ -205,6 +387,8 @@ void TutorialLessons::readOnPastInterruptions(int awaited)
         return ::testing::AssertionFailure() << "step " << step << " did not come; " << describeGame();
     if (tutorial().getCommonTooltip().getText()->getText() != text(step))
         return ::testing::AssertionFailure() << "step " << step << " speaks another step's text";
+    checkWordsHold(step);
+    checkBubbleLeavesClear(step);
     if (isHint(step))
         m_hints_read.insert(step);
     return ::testing::AssertionSuccess();
@@ -385,11 +569,9 @@ void TutorialLessons::playProductionLesson(void (*between)(void*), void* context
     EXPECT_EQ(tutorial().getCommonTooltip().getTarget(), cManufacture::getInstance()->getUpgradeButton());
     ASSERT_NO_FATAL_FAILURE(readOn());
     ASSERT_TRUE(waitForStep(42));
-    // "Keep the warehouse filled" points at the crop the building takes, not at the demolish button.
-    const cPHouse* selected = cManufacture::getInstance()->getSelectedHouse();
-    ASSERT_NE(selected, nullptr);
-    EXPECT_EQ(tutorial().getCommonTooltip().getTarget(),
-              static_cast<Engine::cView*>(selected->getInputIcon()));
+    // "Keep the warehouse filled": the warehouse's figure, not the building's destroy button.
+    EXPECT_EQ(tutorial().getCommonTooltip().getTarget(), cGameView::getInstance()->getWarehouseFigure());
+    EXPECT_NE(tutorial().getCommonTooltip().getTarget(), cManufacture::getInstance()->getDestroyButton());
     ASSERT_NO_FATAL_FAILURE(readOn());
     ASSERT_TRUE(waitUntilDone(42));
     ASSERT_TRUE(waitForStep(56));
@@ -517,8 +699,12 @@ void TutorialLessons::playFinalHints()
         {
             owned.clear();
             farm.getOwnedFields(owned);
+            // A ripe plot wants the scythe: the dry-plot step never speaks of it.
             const auto found = std::find_if(owned.begin(), owned.end(), [](cFarmField* plot)
-                                            { return plot->record().state == sFieldState::kDry || plot->needsWater(); });
+                                            {
+                                                return plot->record().state == sFieldState::kDry ||
+                                                       (plot->needsWater() && plot->record().state != sFieldState::kRipe);
+                                            });
             return found == owned.end() ? nullptr : *found;
         };
         ASSERT_TRUE(ProgramRoad::runUntil(

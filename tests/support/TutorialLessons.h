@@ -26,6 +26,17 @@ class ProgramRoad;
 class TutorialLessons
 {
 public:
+    // What a step says of the game, in the state in which the road shows it, and whether it holds.
+    struct sStepClaim
+    {
+        int step;
+        const char* shows_when;
+        const char* claim;
+        bool (*holds)();
+    };
+    // The table of the steps whose words claim something of the game.
+    static const sStepClaim* claims(std::size_t& count);
+
     // Away from the scenes' objects, where the cursor rests between clicks.
     static constexpr Vector2 kRest{790.0f, 590.0f};
 
@@ -83,6 +94,11 @@ public:
     void readOnPastInterruptions(int awaited);
 
 private:
+    // Whatever the step's words claim holds now (the table of claims).
+    void checkWordsHold(int step);
+    // Once per step that points somewhere: its bubble, face, arrow and tips leave its target and the
+    // controls its text names in sight (the step may close meanwhile; it is then not looked at).
+    void checkBubbleLeavesClear(int step);
     // The farmer holds the watering pot with water in it: fetched from the well unless he does.
     void fetchWater();
     // Frames until each hint has been read (on the way or now); a hint that does not come fails.
@@ -91,6 +107,7 @@ private:
     ProgramRoad& m_road;
     std::vector<std::wstring> m_texts;
     std::set<int> m_hints_read;
+    std::set<int> m_clearance_checked;
 };
 
 } // namespace test

@@ -22,6 +22,7 @@
 #include "game/economy/cCustomerTables.h"
 #include "game/effects/cExpEffect.h"
 #include "tests/game/economy/MarketFixture.h"
+#include "tests/support/BubbleClearance.h"
 #include "tests/support/ChildViews.h"
 
 namespace
@@ -364,6 +365,50 @@ TEST_F(MarketContracts, ClickingATaskCustomerOpensHisOfferAndAcceptingStartsTheC
     EXPECT_FALSE(offer.isVisible());
     EXPECT_EQ(delivery.getCustomerId(), kCustomer);
     EXPECT_FALSE(delivery.getYesButton()->isOwnEnabled());
+}
+
+// The player clicks the customer he sees: her head, her body, her feet and her balloon each open her
+// offer (the points taken from the picture the device drew for her), not only the small sign.
+TEST_F(MarketContracts, HerFigureAndHerBalloonOpenHerOffer)
+{
+    cCustomer& view = startWithOffer();
+    cAddLevelInfo& offer = *cAddLevelInfo::getInstance();
+    ProgramRoad::runSeconds(0.2f);
+    // Her picture: the quad of her look where she stands (her outline shares the sheet).
+    const Vector2 centre = test::screenRectOf(view).center();
+    RectF body;
+    for (const RectF& quad : test::drawnQuadsOf(view))
+        if (quad.contains(centre) && quad.width() * quad.height() > body.width() * body.height())
+            body = quad;
+    ASSERT_GT(body.width(), 0.0f) << "her picture is drawn";
+    const std::vector<RectF> balloon = test::drawnQuadsOf(*view.getBaloon());
+    ASSERT_FALSE(balloon.empty()) << "her balloon is drawn";
+    const struct
+    {
+        const char* part;
+        Vector2 point;
+    } points[] = {
+        {"head", Vector2(body.center().x, body.top + body.height() * 0.15f)},
+        {"body", body.center()},
+        {"feet", Vector2(body.center().x, body.top + body.height() * 0.9f)},
+        {"balloon", balloon.front().center()},
+    };
+    for (const auto& at : points)
+    {
+        SCOPED_TRACE(at.part);
+        road.clickAt(at.point);
+        road.moveMouse(Vector2(790.0f, 590.0f));
+        ASSERT_TRUE(offer.isVisible()) << "a click at " << at.point.x << "," << at.point.y << " opens her offer";
+        ASSERT_TRUE(ProgramRoad::runUntil([&] { return offer.isFullyShown(); }, 5.0f));
+        road.click(offer.getNoButton());
+        road.moveMouse(Vector2(790.0f, 590.0f));
+        ASSERT_TRUE(ProgramRoad::runUntil([&] { return !offer.isVisible(); }, 5.0f));
+        EXPECT_EQ(record().accepted, 0);
+    }
+    // Beside her, nothing opens.
+    road.clickAt(Vector2(body.right + 30.0f, body.center().y));
+    road.moveMouse(Vector2(790.0f, 590.0f));
+    EXPECT_FALSE(offer.isVisible());
 }
 
 TEST_F(MarketContracts, DeliveringSendsTheCustomerAwayPaid)

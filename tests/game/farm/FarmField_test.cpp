@@ -412,6 +412,8 @@ TEST_F(FarmFieldTest, TheDryPlotStepWaitsWhileTheWellGivesNoWater)
         for (int second = 0; second < seconds && tutorial.getCurrentStep() != kDryPlotStep; ++second)
         {
             record.water = 8.0f;
+            // Still growing: a ripe crop wants the scythe, not water.
+            record.state = 1;
             road.runSeconds(1.0f);
         }
     };
@@ -421,6 +423,15 @@ TEST_F(FarmFieldTest, TheDryPlotStepWaitsWhileTheWellGivesNoWater)
     if (tutorial.isStepShowing())
         tutorial.finishStep(true);
     state().m_tutorial_states[11] = 2;
+
+    // A ripe plot showing its drop is not called dry.
+    for (int second = 0; second < 10; ++second)
+    {
+        record.water = 8.0f;
+        record.state = sFieldState::kRipe;
+        road.runSeconds(1.0f);
+    }
+    EXPECT_NE(tutorial.getCurrentStep(), kDryPlotStep) << "a ripe plot is not dry";
     thirstyFor(10);
     EXPECT_EQ(tutorial.getCurrentStep(), kDryPlotStep);
 }

@@ -382,18 +382,21 @@ TEST_F(LevelGoals, TheLastGoalFromProductsCompletesTheLevelWithItsAwards)
     EXPECT_EQ(awards(5), before5 + 1) << "a completed level counts nothing more";
 }
 
-TEST_F(LevelGoals, MoneyCompletesTheLevelWithoutTheAwards)
+// A level of money counts among the levels completed as a level of goods does: "Three levels done"
+// comes with the third level, whatever its goal.
+TEST_F(LevelGoals, MoneyCompletesTheLevelWithItsAwards)
 {
     goals({{100, -1}});
     state().m_level.bonuses = {{{2, 30}, {0, 0}}};
-    const int before5 = awards(5);
+    const int before5 = awards(5), before24 = awards(24);
     game().countLevelMoney(60);
     EXPECT_EQ(state().m_level.tasks[0].count, 40);
     EXPECT_EQ(childrenOf<cScaleControl>(game()), 1) << "money sends no growing icon";
     EXPECT_EQ(childrenOf<cMowProductEffect>(game()), 2);
     game().countLevelMoney(60);
     EXPECT_EQ(state().m_level_announced, 0);
-    EXPECT_EQ(awards(5), before5);
+    EXPECT_EQ(awards(5), before5 + 1);
+    EXPECT_EQ(awards(24), before24 + 1);
     EXPECT_EQ(state().m_bonus_farm_experience, 30);
 }
 

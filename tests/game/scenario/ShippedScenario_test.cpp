@@ -11,6 +11,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
+#include <cctype>
 
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/cXML.h"
@@ -287,3 +289,82 @@ TEST_F(ShippedScenario, AnnouncedBuildingsAreInTheShopByThen)
 }
 
 } // namespace
+
+namespace
+{
+
+// A word as the texts use it, lower case and without a plural "s".
+std::string wordStem(std::string word)
+{
+    std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    while (!word.empty() && word.back() == 's')
+        word.pop_back();
+    return word;
+}
+
+std::vector<std::string> wordsOf(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : text + " ")
+    {
+        if (std::isalpha(static_cast<unsigned char>(c)))
+            word += c;
+        else if (!word.empty())
+        {
+            words.push_back(wordStem(word));
+            word.clear();
+        }
+    }
+    return words;
+}
+
+// The goods a level's goal names (the last word of each of its comma-separated goals; "Earn 150" names
+// money, no goods) that the level's own text does not name.
+std::vector<std::string> goodsMissingFromLevelText(const std::string& level_text, const std::string& goal_text)
+{
+    const std::vector<std::string> text_words = wordsOf(level_text);
+    std::vector<std::string> missing;
+    std::stringstream goals(goal_text);
+    for (std::string goal; std::getline(goals, goal, ',');)
+    {
+        const std::vector<std::string> words = wordsOf(goal);
+        if (words.empty() || (words.size() == 1 && words[0] == "earn"))
+            continue;
+        if (std::find(text_words.begin(), text_words.end(), words.back()) == text_words.end())
+        {
+            // Named as the goal writes it.
+            const std::size_t end = goal.find_last_not_of(". ");
+            const std::size_t start = goal.find_last_of(' ', end);
+            missing.push_back(goal.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1));
+        }
+    }
+    return missing;
+}
+
+} // namespace
+
+// The letter and the level's window speak of what the goal panel counts: every good a level's goal
+// names is named by the level's text too ("Water the grass." for the goal "Water the grass.", not "Water
+// the meadow").
+TEST_F(ShippedScenario, ALevelsTextNamesTheGoodsOfItsGoal)
+{
+    EXPECT_EQ(goodsMissingFromLevelText("Water the meadow", "Water the grass."), std::vector<std::string>{"grass"});
+    EXPECT_EQ(goodsMissingFromLevelText("Build up your farm.", "Harvest 30 wheat."), std::vector<std::string>{"wheat"});
+    EXPECT_TRUE(goodsMissingFromLevelText("Earn money at the market.", "Earn 150.").empty());
+
+    int levels = 0;
+    for (std::size_t at = text.find("<LevelText>"); at != std::string::npos; at = text.find("<LevelText>", at + 1))
+    {
+        const std::size_t level_end = text.find("</LevelText>", at);
+        const std::size_t goal = text.find("<ShortLevelText>", level_end);
+        ASSERT_NE(goal, std::string::npos);
+        const std::size_t goal_end = text.find("</ShortLevelText>", goal);
+        const std::string level_text = text.substr(at + 11, level_end - at - 11);
+        const std::string goal_text = text.substr(goal + 16, goal_end - goal - 16);
+        EXPECT_EQ(goodsMissingFromLevelText(level_text, goal_text), std::vector<std::string>())
+            << "\"" << level_text << "\" for the goal \"" << goal_text << "\"";
+        ++levels;
+    }
+    EXPECT_GT(levels, 40);
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "game/tutorial/cCommonTooltip.h"
 #include "game/tutorial/cTutorialManager.h"
 #include "platform/ScriptedWindow.h"
+#include "tests/support/BubbleClearance.h"
 #include "tests/support/CursorEngine.h"
 #include "tests/support/GlScreenFixture.h"
 #include "tests/support/TempDir.h"
@@ -82,12 +84,15 @@ TEST_F(TutorialBubbleOnScreen, TheWellsStepShowsItsBubbleAndAnArrowAtTheWell)
     expectColour(int(plate.x), int(plate.y), 0xFFF7B0, "the bubble's plate", 24);
     const Vector2 arrow = bubble.getArrow()->getPosition();
     expectColour(int(arrow.x), int(arrow.y), 0xE07B24, "the arrow's shaft", 24);
-    // The arrow stands at the well, not over the bubble.
-    const Vector2 well = cWaterSource::getInstance()->getPosition();
+    // The arrow stands at the well's corner, not over the bubble and not over the well's picture.
     EXPECT_EQ(bubble.getTarget(), cWaterSource::getInstance());
-    EXPECT_LT((arrow - well).length(), 80.0f) << "arrow " << arrow.x << "," << arrow.y << " well " << well.x << ","
-                                              << well.y << " base " << bubble.getArrowBase().x << ","
-                                              << bubble.getArrowBase().y;
+    const RectF well = test::screenRectOf(*cWaterSource::getInstance());
+    const RectF shaft = test::screenRectOf(*bubble.getArrow());
+    const float gap_x = std::max(well.left - shaft.right, shaft.left - well.right);
+    const float gap_y = std::max(well.top - shaft.bottom, shaft.top - well.bottom);
+    EXPECT_GE(std::max(gap_x, gap_y), 0.0f) << "the arrow lies on the well";
+    EXPECT_LT(std::max(gap_x, gap_y), 16.0f) << "arrow " << arrow.x << "," << arrow.y << " well " << well.left << ","
+                                             << well.top << "-" << well.right << "," << well.bottom;
 }
 
 } // namespace

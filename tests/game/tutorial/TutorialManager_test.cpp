@@ -36,11 +36,14 @@ TEST(TutorialSteps, AStepShowsWhileTheCurrentStepIsSet)
 
 } // namespace
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "engine/kernel/RectF.h"
 #include "engine/kernel/cResourceManager.h"
 #include "engine/kernel/cXML.h"
 #include "engine/ui/cPicture.h"
@@ -533,3 +536,126 @@ TEST_F(TutorialTest, InformationStepsHaveNoRule)
 }
 
 } // namespace
+
+namespace
+{
+
+struct BubbleBox
+{
+    RectF bubble;
+    RectF face;
+};
+
+// A bubble layout with a face beside the bubble and an arrow of 48 units, as the shipped one.
+std::unique_ptr<Engine::cXML> bubbleLayout()
+{
+    return Engine::cXML::fromBytes(
+        R"(<CommonTooltip Enable="1" BorderMargin="18,14" ArrowOffset="40,40" PointedOffset="6,6">
+             <TooltipImage size="320,140"/><PersonageImage size="96,112"/>
+             <Text position="0,-10" size="280,90"/><Arrow size="48,48"/>
+           </CommonTooltip>)",
+        "Tutorial/CommonTooltip.xml");
+}
+
+RectF rectAround(const Engine::cControl& control)
+{
+    const Vector2 half = control.getSize() * 0.5f;
+    return RectF(control.getPosition().x - half.x, control.getPosition().y - half.y, control.getPosition().x + half.x,
+                 control.getPosition().y + half.y);
+}
+
+bool shareArea(const RectF& a, const RectF& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The arrow at every point of its bobbing.
+std::vector<RectF> arrowPlaces(cCommonTooltip& tooltip)
+{
+    std::vector<RectF> places;
+    test::FrameTime frames(0.05f);
+    for (int n = 0; n < 12; ++n)
+    {
+        tooltip.update();
+        places.push_back(rectAround(*tooltip.getArrow()));
+    }
+    return places;
+}
+
+} // namespace
+
+// The arrow stops at the near corner of the control it points at, in every quarter of the screen, and
+// never lies on the control's picture.
+TEST(TutorialArrow, StopsAtTheCornerOfItsTargetWithoutCoveringIt)
+{
+    const auto layout = bubbleLayout();
+    for (const Vector2 centre : {Vector2(150, 150), Vector2(650, 150), Vector2(150, 450), Vector2(650, 450)})
+    {
+        cCommonTooltip tooltip(nullptr);
+        tooltip.load(*layout);
+        tooltip.show();
+        tooltip.enable();
+        Engine::cPicture target(nullptr);
+        target.setPosition(centre);
+        target.setSize(Vector2(100, 60));
+        tooltip.startup(L"Look here.", 0, Vector2(40, 0), Vector2(400, 300), cCommonTooltip::TOOLTIP_ACTION, &target,
+                        Vector2(), [](Engine::cView*) { return false; }, false);
+        const RectF area = rectAround(target);
+        for (const RectF& arrow : arrowPlaces(tooltip))
+        {
+            EXPECT_FALSE(shareArea(arrow, area)) << "target at " << centre.x << "," << centre.y;
+            // It stays within a few units of the target's corner.
+            const float dx = std::max(area.left - arrow.right, arrow.left - area.right);
+            const float dy = std::max(area.top - arrow.bottom, arrow.top - area.bottom);
+            EXPECT_LE(std::max(dx, dy), 12.0f) << "target at " << centre.x << "," << centre.y;
+        }
+        RectF pointed;
+        ASSERT_TRUE(tooltip.getTargetArea(pointed));
+        EXPECT_EQ(pointed, area);
+    }
+}
+
+// A bubble whose place in the steps file lies on its target moves off it; the target stays. A bubble
+// already clear keeps its place; an area the raiser names is kept clear for that opening only.
+TEST(TutorialBubblePlacement, TheBubbleMovesOffItsTargetAndOffTheAreasItIsToKeepClear)
+{
+    const auto layout = bubbleLayout();
+    cCommonTooltip tooltip(nullptr);
+    tooltip.load(*layout);
+    const auto never = [](Engine::cView*) { return false; };
+    const auto box = [&]
+    { return BubbleBox{rectAround(*tooltip.getTooltipImage()), rectAround(*tooltip.getPersonage())}; };
+
+    Engine::cPicture target(nullptr);
+    target.setSize(Vector2(80, 60));
+    target.setPosition(Vector2(430, 120));
+    tooltip.startup(L"Click it.", 0, Vector2(40, 0), Vector2(420, 110), cCommonTooltip::TOOLTIP_ACTION, &target,
+                    Vector2(), never, false);
+    BubbleBox moved = box();
+    EXPECT_NE(tooltip.getTooltipImage()->getPosition(), Vector2(420, 110));
+    EXPECT_FALSE(shareArea(moved.bubble, rectAround(target)));
+    EXPECT_FALSE(shareArea(moved.face, rectAround(target)));
+    EXPECT_EQ(target.getPosition(), Vector2(430, 120)) << "the target stays";
+    for (const RectF& arrow : arrowPlaces(tooltip))
+    {
+        EXPECT_FALSE(shareArea(moved.bubble, arrow));
+        EXPECT_FALSE(shareArea(moved.face, arrow));
+    }
+
+    // Far from its place, the bubble stands where the steps file puts it.
+    target.setPosition(Vector2(150, 480));
+    tooltip.startup(L"Click it.", 0, Vector2(40, 0), Vector2(420, 110), cCommonTooltip::TOOLTIP_ACTION, &target,
+                    Vector2(), never, false);
+    EXPECT_EQ(tooltip.getTooltipImage()->getPosition(), Vector2(420, 110));
+
+    // A control the step names beside the target: kept clear once.
+    const RectF named(300, 60, 560, 160);
+    tooltip.keepClearOf(named);
+    tooltip.startup(L"Click it.", 0, Vector2(40, 0), Vector2(420, 110), cCommonTooltip::TOOLTIP_ACTION, &target,
+                    Vector2(), never, false);
+    EXPECT_FALSE(shareArea(box().bubble, named));
+    EXPECT_FALSE(shareArea(box().face, named));
+    tooltip.startup(L"Click it.", 0, Vector2(40, 0), Vector2(420, 110), cCommonTooltip::TOOLTIP_ACTION, &target,
+                    Vector2(), never, false);
+    EXPECT_EQ(tooltip.getTooltipImage()->getPosition(), Vector2(420, 110)) << "the next opening forgets it";
+}

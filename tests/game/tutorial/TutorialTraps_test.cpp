@@ -28,6 +28,7 @@
 #include "game/tutorial/cTutorialManager.h"
 #include "tests/support/PlayedGameTest.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/BubbleClearance.h"
 #include "tests/support/TutorialLessons.h"
 #include "tests/support/TutorialSwitch.h"
 #include "tests/support/FarmIds.h"
@@ -293,6 +294,10 @@ TEST_F(TutorialTraps, TheGoalBubbleShowsTheTaskButtonWhoseClickLeadsOnToTheWell)
     EXPECT_FALSE(bubble.getContinueButton()->isVisible()) << "the step waits for the task button";
     EXPECT_TRUE(bubble.getArrow()->isVisible());
     EXPECT_EQ(bubble.getTarget(), cAim::getInstance()->getTaskButton());
+    // What the bubble leaves in sight is read from the frame drawn: an area under the bubble is seen
+    // covered, the task button is not.
+    EXPECT_TRUE(test::tutorialBubbleLeavesClear({}));
+    EXPECT_FALSE(test::tutorialBubbleLeavesClear({{"a control under the bubble", test::screenRectOf(*bubble.getTooltipImage())}}));
     ProgramRoad::runSeconds(10.0f);
     EXPECT_EQ(tutorial().getCurrentStep(), kGoalStep) << "the bubble waits for the player";
 

@@ -265,9 +265,16 @@ protected:
 
         ASSERT_NO_FATAL_FAILURE(followArrow(16));
         EXPECT_EQ(state().getStock(0), stock);
-        // The goods go out again: a price wants goods on the shelf.
-        road.click(stall->getWareSlot(0).sensor);
-        road.moveMouse(kRest);
+        EXPECT_EQ(shelf.count, 0);
+        // The stall is empty: before it speaks of prices and of an open stall the lesson asks again for a
+        // ware on the shelf, and OK does not close the stall meanwhile.
+        ASSERT_TRUE(waitForStep(15));
+        EXPECT_EQ(tutorial().getCommonTooltip().getTarget(), stall->getWareSlot(0).sensor);
+        stall->close();
+        ProgramRoad::runSeconds(0.5f);
+        EXPECT_TRUE(stall->isShown());
+        ASSERT_NO_FATAL_FAILURE(clickTarget());
+        ASSERT_TRUE(waitUntilDone(15));
         EXPECT_EQ(shelf.count, 1);
 
         ASSERT_TRUE(waitForStep(17));

@@ -1,0 +1,66 @@
+#include "game/tutorial/BubblePlacement.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/cAnimButton.h"
+#include "engine/ui/cControl.h"
+#include "game/farm/cFieldObject.h"
+
+namespace BubblePlacement
+{
+
+RectF drawnRect(const Engine::cControl& control)
+{
+    Vector2 centre = control.getPosition();
+    if (const auto* standing = dynamic_cast<const cFieldObject<Engine::cAnimButton>*>(&control))
+        centre.y -= standing->getHeightOffset();
+    const Vector2 half = control.getSize() * 0.5f;
+    return RectF(centre.x - half.x, centre.y - half.y, centre.x + half.x, centre.y + half.y);
+}
+
+bool overlaps(const RectF& a, const RectF& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+float overlapArea(const RectF& a, const RectF& b)
+{
+    const float width = std::min(a.right, b.right) - std::max(a.left, b.left);
+    const float height = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+    return width > 0.0f && height > 0.0f ? width * height : 0.0f;
+}
+
+RectF united(const RectF& a, const RectF& b)
+{
+    return RectF(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                 std::max(a.bottom, b.bottom));
+}
+
+bool isClear(const RectF& box, const std::vector<RectF>& areas)
+{
+    if (box.left < kScreen.left || box.top < kScreen.top || box.right > kScreen.right || box.bottom > kScreen.bottom)
+        return false;
+    return std::none_of(areas.begin(), areas.end(), [&](const RectF& area) { return overlaps(box, area); });
+}
+
+std::vector<Vector2> candidatePlaces(const Vector2& own_place)
+{
+    std::vector<Vector2> places{own_place};
+    const float bands[] = {own_place.y, 110.0f, 490.0f, 300.0f, 200.0f, 400.0f};
+    const float columns[] = {own_place.x, 400.0f, 300.0f, 500.0f, 220.0f, 580.0f};
+    for (float y : bands)
+        for (float x : columns)
+            places.emplace_back(x, y);
+    return places;
+}
+
+Vector2 cornerAim(const RectF& target, float side_x, float side_y, const Vector2& shortfall)
+{
+    const Vector2 centre = target.center();
+    const float inset_x = std::max(0.0f, target.width() * 0.5f - std::max(0.0f, shortfall.x));
+    const float inset_y = std::max(0.0f, target.height() * 0.5f - std::max(0.0f, shortfall.y));
+    return Vector2(centre.x - side_x * inset_x, centre.y - side_y * inset_y);
+}
+
+} // namespace BubblePlacement

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/kernel/RectF.h"
+#include "engine/kernel/Vector2.h"
+
+namespace Engine
+{
+class cControl;
+}
+
+// Where the tutorial's bubble, its face and its arrow may stand: clear of what the step points at, so
+// the player sees the thing the step speaks of.
+namespace BubblePlacement
+{
+
+// The screen the game draws (virtual units).
+inline constexpr RectF kScreen{0.0f, 0.0f, 800.0f, 600.0f};
+
+// The rectangle the control's picture covers on screen: its size around its centre; a ground-standing
+// farm object is drawn its height offset above its foot.
+RectF drawnRect(const Engine::cControl& control);
+
+// True when the two rectangles share area (touching edges do not count).
+bool overlaps(const RectF& a, const RectF& b);
+
+// The area the two rectangles share.
+float overlapArea(const RectF& a, const RectF& b);
+
+// The smallest rectangle holding both.
+RectF united(const RectF& a, const RectF& b);
+
+// Whether the box overlaps none of the areas and lies on the screen.
+bool isClear(const RectF& box, const std::vector<RectF>& areas);
+
+// The bubble's places to try, best first: the step's own place, then places along the screen's upper
+// and lower bands and its middle, nearest to the step's own place first.
+std::vector<Vector2> candidatePlaces(const Vector2& own_place);
+
+// The point of the target's rectangle an arrow coming from the side (side_x, side_y: +1 from the left
+// or the top, -1 from the right or the bottom) aims at, so that the arrow's picture, which stops the
+// given distance short of its aim, stays outside the rectangle: the rectangle's near corner, moved in by
+// that distance (never past the centre).
+Vector2 cornerAim(const RectF& target, float side_x, float side_y, const Vector2& shortfall);
+
+} // namespace BubblePlacement

@@ -1,0 +1,132 @@
+#include "tests/support/BubbleClearance.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "engine/devices/graphics/cGraphics.h"
+#include "engine/devices/graphics/cTexture.h"
+#include "engine/devices/iGraphics.h"
+#include "engine/ui/cControl.h"
+#include "engine/ui/cPicture.h"
+#include "game/farm/cFieldTip.h"
+#include "game/tutorial/BubblePlacement.h"
+#include "game/tutorial/cCommonTooltip.h"
+#include "game/tutorial/cTutorialManager.h"
+#include "platform/gpu/RecordingDevice.h"
+#include "tests/support/ProgramRoad.h"
+
+namespace test
+{
+
+namespace
+{
+
+const platform::gpu::RecordingDevice* recordingDevice()
+{
+    auto* graphics = dynamic_cast<Engine::cGraphics*>(Engine::iGraphics::getInstance());
+    return graphics ? dynamic_cast<const platform::gpu::RecordingDevice*>(&graphics->getDevice()) : nullptr;
+}
+
+platform::gpu::TextureId textureOf(const Engine::cControl& control)
+{
+    const Engine::cTexture* picture = control.getPicture();
+    return picture ? picture->getDeviceTexture() : 0;
+}
+
+// The quads of the latest frame drawn with the texture.
+std::vector<RectF> quadsWith(platform::gpu::TextureId texture)
+{
+    std::vector<RectF> quads;
+    const platform::gpu::RecordingDevice* device = recordingDevice();
+    if (!device || texture == 0 || device->draws().empty())
+        return quads;
+    const int frame = device->draws().back().frame;
+    for (const auto& draw : device->draws())
+    {
+        if (draw.frame != frame || draw.call.texture != texture)
+            continue;
+        for (std::size_t first = 0; first + 4 <= draw.vertices.size(); first += 4)
+        {
+            RectF quad(draw.vertices[first].x, draw.vertices[first].y, draw.vertices[first].x, draw.vertices[first].y);
+            bool seen = false;
+            for (std::size_t v = first; v < first + 4; ++v)
+            {
+                quad.left = std::min(quad.left, draw.vertices[v].x);
+                quad.right = std::max(quad.right, draw.vertices[v].x);
+                quad.top = std::min(quad.top, draw.vertices[v].y);
+                quad.bottom = std::max(quad.bottom, draw.vertices[v].y);
+                seen = seen || (draw.vertices[v].color >> 24) != 0;
+            }
+            if (seen)
+                quads.push_back(quad);
+        }
+    }
+    return quads;
+}
+
+std::string text(const RectF& r)
+{
+    std::ostringstream out;
+    out << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
+    return out.str();
+}
+
+} // namespace
+
+RectF screenRectOf(const Engine::cControl& control)
+{
+    return BubblePlacement::drawnRect(control);
+}
+
+std::vector<RectF> drawnQuadsOf(const Engine::cControl& control)
+{
+    return quadsWith(textureOf(control));
+}
+
+::testing::AssertionResult tutorialBubbleLeavesClear(std::vector<sSeenArea> areas)
+{
+    cTutorialManager* tutorial = cTutorialManager::getInstance();
+    if (!tutorial || !tutorial->isStepShowing())
+        return ::testing::AssertionFailure() << "no step shows";
+    const cCommonTooltip& bubble = tutorial->getCommonTooltip();
+    RectF target;
+    if (bubble.getTargetArea(target))
+        areas.push_back({"the step's target", target});
+    // A frame drawn with the bubble on screen.
+    ProgramRoad::forgetDrawnFrames();
+    const platform::gpu::RecordingDevice* device = recordingDevice();
+    if (!device)
+        return ::testing::AssertionFailure() << "no recording device";
+    ProgramRoad::runUntil([&] { return !device->draws().empty(); }, 1.0f);
+
+    struct sDrawn
+    {
+        const char* name;
+        platform::gpu::TextureId texture;
+    };
+    std::vector<sDrawn> drawn{{"the bubble", textureOf(*bubble.getTooltipImage())},
+                              {"the face", textureOf(*bubble.getPersonage())},
+                              {"the arrow", textureOf(*bubble.getArrow())}};
+    if (const cFieldTip* tip = cFieldTip::getInstance(); tip && tip->isVisible())
+        drawn.push_back({"the plot tip", textureOf(*tip->getBody())});
+    const int step = tutorial->getCurrentStep();
+    std::ostringstream failures;
+    bool bubble_seen = false;
+    for (const sDrawn& piece : drawn)
+    {
+        const std::vector<RectF> quads = quadsWith(piece.texture);
+        bubble_seen = bubble_seen || (piece.texture == drawn.front().texture && !quads.empty());
+        for (const RectF& quad : quads)
+            for (const sSeenArea& area : areas)
+                if (BubblePlacement::overlaps(quad, area.area))
+                    failures << "\n  " << piece.name << " " << text(quad) << " covers " << area.name << " "
+                             << text(area.area);
+    }
+    if (!bubble_seen)
+        return ::testing::AssertionFailure() << "step " << step << ": the bubble was not drawn";
+    if (!failures.str().empty())
+        return ::testing::AssertionFailure() << "step " << step << ":" << failures.str();
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace test
