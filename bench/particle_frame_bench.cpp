@@ -306,6 +306,21 @@ void BM_SteadyDrops(benchmark::State& state)
 }
 BENCHMARK(BM_SteadyDrops)->Unit(benchmark::kMicrosecond);
 
+void BM_SteadySparkles(benchmark::State& state)
+{
+    Frame frame;
+    buildSparkles(frame);
+    frame.warmUp(90);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        frame.prepare();
+        state.ResumeTiming();
+        frame.run();
+    }
+}
+BENCHMARK(BM_SteadySparkles)->Unit(benchmark::kMicrosecond);
+
 void BM_PlainDrops(benchmark::State& state)
 {
     Frame frame;

@@ -220,6 +220,9 @@ private:
     bool m_inherited_absolute_enabled = true;
     bool m_input_blocked = false;
     bool m_in_draw_set = false;
+    // Between cViewRegistry::registerView and unregisterView: lets the view's own calls skip the
+    // registry's lookup of the pointer.
+    bool m_registered = false;
     cView* m_parent = nullptr;
     // The draw set's record of this member (cViewRegistry::kNoDrawSlot outside the set).
     std::uint32_t m_draw_slot = ~0u;

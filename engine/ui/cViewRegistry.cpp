@@ -1,8 +1,10 @@
 #include "engine/ui/cViewRegistry.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 #include "engine/devices/iGraphics.h"
 #include "engine/ui/cControl.h"
@@ -37,12 +39,14 @@ cViewRegistry& cViewRegistry::get()
 void cViewRegistry::registerView(cView* view)
 {
     view->m_serial = nextSerial();
+    view->m_registered = true;
     m_views.insert(view);
 }
 
 void cViewRegistry::unregisterView(cView* view)
 {
     m_views.erase(view);
+    view->m_registered = false;
     ++m_deleted_count;
 }
 
@@ -205,7 +209,8 @@ void cViewRegistry::runUpdatePass()
 
 void cViewRegistry::joinDrawSet(cView* view, cControl* control, float depth, cView::DrawFunction draw)
 {
-    if (!exists(view) || !draw)
+    // Called by the view on itself, so the pointer is good; the flag tells a view being destroyed.
+    if (!view || !view->m_registered || !draw)
         return;
     if (std::isnan(depth))
         depth = 0; // keeps the set's order well defined
@@ -215,10 +220,19 @@ void cViewRegistry::joinDrawSet(cView* view, cControl* control, float depth, cVi
             return;
         if (!m_draw_walked && view->m_draw_slot != kNoDrawSlot)
         {
-            // A member moving to another depth keeps its slot: a new ticket makes its old entry stale.
             view->m_draw_depth = depth;
             const std::uint32_t slot = view->m_draw_slot;
             m_draw_slot_state[slot] = kSlotChanged;
+            // A settled member takes its new key where it stands; the order is mended when it is next
+            // settled. Sparkles move in depth every frame, and most stay near their place.
+            if (const std::uint32_t place = m_draw_place[slot]; place != kUnplaced)
+            {
+                m_draw[place].key.depth = depth;
+                m_draw_keys_moved = true;
+                m_draw_unsettled = true;
+                return;
+            }
+            // A member still among the joins keeps its slot: a new ticket makes its old entry stale.
             m_draw_slot_ticket[slot] = nextDrawTicket();
             m_draw_joined.push_back({{depth, view->m_serial}, view, control, draw, slot, m_draw_slot_ticket[slot]});
             m_draw_unsettled = true;
@@ -280,6 +294,7 @@ std::uint32_t cViewRegistry::takeDrawSlot()
         m_draw_slot_state.push_back(kSlotChanged);
         m_draw_placements.emplace_back();
         m_draw_slot_ticket.push_back(0);
+        m_draw_place.push_back(kUnplaced);
     }
     else
     {
@@ -297,6 +312,7 @@ void cViewRegistry::freeDrawSlot(std::uint32_t slot, std::uint32_t ticket)
         return;
     m_draw_slot_ticket[slot] = 0;
     m_draw_slot_state[slot] = kSlotChanged;
+    m_draw_place[slot] = kUnplaced;
     m_free_draw_slots.push_back(slot);
     --m_draw_members;
     m_draw_unsettled = true; // its entry in the order is stale now
@@ -311,16 +327,96 @@ void cViewRegistry::settleDrawOrder()
     const auto by_key = [](const sDrawEntry& a, const sDrawEntry& b) { return a.key < b.key; };
     std::erase_if(m_draw, stale);
     std::erase_if(m_draw_joined, stale);
-    if (m_draw_joined.empty())
+    if (m_draw_keys_moved)
+    {
+        m_draw_keys_moved = false;
+        sortDrawOrder(m_draw, m_draw_merged);
+    }
+    if (!m_draw_joined.empty())
+    {
+        // Sorting the joins and merging them costs the set one pass, however many members joined.
+        std::sort(m_draw_joined.begin(), m_draw_joined.end(), by_key);
+        m_draw_merged.clear();
+        m_draw_merged.reserve(m_draw.size() + m_draw_joined.size());
+        std::merge(m_draw.begin(), m_draw.end(), m_draw_joined.begin(), m_draw_joined.end(),
+                   std::back_inserter(m_draw_merged), by_key);
+        m_draw.swap(m_draw_merged);
+        m_draw_joined.clear();
+    }
+    for (std::uint32_t place = 0; place < m_draw.size(); ++place)
+        m_draw_place[m_draw[place].slot] = place;
+}
+
+namespace
+{
+
+// The depth as an unsigned number in the same order (negative depths below positive ones).
+std::uint32_t orderedDepthBits(float depth)
+{
+    const auto bits = std::bit_cast<std::uint32_t>(depth);
+    return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+}
+
+// Insertion sort: one step per pair of neighbours out of order.
+template <class Entry> void insertionSort(std::vector<Entry>& entries)
+{
+    for (std::size_t i = 1; i < entries.size(); ++i)
+    {
+        if (!(entries[i].key < entries[i - 1].key))
+            continue;
+        Entry moving = entries[i];
+        std::size_t j = i;
+        do
+        {
+            entries[j] = entries[j - 1];
+            --j;
+        } while (j > 0 && moving.key < entries[j - 1].key);
+        entries[j] = moving;
+    }
+}
+
+} // namespace
+
+void cViewRegistry::sortDrawOrder(std::vector<sDrawEntry>& entries, std::vector<sDrawEntry>& scratch)
+{
+    const std::size_t count = entries.size();
+    std::size_t descents = 0;
+    for (std::size_t i = 1; i < count; ++i)
+        descents += entries[i].key < entries[i - 1].key;
+    if (descents == 0)
         return;
-    // Sorting the joins and merging them costs the set one pass, however many members changed depth.
-    std::sort(m_draw_joined.begin(), m_draw_joined.end(), by_key);
-    m_draw_merged.clear();
-    m_draw_merged.reserve(m_draw.size() + m_draw_joined.size());
-    std::merge(m_draw.begin(), m_draw.end(), m_draw_joined.begin(), m_draw_joined.end(),
-               std::back_inserter(m_draw_merged), by_key);
-    m_draw.swap(m_draw_merged);
-    m_draw_joined.clear();
+    // A few members out of place (a picture moved in front of another): insertion sort moves just those.
+    if (descents * 16 < count || count < 64)
+    {
+        insertionSort(entries);
+        return;
+    }
+    // Many (sparkles circling through each other): a stable radix sort on the depth, a byte at a time,
+    // in passes that cost the same however the members moved. Members of equal depth keep the order
+    // they had, which is by creation for all but those that changed depth; the insertion sort after it
+    // puts those few right.
+    std::size_t counts[4][256] = {};
+    for (const sDrawEntry& entry : entries)
+    {
+        const std::uint32_t bits = orderedDepthBits(entry.key.depth);
+        for (int digit = 0; digit < 4; ++digit)
+            ++counts[digit][(bits >> (8 * digit)) & 0xFFu];
+    }
+    scratch.resize(count);
+    for (int digit = 0; digit < 4; ++digit)
+    {
+        std::size_t* bucket = counts[digit];
+        const std::uint32_t first = (orderedDepthBits(entries[0].key.depth) >> (8 * digit)) & 0xFFu;
+        if (bucket[first] == count)
+            continue; // every member has the same byte here
+        std::size_t start = 0;
+        for (int b = 0; b < 256; ++b)
+            start += std::exchange(bucket[b], start);
+        for (const sDrawEntry& entry : entries)
+            scratch[bucket[(orderedDepthBits(entry.key.depth) >> (8 * digit)) & 0xFFu]++] = entry;
+        entries.swap(scratch);
+    }
+    insertionSort(entries);
 }
 
 void cViewRegistry::drawAll()
@@ -337,8 +433,13 @@ void cViewRegistry::drawAll()
     iGraphics* graphics = iGraphics::getInstance();
     const bool same_root_alphas = m_keeping_quads && m_root_alpha_changes == m_drawn_root_alpha_changes;
     m_drawn_root_alpha_changes = m_root_alpha_changes;
-    for (const sDrawEntry& entry : m_draw)
+    const std::size_t members = m_draw.size();
+    for (std::size_t i = 0; i < members; ++i)
     {
+        // Members in depth order lie anywhere in memory: ask for a view a few turns ahead.
+        if (i + kDrawPrefetch < members)
+            __builtin_prefetch(m_draw[i + kDrawPrefetch].view);
+        const sDrawEntry& entry = m_draw[i];
         const bool nothing_deleted = m_deleted_count == deleted_before;
         if (m_draw_slot_state[entry.slot] != kSlotChanged && same_root_alphas && nothing_deleted && graphics &&
             queueKeptQuad(*graphics, entry.slot))

@@ -209,8 +209,11 @@ private:
     void freeDrawSlot(std::uint32_t slot, std::uint32_t ticket);
     std::uint32_t takeDrawSlot();
     std::uint32_t nextDrawTicket();
-    // Drops the stale entries from the draw order and merges the joins into it.
+    // Drops the stale entries from the draw order, puts the members whose depth changed in place back
+    // in order and merges the joins into it.
     void settleDrawOrder();
+    // Sorts the order by key, in a way that suits how much it is out of order; scratch is working room.
+    static void sortDrawOrder(std::vector<sDrawEntry>& entries, std::vector<sDrawEntry>& scratch);
     // Queues a member from its kept quad, placed again when it moved; false when the quad must be built
     // anew (the renderer dropped it).
     bool queueKeptQuad(iGraphics& graphics, std::uint32_t slot);
@@ -222,6 +225,14 @@ private:
     // Members joined since, in joining order.
     std::vector<sDrawEntry> m_draw_joined;
     std::vector<sDrawEntry> m_draw_merged;
+    // Per slot: the index of the member's entry in m_draw as last settled, or kUnplaced while its entry
+    // waits among the joins (or the slot is free). A settled member changing depth rewrites its key there.
+    static constexpr std::uint32_t kUnplaced = ~0u;
+    // How many members ahead the draw walk asks for a view's memory.
+    static constexpr std::size_t kDrawPrefetch = 8;
+    std::vector<std::uint32_t> m_draw_place;
+    // A key in m_draw changed since the order was last settled.
+    bool m_draw_keys_moved = false;
     bool m_draw_unsettled = false;
     std::size_t m_draw_members = 0;
     std::uint32_t m_last_draw_ticket = 0;

@@ -325,7 +325,7 @@ void setEnabled(GLenum capability, bool enabled)
 
 } // namespace
 
-GlDevice::GlDevice(SdlWindow& window) : m_window(window)
+GlDevice::GlDevice(SdlWindow& window, std::string program_folder) : m_window(window)
 {
     if (!window.hasOpenGl())
         throw std::runtime_error(std::string("OpenGL 3.3 is not available: the video driver \"") +
@@ -349,19 +349,24 @@ GlDevice::GlDevice(SdlWindow& window) : m_window(window)
             (reason.empty() ? std::string("the driver offers an older version.") : reason));
     }
 
-    std::string error;
-    m_fragment_shader = compile(GL_FRAGMENT_SHADER, kFragmentSource, error);
-    if (!m_fragment_shader || !linkProgram(kSpriteVertexSource, error, m_sprite_program))
+    const auto text = [](GLenum name)
     {
-        if (m_fragment_shader)
-            glDeleteShader(m_fragment_shader);
+        const auto* value = reinterpret_cast<const char*>(glGetString(name));
+        return std::string(value ? value : "?");
+    };
+    m_program_cache = std::make_unique<ProgramBinaryCache>(
+        std::move(program_folder), text(GL_VENDOR) + "\n" + text(GL_RENDERER) + "\n" + text(GL_VERSION) +
+                                       "\n" + text(GL_SHADING_LANGUAGE_VERSION));
+
+    std::string error;
+    if (!linkProgram(kSpriteVertexSource, error, m_sprite_program))
+    {
         SDL_GL_DeleteContext(m_context);
         m_context = nullptr;
         throw std::runtime_error("OpenGL 3.3 is not available: the sprite program does not build: " + error);
     }
     if (!linkPresentProgram(error))
     {
-        glDeleteShader(m_fragment_shader);
         glDeleteProgram(m_sprite_program.name);
         SDL_GL_DeleteContext(m_context);
         m_context = nullptr;
@@ -410,7 +415,6 @@ GlDevice::~GlDevice()
     glDeleteProgram(m_sprite_program.name);
     glDeleteProgram(m_mesh_program.name);
     glDeleteProgram(m_present.name);
-    glDeleteShader(m_fragment_shader);
     for (auto& a : m_samplers)
         for (auto& b : a)
             for (auto& c : b)
@@ -431,29 +435,58 @@ std::string GlDevice::rendererName() const
     return std::string(renderer ? renderer : "?") + ", " + (version ? version : "?");
 }
 
-GlDevice::Program* GlDevice::linkProgram(const std::string& vertex_glsl, std::string& error, Program& out)
+unsigned GlDevice::buildProgram(const std::string& vertex_source, const char* fragment_source,
+                                std::string& error, void (*bind)(unsigned program))
 {
-    const GLuint vertex = compile(GL_VERTEX_SHADER, wrapVertexSource(vertex_glsl), error);
-    if (!vertex)
-        return nullptr;
-    const GLuint program = glCreateProgram();
+    // Known by everything that makes it: both sources and the attribute places bound before linking.
+    const std::string sources = vertex_source + '\0' + fragment_source + '\0' + (bind ? "bound" : "");
+    GLuint program = glCreateProgram();
+    if (m_program_cache->load(program, sources))
+        return program;
+    glDeleteProgram(program); // refused: start again from a new program
+
+    const GLuint vertex = compile(GL_VERTEX_SHADER, vertex_source, error);
+    const GLuint fragment = vertex ? compile(GL_FRAGMENT_SHADER, fragment_source, error) : 0;
+    if (!fragment)
+    {
+        if (vertex)
+            glDeleteShader(vertex);
+        return 0;
+    }
+    program = glCreateProgram();
     glAttachShader(program, vertex);
-    glAttachShader(program, m_fragment_shader);
-    glBindAttribLocation(program, kPositionLocation, "a_position");
-    glBindAttribLocation(program, kColorLocation, "a_color");
-    glBindAttribLocation(program, kTexcoordLocation, "a_texcoord");
+    glAttachShader(program, fragment);
+    if (bind)
+        bind(program);
+    glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glLinkProgram(program);
     glDetachShader(program, vertex);
-    glDetachShader(program, m_fragment_shader);
+    glDetachShader(program, fragment);
     glDeleteShader(vertex);
+    glDeleteShader(fragment);
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (!ok)
     {
         error = programLog(program);
         glDeleteProgram(program);
-        return nullptr;
+        return 0;
     }
+    m_program_cache->store(program, sources);
+    return program;
+}
+
+GlDevice::Program* GlDevice::linkProgram(const std::string& vertex_glsl, std::string& error, Program& out)
+{
+    const GLuint program = buildProgram(wrapVertexSource(vertex_glsl), kFragmentSource, error,
+                                        [](unsigned name)
+                                        {
+                                            glBindAttribLocation(name, kPositionLocation, "a_position");
+                                            glBindAttribLocation(name, kColorLocation, "a_color");
+                                            glBindAttribLocation(name, kTexcoordLocation, "a_texcoord");
+                                        });
+    if (!program)
+        return nullptr;
     out = Program{};
     out.name = program;
     out.transform = glGetUniformLocation(program, "u_transform");
@@ -472,28 +505,9 @@ GlDevice::Program* GlDevice::linkProgram(const std::string& vertex_glsl, std::st
 
 bool GlDevice::linkPresentProgram(std::string& error)
 {
-    const GLuint vertex = compile(GL_VERTEX_SHADER, kPresentVertexSource, error);
-    const GLuint fragment = vertex ? compile(GL_FRAGMENT_SHADER, kPresentFragmentSource, error) : 0;
-    if (!fragment)
-    {
-        if (vertex)
-            glDeleteShader(vertex);
+    const GLuint program = buildProgram(kPresentVertexSource, kPresentFragmentSource, error);
+    if (!program)
         return false;
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok)
-    {
-        error = programLog(program);
-        glDeleteProgram(program);
-        return false;
-    }
     m_present.name = program;
     m_present.scaled = glGetUniformLocation(program, "u_scaled");
     m_present.origin = glGetUniformLocation(program, "u_origin");

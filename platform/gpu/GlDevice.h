@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/gpu/Device.h"
+#include "platform/gpu/ProgramBinaryCache.h"
 
 namespace platform
 {
@@ -21,7 +23,8 @@ class GlDevice : public Device
 {
 public:
     // Makes the context; throws std::runtime_error("OpenGL 3.3 is not available: ...") when it cannot.
-    explicit GlDevice(SdlWindow& window);
+    // Linked programs are kept in program_folder (ProgramBinaryCache; empty: none are kept).
+    explicit GlDevice(SdlWindow& window, std::string program_folder = ProgramBinaryCache::defaultFolder());
     ~GlDevice() override;
 
     const char* name() const override { return "opengl"; }
@@ -114,6 +117,11 @@ private:
     };
 
     Program* linkProgram(const std::string& vertex_glsl, std::string& error, Program& out);
+    // A linked program of the two sources: the kept binary when there is one, else compiled, linked
+    // and kept; 0 with the compiler's words in error when it does not build. bind is called on the
+    // new program before it is linked.
+    unsigned buildProgram(const std::string& vertex_source, const char* fragment_source, std::string& error,
+                          void (*bind)(unsigned program) = nullptr);
     // Links the mesh program when first asked; false when the driver cannot build it.
     bool meshProgramReady();
     bool linkPresentProgram(std::string& error);
@@ -146,7 +154,7 @@ private:
     };
     PresentProgram m_present;
     unsigned m_present_array = 0;
-    unsigned m_fragment_shader = 0;
+    std::unique_ptr<ProgramBinaryCache> m_program_cache;
     bool m_anisotropic = false;
     float m_max_anisotropy = 1.0f;
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -465,6 +466,122 @@ TEST_F(ViewSets, ManyChangesOverManyFramesKeepEveryPassInStep)
         sets().deleteQueued();
         replaceTheDead();
     }
+}
+
+// Members that change depth every frame, as sparkles circling through each other do: after each
+// frame's changes the draw pass goes by depth, equal depths by creation, however far they moved.
+struct DepthMotionCase
+{
+    const char* name;
+    int members;
+    // The depth of member i (of n) in frame f.
+    std::function<float(int i, int n, int f, std::mt19937& random)> depth;
+    friend void PrintTo(const DepthMotionCase& motion, std::ostream* out) { *out << motion.name; }
+};
+
+class DrawOrderMotion : public ViewFixture, public ::testing::WithParamInterface<DepthMotionCase>
+{
+};
+
+TEST_P(DrawOrderMotion, DrawPassFollowsTheNewDepths)
+{
+    const DepthMotionCase& motion = GetParam();
+    std::mt19937 random(57);
+    std::vector<Drawable*> members;
+    for (int i = 0; i < motion.members; ++i)
+    {
+        auto* view =
+            make<Drawable>(nullptr, "M" + std::to_string(i), motion.depth(i, motion.members, 0, random));
+        view->show();
+        members.push_back(view);
+    }
+    // A member that keeps its depth throughout, at a depth others pass through.
+    auto* still = make<Drawable>(nullptr, "S", 0.0f);
+    still->show();
+
+    const auto expected = [&]
+    {
+        std::vector<Drawable*> order = members;
+        order.push_back(still);
+        std::sort(order.begin(), order.end(),
+                  [](const Drawable* a, const Drawable* b) {
+                      return a->depth < b->depth || (a->depth == b->depth && a->getSerial() < b->getSerial());
+                  });
+        return std::vector<const cView*>(order.begin(), order.end());
+    };
+    for (int frame = 0; frame < 12; ++frame)
+    {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        if (frame > 0)
+            for (int i = 0; i < motion.members; ++i)
+                members[static_cast<std::size_t>(i)]->setDepth(
+                    motion.depth(i, motion.members, frame, random));
+        Drawable::drawn().clear();
+        cView::drawAll();
+        ASSERT_EQ(Drawable::drawn(), expected());
+    }
+}
+
+const DepthMotionCase kDepthMotions[] = {
+    {"NobodyMoves", 40, [](int i, int, int, std::mt19937&) { return static_cast<float>(i % 7); }},
+    {"OneSlipsBehindTheRest", 40,
+     [](int i, int, int f, std::mt19937&)
+     { return i == 20 ? -static_cast<float>(f) : static_cast<float>(i); }},
+    {"FewDriftPastNeighbours", 300,
+     [](int i, int, int f, std::mt19937&)
+     { return static_cast<float>(i) + (i % 37 == 0 ? 2.5f * f : 0.0f); }},
+    {"ManyCircleThroughEachOther", 500,
+     [](int i, int, int f, std::mt19937&)
+     { return 8.0f * std::sin(0.37f * static_cast<float>(i) + 0.3f * f); }},
+    {"AllReverseEveryFrame", 200,
+     [](int i, int n, int f, std::mt19937&) { return static_cast<float>(f % 2 ? n - i : i); }},
+    // Few depths for many members: members that end on the same depth go in creation order, whatever
+    // order they stood in before.
+    {"ManyLandOnFewDepths", 300,
+     [](int, int, int, std::mt19937& random) { return static_cast<float>(random() % 5) - 2.0f; }},
+    {"NegativeZeroAndHugeDepths", 120,
+     [](int i, int, int f, std::mt19937&)
+     {
+         const float depths[] = {-0.0f, 0.0f, -1e30f, 1e30f, -1.5f, 1.5f, 3e-38f, -3e-38f};
+         return depths[static_cast<std::size_t>(i + f) % 8];
+     }},
+    {"Shuffled", 400,
+     [](int, int, int, std::mt19937& random)
+     { return std::uniform_real_distribution<float>(-100.0f, 100.0f)(random); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Moves, DrawOrderMotion, ::testing::ValuesIn(kDepthMotions),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ViewSets, AMemberMovedTwiceBeforeTheOrderSettlesIsDrawnOnceAtItsLastDepth)
+{
+    auto* a = make<Drawable>(nullptr, "A", 1.0f);
+    auto* b = make<Drawable>(nullptr, "B", 2.0f);
+    auto* c = make<Drawable>(nullptr, "C", 3.0f);
+    for (Drawable* v : {a, b, c})
+        v->show();
+    cView::drawAll();
+    // Moved while it still waits among the new members, then moved again once settled.
+    auto* d = make<Drawable>(nullptr, "D", 0.0f);
+    d->show();
+    d->setDepth(2.5f);
+    a->setDepth(5.0f);
+    a->setDepth(0.5f);
+    EXPECT_EQ(sets().drawOrder(), views({a, b, d, c}));
+    d->setDepth(9.0f);
+    b->setDepth(4.0f);
+    Drawable::drawn().clear();
+    cView::drawAll();
+    EXPECT_EQ(Drawable::drawn(), (std::vector<const cView*>{a, c, b, d}));
+    EXPECT_EQ(sets().drawSetSize(), 4u);
+    // Gone and back: a member that left and joined again is drawn once, at its new depth.
+    c->hide();
+    c->setDepth(-1.0f);
+    c->show();
+    b->setDepth(-2.0f);
+    Drawable::drawn().clear();
+    cView::drawAll();
+    EXPECT_EQ(Drawable::drawn(), (std::vector<const cView*>{b, c, a, d}));
 }
 
 // --- fades, stepped directly
