@@ -158,6 +158,10 @@ private:
 
 // Whether a game is running and paused; false while no game runs.
 bool isGamePaused();
+// Whether a screen that hides the scene stands over the game (game/screens/cGameMenu.cpp): the in-game
+// menu, a screen it opened (options, help, awards, the question before the main menu) or the awards
+// screen of an earned award, while it is shown or fading.
+bool isScreenOverGame();
 
 // The goals of a level counted down by a delivery: each matching goal (product -1: money) falls by
 // amount, not below 0. Empty goals (count 0) are skipped and take no slot of the goal panel.

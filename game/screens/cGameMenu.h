@@ -78,7 +78,3 @@ private:
 Engine::cYesNo* getLeaveQuestion();
 // Deletes the question before the main menu when it is up (the program ends).
 void closeLeaveQuestion();
-// Whether a screen that hides the scene stands over the game: the in-game menu, a screen it opened
-// (options, help, awards, the question before the main menu) or the awards screen of an earned award,
-// while it is shown or fading.
-bool isScreenOverGame();

@@ -16,7 +16,7 @@
 #include "game/awards/AwardsFile.h"
 #include "game/tutorial/BubblePlacement.h"
 #include "game/tutorial/TutorialFile.h"
-#include "game/screens/cGameMenu.h"
+#include "game/play/cGame.h"
 #include "game/tutorial/cTutorialManager.h"
 
 namespace

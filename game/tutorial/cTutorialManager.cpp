@@ -16,7 +16,7 @@
 #include "game/farm/cActionArea.h"
 #include "game/farm/cFarm.h"
 #include "game/play/GameViewLinks.h"
-#include "game/screens/cGameMenu.h"
+#include "game/play/cGame.h"
 #include "game/tutorial/BubblePlacement.h"
 #include "game/tutorial/TutorialConditions.h"
 #include "game/tutorial/TutorialFile.h"
@@ -257,7 +257,7 @@ void cTutorialManager::update()
 {
     // The bubbles wait under a screen that hides the game, and the step with them.
     const bool covered = isScreenOverGame();
-    m_common_tooltip->setCoveredByScreen(covered, isStepShowing());
+    m_common_tooltip->setCoveredByScreen(covered, isStepShowing() && m_current_step != kScenarioTooltip);
     m_comics_tooltip->setCoveredByScreen(covered, isStepShowing());
     if (!isStepShowing())
     {
