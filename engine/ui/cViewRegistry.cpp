@@ -469,7 +469,10 @@ bool cViewRegistry::queueKeptQuad(iGraphics& graphics, std::uint32_t slot)
 void cViewRegistry::drawMember(const sDrawEntry& entry)
 {
     // Asked here rather than on joining, when the control may not be fully made yet.
-    if (entry.draw != &drawView || !entry.control->mayKeepQuad())
+    std::int8_t& may_keep = m_draw_slots[entry.slot].may_keep;
+    if (entry.draw == &drawView && may_keep < 0)
+        may_keep = entry.control->mayKeepQuad() ? 1 : 0;
+    if (entry.draw != &drawView || may_keep == 0)
     {
         entry.draw(*entry.control);
         return;

@@ -193,6 +193,10 @@ private:
     struct sDrawSlot
     {
         sRetainedQuad quad;
+        // Whether the member's class may keep its quad (cControl::mayKeepQuad), asked at its first draw
+        // and kept: the question compares class names, and a member's class does not change while it
+        // holds the slot. -1 until asked.
+        std::int8_t may_keep = -1;
     };
 
     std::unordered_set<const cView*> m_views;
