@@ -26,7 +26,7 @@ cNewProfile* newProfileScreen()
 
 cNewProfile::cNewProfile()
     : cBack(nullptr), m_ok_button(new cTextAnimButton(this)), m_name_field(new cTextBox(this)),
-      m_refused_note(new cTextLine(this))
+      m_refused_note(new cTextLine(this)), m_full_note(new cTextLine(this))
 {
     m_ok_button->setClickCallback(&callScreen<cNewProfile, &cNewProfile::onOk, cButtonPrototype*>);
     loadXmlFile(kLayout, [this](const iXML& node) { load(node); });
@@ -48,6 +48,8 @@ void cNewProfile::load(const iXML& node)
     loadChild(node, "NameEdit", *m_name_field);
     loadChild(node, "RefusedLetterText", *m_refused_note);
     m_refused_note->hide();
+    loadChild(node, "FullNameText", *m_full_note);
+    m_full_note->hide();
     loadChild(node, "OkButton", *m_ok_button);
     iXML* texts = nullptr;
     if (node.getChild("Texts", texts) && texts)
@@ -106,7 +108,8 @@ bool cNewProfile::nameFilter(const wchar_t* character)
 {
     const cNewProfile* self = newProfileScreen();
     return self && character &&
-           cSelectProfile::filterNameCharacter(self->m_name_field, self->m_refused_note, *character);
+           cSelectProfile::filterNameCharacter(self->m_name_field, self->m_refused_note, self->m_full_note,
+                                               *character);
 }
 
 void cNewProfile::onNameChanged()

@@ -31,8 +31,8 @@ public:
     ~cNewProfile() override;
 
     // The view's keys and the decorations, then PodlogkaPodImia (when a derived screen made its
-    // picture), NameEdit, RefusedLetterText (hidden), OkButton, and one text line per child of Texts
-    // (kept among the decorations).
+    // picture), NameEdit, RefusedLetterText and FullNameText (hidden), OkButton, and one text line per child
+    // of Texts (kept among the decorations).
     void load(const iXML& node) override;
     // Listens to Enter (OK), released.
     void onEnable() override;
@@ -47,6 +47,7 @@ public:
     cTextAnimButton* getOkButton() const { return m_ok_button; }
     cTextBox* getNameField() const { return m_name_field; }
     cTextLine* getRefusedLetterNote() const { return m_refused_note; }
+    cTextLine* getFullNameNote() const { return m_full_note; }
 
     // As the selection screen's filter, with this screen's name field.
     static bool nameFilter(const wchar_t* character);
@@ -65,6 +66,7 @@ private:
     cTextBox* m_name_field = nullptr;
     // Says why a typed letter did not appear; hidden until then.
     cTextLine* m_refused_note = nullptr;
+    cTextLine* m_full_note = nullptr;
     Callback m_ok_callback = nullptr;
 };
 

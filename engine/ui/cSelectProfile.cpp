@@ -6,10 +6,12 @@
 #include "engine/kernel/TextUtils.h"
 #include "engine/kernel/cProfile.h"
 #include "engine/kernel/cString.h"
+#include "engine/kernel/iStringManager.h"
 #include "engine/kernel/iResourceManager.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
 #include "engine/ui/ScreenCallback.h"
+#include "engine/ui/TextFit.h"
 #include "engine/ui/TypedCharacters.h"
 #include "engine/ui/cListBox.h"
 #include "engine/ui/cPicture.h"
@@ -23,6 +25,10 @@ namespace Engine
 namespace
 {
 
+// The room kept between a list row's ends and the name it shows.
+constexpr float kRowNameMargin = 12.0f;
+// What the confirmation's text holds in the place of the player's name.
+const std::wstring kNamePlaceholder = L"{name}";
 
 cSelectProfile* selectProfileScreen()
 {
@@ -36,7 +42,7 @@ cSelectProfile::cSelectProfile(bool hide_exit, bool load_now)
       m_ok_button(new cTextAnimButton(this)), m_exit_button(new cTextAnimButton(this)),
       m_delete_button(new cTextAnimButton(this)), m_background(new cPicture(this)),
       m_big_logo(new cPicture(this)), m_name_plate(new cPicture(this)), m_prompt(new cTextLine(this)),
-      m_refused_note(new cTextLine(this)), m_hide_exit(hide_exit ? 1 : 0)
+      m_refused_note(new cTextLine(this)), m_full_note(new cTextLine(this)), m_hide_exit(hide_exit ? 1 : 0)
 {
     m_ok_button->setClickCallback(&callScreen<cSelectProfile, &cSelectProfile::onOk, cButtonPrototype*>);
     m_exit_button->setClickCallback(&callScreen<cSelectProfile, &cSelectProfile::onExit, cButtonPrototype*>);
@@ -73,6 +79,8 @@ void cSelectProfile::load(const iXML& node)
     loadChild(node, "NameEdit", *m_name_field);
     loadChild(node, "RefusedLetterText", *m_refused_note);
     m_refused_note->hide();
+    loadChild(node, "FullNameText", *m_full_note);
+    m_full_note->hide();
     loadChild(node, "OkButton", *m_ok_button);
     loadChild(node, "ExitButton", *m_exit_button);
     if (m_hide_exit)
@@ -92,13 +100,25 @@ void cSelectProfile::load(const iXML& node)
 void cSelectProfile::refreshList()
 {
     m_list->clear();
+    m_row_names.clear();
     const cProfile* profile = cProfile::getInstance();
     if (!profile)
         return;
-    std::vector<std::wstring> names;
-    profile->getProfileNames(names);
-    for (const std::wstring& name : names)
+    profile->getProfileNames(m_row_names);
+    const float room = m_list->getPrototype()->getSize().x - 2.0f * kRowNameMargin;
+    for (const std::wstring& name : m_row_names)
+    {
         m_list->addRow(name);
+        cListBox::cRow* row = m_list->getRow(m_list->getRowCount() - 1);
+        if (row && room > 0.0f)
+            setTextWithin(*row->getCaption(), name, room);
+    }
+}
+
+const std::wstring& cSelectProfile::getRowName(std::size_t row) const
+{
+    static const std::wstring none;
+    return row < m_row_names.size() ? m_row_names[row] : none;
 }
 
 void cSelectProfile::update()
@@ -180,25 +200,59 @@ bool cSelectProfile::isUndrawableLetter(const cTextBox* field, wchar_t character
     return !field->isTrueType() && !field->hasGlyph(character);
 }
 
-bool cSelectProfile::filterNameCharacter(const cTextBox* field, cTextLine* note, wchar_t character)
+bool cSelectProfile::isNameFull(const cTextBox* field, wchar_t character)
 {
-    const bool accepted = acceptsNameCharacter(field, character);
-    if (!note)
-        return accepted;
-    if (!accepted && isUndrawableLetter(field, character))
+    if (!field || character == kBackspace || character == kNoBreakSpace ||
+        !cProfile::isNameCharacter(character) || isUndrawableLetter(field, character))
+        return false;
+    return field->getText().size() >= cProfile::kMaxNameLength || !field->hasRoomFor(character);
+}
+
+bool cSelectProfile::filterNameCharacter(const cTextBox* field, cTextLine* refused_note, cTextLine* full_note,
+                                         wchar_t character)
+{
+    const bool full = isNameFull(field, character);
+    const bool accepted = !full && acceptsNameCharacter(field, character);
+    const auto showIf = [](cTextLine* note, bool on)
     {
-        if (!note->isShown())
+        if (note && on && !note->isShown())
             note->show();
+        else if (note && !on && note->isShown())
+            note->hide();
+    };
+    if (accepted)
+    {
+        showIf(refused_note, false);
+        showIf(full_note, false);
     }
-    else if (accepted && note->isShown())
-        note->hide();
+    else if (full)
+    {
+        showIf(refused_note, false);
+        showIf(full_note, true);
+    }
+    else if (isUndrawableLetter(field, character))
+    {
+        showIf(refused_note, true);
+        showIf(full_note, false);
+    }
     return accepted;
 }
 
 bool cSelectProfile::nameFilter(const wchar_t* character)
 {
     const cSelectProfile* self = selectProfileScreen();
-    return self && character && filterNameCharacter(self->m_name_field, self->m_refused_note, *character);
+    return self && character &&
+           filterNameCharacter(self->m_name_field, self->m_refused_note, self->m_full_note, *character);
+}
+
+std::wstring cSelectProfile::namedQuestion(const std::wstring& text, const std::wstring& name)
+{
+    const std::size_t at = text.find(kNamePlaceholder);
+    if (at == std::wstring::npos)
+        return text;
+    std::wstring question = text;
+    question.replace(at, kNamePlaceholder.size(), name);
+    return question;
 }
 
 void cSelectProfile::setOkCaption(const std::wstring& caption)
@@ -225,7 +279,7 @@ void cSelectProfile::onNameChanged()
     m_ok_button->show();
     for (std::size_t i = 0; i < m_list->getRowCount(); ++i)
     {
-        if (m_list->getRow(i)->getText() == name)
+        if (getRowName(i) == name)
         {
             setOkCaption(m_string_ok);
             showDeleteButton();
@@ -251,7 +305,8 @@ void cSelectProfile::onProfileSelected(unsigned index, cListBox* list)
     const cListBox::cRow* row = list ? list->getRow(index) : nullptr;
     if (!row)
         return;
-    const std::wstring name = row->getText();
+    // The row may show the name shortened: the whole name is the player's.
+    const std::wstring name = list == m_list ? getRowName(index) : row->getText();
     m_name_field->setText(name);
     m_selected_row = int(index);
     makeCurrent(name);
@@ -292,7 +347,10 @@ void cSelectProfile::onDelete()
     cYesNo* dialog = new cYesNo(nullptr);
     dialog->setYesCallback(&deleteConfirmed);
     dialog->setNoCallback(&deleteCancelled);
-    dialog->setText(m_string_confirm);
+    // The question names the player it deletes; the translation is of the text around the name.
+    iStringManager* strings = iStringManager::getInstance();
+    dialog->setText(
+        namedQuestion(strings ? strings->translate(m_string_confirm) : m_string_confirm, getName()));
     dialog->show();
     dialog->enable();
 }

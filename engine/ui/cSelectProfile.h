@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/kernel/cSingleton.h"
 #include "engine/ui/cBack.h"
@@ -19,8 +20,10 @@ class cYesNo;
 
 // The profile selection screen (layout "UI/SelectUser.xml"): the list of the players, a name field, an
 // OK button that reads StringOK for a listed name and StringNew for a new one, an exit button and a
-// delete button that asks first. It acts on the players only through the profile object: choosing or
-// creating a player deletes the current cProfile and constructs one with the chosen name.
+// delete button that asks first, naming the player (StringConfirm's "{name}" stands for the name). A
+// name wider than its list row is shown shortened with an ellipsis; a letter refused because the name
+// is as long as it can be brings the note FullNameText. It acts on the players only through the profile
+// object: choosing or creating a player deletes the current cProfile and constructs one with the chosen name.
 //
 // Choosing a row makes that player current at once; OK (or Enter) makes the typed name current,
 // creating the player when the name is new, then the screen fades out and ends and the OK callback
@@ -67,6 +70,9 @@ public:
     cTextAnimButton* getDeleteButton() const { return m_delete_button; }
     cTextLine* getPrompt() const { return m_prompt; }
     cTextLine* getRefusedLetterNote() const { return m_refused_note; }
+    cTextLine* getFullNameNote() const { return m_full_note; }
+    // The whole name of a list row (its caption may show it shortened).
+    const std::wstring& getRowName(std::size_t row) const;
     int getSelectedRow() const { return m_selected_row; }
     const std::wstring& getStringOK() const { return m_string_ok; }
     const std::wstring& getStringNew() const { return m_string_new; }
@@ -81,9 +87,16 @@ public:
     // Whether the character is refused only because it cannot be drawn: a letter the field's font lacks,
     // or half of a character beyond the 16-bit range (no name holds those).
     static bool isUndrawableLetter(const cTextBox* field, wchar_t character);
-    // acceptsNameCharacter, telling the player why a letter did not appear: the note is shown when a
-    // letter is refused because it cannot be drawn, and hidden again by the next character taken.
-    static bool filterNameCharacter(const cTextBox* field, cTextLine* note, wchar_t character);
+    // Whether a name character is refused because the name is full: it has its longest length, or the
+    // field has no room left for the letter.
+    static bool isNameFull(const cTextBox* field, wchar_t character);
+    // acceptsNameCharacter, telling the player why a letter did not appear: the refused note when it
+    // cannot be drawn, the full note when the name has no room for it; the next character taken hides
+    // both again.
+    static bool filterNameCharacter(const cTextBox* field, cTextLine* refused_note, cTextLine* full_note,
+                                    wchar_t character);
+    // The question asked before a player is deleted: the text with "{name}" replaced by the name.
+    static std::wstring namedQuestion(const std::wstring& text, const std::wstring& name);
 
 protected:
     // The steps of the screen, reached by the widgets' callbacks through the instance.
@@ -116,6 +129,9 @@ private:
     cPicture* m_name_plate = nullptr;
     cTextLine* m_prompt = nullptr;
     cTextLine* m_refused_note = nullptr;
+    cTextLine* m_full_note = nullptr;
+    // The whole names of the list's rows, in row order.
+    std::vector<std::wstring> m_row_names;
     std::uint8_t m_hide_exit = 0;
     int m_selected_row = -1;
     Callback m_ok_callback = nullptr;

@@ -191,6 +191,13 @@ bool cTextBox::advanceOf(wchar_t character, float& advance) const
     return true;
 }
 
+bool cTextBox::hasRoomFor(wchar_t character) const
+{
+    float advance = 0.0f;
+    // The width of the last layout: characters typed in one frame are all tested against it.
+    return advanceOf(character, advance) && m_max_length > m_caret_width + m_text_width + advance;
+}
+
 void cTextBox::typeChar(wchar_t character)
 {
     if (m_char_filter && !m_char_filter(&character))
@@ -213,9 +220,7 @@ void cTextBox::typeChar(wchar_t character)
     }
     else if (character != kLineFeed && character != kCarriageReturn)
     {
-        float advance = 0.0f;
-        // The width of the last layout: characters typed in one frame are all tested against it.
-        if (advanceOf(character, advance) && m_max_length > m_caret_width + m_text_width + advance)
+        if (hasRoomFor(character))
             setText(m_text + character);
     }
 

@@ -47,6 +47,9 @@ public:
     void setChangeCallback(ChangeCallback callback) { m_change_callback = callback; }
 
     float getMaxLength() const { return m_max_length; }
+    // Whether the character, typed now, would still fit within MaxLength (a character the font lacks
+    // never fits).
+    bool hasRoomFor(wchar_t character) const;
     void setMaxLength(float width) { m_max_length = width; }
     float getBlinkingPeriod() const { return m_blinking_period; }
     cLetter* getCaret() const { return m_caret; }

@@ -10,6 +10,8 @@
 //                     signs and name plates; on the farm and in production a figure's depth is its y
 //                     plus its height offset, its children a little above it; on the market square
 //                     marketFigureDepth() spreads them from kMarketFiguresBottom upwards;
+//   market balloons   the customers' thought balloons, above every figure of the square (never under a
+//                     stall's roof), the lower customer's in front: marketBalloonDepth();
 //   HUD               from kHud: the panel at the top, the scene's own buttons, the field tip;
 //   windows, dialogs  from kWindows: shops, the stall window, contract and level windows, letters,
 //                     then the in-game menu with its shade at 3000, options and question boxes at 4000,
@@ -24,6 +26,9 @@ constexpr float kSceneGround = -10000.0f;
 // room for the figure's own parts (shadow, bubble, price, icons) between two neighbours.
 constexpr float kMarketFiguresBottom = -9000.0f;
 constexpr float kMarketFigureStepsPerUnit = 10.0f;
+// Above the highest market figure (a figure at the square's foot with its parts), below the HUD.
+constexpr float kMarketBalloons = -2500.0f;
+constexpr float kMarketBalloonStepsPerUnit = 4.0f;
 constexpr float kHud = 1000.0f;
 constexpr float kWindows = 2000.0f;
 constexpr float kTutorialBubbles = 6000.0f;
@@ -35,5 +40,15 @@ constexpr float marketFigureDepth(float y, float height_offset)
 {
     return kMarketFiguresBottom + y * kMarketFigureStepsPerUnit + height_offset;
 }
+
+// The depth of the balloon of a customer whose foot stands at screen y.
+constexpr float marketBalloonDepth(float y)
+{
+    return kMarketBalloons + y * kMarketBalloonStepsPerUnit;
+}
+
+static_assert(marketFigureDepth(600.0f, 100.0f) + 100.0f < marketBalloonDepth(0.0f),
+              "a balloon stands above every market figure");
+static_assert(marketBalloonDepth(600.0f) + 100.0f < kHud, "the balloons stay below the HUD");
 
 } // namespace DrawLayer

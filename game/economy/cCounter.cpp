@@ -37,6 +37,11 @@ constexpr unsigned kPlayerFrame = 0;
 constexpr unsigned kOtherFrame = 1;
 // The balloon's text margin.
 constexpr float kCounterBalloonMargin = 3.0f;
+// The room kept between a price and its board's right edge; a price drawn smaller to fit its board is
+// shrunk a little more each try until it fits.
+constexpr float kPriceBoardMargin = 1.0f;
+constexpr int kPriceFitTries = 4;
+constexpr float kPriceFitShrink = 0.98f;
 // The room between the name plate's ends and the owner's name.
 constexpr float kNamePlateMargin = 6.0f;
 // Award statistics: every counter the player's, a paid upgrade, a top level reached.
@@ -180,6 +185,8 @@ void cCounter::loadLayout(const Engine::iXML& root)
 void cCounter::loadStage(const Engine::iXML& node, sStageLayout& stage)
 {
     stage.look.load(node);
+    stage.name_offset = m_name_offset;
+    parseVector2(stage.name_offset, node.getAttribute(L"NameOffset"));
     parseInt(stage.shelf_count, node.getAttribute(L"shelf_count"));
     stage.shelf_count = std::clamp<std::int32_t>(stage.shelf_count, 0, static_cast<std::int32_t>(kShelfViews));
     parseVector2(stage.size, node.getAttribute(L"size"));
@@ -203,6 +210,7 @@ void cCounter::loadStage(const Engine::iXML& node, sStageLayout& stage)
         Engine::loadChild(*entry, "Product", *shelf.product);
         Engine::loadChild(*entry, "PriceTag", *shelf.price_tag);
         Engine::loadChild(*entry, "Setka", *shelf.setka);
+        shelf.price_multiplier = shelf.price_tag->getMultiplier();
         // Shelf places are offsets from the counter's foot.
         for (Engine::cControl* control : {static_cast<Engine::cControl*>(shelf.back),
                                           static_cast<Engine::cControl*>(shelf.product),
@@ -245,6 +253,14 @@ void cCounter::setNameText(const std::wstring& text)
     m_name_line->setSize(Vector2(width, std::max(caption.getTextHeight(), m_name_plate_size.y)));
 }
 
+Vector2 cCounter::nameOffset() const
+{
+    const std::int32_t stage = getState().stage;
+    if (stage < 0 || stage >= static_cast<std::int32_t>(kStageCount))
+        return m_name_offset;
+    return m_stages[static_cast<std::size_t>(stage)].name_offset;
+}
+
 std::wstring cCounter::getNameText() const
 {
     return m_name_text;
@@ -255,7 +271,7 @@ std::wstring cCounter::getNameText() const
 void cCounter::refresh()
 {
     const sCounterState& counter = getState();
-    m_name_line->setPosition(m_counter_position + m_name_offset);
+    m_name_line->setPosition(m_counter_position + nameOffset());
     if (counter.stage < 0 || counter.stage >= static_cast<std::int32_t>(kStageCount))
         // The empty place is marked out where the first stall will stand.
         setSize(m_stages[0].size);
@@ -354,12 +370,24 @@ void cCounter::refreshShelves(const sCounterState& counter)
                 price = shelf.price;
             if (counter.owner != sCounterState::kFree)
             {
-                view.price_tag->setText(std::to_wstring(price));
+                showPrice(view, price);
                 view.price_tag->setColor(priceColour(counter.owner, price, product));
             }
             showAll(view, true, true);
         }
     }
+}
+
+void cCounter::showPrice(sShelfView& shelf, std::int32_t price)
+{
+    Engine::cTextMoney& tag = *shelf.price_tag;
+    tag.setMultiplier(shelf.price_multiplier);
+    tag.setText(std::to_wstring(price));
+    // The price starts at its place and ends inside the board's right edge.
+    const float room = shelf.setka->getPosition().x + shelf.setka->getSize().x * 0.5f - kPriceBoardMargin -
+                       tag.getPosition().x;
+    for (int tries = 0; tries < kPriceFitTries && room > 0.0f && tag.getTextWidth() > room; ++tries)
+        tag.setMultiplier(tag.getMultiplier() * room / tag.getTextWidth() * kPriceFitShrink);
 }
 
 DXColor cCounter::priceColour(std::int32_t owner, std::int32_t price, std::int32_t product) const

@@ -48,14 +48,17 @@ public:
         Engine::cPicture* product = nullptr;
         Engine::cTextMoney* price_tag = nullptr;
         Engine::cPicture* setka = nullptr;
+        // The price's size in the layout; a price wider than its board is drawn smaller.
+        float price_multiplier = 1.0f;
     };
-    // One stage of the stall: its look, size and shelves.
+    // One stage of the stall: its look, size, shelves and where its name plate hangs (from the foot).
     struct sStageLayout
     {
         std::array<sShelfView, kShelfViews> shelves{};
         std::int32_t shelf_count = 0;
         Engine::cState look;
         Vector2 size;
+        Vector2 name_offset;
     };
 
     // Builds the counter from "GameUI/Counter.xml" at counter_position (its foot), its queue at
@@ -99,6 +102,9 @@ public:
 
     // ---- looks ------------------------------------------------------------------------------------
     const sStageLayout& getStageLayout(std::size_t stage) const { return m_stages[stage]; }
+    // Where the name plate hangs, from the counter's foot: its stage's "NameOffset", else the
+    // counter's "NameOfflineOffset".
+    Vector2 nameOffset() const;
     Engine::cTextAnimButton* getNameLine() const { return m_name_line; }
     OfferButton* getUpgradeButton() const { return m_upgrade_button; }
     Engine::cTextMoney* getCostText() const { return m_cost_text; }
@@ -127,6 +133,8 @@ private:
     void createSlotWidgets(sDesireSlot& slot);
     void refreshShelves(const sCounterState& counter);
     void hideStage(sStageLayout& stage);
+    // Shows the price on the shelf's board, drawn smaller when at its own size it would run off the board.
+    static void showPrice(sShelfView& shelf, std::int32_t price);
     // The player's counter lights when there are goods to put on it or on its shelves.
     bool hasHighlight() const;
     DXColor gaugeColour(cCustomer* customer) const;

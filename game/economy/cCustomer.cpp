@@ -225,6 +225,41 @@ void cCustomer::layOutBaloon(Engine::cControl* second, float second_width, bool 
         second->setPosition(Vector2(second_left + second->getSize().x * 0.5f, second->getPosition().y));
 }
 
+std::array<Engine::cControl*, 4> cCustomer::baloonParts() const
+{
+    return {m_baloon, m_buy_price, m_task_sign, m_time_gauge};
+}
+
+void cCustomer::setBaloonLift(float lift)
+{
+    const float rise = lift - m_baloon_lift;
+    if (rise == 0.0f)
+        return;
+    m_baloon_lift = lift;
+    for (Engine::cControl* part : baloonParts())
+        part->setPosition(part->getPosition() - Vector2(0.0f, rise));
+}
+
+RectF cCustomer::baloonBox() const
+{
+    const Vector2 centre = m_baloon->getPosition();
+    const float caps = (m_baloon->getLeftCap() ? m_baloon->getLeftCap()->getSize().x : 0.0f) +
+                       (m_baloon->getRightCap() ? m_baloon->getRightCap()->getSize().x : 0.0f);
+    const float half_width = (m_baloon->getWidth() + caps) * 0.5f;
+    const float half_height = m_baloon->getSize().y * 0.5f;
+    RectF box{centre.x - half_width, centre.y - half_height, centre.x + half_width, centre.y + half_height};
+    if (m_time_gauge->isVisible())
+    {
+        const Vector2 gauge = m_time_gauge->getPosition();
+        const Vector2 half = m_time_gauge->getSize() * 0.5f;
+        box.left = std::min(box.left, gauge.x - half.x);
+        box.right = std::max(box.right, gauge.x + half.x);
+        box.top = std::min(box.top, gauge.y - half.y);
+        box.bottom = std::max(box.bottom, gauge.y + half.y);
+    }
+    return box;
+}
+
 void cCustomer::refreshBuyPrice()
 {
     const sCustomerState* record = sGameState::instance()->findCustomerOrNull(m_id);
@@ -307,8 +342,13 @@ void cCustomer::setYaw(float radians)
 void cCustomer::setPosition(const Vector2& point)
 {
     cFieldObject<Engine::cAnimButton>::setPosition(point);
-    Engine::cAnimButton::setDeep(
-        DrawLayer::marketFigureDepth(m_market ? m_market->squareY(point.y) : point.y, getHeightOffset()));
+    const float square_y = m_market ? m_market->squareY(point.y) : point.y;
+    Engine::cAnimButton::setDeep(DrawLayer::marketFigureDepth(square_y, getHeightOffset()));
+    // The balloon stands above every figure of the square, a stall's roof included; its parts keep
+    // their order among themselves.
+    const float balloon_shift = DrawLayer::marketBalloonDepth(square_y) - m_baloon->getDeep();
+    for (Engine::cControl* part : baloonParts())
+        part->setDeep(part->getDeep() + balloon_shift);
     m_overlay->setPosition(Vector2(point.x, point.y - getHeightOffset()));
     m_overlay->setDeep(getDeep() + kCustomerOverlayDepthStep);
 }

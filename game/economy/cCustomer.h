@@ -64,6 +64,13 @@ public:
     // A click of the balloon or the sign: the contract's dialog, unless a task customer in front takes it.
     void openTaskDialog(const Vector2& point, bool through_baloon);
 
+    // The balloon with what it holds (and a task customer's time gauge) raised the distance above its
+    // place in the layout, so that it stands clear of other balloons and the stalls' name plates.
+    void setBaloonLift(float lift);
+    float getBaloonLift() const { return m_baloon_lift; }
+    // Where the balloon is drawn: its body and caps, with the time gauge below it when that shows.
+    RectF baloonBox() const;
+
     // ---- for tests and the balloon ----
     cCustomerBaloon* getBaloon() const { return m_baloon; }
     Engine::cPicture* getThinkIcon() const { return m_think_icon; }
@@ -82,6 +89,8 @@ private:
     void layOutBaloon(Engine::cControl* second, float second_width, bool is_price);
     void applyColumn(const sCustomerState& record, int column);
     void advanceAnimations(float dt);
+    // The balloon's parts: the balloon itself, the buy price, the task sign and the time gauge.
+    std::array<Engine::cControl*, 4> baloonParts() const;
     // The contract lesson's steps, raised on a task customer.
     // Shows the contract lesson's step with its arrow on this customer.
     void pointLessonAtMe(cTutorialManager& tutorial, int step);
@@ -111,4 +120,5 @@ private:
     Engine::cPicture* m_overlay = nullptr;
     int m_sign_look = -1;
     int m_column = -1;
+    float m_baloon_lift = 0.0f;
 };

@@ -24,6 +24,7 @@
 #include "game/economy/ShopSlots.h"
 #include "game/economy/cCounter.h"
 #include "game/economy/cMarket.h"
+#include "game/economy/cPointerTip.h"
 #include "game/economy/cProductTip.h"
 #include "game/economy/cShelfButton.h"
 #include "game/effects/cSinusMoveEffect.h"
@@ -46,7 +47,10 @@ constexpr int kCloseStep = 18;
 constexpr std::size_t kAllProductsAward = 20;
 // The wave of the goods' flight: units of path per radian.
 constexpr float kFlightWavelength = 20.0f;
-
+// The jump arrows' tip: its layout, and the keys of what it shows.
+constexpr const char* kJumpTipLayout = "GameUI/PriceJumpTip.xml";
+constexpr int kJumpUpKey = 0;
+constexpr int kJumpDownKey = 1;
 
 // Whether any shelf of the counter holds goods.
 bool shelvesHoldGoods(const sCounterState& counter)
@@ -79,9 +83,21 @@ cExchange::cExchange(Engine::cView* parent) : cTradeWindow(parent)
     m_ok_button->setClickCallback(&cExchange::onOk);
     m_shelf_upgrade_button->setClickCallback(&cExchange::onShelfUpgrade);
     hideShelfUpgrade();
+    // A window of its own over the stall window: the window's fade does not reach it.
+    m_jump_tip = new cPointerTip(nullptr, kJumpTipLayout, cPointerTip::OffsetOrder::BoardByPointedOffset);
+    for (sShelfSlot& slot : m_shelf_slots)
+        for (Engine::cAnimButton* arrow : {slot.price_up, slot.price_down})
+        {
+            arrow->setHoverCallback(&cExchange::onJumpHover);
+            arrow->setUnhoverCallback(&cExchange::onJumpUnhover);
+        }
 }
 
-cExchange::~cExchange() = default;
+cExchange::~cExchange()
+{
+    if (Engine::cView::exists(m_jump_tip))
+        delete m_jump_tip;
+}
 
 void cExchange::load(const Engine::iXML& node)
 {
@@ -98,6 +114,8 @@ void cExchange::load(const Engine::iXML& node)
     parseFloat(m_effect_amp, node.getAttribute(L"EffectAmp"));
     parseFloat(m_max_between_click_timer, node.getAttribute(L"MaxBetweenClickTimer"));
     parseFloat(m_click_wait, node.getAttribute(L"click_wait"));
+    m_jump_up_text = node.getAttribute(L"PriceUpTip");
+    m_jump_down_text = node.getAttribute(L"PriceDownTip");
 
     // Refresh fills every shelf slot and as many ware slots as the market list has products: a layout
     // with fewer places would leave slots without controls, so it is refused whole.
@@ -155,6 +173,8 @@ void cExchange::onHide()
     cTradeWindow::onHide();
     if (cProductTip* tip = cProductTip::getInstance(); tip && held)
         tip->dismiss();
+    if (Engine::cView::exists(m_jump_tip) && m_jump_tip->getShownKey() != -1)
+        m_jump_tip->dismissAny();
 }
 
 void cExchange::showPlayerCounter()
@@ -482,6 +502,13 @@ void cExchange::jumpPrice(std::int32_t shelf_index, bool up)
         return;
     setPrice(product, next);
     m_price_series.restart(m_click_timer);
+    // An arrow that can jump no further is disabled and hears no more of the cursor: its tip goes.
+    if (std::size_t(shelf_index) >= m_shelf_slots.size() || !Engine::cView::exists(m_jump_tip))
+        return;
+    const sShelfSlot& slot = m_shelf_slots[std::size_t(shelf_index)];
+    const Engine::cAnimButton* arrow = up ? slot.price_up : slot.price_down;
+    if (arrow && !arrow->isEnabled())
+        m_jump_tip->hideFor(up ? kJumpUpKey : kJumpDownKey);
 }
 
 // ---- closing ------------------------------------------------------------------------------------------
@@ -627,6 +654,32 @@ void cExchange::onShelfHover(Engine::cButtonPrototype* button)
         return;
     const int product = counter->shelf[std::size_t(shelf)].product;
     tip->showTip(product, button->getPosition(), game && isProduct(product) ? game->getName(product) : std::wstring());
+}
+
+void cExchange::onJumpHover(Engine::cButtonPrototype* arrow)
+{
+    cExchange* self = window();
+    if (!self || !arrow || !Engine::cView::exists(self->m_jump_tip))
+        return;
+    const bool up = self->isJumpUpArrow(arrow);
+    // The arrow stands on its shelf: the shelf's product tip makes way for the arrow's.
+    if (cProductTip* product_tip = cProductTip::getInstance(); product_tip && product_tip->getProduct() != -1)
+        product_tip->dismiss();
+    self->m_jump_tip->showFor(up ? kJumpUpKey : kJumpDownKey, arrow->getPosition(),
+                              up ? self->m_jump_up_text : self->m_jump_down_text);
+}
+
+void cExchange::onJumpUnhover(Engine::cButtonPrototype* arrow)
+{
+    cExchange* self = window();
+    if (self && arrow && Engine::cView::exists(self->m_jump_tip))
+        self->m_jump_tip->hideFor(self->isJumpUpArrow(arrow) ? kJumpUpKey : kJumpDownKey);
+}
+
+bool cExchange::isJumpUpArrow(const Engine::cButtonPrototype* arrow) const
+{
+    return std::any_of(m_shelf_slots.begin(), m_shelf_slots.end(),
+                       [arrow](const sShelfSlot& slot) { return slot.price_up == arrow; });
 }
 
 void cExchange::onShelfUnhover(Engine::cButtonPrototype* button)

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/kernel/cSingleton.h"
@@ -17,6 +18,7 @@ class cTextAnimButton;
 class cTextMoney;
 } // namespace Engine
 class cFlyControl;
+class cPointerTip;
 struct sCounterState;
 
 // Set when the player has moved goods onto a shelf, and back into the warehouse, in the stall window:
@@ -33,8 +35,9 @@ extern std::uint8_t exchangeMovedToWarehouse;
 // Clicks on a ware slot move goods onto the shelf holding that product with room (else the first empty
 // usable shelf); clicks on a shelf take them back. Quick clicks form a series and move more per click
 // (1, 1, 2, 2, 2, 3 ...); the price arrows step the same way in a series of their own, and the jump
-// arrows go to the base price, twice it and 999. A product whose last units went up keeps its slot,
-// at "x0", for "click_wait" seconds.
+// arrows go to the base price, twice it and 999; the jump arrows' tip ("GameUI/PriceJumpTip.xml", texts
+// "PriceUpTip" and "PriceDownTip" of the root) says so while the cursor rests on one. A product whose last
+// units went up keeps its slot, at "x0", for "click_wait" seconds.
 //
 // Layout "GameUI/Exchange.xml": the panel's keys; "OkButton", "ShelfUpgradeButton", "ShelfCostText",
 // "ShelfStarsText", "FlyProto", "Counter", "BusySign"; the floats "click_timer" (0.3), "click_wait"
@@ -108,6 +111,11 @@ public:
     static void onShelfUnhover(Engine::cButtonPrototype* button);
     static void onWareHover(Engine::cButtonPrototype* sensor);
     static void onWareUnhover(Engine::cButtonPrototype* sensor);
+    static void onJumpHover(Engine::cButtonPrototype* arrow);
+    static void onJumpUnhover(Engine::cButtonPrototype* arrow);
+
+    // The tip of the jump arrows (none when its layout could not be read).
+    cPointerTip* getJumpTip() const { return m_jump_tip; }
 
     // The operations themselves. Closing (OK, Escape) fades the window out; the square follows the
     // shelves and prices set.
@@ -129,6 +137,7 @@ private:
     // Flies a copy of the goods' picture between a ware slot and a shelf, either way.
     void startGoodsFlight(const Engine::cPicture* from, const Engine::cPicture* to);
     void raiseTutorialSteps();
+    bool isJumpUpArrow(const Engine::cButtonPrototype* arrow) const;
     // Whether the first ware of the warehouse list is shown and in stock, so the lesson can ask for it.
     bool canStockFirstWare() const;
 
@@ -149,6 +158,10 @@ private:
     float m_keep_timer = 0.0f;
     float m_click_wait = kDefaultClickWait;
     std::int32_t m_kept_product = -1;
+    // The tip that says what a jump arrow does, and its two texts.
+    cPointerTip* m_jump_tip = nullptr;
+    std::wstring m_jump_up_text;
+    std::wstring m_jump_down_text;
     // The capacity level whose stars are paid, waiting for its money (the shelf-upgrade offer).
     std::int32_t m_paid_capacity_level = -1;
 };

@@ -24,6 +24,7 @@
 #include "game/economy/cAddLevelInfo.h"
 #include "game/economy/cCounter.h"
 #include "game/economy/cCustomer.h"
+#include "game/economy/cCustomerBaloon.h"
 #include "game/economy/cCustomerTables.h"
 #include "game/economy/cExchange.h"
 #include "game/controls/SceneSound.h"
@@ -287,9 +288,67 @@ bool cMarket::restoreCustomerView(const sCustomerState& record)
 
 // ---- per frame and scene --------------------------------------------------------------------------------
 
+namespace
+{
+
+// Room kept between two balloons, or a balloon and a name plate.
+constexpr float kBaloonGap = 2.0f;
+
+bool overlaps(const RectF& a, const RectF& b)
+{
+    return a.left < b.right + kBaloonGap && b.left < a.right + kBaloonGap && a.top < b.bottom + kBaloonGap &&
+           b.top < a.bottom + kBaloonGap;
+}
+
+} // namespace
+
+void cMarket::arrangeBaloons()
+{
+    std::vector<RectF> taken;
+    for (const cCounter* counter : m_counters)
+        if (const Engine::cControl* plate = counter->getNameLine(); plate && plate->isVisible())
+        {
+            const Vector2 at = plate->getPosition();
+            const Vector2 half = plate->getSize() * 0.5f;
+            taken.push_back({at.x - half.x, at.y - half.y, at.x + half.x, at.y + half.y});
+        }
+    std::vector<cCustomer*> shown;
+    for (cCustomer* customer : m_customers)
+        if (customer->getBaloon()->isVisible())
+            shown.push_back(customer);
+        else
+            customer->setBaloonLift(0.0f);
+    // The customer in front keeps his balloon where it belongs; the ones behind him make room.
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const cCustomer* a, const cCustomer* b)
+                     { return a->getPosition().y > b->getPosition().y; });
+    for (cCustomer* customer : shown)
+    {
+        RectF box = customer->baloonBox();
+        const float lift = customer->getBaloonLift();
+        // Where the balloon belongs, unraised.
+        box.top += lift;
+        box.bottom += lift;
+        float rise = 0.0f;
+        // Every pass clears one box by rising above it: at most one pass per box.
+        for (std::size_t pass = 0; pass <= taken.size(); ++pass)
+        {
+            const RectF raised{box.left, box.top - rise, box.right, box.bottom - rise};
+            const auto hit = std::find_if(taken.begin(), taken.end(),
+                                          [&](const RectF& other) { return overlaps(raised, other); });
+            if (hit == taken.end())
+                break;
+            rise += raised.bottom - hit->top + kBaloonGap;
+        }
+        customer->setBaloonLift(rise);
+        taken.push_back({box.left, box.top - rise, box.right, box.bottom - rise});
+    }
+}
+
 void cMarket::update()
 {
     Engine::cMovableBack::update();
+    arrangeBaloons();
     if (isGamePaused() || !isTutorialOn())
         return;
     cTutorialManager* tutorial = cTutorialManager::getInstance();

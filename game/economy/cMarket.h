@@ -70,7 +70,11 @@ public:
     ~cMarket() override;
 
     void load(const Engine::iXML& node) override;
+    // The slide, the balloons' places and the market lesson's steps.
     void update() override;
+    // Raises each customer's balloon, the customers lowest on the screen first, just as far as it takes
+    // to stand clear of the balloons already placed and of the stalls' name plates.
+    void arrangeBaloons();
     void onShow() override;
     // The exit button: every counter but the player's becomes a free place, the customers go, and the
     // farm comes back.

@@ -123,6 +123,14 @@ void cFlyText::setIconLook(const Engine::cState& look)
     m_icon->assign(look);
 }
 
+void cFlyText::moveBy(const Vector2& offset)
+{
+    for (sFlyPositionPoint& point : m_position_points)
+        point.position = point.position + offset;
+    setPosition(getPosition() + offset);
+    markDirty();
+}
+
 void cFlyText::update()
 {
     Engine::cTextLine::update();

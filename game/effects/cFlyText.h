@@ -56,6 +56,9 @@ public:
 
     // Copies the look into the icon.
     void setIconLook(const Engine::cState& look);
+    // Moves the whole path, and the text on it, by the offset: a file whose path is written around the
+    // origin flies from wherever it is needed (a plot on the farm).
+    void moveBy(const Vector2& offset);
 
     bool isFinished() const { return m_finished; }
     // The file the text was built from.

@@ -1,6 +1,7 @@
 #include "game/farm/cWareHouse.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/devices/iGraphics.h"
 #include "engine/kernel/ErrorReport.h"
@@ -9,6 +10,7 @@
 #include "engine/kernel/iResourceManager.h"
 #include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
+#include "engine/ui/cTextLine.h"
 #include "game/play/cGame.h"
 #include "game/play/cGameView.h"
 #include "game/economy/cExchange.h"
@@ -92,6 +94,8 @@ void cWareHouse::load(const Engine::iXML& node)
     m_unload_sound = loadSceneSound(info->getAttribute(L"UnloadSound"), kLayoutFile);
     m_full_sound = loadSceneSound(info->getAttribute(L"FullSound"), kLayoutFile);
     parseFloat(m_get_animation_time, info->getAttribute(L"PlayGetAnimationTime"));
+    m_upgrade_tip_title = info->getAttribute(L"UpgradeTipTitle");
+    m_upgrade_tip_text = info->getAttribute(L"UpgradeTipText");
 }
 
 std::int32_t cWareHouse::getCurrentLevel() const
@@ -170,6 +174,36 @@ void cWareHouse::refreshUpgradeUi()
     const sGameState& state = *sGameState::instance();
     const bool paused = isGamePaused();
     m_upgrade.show(BuildingUpgrade::offer(level, m_levels, state.getFarmLevel(), state.getMoney(), paused), paused);
+    refreshUpgradeTip(level);
+}
+
+void cWareHouse::refreshUpgradeTip(std::int32_t level)
+{
+    if (level + 1 >= getLevelCount())
+        return;
+    // The tip's first line names the offer, its last one says what the next level buys: its room against
+    // the room there is now.
+    Engine::cTextLine* title = nullptr;
+    Engine::cTextLine* room = nullptr;
+    for (Engine::cControl* part : m_upgrade.getButton()->getTipParts())
+        if (auto* line = dynamic_cast<Engine::cTextLine*>(part))
+        {
+            title = title ? title : line;
+            room = line;
+        }
+    if (!room)
+        return;
+    if (title != room)
+        title->setText(m_upgrade_tip_title);
+    std::wstring text = m_upgrade_tip_text;
+    const auto fill = [&text](const std::wstring& key, std::int32_t value)
+    {
+        if (const std::size_t at = text.find(key); at != std::wstring::npos)
+            text.replace(at, key.size(), std::to_wstring(value));
+    };
+    fill(L"{next}", getLevel(level + 1).capacity);
+    fill(L"{now}", getLevel(level).capacity);
+    room->setText(text);
 }
 
 void cWareHouse::onUpgradeClick(Engine::cButtonPrototype* /*button*/)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/kernel/cSingleton.h"
@@ -45,6 +46,8 @@ public:
     const sWareHouseLevel& getLevel(std::int32_t row) const { return m_levels[static_cast<std::size_t>(row)]; }
     std::int32_t getLevelCost(std::int32_t row) const;
     void refreshUpgradeUi();
+    // The upgrade's tip names the room the next level gives.
+    void refreshUpgradeTip(std::int32_t level);
     static void onUpgradeClick(Engine::cButtonPrototype* button);
     cUpgradeWidgets& getUpgradeWidgets() { return m_upgrade; }
 
@@ -79,6 +82,10 @@ private:
     // The look of each row, loaded from the same row nodes.
     std::vector<std::unique_ptr<Engine::cState>> m_looks;
     cUpgradeWidgets m_upgrade;
+    // The tip's lines: what the offer is ("UpgradeTipTitle") and the next level's room ("UpgradeTipText":
+    // {next} and {now} stand for the rooms).
+    std::wstring m_upgrade_tip_title;
+    std::wstring m_upgrade_tip_text;
     cWareHouseStock m_stock;
     Engine::cSound* m_upgrade_sound = nullptr;
     Engine::cSound* m_unload_sound = nullptr;

@@ -5,23 +5,25 @@
 #include <vector>
 
 #include "engine/kernel/ErrorReport.h"
+#include "engine/ui/cPicture.h"
 #include "engine/ui/cView.h"
-#include "game/state/SaturatingAdd.h"
-#include "game/play/cGame.h"
-#include "game/state/sGameState.h"
 #include "game/economy/iManufacture.h"
 #include "game/effects/cDigEffect.h"
 #include "game/effects/cFlyEffect.h"
-#include "game/farm/cInstrument.h"
 #include "game/effects/cFlyProductIcon.h"
+#include "game/effects/cFlyText.h"
 #include "game/effects/cMowEffect.h"
 #include "game/effects/cSowEffect.h"
 #include "game/farm/cActionArea.h"
 #include "game/farm/cFarm.h"
 #include "game/farm/cFarmField.h"
+#include "game/farm/cInstrument.h"
 #include "game/farm/cPerson.h"
 #include "game/farm/cWareHouse.h"
 #include "game/farm/cWaterSource.h"
+#include "game/play/cGame.h"
+#include "game/state/SaturatingAdd.h"
+#include "game/state/sGameState.h"
 #include "game/tutorial/TutorialSteps.h"
 #include "game/tutorial/cTutorialManager.h"
 
@@ -321,6 +323,32 @@ void standIdle(cPerson& person, bool breaks_run)
         gameState().countTaskStreak(false);
 }
 
+// The words rising from a plot whose job the farmer could not start.
+const char* const kRefusalText = "Effects/FlyTextRefusal.xml";
+// Room on the plate beside the words.
+constexpr float kRefusalPlateMargin = 16.0f;
+
+// He walked to the plot and cannot do what the click asked: he stands idle, and the plot says why in
+// words, so that a click that does nothing is never silent.
+void refuse(cPerson& person, const cFarmField& plot, const wchar_t* why)
+{
+    standIdle(person, true);
+    cFarm* farm = cFarm::getInstance();
+    if (!farm || !farm->isVisible())
+        return;
+    auto* words = new cFlyText(farm, kRefusalText);
+    words->setText(why);
+    // The words start where they are placed: half their width to the left centres them over the plot,
+    // on a plate as wide as they are.
+    const float width = words->getTextWidth();
+    if (Engine::cPicture* plate = words->getIcon())
+    {
+        plate->setSize(Vector2(width + kRefusalPlateMargin, plate->getSize().y));
+        plate->setPosition(words->getPosition() + Vector2(width / 2.0f, 0.0f));
+    }
+    words->moveBy(plot.getPosition() - Vector2(width / 2.0f, 0.0f));
+}
+
 void startPlotJob(cPerson& person, std::int32_t mode, float time, int plot)
 {
     sGameState& s = gameState();
@@ -353,7 +381,10 @@ void startMowing(cGame& game, cPerson& person, cFarmField& plot, const sFieldSta
     }
     if (field.state != sFieldState::kRipe)
     {
-        standIdle(person, true);
+        refuse(person, plot,
+               field.state == sFieldState::kDug   ? L"Nothing grows here yet"
+               : field.state == sFieldState::kDry ? L"Dried out: water it first"
+                                                  : L"Not ripe yet");
         return;
     }
     const sPlacedObject* scythe = carriedRecord();
@@ -382,7 +413,12 @@ void startMowing(cGame& game, cPerson& person, cFarmField& plot, const sFieldSta
         }
         return;
     }
-    standIdle(person, true);
+    if (load >= scythe->capacity)
+        refuse(person, plot, L"The scythe is full: unload it at the warehouse");
+    else if (scythe->uses_left == 0)
+        refuse(person, plot, L"The scythe is worn out");
+    else
+        refuse(person, plot, L"The scythe holds another crop: unload it first");
     // A full scythe: during the tutorial an arrow sends the player to the warehouse.
     cFarm* farm = cFarm::getInstance();
     if (load == scythe->capacity && lessons && farm && farm->isVisible() && !lessons->isStepShowing() &&
@@ -398,8 +434,10 @@ void workPlot(cGame& game, cPerson& person, cFarmField& plot)
     const std::int32_t kind = s.m_job_kind;
     if (kind == sGameState::kHoldsPot)
     {
-        if (s.m_pot_water == 0.0f || !plot.needsWater())
-            standIdle(person, true);
+        if (s.m_pot_water == 0.0f)
+            refuse(person, plot, L"The can is empty: fill it at the well");
+        else if (!plot.needsWater())
+            refuse(person, plot, field.crop < 0 ? L"Nothing to water: sow it first" : L"Not thirsty yet");
         else
         {
             s.m_person_mode = kModeWateringPot;
@@ -412,7 +450,7 @@ void workPlot(cGame& game, cPerson& person, cFarmField& plot)
     else if (kind >= sGameState::kHoldsFirstSpade && kind < sGameState::kHoldsFirstScythe)
     {
         if (field.state == sFieldState::kDug)
-            standIdle(person, true);
+            refuse(person, plot, L"Already dug: sow it");
         else
         {
             const int model = kind - sGameState::kHoldsFirstSpade;
@@ -437,8 +475,10 @@ void workPlot(cGame& game, cPerson& person, cFarmField& plot)
             s.countTaskStreak(true);
         }
         else
-            standIdle(person, true);
+            refuse(person, plot, L"Dig the plot first");
     }
+    else if (kind == sGameState::kHoldsNothing)
+        refuse(person, plot, L"Take a tool first");
     else
         standIdle(person, true);
     // The task's mark goes as the job starts; the job runs on by the worker state.

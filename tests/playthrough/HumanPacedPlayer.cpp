@@ -104,10 +104,13 @@ std::string HumanPacedPlayer::progressMark()
     mark << "step " << (tutorial ? tutorial->getCurrentStep() : -1) << ", " << lessons_done << " steps done, level "
          << s.m_level.level_number << (s.m_level_accepted ? " accepted" : "") << ", " << s.m_completed_levels
          << " completed, money " << s.m_money << ", stock " << s.getTotalStock();
+    // Only his own stall: the other sellers restock theirs every few seconds whatever he does, and a
+    // count that moves by itself would hide a game that stands still.
     std::int32_t shelves = 0;
     for (const sCounterState& counter : s.m_counters)
-        for (const sShelf& shelf : counter.shelf)
-            shelves += shelf.count;
+        if (counter.owner == sCounterState::kPlayer)
+            for (const sShelf& shelf : counter.shelf)
+                shelves += shelf.count;
     mark << ", on the stall " << shelves << ", loaded " << s.m_places[0].loaded;
     return mark.str();
 }

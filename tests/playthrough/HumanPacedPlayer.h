@@ -3,13 +3,13 @@
 // A player at a person's pace, over the sensible scripted player's hands: he reads every window for
 // four to eight seconds of game time before he answers it (bubbles, letters, level windows, awards,
 // contracts), clicks at most once a second, waters one plot at a time, and now and then, once the
-// farm is seen to, spends two minutes watching the market while the farm goes on without him. What he does on the farm he learns
-// from what the screen shows (bubbles, signs over the plots, the windows' buttons), as the scripted
-// player does.
+// farm is seen to, spends two minutes watching the market while the farm goes on without him. What he does on
+// the farm he learns from what the screen shows (bubbles, signs over the plots, the windows' buttons), as the
+// scripted player does.
 //
-// He also watches for a game that cannot go on: when neither the tutorial's step, the level, the money
-// nor the stocks change over five minutes of game time in which he keeps clicking, the run stops and
-// says where it stood. Time in which he only reads, watches the market or waits with nothing to do
+// He also watches for a game that cannot go on: when neither the tutorial's step, the level, the money,
+// the stocks nor his own stall change over four minutes of game time in which he keeps clicking, the run
+// stops and says where it stood. Time in which he only reads, watches the market or waits with nothing to do
 // (a crop growing, a letter on its way) is the game's own and does not count.
 
 #include <cstdint>
@@ -28,7 +28,8 @@ class HumanPacedPlayer
 {
 public:
     // Game seconds with nothing changing, while he acts, after which the game counts as locked.
-    static constexpr float kLockedAfter = 5.0f * 60.0f;
+    // Four minutes, so that a trap stops the road within five minutes of being laid.
+    static constexpr float kLockedAfter = 4.0f * 60.0f;
     // He counts as acting while his last click is at most this many game seconds behind.
     static constexpr float kActingWindow = 10.0f;
 
@@ -52,7 +53,8 @@ public:
 private:
     // The window a person would be reading now, named; empty when none is in front.
     static std::string windowInFront();
-    // What counts as the game going on: the tutorial's step and lessons, the level, the money, the stocks.
+    // What counts as the game going on: the tutorial's step and lessons, the level, the money, the stocks,
+    // his own stall and production; never what changes without him (the other sellers' stalls).
     static std::string progressMark();
     // A sown crop ripe, nearly ripe or showing its drop, or a loaded scythe: the farm is seen to before
     // he leaves it for the market.

@@ -5,12 +5,14 @@
 // the game stand still for five minutes while he plays. The scripted player's times on the same roads
 // are disabled roads of their own, for a longer run by hand.
 //
-// The times of the road (game time to levels 1, 3 and 8 and to the first building) are printed and
-// recorded as test properties. Goals for a person: the first level within five minutes, the first
-// building within 45.
+// The times of the road (game time to levels 1, 3 and 8, to the end of the tutorial's lessons, to
+// production's opening and to the first building) are printed and recorded as test properties. Goals for
+// a person: the first level within five minutes, the lessons within 15, production open within 30, the
+// first building within 35, and none of the first eight levels longer than eight minutes.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 
@@ -32,7 +34,11 @@ using test::HumanPacedPlayer;
 using test::ProgramRoad;
 
 constexpr float kFirstLevelBy = 5.0f * 60.0f;
-constexpr float kFirstBuildingBy = 45.0f * 60.0f;
+constexpr float kLessonsDoneBy = 15.0f * 60.0f;
+constexpr float kProductionOpenBy = 30.0f * 60.0f;
+constexpr float kFirstBuildingBy = 35.0f * 60.0f;
+// From its letter accepted to its end: longer is a chore.
+constexpr float kLongestEarlyLevel = 8.0f * 60.0f;
 // The run gives up on a road this long (game time): by then the goals above have failed long ago.
 constexpr float kLongestRoad = 75.0f * 60.0f;
 // The lessons the first eight levels bring: tutorial types 0 to 4.
@@ -79,9 +85,42 @@ protected:
         hands.setProducing(true);
     }
 
-    // Notes the game time at which the player has completed that many levels, once.
+    // Notes the game time at which the player has completed that many levels, once; and the other
+    // milestones and how long each of the first eight levels ran.
     void noteMilestones(float start)
     {
+        const float now = ProgramRoad::now() - start;
+        const auto once = [&](float& at, const char* name)
+        {
+            if (at >= 0.0f)
+                return;
+            at = now;
+            std::cout << who() << ": " << name << " at " << at << " s" << std::endl;
+            RecordProperty(std::string(name) + "_seconds", std::to_string(int(at)));
+        };
+        bool lessons_done = true;
+        for (std::int32_t type = 0; type < kFirstLessonTypes; ++type)
+            lessons_done =
+                lessons_done && cTutorialManager::isStepDone(sLevelAvailableEvent::lessonStep(type));
+        if (lessons_done)
+            once(m_lessons_done, "lessons");
+        if (state().m_manufacture_flag != 1)
+            once(m_production_open, "production");
+        const sGameState& s = state();
+        if (s.m_level_accepted && s.m_level.level_number != m_running_level)
+        {
+            m_running_level = s.m_level.level_number;
+            m_level_started = now;
+        }
+        if (s.m_completed_levels > m_levels_timed && s.m_completed_levels <= kLevelsWithLessons)
+        {
+            m_levels_timed = s.m_completed_levels;
+            const float took = m_level_started >= 0.0f ? now - m_level_started : now;
+            m_longest_level = std::max(m_longest_level, took);
+            if (took > kLongestEarlyLevel)
+                m_chores +=
+                    "level " + std::to_string(m_running_level) + " ran " + std::to_string(int(took)) + " s; ";
+        }
         for (auto& [levels, at] : m_level_times)
             if (at < 0.0f && state().m_completed_levels >= levels)
             {
@@ -92,6 +131,13 @@ protected:
     }
 
     std::vector<std::pair<std::int32_t, float>> m_level_times = {{1, -1.0f}, {3, -1.0f}, {8, -1.0f}};
+    float m_lessons_done = -1.0f;
+    float m_production_open = -1.0f;
+    std::int32_t m_running_level = -1;
+    float m_level_started = -1.0f;
+    std::int32_t m_levels_timed = 0;
+    float m_longest_level = 0.0f;
+    std::string m_chores;
 };
 
 TEST_P(HumanPaced, ANewPlayerReachesHisFirstBuilding)
@@ -121,8 +167,13 @@ TEST_P(HumanPaced, ANewPlayerReachesHisFirstBuilding)
               << road_time << " s" << std::endl;
     RecordProperty("first_building_seconds", std::to_string(int(road_time)));
 
+    std::cout << who() << ": longest of the first eight levels " << m_longest_level << " s" << std::endl;
+    RecordProperty("longest_early_level_seconds", std::to_string(int(m_longest_level)));
     EXPECT_LE(m_level_times[0].second, kFirstLevelBy) << "the first level takes too long";
+    EXPECT_GE(m_production_open, 0.0f);
+    EXPECT_LE(m_production_open, kProductionOpenBy) << "production opens too late";
     EXPECT_LE(road_time, kFirstBuildingBy) << "the first building takes too long";
+    EXPECT_TRUE(m_chores.empty()) << "early levels that are a chore: " << m_chores;
     if (paced())
     {
         EXPECT_GT(player.marketTrips(), 0) << "the road never left the farm for the market";
@@ -132,6 +183,8 @@ TEST_P(HumanPaced, ANewPlayerReachesHisFirstBuilding)
     {
         for (std::int32_t type = 0; type < kFirstLessonTypes; ++type)
             EXPECT_TRUE(cTutorialManager::isStepDone(sLevelAvailableEvent::lessonStep(type))) << "lesson " << type;
+        EXPECT_GE(m_lessons_done, 0.0f);
+        EXPECT_LE(m_lessons_done, kLessonsDoneBy) << "the tutorial's lessons take too long";
     }
 }
 
@@ -152,6 +205,15 @@ INSTANTIATE_TEST_SUITE_P(Roads, HumanPaced,
 INSTANTIATE_TEST_SUITE_P(DISABLED_MoreRoads, HumanPaced,
                          ::testing::Values(Road{false, true, 3}, Road{false, false, 3}, Road{false, true, 11},
                                            Road{false, false, 11}),
+                         roadName);
+
+// A person with the tutorial on ten more farms, for the spread of the times: run with
+// --gtest_also_run_disabled_tests.
+INSTANTIATE_TEST_SUITE_P(DISABLED_MoreSeeds, HumanPaced,
+                         ::testing::Values(Road{true, true, 1}, Road{true, true, 2}, Road{true, true, 4},
+                                           Road{true, true, 5}, Road{true, true, 6}, Road{true, true, 7},
+                                           Road{true, true, 8}, Road{true, true, 9}, Road{true, true, 10},
+                                           Road{true, true, 12}),
                          roadName);
 
 } // namespace

@@ -459,12 +459,53 @@ bool ScriptedPlayer::workTheFarm()
         return false;
     if (showFarm())
         return true;
-    cFarmField* ripe = firstOwned([](const cFarmField&, const sFieldState& field) { return field.state == sFieldState::kRipe; });
+    // A level that asks for a crop not yet sown: its seed comes first, and the grass waits (it stands
+    // ripe for minutes, and mowing it all, round after round, would keep him from the level's crop).
+    const bool wanted_crop_unsown =
+        m_wanted_crop != kGrass && !firstOwned([this](const cFarmField&, const sFieldState& field)
+                                               { return field.crop == m_wanted_crop; });
+    // So do plots dug for it while its package lies ready, and a field with fewer plots of it than the
+    // level asks units for: he digs and sows them before they grass over, and mows only the level's crop
+    // meanwhile.
+    int growing_wanted = 0;
+    firstOwned(
+        [this, &growing_wanted](const cFarmField&, const sFieldState& field)
+        {
+            growing_wanted += field.crop == m_wanted_crop && field.state != sFieldState::kDry ? 1 : 0;
+            return false;
+        });
+    // Only while its seed is to be had: without the money the grass he mows pays for it.
+    const cGame* game = cGame::getInstance();
+    const bool seed_affordable = game && m_wanted_crop >= 1 && m_wanted_crop <= cGameTables::kSeedCount &&
+                                 s.m_seeds_flag != 1 &&
+                                 s.m_money >= game->getSeedInfo(m_wanted_crop - 1).cost;
+    const bool sowing_waits =
+        m_wanted_crop != kGrass &&
+        ((seed_affordable && growing_wanted < std::min(m_wanted_count, kPlotsPerRound)) ||
+         (wantedSeedPackage() &&
+          (wanted_crop_unsown || firstOwned([](const cFarmField&, const sFieldState& field)
+                                            { return field.state == sFieldState::kDug; }))));
+    cFarmField* ripe = firstOwned(
+        [this, sowing_waits](const cFarmField&, const sFieldState& field)
+        { return field.state == sFieldState::kRipe && (!sowing_waits || field.crop == m_wanted_crop); });
     const bool holds_scythe = s.isScytheJob();
     const std::int32_t load = holds_scythe ? s.getCarriedHarvest() : 0;
     const sPlacedObject* scythe = s.findBestScythe();
     const bool scythe_full = holds_scythe && scythe && load >= scythe->capacity && scythe->capacity > 0;
-    if (holds_scythe && load > 0 && (scythe_full || !ripe) && fresh("unload"))
+    // A scythe that holds another crop than the ripe one is unloaded first: it would refuse the plot.
+    bool holds_other_crop = false;
+    if (const sPlacedObject* carried =
+            holds_scythe && ripe ? s.findObjectOrNull(s.m_carried_object) : nullptr)
+    {
+        const std::int32_t crop = ripe->record().crop;
+        const bool universal = game && carried->model >= 0 &&
+                               carried->model < cGameTables::kScytheModelCount &&
+                               game->getScytheInfo(carried->model).universal;
+        holds_other_crop = !universal && crop >= 0 &&
+                           static_cast<std::size_t>(crop) < carried->harvest.size() &&
+                           carried->harvest[static_cast<std::size_t>(crop)] != load;
+    }
+    if (holds_scythe && load > 0 && (scythe_full || !ripe || holds_other_crop) && fresh("unload"))
     {
         note("the warehouse");
         m_road.click(cWareHouse::getInstance());
@@ -472,11 +513,8 @@ bool ScriptedPlayer::workTheFarm()
         return true;
     }
     // A level that asks for a crop sends him to the seed shop before he mows more grass, as a person who
-    // reads its goal goes.
-    const bool wanted_crop_unsown =
-        m_wanted_crop != kGrass &&
-        !firstOwned([this](const cFarmField&, const sFieldState& field) { return field.crop == m_wanted_crop; });
-    if (wanted_crop_unsown && !holds_scythe && !wantedSeedPackage() && buySeeds())
+    // reads its goal goes: with an empty scythe in hand too.
+    if (wanted_crop_unsown && load == 0 && !wantedSeedPackage() && buySeeds())
         return true;
     if (ripe && (holds_scythe || fresh("take the scythe")))
     {

@@ -26,6 +26,8 @@
 #include "engine/ui/cTextAnimButton.h"
 #include "engine/ui/cTextBox.h"
 #include "engine/ui/cTextLine.h"
+#include "engine/ui/cMultilineText.h"
+#include "engine/ui/cViewRegistry.h"
 #include "engine/ui/cYesNo.h"
 #include "platform/FakeClock.h"
 #include "platform/input/ScriptedInputSource.h"
@@ -34,6 +36,7 @@
 #include "tests/engine/ui/TextFixture.h"
 #include "tests/support/SdlEvents.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TextExtent.h"
 
 namespace
 {
@@ -301,7 +304,7 @@ TEST_F(ProfileScreens, TheConfirmationUsesTheShippedDialogWithTheScreensQuestion
 {
     makePlayers({L"Anna"});
     cSelectProfile* selection = openSelection();
-    EXPECT_EQ(selection->getStringConfirm(), L"Delete this player and the saved game?");
+    EXPECT_EQ(selection->getStringConfirm(), L"Delete the player {name} and the saved game?");
     click(selection->getList()->getRow(0));
     click(selection->getDeleteButton());
     EXPECT_FALSE(selection->isVisible());
@@ -324,6 +327,125 @@ TEST_F(ProfileScreens, TheConfirmationUsesTheShippedDialogWithTheScreensQuestion
     tapKey(SDL_SCANCODE_RETURN);
     EXPECT_EQ(current(), L"Cleo");
     EXPECT_EQ(g_calls, std::vector<std::string>{"ok"});
+}
+
+// The question that is shown, and where its letters lie, line by line.
+std::wstring shownQuestion(Engine::cYesNo*& dialog)
+{
+    dialog = nullptr;
+    for (Engine::cView* view : Engine::cViewRegistry::get().drawOrder())
+        if (auto* found = dynamic_cast<Engine::cYesNo*>(view); found && found->isVisible())
+            dialog = found;
+    return dialog ? dialog->getText()->getText() : std::wstring();
+}
+
+TEST_F(ProfileScreens, TheDeleteQuestionNamesThePlayerEvenALongNameInsideTheDialog)
+{
+    const std::wstring long_name(cProfile::kMaxNameLength, L'W');
+    for (const std::wstring& name : {std::wstring(L"Anna"), long_name})
+    {
+        SCOPED_TRACE(wideToUtf8(name));
+        makePlayers({name});
+        cSelectProfile* selection = openSelection();
+        click(selection->getList()->getRow(0));
+        ASSERT_EQ(selection->getName(), name);
+        click(selection->getDeleteButton());
+        Engine::cYesNo* dialog = nullptr;
+        EXPECT_EQ(shownQuestion(dialog), L"Delete the player " + name + L" and the saved game?");
+        ASSERT_NE(dialog, nullptr);
+        frame();
+        // Every line of the question stays on the dialog's panel, however long the name.
+        const test::sScreenBox panel = test::controlBox(*dialog);
+        ASSERT_FALSE(dialog->getText()->getLines().empty());
+        for (Engine::cTextLine* line : dialog->getText()->getLines())
+            EXPECT_TRUE(panel.holds(test::textBox(*line), 0.0f))
+                << wideToUtf8(line->getText()) << " at " << test::textBox(*line) << " on " << panel;
+        clickAt(Vector2(480, 360));
+        EXPECT_TRUE(selection->isVisible()) << "No kept the player";
+        delete selection;
+        delete cProfile::getInstance();
+        fs::remove_all(m_profiles.parent_path());
+    }
+}
+
+TEST_F(ProfileScreens, TheButtonUnderTheListSaysBackAndLeavesTheScreen)
+{
+    makePlayers({L"Anna"});
+    cSelectProfile* selection = openSelection();
+    EXPECT_EQ(selection->getExitButton()->getText(), L"Back");
+    click(selection->getExitButton());
+    EXPECT_EQ(g_calls, std::vector<std::string>{"exit"});
+    EXPECT_TRUE(runUntilGone(selection));
+}
+
+// A name wider than its row shows its beginning and an ellipsis; choosing the row chooses the whole name.
+TEST_F(ProfileScreens, ALongNameIsShortenedInTheListAndChosenWhole)
+{
+    const std::wstring long_name(cProfile::kMaxNameLength, L'W');
+    makePlayers({L"Anna", long_name});
+    cSelectProfile* selection = openSelection();
+    ASSERT_EQ(selection->getList()->getRowCount(), 2u);
+    std::size_t index = selection->getRowName(0) == long_name ? 0 : 1;
+    ASSERT_EQ(selection->getRowName(index), long_name);
+    Engine::cListBox::cRow& row = *selection->getList()->getRow(index);
+    const std::wstring shown = row.getText();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), L'\x2026') << wideToUtf8(shown);
+    EXPECT_EQ(long_name.rfind(shown.substr(0, shown.size() - 1), 0), 0u) << "keeps the beginning";
+    EXPECT_LE(row.getCaption()->getTextWidth(), row.getSize().x);
+    EXPECT_EQ(selection->getList()->getRow(1 - index)->getText(), L"Anna") << "a short name is shown whole";
+
+    click(&row);
+    EXPECT_EQ(selection->getName(), long_name);
+    EXPECT_EQ(current(), long_name);
+    EXPECT_EQ(selection->getOkButton()->getText(), selection->getStringOK())
+        << "the listed player, not a new one";
+    EXPECT_TRUE(selection->getDeleteButton()->isVisible());
+}
+
+// Letters past the name's room do not enter it, and both screens say so; taking one away clears the note.
+TEST_F(ProfileScreens, ALetterPastTheNamesRoomIsRefusedWithANoteOnBothScreens)
+{
+    makePlayers({L"Anna"});
+    for (const bool creation_screen : {false, true})
+    {
+        SCOPED_TRACE(creation_screen ? "creation screen" : "selection screen");
+        Engine::cView* screen = nullptr;
+        Engine::cTextBox* field = nullptr;
+        Engine::cTextLine* note = nullptr;
+        if (creation_screen)
+        {
+            cNewProfile* creation = openCreation();
+            screen = creation, field = creation->getNameField(), note = creation->getFullNameNote();
+        }
+        else
+        {
+            cSelectProfile* selection = openSelection();
+            screen = selection, field = selection->getNameField(), note = selection->getFullNameNote();
+        }
+        EXPECT_EQ(note->getText(), L"The name is full: no more letters fit.");
+        // Wide letters fill the field before the longest name's count; narrow ones reach the count.
+        for (const char16_t letter : {u'W', u'i'})
+        {
+            EXPECT_FALSE(note->isVisible());
+            std::size_t typed = 0;
+            while (typed < cProfile::kMaxNameLength + 5)
+            {
+                type(std::u16string(1, letter));
+                ++typed;
+            }
+            const std::size_t kept = field->getText().size();
+            EXPECT_LT(kept, typed);
+            EXPECT_LE(kept, cProfile::kMaxNameLength);
+            EXPECT_TRUE(note->isVisible()) << "the letters past the room were refused with a reason";
+            type(u"\b");
+            EXPECT_EQ(field->getText().size(), kept - 1);
+            EXPECT_FALSE(note->isVisible());
+            type(std::u16string(kept, u'\b'));
+            EXPECT_TRUE(field->getText().empty());
+        }
+        delete screen;
+    }
 }
 
 TEST_F(ProfileScreens, ExitLeavesWithEscapeOnlyWhileTheExitButtonIsThere)

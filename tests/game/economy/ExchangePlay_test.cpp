@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/devices/cSound.h"
+#include "engine/kernel/TextUtils.h"
 #include "engine/kernel/iResourceManager.h"
 #include "engine/ui/cAnimButton.h"
 #include "game/play/cGame.h"
@@ -16,6 +17,9 @@
 #include "game/economy/cCounter.h"
 #include "game/economy/cExchange.h"
 #include "game/economy/cMarket.h"
+#include "game/economy/cPointerTip.h"
+#include "game/economy/cProductTip.h"
+#include "engine/ui/cMultilineText.h"
 #include "game/scenario/cGameplay.h"
 #include "tests/support/PlayedGameTest.h"
 #include "tests/support/ProgramRoad.h"
@@ -167,6 +171,63 @@ TEST_F(ExchangePlay, PricedAboveEveryBuyLimitCustomersQueueAndLeaveWithoutBuying
     EXPECT_TRUE(left_unserved);
     EXPECT_EQ(s.m_money, money);
     EXPECT_EQ(shelved(kFirst), 6);
+}
+
+// The double arrows jump the price rather than step it: resting the cursor on one shows a tip that says
+// where it jumps, and leaving it takes the tip away.
+TEST_F(ExchangePlay, TheJumpArrowsTellWhereTheyJumpTheirPrice)
+{
+    cMarket& market = *cMarket::getInstance();
+    ASSERT_TRUE(road.clickElement("GameUI/GameView.xml", "MarketButton"));
+    ASSERT_TRUE(test::ProgramRoad::runUntil([&] { return market.isVisible() && !market.isMoving(); }, 10.0f));
+    cCounter& stall = *market.getCounter(0);
+    road.clickAt(stall.getPosition() - Vector2(0.0f, stall.getSize().y * 0.5f));
+    cExchange& window = *cExchange::getInstance();
+    ASSERT_TRUE(test::ProgramRoad::runUntil([&] { return window.isFullyShown(); }, 5.0f));
+    road.click(window.getWareSlot(std::size_t(window.findWareSlot(kFirst))).sensor);
+    test::ProgramRoad::runSeconds(0.5f);
+    const sShelfSlot& shelf = window.getShelfSlot(0);
+    // At twice the base price both jumps are open.
+    road.click(shelf.price_up);
+    road.click(shelf.price_up);
+    ASSERT_EQ(state().m_products[kFirst].price, 2 * kBase);
+    road.moveMouse(Vector2(400.0f, 560.0f));
+    test::ProgramRoad::runSeconds(0.5f);
+    cPointerTip& tip = *window.getJumpTip();
+    ASSERT_FALSE(tip.isVisible());
+
+    const struct
+    {
+        const Engine::cAnimButton* arrow;
+        const wchar_t* text;
+    } cases[] = {
+        {shelf.price_up, L"Price jump up: to the base price, then twice the base price, then 999."},
+        {shelf.price_down, L"Price jump down: to twice the base price, then to the base price."},
+    };
+    for (const auto& hovered : cases)
+    {
+        SCOPED_TRACE(wideToUtf8(hovered.text));
+        ASSERT_TRUE(hovered.arrow->isEnabled());
+        road.moveMouse(hovered.arrow->getPosition());
+        test::ProgramRoad::runSeconds(0.5f);
+        EXPECT_TRUE(tip.isVisible());
+        EXPECT_GT(tip.getBackPic()->getAlpha(), 0.9f);
+        EXPECT_TRUE(tip.getDesc()->isVisible());
+        EXPECT_EQ(tip.getDesc()->getText(), hovered.text);
+        const cProductTip* product_tip = cProductTip::getInstance();
+        EXPECT_TRUE(!product_tip || !product_tip->isVisible()) << "the shelf's product tip made way";
+        // The board stands beside the arrow, not on it.
+        const Vector2 board = tip.getBackPic()->getPosition();
+        const Vector2 half = tip.getBackPic()->getSize() * 0.5f;
+        const Vector2 at = hovered.arrow->getPosition();
+        EXPECT_FALSE(at.x > board.x - half.x && at.x < board.x + half.x && at.y > board.y - half.y &&
+                     at.y < board.y + half.y);
+        road.moveMouse(Vector2(400.0f, 560.0f));
+        test::ProgramRoad::runSeconds(0.5f);
+        EXPECT_FALSE(tip.isVisible()) << "leaving the arrow takes the tip away";
+    }
+    test::ProgramRoad::pressKey(kEscape);
+    ASSERT_TRUE(test::ProgramRoad::runUntil([&] { return !window.isVisible(); }, 5.0f));
 }
 
 } // namespace

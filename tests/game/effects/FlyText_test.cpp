@@ -51,6 +51,24 @@ TEST_F(FlyTexts, FlyAlongTheirPathAtTheirSpeedAndEndOnTheLastPoint)
     EXPECT_EQ(liveViews(), before);
 }
 
+// A path written around the origin, moved onto a spot: the text and its icon start there, fly the same
+// path from there and end on its moved last point.
+TEST_F(FlyTexts, AMovedPathIsFlownFromWhereItWasMoved)
+{
+    auto* text =
+        new cFlyText(root, flyFile("around_origin", 50.0f, {"0,0", "0,-100"}, {{1.0f, 0.0f}, {1.0f, 1.0f}}));
+    text->moveBy(Vector2(300.0f, 400.0f));
+    EXPECT_EQ(text->getPosition(), Vector2(300.0f, 400.0f));
+    EXPECT_EQ(text->getIcon()->getPosition(), Vector2(290.0f, 400.0f));
+    frame(1000);
+    EXPECT_NEAR(text->getPosition().x, 300.0f, 1e-3f);
+    EXPECT_NEAR(text->getPosition().y, 350.0f, 1e-3f);
+    EXPECT_NEAR(text->getIcon()->getPosition().y, 350.0f, 1e-3f);
+    frame(999);
+    ASSERT_TRUE(Engine::cView::exists(text));
+    EXPECT_NEAR(text->getPosition().y, 300.0f, 0.1f);
+}
+
 struct sLongFrameCase
 {
     const char* name;

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "engine/kernel/TextUtils.h"
 #include "engine/ui/cTextAnimButton.h"
 #include "engine/ui/cPicture.h"
+#include "engine/ui/cTextLine.h"
 #include "engine/ui/cTextMoney.h"
 #include "game/controls/cPriceBaloon.h"
 #include "game/farm/cInstrument.h"
@@ -86,6 +91,43 @@ TEST_F(FarmBuildings, UpgradeOfferFollowsFarmLevelMoneyAndPause)
     EXPECT_FALSE(upgrade.getButton()->isVisible()) << "last level";
     EXPECT_FALSE(upgrade.getCostText()->isVisible());
     EXPECT_FALSE(upgrade.getBaloon()->isVisible());
+}
+
+// The sign above the warehouse spends money in one click: resting the cursor on it first says what the
+// money buys, the next level's room against the room there is now.
+TEST_F(FarmBuildings, TheUpgradeSignsTipSaysWhatTheNextLevelHolds)
+{
+    startFarm(&farmAtTopLevel);
+    state().setMoney(100000, false);
+    cUpgradeWidgets::Button& sign = *warehouse().getUpgradeWidgets().getButton();
+    ASSERT_TRUE(sign.isVisible());
+    road.moveMouse(Vector2(400.0f, 590.0f));
+    ASSERT_LE(sign.getTipAlpha(), 0.0f);
+
+    for (const std::int32_t level : {0, 2})
+    {
+        SCOPED_TRACE("level " + std::to_string(level));
+        warehouse().setLevel(level, false);
+        road.moveMouse(sign.getPosition());
+        test::ProgramRoad::runSeconds(sign.getWaitTime() + 0.5f);
+        std::vector<std::wstring> shown;
+        for (const Engine::cControl* part : sign.getTipParts())
+            if (const auto* line = dynamic_cast<const Engine::cTextLine*>(part);
+                line && line->isVisible() && line->getAlpha() > 0.9f)
+                shown.push_back(line->getText());
+        const std::wstring room = L"Room for " + std::to_wstring(warehouse().getLevel(level + 1).capacity) +
+                                  L" goods instead of " +
+                                  std::to_wstring(warehouse().getLevel(level).capacity);
+        std::string parts;
+        for (const Engine::cControl* part : sign.getTipParts())
+            if (const auto* line = dynamic_cast<const Engine::cTextLine*>(part))
+                parts += "[" + wideToUtf8(line->getText()) + "] ";
+        EXPECT_EQ(shown, (std::vector<std::wstring>{L"A bigger warehouse", room})) << parts;
+        EXPECT_TRUE(sign.getTipBack()->isVisible());
+        road.moveMouse(Vector2(400.0f, 590.0f));
+        test::ProgramRoad::runSeconds(0.5f);
+        EXPECT_LE(sign.getTipAlpha(), 0.0f) << "leaving the sign takes the tip away";
+    }
 }
 
 TEST_F(FarmBuildings, AClickOnTheUpgradeButtonBuysTheNextLevel)

@@ -103,15 +103,15 @@ TEST_F(ShippedAreas, WarehouseHasFiveGrowingLevels)
 }
 
 // The first lesson waters four plots with one pot (the well does not serve again until they hold water),
-// and one pot serves the six plots a new farm owns.
+// and one pot serves the six plots a new farm owns from dry, and the first plots bought too.
 TEST_F(ShippedAreas, WaterSourcePotHoldsTheFirstLessonsFourPlotFillings)
 {
     const auto levels = readWaterSourceLevels(info("AAreas/WaterSource.xml"), "AAreas/WaterSource.xml");
     ASSERT_EQ(levels.size(), 3u);
     const float plot = tables.getFieldWaterCapacity();
     ASSERT_GT(plot, 0.0f);
-    EXPECT_GE(levels[0].water_capacity, 4.0f * plot);
-    EXPECT_LE(levels[0].water_capacity, 6.5f * plot);
+    EXPECT_GE(levels[0].water_capacity, 6.0f * plot);
+    EXPECT_LE(levels[0].water_capacity, 10.0f * plot);
     EXPECT_GT(levels[1].speed, levels[0].speed) << "the hose pours faster than the pot";
     EXPECT_GT(levels[2].speed, levels[1].speed);
 }

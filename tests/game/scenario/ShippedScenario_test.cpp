@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -16,9 +17,6 @@
 
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/cXML.h"
-#include "game/simulation/ProductionRecipes.h"
-#include "game/simulation/cGameTables.h"
-#include "game/state/sGameState.h"
 #include "game/economy/cBuildingMarket.h"
 #include "game/scenario/cGameplay.h"
 #include "game/scenario/sAdditionalTaskAvailEvent.h"
@@ -26,6 +24,10 @@
 #include "game/scenario/sNewCounterAvailableEvent.h"
 #include "game/scenario/sNewPPlaceAvailableEvent.h"
 #include "game/scenario/sPUpgradeAvailableEvent.h"
+#include "game/scenario/sPopularityChangeEvent.h"
+#include "game/simulation/ProductionRecipes.h"
+#include "game/simulation/cGameTables.h"
+#include "game/state/sGameState.h"
 #include "tests/support/TempDir.h"
 
 namespace
@@ -158,6 +160,54 @@ TEST_F(ShippedScenario, LessonsComeInOrderAtTheLevelsTheGameExpects)
     // He waits for the player's answer however long it takes: the lesson's bubble points at him and the
     // lesson has no other contract, so a customer who walked off would leave the lesson unfinished for good.
     EXPECT_EQ(contract->wait_time.toSeconds(), 0.0f);
+}
+
+// The market asks for what the player can sell: at the start, goods nobody can make yet are a small
+// share of the customers' wishes; from the level that opens production, hay (the first building's good)
+// is asked for about once a minute or more, so a first hay at a fair price sells within minutes.
+TEST_F(ShippedScenario, TheMarketAsksForTheGoodsOfProductionOnceItOpens)
+{
+    constexpr std::int32_t kHay = 51;
+    constexpr std::int32_t kFirstGood = 51;
+    cGameplay timeline(*root);
+    std::map<std::int32_t, float> demand;
+    const auto apply = [&demand](const sBaseEvent& event)
+    {
+        if (const auto* popularity = dynamic_cast<const sPopularityChangeEvent*>(&event))
+            for (const sPopularityChangeEvent::sEntry& entry : popularity->entries)
+                demand[entry.product] = entry.demand;
+    };
+    bool first = true;
+    bool production_opened = false;
+    for (const auto& event : timeline.getEvents())
+    {
+        apply(*event);
+        if (first && !demand.empty())
+        {
+            first = false;
+            float all = 0.0f;
+            float goods = 0.0f;
+            for (const auto& [product, weight] : demand)
+            {
+                all += weight;
+                goods += product >= kFirstGood ? weight : 0.0f;
+            }
+            EXPECT_LE(goods, 0.05f * all) << "goods nobody can make yet, of all wishes";
+        }
+        const auto* level = dynamic_cast<const sLevelAvailableEvent*>(event.get());
+        if (!level || production_opened)
+            continue;
+        for (const auto& nested : level->nested_events)
+        {
+            apply(*nested);
+            production_opened = production_opened || nested->type == sBaseEvent::kGotoManufacture;
+        }
+        if (production_opened)
+        {
+            EXPECT_GE(demand[kHay], 1.0f) << "hay, when level " << level->level_number << " opens production";
+        }
+    }
+    EXPECT_TRUE(production_opened);
 }
 
 TEST_F(ShippedScenario, EveryLevelsPictureIsAManIconOfEachLevelWindow)

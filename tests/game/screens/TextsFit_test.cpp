@@ -19,6 +19,9 @@
 #include "game/screens/cMainMenu.h"
 #include "game/state/sGameState.h"
 #include "game/economy/cCounter.h"
+#include "game/economy/cAddLevelConfirm.h"
+#include "game/economy/cAddLevelInfo.h"
+#include "game/economy/cCustomer.h"
 #include "game/economy/cMarket.h"
 #include "game/farm/cFarm.h"
 #include "game/scenario/cGameplay.h"
@@ -103,6 +106,37 @@ std::string textsRunningIntoEachOther(const Engine::cView& screen)
     return touching;
 }
 
+// Every shown line of the screen that a picture drawn after it (over it) covers: its own coin, a product's
+// picture, another widget. The pictures it stands on (its button, the backdrop) come before it;
+// see-through sensors cover nothing.
+std::string textsUnderPictures(const Engine::cView& screen)
+{
+    const std::vector<Engine::cView*> order = Engine::cViewRegistry::get().drawOrder();
+    std::string covered;
+    for (std::size_t i = 0; i < order.size(); ++i)
+    {
+        auto* line = dynamic_cast<Engine::cTextLine*>(order[i]);
+        if (!line || !line->isVisible() || !test::isWithin(line, &screen) || line->getText().empty() ||
+            line->getAlpha() <= 0.0f)
+            continue;
+        const sScreenBox text = test::textBox(*line);
+        for (std::size_t j = i + 1; j < order.size(); ++j)
+        {
+            const auto* picture = dynamic_cast<const Engine::cControl*>(order[j]);
+            if (!picture || dynamic_cast<const Engine::cTextLine*>(picture) || !picture->isVisible() ||
+                !test::isWithin(picture, &screen) || test::isWithin(line, picture) ||
+                picture->getAlpha() <= 0.0f || picture->getColor().a <= 0.0f ||
+                !test::controlBox(*picture).overlaps(text))
+                continue;
+            std::ostringstream out;
+            out << "  \"" << wideToNarrow(line->getText()) << "\" at " << text << " under "
+                << test::describe(picture) << "\n";
+            covered += out.str();
+        }
+    }
+    return covered;
+}
+
 using TextsFit = test::PlayedGameTest<>;
 
 TEST_F(TextsFit, TheFarmsShopCaptionsStandApartWhileTheShopsAreLocked)
@@ -130,6 +164,64 @@ TEST_F(TextsFit, ALongPlayerNameIsShortenedOnTheMenuPanel)
     EXPECT_EQ(kLongName.rfind(name.getText().substr(0, name.getText().size() - 1), 0), 0u) << "keeps the beginning";
     EXPECT_EQ(menu->getShownPlayer(), kLongName);
     EXPECT_EQ(textsOutOfTheirBoxes(*menu), "");
+}
+
+// A contract offered and then running: the product's picture leaves the heading "Wanted" in sight and
+// each coin the sum beside it; a picture moved onto a heading is seen.
+TEST_F(TextsFit, TheContractWindowsPicturesLeaveTheirTextsInSight)
+{
+    startProgram(road.params());
+    ASSERT_NE(ProgramRoad::createFirstPlayer(L"Anna"), nullptr);
+    ASSERT_TRUE(road.startGame());
+    delete cGameplay::getInstance();
+    sGameState& state = *sGameState::instance();
+    state.m_market_flag = 0;
+    cGameView::getInstance()->refreshScene();
+    cGameView::onMarketClick(cGameView::getInstance()->getSceneButton(cGameView::MarketScene));
+    cMarket& market = *cMarket::getInstance();
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return market.isVisible() && !market.isMoving(); }, 10.0f));
+
+    sCustomerState task;
+    task.id = 77;
+    task.is_task = 1;
+    task.product = 1;
+    task.task_count = 12;
+    task.task_price = 150;
+    task.offer_time = task.offer_timer = 60.0f;
+    task.total_time = task.time_left = 600.0f;
+    task.state = sCustomerState::kAtContractPlace;
+    task.waypoint = task.goal = 23;
+    task.position = market.getWayPoint(23).pos;
+    state.m_customers.push_back(task);
+    market.restoreCustomerView(state.m_customers.back());
+    cCustomer* customer = market.findCustomerView(77);
+    ASSERT_NE(customer, nullptr);
+
+    for (const bool accepted : {false, true})
+    {
+        SCOPED_TRACE(accepted ? "delivery" : "offer");
+        state.findCustomerOrNull(77)->accepted = accepted ? 1 : 0;
+        market.openContractDialog(*customer);
+        Engine::cView* window = accepted ? static_cast<Engine::cView*>(market.getDeliveryDialog())
+                                         : static_cast<Engine::cView*>(market.getOfferDialog());
+        ASSERT_TRUE(window->isVisible());
+        test::waitUntilOpen(window);
+        EXPECT_EQ(textsUnderPictures(*window), "");
+        EXPECT_EQ(textsRunningIntoEachOther(*window), "");
+        EXPECT_EQ(textsOutOfTheirBoxes(*window), "");
+        test::closeGameWindow(window);
+    }
+
+    // The planted fault: the product's picture back over the heading.
+    cAddLevelInfo& offer = *market.getOfferDialog();
+    state.findCustomerOrNull(77)->accepted = 0;
+    market.openContractDialog(*customer);
+    ASSERT_TRUE(offer.isVisible());
+    test::waitUntilOpen(&offer);
+    const std::string clear = textsUnderPictures(offer);
+    offer.getIcon()->setPosition(Vector2(362.0f, 212.0f));
+    EXPECT_NE(textsUnderPictures(offer).find("Wanted"), std::string::npos) << clear;
+    test::closeGameWindow(&offer);
 }
 
 TEST_F(TextsFit, EveryWindowOfTheGameHoldsItsTextsAndTheStallPlateItsOwnersName)

@@ -13,19 +13,20 @@
 #include "engine/kernel/cEngine.h"
 #include "engine/kernel/cProfile.h"
 #include "engine/ui/cPicture.h"
-#include "game/state/SaveGame.h"
-#include "game/screens/ScreenFlow.h"
-#include "game/play/cGame.h"
-#include "game/screens/cMainMenu.h"
-#include "game/state/sGameState.h"
+#include "game/effects/cFlyText.h"
 #include "game/farm/cFarm.h"
 #include "game/farm/cFarmField.h"
 #include "game/farm/cInstrument.h"
 #include "game/farm/cPerson.h"
 #include "game/farm/cWareHouse.h"
 #include "game/farm/cWaterSource.h"
-#include "tests/support/ProgramRoad.h"
+#include "game/play/cGame.h"
+#include "game/screens/ScreenFlow.h"
+#include "game/screens/cMainMenu.h"
+#include "game/state/SaveGame.h"
+#include "game/state/sGameState.h"
 #include "tests/support/FarmIds.h"
+#include "tests/support/ProgramRoad.h"
 #include "tests/support/ScreenPoints.h"
 
 namespace
@@ -108,6 +109,39 @@ protected:
         return ProgramRoad::runUntil(condition, seconds);
     }
 
+    // The words flying on the farm now, and where their middle is; empty when none fly.
+    static std::wstring wordsOnTheFarm(Vector2* at = nullptr)
+    {
+        std::wstring words;
+        cFarm::getInstance()->forEachChild(
+            [&](Engine::cView* child)
+            {
+                auto* text = dynamic_cast<cFlyText*>(child);
+                if (text && text->isVisible() && !text->isFinished() && text->getAlpha() > 0.0f)
+                {
+                    words = text->getText();
+                    if (at)
+                        *at = text->getPosition() + Vector2(text->getTextWidth() / 2.0f, 0.0f);
+                }
+            });
+        return words;
+    }
+
+    // Clicks the plot and waits for the farmer to walk there and refuse; the words that rise then.
+    std::wstring refusalAt(int plot, Vector2* at = nullptr)
+    {
+        clickPlot(plot);
+        std::wstring words;
+        runUntil(
+            [&]
+            {
+                words = wordsOnTheFarm(at);
+                return !words.empty();
+            },
+            20.0f);
+        return words;
+    }
+
     ProgramRoad road;
 };
 
@@ -183,6 +217,63 @@ TEST_F(FarmerPlay, DigsSowsWatersHarvestsAndUnloadsAPlot)
     road.click(cWareHouse::getInstance());
     ASSERT_TRUE(runUntil([&] { return s.getStock(kWheat) == stock + 1; }));
     EXPECT_EQ(s.getCarriedHarvest(), 0) << "the scythe is empty";
+}
+
+// A click the farmer cannot take ends with words over the plot saying why, not with a farmer who only
+// stands there: with nothing in hand, with the spade on a dug plot, with the scythe on a crop not ripe,
+// with an empty can, with seeds on a plot not dug.
+TEST_F(FarmerPlay, AClickHeCannotTakeSaysWhyOverThePlot)
+{
+    startGame();
+    sGameState& s = state();
+    const int plot = ownedPlot().getId();
+    const Vector2 plot_at = ownedPlot().getPosition();
+    sFieldState& field = s.m_fields[static_cast<std::size_t>(plot)];
+    ASSERT_EQ(s.m_job_kind, sGameState::kHoldsNothing);
+
+    Vector2 at;
+    EXPECT_EQ(refusalAt(plot, &at), L"Take a tool first");
+    EXPECT_NEAR(at.x, plot_at.x, 1.0f) << "the words rise over the plot clicked";
+    EXPECT_LT(at.y, plot_at.y);
+    EXPECT_TRUE(runUntil([] { return wordsOnTheFarm().empty(); }, 10.0f)) << "the words fade away";
+
+    clickTool(sGameState::kStartSpadeUid);
+    ASSERT_TRUE(runUntil([&] { return s.m_carried_object == sGameState::kStartSpadeUid; }));
+    clickPlot(plot);
+    ASSERT_TRUE(runUntil(
+        [&] { return field.state == sFieldState::kDug && s.m_person_mode == sGameState::kModeIdle; }));
+    EXPECT_TRUE(wordsOnTheFarm().empty()) << "a job he takes says nothing";
+    EXPECT_EQ(refusalAt(plot), L"Already dug: sow it");
+    ASSERT_TRUE(runUntil([] { return wordsOnTheFarm().empty(); }, 10.0f));
+
+    clickTool(sGameState::kStartScytheUid);
+    ASSERT_TRUE(runUntil([&] { return s.m_carried_object == sGameState::kStartScytheUid; }));
+    EXPECT_EQ(refusalAt(plot), L"Nothing grows here yet");
+    ASSERT_TRUE(runUntil([] { return wordsOnTheFarm().empty(); }, 10.0f));
+    field.crop = kWheat;
+    field.state = 1;
+    field.water = 100.0f;
+    field.fertiliser = 50.0f;
+    EXPECT_EQ(refusalAt(plot), L"Not ripe yet");
+    ASSERT_TRUE(runUntil([] { return wordsOnTheFarm().empty(); }, 10.0f));
+
+    // The can filled at the well, then poured out: the next thirsty plot is refused for want of water.
+    road.click(cWaterSource::getInstance());
+    ASSERT_TRUE(runUntil([&] { return s.m_job_kind == sGameState::kHoldsPot; }));
+    EXPECT_EQ(refusalAt(plot), L"Not thirsty yet");
+    ASSERT_TRUE(runUntil([] { return wordsOnTheFarm().empty(); }, 10.0f));
+    s.m_pot_water = 0.0f;
+    field.water = 1.0f;
+    EXPECT_EQ(refusalAt(plot), L"The can is empty: fill it at the well");
+    ASSERT_TRUE(runUntil([] { return wordsOnTheFarm().empty(); }, 10.0f));
+
+    const std::int32_t package = cFarm::getInstance()->createSeedPackageFromStock(kWheat);
+    ASSERT_GE(package, 0);
+    road.clickAt(kOpenGround);
+    road.moveMouse(kRest);
+    clickTool(package);
+    ASSERT_TRUE(runUntil([&] { return s.m_carried_object == package; }));
+    EXPECT_EQ(refusalAt(plot), L"Dig the plot first");
 }
 
 } // namespace

@@ -188,7 +188,7 @@ TEST_F(ShippedGameXml, CropsRipenInMinutesOnFewWateringsAndOneDigFeedsAWholeGrow
         const float crops_per_fill =
             tables.getFieldFertilCapacity() / ((use.fertil.x + use.fertil.y) / 2.0f * grow.total);
         EXPECT_GE(crops_per_fill, 2.0f) << crop;
-        EXPECT_LE(crops_per_fill, 6.0f) << crop;
+        EXPECT_LE(crops_per_fill, 12.0f) << crop;
         // One dig with the starter spade feeds a whole growth even on the hungriest plot, with room for a
         // stage lost to a dry spell.
         if (crop != 0)
@@ -199,6 +199,28 @@ TEST_F(ShippedGameXml, CropsRipenInMinutesOnFewWateringsAndOneDigFeedsAWholeGrow
     EXPECT_GE(tables.getGrowInfo(12).total, 5.0f * 60.0f) << "the last seeds take about six minutes";
     EXPECT_GE(tables.getGrassSelfCreationTime(), 120.0f);
     EXPECT_LE(tables.getGrassSelfCreationTime(), 600.0f);
+}
+
+// The crops of the first levels keep a person's pace on the starting tools: a plot watered when its drop
+// shows holds water through a five-minute trip to the market or production, and the starter spade's dig
+// feeds three harvests and more (a mowed crop grows again on the fertiliser left), ripe waits included.
+TEST_F(ShippedGameXml, TheFirstLevelsCropsLeaveThePlayerTimeAndDigOnceForSeveralHarvests)
+{
+    constexpr float kTrip = 5.0f * 60.0f;
+    constexpr float kHarvestsPerDig = 3.0f;
+    // Grass, wheat, corn, tomato and sunflower: the crops of the levels before the tool shop.
+    constexpr int kFirstCrops[] = {0, 1, 2, 3, 4};
+    const float starter_fertiliser = tables.getSpadeInfo(0).fertil;
+    for (int crop : kFirstCrops)
+    {
+        const sAbsorbInfo& use = tables.getAbsorbInfo(crop);
+        EXPECT_GT(tables.getFieldWaterCapacity() / use.water.y, kTrip) << "a full plot, crop " << crop;
+        if (crop == 0)
+            continue;
+        // A harvest: the growth and a minute ripe before the scythe comes.
+        const float harvest = tables.getGrowInfo(crop).total + 60.0f;
+        EXPECT_GE(starter_fertiliser / use.fertil.y, kHarvestsPerDig * harvest) << "crop " << crop;
+    }
 }
 
 // A ripe crop drinks on until it withers. A player who reads a letter and a lesson window before he goes
