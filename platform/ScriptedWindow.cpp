@@ -12,9 +12,10 @@ bool ScriptedWindow::pollMessage(WindowMessage& out)
     return true;
 }
 
-void ScriptedWindow::waitForMessage(int)
+void ScriptedWindow::waitForMessage(int timeout_ms)
 {
     ++m_wait_count;
+    m_last_wait_ms = timeout_ms;
     if (m_queue.empty() && m_on_wait)
         m_on_wait(*this, m_on_wait_user);
 }

@@ -85,6 +85,8 @@ public:
     int raiseCount() const { return m_raise_count; }
     int restoreCount() const { return m_restore_count; }
     int waitCount() const { return m_wait_count; }
+    // The longest the pump was willing to wait in its last wait, in milliseconds.
+    int lastWaitMs() const { return m_last_wait_ms; }
     const std::string& title() const { return m_title; }
     bool cursorVisible() const { return m_cursor_visible; }
 
@@ -100,6 +102,7 @@ private:
     int m_raise_count = 0;
     int m_restore_count = 0;
     int m_wait_count = 0;
+    int m_last_wait_ms = 0;
     std::string m_title;
     WindowPoint m_cursor;
     WindowPoint m_size{800, 600};

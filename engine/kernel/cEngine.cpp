@@ -1,5 +1,6 @@
 #include "engine/kernel/cEngine.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/devices/cInput.h"
@@ -34,9 +35,13 @@ constexpr int kVirtualHeight = 600;
 // How long the pump sleeps waiting for window news while the game cannot be seen or played.
 constexpr int kMinimizedWaitMs = 250;
 constexpr int kInactiveWaitMs = 50;
-// While the screen stands still the pump waits for window news at most one draw interval (60 a
-// second), so that the logic runs no faster than the screen is drawn and input is taken at once.
-constexpr int kStillWaitMs = 16;
+// While the screen stands still the pump waits for window news (input wakes it at once) up to this long
+// before the next frame looks for a change: a still screen then costs a few frames a second, and a
+// change that comes with time alone (a caret's blink, a growing crop) shows within a blink. The wait
+// stays under the clock's longest frame time, so that game time loses nothing to it.
+constexpr int kStillWaitMs = 50;
+// The shortest still wait: one draw interval at 60 frames a second.
+constexpr int kShortestStillWaitMs = 16;
 
 cEngine::ServiceObserver g_service_observer = nullptr;
 
@@ -252,10 +257,19 @@ bool cEngine::run()
         else if (logic && logic->isPaused())
             m_window->waitForMessage(kInactiveWaitMs);
         else if (isScreenStill())
-            m_window->waitForMessage(kStillWaitMs);
+            m_window->waitForMessage(stillWaitMs());
         if (logic)
             logic->frame();
     }
+}
+
+int cEngine::stillWaitMs() const
+{
+    int wait = kStillWaitMs;
+    // A few milliseconds short of the longest frame the clock lets through (1/MinFps).
+    if (const iTime* clock = iTime::getInstance(); clock && clock->getMinFps() > 0.0f)
+        wait = std::min(wait, static_cast<int>(1000.0f / clock->getMinFps()) - 5);
+    return std::max(wait, kShortestStillWaitMs);
 }
 
 bool cEngine::isScreenStill() const

@@ -59,6 +59,8 @@ private:
     void takeRaiseRequests();
     // The last frame found the screen as it was and drew nothing (see cGraphics::setSkipStillFrames).
     bool isScreenStill() const;
+    // How long the pump waits for window news before a frame while the screen stands still.
+    int stillWaitMs() const;
     void onMaximize();
     void updateCursor();
 

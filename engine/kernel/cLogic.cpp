@@ -9,6 +9,7 @@
 #include "engine/devices/iInput.h"
 #include "engine/kernel/cEngine.h"
 #include "engine/kernel/iTime.h"
+#include "engine/ui/cControl.h"
 #include "engine/ui/cView.h"
 #include "engine/ui/cViewRegistry.h"
 
@@ -117,6 +118,13 @@ void cLogic::runViewPasses()
     // While a view fades, nothing updates: a screen change finishes before the game moves on.
     if (views.isAnythingFading())
         return;
+    // Each animation advances once in the frame, whoever asks (see cControl::advanceAnimation); the
+    // frame ends also when a pass throws.
+    struct sAnimationFrame
+    {
+        sAnimationFrame() { cControl::beginAnimationFrame(); }
+        ~sAnimationFrame() { cControl::endAnimationFrame(); }
+    } animation_frame;
     views.runAbsoluteUpdatePass();
     views.runUpdatePass();
 }

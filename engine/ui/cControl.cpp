@@ -554,8 +554,25 @@ const std::vector<sQuad>& cControl::getSpriteList()
     return m_quads;
 }
 
+namespace
+{
+// The number of the logic frame whose view passes are running, 0 outside them.
+std::uint64_t g_animation_frame = 0;
+std::uint64_t g_animation_frames_begun = 0;
+} // namespace
+
+void cControl::beginAnimationFrame() { g_animation_frame = ++g_animation_frames_begun; }
+
+void cControl::endAnimationFrame() { g_animation_frame = 0; }
+
 void cControl::advanceAnimation(float dt)
 {
+    if (g_animation_frame != 0)
+    {
+        if (m_anim_advanced_frame == g_animation_frame)
+            return;
+        m_anim_advanced_frame = g_animation_frame;
+    }
     const bool forward = (m_anim_flow & kFlowForward) != 0;
     if (forward)
         m_anim_position += dt;

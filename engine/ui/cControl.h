@@ -214,8 +214,14 @@ public:
     const std::vector<sQuad>& getSpriteList();
 
     // Advances (or, flowing backward, rewinds) the animation time by dt seconds following the AnimFlow
-    // flags; back-and-forth flow turns at either end.
+    // flags; back-and-forth flow turns at either end. Inside the logic frame's view passes an
+    // animation advances once a frame: a second call in the same frame (a picture that plays its look
+    // and an owner that advances it too) does nothing.
     void advanceAnimation(float dt);
+    // The logic frame's view passes begin (a new frame number) and end; advanceAnimation outside them
+    // is not limited.
+    static void beginAnimationFrame();
+    static void endAnimationFrame();
     // The view alpha of the topmost ancestor (the control's own when it has no parent).
     float getRootAlpha() const;
     // Appends a step for a picture's update; an empty step is ignored.
@@ -291,6 +297,8 @@ protected:
 
 private:
     float m_previous_pose_weight = 0.0f;
+    // The view-pass frame in which the animation last advanced (0: none).
+    std::uint64_t m_anim_advanced_frame = 0;
 };
 
 } // namespace Engine

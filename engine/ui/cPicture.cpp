@@ -9,7 +9,7 @@ cPicture::cPicture(cView* parent) : cControl(parent) {}
 
 cPicture::cPicture(const cPicture& other)
     : cControl(other), m_hide_callback(other.m_hide_callback), m_show_step(other.m_show_step),
-      m_frame_callback(other.m_frame_callback)
+      m_frame_callback(other.m_frame_callback), m_driven_by_owner(other.m_driven_by_owner)
 {
 }
 
@@ -19,7 +19,7 @@ void cPicture::update()
 {
     if (m_frame_callback)
         m_frame_callback(*this);
-    if (getPlayAnimation())
+    if (getPlayAnimation() && !m_driven_by_owner)
     {
         const iTime* clock = iTime::getInstance();
         advanceAnimation(clock ? clock->getDelta() : 0.0f);

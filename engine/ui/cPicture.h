@@ -43,6 +43,10 @@ public:
     void setHideCallback(Callback callback) { m_hide_callback = std::move(callback); }
     const Step& getShowStep() const { return m_show_step; }
     void setShowStep(Step step) { m_show_step = std::move(step); }
+    // Whether the picture's owner advances its animation (and holds it when it should stand, as a
+    // figure does while the game is paused): the look's PlayAnimation then no longer advances it.
+    bool isAnimationDrivenByOwner() const { return m_driven_by_owner; }
+    void setAnimationDrivenByOwner(bool driven) { m_driven_by_owner = driven; }
 
 private:
     Callback m_hide_callback;
@@ -50,6 +54,7 @@ private:
     Callback m_frame_callback;
     // The picture has been told it is shown and not yet that it is hidden.
     bool m_shown_notified = false;
+    bool m_driven_by_owner = false;
 };
 
 } // namespace Engine

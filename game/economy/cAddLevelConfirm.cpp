@@ -42,9 +42,9 @@ void cAddLevelConfirm::fill(std::int32_t customer_id, bool can_deliver)
     const sCustomerState* record = fillCommon(customer_id);
     if (!record)
         return;
-    // The lesson hides the clock until it has taught the delivery.
-    const bool hide_time = enabledTutorial() && !cTutorialManager::isStepDone(kDeliverStep);
-    m_level_time->setText(hide_time ? std::wstring() : minutesAndSeconds(record->time_left));
+    // The window writes "Time left" over this figure, so it shows the contract's clock in the lesson too:
+    // an empty place under the heading reads as a fault.
+    m_level_time->setText(minutesAndSeconds(record->time_left));
 }
 
 void cAddLevelConfirm::onFadedIn()

@@ -95,6 +95,8 @@ cBuildingMarket::cBuildingMarket(Engine::cView* parent, int target_place)
         slot.border = new Engine::cPicture(back);
         slot.shade = new Engine::cPicture(back);
         slot.stars_text = new Engine::cTextMoney(back);
+        slot.note = new Engine::cMultilineText(back);
+        slot.note->hide();
     }
     loadLayoutFile(kLayoutFile, [this](const Engine::iXML& root) { load(root); });
     m_cancel_button->setClickCallback(&cBuildingMarket::onCancelClick);
@@ -206,10 +208,11 @@ void cBuildingMarket::buildSlots(const Engine::iXML* proto)
             Engine::loadChild(*proto, "Border", *slot.border);
             Engine::loadChild(*proto, "Mask", *slot.shade);
             Engine::loadChild(*proto, "NewPic", *slot.new_pic);
+            Engine::loadChild(*proto, "NoteText", *slot.note);
         }
         for (Engine::cControl* control : std::initializer_list<Engine::cControl*>{
                  slot.preview, slot.additional_preview, slot.substrate, slot.mask_area, slot.text, slot.border,
-                 slot.shade, slot.price_text, slot.stars_text})
+                 slot.shade, slot.price_text, slot.stars_text, slot.note})
             control->setPosition(control->getPosition() + place);
         slot.preview_place = slot.preview->getPosition();
         slot.additional_place = slot.additional_preview->getPosition();
@@ -378,6 +381,7 @@ void cBuildingMarket::refresh()
         // Without a level the type is out of reach at any manufacture level.
         const std::int32_t needed = first ? first->level : std::numeric_limits<std::int32_t>::max() / 2;
         placePreview(type);
+        slot.note->hide();
         if (level < needed - 1)
         {
             slot.price_text->hide();
@@ -427,6 +431,9 @@ void cBuildingMarket::refresh()
             slot.new_pic->hide();
             slot.price_text->hide();
             slot.stars_text->hide();
+            // A greyed card without a price would not say why: it names the building its chain waits for.
+            slot.note->setText(demandText(type), true);
+            slot.note->show();
             continue;
         }
         const std::int32_t price = buildingPrice(type);
@@ -446,7 +453,7 @@ void cBuildingMarket::refresh()
         sBuildingShopSlot& slot = m_slots[std::size_t(type)];
         for (Engine::cView* control : std::initializer_list<Engine::cView*>{
                  slot.text, slot.substrate, slot.preview, slot.additional_preview, slot.price_text, slot.stars_text,
-                 slot.mask_area})
+                 slot.mask_area, slot.note})
             control->hide();
     }
 }
@@ -629,6 +636,8 @@ void cBuildingMarket::keepBubbleClearOfOffers(cTutorialManager& tutorial) const
             tutorial.keepNextBubbleClearOf(slot.substrate);
             tutorial.keepNextBubbleClearOf(slot.text);
             tutorial.keepNextBubbleClearOf(slot.price_text);
+            if (slot.note->isVisible())
+                tutorial.keepNextBubbleClearOf(slot.note);
         }
 }
 

@@ -59,6 +59,8 @@ struct sBuildingShopSlot
     Engine::cPicture* border = nullptr;
     Engine::cPicture* shade = nullptr;
     Engine::cTextMoney* stars_text = nullptr;
+    // Why a greyed building cannot be bought yet (the building its chain waits for), in the price's place.
+    Engine::cMultilineText* note = nullptr;
     std::vector<cArrowControl*> arrows;
     bool animating = false;
     bool shrinking = false;

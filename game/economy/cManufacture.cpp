@@ -110,6 +110,7 @@ cManufacture::cManufacture(Engine::cView* parent) : Engine::cMovableBack(parent)
     m_current_building_text = new Engine::cTextLine(content);
     m_destroy_button = new PanelButton(content);
     m_upgrade_button = new PanelButton(content);
+    m_upgrade_lock_sensor = new TipSensor(content);
     m_interface_substrate2 = new Engine::cPicture(m_upgrade_button);
     m_upgrade_text = new Engine::cTextMoney(content);
     m_upgrade_req_text = new Engine::cTextMoney(content);
@@ -156,6 +157,9 @@ void cManufacture::load(const Engine::iXML& node)
     Engine::loadChild(node, "InterfaceSubstrate", *m_interface_substrate);
     Engine::loadChild(node, "DestroyButton", *m_destroy_button);
     Engine::loadChild(node, "UpgradeButton", *m_upgrade_button);
+    Engine::loadChild(node, "UpgradeLockSensor", *m_upgrade_lock_sensor);
+    m_upgrade_needs_points = node.getAttribute(L"UpgradeNeedsPointsText");
+    m_upgrade_needs_money = node.getAttribute(L"UpgradeNeedsMoneyText");
     Engine::loadChild(node, "InterfaceSubstrate2", *m_interface_substrate2);
     Engine::loadChild(node, "UpgradeText", *m_upgrade_text);
     Engine::loadChild(node, "StarsText", *m_stars_text);
@@ -377,6 +381,24 @@ void cManufacture::hidePanel()
     m_upgrade_text->hide();
     m_upgrade_req_text->hide();
     m_stars_text->hide();
+    showUpgradeLock({});
+}
+
+void cManufacture::showUpgradeLock(const std::wstring& reason)
+{
+    if (reason.empty())
+    {
+        if (m_upgrade_lock_sensor->isShown())
+            m_upgrade_lock_sensor->hideWithTip();
+        return;
+    }
+    // The tip's second line gives the reason under its heading.
+    int line = 0;
+    for (Engine::cControl* part : m_upgrade_lock_sensor->getTipParts())
+        if (auto* text = dynamic_cast<Engine::cTextLine*>(part); text && line++ == 1)
+            text->setText(reason);
+    if (!m_upgrade_lock_sensor->isShown())
+        m_upgrade_lock_sensor->show();
 }
 
 cManufacture::sUpgradeOffer cManufacture::upgradeOffer(int place) const
@@ -428,12 +450,14 @@ void cManufacture::fillPanel()
         m_upgrade_text->hide();
         m_upgrade_req_text->hide();
         m_upgrade_button->hideWithTip();
+        showUpgradeLock({});
         return;
     }
     m_upgrade_button->show();
     if (offer.locked)
     {
         m_upgrade_button->disable();
+        showUpgradeLock(is_paused ? std::wstring() : m_upgrade_needs_points);
         m_upgrade_text->hide();
         if (offer.missing >= 0)
         {
@@ -452,6 +476,7 @@ void cManufacture::fillPanel()
     const bool affordable = sGameState::instance()->getMoney() >= offer.cost && !is_paused;
     setEnabled(m_upgrade_button, affordable);
     setEnabled(m_upgrade_text, affordable);
+    showUpgradeLock(affordable || is_paused ? std::wstring() : m_upgrade_needs_money);
 }
 
 void cManufacture::buildOnPlace(int place, int type, int level)

@@ -7,6 +7,7 @@
 #include "engine/kernel/Vector2.h"
 #include "engine/kernel/cSingleton.h"
 #include "engine/ui/cAnimButton.h"
+#include "engine/ui/cButton.h"
 #include "engine/ui/cMovableBack.h"
 #include "game/controls/cScaleEffect.h"
 #include "game/controls/cSkinnedButton.h"
@@ -45,6 +46,8 @@ public:
     using Engine::cSingleton<cManufacture>::getInstance;
     using PanelButton = cTips<Engine::cAnimButton>;
     using ShopButton = cScaleEffect<cTips<cSkinnedButton>>;
+    // A clear hover area with a tip, over a control that cannot show one itself.
+    using TipSensor = cTips<Engine::cButton>;
 
     // A place of a new game, from "InitialDepots".
     struct sInitialDepot
@@ -112,8 +115,11 @@ public:
 
     // ---- panel ------------------------------------------------------------------------------------
     Engine::cTextLine* getCurrentBuildingText() const { return m_current_building_text; }
+    Engine::cPicture* getInterfaceSubstrate() const { return m_interface_substrate; }
     PanelButton* getDestroyButton() const { return m_destroy_button; }
     PanelButton* getUpgradeButton() const { return m_upgrade_button; }
+    // Lies over the greyed upgrade button (a disabled button takes no hover) and tells why it is greyed.
+    TipSensor* getUpgradeLockSensor() const { return m_upgrade_lock_sensor; }
     Engine::cTextMoney* getUpgradeText() const { return m_upgrade_text; }
     Engine::cTextMoney* getUpgradeReqText() const { return m_upgrade_req_text; }
     ShopButton* getBuyBuildingButton() const { return m_buy_building_button; }
@@ -155,6 +161,8 @@ private:
     void readProductExperience(const Engine::iXML& node);
     void fillPanel();
     void hidePanel();
+    // Shows the sensor over the greyed upgrade button with the reason; an empty reason hides it.
+    void showUpgradeLock(const std::wstring& reason);
     void runTutorialSteps();
     void listen(bool on);
 
@@ -166,6 +174,10 @@ private:
     Engine::cPicture* m_interface_substrate2 = nullptr;
     PanelButton* m_destroy_button = nullptr;
     PanelButton* m_upgrade_button = nullptr;
+    TipSensor* m_upgrade_lock_sensor = nullptr;
+    // Why the upgrade is greyed: its goods' points are short, or the money is.
+    std::wstring m_upgrade_needs_points;
+    std::wstring m_upgrade_needs_money;
     Engine::cTextMoney* m_upgrade_text = nullptr;
     Engine::cTextMoney* m_upgrade_req_text = nullptr;
     Engine::cTextMoney* m_stars_text = nullptr;

@@ -62,6 +62,14 @@ void setButtonShown(cProductButton* button, bool visible)
         button->hideWithTip();
 }
 
+void setSensorShown(cPHouse::TipSensor* sensor, bool visible)
+{
+    if (visible && !sensor->isShown())
+        sensor->show();
+    else if (!visible && sensor->isShown())
+        sensor->hideWithTip();
+}
+
 std::wstring countText(std::int32_t count)
 {
     return L"x" + intToWString(count);
@@ -126,6 +134,8 @@ cPHouse::cPHouse(Engine::cView* panel, int place) : cTips<cFieldObject<Engine::c
     m_stars_text = new Engine::cTextMoney(this);
     m_level_req_text = new Engine::cTextMoney(this);
     m_fly_proto = new cFlyControl(this);
+    m_warehouse_qty_sensor = new TipSensor(this);
+    m_loaded_qty_sensor = new TipSensor(this);
 
     loadCachedLayout(*this, kLayoutFile);
     placeWidgets();
@@ -196,6 +206,8 @@ void cPHouse::load(const Engine::iXML& node)
     Engine::loadChild(node, "StarsText", *m_stars_text);
     Engine::loadChild(node, "CostText", *m_cost_text);
     Engine::loadChild(node, "LevelReqText", *m_level_req_text);
+    Engine::loadChild(node, "WarehouseQtySensor", *m_warehouse_qty_sensor);
+    Engine::loadChild(node, "LoadedQtySensor", *m_loaded_qty_sensor);
     loadLooks(node);
 
     releaseSceneSound(m_job_done_sound);
@@ -252,7 +264,7 @@ void cPHouse::placeWidgets()
                                                   m_process_float, m_process_subst, m_warehouse_qty_tag00,
                                                   m_warehouse_qty_tag01, m_add_stock_button00, m_take_icon00,
                                                   m_take_icon01, m_cost_text, m_stars_text, m_level_req_text,
-                                                  m_fly_proto})
+                                                  m_fly_proto, m_warehouse_qty_sensor, m_loaded_qty_sensor})
         widget->setPosition(anchor + widget->getPosition());
 }
 
@@ -417,6 +429,8 @@ void cPHouse::setInputsVisible(bool visible)
          std::initializer_list<Engine::cView*>{m_given_icon, m_loaded_qty_tag, m_loaded_float, m_loaded_subst})
         setHouseViewShown(view, output);
     setButtonShown(m_add_depot_button, output);
+    setSensorShown(m_warehouse_qty_sensor, one_input || two_inputs);
+    setSensorShown(m_loaded_qty_sensor, output);
 }
 
 void cPHouse::enableInputs(bool enable)

@@ -7,6 +7,7 @@
 #include "engine/kernel/Vector2.h"
 #include "engine/kernel/Vector3.h"
 #include "engine/ui/cAnimButton.h"
+#include "engine/ui/cButton.h"
 #include "engine/ui/cState.h"
 #include "game/controls/cTips.h"
 #include "game/controls/sHeldView.h"
@@ -44,6 +45,8 @@ public:
     static constexpr int kSlotCount = 3;
     // RenderType flag that lights the view.
     static constexpr unsigned kHighlightFlag = 4;
+    // A clear hover area with a tip over a count, which has no tip of its own.
+    using TipSensor = cTips<Engine::cButton>;
 
     // One look slot of a building type.
     struct sLookSlot
@@ -121,6 +124,10 @@ public:
     Engine::cTextLine* getWarehouseQtyTag00() const { return m_warehouse_qty_tag00; }
     Engine::cTextLine* getWarehouseQtyTag01() const { return m_warehouse_qty_tag01; }
     Engine::cTextLine* getLoadedQtyTag() const { return m_loaded_qty_tag; }
+    // Over the crop's icon and warehouse count(s), and over the loaded count: their tips say what the
+    // counts are.
+    TipSensor* getWarehouseQtySensor() const { return m_warehouse_qty_sensor; }
+    TipSensor* getLoadedQtySensor() const { return m_loaded_qty_sensor; }
     Engine::cProgressFloat* getLoadedFloat() const { return m_loaded_float; }
     Engine::cProgressFloat* getProcessFloat() const { return m_process_float; }
     Engine::cTextMoney* getCostText() const { return m_cost_text; }
@@ -176,6 +183,8 @@ private:
     Engine::cTextMoney* m_stars_text = nullptr;
     Engine::cTextMoney* m_level_req_text = nullptr;
     cFlyControl* m_fly_proto = nullptr;
+    TipSensor* m_warehouse_qty_sensor = nullptr;
+    TipSensor* m_loaded_qty_sensor = nullptr;
     Engine::cState m_field_close;
     Vector2 m_field_close_size{1.0f, 1.0f};
     Engine::cState m_field_open;

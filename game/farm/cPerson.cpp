@@ -104,6 +104,11 @@ cPerson::cPerson(Engine::cView* parent) : cFieldObject<Engine::cAnimButton>(pare
     m_instrument_back = new Engine::cPicture(this);
     m_person_back = new Engine::cPicture(this);
     m_shadow = new Engine::cPicture(this);
+    // The figure's looks play their animations, but the farmer advances them himself each frame (and
+    // holds them while the game is paused or the hose aims), so they do not play by themselves.
+    for (Engine::cPicture* figure : {static_cast<Engine::cPicture*>(this), m_instrument, m_instrument_back,
+                                     m_person_back})
+        figure->setAnimationDrivenByOwner(true);
 
     m_pot_water_effect = new cPotWaterEffect(this, kPotWaterEffectFile);
     m_pot_water_effect->start(0.0f);

@@ -1,5 +1,6 @@
 #include "game/levels/cAim.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/kernel/ErrorReport.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/ResourceReport.h"
 #include "engine/ui/cButton.h"
 #include "engine/ui/cPicture.h"
+#include "engine/ui/TextFit.h"
 #include "engine/ui/cTextLine.h"
 #include "game/controls/LayoutFile.h"
 #include "game/play/cGame.h"
@@ -58,6 +60,7 @@ void cAim::load(const Engine::iXML& node)
     Engine::loadChild(node, "TaskButton", *m_task_button);
     Engine::loadChild(node, "TutorialText", *m_tutorial_text);
     parseVector2(m_money_icon_size, node.getAttribute(L"MonetaSize"));
+    parseFloat(m_text_width, node.getAttribute(L"TextWidth"));
     parseVector2(m_product_icon_size, node.getAttribute(L"ProductSize"));
 
     Engine::iXML* element = nullptr;
@@ -92,6 +95,9 @@ void cAim::load(const Engine::iXML& node)
             m_tasks[i].icon->setPosition(m_tasks[i].icon->getPosition() + offset);
         }
     }
+    for (sAimTask& task : m_tasks)
+        if (task.icon)
+            task.icon_place = task.icon->getPosition();
     if (node.getChild("TimeTexts", element) && element)
         for (std::size_t i = 0; i < m_time_texts.size(); ++i)
         {
@@ -116,7 +122,12 @@ void cAim::refreshTasks()
     }
     if (!isShown())
         show();
-    m_tutorial_text->setText(state.m_level.short_level_text);
+    // A long goal is shortened to the panel (its window shows it whole), so that it does not run over
+    // the scenes' panels beside it.
+    if (m_text_width > 0.0f)
+        Engine::setTextWithin(*m_tutorial_text, state.m_level.short_level_text, m_text_width);
+    else
+        m_tutorial_text->setText(state.m_level.short_level_text);
     std::size_t slot = 0;
     for (std::size_t j = 0; j < kTaskCount; ++j)
     {
@@ -143,6 +154,28 @@ void cAim::refreshTasks()
     }
     for (; slot < kTaskCount; ++slot)
         m_tasks[slot].setCount(0);
+    spaceEntries();
+}
+
+void cAim::spaceEntries()
+{
+    constexpr float kGap = 3.0f;
+    float free_from = -1.0e9f;
+    for (sAimTask& task : m_tasks)
+    {
+        if (!task.icon || !task.count_text)
+            continue;
+        const float half = task.icon->getSize().x * 0.5f;
+        const bool shown = task.icon->isShown();
+        const Vector2 place(shown ? std::max(task.icon_place.x, free_from + kGap + half) : task.icon_place.x,
+                            task.icon_place.y);
+        // The count and the sensor keep their offsets from the icon.
+        const Vector2 move = place - task.icon->getPosition();
+        task.icon->setPosition(place);
+        task.count_text->setPosition(task.count_text->getPosition() + move);
+        if (shown)
+            free_from = task.count_text->getPosition().x + task.count_text->getTextWidth();
+    }
 }
 
 void cAim::startTaskFlight(std::size_t j, float duration, Engine::cView* effect)

@@ -27,6 +27,8 @@ struct sAimTask
     // A child of the icon; it has no callback of its own.
     Engine::cButton* sensor = nullptr;
     std::int32_t reserved = 0;
+    // Where the icon stands by the layout's pose; a long count before it moves it to the right.
+    Vector2 icon_place;
     std::uint8_t flying = 0;
     float flight_time_left = 0.0f;
     Engine::cView* flying_effect = nullptr;
@@ -72,12 +74,17 @@ public:
     const std::array<std::wstring, 3>& getTimeTexts() const { return m_time_texts; }
 
 private:
+    // Each shown entry at its pose, moved right where the count before it would run under its icon.
+    void spaceEntries();
+
     cTips<Engine::cAnimButton>* m_task_button;
     std::array<sAimTask, kTaskCount> m_tasks{};
     std::array<std::wstring, 3> m_time_texts;
     Engine::cState m_gold_icon;
     Engine::cTextLine* m_tutorial_text;
     Vector2 m_money_icon_size;
+    // Width the goal's text is shortened to with an ellipsis; 0: never.
+    float m_text_width = 0.0f;
     Vector2 m_product_icon_size;
     // Set while the panel is on screen once its showing has been greeted: a notification may reach
     // the panel more than once, and it sparkles only once per showing.

@@ -9,13 +9,13 @@
 #include "game/simulation/ProductionRecipes.h"
 #include "game/state/SaturatingAdd.h"
 #include "game/play/cGame.h"
+#include "game/play/cGameView.h"
 #include "game/state/sGameState.h"
 #include "game/economy/iManufacture.h"
 #include "game/economy/iMarket.h"
 #include "game/farm/iFarm.h"
 #include "game/farm/iWareHouse.h"
 #include "game/scenario/cGameplay.h"
-#include "game/play/cGameView.h"
 #include "game/tutorial/cTutorialManager.h"
 
 namespace
@@ -118,6 +118,9 @@ void completeUnit(cGame& game, iManufacture* area, sProductionPlace& place, std:
         place.loaded2 -= 1;
     sProductState& made = state.m_products[output];
     made.stock = addSaturated(made.stock, 1);
+    // The unit goes into store without the warehouse's own transfer, so the HUD's figure is told here.
+    if (cGameView* view = cGameView::getInstance())
+        view->refreshWareButton();
     // The lesson praises the first goods once they are in the warehouse, and points where they went:
     // the HUD's warehouse figure.
     if (tutorialEnabled(tutorial) && made.stock > 0 && cTutorialManager::isStepDone(kProductionLessonIntroStep) &&

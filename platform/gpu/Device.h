@@ -272,7 +272,9 @@ public:
 
     virtual void beginFrame() = 0;
     virtual void endFrame() = 0;
-    // Shows the last frame in the window. False when the device was lost (see state()).
+    // Shows the last frame in the window: what the clears and draws changed since the last present
+    // (a device may show just that part, the rest of the window keeping the picture it shows). False
+    // when the device was lost (see state()).
     virtual bool present() = 0;
 
     // Colour 0xAARRGGBB, depth 0..1, stencil value; the whole back buffer, or its clip rectangle.

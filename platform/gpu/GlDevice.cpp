@@ -381,6 +381,8 @@ GlDevice::GlDevice(SdlWindow& window, std::string program_folder) : m_window(win
         m_max_anisotropy = std::clamp(m_max_anisotropy, 1.0f, 16.0f);
     }
 
+    m_sub_copy = std::make_unique<WindowSubCopy>(window.handle());
+
     // The present program reads no attributes; it draws with a vertex array of its own.
     glGenVertexArrays(1, &m_present_array);
     glGenVertexArrays(1, &m_vertex_array);
@@ -531,6 +533,7 @@ void GlDevice::destroyFramebuffer()
 bool GlDevice::reset(const BackBufferDesc& desc, std::string& error)
 {
     noteContentChange();
+    m_drawn.addWhole();
     if (desc.width <= 0 || desc.height <= 0)
     {
         error = "the back buffer has no size";
@@ -590,28 +593,118 @@ bool GlDevice::present()
         return true;
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(m_window.handle(), &width, &height);
+    const bool window_kept = m_window_kept && width == m_window_width && height == m_window_height;
+    // Nothing changed since the window was last given the picture.
+    if (m_drawn.isEmpty() && window_kept)
+        return true;
     const FitRect target = fitInside(m_desc.width, m_desc.height, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
-    // The bars around the picture; the window is never clipped and masks are never changed, so the
-    // clear reaches everything.
+    // The window is never clipped but by the scissor set here, and masks are never changed.
     setEnabled(GL_SCISSOR_TEST, false);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    if (target.width > 0 && target.height > 0)
+    const bool part = presentsChangesOnly() && !m_drawn.isWhole() && !m_drawn.isEmpty() && target.width > 0 &&
+                      target.height > 0;
+    if (part)
     {
-        const bool same_size = target.width == m_desc.width && target.height == m_desc.height;
+        const PixelRect area = windowRectOf(m_drawn.rect(), target);
         // GL counts rows from the bottom.
-        const int bottom = height - target.y - target.height;
-        drawFrameInto(target.x, bottom, target.width, target.height, !same_size);
+        const int area_bottom = height - area.y - area.height;
+        if (window_kept)
+        {
+            // Only the change is copied into the window's back buffer, which keeps the rest.
+            glScissor(area.x, area_bottom, area.width, area.height);
+            setEnabled(GL_SCISSOR_TEST, true);
+            const bool same_size = target.width == m_desc.width && target.height == m_desc.height;
+            drawFrameInto(target.x, height - target.y - target.height, target.width, target.height,
+                          !same_size);
+            setEnabled(GL_SCISSOR_TEST, false);
+        }
+        else
+        {
+            composeWindow(target, width, height);
+        }
+        m_sub_copy->copy(area.x, area_bottom, area.width, area.height);
+        m_window_kept = true;
+        m_window_width = width;
+        m_window_height = height;
     }
-    SDL_GL_SwapWindow(m_window.handle());
+    else
+    {
+        composeWindow(target, width, height);
+        SDL_GL_SwapWindow(m_window.handle());
+        m_window_kept = false;
+    }
+    m_drawn.forget();
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
     glViewport(0, 0, m_desc.width, m_desc.height);
     setEnabled(GL_SCISSOR_TEST, m_clipped);
     if (isTracing())
         tracePresent();
+    return true;
+}
+
+void GlDevice::composeWindow(const PixelRect& target, int width, int height)
+{
+    // Black bars only where the picture leaves the window uncovered: no clear under the picture.
+    const PixelRect bars[] = {
+        {0, 0, width, target.y},                                             // above
+        {0, target.y + target.height, width, height - target.y - target.height}, // below
+        {0, target.y, target.x, target.height},                              // left
+        {target.x + target.width, target.y, width - target.x - target.width, target.height}, // right
+    };
+    bool cleared = false;
+    for (const PixelRect& bar : bars)
+    {
+        if (bar.width <= 0 || bar.height <= 0)
+            continue;
+        if (!cleared)
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        cleared = true;
+        glScissor(bar.x, height - bar.y - bar.height, bar.width, bar.height);
+        setEnabled(GL_SCISSOR_TEST, true);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    setEnabled(GL_SCISSOR_TEST, false);
+    if (target.width > 0 && target.height > 0)
+    {
+        const bool same_size = target.width == m_desc.width && target.height == m_desc.height;
+        // GL counts rows from the bottom.
+        drawFrameInto(target.x, height - target.y - target.height, target.width, target.height, !same_size);
+    }
+}
+
+PixelRect GlDevice::windowRectOf(const PixelRect& rect, const PixelRect& target) const
+{
+    if (target.width == m_desc.width && target.height == m_desc.height)
+        return {target.x + rect.x, target.y + rect.y, rect.width, rect.height};
+    // Filtered scaling reaches a pixel beyond the changed ones.
+    const double sx = double(target.width) / m_desc.width;
+    const double sy = double(target.height) / m_desc.height;
+    const int left = std::max(target.x, target.x + int(std::floor(rect.x * sx)) - 1);
+    const int top = std::max(target.y, target.y + int(std::floor(rect.y * sy)) - 1);
+    const int right =
+        std::min(target.x + target.width, target.x + int(std::ceil((rect.x + rect.width) * sx)) + 1);
+    const int bottom =
+        std::min(target.y + target.height, target.y + int(std::ceil((rect.y + rect.height) * sy)) + 1);
+    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+bool GlDevice::readWindowPixels(int x, int y, int width, int height, std::vector<std::uint8_t>& rgba)
+{
+    if (!m_window_kept || x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > m_window_width ||
+        y + height > m_window_height)
+        return false;
+    rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glReadPixels(x, m_window_height - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
+    // GL gives the rows from the bottom.
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(rgba.begin() + top * row, rgba.begin() + (top + 1) * row,
+                         rgba.begin() + bottom * row);
     return true;
 }
 
@@ -665,6 +758,7 @@ void GlDevice::setClipRect(const PixelRect& rect)
     glScissor(rect.x, m_desc.height - rect.y - rect.height, rect.width, rect.height);
     setEnabled(GL_SCISSOR_TEST, true);
     m_clipped = true;
+    m_clip_rect = rect;
 }
 
 void GlDevice::clearClipRect()
@@ -683,6 +777,7 @@ void GlDevice::clear(std::uint32_t argb, float depth, std::uint8_t stencil)
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glDepthMask(m_state.depthWrite ? GL_TRUE : GL_FALSE);
+    m_drawn.add(m_clipped ? &m_clip_rect : nullptr);
 }
 
 void GlDevice::setTransform(Transform which, const Mat4& matrix)
@@ -901,6 +996,7 @@ void GlDevice::draw(const DrawCall& call)
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices->second.name);
         m_bound_indices = indices->second.name;
     }
+    m_drawn.add(m_clipped ? &m_clip_rect : nullptr);
     const GLuint last = call.firstVertex + (call.vertexCount ? call.vertexCount - 1 : 0);
     glDrawRangeElements(GL_TRIANGLES, call.firstVertex, last, GLsizei(call.triangleCount * 3),
                         GL_UNSIGNED_SHORT,

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "platform/gpu/Device.h"
+#include "platform/gpu/DrawnArea.h"
 #include "platform/gpu/ProgramBinaryCache.h"
+#include "platform/gpu/WindowSubCopy.h"
 
 namespace platform
 {
@@ -19,6 +21,11 @@ namespace platform::gpu
 // The device on OpenGL 3.3 core in the SDL window. Frames are drawn into a framebuffer object of the
 // back-buffer size (colour, depth and stencil) and shown by copying it, scaled to fit and centred, into
 // the window's drawable. GL state is written only where it differs from what was last set.
+//
+// A present shows what the clears and draws changed since the last one: a frame drawn whole is copied
+// into the window (the bars around it cleared, no clear under the picture) and swapped; a frame drawn
+// again only inside a clip rectangle is copied into the window's back buffer only there and that part
+// is put on screen alone, where the window system can (WindowSubCopy), so its cost follows the change.
 class GlDevice : public Device
 {
 public:
@@ -63,6 +70,12 @@ public:
 
     // The GL renderer's name, for logs.
     std::string rendererName() const;
+    // Whether presents of a part of the frame show only that part (see above).
+    bool presentsChangesOnly() const { return m_sub_copy && m_sub_copy->isAvailable(); }
+    // The window's picture as the last present composed it in the window's back buffer (rows from the
+    // top, RGBA8): false when no present since the last swap kept it there, or the rectangle is not
+    // inside the window.
+    bool readWindowPixels(int x, int y, int width, int height, std::vector<std::uint8_t>& rgba);
 
 private:
     // Traces the present with the colour at the centre of the back buffer (see StartupTrace.h).
@@ -128,6 +141,12 @@ private:
     // Draws the back buffer's colour into the bound (window) framebuffer's rectangle, filtered when
     // scaled, leaving the frame's GL state as it was.
     void drawFrameInto(int x, int y, int width, int height, bool scaled);
+    // The whole window in its back buffer: black bars where the picture does not cover it, and the
+    // picture in the target rectangle (window pixels from the top left).
+    void composeWindow(const PixelRect& target, int width, int height);
+    // The window pixels (from the top left) that show the back buffer's rectangle, a pixel wider on
+    // each side when the picture is scaled.
+    PixelRect windowRectOf(const PixelRect& rect, const PixelRect& target) const;
     void destroyFramebuffer();
     void applyState(const DrawState& state);
     unsigned sampler(const DrawState& state);
@@ -186,6 +205,15 @@ private:
     DrawState m_state;
     // Whether the frame's clears and draws are held to a clip rectangle (the scissor test is on).
     bool m_clipped = false;
+    PixelRect m_clip_rect;
+    // What changed in the back buffer since the last present.
+    DrawnArea m_drawn;
+    std::unique_ptr<WindowSubCopy> m_sub_copy;
+    // The window's back buffer holds the whole picture last shown, for a drawable of this size (a swap
+    // leaves it undefined).
+    bool m_window_kept = false;
+    int m_window_width = 0;
+    int m_window_height = 0;
     unsigned m_bound_program = 0;
     unsigned m_bound_texture = 0;
     unsigned m_bound_sampler = 0;

@@ -9,6 +9,7 @@ namespace platform::gpu
 bool RecordingDevice::reset(const BackBufferDesc& desc, std::string& error)
 {
     noteContentChange();
+    m_drawn.addWhole();
     if (m_failing_resets > 0)
     {
         --m_failing_resets;
@@ -73,6 +74,12 @@ void RecordingDevice::endFrame()
 bool RecordingDevice::present()
 {
     m_events.push_back({EventKind::Present, 0});
+    ++m_presents;
+    if (m_drawn.isWhole() || m_drawn.isEmpty())
+        m_last_present_area.reset();
+    else
+        m_last_present_area = m_drawn.rect();
+    m_drawn.forget();
     return !m_lost;
 }
 
@@ -80,6 +87,7 @@ void RecordingDevice::clear(std::uint32_t argb, float, std::uint8_t)
 {
     m_clear_color = argb;
     m_clear_clip = m_clip;
+    m_drawn.add(m_clip ? &*m_clip : nullptr);
     m_events.push_back({EventKind::Clear, 0});
 }
 
@@ -135,6 +143,7 @@ void RecordingDevice::setBoneMatrices(std::uint32_t first, const Mat4* matrices,
 
 void RecordingDevice::draw(const DrawCall& call)
 {
+    m_drawn.add(m_clip ? &*m_clip : nullptr);
     Draw draw;
     draw.call = call;
     draw.projection = m_projection;

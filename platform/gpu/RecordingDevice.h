@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gpu/Device.h"
+#include "platform/gpu/DrawnArea.h"
 
 namespace platform::gpu
 {
@@ -139,6 +140,11 @@ public:
     std::size_t bufferCount() const { return m_buffers.size(); }
     std::size_t programCount() const { return m_programs.size(); }
     int resetCount() const { return m_resets; }
+    // Presents made since the device was made (not forgotten with the log).
+    int presentCount() const { return m_presents; }
+    // What the last present had to show: the rectangle around the clears and draws since the present
+    // before it, or none when that was the whole back buffer.
+    const std::optional<PixelRect>& lastPresentArea() const { return m_last_present_area; }
     int frameCount() const { return m_frames; }
     bool isLost() const { return m_lost; }
     bool inFrame() const { return m_in_frame; }
@@ -161,6 +167,9 @@ private:
     int m_failing_resets = 0;
     int m_resets = 0;
     int m_frames = 0;
+    int m_presents = 0;
+    DrawnArea m_drawn;
+    std::optional<PixelRect> m_last_present_area;
     std::uint32_t m_next_id = 1;
     std::uint32_t m_clear_color = 0xFF000000;
     std::optional<PixelRect> m_clip;

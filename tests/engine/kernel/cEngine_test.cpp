@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/devices/graphics/cGraphics.h"
 #include "engine/devices/iGraphics.h"
 #include "engine/devices/iInput.h"
 #include "engine/devices/iSoundManager.h"
@@ -292,6 +293,37 @@ TEST_F(EngineTest, PumpWaitsForTheWindowWhileMinimizedInsteadOfSpinning)
     engine->run();
     EXPECT_EQ(window->waitCount(), 3);
 }
+
+// A still screen (nothing drawn differs from what the window shows) waits for input instead of running
+// frames, longer than a draw interval but never as long as the clock's longest frame.
+struct StillWaitCase
+{
+    float min_fps;
+    int wait_ms;
+};
+
+class StillScreenWait : public EngineTest, public ::testing::WithParamInterface<StillWaitCase>
+{
+};
+
+TEST_P(StillScreenWait, ThePumpWaitsForInputWhileTheScreenStandsStill)
+{
+    startEngine();
+    auto* graphics = dynamic_cast<Engine::cGraphics*>(Engine::iGraphics::getInstance());
+    ASSERT_NE(graphics, nullptr);
+    graphics->setSkipStillFrames(true);
+    Engine::iTime::getInstance()->setMinFps(GetParam().min_fps);
+    window->setOnWait([](ScriptedWindow& w, void*) { w.push(MessageKind::Close); }, nullptr);
+    engine->run();
+    EXPECT_TRUE(graphics->isShowingStillFrame()) << "only a still screen waits";
+    EXPECT_EQ(window->waitCount(), 1);
+    EXPECT_EQ(window->lastWaitMs(), GetParam().wait_ms);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StillScreenWait,
+                         ::testing::Values(StillWaitCase{15.0f, 50},   // the shipped MinFps: the full wait
+                                           StillWaitCase{30.0f, 28},   // under the longest frame, 1/30 s
+                                           StillWaitCase{100.0f, 16})); // never under a draw interval
 
 struct ClassNameCase
 {

@@ -87,6 +87,40 @@ TEST_F(Pictures, OnlyAVisibleEnabledPictureAdvances)
     EXPECT_NEAR(windmill->getAnimPosition(), 0.06f, 1e-5f) << "not playing";
 }
 
+// A picture that plays its look and an owner that advances it as well (here its frame callback): the
+// animation still advances once a frame, at the rate the look gives. Outside the frame's passes every
+// call advances it.
+TEST_F(Pictures, ALookAdvancedByItsPictureIsNotAdvancedAgainByItsOwner)
+{
+    auto* windmill = make<cPicture>(std::string(kWindmill) + "/>");
+    windmill->setFrameCallback([](cPicture& picture) { picture.advanceAnimation(0.04f); });
+    EXPECT_EQ(cellsOverFrames(16, 40), (std::vector<int>{0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 0, 0, 0, 1}))
+        << "the same frames as the picture playing alone";
+
+    windmill->setFrameCallback(nullptr);
+    const float before = windmill->getAnimPosition();
+    windmill->advanceAnimation(0.01f);
+    windmill->advanceAnimation(0.01f);
+    EXPECT_NEAR(windmill->getAnimPosition(), before + 0.02f, 1e-5f) << "outside a frame each call counts";
+}
+
+// A picture whose owner drives its animation does not play its look by itself: only the owner's
+// advance moves it, and when the owner holds it, it stands.
+TEST_F(Pictures, APictureDrivenByItsOwnerDoesNotPlayItsLook)
+{
+    auto* windmill = make<cPicture>(std::string(kWindmill) + "/>");
+    windmill->setAnimationDrivenByOwner(true);
+    EXPECT_EQ(cellsOverFrames(6, 40), (std::vector<int>(6, 0))) << "standing while its owner holds it";
+    bool owner_advances = true;
+    windmill->setFrameCallback([&](cPicture& picture) {
+        if (owner_advances)
+            picture.advanceAnimation(0.125f);
+    });
+    EXPECT_EQ(cellsOverFrames(3, 40), (std::vector<int>{1, 2, 3})) << "the owner's steps alone";
+    owner_advances = false;
+    EXPECT_EQ(cellsOverFrames(3, 40), (std::vector<int>{3, 3, 3}));
+}
+
 TEST_F(Pictures, TheFrameCallbackRunsEveryUpdateBeforeTheAnimation)
 {
     auto* windmill = make<cPicture>(R"(<Windmill Visible="1" Enable="1" Picture="ui/windmill.png"

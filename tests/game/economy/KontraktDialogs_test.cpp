@@ -205,6 +205,28 @@ TEST_F(KontraktDialogs, TheNoticePausesTheGameUntilItsOkAndCallsBack)
 
 // The lesson's bubble that points at the dialog's button goes away with the click it asks for, also
 // while the dialog fades out.
+// The delivery window writes "Time left" over its clock: the clock shows the contract's time, in the
+// lesson as well as after it.
+TEST_F(KontraktDialogsInLesson, TheDeliveryShowsTheTimeLeftUnderItsHeading)
+{
+    cWareHouse::getInstance()->setStock(kProduct, 5);
+    customer().accepted = 1;
+    auto* delivery = new cAddLevelConfirm(nullptr);
+    for (const bool lesson_done : {false, true})
+    {
+        SCOPED_TRACE(lesson_done ? "after the lesson" : "in the lesson");
+        if (lesson_done)
+            TutorialLessons::markStepsDone(0, 56);
+        delivery->fill(kCustomer, true);
+        fadeInFully(*delivery);
+        EXPECT_EQ(delivery->getLevelTime()->getText(), L"02:05");
+        EXPECT_TRUE(delivery->getLevelTime()->isVisible());
+        delivery->fadeOut();
+        waitHidden(*delivery);
+    }
+    delete delivery;
+}
+
 TEST_F(KontraktDialogsInLesson, TheBubbleOverTheDialogClosesWithTheClickItAsksFor)
 {
     struct Case

@@ -106,7 +106,8 @@ TEST_F(ProductionAreaOnScreen, ShowsWorkingEmptyAndForSalePlacesAndThePanel)
     EXPECT_TRUE(hasInk(for_sale.getCostText()->getPosition(), 16, 8)) << "the place's price";
     expectColour(for_sale.getPosition() + Vector2(-37.0f, 17.0f), 0x6FA85A, "the place for sale's meadow");
 
-    expectColour(Vector2(195.0f, 535.0f), 0xF3E6C4, "the panel's plate");
+    // The panel stands at the bottom right, clear of the goal panel.
+    expectColour(Vector2(690.0f, 530.0f), 0xF3E6C4, "the panel's plate");
     EXPECT_TRUE(hasInk(area->getCurrentBuildingText()->getPosition(), 30, 8)) << "the bakery's name";
     EXPECT_TRUE(hasInk(area->getUpgradeText()->getPosition(), 16, 8)) << "the upgrade's price";
     expectColour(Vector2(400.0f, 20.0f), 0x8EC5EA, "the sky of the area's picture");

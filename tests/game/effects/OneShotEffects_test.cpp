@@ -68,8 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
         sOneShotCase{"Sow", cSowEffect::kFile, "",
                      [](Engine::cView* parent) { return new cSowEffect(parent, Vector2(5.0f, 6.0f)); }, 4},
         sOneShotCase{"Die", cDieEffect::kFile, "AbsoluteEnable=\"1\" PlayAnimation=\"1\" anim_loop=\"0\"",
-                     // The absolute pass runs first: it sees 0.25, 0.75 and then 1.25 s of animation.
-                     [](Engine::cView* parent) { return new cDieEffect(parent); }, 3},
+                     // Its animation advances once a frame (in the absolute pass, not again in the
+                     // update): 0.25, 0.5, 0.75 and then 1.0 s, the length its file gives.
+                     [](Engine::cView* parent) { return new cDieEffect(parent); }, 4},
         sOneShotCase{"DieStill", cDieEffect::kFile, "AbsoluteEnable=\"1\"",
                      [](Engine::cView* parent) { return new cDieEffect(parent); }, 0},
         sOneShotCase{"Dig", cDigEffect::kFile, "PlayAnimation=\"1\"",

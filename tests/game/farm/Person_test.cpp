@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "engine/devices/graphics/cGraphics.h"
+#include "engine/kernel/iTime.h"
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cProgressFloat.h"
 #include "game/controls/cProgressDiscrete.h"
@@ -11,7 +13,9 @@
 #include "game/effects/cPotWaterEffect.h"
 #include "game/farm/cWaterSource.h"
 #include "tests/game/farm/PersonFixture.h"
+#include "platform/gpu/RecordingDevice.h"
 #include "tests/support/FloatValues.h"
+#include "tests/support/ProgramRoad.h"
 
 namespace
 {
@@ -363,6 +367,86 @@ TEST_F(Person, ThePotStreamLeavesTheSpoutOfTheFiguresSet)
     EXPECT_EQ(stream.getSpoutTip(), Vector2(spout.x, spout.y));
     person().setPotWatering(false);
     EXPECT_FALSE(stream.isEmitting());
+}
+
+} // namespace
+
+// ---- his standing loop, and the frames a paused game presents ----------------------------------
+
+namespace
+{
+
+class PersonFrames : public PersonTest
+{
+protected:
+    // The farm at rest: he stands holding nothing; the renderer presents only changed frames.
+    void startStanding()
+    {
+        startFarm([](sGameState& s) {
+            s.m_job_kind = 0;
+            s.m_person_mode = 11;
+            s.m_walk_target = s.m_walk_start = s.m_person_position;
+        });
+        graphics().setSkipStillFrames(true);
+    }
+    static Engine::cGraphics& graphics()
+    {
+        return *dynamic_cast<Engine::cGraphics*>(Engine::iGraphics::getInstance());
+    }
+    static platform::gpu::RecordingDevice& device()
+    {
+        return dynamic_cast<platform::gpu::RecordingDevice&>(graphics().getDevice());
+    }
+    // Frames for about the seconds; the game time they moved the farmer's clock by.
+    static float runFor(float seconds)
+    {
+        float elapsed = 0.0f;
+        while (elapsed < seconds)
+        {
+            test::ProgramRoad::frame();
+            elapsed += Engine::iTime::getInstance()->getDelta();
+        }
+        return elapsed;
+    }
+};
+
+TEST_F(PersonFrames, HisStandingLoopShowsItsFramesAtTheRateOfItsFile)
+{
+    startStanding();
+    cPerson& farmer = person();
+    const Engine::cState& look = farmer.getIdleLook(state().m_person_variant == 0, 0);
+    ASSERT_TRUE(look.getPlayAnimation()) << "the look plays itself, and the farmer advances it too";
+    ASSERT_FALSE(farmer.isDifferent(look));
+    const float frame_length = look.getAnimLength() / static_cast<float>(look.getFramesCount());
+    ASSERT_GT(look.getFramesCount(), 2u);
+
+    const float start = farmer.getAnimPosition();
+    // Into the second frame of the loop, short of its end.
+    const float elapsed = runFor(1.5f * frame_length);
+    EXPECT_NEAR(farmer.getAnimPosition() - start, elapsed, 1e-4f) << "advanced once a frame";
+    EXPECT_EQ(farmer.getFrame(), static_cast<unsigned>((start + elapsed) / frame_length));
+}
+
+TEST_F(PersonFrames, AWindowThatPausesTheGameOverTheFarmPresentsNothingUntilItCloses)
+{
+    startStanding();
+    cPerson& farmer = person();
+    game().setPause(true);
+    // The pause greys out what cannot be used meanwhile; then nothing moves.
+    runFor(0.5f);
+    const float held = farmer.getAnimPosition();
+    const int presents = device().presentCount();
+    runFor(1.0f);
+    EXPECT_FLOAT_EQ(farmer.getAnimPosition(), held) << "he stands while the game is paused";
+    EXPECT_EQ(device().presentCount(), presents) << "nothing on screen changed";
+    EXPECT_TRUE(graphics().isShowingStillFrame());
+
+    game().setPause(false);
+    runFor(0.5f);
+    EXPECT_GT(device().presentCount(), presents) << "his loop goes on and is shown";
+    const auto& area = device().lastPresentArea();
+    ASSERT_TRUE(area.has_value()) << "only the part of the screen around him changed";
+    EXPECT_LT(area->width * area->height, 200 * 200);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "engine/kernel/RectF.h"
 #include "game/farm/cActionArea.h"
+#include "game/farm/cInstrument.h"
 #include "game/play/cGame.h"
 #include "game/scenario/cGameplay.h"
 #include "game/state/sGameState.h"

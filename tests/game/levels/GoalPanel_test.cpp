@@ -11,6 +11,7 @@
 #include "game/effects/cNewControlEffect.h"
 #include "game/tutorial/cTutorialManager.h"
 #include "tests/support/ChildViews.h"
+#include "tests/support/TextExtent.h"
 #include "tests/support/TutorialSwitch.h"
 #include "tests/game/levels/LevelWindowsFixture.h"
 
@@ -19,6 +20,7 @@ namespace
 
 using test::LevelWindowsTest;
 using test::ProgramRoad;
+using test::sScreenBox;
 
 class GoalPanelTest : public LevelWindowsTest
 {
@@ -188,6 +190,46 @@ TEST_F(GoalPanelTest, WithoutTheTutorialThePanelComesOnScreenWithoutSparkles)
     aim.refreshTasks();
     ASSERT_TRUE(aim.isVisible());
     EXPECT_EQ(sparklesOn(aim), 0);
+}
+
+// A long count pushes the entries after it to the right: no count runs under the next icon, and the
+// scenario's largest tasks stay on the panel.
+TEST_F(GoalPanelTest, ALongCountMovesTheNextEntryClearOfIt)
+{
+    cAim& aim = startWithPanel();
+    const sScreenBox plate = test::controlBox(*dynamic_cast<Engine::cControl*>(aim.getDecorations().front()));
+    struct Case
+    {
+        const char* what;
+        std::initializer_list<std::pair<int, int>> tasks;
+    };
+    const Case cases[] = {
+        {"money first", {{12000, sLevelGoal::kMoney}, {40, 60}}},
+        {"four goods", {{60, 51}, {50, 52}, {50, 53}, {50, 54}}},
+        {"the most money and goods", {{25000, sLevelGoal::kMoney}, {60, 51}, {60, 52}, {60, 53}}},
+        {"short counts", {{5, 3}, {2, 4}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        run(makeLevel(c.tasks));
+        aim.refreshTasks();
+        for (std::size_t i = 0; i < cAim::kTaskCount; ++i)
+        {
+            const sAimTask& entry = aim.getTask(i);
+            if (!entry.icon->isShown())
+                continue;
+            const sScreenBox count = test::textBox(*entry.count_text);
+            EXPECT_TRUE(plate.holds(count, 0.0f)) << i << ": " << count << " on " << plate;
+            if (i + 1 < cAim::kTaskCount && aim.getTask(i + 1).icon->isShown())
+            {
+                EXPECT_FALSE(count.overlaps(test::controlBox(*aim.getTask(i + 1).icon))) << i;
+            }
+        }
+    }
+    // The first entry stands at its pose; a hidden one is back at its own.
+    EXPECT_EQ(aim.getTask(0).icon->getPosition(), Vector2(232.0f, 572.0f));
+    EXPECT_EQ(aim.getTask(5).icon->getPosition(), Vector2(232.0f + 240.0f, 572.0f));
 }
 
 } // namespace

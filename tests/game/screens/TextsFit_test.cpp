@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "app/Program.h"
 #include "engine/kernel/TextUtils.h"
 #include "engine/ui/cButtonPrototype.h"
+#include "engine/ui/cMegaTextMoney.h"
 #include "engine/ui/cTextLine.h"
 #include "engine/ui/cViewRegistry.h"
 #include "game/controls/cComplexButton.h"
@@ -23,7 +26,9 @@
 #include "game/economy/cAddLevelInfo.h"
 #include "game/economy/cCustomer.h"
 #include "game/economy/cMarket.h"
+#include "game/economy/cWareButton.h"
 #include "game/farm/cFarm.h"
+#include "game/farm/cWareHouse.h"
 #include "game/scenario/cGameplay.h"
 #include "tests/support/GameWindows.h"
 #include "tests/support/PlayedGameTest.h"
@@ -254,6 +259,68 @@ TEST_F(TextsFit, EveryWindowOfTheGameHoldsItsTextsAndTheStallPlateItsOwnersName)
         EXPECT_EQ(textsRunningIntoEachOther(*window), "");
         test::closeGameWindow(window);
     }
+}
+
+// The HUD's figures at their largest stay inside their frames: the money on its plate beside its coin,
+// the warehouse's "used/capacity" inside the button's outline, the level on its badge.
+TEST_F(TextsFit, TheHudsFiguresFitTheirFramesAtTheirLargest)
+{
+    startProgram(road.params());
+    ASSERT_NE(ProgramRoad::createFirstPlayer(L"Anna"), nullptr);
+    ASSERT_TRUE(road.startGame());
+    delete cGameplay::getInstance();
+    cGameView& hud = *cGameView::getInstance();
+    sGameState& state = *sGameState::instance();
+    cWareHouse& warehouse = *cWareHouse::getInstance();
+    // The frames' outlines are drawn 3 units thick inside their pictures.
+    constexpr float kOutline = 3.0f;
+    const auto inside = [](const sScreenBox& frame, float inset) {
+        return sScreenBox{frame.left + inset, frame.top + inset, frame.right - inset, frame.bottom - inset};
+    };
+
+    for (const std::int32_t money : {99999, 999999, 999999999, std::numeric_limits<std::int32_t>::max()})
+    {
+        state.setMoney(money, false);
+        hud.refreshMoney();
+        Engine::cTextLine& text = *hud.getMoneyText();
+        SCOPED_TRACE(wideToNarrow(text.getText()));
+        const sScreenBox plate = inside(test::controlBox(*hud.getMoneyHelpButton()), kOutline);
+        EXPECT_TRUE(plate.holds(test::textBox(text), 0.5f)) << test::textBox(text) << " in " << plate;
+        text.forEachChild(
+            [&](Engine::cView* child)
+            {
+                if (const auto* coin = dynamic_cast<const Engine::cControl*>(child);
+                    coin && coin->isVisible())
+                {
+                    EXPECT_FALSE(test::controlBox(*coin).overlaps(test::textBox(text))) << "the coin";
+                }
+            });
+    }
+
+    // The warehouse full at each of its levels, and 999 of 999.
+    Engine::cTextLine& count = *hud.getWareButton()->getCountText();
+    const sScreenBox frame = inside(test::controlBox(*hud.getWareButton()), kOutline);
+    for (std::int32_t level = 0; level < warehouse.getLevelCount(); ++level)
+    {
+        for (sProductState& product : state.m_products)
+            product.stock = 0;
+        warehouse.setLevel(level, false);
+        state.m_products[0].stock = warehouse.getCapacity();
+        hud.refreshWareButton();
+        SCOPED_TRACE(wideToNarrow(count.getText()));
+        EXPECT_TRUE(frame.holds(test::textBox(count), 0.5f)) << test::textBox(count) << " in " << frame;
+    }
+    count.setText(L"999/999");
+    EXPECT_TRUE(frame.holds(test::textBox(count), 0.5f)) << test::textBox(count) << " in " << frame;
+
+    // The level on its badge at the last level of the longest ladder.
+    const std::size_t levels = std::max({cGame::getInstance()->getFarmLevels().size(),
+                                         cGame::getInstance()->getMarketLevels().size(),
+                                         cGame::getInstance()->getManufactureLevels().size()});
+    Engine::cTextLine& level = *hud.getExperienceLevelText();
+    level.setText(std::to_wstring(levels + 1));
+    const sScreenBox plate = test::controlBox(*hud.getExperiencePlate());
+    EXPECT_TRUE(plate.holds(test::textBox(level), 0.5f)) << test::textBox(level) << " in " << plate;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/devices/graphics/cGraphics.h"
 #include "engine/devices/iGraphics.h"
+#include "platform/gpu/GlDevice.h"
 #include "tests/engine/devices/graphics/GraphicsTestSupport.h"
 #include "tests/support/GlTestWindow.h"
 
@@ -91,6 +92,57 @@ TEST(GlStillFrames, APartRedrawGivesThePictureOfAWholeRedraw)
     const std::vector<std::uint8_t> whole = picture();
     ASSERT_EQ(part.size(), whole.size());
     EXPECT_TRUE(part == whole) << "the part redraw left pixels of the moved quad behind";
+
+    texture.reset();
+    graphics.reset();
+}
+
+// Presents of changed parts put only those parts into the window, which then holds the same picture
+// as the back buffer (a whole present would copy the whole of it).
+TEST(GlStillFrames, AfterPresentsOfPartsTheWindowHoldsTheWholePicture)
+{
+    sEngineStartParams params;
+    params.window = &test::glTestWindow();
+    auto graphics = std::make_unique<Engine::cGraphics>(params);
+    graphics->setSkipStillFrames(true);
+    auto* gl = dynamic_cast<platform::gpu::GlDevice*>(&graphics->getDevice());
+    ASSERT_NE(gl, nullptr);
+    const platform::WindowPoint size = test::glTestWindow().drawableSize();
+    if (!gl->presentsChangesOnly() || size.x != 800 || size.y != 600)
+    {
+        graphics.reset();
+        GTEST_SKIP() << "the window system shows whole windows only, or the window is not 800x600";
+    }
+    auto texture = std::make_unique<test::DeviceTexture>(graphics->getDevice(), 2, 2,
+                                                         test::DeviceTexture::filled(2, 2, 0xFF20A040));
+    float x = 100.0f;
+    const auto frame = [&]
+    {
+        graphics->beginFrame();
+        graphics->drawQuad(rectQuad(0, 0, 800, 600, 0xFF808080), nullptr, Engine::RenderFlag::kOpaque, 0);
+        graphics->drawQuad(rectQuad(x, 200.25f, 64.5f, 40, 0xC0FFFFFF), texture.get(), 0, 0);
+        graphics->drawQuad(rectQuad(130, 210, 50, 50, 0x80FF0000), nullptr, 0, 0);
+        graphics->endFrame();
+    };
+
+    frame();
+    std::vector<std::uint8_t> window;
+    EXPECT_FALSE(gl->readWindowPixels(0, 0, 800, 600, window)) << "a whole frame is swapped onto the screen";
+    for (const float next : {141.5f, 300.0f, 520.25f})
+    {
+        x = next;
+        frame();
+        ASSERT_FALSE(graphics->isShowingStillFrame());
+        std::vector<std::uint8_t> back;
+        ASSERT_TRUE(graphics->getDevice().readPixels(0, 0, 800, 600, back));
+        ASSERT_TRUE(gl->readWindowPixels(0, 0, 800, 600, window)) << "a part is copied into the kept window";
+        ASSERT_EQ(window.size(), back.size());
+        // The window has no alpha of its own: the colours are compared.
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < back.size(); i += 4)
+            differing += window[i] != back[i] || window[i + 1] != back[i + 1] || window[i + 2] != back[i + 2];
+        EXPECT_EQ(differing, 0u) << "pixels of the window differ from the back buffer, the quad at " << next;
+    }
 
     texture.reset();
     graphics.reset();

@@ -123,6 +123,19 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"wireframe", [](StillFrames& t) { t.setWireframe(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The recording device counts presents: a still frame adds none, a planted change adds one.
+TEST_F(StillFrames, OnlyAChangedFrameIsCountedAsAPresent)
+{
+    sceneFrame();
+    const int presents = device->presentCount();
+    for (int i = 0; i < 5; ++i)
+        sceneFrame();
+    EXPECT_EQ(device->presentCount(), presents) << "five still frames";
+    x = 12.0f;
+    sceneFrame();
+    EXPECT_EQ(device->presentCount(), presents + 1) << "a quad moved";
+}
+
 TEST_F(StillFrames, FramesWithAModelAreNeverTakenAsStill)
 {
     model = true;
@@ -144,16 +157,20 @@ TEST_F(StillFrames, AFrameThatOnlyMovedAQuadClearsAndDrawsOnlyWhereItWasAndIs)
 {
     ASSERT_TRUE(drawn(sceneFrame()));
     EXPECT_FALSE(device->lastClearClip()) << "the first frame draws the whole back buffer";
+    EXPECT_FALSE(device->lastPresentArea()) << "and shows it whole";
     x = 30.0f;
     EXPECT_TRUE(drawn(sceneFrame()));
     // The quad covered 10..30 and now covers 30..50 (less half a pixel), rows 10..30.
     ASSERT_TRUE(device->lastClearClip());
     EXPECT_EQ(*device->lastClearClip(), (platform::gpu::PixelRect{8, 8, 44, 24}));
+    ASSERT_TRUE(device->lastPresentArea()) << "the present has only the change to show";
+    EXPECT_EQ(*device->lastPresentArea(), (platform::gpu::PixelRect{8, 8, 44, 24}));
 
     writeTexturePixels();
     x = 10.0f;
     EXPECT_TRUE(drawn(sceneFrame()));
     EXPECT_FALSE(device->lastClearClip()) << "a texture written since draws everything again";
+    EXPECT_FALSE(device->lastPresentArea());
 }
 
 } // namespace
