@@ -17,6 +17,7 @@
 #include "engine/ui/cView.h"
 #include "fuzz/DrawnControls.h"
 #include "fuzz/FuzzInput.h"
+#include "fuzz/MarketCustomers.h"
 #include "game/economy/cCounter.h"
 #include "game/economy/cCustomer.h"
 #include "game/economy/cMarket.h"
@@ -30,19 +31,6 @@ namespace
 {
 
 constexpr std::size_t kMaxInputSize = 32768;
-
-sCustomerState customerAt(std::int32_t id, std::int32_t type, std::int32_t waypoint, std::int32_t state)
-{
-    sCustomerState customer;
-    customer.id = id;
-    customer.type = type;
-    customer.product = 3;
-    customer.waypoint = customer.goal = waypoint;
-    customer.state = state;
-    customer.position = Vector2(300.0f, 330.0f);
-    customer.total_time = customer.time_left = 45.0f;
-    return customer;
-}
 
 } // namespace
 
@@ -70,9 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     state.m_counters[1].stage = 2;
     state.m_products[3].price = 13;
     state.m_products[3].base_price = 10;
-    state.m_customers.push_back(customerAt(1, 0, 5, sCustomerState{}.state));
-    state.m_customers.push_back(customerAt(2, 1, 9, sCustomerState::kAtCounter));
-    state.m_customers.push_back(customerAt(3, 5, 9, sCustomerState::kAtCounter));
+    fuzz::addSampleCustomers(state);
 
     auto* market = new cMarket(nullptr);
     market->show();

@@ -12,6 +12,7 @@
 #include "engine/kernel/cResourceManager.h"
 #include "engine/ui/cView.h"
 #include "fuzz/FuzzInput.h"
+#include "fuzz/MarketCustomers.h"
 #include "game/state/sGameState.h"
 #include "game/economy/cCounter.h"
 #include "game/economy/cCustomer.h"
@@ -26,19 +27,6 @@ const std::string& shippedGraph()
 {
     static const std::string text = fuzz::sourceFile("data/GameUI/Market.xml");
     return text;
-}
-
-sCustomerState customerAt(std::int32_t id, std::int32_t type, std::int32_t waypoint, std::int32_t state)
-{
-    sCustomerState customer;
-    customer.id = id;
-    customer.type = type;
-    customer.product = 3;
-    customer.waypoint = customer.goal = waypoint;
-    customer.state = state;
-    customer.position = Vector2(300.0f, 330.0f);
-    customer.total_time = customer.time_left = 45.0f;
-    return customer;
 }
 
 } // namespace
@@ -59,9 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     state.m_products[3].price = 13;
     state.m_products[3].base_price = 10;
     state.m_counters[2].stage = -1;
-    state.m_customers.push_back(customerAt(1, 0, 5, sCustomerState{}.state));
-    state.m_customers.push_back(customerAt(2, 1, 9, sCustomerState::kAtCounter));
-    state.m_customers.push_back(customerAt(3, 5, 9, sCustomerState::kAtCounter));
+    fuzz::addSampleCustomers(state);
 
     auto* market = new cMarket(nullptr);
     market->show();

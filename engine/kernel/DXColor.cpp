@@ -7,13 +7,14 @@ namespace
 
 std::uint32_t channelByte(float value)
 {
-    // NaN counts as 0.
-    const float clamped = value >= 0.0f ? std::min(value, 1.0f) : 0.0f;
+    // NaN counts as 0 (max keeps its first operand when the comparison fails). Written without branches:
+    // a colour that fades takes either side of each test from frame to frame, too often to predict.
+    const float clamped = std::min(std::max(0.0f, value), 1.0f);
     // Rounded half away from zero as lround does, without its library call: the product is at most 255,
     // so the truncation and the difference are exact.
     const float scaled = clamped * 255.0f;
     const std::uint32_t whole = static_cast<std::uint32_t>(scaled);
-    return scaled - static_cast<float>(whole) >= 0.5f ? whole + 1 : whole;
+    return whole + static_cast<std::uint32_t>(scaled - static_cast<float>(whole) >= 0.5f);
 }
 
 float byteChannel(std::uint32_t argb, int shift)

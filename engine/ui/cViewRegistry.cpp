@@ -292,6 +292,7 @@ std::uint32_t cViewRegistry::takeDrawSlot()
         slot = std::uint32_t(m_draw_slots.size());
         m_draw_slots.emplace_back();
         m_draw_slot_state.push_back(kSlotChanged);
+        m_draw_slot_keeps.push_back(kKeepUnasked);
         m_draw_placements.emplace_back();
         m_draw_slot_ticket.push_back(0);
         m_draw_place.push_back(kUnplaced);
@@ -302,6 +303,7 @@ std::uint32_t cViewRegistry::takeDrawSlot()
         m_free_draw_slots.pop_back();
         m_draw_slots[slot] = sDrawSlot{};
         m_draw_slot_state[slot] = kSlotChanged;
+        m_draw_slot_keeps[slot] = kKeepUnasked;
     }
     return slot;
 }
@@ -469,7 +471,10 @@ bool cViewRegistry::queueKeptQuad(iGraphics& graphics, std::uint32_t slot)
 void cViewRegistry::drawMember(const sDrawEntry& entry)
 {
     // Asked here rather than on joining, when the control may not be fully made yet.
-    if (entry.draw != &drawView || !entry.control->mayKeepQuad())
+    std::uint8_t& keeps = m_draw_slot_keeps[entry.slot];
+    if (entry.draw == &drawView && keeps == kKeepUnasked)
+        keeps = entry.control->mayKeepQuad() ? kKeepYes : kKeepNo;
+    if (entry.draw != &drawView || keeps == kKeepNo)
     {
         entry.draw(*entry.control);
         return;

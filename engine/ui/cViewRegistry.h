@@ -248,6 +248,16 @@ private:
         kSlotMoved = 2,   // only its position or angle: the kept quad is placed again
     };
     std::vector<std::uint8_t> m_draw_slot_state;
+    // Per slot: whether the member's class may keep its quad (cControl::mayKeepQuad), asked at its first
+    // draw and kept, since the question compares class names and a member's class does not change while
+    // it holds the slot; kKeepUnasked until then.
+    enum : std::uint8_t
+    {
+        kKeepUnasked = 0,
+        kKeepNo = 1,
+        kKeepYes = 2,
+    };
+    std::vector<std::uint8_t> m_draw_slot_keeps;
     // Per slot: where the kept quad lies, while the member is one that draws as cControl (see drawMember).
     // Small and contiguous, so that moving a member and placing its quad again touch little memory.
     std::vector<sQuadPlacement> m_draw_placements;

@@ -270,6 +270,39 @@ TEST_F(KeptQuads, ATurnEndsAStillFrameAndTheSameQuadsDrawnAnewAreStillAgain)
     graphics->setSkipStillFrames(false);
 }
 
+// A picture class that draws otherwise than cPicture (its alpha test comes from outside the setters), so it
+// must not be drawn from a kept quad.
+class cOutsideRefPicture : public Engine::cPicture
+{
+public:
+    using Engine::cPicture::cPicture;
+    std::uint8_t getAlphaRef() const override { return ref; }
+    std::uint8_t ref = 10;
+};
+
+TEST_F(KeptQuads, AMemberInTheSlotOfAKeepingOneIsAskedForItsOwnClass)
+{
+    // The lone picture keeps its quad; it leaves, and a picture of another class takes its slot.
+    frame();
+    frame();
+    lone->hide();
+    frame();
+    auto* outside = new cOutsideRefPicture(screens[0]);
+    outside->setPicture("a.png");
+    outside->setPosition(Vector2(600.0f, 500.0f));
+    outside->setSize(Vector2(20.0f, 20.0f));
+    outside->setDeep(5.0f);
+    outside->setRenderType(Engine::RenderFlag::kOwnAlphaRef);
+    outside->show();
+    frame();
+    outside->ref = 77;
+    const std::vector<DrawnQuad> drawn = frame();
+    ASSERT_EQ(drawn.size(), pictures.size());
+    const auto ref = [](const DrawnQuad& q) { return q.state.alphaRef == 77; };
+    EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(), ref), 1) << "drawn anew, not from a kept quad";
+    expectSame(drawn, drawAgain(false));
+}
+
 TEST_F(KeptQuads, AStillScreenIsDrawnTheSameFrameAfterFrame)
 {
     const std::vector<DrawnQuad> first = frame();

@@ -187,10 +187,16 @@ TEST_F(ExchangePlay, TheJumpArrowsTellWhereTheyJumpTheirPrice)
     road.click(window.getWareSlot(std::size_t(window.findWareSlot(kFirst))).sensor);
     test::ProgramRoad::runSeconds(0.5f);
     const sShelfSlot& shelf = window.getShelfSlot(0);
+    const int on_shelf = shelved(kFirst);
+    ASSERT_GT(on_shelf, 0);
     // At twice the base price both jumps are open.
     road.click(shelf.price_up);
     road.click(shelf.price_up);
     ASSERT_EQ(state().m_products[kFirst].price, 2 * kBase);
+    road.click(shelf.price_left);
+    road.click(shelf.price_right);
+    test::ProgramRoad::runSeconds(0.5f);
+    EXPECT_EQ(shelved(kFirst), on_shelf) << "a click on a price arrow leaves the shelf's wares where they are";
     road.moveMouse(Vector2(400.0f, 560.0f));
     test::ProgramRoad::runSeconds(0.5f);
     cPointerTip& tip = *window.getJumpTip();
