@@ -4,6 +4,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "engine/kernel/TextUtils.h"
 #include "engine/kernel/cXML.h"
 #include "engine/kernel/iResourceManager.h"
 #include "engine/ui/cMultilineText.h"
@@ -265,10 +266,13 @@ const TutorialLessons::sStepClaim* TutorialLessons::claims(std::size_t& count)
 void TutorialLessons::checkWordsHold(int step)
 {
     for (const sStepClaim& claim : kClaims)
+    {
         if (claim.step == step)
-            EXPECT_TRUE(claim.holds()) << "step " << step << " \"" << std::string(text(step).begin(), text(step).end())
-                                       << "\" shows when " << claim.shows_when << ", and claims " << claim.claim
-                                       << ", which is not so";
+        {
+            EXPECT_TRUE(claim.holds()) << "step " << step << " \"" << wideToUtf8(text(step)) << "\" shows when "
+                                       << claim.shows_when << ", and claims " << claim.claim << ", which is not so";
+        }
+    }
 }
 
 void TutorialLessons::checkBubbleLeavesClear(int step)
