@@ -19,6 +19,7 @@
 #include "engine/ui/cView.h"
 #include "fuzz/DrawnControls.h"
 #include "fuzz/FuzzInput.h"
+#include "fuzz/RecordingRenderer.h"
 #include "game/controls/LayoutFile.h"
 #include "platform/ScriptedWindow.h"
 #include "tests/support/FakeFileManager.h"
@@ -33,28 +34,13 @@ constexpr const char* kLayout = "Ui/Decorated.xml";
 constexpr std::size_t kMaxInputSize = 16384;
 constexpr int kFrames = 30;
 
-// The renderer on a scripted window (the recording device) with its particle library, made once for
-// the whole run.
-Engine::cGraphics& renderer()
-{
-    static platform::ScriptedWindow window;
-    static sEngineStartParams params;
-    static std::unique_ptr<Engine::cGraphics> graphics;
-    if (!graphics)
-    {
-        params.window = &window;
-        graphics = std::make_unique<Engine::cGraphics>(params);
-    }
-    return *graphics;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size > kMaxInputSize)
         return 0;
-    Engine::cGraphics& graphics = renderer();
+    Engine::cGraphics& graphics = fuzz::recordingRenderer();
     static const std::string glow = fuzz::sourceFile("data/effects/glow.xml");
     static const std::string sparks = fuzz::sourceFile("data/effects/sparks.xml");
     test::FakeFileManager files;

@@ -17,34 +17,16 @@
 #include "engine/kernel/sEngineStartParams.h"
 #include "fuzz/DrawnControls.h"
 #include "fuzz/FuzzInput.h"
+#include "fuzz/RecordingRenderer.h"
 #include "platform/ScriptedWindow.h"
 #include "platform/images/ImageDecoder.h"
 #include "tests/support/FakeFileManager.h"
 
 using fuzzcheck::require;
 
-namespace
-{
-
-// The renderer on a scripted window (the recording device), made once for the whole run.
-Engine::cGraphics& renderer()
-{
-    static platform::ScriptedWindow window;
-    static sEngineStartParams params;
-    static std::unique_ptr<Engine::cGraphics> graphics;
-    if (!graphics)
-    {
-        params.window = &window;
-        graphics = std::make_unique<Engine::cGraphics>(params);
-    }
-    return *graphics;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Engine::cGraphics& graphics = renderer();
+    Engine::cGraphics& graphics = fuzz::recordingRenderer();
     // A new name per input: the cache knows masks by name.
     static unsigned input_count = 0;
     const std::string file = "masks/fuzz" + std::to_string(++input_count) + ".png";
