@@ -171,6 +171,27 @@ protected:
         return screen;
     }
 
+    // Either screen where a name is typed, opened, with its field and its two notes.
+    struct sNameScreen
+    {
+        Engine::cView* screen = nullptr;
+        Engine::cTextBox* field = nullptr;
+        Engine::cTextLine* full_name_note = nullptr;
+        Engine::cTextLine* refused_letter_note = nullptr;
+    };
+    sNameScreen openNameScreen(bool creation_screen)
+    {
+        if (creation_screen)
+        {
+            cNewProfile* creation = openCreation();
+            return {creation, creation->getNameField(), creation->getFullNameNote(),
+                    creation->getRefusedLetterNote()};
+        }
+        cSelectProfile* selection = openSelection();
+        return {selection, selection->getNameField(), selection->getFullNameNote(),
+                selection->getRefusedLetterNote()};
+    }
+
     // The players as a new profile object sees them.
     static std::vector<std::wstring> rows(const cSelectProfile& screen)
     {
@@ -410,19 +431,10 @@ TEST_F(ProfileScreens, ALetterPastTheNamesRoomIsRefusedWithANoteOnBothScreens)
     for (const bool creation_screen : {false, true})
     {
         SCOPED_TRACE(creation_screen ? "creation screen" : "selection screen");
-        Engine::cView* screen = nullptr;
-        Engine::cTextBox* field = nullptr;
-        Engine::cTextLine* note = nullptr;
-        if (creation_screen)
-        {
-            cNewProfile* creation = openCreation();
-            screen = creation, field = creation->getNameField(), note = creation->getFullNameNote();
-        }
-        else
-        {
-            cSelectProfile* selection = openSelection();
-            screen = selection, field = selection->getNameField(), note = selection->getFullNameNote();
-        }
+        const sNameScreen opened = openNameScreen(creation_screen);
+        Engine::cView* screen = opened.screen;
+        Engine::cTextBox* field = opened.field;
+        Engine::cTextLine* note = opened.full_name_note;
         EXPECT_EQ(note->getText(), L"The name is full: no more letters fit.");
         // Wide letters fill the field before the longest name's count; narrow ones reach the count.
         for (const char16_t letter : {u'W', u'i'})
@@ -509,19 +521,10 @@ TEST_F(ProfileScreens, ALetterTheFontCannotDrawIsRefusedWithAReasonOnBothScreens
     for (const bool creation_screen : {false, true})
     {
         SCOPED_TRACE(creation_screen ? "creation screen" : "selection screen");
-        Engine::cView* screen = nullptr;
-        Engine::cTextBox* field = nullptr;
-        Engine::cTextLine* note = nullptr;
-        if (creation_screen)
-        {
-            cNewProfile* creation = openCreation();
-            screen = creation, field = creation->getNameField(), note = creation->getRefusedLetterNote();
-        }
-        else
-        {
-            cSelectProfile* selection = openSelection();
-            screen = selection, field = selection->getNameField(), note = selection->getRefusedLetterNote();
-        }
+        const sNameScreen opened = openNameScreen(creation_screen);
+        Engine::cView* screen = opened.screen;
+        Engine::cTextBox* field = opened.field;
+        Engine::cTextLine* note = opened.refused_letter_note;
         EXPECT_FALSE(note->isVisible()) << "nothing to explain yet";
         EXPECT_EQ(note->getText(), reason);
         for (const auto& step : steps)

@@ -91,17 +91,23 @@ protected:
         return units;
     }
 
-    // The market opened, the player's counter clicked, clicks on the wares of both products, the
-    // arrows moving the first product's price, Escape.
-    void stockTheStall(int first_clicks, int second_clicks, int price_steps, bool jump_to_999)
+    // The market opened and the player's counter clicked: its stall window shows.
+    void openTheStall()
     {
         cMarket& market = *cMarket::getInstance();
         ASSERT_TRUE(road.clickElement("GameUI/GameView.xml", "MarketButton"));
         ASSERT_TRUE(test::ProgramRoad::runUntil([&] { return market.isVisible() && !market.isMoving(); }, 10.0f));
         cCounter& stall = *market.getCounter(0);
         road.clickAt(stall.getPosition() - Vector2(0.0f, stall.getSize().y * 0.5f));
+        ASSERT_TRUE(test::ProgramRoad::runUntil([] { return cExchange::getInstance()->isFullyShown(); }, 5.0f));
+    }
+
+    // The market opened, the player's counter clicked, clicks on the wares of both products, the
+    // arrows moving the first product's price, Escape.
+    void stockTheStall(int first_clicks, int second_clicks, int price_steps, bool jump_to_999)
+    {
+        ASSERT_NO_FATAL_FAILURE(openTheStall());
         cExchange& window = *cExchange::getInstance();
-        ASSERT_TRUE(test::ProgramRoad::runUntil([&] { return window.isFullyShown(); }, 5.0f));
         ASSERT_TRUE(cGame::getInstance()->isPaused());
         for (const auto& [product, clicks] : {std::pair{kFirst, first_clicks}, std::pair{kSecond, second_clicks}})
         {
@@ -177,13 +183,8 @@ TEST_F(ExchangePlay, PricedAboveEveryBuyLimitCustomersQueueAndLeaveWithoutBuying
 // where it jumps, and leaving it takes the tip away.
 TEST_F(ExchangePlay, TheJumpArrowsTellWhereTheyJumpTheirPrice)
 {
-    cMarket& market = *cMarket::getInstance();
-    ASSERT_TRUE(road.clickElement("GameUI/GameView.xml", "MarketButton"));
-    ASSERT_TRUE(test::ProgramRoad::runUntil([&] { return market.isVisible() && !market.isMoving(); }, 10.0f));
-    cCounter& stall = *market.getCounter(0);
-    road.clickAt(stall.getPosition() - Vector2(0.0f, stall.getSize().y * 0.5f));
+    ASSERT_NO_FATAL_FAILURE(openTheStall());
     cExchange& window = *cExchange::getInstance();
-    ASSERT_TRUE(test::ProgramRoad::runUntil([&] { return window.isFullyShown(); }, 5.0f));
     road.click(window.getWareSlot(std::size_t(window.findWareSlot(kFirst))).sensor);
     test::ProgramRoad::runSeconds(0.5f);
     const sShelfSlot& shelf = window.getShelfSlot(0);
