@@ -17,8 +17,8 @@ median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else pr
 # Milliseconds from "gl-context" to the first present, and to the first present whose centre is not black.
 measure() {
   awk '/^gl-context/ { gl = $2 }
-       /^present/ && first == "" { first = $3 - gl }
-       /^present/ && $2 != "000000" && logo == "" { logo = $3 - gl }
+       /^present/ && first == "" { first = $NF - gl }
+       /^present/ && $2 != "000000" && logo == "" { logo = $NF - gl }
        END { printf "%s %s\n", (first == "" ? "nan" : first), (logo == "" ? "nan" : logo) }' "$1"
 }
 

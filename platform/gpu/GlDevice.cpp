@@ -635,12 +635,12 @@ bool GlDevice::present()
         SDL_GL_SwapWindow(m_window.handle());
         m_window_kept = false;
     }
-    m_drawn.forget();
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
     glViewport(0, 0, m_desc.width, m_desc.height);
     setEnabled(GL_SCISSOR_TEST, m_clipped);
     if (isTracing())
-        tracePresent();
+        tracePresent(part ? m_drawn.rect() : PixelRect{0, 0, m_desc.width, m_desc.height});
+    m_drawn.forget();
     return true;
 }
 
@@ -742,13 +742,15 @@ void GlDevice::drawFrameInto(int x, int y, int width, int height, bool scaled)
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
 }
 
-void GlDevice::tracePresent()
+void GlDevice::tracePresent(const PixelRect& area)
 {
-    // The colour at the centre of the picture tells the measuring script when the first logo shows.
+    // The colour at the centre of the picture tells the measuring script when the first logo shows; the
+    // area (of the frame) tells what a present carried.
     std::uint8_t rgba[4] = {};
     glReadPixels(m_desc.width / 2, m_desc.height / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    char text[32];
-    std::snprintf(text, sizeof(text), "present %02x%02x%02x", rgba[0], rgba[1], rgba[2]);
+    char text[80];
+    std::snprintf(text, sizeof(text), "present %02x%02x%02x %d,%d,%dx%d", rgba[0], rgba[1], rgba[2], area.x,
+                  area.y, area.width, area.height);
     traceEvent(text);
 }
 

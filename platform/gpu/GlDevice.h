@@ -79,7 +79,7 @@ public:
 
 private:
     // Traces the present with the colour at the centre of the back buffer (see StartupTrace.h).
-    void tracePresent();
+    void tracePresent(const PixelRect& area);
     struct Texture
     {
         unsigned name = 0;
