@@ -760,18 +760,25 @@ void GlDevice::drawFrameInto(int x, int y, int width, int height, bool scaled)
 
 void GlDevice::tracePresent(const std::vector<PixelRect>& areas)
 {
-    // The colour at the centre of the picture tells the measuring script when the first logo shows; the
-    // rectangles (of the frame) tell what a present carried: their bounds, count and pixels.
-    std::uint8_t rgba[4] = {};
-    glReadPixels(m_desc.width / 2, m_desc.height / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    // The colour at the centre of the picture tells the measuring script when the first logo shows
+    // (read until a present first shows one other than black: the read waits for the drawing, so later
+    // presents write "-"); the rectangles (of the frame) tell what a present carried: their bounds,
+    // count, pixels and each of them.
+    char colour[8] = "-";
+    if (!m_traced_colour)
+    {
+        std::uint8_t rgba[4] = {};
+        glReadPixels(m_desc.width / 2, m_desc.height / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        std::snprintf(colour, sizeof(colour), "%02x%02x%02x", rgba[0], rgba[1], rgba[2]);
+        m_traced_colour = rgba[0] || rgba[1] || rgba[2];
+    }
     std::int64_t pixels = 0;
     for (const PixelRect& area : areas)
         pixels += areaOf(area);
     const PixelRect bounds = boundsOf(areas);
     char text[120];
-    std::snprintf(text, sizeof(text), "present %02x%02x%02x %d,%d,%dx%d rects=%zu px=%lld", rgba[0], rgba[1],
-                  rgba[2], bounds.x, bounds.y, bounds.width, bounds.height, areas.size(),
-                  static_cast<long long>(pixels));
+    std::snprintf(text, sizeof(text), "present %s %d,%d,%dx%d rects=%zu px=%lld", colour, bounds.x, bounds.y,
+                  bounds.width, bounds.height, areas.size(), static_cast<long long>(pixels));
     std::string line = text;
     for (const PixelRect& area : areas)
     {

@@ -208,6 +208,8 @@ private:
     PixelRect m_clip_rect;
     // What changed in the back buffer since the last present.
     DrawnArea m_drawn;
+    // A traced present showed a colour other than black at the centre (see tracePresent).
+    bool m_traced_colour = false;
     std::unique_ptr<WindowSubCopy> m_sub_copy;
     // The window's back buffer holds the whole picture last shown, for a drawable of this size (a swap
     // leaves it undefined).
