@@ -616,15 +616,12 @@ bool GlDevice::present()
         {
             // Only the changes are drawn into the window's back buffer, which keeps the rest.
             const bool same_size = target.width == m_desc.width && target.height == m_desc.height;
-            setEnabled(GL_SCISSOR_TEST, true);
+            std::vector<PixelRect>& scissors = m_present_scissors;
+            scissors.clear();
             for (const PixelRect& rect : m_drawn.rects())
-            {
-                const PixelRect area = glRectOf(rect);
-                glScissor(area.x, area.y, area.width, area.height);
-                drawFrameInto(target.x, height - target.y - target.height, target.width, target.height,
-                              !same_size);
-            }
-            setEnabled(GL_SCISSOR_TEST, false);
+                scissors.push_back(glRectOf(rect));
+            drawFrameInto(target.x, height - target.y - target.height, target.width, target.height, !same_size,
+                          &scissors);
         }
         else
         {
@@ -724,7 +721,8 @@ bool GlDevice::readWindowPixels(int x, int y, int width, int height, std::vector
     return true;
 }
 
-void GlDevice::drawFrameInto(int x, int y, int width, int height, bool scaled)
+void GlDevice::drawFrameInto(int x, int y, int width, int height, bool scaled,
+                             const std::vector<PixelRect>* scissors)
 {
     glViewport(x, y, width, height);
     // A plain copy: none of the frame's blending, stencil, culling, depth or wireframe.
@@ -743,7 +741,21 @@ void GlDevice::drawFrameInto(int x, int y, int width, int height, bool scaled)
     filter.addressU = filter.addressV = Address::Clamp;
     glBindSampler(0, sampler(filter));
     glBindVertexArray(m_present_array);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    if (scissors)
+    {
+        // One program and state for all the rectangles; each is a draw under its scissor.
+        setEnabled(GL_SCISSOR_TEST, true);
+        for (const PixelRect& scissor : *scissors)
+        {
+            glScissor(scissor.x, scissor.y, scissor.width, scissor.height);
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        }
+        setEnabled(GL_SCISSOR_TEST, false);
+    }
+    else
+    {
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    }
 
     // Everything as the frame's drawing left it.
     glBindVertexArray(m_vertex_array);
