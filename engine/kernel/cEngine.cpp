@@ -195,6 +195,11 @@ void cEngine::createServices(sEngineStartParams& params)
         create<cSoundManager>(m_sound_manager, "sound");
     create<cLogic>(m_logic, "logic");
     create<cStringManager>(m_string_manager, "strings");
+    // The window shows the frames' background colour at once instead of nothing: on a software driver
+    // the first frame waits a while for the first view's pictures and the driver's code for its draws.
+    // Where nothing is drawn yet that frame is the same colour (the splash's logo starts transparent).
+    if (auto* graphics = dynamic_cast<cGraphics*>(m_graphics.get()))
+        graphics->presentBackground();
     // Until a graphics device takes the window over, the engine shows it itself.
     if (!iGraphics::getInstance())
         m_window->show();

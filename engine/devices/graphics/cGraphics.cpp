@@ -102,11 +102,6 @@ cGraphics::cGraphics(sEngineStartParams& params, std::unique_ptr<platform::gpu::
     applyDisplayMode();
     m_window->show();
     m_window->raise();
-    // The window shows the colour every frame starts from at once, instead of nothing until the first
-    // frame is drawn: on a software driver making the back buffer and the code for the first draw and
-    // present takes longer than the rest of the start. Where nothing is drawn yet the first frame is
-    // that colour too (the splash's logo starts transparent), so the player sees no change.
-    m_device->presentFill(backBufferDesc(), m_show_triangles ? 0xFF000000u : m_clear_color);
 
     std::string error;
     if (!m_device->reset(backBufferDesc(), error))
@@ -357,6 +352,11 @@ void cGraphics::beginFrame()
     m_in_frame = true;
     const iTime* clock = iTime::getInstance();
     m_overlay->countFrame(clock ? clock->getTime() : 0.0f);
+}
+
+void cGraphics::presentBackground()
+{
+    m_device->presentFill(backBufferDesc(), m_show_triangles ? 0xFF000000u : m_clear_color);
 }
 
 void cGraphics::clearTarget()
