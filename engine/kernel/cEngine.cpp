@@ -9,6 +9,7 @@
 #include "engine/devices/graphics/PictureSupport.h"
 #include "engine/devices/graphics/cFont.h"
 #include "engine/devices/graphics/cGraphics.h"
+#include "engine/devices/graphics/cPictureReadAhead.h"
 #include "engine/devices/graphics/cShader.h"
 #include "engine/kernel/ErrorReport.h"
 #include "engine/kernel/TextUtils.h"
@@ -168,6 +169,8 @@ void cEngine::createServices(sEngineStartParams& params)
     m_atlases = std::make_unique<cAtlasTable>(*m_resource_manager, *m_file_manager);
     create<cConstants>(m_constants, "constants", "sys/constants.xml");
     create<cSettings>(m_settings, "settings", "sys/settings.xml");
+    if (params.files_ready)
+        params.files_ready();
     if (!params.window)
     {
         m_window = createWindow(m_class_name);
@@ -226,6 +229,8 @@ void cEngine::destroyServices(bool at_shutdown)
     m_atlases.reset();
     release(m_resource_manager, "resources");
     release(m_file_manager, "files");
+    // A picture decoded ahead and never loaded goes with the engine.
+    cPictureReadAhead::clear();
 }
 
 std::unique_ptr<platform::Window> cEngine::createWindow(const std::wstring& class_name)
