@@ -456,7 +456,11 @@ void GlDevice::presentFill(const BackBufferDesc& desc, std::uint32_t argb)
                      ((argb >> 24) & 0xFF) / 255.0f);
         glClear(GL_COLOR_BUFFER_BIT);
     }
+    // Shown at once, not at the display's next refresh: one colour cannot tear.
+    const int interval = SDL_GL_GetSwapInterval();
+    SDL_GL_SetSwapInterval(0);
     SDL_GL_SwapWindow(m_window.handle());
+    SDL_GL_SetSwapInterval(interval);
     // A swap leaves the window's back buffer undefined: the next present composes it whole.
     m_window_kept = false;
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
