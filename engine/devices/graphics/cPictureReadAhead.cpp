@@ -65,16 +65,26 @@ void cPictureReadAhead::start(const std::string& file_name)
     }
     sReadAheads& all = readAheads();
     const std::lock_guard<std::mutex> lock(all.mutex);
-    sDecoding& decoding = all.decodings.emplace_back();
-    decoding.bytes = std::move(bytes);
-    // The worker touches only its own record's bytes and image, which take reads after waiting for it.
-    decoding.done = std::async(std::launch::async,
-                               [&decoding]
-                               {
-                                   std::string error;
-                                   return decodePictureBytes(decoding.bytes.data(), decoding.bytes.size(),
-                                                             decoding.image, error);
-                               });
+    try
+    {
+        sDecoding& decoding = all.decodings.emplace_back();
+        decoding.bytes = std::move(bytes);
+        // The worker touches only its own record's bytes and image, which take reads after waiting for it.
+        decoding.done = std::async(std::launch::async,
+                                   [&decoding]
+                                   {
+                                       std::string error;
+                                       return decodePictureBytes(decoding.bytes.data(), decoding.bytes.size(),
+                                                                 decoding.image, error);
+                                   });
+    }
+    catch (...)
+    {
+        // Out of memory or of threads: the load decodes the picture itself. Only the record just added
+        // has no decoding.
+        if (!all.decodings.empty() && !all.decodings.back().done.valid())
+            all.decodings.pop_back();
+    }
 }
 
 bool cPictureReadAhead::take(const std::uint8_t* bytes, std::size_t size, sDecodedImage& out)
@@ -93,7 +103,16 @@ bool cPictureReadAhead::take(const std::uint8_t* bytes, std::size_t size, sDecod
     if (found.empty())
         return false;
     sDecoding& decoding = found.front();
-    if (!decoding.done.get())
+    bool decoded = false;
+    try
+    {
+        decoded = decoding.done.get();
+    }
+    catch (...)
+    {
+        // The worker failed (out of memory): the caller decodes the bytes itself.
+    }
+    if (!decoded)
         return false;
     out = std::move(decoding.image);
     return true;
