@@ -215,8 +215,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, FirstPresent,
     ::testing::Values(BackgroundCase{"black_by_default", "", 0xFF000000u},
                       BackgroundCase{"the_back_colour", "back_color=\"0xff336699\"", 0xFF336699u},
-                      BackgroundCase{"black_under_the_triangle_count", "back_color=\"0xff336699\" show_triangles=\"1\"",
-                                     0xFF000000u}),
+                      BackgroundCase{"black_under_the_triangle_count",
+                                     "back_color=\"0xff336699\" show_triangles=\"1\"", 0xFF000000u}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FlagCase

@@ -56,7 +56,8 @@ TEST_P(GlPresentFill, TheWindowShowsTheColourWhereTheBackBufferWillShow)
     auto graphics = std::make_unique<Engine::cGraphics>(params);
     ASSERT_STREQ(graphics->getDevice().name(), "opengl");
     const FillCase& fill = GetParam();
-    graphics->getDevice().presentFill(platform::gpu::BackBufferDesc{fill.back_width, fill.back_height, false}, 0xFF336699);
+    graphics->getDevice().presentFill(platform::gpu::BackBufferDesc{fill.back_width, fill.back_height, false},
+                                      0xFF336699);
     for (std::size_t i = 0; i < fill.points.size(); ++i)
         EXPECT_EQ(shownPixel(fill.points[i].first, fill.points[i].second), fill.colours[i])
             << "at " << fill.points[i].first << ", " << fill.points[i].second;
@@ -72,11 +73,15 @@ TEST_P(GlPresentFill, TheWindowShowsTheColourWhereTheBackBufferWillShow)
 
 INSTANTIATE_TEST_SUITE_P(
     Gl, GlPresentFill,
-    ::testing::Values(FillCase{"the_whole_window", 800, 600, {{0, 0}, {400, 300}, {799, 599}},
-                               {0x336699, 0x336699, 0x336699}},
-                      // 400 x 600 scaled into the window stands in its middle half: black bars left and right.
-                      FillCase{"bars_around_a_narrower_picture", 400, 600, {{10, 300}, {400, 300}, {790, 300}},
-                               {0x000000, 0x336699, 0x000000}}),
+    ::testing::Values(
+        FillCase{
+            "the_whole_window", 800, 600, {{0, 0}, {400, 300}, {799, 599}}, {0x336699, 0x336699, 0x336699}},
+        // 400 x 600 scaled into the window stands in its middle half: black bars left and right.
+        FillCase{"bars_around_a_narrower_picture",
+                 400,
+                 600,
+                 {{10, 300}, {400, 300}, {790, 300}},
+                 {0x000000, 0x336699, 0x000000}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
