@@ -469,9 +469,12 @@ void GlDevice::presentFill(const BackBufferDesc& desc, std::uint32_t argb)
     setEnabled(GL_SCISSOR_TEST, m_clipped);
     if (isTracing())
     {
-        char text[80];
-        std::snprintf(text, sizeof(text), "present %02x%02x%02x 0,0,%dx%d", unsigned((argb >> 16) & 0xFF),
-                      unsigned((argb >> 8) & 0xFF), unsigned(argb & 0xFF), desc.width, desc.height);
+        // As tracePresent writes a present of the whole frame.
+        char text[120];
+        std::snprintf(text, sizeof(text), "present %02x%02x%02x 0,0,%dx%d rects=1 px=%lld 0,0,%dx%d",
+                      unsigned((argb >> 16) & 0xFF), unsigned((argb >> 8) & 0xFF), unsigned(argb & 0xFF),
+                      desc.width, desc.height, static_cast<long long>(desc.width) * desc.height, desc.width,
+                      desc.height);
         traceEvent(text);
     }
 }
