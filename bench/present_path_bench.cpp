@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "platform/MemoryReuse.h"
 #include "platform/Window.h"
 #include "platform/gpu/BareGlWindow.h"
 #include "platform/gpu/Device.h"
@@ -202,6 +203,8 @@ BENCHMARK(BM_DeviceFourChangesInOneRectangle)->MeasureProcessCPUTime()->MinTime(
 
 int main(int argc, char** argv)
 {
+    // As the program does, so that the device's draws cost here what they cost there.
+    platform::keepFreedMemoryForReuse();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
