@@ -45,6 +45,16 @@ protected:
         return hud();
     }
     static cGameView& hud() { return *cGameView::getInstance(); }
+    // The HUD over a full warehouse, the cursor away from its button.
+    cWareButton& fullWarehouseButton()
+    {
+        cGameView& view = startHud();
+        cWareHouse& warehouse = *cWareHouse::getInstance();
+        warehouse.setStock(1, warehouse.getCapacity());
+        view.refreshWareButton();
+        road.moveMouse(Vector2(400.0f, 590.0f));
+        return *view.getWareButton();
+    }
     static cGameView::SceneButton& button(int scene) { return *hud().getSceneButton(scene); }
 
     // The fly texts the HUD holds now, in creation order.
@@ -356,12 +366,7 @@ TEST_F(GameView, WareButtonShowsTheWarehouseRoom)
 
 TEST_F(GameView, AFullWarehouseMakesTheLighterBlinkWhileTheCursorIsAway)
 {
-    cGameView& view = startHud();
-    cWareHouse& warehouse = *cWareHouse::getInstance();
-    warehouse.setStock(1, warehouse.getCapacity());
-    view.refreshWareButton();
-    cWareButton& ware = *view.getWareButton();
-    road.moveMouse(Vector2(400.0f, 590.0f));
+    cWareButton& ware = fullWarehouseButton();
     int changes = 0;
     bool shown = ware.getLighter()->isShown();
     const float end = ProgramRoad::now() + 3.0f * ware.getBlinkPeriod();
@@ -390,12 +395,7 @@ TEST_F(GameView, AFullWarehouseMakesTheLighterBlinkWhileTheCursorIsAway)
 // Under the in-game menu the game is paused, and the lighter holds as it stands.
 TEST_F(GameView, TheLighterHoldsWhileTheGameIsPaused)
 {
-    cGameView& view = startHud();
-    cWareHouse& warehouse = *cWareHouse::getInstance();
-    warehouse.setStock(1, warehouse.getCapacity());
-    view.refreshWareButton();
-    cWareButton& ware = *view.getWareButton();
-    road.moveMouse(Vector2(400.0f, 590.0f));
+    cWareButton& ware = fullWarehouseButton();
     ProgramRoad::runSeconds(0.75f * ware.getBlinkPeriod());
     ASSERT_NE(ProgramRoad::openGameMenu(), nullptr);
     const bool shown = ware.getLighter()->isShown();

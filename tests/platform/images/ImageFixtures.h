@@ -19,6 +19,12 @@ namespace test::images
 {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// A file's bytes as the text an in-memory file holds.
+inline std::string text(const Bytes& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
 using platform::images::Image;
 
 inline void put32be(Bytes& out, std::uint32_t v)

@@ -21,11 +21,6 @@ using namespace test::images;
 using Engine::cPictureReadAhead;
 using Engine::cTexture;
 
-std::string text(const Bytes& bytes)
-{
-    return std::string(bytes.begin(), bytes.end());
-}
-
 // A texture loader on the recording device over in-memory files, with pictures decoded ahead of their
 // load. Nothing decoded ahead outlives a test.
 class PictureReadAhead : public test::GraphicsTest

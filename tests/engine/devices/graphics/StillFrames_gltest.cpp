@@ -14,6 +14,14 @@ namespace
 
 using test::rectQuad;
 
+// The whole 800x600 back buffer as RGBA bytes.
+std::vector<std::uint8_t> backBuffer(Engine::cGraphics& graphics)
+{
+    std::vector<std::uint8_t> rgba;
+    EXPECT_TRUE(graphics.getDevice().readPixels(0, 0, 800, 600, rgba));
+    return rgba;
+}
+
 // On OpenGL a still frame leaves the last drawn picture in the back buffer (screenshots read it), and
 // a texture written since it was drawn makes the next frame draw again.
 TEST(GlStillFrames, TheBackBufferKeepsTheShownPictureUntilATextureChanges)
@@ -74,12 +82,7 @@ TEST(GlStillFrames, APartRedrawGivesThePictureOfAWholeRedraw)
         graphics->drawQuad(rectQuad(130, 210, 50, 50, 0x80FF0000), nullptr, 0, 0);
         graphics->endFrame();
     };
-    const auto picture = [&]
-    {
-        std::vector<std::uint8_t> rgba;
-        EXPECT_TRUE(graphics->getDevice().readPixels(0, 0, 800, 600, rgba));
-        return rgba;
-    };
+    const auto picture = [&] { return backBuffer(*graphics); };
 
     frame();
     x = 141.5f;
@@ -124,12 +127,7 @@ TEST(GlStillFrames, RedrawsOfChangesApartAndOfSwappedQuadsGiveThePictureOfAWhole
         graphics->drawQuad(rectQuad(700, step.right_y, 50, 40, 0xFFFFFF40), nullptr, 0, 0);
         graphics->endFrame();
     };
-    const auto picture = [&]
-    {
-        std::vector<std::uint8_t> rgba;
-        EXPECT_TRUE(graphics->getDevice().readPixels(0, 0, 800, 600, rgba));
-        return rgba;
-    };
+    const auto picture = [&] { return backBuffer(*graphics); };
 
     frame();
     for (const Step next : {Step{35.5f, 520.25f, true}, Step{35.5f, 520.25f, false}, Step{60.0f, 470.0f, true}})

@@ -22,11 +22,6 @@ using namespace test::images;
 using Engine::cTexture;
 using test::rectQuad;
 
-std::string text(const Bytes& bytes)
-{
-    return std::string(bytes.begin(), bytes.end());
-}
-
 // The renderer on the recording device with the picture decoders and the texture loader installed, a
 // resource manager and in-memory files. The resource manager goes first, so its textures die before the
 // renderer.
