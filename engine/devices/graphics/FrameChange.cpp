@@ -63,6 +63,24 @@ bool touches(const sQuadFootprint& quad, const PixelRect& rect)
            quad.top - 1.0f < float(rect.y + rect.height) && quad.bottom + 2.0f > float(rect.y);
 }
 
+bool coversOpaquely(const sQuadFootprint& quad, const PixelRect& rect)
+{
+    return quad.opaqueBox && quad.left <= float(rect.x) && quad.top <= float(rect.y) &&
+           quad.right >= float(rect.x + rect.width) && quad.bottom >= float(rect.y + rect.height);
+}
+
+bool isUprightBox(const platform::gpu::SpriteVertex* vertices, unsigned count)
+{
+    if (count != 4)
+        return false;
+    const sQuadFootprint box = footprintOf(vertices, count, 0);
+    for (unsigned i = 0; i < count; ++i)
+        if ((vertices[i].x != box.left && vertices[i].x != box.right) ||
+            (vertices[i].y != box.top && vertices[i].y != box.bottom))
+            return false;
+    return box.left < box.right && box.top < box.bottom;
+}
+
 std::optional<std::vector<PixelRect>> changedAreas(const std::vector<sQuadFootprint>& shown,
                                                    const std::vector<sQuadFootprint>& next, int width,
                                                    int height)

@@ -24,12 +24,22 @@ struct sQuadFootprint
     unsigned vertexCount = 0;
     unsigned firstIndex = 0;
     unsigned indexCount = 0;
+    // An upright rectangle drawn without blending, alpha test, stencil or a program of its own: it
+    // sets every pixel of its box whatever lay under it.
+    bool opaqueBox = false;
 };
 
 sQuadFootprint footprintOf(const platform::gpu::SpriteVertex* vertices, unsigned count, std::uint64_t digest);
 
 // Whether the quad can touch a pixel of the rectangle (with the pixel of rounding on each side).
 bool touches(const sQuadFootprint& quad, const platform::gpu::PixelRect& rect);
+
+// Whether the quad sets every pixel of the rectangle whatever lay under it: an opaque box around it
+// (pixel centres on whole coordinates, so a box from 0 to 800 holds pixels 0 to 799).
+bool coversOpaquely(const sQuadFootprint& quad, const platform::gpu::PixelRect& rect);
+
+// Whether the corners make an upright rectangle (each x and each y shared by two of them).
+bool isUprightBox(const platform::gpu::SpriteVertex* vertices, unsigned count);
 
 // At most this many rectangles make a frame's changed area; nearer ones are drawn as one.
 constexpr std::size_t kMaxChangedAreas = 8;

@@ -522,7 +522,8 @@ void cGraphics::drawBatches(const sSpriteBatch* batches, std::size_t count)
 {
     if (m_frame_areas.size() <= 1)
     {
-        drawBatchesOnce(batches, count, nullptr);
+        // The clip rectangle, when there is one, was set with the frame's change.
+        drawBatchesOnce(batches, count, m_frame_areas.empty() ? nullptr : &m_frame_areas.front());
         return;
     }
     // One pass under each changed rectangle; the frame's triangles count once.
@@ -542,6 +543,19 @@ void cGraphics::drawBatches(const sSpriteBatch* batches, std::size_t count)
 void cGraphics::drawBatchesOnce(const sSpriteBatch* batches, std::size_t count,
                                 const platform::gpu::PixelRect* area)
 {
+    const std::vector<sQuadFootprint>& quads = m_batcher->footprints();
+    // Under an opaque box drawn first, a clear would only be painted over (unless the stencil, which
+    // only the clear resets, is used by the frame).
+    const bool stencil_used = std::any_of(batches, batches + count, [](const sSpriteBatch& batch) {
+        return (batch.flags & (RenderFlag::kMaskWriter | RenderFlag::kMasked)) != 0;
+    });
+    if (area && !m_wireframe && !stencil_used)
+    {
+        const auto first = std::find_if(quads.begin(), quads.end(),
+                                        [area](const sQuadFootprint& quad) { return touches(quad, *area); });
+        if (first != quads.end() && coversOpaquely(*first, *area))
+            m_cleared = true;
+    }
     clearTarget();
     const bool scaled = m_fullscreen || m_scaled_window;
     DrawCall call;
@@ -549,7 +563,6 @@ void cGraphics::drawBatchesOnce(const sSpriteBatch* batches, std::size_t count,
     call.indices = m_batcher->indexBuffer();
     // Under a changed rectangle, only the runs of a batch's quads that reach into it are drawn: the
     // others would be clipped away, but the device would still transform every vertex of them.
-    const std::vector<sQuadFootprint>& quads = m_batcher->footprints();
     std::size_t next_quad = 0;
     const auto drawSprites = [&](const sSpriteBatch& batch, unsigned first_vertex, unsigned vertex_count,
                                  unsigned first_index, unsigned triangles)

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/devices/iGraphics.h"
+
 namespace Engine
 {
 
@@ -14,6 +16,12 @@ namespace
 
 // The digest of a frame without quads (the FNV-1a offset basis).
 constexpr std::uint64_t kDigestStart = 1469598103934665603ull;
+
+// Drawn without blending, alpha test or stencil: each pixel the quad covers takes its colour alone.
+bool drawsOpaquely(unsigned flags)
+{
+    return (flags & RenderFlag::kOpaque) && !(flags & (RenderFlag::kMaskWriter | RenderFlag::kMasked));
+}
 
 } // namespace
 
@@ -313,6 +321,7 @@ void cSpriteBatcher::addQuad(const sQuad& quad, platform::gpu::TextureId texture
         footprint.vertexCount = vertices;
         footprint.firstIndex = m_index_count;
         footprint.indexCount = indices;
+        footprint.opaqueBox = !program && drawsOpaquely(flags) && isUprightBox(written, vertices);
     }
     if (keep)
     {
@@ -349,6 +358,7 @@ bool cSpriteBatcher::addRetained(const sRetainedQuad& kept)
         footprint.vertexCount = 4;
         footprint.firstIndex = m_index_count;
         footprint.indexCount = 6;
+        footprint.opaqueBox = drawsOpaquely(kept.flags) && isUprightBox(kept.vertices, 4);
     }
     m_open.vertexCount += 4;
     m_open.triangles += 2;

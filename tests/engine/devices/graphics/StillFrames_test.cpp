@@ -173,4 +173,54 @@ TEST_F(StillFrames, AFrameThatOnlyMovedAQuadClearsAndDrawsOnlyWhereItWasAndIs)
     EXPECT_FALSE(device->lastPresentArea());
 }
 
+// A frame that changed in part clears under the change, unless the first quad there is an opaque box
+// that covers it (the clear would only be painted over) and no batch of the frame uses the stencil.
+struct BackgroundCase
+{
+    const char* name;
+    unsigned background_flags;
+    float background_width; // from the left edge, full height
+    bool turned;            // the background's corners turned a little
+    unsigned later_flags;   // the flags of a quad drawn after the moving one
+    bool cleared;
+};
+
+class StillFramesOverABackground : public StillFrames, public ::testing::WithParamInterface<BackgroundCase>
+{
+};
+
+TEST_P(StillFramesOverABackground, ClearOnlyWhereTheFirstQuadLeavesPixelsUnset)
+{
+    const BackgroundCase& c = GetParam();
+    float moving_x = 10.0f;
+    const auto scene = [&]
+    {
+        Engine::sQuad background = rectQuad(0, 0, c.background_width, 600, 0xFF406080);
+        if (c.turned)
+            background.corner[1].y += 3.0f, background.corner[2].x += 3.0f;
+        graphics->drawQuad(background, nullptr, c.background_flags, 0);
+        graphics->drawQuad(rectQuad(moving_x, 300, 20, 20), texture_a.get(), 0, 0);
+        graphics->drawQuad(rectQuad(600, 500, 20, 20), nullptr, c.later_flags, 0);
+    };
+    frame(scene);
+    moving_x = 40.0f;
+    frame(scene);
+    ASSERT_TRUE(device->lastPresentArea()) << "only the moved quad's rows changed";
+    bool cleared = false;
+    for (const auto& event : device->events())
+        cleared = cleared || event.kind == EventKind::Clear;
+    EXPECT_EQ(cleared, c.cleared);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StillFramesOverABackground,
+    ::testing::Values(
+        BackgroundCase{"opaque_box_over_the_change", Engine::RenderFlag::kOpaque, 800, false, 0, false},
+        BackgroundCase{"blended_background", 0, 800, false, 0, true},
+        BackgroundCase{"opaque_box_short_of_the_change", Engine::RenderFlag::kOpaque, 45, false, 0, true},
+        BackgroundCase{"turned_opaque_quad", Engine::RenderFlag::kOpaque, 800, true, 0, true},
+        BackgroundCase{"stencil_used_later", Engine::RenderFlag::kOpaque, 800, false, Engine::RenderFlag::kMasked,
+                       true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
