@@ -27,6 +27,21 @@ private:
     Finish m_finish;
 };
 
+// How far ahead the walks ask for a view's memory, and how much of it. Thousands of views do not stay
+// in the cache from one walk to the next. Drawing reads a control's first cache lines (the view's flags,
+// the look, the placement and the quad); an update reads those and the fields of the view's own class,
+// which come last in the object (a control and its subclasses take about 1 KB).
+constexpr std::size_t kWalkPrefetch = 8;
+constexpr std::size_t kDrawPrefetchBytes = 384;
+constexpr std::size_t kUpdatePrefetchBytes = 1024;
+
+void prefetchView(const void* view, std::size_t bytes)
+{
+    const char* start = static_cast<const char*>(view);
+    for (std::size_t offset = 0; offset < bytes; offset += 64)
+        __builtin_prefetch(start + offset);
+}
+
 } // namespace
 
 cViewRegistry& cViewRegistry::get()
@@ -165,6 +180,8 @@ template <class Call> void cViewRegistry::sPassSet::run(Call call)
     // is skipped without being touched.
     for (std::size_t i = 0; i < order.size(); ++i)
     {
+        if (i + kWalkPrefetch < order.size())
+            prefetchView(order[i + kWalkPrefetch].second, kUpdatePrefetchBytes);
         if (any_left_in_walk && left_in_walk[i])
             continue;
         call(order[i].second);
@@ -396,28 +413,37 @@ void cViewRegistry::sortDrawOrder(std::vector<sDrawEntry>& entries, std::vector<
     // Many (sparkles circling through each other): a stable radix sort on the depth, a byte at a time,
     // in passes that cost the same however the members moved. Members of equal depth keep the order
     // they had, which is by creation for all but those that changed depth; the insertion sort after it
-    // puts those few right.
+    // puts those few right. The passes move small records (the depth's bits and the entry's index) and
+    // the entries are moved once, at the end.
     std::size_t counts[4][256] = {};
-    for (const sDrawEntry& entry : entries)
+    std::vector<std::uint64_t>& keys = m_draw_sort_keys;
+    keys.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
     {
-        const std::uint32_t bits = orderedDepthBits(entry.key.depth);
+        const std::uint32_t bits = orderedDepthBits(entries[i].key.depth);
+        keys[i] = (std::uint64_t(bits) << 32) | i;
         for (int digit = 0; digit < 4; ++digit)
             ++counts[digit][(bits >> (8 * digit)) & 0xFFu];
     }
-    scratch.resize(count);
+    std::vector<std::uint64_t>& sorted = m_draw_sort_scratch;
+    sorted.resize(count);
     for (int digit = 0; digit < 4; ++digit)
     {
         std::size_t* bucket = counts[digit];
-        const std::uint32_t first = (orderedDepthBits(entries[0].key.depth) >> (8 * digit)) & 0xFFu;
-        if (bucket[first] == count)
+        const int shift = 32 + 8 * digit;
+        if (bucket[(keys[0] >> shift) & 0xFFu] == count)
             continue; // every member has the same byte here
         std::size_t start = 0;
         for (int b = 0; b < 256; ++b)
             start += std::exchange(bucket[b], start);
-        for (const sDrawEntry& entry : entries)
-            scratch[bucket[(orderedDepthBits(entry.key.depth) >> (8 * digit)) & 0xFFu]++] = entry;
-        entries.swap(scratch);
+        for (const std::uint64_t key : keys)
+            sorted[bucket[(key >> shift) & 0xFFu]++] = key;
+        keys.swap(sorted);
     }
+    scratch.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        scratch[i] = entries[std::uint32_t(keys[i])];
+    entries.swap(scratch);
     insertionSort(entries);
 }
 
@@ -439,8 +465,8 @@ void cViewRegistry::drawAll()
     for (std::size_t i = 0; i < members; ++i)
     {
         // Members in depth order lie anywhere in memory: ask for a view a few turns ahead.
-        if (i + kDrawPrefetch < members)
-            __builtin_prefetch(m_draw[i + kDrawPrefetch].view);
+        if (i + kWalkPrefetch < members)
+            prefetchView(m_draw[i + kWalkPrefetch].view, kDrawPrefetchBytes);
         const sDrawEntry& entry = m_draw[i];
         const bool nothing_deleted = m_deleted_count == deleted_before;
         if (m_draw_slot_state[entry.slot] != kSlotChanged && same_root_alphas && nothing_deleted && graphics &&
