@@ -508,7 +508,9 @@ RectF cControl::frameTextureRect(unsigned frame, bool tiled) const
     return cell;
 }
 
-void cControl::buildSpriteQuad(sQuad& quad, unsigned frame, float weight)
+// Flattened: the texture rectangle, handed back through the stack, otherwise costs the quad a stalled
+// reload of what was just stored, and every particle builds its quad every frame.
+[[gnu::flatten]] void cControl::buildSpriteQuad(sQuad& quad, unsigned frame, float weight)
 {
     const RectF cell = frameTextureRect(frame, true);
     quad.u0 = cell.left;

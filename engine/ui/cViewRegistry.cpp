@@ -27,18 +27,19 @@ private:
     Finish m_finish;
 };
 
-// How far ahead the walks ask for a view's memory, and how much of it. Thousands of views do not stay
-// in the cache from one walk to the next. Drawing reads a control's first cache lines (the view's flags,
-// the look, the placement and the quad); an update reads those and the fields of the view's own class,
-// which come last in the object (a control and its subclasses take about 1 KB).
+// How far ahead the walks ask for a view's memory, and which of it. Thousands of views do not stay in
+// the cache from one walk to the next. Drawing reads a control's first cache lines (the view's flags,
+// the look, the placement and the quad); an update reads those and the fields of the picture and of the
+// view's own class, which come last in the object (about 830 to 1,000 bytes in).
 constexpr std::size_t kWalkPrefetch = 8;
-constexpr std::size_t kDrawPrefetchBytes = 384;
-constexpr std::size_t kUpdatePrefetchBytes = 1024;
+constexpr std::size_t kControlHotBytes = 384;
+constexpr std::size_t kOwnFieldsFrom = 832;
+constexpr std::size_t kOwnFieldsTo = 1024;
 
-void prefetchView(const void* view, std::size_t bytes)
+void prefetchBytes(const void* view, std::size_t from, std::size_t to)
 {
     const char* start = static_cast<const char*>(view);
-    for (std::size_t offset = 0; offset < bytes; offset += 64)
+    for (std::size_t offset = from; offset < to; offset += 64)
         __builtin_prefetch(start + offset);
 }
 
@@ -181,7 +182,10 @@ template <class Call> void cViewRegistry::sPassSet::run(Call call)
     for (std::size_t i = 0; i < order.size(); ++i)
     {
         if (i + kWalkPrefetch < order.size())
-            prefetchView(order[i + kWalkPrefetch].second, kUpdatePrefetchBytes);
+        {
+            prefetchBytes(order[i + kWalkPrefetch].second, 0, kControlHotBytes);
+            prefetchBytes(order[i + kWalkPrefetch].second, kOwnFieldsFrom, kOwnFieldsTo);
+        }
         if (any_left_in_walk && left_in_walk[i])
             continue;
         call(order[i].second);
@@ -410,34 +414,37 @@ void cViewRegistry::sortDrawOrder(std::vector<sDrawEntry>& entries, std::vector<
         insertionSort(entries);
         return;
     }
-    // Many (sparkles circling through each other): a stable radix sort on the depth, a byte at a time,
-    // in passes that cost the same however the members moved. Members of equal depth keep the order
-    // they had, which is by creation for all but those that changed depth; the insertion sort after it
-    // puts those few right. The passes move small records (the depth's bits and the entry's index) and
-    // the entries are moved once, at the end.
-    std::size_t counts[4][256] = {};
+    // Many (sparkles circling through each other): a stable radix sort on the depth, eleven bits at a
+    // time, in passes that cost the same however the members moved. Members of equal depth keep the
+    // order they had, which is by creation for all but those that changed depth; the insertion sort
+    // after it puts those few right. The passes move small records (the depth's bits and the entry's
+    // index) and the entries are moved once, at the end.
+    constexpr int kDigitBits = 11;
+    constexpr int kDigits = 3; // 33 bits: the depth's 32
+    constexpr std::uint32_t kBuckets = 1u << kDigitBits;
+    std::uint32_t counts[kDigits][kBuckets] = {};
     std::vector<std::uint64_t>& keys = m_draw_sort_keys;
     keys.resize(count);
     for (std::size_t i = 0; i < count; ++i)
     {
         const std::uint32_t bits = orderedDepthBits(entries[i].key.depth);
         keys[i] = (std::uint64_t(bits) << 32) | i;
-        for (int digit = 0; digit < 4; ++digit)
-            ++counts[digit][(bits >> (8 * digit)) & 0xFFu];
+        for (int digit = 0; digit < kDigits; ++digit)
+            ++counts[digit][(bits >> (kDigitBits * digit)) & (kBuckets - 1)];
     }
     std::vector<std::uint64_t>& sorted = m_draw_sort_scratch;
     sorted.resize(count);
-    for (int digit = 0; digit < 4; ++digit)
+    for (int digit = 0; digit < kDigits; ++digit)
     {
-        std::size_t* bucket = counts[digit];
-        const int shift = 32 + 8 * digit;
-        if (bucket[(keys[0] >> shift) & 0xFFu] == count)
-            continue; // every member has the same byte here
-        std::size_t start = 0;
-        for (int b = 0; b < 256; ++b)
+        std::uint32_t* bucket = counts[digit];
+        const int shift = 32 + kDigitBits * digit;
+        if (bucket[(keys[0] >> shift) & (kBuckets - 1)] == count)
+            continue; // every member has the same digit here
+        std::uint32_t start = 0;
+        for (std::uint32_t b = 0; b < kBuckets; ++b)
             start += std::exchange(bucket[b], start);
         for (const std::uint64_t key : keys)
-            sorted[bucket[(key >> shift) & 0xFFu]++] = key;
+            sorted[bucket[(key >> shift) & (kBuckets - 1)]++] = key;
         keys.swap(sorted);
     }
     scratch.resize(count);
@@ -466,7 +473,7 @@ void cViewRegistry::drawAll()
     {
         // Members in depth order lie anywhere in memory: ask for a view a few turns ahead.
         if (i + kWalkPrefetch < members)
-            prefetchView(m_draw[i + kWalkPrefetch].view, kDrawPrefetchBytes);
+            prefetchBytes(m_draw[i + kWalkPrefetch].view, 0, kControlHotBytes);
         const sDrawEntry& entry = m_draw[i];
         const bool nothing_deleted = m_deleted_count == deleted_before;
         if (m_draw_slot_state[entry.slot] != kSlotChanged && same_root_alphas && nothing_deleted && graphics &&

@@ -64,11 +64,6 @@ Vector2 rotated(Vector2 v, float degrees)
     return v;
 }
 
-bool isFiniteVector(const Vector2& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y);
-}
-
 float finiteOrZero(float value)
 {
     return std::isfinite(value) ? value : 0.0f;
