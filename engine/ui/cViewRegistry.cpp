@@ -353,17 +353,25 @@ void cViewRegistry::settleDrawOrder()
     if (m_draw_keys_moved)
     {
         m_draw_keys_moved = false;
-        sortDrawOrder(m_draw, m_draw_merged);
+        sortDrawOrder(m_draw, m_draw_merged, m_draw_joined);
     }
     if (!m_draw_joined.empty())
     {
-        // Sorting the joins and merging them costs the set one pass, however many members joined.
         std::sort(m_draw_joined.begin(), m_draw_joined.end(), by_key);
-        m_draw_merged.clear();
-        m_draw_merged.reserve(m_draw.size() + m_draw_joined.size());
-        std::merge(m_draw.begin(), m_draw.end(), m_draw_joined.begin(), m_draw_joined.end(),
-                   std::back_inserter(m_draw_merged), by_key);
-        m_draw.swap(m_draw_merged);
+        if (m_draw.empty() || !(m_draw_joined.front().key < m_draw.back().key))
+        {
+            // All behind the last member (new views at the depth of the rest, as particles are born).
+            m_draw.insert(m_draw.end(), m_draw_joined.begin(), m_draw_joined.end());
+        }
+        else
+        {
+            // Sorting the joins and merging them costs the set one pass, however many members joined.
+            m_draw_merged.clear();
+            m_draw_merged.reserve(m_draw.size() + m_draw_joined.size());
+            std::merge(m_draw.begin(), m_draw.end(), m_draw_joined.begin(), m_draw_joined.end(),
+                       std::back_inserter(m_draw_merged), by_key);
+            m_draw.swap(m_draw_merged);
+        }
         m_draw_joined.clear();
     }
     for (std::uint32_t place = 0; place < m_draw.size(); ++place)
@@ -400,9 +408,10 @@ template <class Entry> void insertionSort(std::vector<Entry>& entries)
 
 } // namespace
 
-void cViewRegistry::sortDrawOrder(std::vector<sDrawEntry>& entries, std::vector<sDrawEntry>& scratch)
+void cViewRegistry::sortDrawOrder(std::vector<sDrawEntry>& entries, std::vector<sDrawEntry>& scratch,
+                                  std::vector<sDrawEntry>& joins)
 {
-    const std::size_t count = entries.size();
+    std::size_t count = entries.size();
     std::size_t descents = 0;
     for (std::size_t i = 1; i < count; ++i)
         descents += entries[i].key < entries[i - 1].key;
@@ -414,6 +423,10 @@ void cViewRegistry::sortDrawOrder(std::vector<sDrawEntry>& entries, std::vector<
         insertionSort(entries);
         return;
     }
+    // The joins go into the same sort rather than being merged after it.
+    entries.insert(entries.end(), joins.begin(), joins.end());
+    joins.clear();
+    count = entries.size();
     // Many (sparkles circling through each other): a stable radix sort on the depth, eleven bits at a
     // time, in passes that cost the same however the members moved. Members of equal depth keep the
     // order they had, which is by creation for all but those that changed depth; the insertion sort

@@ -213,7 +213,9 @@ private:
     // in order and merges the joins into it.
     void settleDrawOrder();
     // Sorts the order by key, in a way that suits how much it is out of order; scratch is working room.
-    void sortDrawOrder(std::vector<sDrawEntry>& entries, std::vector<sDrawEntry>& scratch);
+    // When the whole order is sorted anew, the joins (with live tickets) are taken into it and emptied.
+    void sortDrawOrder(std::vector<sDrawEntry>& entries, std::vector<sDrawEntry>& scratch,
+                       std::vector<sDrawEntry>& joins);
     // Queues a member from its kept quad, placed again when it moved; false when the quad must be built
     // anew (the renderer dropped it).
     bool queueKeptQuad(iGraphics& graphics, std::uint32_t slot);
