@@ -52,12 +52,6 @@ void stepStraightFlight(Engine::cControl& view, float& time_left, const Vector2&
         deleteViewLater(&view);
 }
 
-float atLeastLeastLife(float life)
-{
-    // Also catches NaN.
-    return life >= kLeastParticleLife ? life : kLeastParticleLife;
-}
-
 Vector2 rotated(Vector2 v, float degrees)
 {
     v.rotate(degrees);

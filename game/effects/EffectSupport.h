@@ -29,7 +29,11 @@ bool isLeftOutOfUpdates(const Engine::cView& effect);
 
 // The shortest life a particle is given: a life of 0 would divide by zero in its update.
 constexpr float kLeastParticleLife = 0.01f;
-float atLeastLeastLife(float life);
+inline float atLeastLeastLife(float life)
+{
+    // Also catches NaN.
+    return life >= kLeastParticleLife ? life : kLeastParticleLife;
+}
 
 // Both components finite: a particle whose numbers ran away is finished rather than drawn. Inline, as
 // every particle asks it every frame.
