@@ -1,17 +1,22 @@
 #pragma once
 
-#include <algorithm>
+#include <cstddef>
+#include <vector>
 
 #include "platform/gpu/Device.h"
+#include "platform/gpu/PixelRects.h"
 
 namespace platform::gpu
 {
 
-// The part of a back buffer that clears and draws changed since it was last shown: nothing, one
-// rectangle around every change, or the whole buffer. A present needs to show only that part.
+// The part of a back buffer that clears and draws changed since it was last shown: nothing, a few
+// rectangles that do not overlap, or the whole buffer. A present needs to show only that part.
 class DrawnArea
 {
 public:
+    // Past this many rectangles, the nearest are folded together.
+    static constexpr std::size_t kMaxRects = 16;
+
     // A clear or a draw under the clip rectangle, or (clip null) over the whole buffer.
     void add(const PixelRect* clip)
     {
@@ -20,34 +25,31 @@ public:
             m_whole = true;
             return;
         }
-        if (clip->width <= 0 || clip->height <= 0)
+        if (m_whole || isEmptyRect(*clip))
             return;
-        if (m_rect.width <= 0 || m_rect.height <= 0)
-        {
-            m_rect = *clip;
-            return;
-        }
-        const int right = std::max(m_rect.x + m_rect.width, clip->x + clip->width);
-        const int bottom = std::max(m_rect.y + m_rect.height, clip->y + clip->height);
-        m_rect.x = std::min(m_rect.x, clip->x);
-        m_rect.y = std::min(m_rect.y, clip->y);
-        m_rect.width = right - m_rect.x;
-        m_rect.height = bottom - m_rect.y;
+        // Most draws of a frame fall under a clip rectangle already taken.
+        for (const PixelRect& rect : m_rects)
+            if (contains(rect, *clip))
+                return;
+        m_rects.push_back(*clip);
+        foldRects(m_rects, kMaxRects, 0);
     }
     void addWhole() { m_whole = true; }
     void forget()
     {
         m_whole = false;
-        m_rect = {};
+        m_rects.clear();
     }
     bool isWhole() const { return m_whole; }
-    bool isEmpty() const { return !m_whole && (m_rect.width <= 0 || m_rect.height <= 0); }
-    // The rectangle of the changes (meaningful when neither whole nor empty).
-    const PixelRect& rect() const { return m_rect; }
+    bool isEmpty() const { return !m_whole && m_rects.empty(); }
+    // The rectangle around all the changes (meaningful when neither whole nor empty).
+    PixelRect rect() const { return boundsOf(m_rects); }
+    // The changes, none overlapping another (meaningful when not whole).
+    const std::vector<PixelRect>& rects() const { return m_rects; }
 
 private:
     bool m_whole = false;
-    PixelRect m_rect;
+    std::vector<PixelRect> m_rects;
 };
 
 } // namespace platform::gpu

@@ -607,24 +607,35 @@ bool GlDevice::present()
                       target.height > 0;
     if (part)
     {
-        const PixelRect area = windowRectOf(m_drawn.rect(), target);
         // GL counts rows from the bottom.
-        const int area_bottom = height - area.y - area.height;
+        const auto glRectOf = [&](const PixelRect& rect) {
+            const PixelRect area = windowRectOf(rect, target);
+            return PixelRect{area.x, height - area.y - area.height, area.width, area.height};
+        };
         if (window_kept)
         {
-            // Only the change is copied into the window's back buffer, which keeps the rest.
-            glScissor(area.x, area_bottom, area.width, area.height);
-            setEnabled(GL_SCISSOR_TEST, true);
+            // Only the changes are drawn into the window's back buffer, which keeps the rest.
             const bool same_size = target.width == m_desc.width && target.height == m_desc.height;
-            drawFrameInto(target.x, height - target.y - target.height, target.width, target.height,
-                          !same_size);
+            setEnabled(GL_SCISSOR_TEST, true);
+            for (const PixelRect& rect : m_drawn.rects())
+            {
+                const PixelRect area = glRectOf(rect);
+                glScissor(area.x, area.y, area.width, area.height);
+                drawFrameInto(target.x, height - target.y - target.height, target.width, target.height,
+                              !same_size);
+            }
             setEnabled(GL_SCISSOR_TEST, false);
         }
         else
         {
             composeWindow(target, width, height);
         }
-        m_sub_copy->copy(area.x, area_bottom, area.width, area.height);
+        // The first copy flushes the drawing; the others only copy.
+        for (const PixelRect& rect : m_drawn.rects())
+        {
+            const PixelRect area = glRectOf(rect);
+            m_sub_copy->copy(area.x, area.y, area.width, area.height);
+        }
         m_window_kept = true;
         m_window_width = width;
         m_window_height = height;
@@ -639,7 +650,12 @@ bool GlDevice::present()
     glViewport(0, 0, m_desc.width, m_desc.height);
     setEnabled(GL_SCISSOR_TEST, m_clipped);
     if (isTracing())
-        tracePresent(part ? m_drawn.rect() : PixelRect{0, 0, m_desc.width, m_desc.height});
+    {
+        std::vector<PixelRect> shown = m_drawn.rects();
+        if (!part)
+            shown.assign(1, PixelRect{0, 0, m_desc.width, m_desc.height});
+        tracePresent(shown);
+    }
     m_drawn.forget();
     return true;
 }
@@ -742,16 +758,27 @@ void GlDevice::drawFrameInto(int x, int y, int width, int height, bool scaled)
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
 }
 
-void GlDevice::tracePresent(const PixelRect& area)
+void GlDevice::tracePresent(const std::vector<PixelRect>& areas)
 {
     // The colour at the centre of the picture tells the measuring script when the first logo shows; the
-    // area (of the frame) tells what a present carried.
+    // rectangles (of the frame) tell what a present carried: their bounds, count and pixels.
     std::uint8_t rgba[4] = {};
     glReadPixels(m_desc.width / 2, m_desc.height / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    char text[80];
-    std::snprintf(text, sizeof(text), "present %02x%02x%02x %d,%d,%dx%d", rgba[0], rgba[1], rgba[2], area.x,
-                  area.y, area.width, area.height);
-    traceEvent(text);
+    std::int64_t pixels = 0;
+    for (const PixelRect& area : areas)
+        pixels += areaOf(area);
+    const PixelRect bounds = boundsOf(areas);
+    char text[120];
+    std::snprintf(text, sizeof(text), "present %02x%02x%02x %d,%d,%dx%d rects=%zu px=%lld", rgba[0], rgba[1],
+                  rgba[2], bounds.x, bounds.y, bounds.width, bounds.height, areas.size(),
+                  static_cast<long long>(pixels));
+    std::string line = text;
+    for (const PixelRect& area : areas)
+    {
+        std::snprintf(text, sizeof(text), " %d,%d,%dx%d", area.x, area.y, area.width, area.height);
+        line += text;
+    }
+    traceEvent(line);
 }
 
 void GlDevice::setClipRect(const PixelRect& rect)

@@ -79,7 +79,7 @@ public:
 
 private:
     // Traces the present with the colour at the centre of the back buffer (see StartupTrace.h).
-    void tracePresent(const PixelRect& area);
+    void tracePresent(const std::vector<PixelRect>& areas);
     struct Texture
     {
         unsigned name = 0;

@@ -75,10 +75,16 @@ bool RecordingDevice::present()
 {
     m_events.push_back({EventKind::Present, 0});
     ++m_presents;
+    m_last_present_rects.clear();
     if (m_drawn.isWhole() || m_drawn.isEmpty())
+    {
         m_last_present_area.reset();
+    }
     else
+    {
         m_last_present_area = m_drawn.rect();
+        m_last_present_rects = m_drawn.rects();
+    }
     m_drawn.forget();
     return !m_lost;
 }

@@ -145,6 +145,8 @@ public:
     // What the last present had to show: the rectangle around the clears and draws since the present
     // before it, or none when that was the whole back buffer.
     const std::optional<PixelRect>& lastPresentArea() const { return m_last_present_area; }
+    // The rectangles inside that area that changed (none when the whole back buffer was shown).
+    const std::vector<PixelRect>& lastPresentRects() const { return m_last_present_rects; }
     int frameCount() const { return m_frames; }
     bool isLost() const { return m_lost; }
     bool inFrame() const { return m_in_frame; }
@@ -170,6 +172,7 @@ private:
     int m_presents = 0;
     DrawnArea m_drawn;
     std::optional<PixelRect> m_last_present_area;
+    std::vector<PixelRect> m_last_present_rects;
     std::uint32_t m_next_id = 1;
     std::uint32_t m_clear_color = 0xFF000000;
     std::optional<PixelRect> m_clip;

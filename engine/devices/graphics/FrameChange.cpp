@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+
+#include "platform/gpu/PixelRects.h"
 
 namespace Engine
 {
@@ -23,9 +26,46 @@ sQuadFootprint footprintOf(const platform::gpu::SpriteVertex* vertices, unsigned
     return footprint;
 }
 
-std::optional<platform::gpu::PixelRect> changedArea(const std::vector<sQuadFootprint>& shown,
-                                                    const std::vector<sQuadFootprint>& next, int width,
-                                                    int height)
+namespace
+{
+
+using platform::gpu::PixelRect;
+
+// Rectangles closer than this many pixels of waste are drawn as one: a drawing pass costs about that.
+constexpr std::int64_t kFoldWaste = 4096;
+// More changed quads than this are taken as one rectangle around them all.
+constexpr std::size_t kMostQuadsApart = 1024;
+
+// Whole pixels that the box touches, with one more on each side for the rasteriser's rounding, within
+// the buffer (empty when it lies outside).
+PixelRect pixelsOf(const sQuadFootprint& quad, int width, int height)
+{
+    const auto clampX = [width](float x) { return static_cast<int>(std::clamp(x, 0.0f, float(width))); };
+    const auto clampY = [height](float y) { return static_cast<int>(std::clamp(y, 0.0f, float(height))); };
+    PixelRect area;
+    area.x = clampX(std::floor(quad.left) - 1.0f);
+    area.y = clampY(std::floor(quad.top) - 1.0f);
+    area.width = clampX(std::ceil(quad.right) + 2.0f) - area.x;
+    area.height = clampY(std::ceil(quad.bottom) + 2.0f) - area.y;
+    return area;
+}
+
+bool isBroken(const sQuadFootprint& quad)
+{
+    return !(quad.left <= quad.right) || !(quad.top <= quad.bottom);
+}
+
+} // namespace
+
+bool touches(const sQuadFootprint& quad, const PixelRect& rect)
+{
+    return quad.left - 1.0f < float(rect.x + rect.width) && quad.right + 2.0f > float(rect.x) &&
+           quad.top - 1.0f < float(rect.y + rect.height) && quad.bottom + 2.0f > float(rect.y);
+}
+
+std::optional<std::vector<PixelRect>> changedAreas(const std::vector<sQuadFootprint>& shown,
+                                                   const std::vector<sQuadFootprint>& next, int width,
+                                                   int height)
 {
     const std::size_t shorter = std::min(shown.size(), next.size());
     std::size_t same_start = 0;
@@ -35,38 +75,61 @@ std::optional<platform::gpu::PixelRect> changedArea(const std::vector<sQuadFootp
     while (same_end < shorter - same_start &&
            shown[shown.size() - 1 - same_end].digest == next[next.size() - 1 - same_end].digest)
         ++same_end;
+    const std::size_t shown_end = shown.size() - same_end;
+    const std::size_t next_end = next.size() - same_end;
+    if (same_start == shown_end && same_start == next_end)
+        return std::nullopt;
 
-    float left = std::numeric_limits<float>::max(), top = left;
-    float right = std::numeric_limits<float>::lowest(), bottom = right;
-    bool any = false;
-    for (const auto* list : {&shown, &next})
-        for (std::size_t i = same_start; i < list->size() - same_end; ++i)
+    // The middles' quads that stand in both frames, matched by digest: a quad drawn again with the
+    // same look in the same place and in the same order to the others leaves its pixels as they were.
+    std::vector<std::pair<std::uint64_t, std::size_t>> shown_by_digest;
+    shown_by_digest.reserve(shown_end - same_start);
+    for (std::size_t i = same_start; i < shown_end; ++i)
+        shown_by_digest.emplace_back(shown[i].digest, i);
+    std::sort(shown_by_digest.begin(), shown_by_digest.end());
+    std::vector<bool> shown_kept(shown.size(), false);
+    std::vector<const sQuadFootprint*> changed;
+    std::size_t latest_kept = 0;
+    for (std::size_t i = same_start; i < next_end; ++i)
+    {
+        auto match = std::lower_bound(shown_by_digest.begin(), shown_by_digest.end(),
+                                      std::make_pair(next[i].digest, std::size_t(0)));
+        while (match != shown_by_digest.end() && match->first == next[i].digest && shown_kept[match->second])
+            ++match;
+        const bool found = match != shown_by_digest.end() && match->first == next[i].digest;
+        // A quad now drawn before one it was drawn after has changed places with it: where they
+        // overlap, which lies inside this quad, the pixels may differ.
+        if (found && match->second >= latest_kept)
         {
-            const sQuadFootprint& quad = (*list)[i];
-            // NaN corners (a broken quad) make the whole buffer changed.
-            if (!(quad.left <= quad.right) || !(quad.top <= quad.bottom))
-                return std::nullopt;
-            left = std::min(left, quad.left);
-            top = std::min(top, quad.top);
-            right = std::max(right, quad.right);
-            bottom = std::max(bottom, quad.bottom);
-            any = true;
+            shown_kept[match->second] = true;
+            latest_kept = match->second;
+            continue;
         }
-    if (!any)
+        if (found)
+            shown_kept[match->second] = true;
+        changed.push_back(&next[i]);
+    }
+    for (std::size_t i = same_start; i < shown_end; ++i)
+        if (!shown_kept[i])
+            changed.push_back(&shown[i]);
+
+    std::vector<PixelRect> areas;
+    areas.reserve(changed.size());
+    for (const sQuadFootprint* quad : changed)
+    {
+        // NaN corners (a broken quad) make the whole buffer changed.
+        if (isBroken(*quad))
+            return std::nullopt;
+        const PixelRect area = pixelsOf(*quad, width, height);
+        if (!platform::gpu::isEmptyRect(area))
+            areas.push_back(area);
+    }
+    if (areas.size() > kMostQuadsApart)
+        areas.assign(1, platform::gpu::boundsOf(areas));
+    platform::gpu::foldRects(areas, kMaxChangedAreas, kFoldWaste);
+    if (areas.size() == 1 && areas.front() == PixelRect{0, 0, width, height})
         return std::nullopt;
-    // Whole pixels that the boxes touch, with one more on each side for the rasteriser's rounding.
-    const auto clampX = [width](float x) { return static_cast<int>(std::clamp(x, 0.0f, float(width))); };
-    const auto clampY = [height](float y) { return static_cast<int>(std::clamp(y, 0.0f, float(height))); };
-    platform::gpu::PixelRect area;
-    area.x = clampX(std::floor(left) - 1.0f);
-    area.y = clampY(std::floor(top) - 1.0f);
-    area.width = clampX(std::ceil(right) + 2.0f) - area.x;
-    area.height = clampY(std::ceil(bottom) + 2.0f) - area.y;
-    if (area.width <= 0 || area.height <= 0)
-        area = {0, 0, 0, 0};
-    if (area == platform::gpu::PixelRect{0, 0, width, height})
-        return std::nullopt;
-    return area;
+    return areas;
 }
 
 } // namespace Engine

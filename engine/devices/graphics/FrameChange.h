@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -18,17 +19,30 @@ struct sQuadFootprint
     float top = 0.0f;
     float right = 0.0f;
     float bottom = 0.0f;
+    // Where the quad's vertices and indices lie in the frame's buffers.
+    unsigned firstVertex = 0;
+    unsigned vertexCount = 0;
+    unsigned firstIndex = 0;
+    unsigned indexCount = 0;
 };
 
 sQuadFootprint footprintOf(const platform::gpu::SpriteVertex* vertices, unsigned count, std::uint64_t digest);
 
-// The part of a back buffer of the given size that must be drawn again to turn the shown frame into
-// the next one, both given as their quads in draw order: the boxes of the quads between the longest
-// common start and the longest common end of the two lists, widened by a pixel for rounding. Pixels
-// outside it are covered by the same quads in the same order in both frames. None when the lists are
-// equal or the area is the whole buffer.
-std::optional<platform::gpu::PixelRect> changedArea(const std::vector<sQuadFootprint>& shown,
-                                                    const std::vector<sQuadFootprint>& next, int width,
-                                                    int height);
+// Whether the quad can touch a pixel of the rectangle (with the pixel of rounding on each side).
+bool touches(const sQuadFootprint& quad, const platform::gpu::PixelRect& rect);
+
+// At most this many rectangles make a frame's changed area; nearer ones are drawn as one.
+constexpr std::size_t kMaxChangedAreas = 8;
+
+// The parts of a back buffer of the given size that must be drawn again to turn the shown frame into
+// the next one, both given as their quads in draw order: the boxes of the quads that are in one frame
+// and not in the other (a quad is in both when the same look stands at the same place, in the same
+// order to the other quads), widened by a pixel for rounding and folded into a few rectangles that do
+// not overlap. Pixels outside them are covered by the same quads in the same order in both frames.
+// An empty list when only pixels off the buffer changed; none when the whole buffer must be drawn (the
+// lists are equal, a quad is broken, or the change covers it all).
+std::optional<std::vector<platform::gpu::PixelRect>> changedAreas(const std::vector<sQuadFootprint>& shown,
+                                                                  const std::vector<sQuadFootprint>& next,
+                                                                  int width, int height);
 
 } // namespace Engine

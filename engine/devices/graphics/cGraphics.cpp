@@ -27,6 +27,7 @@
 #include "engine/kernel/iSettings.h"
 #include "engine/kernel/iTime.h"
 #include "platform/Clock.h"
+#include "platform/gpu/PixelRects.h"
 
 namespace Engine
 {
@@ -428,23 +429,45 @@ void cGraphics::endFrame()
         return;
     }
     m_still = false;
-    // Where only quads changed, the rest of the back buffer keeps the shown frame's pixels.
-    std::optional<platform::gpu::PixelRect> area;
+    // Where only quads changed, the rest of the back buffer keeps the shown frame's pixels: the frame
+    // is drawn under each changed rectangle (one pass each), and the present shows only those.
+    m_frame_areas.clear();
+    bool clipped = false;
     if (change == eFrameChange::Quads)
-        area = changedArea(m_shown_footprints, m_batcher->footprints(), m_layout.backWidth(),
-                           m_layout.backHeight());
-    if (area)
-        m_device->setClipRect(*area);
+    {
+        if (auto areas = changedAreas(m_shown_footprints, m_batcher->footprints(), m_layout.backWidth(),
+                                      m_layout.backHeight()))
+        {
+            m_frame_areas = std::move(*areas);
+            // The debug text is drawn once over the frame, under a single rectangle.
+            if (m_frame_areas.size() > 1 && !m_debug_text.empty())
+                m_frame_areas.assign(1, platform::gpu::boundsOf(m_frame_areas));
+            clipped = true;
+        }
+    }
+    if (clipped && m_frame_areas.size() <= 1)
+        m_device->setClipRect(m_frame_areas.empty() ? platform::gpu::PixelRect{} : m_frame_areas.front());
     // The text the game added, without the counters the overlay adds to it.
     const std::wstring debug_text = m_debug_text;
     m_batcher->endFrame();
+    if (m_frame_areas.size() > 1 && !m_cleared)
+    {
+        // Nothing was queued: the changed rectangles are only cleared.
+        for (const platform::gpu::PixelRect& area : m_frame_areas)
+        {
+            m_device->setClipRect(area);
+            m_device->clear(m_show_triangles ? 0xFF000000u : m_clear_color, 0.0f, 0);
+        }
+        m_cleared = true;
+    }
     clearTarget();
     m_recreated = false;
     if (m_fullscreen && m_overlay->drawBorders(m_layout))
         m_borders_shown = m_overlay->areBordersTextured();
     drawOverlay();
-    if (area)
+    if (clipped)
         m_device->clearClipRect();
+    m_frame_areas.clear();
     // The overlay showed the frame's triangles and its text; both start over.
     m_last_frame_triangles = m_triangles;
     m_triangles = 0;
@@ -492,11 +515,53 @@ void cGraphics::drawOverlay()
 
 void cGraphics::drawBatches(const sSpriteBatch* batches, std::size_t count)
 {
+    if (m_frame_areas.size() <= 1)
+    {
+        drawBatchesOnce(batches, count, nullptr);
+        return;
+    }
+    // One pass under each changed rectangle; the frame's triangles count once.
+    const unsigned triangles_before = m_triangles;
+    unsigned triangles_drawn = 0;
+    for (const platform::gpu::PixelRect& area : m_frame_areas)
+    {
+        m_device->setClipRect(area);
+        m_cleared = false;
+        m_triangles = triangles_before;
+        drawBatchesOnce(batches, count, &area);
+        triangles_drawn = std::max(triangles_drawn, m_triangles);
+    }
+    m_triangles = triangles_drawn;
+}
+
+void cGraphics::drawBatchesOnce(const sSpriteBatch* batches, std::size_t count,
+                                const platform::gpu::PixelRect* area)
+{
     clearTarget();
     const bool scaled = m_fullscreen || m_scaled_window;
     DrawCall call;
     call.vertices = m_batcher->vertexBuffer();
     call.indices = m_batcher->indexBuffer();
+    // Under a changed rectangle, only the runs of a batch's quads that reach into it are drawn: the
+    // others would be clipped away, but the device would still transform every vertex of them.
+    const std::vector<sQuadFootprint>& quads = m_batcher->footprints();
+    std::size_t next_quad = 0;
+    const auto drawSprites = [&](const sSpriteBatch& batch, unsigned first_vertex, unsigned vertex_count,
+                                 unsigned first_index, unsigned triangles)
+    {
+        call.firstVertex = first_vertex;
+        call.vertexCount = vertex_count;
+        call.firstIndex = first_index;
+        call.triangleCount = triangles;
+        if (batch.flags & RenderFlag::kMaskWriter)
+        {
+            call.state = maskPassDrawState(batch.flags, scaled, m_wireframe);
+            m_device->draw(call);
+        }
+        call.state = batchDrawState(batch.flags, batch.alphaRef, scaled, m_wireframe);
+        m_device->draw(call);
+        m_triangles += triangles;
+    };
     for (std::size_t b = 0; b < count; ++b)
     {
         const sSpriteBatch& batch = batches[b];
@@ -514,10 +579,6 @@ void cGraphics::drawBatches(const sSpriteBatch* batches, std::size_t count)
         }
         call.texture = m_wireframe ? 0 : batch.texture;
         call.program = batch.shader;
-        call.firstVertex = batch.firstVertex;
-        call.vertexCount = batch.vertexCount;
-        call.firstIndex = batch.firstIndex;
-        call.triangleCount = batch.triangles;
         if (batch.shader)
         {
             m_device->setVertexConstants(0, &m_view_projection_transposed.m[0][0], 4);
@@ -525,14 +586,45 @@ void cGraphics::drawBatches(const sSpriteBatch* batches, std::size_t count)
                 for (const sShaderConstant& constant : *batch.constants)
                     m_device->setVertexConstants(constant.reg, constant.data, constant.count);
         }
-        if (batch.flags & RenderFlag::kMaskWriter)
+        if (!area)
         {
-            call.state = maskPassDrawState(batch.flags, scaled, m_wireframe);
-            m_device->draw(call);
+            drawSprites(batch, batch.firstVertex, batch.vertexCount, batch.firstIndex, batch.triangles);
+            continue;
         }
-        call.state = batchDrawState(batch.flags, batch.alphaRef, scaled, m_wireframe);
-        m_device->draw(call);
-        m_triangles += batch.triangles;
+        const unsigned batch_end = batch.firstIndex + batch.triangles * 3;
+        while (next_quad < quads.size() && quads[next_quad].firstIndex < batch.firstIndex)
+            ++next_quad;
+        // Runs of touching quads; a short gap of others is drawn with them rather than split off.
+        constexpr std::size_t kShortGap = 8;
+        std::size_t run_first = 0, run_last = 0, gap = 0;
+        bool in_run = false;
+        const auto drawRun = [&]
+        {
+            const sQuadFootprint& first = quads[run_first];
+            const sQuadFootprint& last = quads[run_last];
+            drawSprites(batch, first.firstVertex, last.firstVertex + last.vertexCount - first.firstVertex,
+                        first.firstIndex, (last.firstIndex + last.indexCount - first.firstIndex) / 3);
+        };
+        for (; next_quad < quads.size() && quads[next_quad].firstIndex < batch_end; ++next_quad)
+        {
+            if (!touches(quads[next_quad], *area))
+            {
+                ++gap;
+                continue;
+            }
+            if (in_run && gap > kShortGap)
+            {
+                drawRun();
+                in_run = false;
+            }
+            if (!in_run)
+                run_first = next_quad;
+            in_run = true;
+            run_last = next_quad;
+            gap = 0;
+        }
+        if (in_run)
+            drawRun();
     }
 }
 

@@ -149,6 +149,9 @@ protected:
 
 private:
     void drawBatches(const sSpriteBatch* batches, std::size_t count) override;
+    // The batches drawn once under the current clip rectangle, the target cleared first; with an
+    // area (the clip rectangle), only their quads that reach into it.
+    void drawBatchesOnce(const sSpriteBatch* batches, std::size_t count, const platform::gpu::PixelRect* area);
     void readConfiguration();
     void applyDisplayMode();
     void setupRenderStates();
@@ -238,6 +241,8 @@ private:
     bool m_shown_frame_known = false;
     std::uint64_t m_shown_digest = 0;
     std::vector<sQuadFootprint> m_shown_footprints;
+    // The rectangles the frame being ended is drawn under, when only they changed (set in endFrame).
+    std::vector<platform::gpu::PixelRect> m_frame_areas;
     std::uint64_t m_shown_content_version = 0;
     std::wstring m_shown_debug_text;
     bool m_shown_wireframe = false;

@@ -308,7 +308,11 @@ void cSpriteBatcher::addQuad(const sQuad& quad, platform::gpu::TextureId texture
     {
         digest = quadDigest(written, vertices, texture, flags, alpha_ref, program, quad.constants);
         fold(m_digest, digest);
-        m_footprints.push_back(footprintOf(written, vertices, digest));
+        sQuadFootprint& footprint = m_footprints.emplace_back(footprintOf(written, vertices, digest));
+        footprint.firstVertex = m_vertex_count;
+        footprint.vertexCount = vertices;
+        footprint.firstIndex = m_index_count;
+        footprint.indexCount = indices;
     }
     if (keep)
     {
@@ -340,7 +344,11 @@ bool cSpriteBatcher::addRetained(const sRetainedQuad& kept)
     if (m_digest_frames)
     {
         fold(m_digest, kept.digest);
-        m_footprints.push_back(footprintOf(kept.vertices, 4, kept.digest));
+        sQuadFootprint& footprint = m_footprints.emplace_back(footprintOf(kept.vertices, 4, kept.digest));
+        footprint.firstVertex = base;
+        footprint.vertexCount = 4;
+        footprint.firstIndex = m_index_count;
+        footprint.indexCount = 6;
     }
     m_open.vertexCount += 4;
     m_open.triangles += 2;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <optional>
 #include <vector>
 
 #include "engine/devices/graphics/FrameChange.h"
+#include "platform/gpu/PixelRects.h"
 
 namespace
 {
@@ -23,41 +26,97 @@ const sQuadFootprint kButton = quad(3, 300, 400, 400, 440);
 const sQuadFootprint kButtonLit = quad(4, 300, 400, 400, 440);
 const sQuadFootprint kButtonMoved = quad(5, 310, 380, 410, 420);
 
+using Areas = std::optional<std::vector<PixelRect>>;
+
 struct AreaCase
 {
     const char* name;
     std::vector<sQuadFootprint> shown;
     std::vector<sQuadFootprint> next;
-    std::optional<PixelRect> area;
+    Areas areas;
 };
 
-class ChangedArea : public ::testing::TestWithParam<AreaCase>
+// The rectangles in a fixed order, for comparing.
+Areas sorted(Areas areas)
 {
-};
-
-TEST_P(ChangedArea, CoversTheQuadsThatDifferBetweenTheTwoFrames)
-{
-    const AreaCase& c = GetParam();
-    EXPECT_EQ(Engine::changedArea(c.shown, c.next, 800, 600), c.area);
+    if (areas)
+        std::sort(areas->begin(), areas->end(), [](const PixelRect& a, const PixelRect& b) {
+            return std::tie(a.y, a.x, a.width, a.height) < std::tie(b.y, b.x, b.width, b.height);
+        });
+    return areas;
 }
 
+class ChangedAreas : public ::testing::TestWithParam<AreaCase>
+{
+};
+
+TEST_P(ChangedAreas, CoverTheQuadsThatDifferBetweenTheTwoFrames)
+{
+    const AreaCase& c = GetParam();
+    EXPECT_EQ(sorted(Engine::changedAreas(c.shown, c.next, 800, 600)), sorted(c.areas));
+}
+
+const PixelRect kCaretPixels{99, 199, 14, 24};
+const PixelRect kButtonPixels{299, 399, 103, 43};
+
 INSTANTIATE_TEST_SUITE_P(
-    FrameChange, ChangedArea,
+    FrameChange, ChangedAreas,
     ::testing::Values(
         AreaCase{"equal_frames", {kBack, kButton}, {kBack, kButton}, std::nullopt},
-        AreaCase{"a_quad_added_last", {kBack, kButton}, {kBack, kButton, kCaret}, PixelRect{99, 199, 14, 24}},
-        AreaCase{"a_quad_gone", {kBack, kCaret, kButton}, {kBack, kButton}, PixelRect{99, 199, 14, 24}},
-        AreaCase{"a_quad_changed_its_look_in_place", {kBack, kButton}, {kBack, kButtonLit},
-                 PixelRect{299, 399, 103, 43}},
+        AreaCase{"a_quad_added_last", {kBack, kButton}, {kBack, kButton, kCaret}, Areas{{kCaretPixels}}},
+        AreaCase{"a_quad_gone", {kBack, kCaret, kButton}, {kBack, kButton}, Areas{{kCaretPixels}}},
+        AreaCase{"a_quad_changed_its_look_in_place", {kBack, kButton}, {kBack, kButtonLit}, Areas{{kButtonPixels}}},
         AreaCase{"a_quad_moved_covers_both_places", {kBack, kButton, kCaret}, {kBack, kButtonMoved, kCaret},
-                 PixelRect{299, 379, 113, 63}},
-        AreaCase{"quads_changed_apart_cover_everything_between", {kBack, kButton, kCaret},
-                 {kBack, kButtonLit, quad(6, 100.5f, 200.5f, 110.5f, 220.5f)}, PixelRect{99, 199, 303, 243}},
+                 Areas{{PixelRect{299, 379, 113, 63}}}},
+        AreaCase{"quads_changed_apart_are_two_rectangles", {kBack, kButton, kCaret},
+                 {kBack, kButtonLit, quad(6, 100.5f, 200.5f, 110.5f, 220.5f)}, Areas{{kCaretPixels, kButtonPixels}}},
+        AreaCase{"an_unchanged_quad_between_changes_is_left_alone",
+                 {kBack, kCaret, kButton, quad(11, 700, 500, 720, 520)},
+                 {kBack, quad(12, 100.5f, 200.5f, 110.5f, 220.5f), kButton, quad(13, 700, 510, 720, 530)},
+                 Areas{{kCaretPixels, PixelRect{699, 499, 23, 33}}}},
+        AreaCase{"quads_added_in_between_leave_the_others_alone",
+                 {kBack, kButton, kCaret},
+                 {kBack, quad(14, 600, 100, 610, 110), kButton, kCaret},
+                 Areas{{PixelRect{599, 99, 13, 13}}}},
+        AreaCase{"two_overlapping_quads_that_swap_change_where_they_overlap",
+                 {kBack, kButton, kButtonMoved, kCaret}, {kBack, kButtonMoved, kButton, kCaret},
+                 Areas{{kButtonPixels}}},
+        AreaCase{"changes_close_together_are_one_rectangle", {kBack},
+                 {kBack, quad(15, 100, 100, 110, 110), quad(16, 120, 100, 130, 110)},
+                 Areas{{PixelRect{99, 99, 33, 13}}}},
         AreaCase{"the_background_changed", {kBack, kButton}, {quad(7, 0, 0, 800, 600), kButton}, std::nullopt},
-        AreaCase{"clamped_to_the_buffer", {kBack}, {kBack, quad(8, -50, 590, 30, 700)}, PixelRect{0, 589, 32, 11}},
-        AreaCase{"only_off_the_buffer", {kBack}, {kBack, quad(9, 900, 10, 950, 20)}, PixelRect{0, 0, 0, 0}},
+        AreaCase{"clamped_to_the_buffer", {kBack}, {kBack, quad(8, -50, 590, 30, 700)},
+                 Areas{{PixelRect{0, 589, 32, 11}}}},
+        AreaCase{"only_off_the_buffer", {kBack}, {kBack, quad(9, 900, 10, 950, 20)}, Areas{std::vector<PixelRect>{}}},
         AreaCase{"a_broken_quad_changes_everything", {kBack}, {kBack, quad(10, NAN, 0, 1, 1)}, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Many small changes spread over the buffer: a few rectangles that do not overlap and hold them all.
+TEST(FrameChange, ManyChangesApartFoldIntoAFewRectanglesThatHoldThemAll)
+{
+    std::vector<sQuadFootprint> shown{kBack}, next{kBack};
+    for (int i = 0; i < 40; ++i)
+    {
+        const float x = float((i * 137) % 760), y = float((i * 251) % 560);
+        shown.push_back(quad(100 + i, x, y, x + 12, y + 12));
+        next.push_back(quad(200 + i, x + 3, y + 2, x + 15, y + 14));
+    }
+    const Areas areas = Engine::changedAreas(shown, next, 800, 600);
+    ASSERT_TRUE(areas);
+    EXPECT_LE(areas->size(), Engine::kMaxChangedAreas);
+    for (std::size_t a = 0; a < areas->size(); ++a)
+        for (std::size_t b = a + 1; b < areas->size(); ++b)
+            EXPECT_FALSE(platform::gpu::overlaps((*areas)[a], (*areas)[b])) << a << " and " << b << " overlap";
+    for (const auto* list : {&shown, &next})
+        for (std::size_t i = 1; i < list->size(); ++i)
+        {
+            const sQuadFootprint& q = (*list)[i];
+            const PixelRect box{int(q.left), int(q.top), int(q.right - q.left), int(q.bottom - q.top)};
+            const bool held = std::any_of(areas->begin(), areas->end(),
+                                          [&](const PixelRect& area) { return platform::gpu::contains(area, box); });
+            EXPECT_TRUE(held) << "the quad at " << q.left << "," << q.top << " is in no rectangle";
+        }
+}
 
 TEST(FrameChange, AFootprintIsTheBoxAroundItsVertices)
 {

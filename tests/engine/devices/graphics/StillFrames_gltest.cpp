@@ -97,6 +97,58 @@ TEST(GlStillFrames, APartRedrawGivesThePictureOfAWholeRedraw)
     graphics.reset();
 }
 
+// Changes far apart are drawn again as separate rectangles, and two overlapping quads that swap their
+// order change pixels where they overlap: the picture is still the one a whole redraw gives.
+TEST(GlStillFrames, RedrawsOfChangesApartAndOfSwappedQuadsGiveThePictureOfAWholeRedraw)
+{
+    sEngineStartParams params;
+    params.window = &test::glTestWindow();
+    auto graphics = std::make_unique<Engine::cGraphics>(params);
+    graphics->setSkipStillFrames(true);
+    struct Step
+    {
+        float left_x;     // a quad near the top left corner
+        float right_y;    // one near the bottom right corner
+        bool red_on_top;  // the order of two overlapping quads in the middle
+    };
+    Step step{20.0f, 500.0f, true};
+    const auto frame = [&]
+    {
+        graphics->beginFrame();
+        graphics->drawQuad(rectQuad(0, 0, 800, 600, 0xFF808080), nullptr, Engine::RenderFlag::kOpaque, 0);
+        graphics->drawQuad(rectQuad(step.left_x, 30.5f, 30, 20, 0xC020A040), nullptr, 0, 0);
+        const Engine::sQuad red = rectQuad(380, 280, 40, 40, 0xB0FF0000);
+        const Engine::sQuad blue = rectQuad(395, 295, 40, 40, 0xB00000FF);
+        graphics->drawQuad(step.red_on_top ? blue : red, nullptr, 0, 0);
+        graphics->drawQuad(step.red_on_top ? red : blue, nullptr, 0, 0);
+        graphics->drawQuad(rectQuad(700, step.right_y, 50, 40, 0xFFFFFF40), nullptr, 0, 0);
+        graphics->endFrame();
+    };
+    const auto picture = [&]
+    {
+        std::vector<std::uint8_t> rgba;
+        EXPECT_TRUE(graphics->getDevice().readPixels(0, 0, 800, 600, rgba));
+        return rgba;
+    };
+
+    frame();
+    for (const Step next : {Step{35.5f, 520.25f, true}, Step{35.5f, 520.25f, false}, Step{60.0f, 470.0f, true}})
+    {
+        step = next;
+        frame();
+        ASSERT_FALSE(graphics->isShowingStillFrame());
+        const std::vector<std::uint8_t> part = picture();
+        graphics->setSkipStillFrames(false);
+        frame();
+        graphics->setSkipStillFrames(true);
+        frame();
+        EXPECT_TRUE(part == picture()) << "the part redraw differs from a whole one, the left quad at "
+                                       << next.left_x << (next.red_on_top ? ", red on top" : ", blue on top");
+    }
+
+    graphics.reset();
+}
+
 // Presents of changed parts put only those parts into the window, which then holds the same picture
 // as the back buffer (a whole present would copy the whole of it).
 TEST(GlStillFrames, AfterPresentsOfPartsTheWindowHoldsTheWholePicture)
@@ -122,6 +174,8 @@ TEST(GlStillFrames, AfterPresentsOfPartsTheWindowHoldsTheWholePicture)
         graphics->drawQuad(rectQuad(0, 0, 800, 600, 0xFF808080), nullptr, Engine::RenderFlag::kOpaque, 0);
         graphics->drawQuad(rectQuad(x, 200.25f, 64.5f, 40, 0xC0FFFFFF), texture.get(), 0, 0);
         graphics->drawQuad(rectQuad(130, 210, 50, 50, 0x80FF0000), nullptr, 0, 0);
+        // Far from the first: its changes make a rectangle of their own.
+        graphics->drawQuad(rectQuad(700, 400 + x / 4, 40, 30, 0xFF3050C0), nullptr, 0, 0);
         graphics->endFrame();
     };
 
