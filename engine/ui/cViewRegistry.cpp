@@ -116,16 +116,22 @@ void cViewRegistry::sPassSet::add(cView* view)
 
 void cViewRegistry::sPassSet::remove(cView* view)
 {
-    if (!contains(view))
-        return;
+    // contains(), with the member's index and its pending change looked up once each: thousands of
+    // particles leave a second.
     const std::uint64_t serial = view->m_serial;
     const std::size_t index = find(serial);
+    const auto change = changes.empty() ? changes.end() : changes.find(serial);
+    if (change != changes.end() ? change->second == nullptr : index == order.size())
+        return; // not a member, or leaving already
     if (index == order.size())
     {
-        changes.erase(serial); // joined since the last settling: forgetting the join is enough
+        changes.erase(change); // joined since the last settling: forgetting the join is enough
         return;
     }
-    changes[serial] = nullptr;
+    if (change != changes.end())
+        change->second = nullptr;
+    else
+        changes.emplace(serial, nullptr);
     if (walked)
     {
         left_in_walk[index] = 1;
