@@ -27,20 +27,18 @@ private:
     Finish m_finish;
 };
 
-// How far ahead the walks ask for a view's memory, and which of it. Thousands of views do not stay in
-// the cache from one walk to the next. Drawing reads a control's first cache lines (the view's flags,
-// the look, the placement and the quad); an update reads those and the fields of the picture and of the
-// view's own class, which come last in the object (about 830 to 1,000 bytes in).
-constexpr std::size_t kWalkPrefetch = 8;
-constexpr std::size_t kControlHotBytes = 384;
-constexpr std::size_t kOwnFieldsFrom = 832;
-constexpr std::size_t kOwnFieldsTo = 1024;
+// How far ahead the draw walk asks for a member's memory. Members in depth order lie anywhere in
+// memory, and thousands of them do not stay in the cache from one walk to the next.
+constexpr std::size_t kDrawPrefetch = 8;
+// What drawing a changed control reads: its first cache lines (the view's flags, the look, the placement
+// and the quad).
+constexpr std::size_t kControlDrawnBytes = 384;
 
-void prefetchBytes(const void* view, std::size_t from, std::size_t to)
+void prefetchBytes(const void* start, std::size_t bytes)
 {
-    const char* start = static_cast<const char*>(view);
-    for (std::size_t offset = from; offset < to; offset += 64)
-        __builtin_prefetch(start + offset);
+    const char* first = static_cast<const char*>(start);
+    for (std::size_t offset = 0; offset < bytes; offset += 64)
+        __builtin_prefetch(first + offset);
 }
 
 } // namespace
@@ -187,11 +185,6 @@ template <class Call> void cViewRegistry::sPassSet::run(Call call)
     // is skipped without being touched.
     for (std::size_t i = 0; i < order.size(); ++i)
     {
-        if (i + kWalkPrefetch < order.size())
-        {
-            prefetchBytes(order[i + kWalkPrefetch].second, 0, kControlHotBytes);
-            prefetchBytes(order[i + kWalkPrefetch].second, kOwnFieldsFrom, kOwnFieldsTo);
-        }
         if (any_left_in_walk && left_in_walk[i])
             continue;
         call(order[i].second);
@@ -490,9 +483,19 @@ void cViewRegistry::drawAll()
     const std::size_t members = m_draw.size();
     for (std::size_t i = 0; i < members; ++i)
     {
-        // Members in depth order lie anywhere in memory: ask for a view a few turns ahead.
-        if (i + kWalkPrefetch < members)
-            prefetchBytes(m_draw[i + kWalkPrefetch].view, 0, kControlHotBytes);
+        // Ask a few turns ahead for what the member's turn will read: a member with a draw function of
+        // its own at least its view's first line, a control drawn anew by drawView its first lines,
+        // and a member queued from its kept quad only that quad.
+        if (i + kDrawPrefetch < members)
+        {
+            const sDrawEntry& ahead = m_draw[i + kDrawPrefetch];
+            if (ahead.draw != &drawView)
+                __builtin_prefetch(ahead.view);
+            else if (m_draw_slot_state[ahead.slot] == kSlotChanged)
+                prefetchBytes(ahead.view, kControlDrawnBytes);
+            else
+                prefetchBytes(&m_draw_slots[ahead.slot].quad, sizeof(sRetainedQuad));
+        }
         const sDrawEntry& entry = m_draw[i];
         const bool nothing_deleted = m_deleted_count == deleted_before;
         if (m_draw_slot_state[entry.slot] != kSlotChanged && same_root_alphas && nothing_deleted && graphics &&
