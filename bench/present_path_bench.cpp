@@ -4,6 +4,8 @@
 // rasterises on threads of its own), per frame:
 //   - a whole frame: the 800x600 back buffer cleared and covered by one textured quad, then shown;
 //   - a small change: a 52x68 rectangle cleared and drawn again under a clip rectangle, then shown;
+//   - four such changes near the corners: each drawn again under its own clip rectangle and shown
+//     alone, against the same frame drawn and shown under the one rectangle around the four;
 //   - the bare window: a clear of its 800x600 window and a swap.
 // Run it under a virtual X server with Mesa's software renderer, as bench/still_screen_cpu.sh does:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" env LIBGL_ALWAYS_SOFTWARE=1
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "platform/MemoryReuse.h"
 #include "platform/Window.h"
 #include "platform/gpu/BareGlWindow.h"
 #include "platform/gpu/Device.h"
@@ -32,6 +35,8 @@ using namespace platform::gpu;
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 constexpr PixelRect kSmallChange{374, 266, 52, 68};
+const std::vector<PixelRect> kCornerChanges{{40, 40, 52, 68}, {700, 50, 52, 68}, {60, 480, 52, 68}, {690, 500, 52, 68}};
+const std::vector<PixelRect> kAroundCorners{{40, 40, 712, 528}};
 
 // The device on a window of its own, with one textured quad that covers the back buffer.
 struct DeviceScene
@@ -79,6 +84,29 @@ struct DeviceScene
         device->beginFrame();
         if (clip)
             device->setClipRect(*clip);
+        clearAndDraw();
+        if (clip)
+            device->clearClipRect();
+        device->endFrame();
+        device->present();
+    }
+
+    // One frame cleared and drawn again under each clip rectangle in turn, then shown.
+    void frame(const std::vector<PixelRect>& clips)
+    {
+        device->beginFrame();
+        for (const PixelRect& clip : clips)
+        {
+            device->setClipRect(clip);
+            clearAndDraw();
+        }
+        device->clearClipRect();
+        device->endFrame();
+        device->present();
+    }
+
+    void clearAndDraw()
+    {
         device->clear(0xFF000000, 0.0f, 0);
         DrawCall call;
         call.state.blend = false;
@@ -89,10 +117,6 @@ struct DeviceScene
         call.vertexCount = 4;
         call.triangleCount = 2;
         device->draw(call);
-        if (clip)
-            device->clearClipRect();
-        device->endFrame();
-        device->present();
     }
 };
 
@@ -138,6 +162,22 @@ void BM_DeviceSmallChange(benchmark::State& state)
         g_scene->frame(&kSmallChange);
 }
 
+void BM_DeviceFourChangesApart(benchmark::State& state)
+{
+    makeSceneCurrent();
+    g_scene->frame(nullptr);
+    for (auto _ : state)
+        g_scene->frame(kCornerChanges);
+}
+
+void BM_DeviceFourChangesInOneRectangle(benchmark::State& state)
+{
+    makeSceneCurrent();
+    g_scene->frame(nullptr);
+    for (auto _ : state)
+        g_scene->frame(kAroundCorners);
+}
+
 // The process's CPU time per iteration of each benchmark, kept as they report.
 class CpuReporter : public benchmark::ConsoleReporter
 {
@@ -158,9 +198,13 @@ public:
 BENCHMARK(BM_BareWindowClearAndSwap)->MeasureProcessCPUTime()->MinTime(1.0);
 BENCHMARK(BM_DeviceWholeFrame)->MeasureProcessCPUTime()->MinTime(1.0);
 BENCHMARK(BM_DeviceSmallChange)->MeasureProcessCPUTime()->MinTime(1.0);
+BENCHMARK(BM_DeviceFourChangesApart)->MeasureProcessCPUTime()->MinTime(1.0);
+BENCHMARK(BM_DeviceFourChangesInOneRectangle)->MeasureProcessCPUTime()->MinTime(1.0);
 
 int main(int argc, char** argv)
 {
+    // As the program does, so that the device's draws cost here what they cost there.
+    platform::keepFreedMemoryForReuse();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -174,10 +218,13 @@ int main(int argc, char** argv)
     const double bare = reporter.cpu["BM_BareWindowClearAndSwap"];
     const double whole = reporter.cpu["BM_DeviceWholeFrame"];
     const double small = reporter.cpu["BM_DeviceSmallChange"];
+    const double apart = reporter.cpu["BM_DeviceFourChangesApart"];
+    const double around = reporter.cpu["BM_DeviceFourChangesInOneRectangle"];
     if (bare > 0.0)
         std::printf(
             "process CPU a frame: bare window clear and swap %.3f ms; whole frame %.3f ms (%.2f times); "
-            "52x68 change %.3f ms (%.2f times)\n",
-            bare, whole, whole / bare, small, small / bare);
+            "52x68 change %.3f ms (%.2f times); four changes apart %.3f ms (%.2f times), in the one "
+            "rectangle around them %.3f ms (%.2f times)\n",
+            bare, whole, whole / bare, small, small / bare, apart, apart / bare, around, around / bare);
     return 0;
 }

@@ -24,11 +24,12 @@ void traceEvent(const std::string& text)
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     const double ms = double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-    if (std::FILE* file = std::fopen(path, "a"))
-    {
-        std::fprintf(file, "%s %.3f\n", text.c_str(), ms);
-        std::fclose(file);
-    }
+    // Opened once and written line by line: a present is traced without opening the file again.
+    static std::FILE* const file = std::fopen(path, "a");
+    if (!file)
+        return;
+    std::fprintf(file, "%s %.3f\n", text.c_str(), ms);
+    std::fflush(file);
 }
 
 int showBareWindowFrame()

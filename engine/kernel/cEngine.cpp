@@ -38,8 +38,9 @@ constexpr int kInactiveWaitMs = 50;
 // While the screen stands still the pump waits for window news (input wakes it at once) up to this long
 // before the next frame looks for a change: a still screen then costs a few frames a second, and a
 // change that comes with time alone (a caret's blink, a growing crop) shows within a blink. The wait
-// stays under the clock's longest frame time, so that game time loses nothing to it.
-constexpr int kStillWaitMs = 50;
+// stays under the clock's longest frame time, so that game time loses nothing to it (with the shipped
+// 15 frames a second at the least, that bound is the shorter: 61 ms).
+constexpr int kStillWaitMs = 100;
 // The shortest still wait: one draw interval at 60 frames a second.
 constexpr int kShortestStillWaitMs = 16;
 

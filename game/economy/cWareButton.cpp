@@ -87,7 +87,9 @@ void cWareButton::onMouseEnter()
 void cWareButton::onMouseLeave()
 {
     Engine::cButton::onMouseLeave();
+    // The blink starts over dark: the lighter stays off a whole half period after the cursor left.
     m_lighter->hide();
+    m_blink_timer = m_blink_period * 0.5f;
     cWareDetail* detail = cWareDetail::getInstance();
     if (detail && detail->isOpen())
         detail->startHideCountdown();

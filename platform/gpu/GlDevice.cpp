@@ -616,15 +616,12 @@ bool GlDevice::present()
         {
             // Only the changes are drawn into the window's back buffer, which keeps the rest.
             const bool same_size = target.width == m_desc.width && target.height == m_desc.height;
-            setEnabled(GL_SCISSOR_TEST, true);
+            std::vector<PixelRect>& scissors = m_present_scissors;
+            scissors.clear();
             for (const PixelRect& rect : m_drawn.rects())
-            {
-                const PixelRect area = glRectOf(rect);
-                glScissor(area.x, area.y, area.width, area.height);
-                drawFrameInto(target.x, height - target.y - target.height, target.width, target.height,
-                              !same_size);
-            }
-            setEnabled(GL_SCISSOR_TEST, false);
+                scissors.push_back(glRectOf(rect));
+            drawFrameInto(target.x, height - target.y - target.height, target.width, target.height, !same_size,
+                          &scissors);
         }
         else
         {
@@ -724,7 +721,8 @@ bool GlDevice::readWindowPixels(int x, int y, int width, int height, std::vector
     return true;
 }
 
-void GlDevice::drawFrameInto(int x, int y, int width, int height, bool scaled)
+void GlDevice::drawFrameInto(int x, int y, int width, int height, bool scaled,
+                             const std::vector<PixelRect>* scissors)
 {
     glViewport(x, y, width, height);
     // A plain copy: none of the frame's blending, stencil, culling, depth or wireframe.
@@ -743,7 +741,21 @@ void GlDevice::drawFrameInto(int x, int y, int width, int height, bool scaled)
     filter.addressU = filter.addressV = Address::Clamp;
     glBindSampler(0, sampler(filter));
     glBindVertexArray(m_present_array);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    if (scissors)
+    {
+        // One program and state for all the rectangles; each is a draw under its scissor.
+        setEnabled(GL_SCISSOR_TEST, true);
+        for (const PixelRect& scissor : *scissors)
+        {
+            glScissor(scissor.x, scissor.y, scissor.width, scissor.height);
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        }
+        setEnabled(GL_SCISSOR_TEST, false);
+    }
+    else
+    {
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    }
 
     // Everything as the frame's drawing left it.
     glBindVertexArray(m_vertex_array);
@@ -760,18 +772,25 @@ void GlDevice::drawFrameInto(int x, int y, int width, int height, bool scaled)
 
 void GlDevice::tracePresent(const std::vector<PixelRect>& areas)
 {
-    // The colour at the centre of the picture tells the measuring script when the first logo shows; the
-    // rectangles (of the frame) tell what a present carried: their bounds, count and pixels.
-    std::uint8_t rgba[4] = {};
-    glReadPixels(m_desc.width / 2, m_desc.height / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    // The colour at the centre of the picture tells the measuring script when the first logo shows
+    // (read until a present first shows one other than black: the read waits for the drawing, so later
+    // presents write "-"); the rectangles (of the frame) tell what a present carried: their bounds,
+    // count, pixels and each of them.
+    char colour[8] = "-";
+    if (!m_traced_colour)
+    {
+        std::uint8_t rgba[4] = {};
+        glReadPixels(m_desc.width / 2, m_desc.height / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        std::snprintf(colour, sizeof(colour), "%02x%02x%02x", rgba[0], rgba[1], rgba[2]);
+        m_traced_colour = rgba[0] || rgba[1] || rgba[2];
+    }
     std::int64_t pixels = 0;
     for (const PixelRect& area : areas)
         pixels += areaOf(area);
     const PixelRect bounds = boundsOf(areas);
     char text[120];
-    std::snprintf(text, sizeof(text), "present %02x%02x%02x %d,%d,%dx%d rects=%zu px=%lld", rgba[0], rgba[1],
-                  rgba[2], bounds.x, bounds.y, bounds.width, bounds.height, areas.size(),
-                  static_cast<long long>(pixels));
+    std::snprintf(text, sizeof(text), "present %s %d,%d,%dx%d rects=%zu px=%lld", colour, bounds.x, bounds.y,
+                  bounds.width, bounds.height, areas.size(), static_cast<long long>(pixels));
     std::string line = text;
     for (const PixelRect& area : areas)
     {

@@ -139,8 +139,10 @@ private:
     bool meshProgramReady();
     bool linkPresentProgram(std::string& error);
     // Draws the back buffer's colour into the bound (window) framebuffer's rectangle, filtered when
-    // scaled, leaving the frame's GL state as it was.
-    void drawFrameInto(int x, int y, int width, int height, bool scaled);
+    // scaled, leaving the frame's GL state as it was; with scissors (window rectangles, rows from the
+    // bottom), only under each of them.
+    void drawFrameInto(int x, int y, int width, int height, bool scaled,
+                       const std::vector<PixelRect>* scissors = nullptr);
     // The whole window in its back buffer: black bars where the picture does not cover it, and the
     // picture in the target rectangle (window pixels from the top left).
     void composeWindow(const PixelRect& target, int width, int height);
@@ -208,6 +210,10 @@ private:
     PixelRect m_clip_rect;
     // What changed in the back buffer since the last present.
     DrawnArea m_drawn;
+    // The window rectangles of a present of parts (kept to spare an allocation each present).
+    std::vector<PixelRect> m_present_scissors;
+    // A traced present showed a colour other than black at the centre (see tracePresent).
+    bool m_traced_colour = false;
     std::unique_ptr<WindowSubCopy> m_sub_copy;
     // The window's back buffer holds the whole picture last shown, for a drawable of this size (a swap
     // leaves it undefined).

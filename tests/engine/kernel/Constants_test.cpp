@@ -304,7 +304,7 @@ TEST_F(ConstantsTest, ShippedFileHoldsWhatTheEngineReads)
     EXPECT_TRUE(constants->getFloat(L"Time", L"MinFps", minFps));
     EXPECT_TRUE(constants->getFloat(L"Time", L"MaxFps", maxFps));
     EXPECT_FLOAT_EQ(minFps, 15.0f);
-    EXPECT_FLOAT_EQ(maxFps, 200.0f);
+    EXPECT_FLOAT_EQ(maxFps, 60.0f);
 
     DXColor back(0.5f, 0.5f, 0.5f, 0.0f), font;
     EXPECT_TRUE(constants->getDXColor(L"graphics", L"back_color", back));

@@ -321,7 +321,8 @@ TEST_P(StillScreenWait, ThePumpWaitsForInputWhileTheScreenStandsStill)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StillScreenWait,
-                         ::testing::Values(StillWaitCase{15.0f, 50},   // the shipped MinFps: the full wait
+                         ::testing::Values(StillWaitCase{15.0f, 61},   // the shipped MinFps: under 1/15 s
+                                           StillWaitCase{5.0f, 100},   // the longest wait
                                            StillWaitCase{30.0f, 28},   // under the longest frame, 1/30 s
                                            StillWaitCase{100.0f, 16})); // never under a draw interval
 

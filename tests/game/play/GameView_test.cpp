@@ -383,6 +383,8 @@ TEST_F(GameView, AFullWarehouseMakesTheLighterBlinkWhileTheCursorIsAway)
     EXPECT_TRUE(ware.getLighter()->isShown());
     road.moveMouse(Vector2(400.0f, 590.0f));
     EXPECT_FALSE(ware.getLighter()->isShown());
+    ProgramRoad::runSeconds(0.4f * ware.getBlinkPeriod());
+    EXPECT_FALSE(ware.getLighter()->isShown()) << "the blink starts over with a dark half period";
 }
 
 } // namespace
