@@ -150,6 +150,9 @@ void loadCrashTexts(sCrashMessage& message)
 
 Engine::iEngine* startProgram(sEngineStartParams& params)
 {
+    // The splash's first logo is decoded while the window and the graphics device are made.
+    if (!params.files_ready)
+        params.files_ready = &cPreload::readFirstLogoAhead;
     Engine::iEngine* engine = Engine::createEngine(&params);
     Engine::setNewGameCallback(&newGameReset);
     g_splash = new cPreload(&onSplashProfileExists, &onSplashNoProfile);

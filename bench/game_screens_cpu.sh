@@ -7,6 +7,11 @@
 #   - Start: the farm under the level's first window, which pauses the game;
 #   - that window closed: the farm at rest (the farmer standing);
 #   - the in-game menu over the farm (a paused window).
+# Where the build has the test programs (a test build), a game saved by the road's player
+# (test_programs/road_player, about a minute and a half) is started from the main menu as well:
+#   - the farm of that game (the farmer at work, the lesson's arrow pulsing);
+#   - its market, customers walking;
+#   - the in-game menu over the market (a paused window).
 # Each screen is measured over the same seconds after it settled: the CPU time of all the process's
 # threads (from /proc, not wall time, since the machine may be busy) as a share of one core, and the
 # presents a second (from the trace the program writes while FARM_TRACE names a file).
@@ -65,4 +70,29 @@ click 400 344; sleep 3
 measure "farm at rest" "$pid"
 click 748 28; sleep 3
 measure "in-game menu over the farm" "$pid"
+kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+
+if [ -x "$build/test_programs/road_player" ]; then
+  mkdir -p "$work/saved"
+  XDG_DATA_HOME="$work/saved" "$build/test_programs/road_player" > "$work/road.log" 2>&1 || true
+  if grep -q '^exit 0' "$work/road.log"; then
+    rm -f "$work/trace"
+    XDG_DATA_HOME="$work/saved" FARM_TRACE="$work/trace" taskset -c "$cores" "$program" > /dev/null 2>&1 &
+    pid=$!
+    sleep 3
+    window=$(xdotool search --sync --onlyvisible --pid "$pid" | head -1 || true)
+    for _ in 1 2 3 4; do xdotool key --window "$window" space; sleep 0.7; done
+    sleep 2
+    click 400 240; sleep 8
+    measure "saved game: the farm" "$pid"
+    click 295 28; sleep 3
+    click 380 128; sleep 2
+    measure "saved game: the market, customers walking" "$pid"
+    click 748 28; sleep 3
+    measure "saved game: in-game menu over the market" "$pid"
+  else
+    echo "  (the road's player did not save a game: the saved game's screens are left out)"
+  fi
+fi
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

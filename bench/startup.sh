@@ -4,11 +4,15 @@
 # presented frame whose centre is not black). Medians of several runs; the differences to the bare
 # window are what the program adds. Times come from the trace of platform/StartupTrace.h.
 #
-#   bench/startup.sh [build folder, default build-release] (RUNS=7 by default)
+#   bench/startup.sh [build folder, default build-release] [program's name in it, default farm] (RUNS=7 by default)
+#
+# The game runs once per user and program name: a copy under another name (farm-startup) can be measured
+# while another copy of the game runs.
 set -euo pipefail
 script=$(realpath "$0")
 cd "$(dirname "$script")/.."
 build=${1:-build-release}
+program=${2:-farm}
 runs=${RUNS:-7}
 source bench/measure-env.sh
 
@@ -30,7 +34,7 @@ for run in $(seq "$runs"); do
   trace="$work/program-$run.trace"
   home="$work/home-$run"
   mkdir -p "$home"
-  XDG_DATA_HOME="$home" FARM_TRACE="$trace" "$build/farm" > /dev/null 2>&1 &
+  XDG_DATA_HOME="$home" FARM_TRACE="$trace" "$build/$program" > /dev/null 2>&1 &
   pid=$!
   # Until the first logo shows, or 5 s.
   for _ in $(seq 100); do

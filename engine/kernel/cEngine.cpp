@@ -9,6 +9,7 @@
 #include "engine/devices/graphics/PictureSupport.h"
 #include "engine/devices/graphics/cFont.h"
 #include "engine/devices/graphics/cGraphics.h"
+#include "engine/devices/graphics/cPictureReadAhead.h"
 #include "engine/devices/graphics/cShader.h"
 #include "engine/kernel/ErrorReport.h"
 #include "engine/kernel/TextUtils.h"
@@ -169,6 +170,8 @@ void cEngine::createServices(sEngineStartParams& params)
     m_atlases = std::make_unique<cAtlasTable>(*m_resource_manager, *m_file_manager);
     create<cConstants>(m_constants, "constants", "sys/constants.xml");
     create<cSettings>(m_settings, "settings", "sys/settings.xml");
+    if (params.files_ready)
+        params.files_ready();
     if (!params.window)
     {
         m_window = createWindow(m_class_name);
@@ -196,6 +199,11 @@ void cEngine::createServices(sEngineStartParams& params)
         create<cSoundManager>(m_sound_manager, "sound");
     create<cLogic>(m_logic, "logic");
     create<cStringManager>(m_string_manager, "strings");
+    // The window shows the frames' background colour at once instead of nothing: on a software driver
+    // the first frame waits a while for the first view's pictures and the driver's code for its draws.
+    // Where nothing is drawn yet that frame is the same colour (the splash's logo starts transparent).
+    if (auto* graphics = dynamic_cast<cGraphics*>(m_graphics.get()))
+        graphics->presentBackground();
     // Until a graphics device takes the window over, the engine shows it itself.
     if (!iGraphics::getInstance())
         m_window->show();
@@ -222,6 +230,8 @@ void cEngine::destroyServices(bool at_shutdown)
     m_atlases.reset();
     release(m_resource_manager, "resources");
     release(m_file_manager, "files");
+    // A picture decoded ahead and never loaded goes with the engine.
+    cPictureReadAhead::clear();
 }
 
 std::unique_ptr<platform::Window> cEngine::createWindow(const std::wstring& class_name)

@@ -65,8 +65,17 @@ void cTimer::update()
         ++m_counted_updates;
     }
 
-    // Draw pacing: spread about m_draw_rate due frames a second over the measured updates.
-    if (m_fps > 0.0f)
+    // Draw pacing: spread about m_draw_rate due frames a second over the measured updates; before a
+    // rate is measured (the first tenth of a second), one each 1/m_draw_rate s.
+    if (m_fps <= 0.0f)
+    {
+        if (static_cast<float>(m_total_ms - m_last_due_ms) * m_draw_rate >= 1000.0f)
+        {
+            m_frame_due = true;
+            m_last_due_ms = m_total_ms;
+        }
+    }
+    else
     {
         m_draw_accumulator += m_draw_rate / m_fps;
         if (m_draw_accumulator >= 1.0f)

@@ -54,6 +54,7 @@ private:
     std::uint32_t m_counted_updates = 0;
     std::uint64_t m_last_measure_ms = 0;
     bool m_frame_due = true;
+    std::uint64_t m_last_due_ms = 0; // when a frame was last made due before a rate was measured
     float m_draw_accumulator = 0.0f;
     float m_draw_rate;
 };

@@ -38,4 +38,8 @@ struct sEngineStartParams
     // The time source of the frame clock; empty means the system's monotonic clock. Tests hand in a
     // fake clock so that frames advance by the paced sleeps only.
     platform::Clock* clock = nullptr;
+    // Called once the files, the constants and the settings exist, before the window and the graphics
+    // device are made: work that needs only the files can start there (the program has its first
+    // picture decoded meanwhile).
+    void (*files_ready)() = nullptr;
 };

@@ -52,7 +52,8 @@ void cWareButton::update()
     if (!self.alive())
         return;
     const int state = getState();
-    if (!isWarehouseFull() || state == StateHover || state == StatePressed)
+    // A paused game holds the blink as it stands: nothing on a paused screen moves.
+    if (!isWarehouseFull() || state == StateHover || state == StatePressed || isGamePaused())
         return;
     m_blink_timer -= frameTime();
     if (m_blink_timer > 0.0f)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/devices/graphics/cPictureReadAhead.h"
 #include "engine/devices/graphics/cTexture.h"
 #include "engine/devices/iGraphics.h"
 #include "engine/devices/iInput.h"
@@ -34,8 +35,7 @@ cPreload::cPreload(Continuation profiles_exist, Continuation no_profiles)
     enable();
     // The first logo is read now, before the splash's fade-in starts, so that it shows in the first
     // frame after the fade instead of waiting for its picture to be read then.
-    Engine::iFileManager* files = Engine::iFileManager::getInstance();
-    m_first_logo_name = files && files->exists("Logo.jpg") ? "Logo.jpg" : "Logo/Logo2.jpg";
+    m_first_logo_name = firstLogoName();
     m_first_logo = loadLogo(m_first_logo_name);
 }
 
@@ -48,10 +48,16 @@ cPreload::~cPreload()
                                 static_cast<Engine::cView*>(this));
 }
 
-namespace
+std::string cPreload::firstLogoName()
 {
+    Engine::iFileManager* files = Engine::iFileManager::getInstance();
+    return files && files->exists("Logo.jpg") ? "Logo.jpg" : "Logo/Logo2.jpg";
+}
 
-} // namespace
+void cPreload::readFirstLogoAhead()
+{
+    Engine::cPictureReadAhead::start(firstLogoName());
+}
 
 void cPreload::update()
 {

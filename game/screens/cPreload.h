@@ -42,6 +42,12 @@ public:
     // timing, so that the first logo comes up and starts rising with the fade instead of after it.
     void onAlphaChanged() override;
 
+    // The first logo: "Logo.jpg" when the files hold it, else "Logo/Logo2.jpg".
+    static std::string firstLogoName();
+    // Starts decoding the first logo on a worker thread (Engine::cPictureReadAhead), for a program that
+    // makes its splash later: the picture is then ready when the splash reads it.
+    static void readFirstLogoAhead();
+
     // Advances to the next logo (nothing after the last).
     void showNextLogo();
 

@@ -276,6 +276,11 @@ public:
     // (a device may show just that part, the rest of the window keeping the picture it shows). False
     // when the device was lost (see state()).
     virtual bool present() = 0;
+    // Shows the window filled with one colour at once, before the back buffer of desc is made or anything
+    // is drawn: where that back buffer will show (fitted as a present fits it) in the colour 0xAARRGGBB,
+    // the bars around it black. A starting program shows its first frame so, while the back buffer and
+    // the driver's code for the first draws are still being made.
+    virtual void presentFill(const BackBufferDesc& desc, std::uint32_t argb) = 0;
 
     // Colour 0xAARRGGBB, depth 0..1, stencil value; the whole back buffer, or its clip rectangle.
     virtual void clear(std::uint32_t argb, float depth, std::uint8_t stencil) = 0;

@@ -430,6 +430,55 @@ GlDevice::~GlDevice()
     SDL_GL_DeleteContext(m_context);
 }
 
+void GlDevice::presentFill(const BackBufferDesc& desc, std::uint32_t argb)
+{
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(m_window.handle(), &width, &height);
+    if (width <= 0 || height <= 0 || desc.width <= 0 || desc.height <= 0)
+        return;
+    const FitRect target = fitInside(desc.width, desc.height, width, height);
+    const bool covered = target.x == 0 && target.y == 0 && target.width == width && target.height == height;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    setEnabled(GL_SCISSOR_TEST, false);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (!covered)
+    {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    if (target.width > 0 && target.height > 0)
+    {
+        // GL counts rows from the bottom.
+        glScissor(target.x, height - target.y - target.height, target.width, target.height);
+        setEnabled(GL_SCISSOR_TEST, !covered);
+        glClearColor(((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f, (argb & 0xFF) / 255.0f,
+                     ((argb >> 24) & 0xFF) / 255.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    // Shown at once, not at the display's next refresh: one colour cannot tear.
+    const int interval = SDL_GL_GetSwapInterval();
+    SDL_GL_SetSwapInterval(0);
+    SDL_GL_SwapWindow(m_window.handle());
+    SDL_GL_SetSwapInterval(interval);
+    // A swap leaves the window's back buffer undefined: the next present composes it whole.
+    m_window_kept = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    if (m_has_desc)
+        glViewport(0, 0, m_desc.width, m_desc.height);
+    setEnabled(GL_SCISSOR_TEST, m_clipped);
+    if (isTracing())
+    {
+        // As tracePresent writes a present of the whole frame.
+        char text[120];
+        std::snprintf(text, sizeof(text), "present %02x%02x%02x 0,0,%dx%d rects=1 px=%lld 0,0,%dx%d",
+                      unsigned((argb >> 16) & 0xFF), unsigned((argb >> 8) & 0xFF), unsigned(argb & 0xFF),
+                      desc.width, desc.height, static_cast<long long>(desc.width) * desc.height, desc.width,
+                      desc.height);
+        traceEvent(text);
+    }
+}
+
 std::string GlDevice::rendererName() const
 {
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

@@ -41,6 +41,7 @@ public:
     void beginFrame() override;
     void endFrame() override;
     bool present() override;
+    void presentFill(const BackBufferDesc& desc, std::uint32_t argb) override;
     void clear(std::uint32_t argb, float depth, std::uint8_t stencil) override;
     void setClipRect(const PixelRect& rect) override;
     void clearClipRect() override;

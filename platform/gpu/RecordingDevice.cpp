@@ -89,6 +89,11 @@ bool RecordingDevice::present()
     return !m_lost;
 }
 
+void RecordingDevice::presentFill(const BackBufferDesc& desc, std::uint32_t argb)
+{
+    m_fills.push_back({argb, desc.width, desc.height, m_resets});
+}
+
 void RecordingDevice::clear(std::uint32_t argb, float, std::uint8_t)
 {
     m_clear_color = argb;

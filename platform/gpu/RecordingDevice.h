@@ -72,6 +72,15 @@ public:
         ResetFailed,
     };
 
+    // One presentFill: its colour, the back buffer it was for and the resets made before it.
+    struct Fill
+    {
+        std::uint32_t argb = 0;
+        int width = 0;
+        int height = 0;
+        int resetsBefore = 0;
+    };
+
     struct Event
     {
         EventKind kind = EventKind::BeginFrame;
@@ -87,6 +96,7 @@ public:
     void beginFrame() override;
     void endFrame() override;
     bool present() override;
+    void presentFill(const BackBufferDesc& desc, std::uint32_t argb) override;
     void clear(std::uint32_t argb, float depth, std::uint8_t stencil) override;
     void setClipRect(const PixelRect& rect) override { m_clip = rect; }
     void clearClipRect() override { m_clip.reset(); }
@@ -142,6 +152,9 @@ public:
     int resetCount() const { return m_resets; }
     // Presents made since the device was made (not forgotten with the log).
     int presentCount() const { return m_presents; }
+    // The presentFill calls since the device was made (not counted as presents, not forgotten with the
+    // log).
+    const std::vector<Fill>& fills() const { return m_fills; }
     // What the last present had to show: the rectangle around the clears and draws since the present
     // before it, or none when that was the whole back buffer.
     const std::optional<PixelRect>& lastPresentArea() const { return m_last_present_area; }
@@ -170,6 +183,7 @@ private:
     int m_resets = 0;
     int m_frames = 0;
     int m_presents = 0;
+    std::vector<Fill> m_fills;
     DrawnArea m_drawn;
     std::optional<PixelRect> m_last_present_area;
     std::vector<PixelRect> m_last_present_rects;

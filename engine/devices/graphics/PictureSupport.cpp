@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/devices/graphics/cPictureReadAhead.h"
 #include "engine/devices/graphics/cTexture.h"
 #include "engine/kernel/iResourceManager.h"
 #include "platform/images/ImageDecoder.h"
@@ -10,6 +11,11 @@ namespace Engine
 {
 
 bool decodePicture(const std::uint8_t* bytes, std::size_t size, sDecodedImage& out, std::string& error)
+{
+    return cPictureReadAhead::take(bytes, size, out) || decodePictureBytes(bytes, size, out, error);
+}
+
+bool decodePictureBytes(const std::uint8_t* bytes, std::size_t size, sDecodedImage& out, std::string& error)
 {
     platform::images::Image image;
     if (!platform::images::decodeImage(bytes, size, image, error))

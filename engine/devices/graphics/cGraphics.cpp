@@ -355,6 +355,11 @@ void cGraphics::beginFrame()
     m_overlay->countFrame(clock ? clock->getTime() : 0.0f);
 }
 
+void cGraphics::presentBackground()
+{
+    m_device->presentFill(backBufferDesc(), m_show_triangles ? 0xFF000000u : m_clear_color);
+}
+
 void cGraphics::clearTarget()
 {
     if (m_cleared)

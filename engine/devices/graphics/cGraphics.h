@@ -110,6 +110,9 @@ public:
     // for its window.
     void setSkipStillFrames(bool on);
     bool isSkippingStillFrames() const { return m_skip_still_frames; }
+    // Shows the window filled with the colour every frame starts from (the device's presentFill), before
+    // the first frame is drawn. Where nothing is drawn yet the first frame is that colour too.
+    void presentBackground();
     // True when the last frame ended without drawing, as such a still frame.
     bool isShowingStillFrame() const { return m_still; }
     bool isFullscreen() const { return m_fullscreen; }

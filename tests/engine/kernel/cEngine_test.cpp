@@ -9,12 +9,14 @@
 #include "engine/devices/iInput.h"
 #include "engine/devices/iSoundManager.h"
 #include "engine/kernel/cEngine.h"
+#include "engine/kernel/iFileManager.h"
 #include "engine/kernel/iLogic.h"
 #include "engine/kernel/iSettings.h"
 #include "engine/kernel/iTime.h"
 #include "platform/FakeClock.h"
 #include "platform/ScriptedWindow.h"
 #include "platform/VirtualKeys.h"
+#include "platform/gpu/RecordingDevice.h"
 #include "tests/support/TempDir.h"
 
 namespace
@@ -146,6 +148,76 @@ TEST_F(EngineTest, AFailedStartTearsDownWhatWasBuiltNewestFirst)
     EXPECT_EQ(Engine::iEngine::getInstance(), nullptr);
     EXPECT_EQ(Engine::iLogic::getInstance(), &blocker) << "the first object stays reachable";
 }
+
+// What the files-ready callback found each time it ran.
+struct FilesReadyVisit
+{
+    bool files = false;
+    bool settings = false;
+    bool graphics = false;
+};
+std::vector<FilesReadyVisit> g_files_ready;
+
+void noteFilesReady()
+{
+    g_files_ready.push_back({Engine::iFileManager::getInstance() != nullptr,
+                             Engine::iSettings::getInstance() != nullptr,
+                             Engine::iGraphics::getInstance() != nullptr});
+}
+
+TEST_F(EngineTest, TheFilesReadyCallbackRunsOnceTheSettingsExistBeforeTheGraphicsDevice)
+{
+    g_files_ready.clear();
+    params.files_ready = noteFilesReady;
+    startEngine();
+    ASSERT_EQ(g_files_ready.size(), 1u);
+    EXPECT_TRUE(g_files_ready[0].files);
+    EXPECT_TRUE(g_files_ready[0].settings);
+    EXPECT_FALSE(g_files_ready[0].graphics) << "work started there runs while the device is made";
+}
+
+// Before the first frame is drawn the window already shows the colour that frame starts from, so the
+// player sees the first frame at once and no change when the drawn one follows.
+struct BackgroundCase
+{
+    const char* name;
+    const char* graphics_attributes; // of the constants' graphics element
+    std::uint32_t shown;
+};
+
+class FirstPresent : public EngineTest, public ::testing::WithParamInterface<BackgroundCase>
+{
+};
+
+TEST_P(FirstPresent, TheWindowShowsTheFramesBackgroundBeforeTheFirstFrameIsDrawn)
+{
+    test::writeFile(xdg_home.path() / "farm-game/sys/constants.xml",
+                    std::string("<main><game app_directory=\"farm-game\" window_title=\"Farm\"/><graphics ") +
+                        GetParam().graphics_attributes + "/></main>");
+    startEngine();
+    auto* graphics = dynamic_cast<Engine::cGraphics*>(Engine::iGraphics::getInstance());
+    ASSERT_NE(graphics, nullptr);
+    const auto& device = dynamic_cast<const platform::gpu::RecordingDevice&>(graphics->getDevice());
+    ASSERT_EQ(device.fills().size(), 1u);
+    const platform::gpu::RecordingDevice::Fill fill = device.fills()[0];
+    EXPECT_EQ(fill.argb, GetParam().shown);
+    EXPECT_EQ(fill.width, 800);
+    EXPECT_EQ(fill.height, 600);
+    EXPECT_EQ(device.presentCount(), 0) << "shown before any frame";
+
+    logic().frame();
+    ASSERT_EQ(device.presentCount(), 1);
+    EXPECT_EQ(device.lastClearColor(), fill.argb) << "the first frame starts from the colour shown";
+    EXPECT_EQ(device.fills().size(), 1u) << "only before the first frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FirstPresent,
+    ::testing::Values(BackgroundCase{"black_by_default", "", 0xFF000000u},
+                      BackgroundCase{"the_back_colour", "back_color=\"0xff336699\"", 0xFF336699u},
+                      BackgroundCase{"black_under_the_triangle_count",
+                                     "back_color=\"0xff336699\" show_triangles=\"1\"", 0xFF000000u}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct FlagCase
 {

@@ -170,6 +170,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, TimerDrawDueTest,
                                            DrawCase{"Max30", L"30", 30, 30}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The first tenth of a second has no measured rate yet: frames are still due at the draw rate, so
+// that the first pictures (a fading logo) follow each other from the start.
+TEST(TimerDrawDueTest, BeforeARateIsMeasuredFramesAreDueAtTheDrawRate)
+{
+    TimerRig rig(L"200");
+    int due = 0;
+    while (rig.timer->getTime() < 0.099f)
+    {
+        rig.frame();
+        EXPECT_EQ(rig.timer->getFps(), 0.0f);
+        due += rig.timer->takeFrameDue();
+    }
+    EXPECT_NEAR(due, 6, 1) << "about one frame in 1/60 s over 0.1 s";
+}
+
 TEST(TimerRateTest, MeasuredRateStartsAtZeroAndFollowsTheLoop)
 {
     TimerRig rig;
@@ -205,8 +220,14 @@ TEST_P(TimerClampTest, LongFramesAreCutToTheMaximumFrameTime)
     TimerRig rig(std::nullopt, c.min_fps_constant);
     if (c.set_min_fps)
         rig.timer->setMinFps(*c.set_min_fps);
-    rig.frame(); // 5 ms, no rate measured yet, so only a clamp can make the next frame due
-    ASSERT_TRUE(rig.timer->takeFrameDue());
+    // A measured rate of about 200 updates a second, and a frame just made due: the pacing then adds
+    // under a third of a due frame for the next update, so only a clamp can make it due.
+    for (int i = 0; i < 150; ++i)
+        rig.frame();
+    rig.timer->takeFrameDue();
+    while (!rig.timer->takeFrameDue())
+        rig.frame();
+    const float start = rig.timer->getTime();
 
     rig.frame(c.work_ms);
 
@@ -214,7 +235,7 @@ TEST_P(TimerClampTest, LongFramesAreCutToTheMaximumFrameTime)
     EXPECT_FLOAT_EQ(rig.timer->getDelta(), c.real_delta);
     EXPECT_EQ(rig.timer->takeFrameDue(), c.due);
     // The running time is never clamped.
-    EXPECT_FLOAT_EQ(rig.timer->getTime(), seconds(5 + c.work_ms));
+    EXPECT_NEAR(rig.timer->getTime() - start, seconds(c.work_ms), 1e-4f);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1123,7 +1123,10 @@ TEST_F(LogicFrame, DrawIsSkippedWhenNotDue)
     auto* drawn = make<Drawable>(nullptr, "D", 0.0f);
     drawn->show();
     log.clear();
-    frame(false);
+    // A frame shorter than a draw interval, which the clock does not make due by itself.
+    clock.advance(5);
+    timer->setFrameDue(false);
+    logic->frame();
     EXPECT_EQ(log.count("D.draw"), 0u);
     EXPECT_EQ(log.count("beginFrame"), 0u);
     logic->draw();

@@ -387,5 +387,27 @@ TEST_F(GameView, AFullWarehouseMakesTheLighterBlinkWhileTheCursorIsAway)
     EXPECT_FALSE(ware.getLighter()->isShown()) << "the blink starts over with a dark half period";
 }
 
+// Under the in-game menu the game is paused, and the lighter holds as it stands.
+TEST_F(GameView, TheLighterHoldsWhileTheGameIsPaused)
+{
+    cGameView& view = startHud();
+    cWareHouse& warehouse = *cWareHouse::getInstance();
+    warehouse.setStock(1, warehouse.getCapacity());
+    view.refreshWareButton();
+    cWareButton& ware = *view.getWareButton();
+    road.moveMouse(Vector2(400.0f, 590.0f));
+    ProgramRoad::runSeconds(0.75f * ware.getBlinkPeriod());
+    ASSERT_NE(ProgramRoad::openGameMenu(), nullptr);
+    const bool shown = ware.getLighter()->isShown();
+    const float end = ProgramRoad::now() + 3.0f * ware.getBlinkPeriod();
+    int changes = 0;
+    while (ProgramRoad::now() < end)
+    {
+        ProgramRoad::frame();
+        changes += ware.getLighter()->isShown() != shown;
+    }
+    EXPECT_EQ(changes, 0) << "the lighter blinked under the paused game's menu";
+}
+
 } // namespace
 } // namespace test

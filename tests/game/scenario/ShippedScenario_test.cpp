@@ -392,8 +392,6 @@ std::vector<std::string> goodsMissingFromLevelText(const std::string& level_text
     return missing;
 }
 
-} // namespace
-
 // The letter and the level's window speak of what the goal panel counts: every good a level's goal
 // names is named by the level's text too ("Water the grass." for the goal "Water the grass.", not "Water
 // the meadow").
@@ -418,3 +416,5 @@ TEST_F(ShippedScenario, ALevelsTextNamesTheGoodsOfItsGoal)
     }
     EXPECT_GT(levels, 40);
 }
+
+} // namespace

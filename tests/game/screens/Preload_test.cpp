@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "engine/devices/cInput.h"
+#include "engine/devices/graphics/PictureSupport.h"
+#include "engine/devices/graphics/cGraphics.h"
+#include "engine/devices/graphics/cPictureReadAhead.h"
 #include "engine/devices/graphics/cTexture.h"
 #include "engine/kernel/TextUtils.h"
 #include "engine/kernel/cEngine.h"
@@ -14,6 +17,7 @@
 #include "engine/kernel/cProfile.h"
 #include "engine/kernel/iTime.h"
 #include "engine/ui/cPicture.h"
+#include "platform/gpu/RecordingDevice.h"
 #include "tests/support/ProgramRoad.h"
 #include "tests/support/KeyCodes.h"
 
@@ -61,14 +65,19 @@ protected:
         delete engine;
     }
 
-    void start(bool first_logo = true, bool second_logo = true)
+    // read_ahead: the first logo is decoded while the engine starts, as the program entry has it.
+    void start(bool first_logo = true, bool second_logo = true, bool read_ahead = false)
     {
         if (first_logo)
             road.copyData("Logo.jpg");
         if (second_logo)
             road.copyData("Logo/Logo2.jpg");
         road.copyData("Logo/Logo3.jpg");
-        engine = Engine::createEngine(&road.params());
+        sEngineStartParams& params = road.params();
+        if (read_ahead)
+            params.files_ready = &cPreload::readFirstLogoAhead;
+        engine = Engine::createEngine(&params);
+        pending_after_start = Engine::cPictureReadAhead::pending();
         splash = new cPreload(&countProfilesExist, &countNoProfiles);
         splash->hide();
         splash->fadeIn();
@@ -99,6 +108,8 @@ protected:
     ProgramRoad road;
     Engine::iEngine* engine = nullptr;
     cPreload* splash = nullptr;
+    // Pictures decoded ahead and not yet taken once the engine had started.
+    std::size_t pending_after_start = 0;
 };
 
 struct TimelineCase
@@ -308,6 +319,47 @@ TEST_F(Splash, TheFirstLogoComesUpWithTheFadeInAndRisesWhileTheSplashStillFades)
     EXPECT_FALSE(splash->isFading());
     EXPECT_EQ(splash->getStage(), 1);
 }
+
+// The first logo is decoded while the window and the graphics device are made; the splash shows that
+// picture, the one its file holds.
+struct ReadAheadCase
+{
+    const char* name;
+    bool first_logo;
+    const char* shown; // as the texture names it
+    const char* file;
+};
+
+class SplashReadAhead : public Splash, public ::testing::WithParamInterface<ReadAheadCase>
+{
+};
+
+TEST_P(SplashReadAhead, TheFirstLogoDecodedWhileTheEngineStartsIsTheOneShown)
+{
+    start(GetParam().first_logo, true, true);
+    EXPECT_EQ(pending_after_start, 1u) << "the first logo was being decoded when the engine had started";
+    EXPECT_EQ(Engine::cPictureReadAhead::pending(), 0u) << "the splash took it";
+    runUntilNextStage();
+    ASSERT_EQ(logoName(), GetParam().shown);
+
+    const std::string file = test::readFile(road.dataFolder() / GetParam().file);
+    Engine::sDecodedImage expected;
+    std::string error;
+    ASSERT_TRUE(Engine::decodePictureBytes(reinterpret_cast<const std::uint8_t*>(file.data()), file.size(),
+                                           expected, error))
+        << error;
+    auto& graphics = dynamic_cast<Engine::cGraphics&>(*Engine::iGraphics::getInstance());
+    const auto* shown = dynamic_cast<const platform::gpu::RecordingDevice&>(graphics.getDevice())
+                            .texture(splash->getPicture()->getPicture()->getDeviceTexture());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->rgba, expected.rgba);
+}
+
+INSTANTIATE_TEST_SUITE_P(Game, SplashReadAhead,
+                         ::testing::Values(ReadAheadCase{"first_logo", true, "logo.jpg", "Logo.jpg"},
+                                           ReadAheadCase{"without_the_first_logo", false, "logo/logo2.jpg",
+                                                         "Logo/Logo2.jpg"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Splash, AMissingLogoIsReportedAndItsTimePassesWithNothingShown)
 {
