@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "bench/DrawDigest.h"
 #include "engine/devices/graphics/cGraphics.h"
 #include "engine/devices/graphics/cTexture.h"
 #include "engine/devices/graphics/sQuad.h"
@@ -189,38 +190,6 @@ template <class Work> double nsPerQuad(int frames, Work work)
     return took.count() / frames / kQuads * 1e9;
 }
 
-// FNV-1a over the device's log: every draw call, its state and its vertices.
-std::uint64_t drawDigest(const platform::gpu::RecordingDevice& device, std::uint64_t hash)
-{
-    const auto mix = [&hash](const void* data, std::size_t size)
-    {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i)
-            hash = (hash ^ bytes[i]) * 1099511628211ull;
-    };
-    for (const auto& draw : device.draws())
-    {
-        const auto& call = draw.call;
-        const unsigned fields[] = {unsigned(call.texture),
-                                   call.firstVertex,
-                                   call.vertexCount,
-                                   call.firstIndex,
-                                   call.triangleCount,
-                                   call.state.alphaRef,
-                                   unsigned(call.state.blend),
-                                   unsigned(call.state.srcBlend),
-                                   unsigned(call.state.dstBlend)};
-        mix(fields, sizeof(fields));
-        for (const auto& vertex : draw.vertices)
-        {
-            const float numbers[] = {vertex.x, vertex.y, vertex.z, vertex.u, vertex.v};
-            mix(numbers, sizeof(numbers));
-            mix(&vertex.color, sizeof(vertex.color));
-        }
-    }
-    return hash;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -258,13 +227,13 @@ int main(int argc, char** argv)
     // What the device was handed over three frames of a fresh scene, the second and third with turns.
     Scene check;
     check.device->setKeepVertices(true);
-    std::uint64_t digest = 1469598103934665603ull;
+    std::uint64_t digest = bench::kDrawDigestStart;
     for (int frame = 0; frame < 3; ++frame)
     {
         if (frame > 0)
             check.turnQuarter();
         check.draw();
-        digest = drawDigest(*check.device, digest);
+        digest = bench::drawDigest(*check.device, digest);
     }
     std::printf("draw digest over 3 frames: %016llx (%zu draws in the last)\n",
                 static_cast<unsigned long long>(digest), check.device->draws().size());

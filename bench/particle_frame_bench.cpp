@@ -5,6 +5,8 @@
 //   - drops in steady state: lives of about 1 s, so about 80 births and deaths every frame;
 //   - growth sparkles in steady state, whose depth changes every frame (the draw order re-sorts);
 //   - drops with no births (they live far longer than the run).
+// A digest of what the three loads draw over a few frames is printed too: a change that keeps the
+// drawing the same keeps it.
 // And the award celebration at its peak from the shipped files (nine comets with their tails and glows)
 // with 50 flying money texts, in nanoseconds per drawn sprite and per whole frame.
 // A frame is the update pass (emission, particle steps, reaping), the deletion of reaped particles and
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "bench/DrawDigest.h"
 #include "bench/HeadlessEngine.h"
 #include "engine/devices/graphics/cFont.h"
 #include "engine/devices/graphics/PictureSupport.h"
@@ -384,6 +387,41 @@ int main(int argc, char** argv)
         buildDrops(frame, "effects/still.xml", true);
         frame.warmUp(3);
         report("drops, no births", frame);
+    }
+    {
+        // What the three loads draw over a few frames of fresh scenes: a change that keeps the drawing
+        // the same keeps the digest.
+        std::uint64_t digest = bench::kDrawDigestStart;
+        const auto digestFrames = [&](Frame& frame)
+        {
+            frame.device->setKeepVertices(true);
+            for (int f = 0; f < 3; ++f)
+            {
+                frame.prepare();
+                frame.run();
+                digest = bench::drawDigest(*frame.device, digest);
+            }
+        };
+        {
+            Frame frame;
+            buildDrops(frame, "effects/drops.xml", false);
+            frame.warmUp(90);
+            digestFrames(frame);
+        }
+        {
+            Frame frame;
+            buildSparkles(frame);
+            frame.warmUp(90);
+            digestFrames(frame);
+        }
+        {
+            Frame frame;
+            buildDrops(frame, "effects/still.xml", true);
+            frame.warmUp(3);
+            digestFrames(frame);
+        }
+        std::printf("draw digest of the three loads over 3 frames each: %016llx\n",
+                    static_cast<unsigned long long>(digest));
     }
     if (bench::dataFileBytes("effects/AwardEffect.xml").empty())
         std::printf("award celebration: the build's Data folder is missing (build farm_data)\n");

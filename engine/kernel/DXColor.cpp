@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 
-std::uint32_t channelByte(float value)
+[[maybe_unused]] std::uint32_t channelByte(float value)
 {
     // NaN counts as 0 (max keeps its first operand when the comparison fails). Written without branches:
     // a colour that fades takes either side of each test from frame to frame, too often to predict.
@@ -26,7 +30,24 @@ float byteChannel(std::uint32_t argb, int shift)
 
 std::uint32_t DXColor::toARGB() const
 {
+#if defined(__SSE2__)
+    // The four channels at once, each exactly as channelByte does it: every quad drawn takes its colour
+    // from here, and the scalar steps cost a particle more than its corners do. maxps and minps give
+    // their second operand when the first is NaN, so NaN counts as 0 here too.
+    const __m128 rgba = _mm_setr_ps(r, g, b, a);
+    const __m128 clamped = _mm_min_ps(_mm_max_ps(rgba, _mm_setzero_ps()), _mm_set1_ps(1.0f));
+    const __m128 scaled = _mm_mul_ps(clamped, _mm_set1_ps(255.0f));
+    const __m128i whole = _mm_cvttps_epi32(scaled);
+    // The comparison's all-ones lanes are -1: subtracting them adds the rounding step.
+    const __m128 rounds_up = _mm_cmpge_ps(_mm_sub_ps(scaled, _mm_cvtepi32_ps(whole)), _mm_set1_ps(0.5f));
+    const __m128i rounded = _mm_sub_epi32(whole, _mm_castps_si128(rounds_up));
+    // Bytes from the lowest: blue, green, red, alpha.
+    const __m128i bgra = _mm_shuffle_epi32(rounded, _MM_SHUFFLE(3, 0, 1, 2));
+    const __m128i words = _mm_packs_epi32(bgra, bgra);
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+#else
     return (channelByte(a) << 24) | (channelByte(r) << 16) | (channelByte(g) << 8) | channelByte(b);
+#endif
 }
 
 DXColor DXColor::fromARGB(std::uint32_t argb)

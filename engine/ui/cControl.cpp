@@ -56,13 +56,13 @@ cControl::cControl(const cControl& other)
       m_double_anim_render(other.m_double_anim_render), m_alpha_ref(other.m_alpha_ref),
       m_render_type(other.m_render_type), m_angle(other.m_angle), m_position(other.m_position),
       m_size(other.m_size), m_tile(other.m_tile), m_color(other.m_color), m_anim_position(other.m_anim_position),
-      m_inverce_x(other.m_inverce_x), m_inverce_y(other.m_inverce_y), m_user_data(other.m_user_data),
-      m_lighting_enable(other.m_lighting_enable), m_scale(other.m_scale), m_yaw(other.m_yaw),
-      m_pitch(other.m_pitch), m_light_table(other.m_light_table), m_ambient_color(other.m_ambient_color),
-      m_specular_color(other.m_specular_color), m_emissive_color(other.m_emissive_color),
-      m_power(other.m_power), m_blend_time_left(other.m_blend_time_left),
-      m_anim_blend_time(other.m_anim_blend_time), m_is_aniblend(other.m_is_aniblend),
-      m_anim_flow(other.m_anim_flow), m_deep(other.m_deep)
+      m_inverce_x(other.m_inverce_x), m_inverce_y(other.m_inverce_y), m_is_aniblend(other.m_is_aniblend),
+      m_deep(other.m_deep), m_user_data(other.m_user_data), m_lighting_enable(other.m_lighting_enable),
+      m_scale(other.m_scale), m_yaw(other.m_yaw), m_pitch(other.m_pitch), m_light_table(other.m_light_table),
+      m_ambient_color(other.m_ambient_color), m_specular_color(other.m_specular_color),
+      m_emissive_color(other.m_emissive_color), m_power(other.m_power),
+      m_blend_time_left(other.m_blend_time_left), m_anim_blend_time(other.m_anim_blend_time),
+      m_anim_flow(other.m_anim_flow)
 {
 }
 
@@ -474,8 +474,10 @@ RectF cControl::frameTextureRect(unsigned frame, bool tiled) const
 {
     const unsigned columns = std::max(m_anim_columns, 1u);
     const unsigned rows = std::max(m_anim_rows, 1u);
-    const unsigned column = frame % columns;
-    const unsigned row = frame / columns;
+    // Most looks are one cell: its divisions by 1 are left out (they change nothing), as they cost a
+    // particle more than the rest of its texture rectangle.
+    const unsigned column = columns == 1 ? 0 : frame % columns;
+    const unsigned row = columns == 1 ? frame : frame / columns;
 
     // The picture's extent in texture coordinates.
     Vector2 origin(0.0f, 0.0f);
@@ -494,8 +496,8 @@ RectF cControl::frameTextureRect(unsigned frame, bool tiled) const
         extent = Vector2(m_size.x / m_tile.x, m_size.y / m_tile.y);
     }
 
-    const float cell_width = extent.x / float(columns);
-    const float cell_height = extent.y / float(rows);
+    const float cell_width = columns == 1 ? extent.x : extent.x / float(columns);
+    const float cell_height = rows == 1 ? extent.y : extent.y / float(rows);
     const float u = origin.x + float(column) * cell_width;
     const float v = origin.y + float(row) * cell_height;
     RectF cell(u, v, u + cell_width, v + cell_height);
@@ -506,7 +508,9 @@ RectF cControl::frameTextureRect(unsigned frame, bool tiled) const
     return cell;
 }
 
-void cControl::buildSpriteQuad(sQuad& quad, unsigned frame, float weight)
+// Flattened: the texture rectangle, handed back through the stack, otherwise costs the quad a stalled
+// reload of what was just stored, and every particle builds its quad every frame.
+[[gnu::flatten]] void cControl::buildSpriteQuad(sQuad& quad, unsigned frame, float weight)
 {
     const RectF cell = frameTextureRect(frame, true);
     quad.u0 = cell.left;

@@ -257,7 +257,8 @@ protected:
 
     // What the draw pass reads of a control that changed, to build its quad again, comes first, next to
     // the look's mesh and picture (the last fields of cState), so that it takes as few cache lines as it
-    // can; the quad it builds follows.
+    // can; what every update of a picture reads (its steps, the animation blend) sits among them, and the
+    // quad follows. A frame of thousands of particles is bound by how many cache lines each touches.
     std::uint8_t m_dirty = 1;
     std::uint8_t m_multi_sprites = 0;
     std::uint8_t m_double_anim_render = 0;
@@ -273,12 +274,14 @@ protected:
     float m_anim_position = 0.0f;
     std::uint8_t m_inverce_x = 0;
     std::uint8_t m_inverce_y = 0;
+    std::uint8_t m_is_aniblend = 0;
+    float m_deep = 0.0f;
+    std::list<Step> m_steps;
     sQuad m_quad;
 
     std::vector<sQuad> m_quads;
     sQuad m_second_quad;
     void* m_user_data = nullptr;
-    std::list<Step> m_steps;
     std::uint8_t m_lighting_enable = 0;
     Vector3 m_scale{1.0f, 1.0f, 1.0f};
     float m_yaw = 0.0f;
@@ -290,9 +293,7 @@ protected:
     float m_power = 0.0f;
     float m_blend_time_left = 0.0f;
     float m_anim_blend_time = 0.15f;
-    std::uint8_t m_is_aniblend = 0;
     unsigned m_anim_flow = kFlowBackAndForth;
-    float m_deep = 0.0f;
     sMeshDrawRecord m_mesh_record;
 
 private:

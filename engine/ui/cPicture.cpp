@@ -24,7 +24,9 @@ void cPicture::update()
         const iTime* clock = iTime::getInstance();
         advanceAnimation(clock ? clock->getDelta() : 0.0f);
     }
-    runSteps(*this);
+    // Most pictures have no steps; thousands of particles update every frame.
+    if (!m_steps.empty())
+        runSteps(*this);
     cControl::update();
 }
 

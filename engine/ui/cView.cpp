@@ -322,8 +322,10 @@ void cView::setParent(cView* parent)
     if (m_parent)
         m_parent->removeChild(this);
     m_parent = parent;
-    // The subtree is drawn with the alpha of another root from now on.
-    registry().noteRootAlphaChange();
+    // The subtree is drawn with the alpha of another root from now on: its members are drawn anew. The
+    // rest of the draw set keeps its quads (a particle born or deleted every frame would otherwise have
+    // every picture on the screen built again).
+    noteSubtreeDrawChange();
     if (!parent)
     {
         passVisibleDown(this);
@@ -515,6 +517,12 @@ void cView::noteDrawChange()
 {
     if (m_draw_slot != cViewRegistry::kNoDrawSlot)
         registry().noteDrawChange(m_draw_slot);
+}
+
+void cView::noteSubtreeDrawChange()
+{
+    noteDrawChange();
+    forEachChild([](cView* child) { child->noteSubtreeDrawChange(); });
 }
 
 sQuadPlacement* cView::noteDrawMove()

@@ -193,6 +193,8 @@ protected:
     // Tells the draw pass that what this member of the draw set is drawn from changed, so that it is
     // drawn anew instead of from the quad it drew last. Nothing for a view outside the draw set.
     void noteDrawChange();
+    // noteDrawChange for the view and every view below it.
+    void noteSubtreeDrawChange();
     // Tells the draw pass that this member only moved or turned since its quad was kept: the answer is
     // the draw pass's record of where the quad lies, for the caller to write the new position or angle
     // into, and the kept quad is then placed again from it. Null when the member is to be drawn anew

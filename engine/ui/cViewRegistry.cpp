@@ -27,6 +27,20 @@ private:
     Finish m_finish;
 };
 
+// How far ahead the draw walk asks for a member's memory. Members in depth order lie anywhere in
+// memory, and thousands of them do not stay in the cache from one walk to the next.
+constexpr std::size_t kDrawPrefetch = 8;
+// What drawing a changed control reads: its first cache lines (the view's flags, the look, the placement
+// and the quad).
+constexpr std::size_t kControlDrawnBytes = 384;
+
+void prefetchBytes(const void* start, std::size_t bytes)
+{
+    const char* first = static_cast<const char*>(start);
+    for (std::size_t offset = 0; offset < bytes; offset += 64)
+        __builtin_prefetch(first + offset);
+}
+
 } // namespace
 
 cViewRegistry& cViewRegistry::get()
@@ -100,16 +114,22 @@ void cViewRegistry::sPassSet::add(cView* view)
 
 void cViewRegistry::sPassSet::remove(cView* view)
 {
-    if (!contains(view))
-        return;
+    // contains(), with the member's index and its pending change looked up once each: thousands of
+    // particles leave a second.
     const std::uint64_t serial = view->m_serial;
     const std::size_t index = find(serial);
+    const auto change = changes.empty() ? changes.end() : changes.find(serial);
+    if (change != changes.end() ? change->second == nullptr : index == order.size())
+        return; // not a member, or leaving already
     if (index == order.size())
     {
-        changes.erase(serial); // joined since the last settling: forgetting the join is enough
+        changes.erase(change); // joined since the last settling: forgetting the join is enough
         return;
     }
-    changes[serial] = nullptr;
+    if (change != changes.end())
+        change->second = nullptr;
+    else
+        changes.emplace(serial, nullptr);
     if (walked)
     {
         left_in_walk[index] = 1;
@@ -332,17 +352,25 @@ void cViewRegistry::settleDrawOrder()
     if (m_draw_keys_moved)
     {
         m_draw_keys_moved = false;
-        sortDrawOrder(m_draw, m_draw_merged);
+        sortDrawOrder(m_draw, m_draw_merged, m_draw_joined);
     }
     if (!m_draw_joined.empty())
     {
-        // Sorting the joins and merging them costs the set one pass, however many members joined.
         std::sort(m_draw_joined.begin(), m_draw_joined.end(), by_key);
-        m_draw_merged.clear();
-        m_draw_merged.reserve(m_draw.size() + m_draw_joined.size());
-        std::merge(m_draw.begin(), m_draw.end(), m_draw_joined.begin(), m_draw_joined.end(),
-                   std::back_inserter(m_draw_merged), by_key);
-        m_draw.swap(m_draw_merged);
+        if (m_draw.empty() || !(m_draw_joined.front().key < m_draw.back().key))
+        {
+            // All behind the last member (new views at the depth of the rest, as particles are born).
+            m_draw.insert(m_draw.end(), m_draw_joined.begin(), m_draw_joined.end());
+        }
+        else
+        {
+            // Sorting the joins and merging them costs the set one pass, however many members joined.
+            m_draw_merged.clear();
+            m_draw_merged.reserve(m_draw.size() + m_draw_joined.size());
+            std::merge(m_draw.begin(), m_draw.end(), m_draw_joined.begin(), m_draw_joined.end(),
+                       std::back_inserter(m_draw_merged), by_key);
+            m_draw.swap(m_draw_merged);
+        }
         m_draw_joined.clear();
     }
     for (std::uint32_t place = 0; place < m_draw.size(); ++place)
@@ -379,9 +407,10 @@ template <class Entry> void insertionSort(std::vector<Entry>& entries)
 
 } // namespace
 
-void cViewRegistry::sortDrawOrder(std::vector<sDrawEntry>& entries, std::vector<sDrawEntry>& scratch)
+void cViewRegistry::sortDrawOrder(std::vector<sDrawEntry>& entries, std::vector<sDrawEntry>& scratch,
+                                  std::vector<sDrawEntry>& joins)
 {
-    const std::size_t count = entries.size();
+    std::size_t count = entries.size();
     std::size_t descents = 0;
     for (std::size_t i = 1; i < count; ++i)
         descents += entries[i].key < entries[i - 1].key;
@@ -393,31 +422,47 @@ void cViewRegistry::sortDrawOrder(std::vector<sDrawEntry>& entries, std::vector<
         insertionSort(entries);
         return;
     }
-    // Many (sparkles circling through each other): a stable radix sort on the depth, a byte at a time,
-    // in passes that cost the same however the members moved. Members of equal depth keep the order
-    // they had, which is by creation for all but those that changed depth; the insertion sort after it
-    // puts those few right.
-    std::size_t counts[4][256] = {};
-    for (const sDrawEntry& entry : entries)
+    // The joins go into the same sort rather than being merged after it.
+    entries.insert(entries.end(), joins.begin(), joins.end());
+    joins.clear();
+    count = entries.size();
+    // Many (sparkles circling through each other): a stable radix sort on the depth, eleven bits at a
+    // time, in passes that cost the same however the members moved. Members of equal depth keep the
+    // order they had, which is by creation for all but those that changed depth; the insertion sort
+    // after it puts those few right. The passes move small records (the depth's bits and the entry's
+    // index) and the entries are moved once, at the end.
+    constexpr int kDigitBits = 11;
+    constexpr int kDigits = 3; // 33 bits: the depth's 32
+    constexpr std::uint32_t kBuckets = 1u << kDigitBits;
+    std::uint32_t counts[kDigits][kBuckets] = {};
+    std::vector<std::uint64_t>& keys = m_draw_sort_keys;
+    keys.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
     {
-        const std::uint32_t bits = orderedDepthBits(entry.key.depth);
-        for (int digit = 0; digit < 4; ++digit)
-            ++counts[digit][(bits >> (8 * digit)) & 0xFFu];
+        const std::uint32_t bits = orderedDepthBits(entries[i].key.depth);
+        keys[i] = (std::uint64_t(bits) << 32) | i;
+        for (int digit = 0; digit < kDigits; ++digit)
+            ++counts[digit][(bits >> (kDigitBits * digit)) & (kBuckets - 1)];
+    }
+    std::vector<std::uint64_t>& sorted = m_draw_sort_scratch;
+    sorted.resize(count);
+    for (int digit = 0; digit < kDigits; ++digit)
+    {
+        std::uint32_t* bucket = counts[digit];
+        const int shift = 32 + kDigitBits * digit;
+        if (bucket[(keys[0] >> shift) & (kBuckets - 1)] == count)
+            continue; // every member has the same digit here
+        std::uint32_t start = 0;
+        for (std::uint32_t b = 0; b < kBuckets; ++b)
+            start += std::exchange(bucket[b], start);
+        for (const std::uint64_t key : keys)
+            sorted[bucket[(key >> shift) & (kBuckets - 1)]++] = key;
+        keys.swap(sorted);
     }
     scratch.resize(count);
-    for (int digit = 0; digit < 4; ++digit)
-    {
-        std::size_t* bucket = counts[digit];
-        const std::uint32_t first = (orderedDepthBits(entries[0].key.depth) >> (8 * digit)) & 0xFFu;
-        if (bucket[first] == count)
-            continue; // every member has the same byte here
-        std::size_t start = 0;
-        for (int b = 0; b < 256; ++b)
-            start += std::exchange(bucket[b], start);
-        for (const sDrawEntry& entry : entries)
-            scratch[bucket[(orderedDepthBits(entry.key.depth) >> (8 * digit)) & 0xFFu]++] = entry;
-        entries.swap(scratch);
-    }
+    for (std::size_t i = 0; i < count; ++i)
+        scratch[i] = entries[std::uint32_t(keys[i])];
+    entries.swap(scratch);
     insertionSort(entries);
 }
 
@@ -438,9 +483,19 @@ void cViewRegistry::drawAll()
     const std::size_t members = m_draw.size();
     for (std::size_t i = 0; i < members; ++i)
     {
-        // Members in depth order lie anywhere in memory: ask for a view a few turns ahead.
+        // Ask a few turns ahead for what the member's turn will read: a member with a draw function of
+        // its own at least its view's first line, a control drawn anew by drawView its first lines,
+        // and a member queued from its kept quad only that quad.
         if (i + kDrawPrefetch < members)
-            __builtin_prefetch(m_draw[i + kDrawPrefetch].view);
+        {
+            const sDrawEntry& ahead = m_draw[i + kDrawPrefetch];
+            if (ahead.draw != &drawView)
+                __builtin_prefetch(ahead.view);
+            else if (m_draw_slot_state[ahead.slot] == kSlotChanged)
+                prefetchBytes(ahead.view, kControlDrawnBytes);
+            else
+                prefetchBytes(&m_draw_slots[ahead.slot].quad, sizeof(sRetainedQuad));
+        }
         const sDrawEntry& entry = m_draw[i];
         const bool nothing_deleted = m_deleted_count == deleted_before;
         if (m_draw_slot_state[entry.slot] != kSlotChanged && same_root_alphas && nothing_deleted && graphics &&

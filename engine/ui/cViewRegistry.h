@@ -213,7 +213,9 @@ private:
     // in order and merges the joins into it.
     void settleDrawOrder();
     // Sorts the order by key, in a way that suits how much it is out of order; scratch is working room.
-    static void sortDrawOrder(std::vector<sDrawEntry>& entries, std::vector<sDrawEntry>& scratch);
+    // When the whole order is sorted anew, the joins (with live tickets) are taken into it and emptied.
+    void sortDrawOrder(std::vector<sDrawEntry>& entries, std::vector<sDrawEntry>& scratch,
+                       std::vector<sDrawEntry>& joins);
     // Queues a member from its kept quad, placed again when it moved; false when the quad must be built
     // anew (the renderer dropped it).
     bool queueKeptQuad(iGraphics& graphics, std::uint32_t slot);
@@ -225,11 +227,12 @@ private:
     // Members joined since, in joining order.
     std::vector<sDrawEntry> m_draw_joined;
     std::vector<sDrawEntry> m_draw_merged;
+    // Working room of the radix sort: each entry's depth bits and its index, in two copies.
+    std::vector<std::uint64_t> m_draw_sort_keys;
+    std::vector<std::uint64_t> m_draw_sort_scratch;
     // Per slot: the index of the member's entry in m_draw as last settled, or kUnplaced while its entry
     // waits among the joins (or the slot is free). A settled member changing depth rewrites its key there.
     static constexpr std::uint32_t kUnplaced = ~0u;
-    // How many members ahead the draw walk asks for a view's memory.
-    static constexpr std::size_t kDrawPrefetch = 8;
     std::vector<std::uint32_t> m_draw_place;
     // A key in m_draw changed since the order was last settled.
     bool m_draw_keys_moved = false;

@@ -24,8 +24,11 @@ struct sQuadPlacement
     {
         constexpr float kDegreesToRadians = 0.017453292f;
         const float a = angle * kDegreesToRadians;
-        const float c = std::cos(a);
-        const float s = std::sin(a);
+        // Most quads are not turned: the cosine of 0 is 1 and the sine of a zero is that zero (its sign
+        // kept), so skipping the calls gives the same corners to the last bit.
+        const bool turned = a != 0.0f;
+        const float c = turned ? std::cos(a) : 1.0f;
+        const float s = turned ? std::sin(a) : a;
         const float half_width = size.x / 2.0f;
         const float half_height = size.y / 2.0f;
         const Vector2 offsets[4] = {{-half_width, -half_height},

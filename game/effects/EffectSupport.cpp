@@ -52,21 +52,10 @@ void stepStraightFlight(Engine::cControl& view, float& time_left, const Vector2&
         deleteViewLater(&view);
 }
 
-float atLeastLeastLife(float life)
-{
-    // Also catches NaN.
-    return life >= kLeastParticleLife ? life : kLeastParticleLife;
-}
-
 Vector2 rotated(Vector2 v, float degrees)
 {
     v.rotate(degrees);
     return v;
-}
-
-bool isFiniteVector(const Vector2& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
 float finiteOrZero(float value)

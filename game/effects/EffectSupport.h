@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -28,10 +29,18 @@ bool isLeftOutOfUpdates(const Engine::cView& effect);
 
 // The shortest life a particle is given: a life of 0 would divide by zero in its update.
 constexpr float kLeastParticleLife = 0.01f;
-float atLeastLeastLife(float life);
+inline float atLeastLeastLife(float life)
+{
+    // Also catches NaN.
+    return life >= kLeastParticleLife ? life : kLeastParticleLife;
+}
 
-// Both components finite: a particle whose numbers ran away is finished rather than drawn.
-bool isFiniteVector(const Vector2& v);
+// Both components finite: a particle whose numbers ran away is finished rather than drawn. Inline, as
+// every particle asks it every frame.
+inline bool isFiniteVector(const Vector2& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 // The value when it is finite, else 0.
 float finiteOrZero(float value);
 

@@ -24,7 +24,7 @@ public:
     static constexpr float kDefaultFrequency = 15.0f;
 
     explicit cParticleEffect(Engine::cView* parent)
-        : System(parent, nullptr, [](P* particle) { return particle->isFinished(); }, kDefaultFrequency),
+        : System(parent, nullptr, &isParticleFinished, kDefaultFrequency),
           m_prototype(new P(this))
     {
         hidePrototype();
@@ -54,7 +54,8 @@ public:
         beforeEmission(dt);
         this->emissionStep(dt);
         this->checkDestroyVerification();
-        this->reapFinished(false);
+        // The destroy verification of every effect is isParticleFinished (see the constructors).
+        this->reapWhere([](P* particle) { return isParticleFinished(particle); }, false);
         Engine::cControl::update();
         afterUpdate();
     }
@@ -90,6 +91,8 @@ protected:
     P* m_prototype;
 
 private:
+    static bool isParticleFinished(P* particle) { return particle->isFinished(); }
+
     void hidePrototype()
     {
         m_prototype->absoluteDisable();

@@ -207,12 +207,19 @@ protected:
     // delete_self_when_emptied, a system whose list this empties is deleted after the frame too.
     void reapFinished(bool delete_self_when_emptied)
     {
+        reapWhere([this](P* particle) { return m_destroyVerification(particle); }, delete_self_when_emptied);
+    }
+
+    // reapFinished with the test given directly, for a system whose destroy verification is known to be
+    // that test: the check of thousands of particles a frame then costs no call through the function.
+    template <class Finished> void reapWhere(Finished finished, bool delete_self_when_emptied)
+    {
         if (m_particles.empty())
             return;
         std::size_t kept = 0;
         for (P* particle : m_particles)
         {
-            if (m_destroyVerification(particle))
+            if (finished(particle))
                 deleteViewLater(particle);
             else
                 m_particles[kept++] = particle;

@@ -434,6 +434,36 @@ TEST(MathColor, ToArgbRoundsHalfAwayFromZeroAtEveryStep)
     }
 }
 
+TEST(MathColor, ToArgbPutsEachChannelInItsByte)
+{
+    // The channels are converted together: each must land in its own byte and leave the others alone,
+    // with a different value beside it in every other channel.
+    struct Case
+    {
+        int channel; // 0 red, 1 green, 2 blue, 3 alpha
+        int shift;
+    };
+    const Case cases[] = {{0, 16}, {1, 8}, {2, 0}, {3, 24}};
+    const float others[] = {0.25f, 0.75f, 1.5f};
+    for (const Case& c : cases)
+    {
+        for (int step = 0; step <= 255; ++step)
+        {
+            float channels[4];
+            std::uint32_t expected = 0;
+            int other = 0;
+            for (int i = 0; i < 4; ++i)
+            {
+                channels[i] = i == c.channel ? float(step) / 255.0f : others[other++];
+                const std::uint32_t byte = std::uint32_t(std::lround(std::clamp(channels[i], 0.0f, 1.0f) * 255.0f));
+                expected |= byte << cases[i].shift;
+            }
+            const DXColor color(channels[0], channels[1], channels[2], channels[3]);
+            ASSERT_EQ(color.toARGB(), expected) << std::hex << expected << " channel " << c.channel;
+        }
+    }
+}
+
 TEST(MathColor, FromArgbDividesEachChannel)
 {
     const DXColor c = DXColor::fromARGB(0x80FF4000u);

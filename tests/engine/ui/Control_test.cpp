@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <functional>
 #include <memory>
 #include <string>
@@ -102,6 +105,49 @@ INSTANTIATE_TEST_SUITE_P(
                           "BackQuarterTurn", -90, {{425, 250}, {425, 350}, {375, 250}, {375, 350}}}),
     [](const auto& info) { return info.param.name; });
 
+// An unturned quad skips the sine and cosine; its corners must be the turned formula's to the last bit,
+// signs of zero included (a kept quad placed again is compared with one built anew).
+TEST(QuadPlacement, AnUnturnedQuadHasTheCornersOfTheTurnedFormula)
+{
+    struct Case
+    {
+        const char* name;
+        Engine::sQuadPlacement placement;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {"Upright", {{400.0f, 300.0f}, {100.0f, 50.0f}, 0.0f}},
+        {"NegativeZeroAngle", {{400.0f, 300.0f}, {100.0f, 50.0f}, -0.0f}},
+        {"ZeroSizeAtNegativeZero", {{-0.0f, -0.0f}, {0.0f, 0.0f}, -0.0f}},
+        {"ZeroSizeAtZero", {{0.0f, 0.0f}, {0.0f, 0.0f}, 0.0f}},
+        {"NegativeSize", {{-0.0f, 5.0f}, {-0.0f, -3.0f}, 0.0f}},
+        {"AngleLostInTheRadians", {{1.0f, 2.0f}, {3.0f, 4.0f}, 1e-44f}},
+        {"TinyTurn", {{1.0f, 2.0f}, {3.0f, 4.0f}, 1e-30f}},
+        {"InfiniteSize", {{1.0f, 2.0f}, {inf, 4.0f}, 0.0f}},
+        {"Turned", {{400.0f, 300.0f}, {100.0f, 50.0f}, 33.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Engine::sQuadCorner corners[4];
+        c.placement.placeCorners(corners);
+        // The formula with the sine and cosine always taken.
+        const float a = c.placement.angle * 0.017453292f;
+        const float cosine = std::cos(a);
+        const float sine = std::sin(a);
+        const float w = c.placement.size.x / 2.0f;
+        const float h = c.placement.size.y / 2.0f;
+        const Vector2 offsets[4] = {{-w, -h}, {w, -h}, {-w, h}, {w, h}};
+        for (int i = 0; i < 4; ++i)
+        {
+            const float x = offsets[i].x * cosine + offsets[i].y * sine + c.placement.position.x;
+            const float y = -offsets[i].x * sine + offsets[i].y * cosine + c.placement.position.y;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(corners[i].x), std::bit_cast<std::uint32_t>(x)) << i;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(corners[i].y), std::bit_cast<std::uint32_t>(y)) << i;
+        }
+    }
+}
+
 struct HitCase
 {
     const char* name;
@@ -179,6 +225,42 @@ INSTANTIATE_TEST_SUITE_P(Controls, FrameCells,
                                            MirrorCase{"MirroredY", false, true, 0.25f, 1.0f, 0.5f, 0.5f},
                                            MirrorCase{"MirroredBoth", true, true, 0.5f, 1.0f, 0.25f, 0.5f}),
                          [](const auto& info) { return info.param.name; });
+
+// Strips of one column or one row: the cell of a frame without the grid's divisions.
+struct StripCase
+{
+    const char* name;
+    const char* grid; // the look's keys
+    unsigned frame;
+    float u0, v0, u1, v1;
+};
+
+class StripCells : public Controls, public ::testing::WithParamInterface<StripCase>
+{
+};
+
+TEST_P(StripCells, AFrameOfAStripTakesItsCell)
+{
+    const StripCase& c = GetParam();
+    auto* strip = make<cPicture>(std::string(R"(<Strip Visible="1" Picture="ui/sheet.png" position="100,100" size="40,20" )") +
+                                 c.grid + "/>");
+    strip->setFrame(c.frame);
+    const auto drawn = frame();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_FLOAT_EQ(drawn[0].corner[0].u, c.u0);
+    EXPECT_FLOAT_EQ(drawn[0].corner[0].v, c.v0);
+    EXPECT_FLOAT_EQ(drawn[0].corner[3].u, c.u1);
+    EXPECT_FLOAT_EQ(drawn[0].corner[3].v, c.v1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, StripCells,
+    ::testing::Values(StripCase{"OneCell", R"(frames_count="1")", 0, 0.0f, 0.0f, 1.0f, 1.0f},
+                      StripCase{"ColumnOfFour", R"(anim_rows="4" frames_count="4")", 2, 0.0f, 0.5f, 1.0f, 0.75f},
+                      StripCase{"RowOfFour", R"(anim_columns="4" frames_count="4")", 3, 0.75f, 0.0f, 1.0f, 1.0f},
+                      StripCase{"MirroredColumn", R"(anim_rows="4" frames_count="4" InverceX="1")", 1, 1.0f,
+                                0.25f, 0.0f, 0.5f}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(Controls, TilingRepeatsThePictureOncePerTileWithMirroredAddressing)
 {

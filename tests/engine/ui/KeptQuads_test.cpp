@@ -152,6 +152,9 @@ INSTANTIATE_TEST_SUITE_P(
         QuadChangeCase{"to_the_half_alpha_screen",
                    [](KeptQuads& t, Engine::cPicture& p) { p.setParent(t.screens[1]); }},
         QuadChangeCase{"without_a_screen", [](KeptQuads& t, Engine::cPicture& p) { t.detach(p); }},
+        // The picture's whole screen goes under the other one: every picture on it has a new root.
+        QuadChangeCase{"its_screen_under_the_half_alpha_screen",
+                   [](KeptQuads& t, Engine::cPicture&) { t.screens[0]->setParent(t.screens[1]); }},
         QuadChangeCase{"deleted", [](KeptQuads&, Engine::cPicture& p) { delete &p; }},
         QuadChangeCase{"destroyed_later", [](KeptQuads&, Engine::cPicture& p) { Engine::cView::destroyLater(&p); }},
         QuadChangeCase{"new_picture",

@@ -553,6 +553,69 @@ const DepthMotionCase kDepthMotions[] = {
 INSTANTIATE_TEST_SUITE_P(Moves, DrawOrderMotion, ::testing::ValuesIn(kDepthMotions),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Members born and dying every frame while the others keep or change their depths, as a sparkle
+// effect's are: the members that join in a frame go behind the last one, are merged in, or are sorted
+// in with the moved ones, and the draw pass still goes by depth, equal depths by creation.
+TEST_F(ViewSets, MembersBornAndDyingWhileOthersMoveAreDrawnInOrder)
+{
+    struct Case
+    {
+        const char* name;
+        // The depth the others move to each frame; none: they keep theirs.
+        std::function<float(std::mt19937&)> moved_depth;
+        std::function<float(std::mt19937&)> born_depth;
+    };
+    const auto anywhere = [](std::mt19937& random)
+    { return std::uniform_real_distribution<float>(-5.0f, 5.0f)(random); };
+    const auto few_depths = [](std::mt19937& random) { return static_cast<float>(random() % 3) - 1.0f; };
+    const Case cases[] = {
+        {"BornOnTheLastDepthWhileNobodyMoves", nullptr, [](std::mt19937&) { return 2.0f; }},
+        {"BornBehindEveryoneWhileNobodyMoves", nullptr, [](std::mt19937&) { return 9.0f; }},
+        {"BornAmongTheOthersWhileNobodyMoves", nullptr, anywhere},
+        {"BornAmongTheOthersWhileAllMove", anywhere, anywhere},
+        {"BornOnTheDepthsOfOthersWhileAllMove", few_depths, few_depths},
+        {"BornBehindEveryoneWhileAllMove", anywhere, [](std::mt19937&) { return 9.0f; }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::mt19937 random(57);
+        std::vector<Drawable*> living;
+        const auto born = [&](float depth)
+        {
+            auto* view = make<Drawable>(nullptr, "M", depth);
+            view->show();
+            living.push_back(view);
+        };
+        for (int i = 0; i < 300; ++i)
+            born(static_cast<float>(i % 5) - 2.0f);
+        for (int frame = 0; frame < 10; ++frame)
+        {
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            if (c.moved_depth)
+                for (Drawable* view : living)
+                    view->setDepth(c.moved_depth(random));
+            for (int k = 0; k < 8; ++k)
+                born(c.born_depth(random));
+            for (int k = 0; k < 5; ++k)
+            {
+                delete living.front();
+                living.erase(living.begin());
+            }
+            std::vector<Drawable*> order = living;
+            std::sort(order.begin(), order.end(),
+                      [](const Drawable* a, const Drawable* b) {
+                          return a->depth < b->depth || (a->depth == b->depth && a->getSerial() < b->getSerial());
+                      });
+            Drawable::drawn().clear();
+            cView::drawAll();
+            ASSERT_EQ(Drawable::drawn(), std::vector<const cView*>(order.begin(), order.end()));
+        }
+        for (Drawable* view : living)
+            delete view;
+    }
+}
+
 TEST_F(ViewSets, AMemberMovedTwiceBeforeTheOrderSettlesIsDrawnOnceAtItsLastDepth)
 {
     auto* a = make<Drawable>(nullptr, "A", 1.0f);
