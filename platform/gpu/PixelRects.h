@@ -58,7 +58,8 @@ inline PixelRect boundsOf(const std::vector<PixelRect>& rects)
 // Folds the (non-empty) rectangles so that none overlaps another: a drawing pass per rectangle then
 // never draws a pixel twice. Two rectangles are also folded into the one around them where that adds
 // at most allowed_waste pixels that neither covered, and, while there are more than max_count, the two
-// that waste the least. The folded list covers every pixel the given one covered.
+// that waste the least (past four times that many, they become the one rectangle around them all).
+// The folded list covers every pixel the given one covered.
 inline void foldRects(std::vector<PixelRect>& rects, std::size_t max_count, std::int64_t allowed_waste)
 {
     // Pixels of the union that neither covers; overlapping pairs always fold.
@@ -87,6 +88,9 @@ inline void foldRects(std::vector<PixelRect>& rects, std::size_t max_count, std:
     };
     for (const PixelRect& rect : rects)
         keep(rect);
+    // Folding pair by pair costs the cube of the count: many rectangles apart become the one around them.
+    if (folded.size() > 4 * std::max<std::size_t>(max_count, 1))
+        folded.assign(1, boundsOf(folded));
     while (folded.size() > max_count && folded.size() > 1)
     {
         std::size_t best_i = 0, best_j = 1;

@@ -34,7 +34,7 @@ using platform::gpu::PixelRect;
 // Rectangles closer than this many pixels of waste are drawn as one: a drawing pass costs about that.
 constexpr std::int64_t kFoldWaste = 4096;
 // More changed quads than this are taken as one rectangle around them all.
-constexpr std::size_t kMostQuadsApart = 1024;
+constexpr std::size_t kMostQuadsApart = 256;
 
 // Whole pixels that the box touches, with one more on each side for the rasteriser's rounding, within
 // the buffer (empty when it lies outside).

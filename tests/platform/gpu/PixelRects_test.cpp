@@ -64,6 +64,18 @@ TEST(PixelRects, RectanglesApartStayApartAndNearOnesFold)
     EXPECT_EQ(near.front(), (PixelRect{0, 0, 22, 10}));
 }
 
+// Hundreds of changes apart (scattered glyphs, say) are not folded pair by pair: they become the one
+// rectangle around them.
+TEST(PixelRects, ManyRectanglesApartBecomeTheOneAroundThem)
+{
+    std::vector<PixelRect> dots;
+    for (int i = 0; i < 400; ++i)
+        dots.push_back({(i % 20) * 40, (i / 20) * 30, 3, 3});
+    platform::gpu::foldRects(dots, 8, 0);
+    ASSERT_EQ(dots.size(), 1u);
+    EXPECT_EQ(dots.front(), (PixelRect{0, 0, 763, 573}));
+}
+
 // A back buffer's changed part: draws under one clip count once, draws apart stay apart, and a draw
 // without a clip makes the whole buffer changed.
 TEST(DrawnArea, KeepsTheChangedRectanglesUntilForgotten)
