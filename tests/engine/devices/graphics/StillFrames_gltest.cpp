@@ -14,6 +14,16 @@ namespace
 
 using test::rectQuad;
 
+// The renderer on the test window, skipping still frames.
+std::unique_ptr<Engine::cGraphics> stillFrameGraphics()
+{
+    sEngineStartParams params;
+    params.window = &test::glTestWindow();
+    auto graphics = std::make_unique<Engine::cGraphics>(params);
+    graphics->setSkipStillFrames(true);
+    return graphics;
+}
+
 // The whole 800x600 back buffer as RGBA bytes.
 std::vector<std::uint8_t> backBuffer(Engine::cGraphics& graphics)
 {
@@ -26,11 +36,8 @@ std::vector<std::uint8_t> backBuffer(Engine::cGraphics& graphics)
 // a texture written since it was drawn makes the next frame draw again.
 TEST(GlStillFrames, TheBackBufferKeepsTheShownPictureUntilATextureChanges)
 {
-    sEngineStartParams params;
-    params.window = &test::glTestWindow();
-    auto graphics = std::make_unique<Engine::cGraphics>(params);
+    auto graphics = stillFrameGraphics();
     ASSERT_STREQ(graphics->getDevice().name(), "opengl");
-    graphics->setSkipStillFrames(true);
     auto texture = std::make_unique<test::DeviceTexture>(graphics->getDevice(), 2, 2,
                                                          test::DeviceTexture::filled(2, 2, 0xFFFF0000));
     const auto frame = [&]
@@ -67,10 +74,7 @@ TEST(GlStillFrames, TheBackBufferKeepsTheShownPictureUntilATextureChanges)
 // a whole redraw gives, pixel for pixel.
 TEST(GlStillFrames, APartRedrawGivesThePictureOfAWholeRedraw)
 {
-    sEngineStartParams params;
-    params.window = &test::glTestWindow();
-    auto graphics = std::make_unique<Engine::cGraphics>(params);
-    graphics->setSkipStillFrames(true);
+    auto graphics = stillFrameGraphics();
     auto texture = std::make_unique<test::DeviceTexture>(graphics->getDevice(), 2, 2,
                                                          test::DeviceTexture::filled(2, 2, 0xFF20A040));
     float x = 100.0f;
@@ -104,10 +108,7 @@ TEST(GlStillFrames, APartRedrawGivesThePictureOfAWholeRedraw)
 // order change pixels where they overlap: the picture is still the one a whole redraw gives.
 TEST(GlStillFrames, RedrawsOfChangesApartAndOfSwappedQuadsGiveThePictureOfAWholeRedraw)
 {
-    sEngineStartParams params;
-    params.window = &test::glTestWindow();
-    auto graphics = std::make_unique<Engine::cGraphics>(params);
-    graphics->setSkipStillFrames(true);
+    auto graphics = stillFrameGraphics();
     struct Step
     {
         float left_x;     // a quad near the top left corner
@@ -151,10 +152,7 @@ TEST(GlStillFrames, RedrawsOfChangesApartAndOfSwappedQuadsGiveThePictureOfAWhole
 // as the back buffer (a whole present would copy the whole of it).
 TEST(GlStillFrames, AfterPresentsOfPartsTheWindowHoldsTheWholePicture)
 {
-    sEngineStartParams params;
-    params.window = &test::glTestWindow();
-    auto graphics = std::make_unique<Engine::cGraphics>(params);
-    graphics->setSkipStillFrames(true);
+    auto graphics = stillFrameGraphics();
     auto* gl = dynamic_cast<platform::gpu::GlDevice*>(&graphics->getDevice());
     ASSERT_NE(gl, nullptr);
     const platform::WindowPoint size = test::glTestWindow().drawableSize();
