@@ -26,6 +26,13 @@ constexpr GLuint kBonesLocation = 5;
 constexpr GLenum kMaxAnisotropy = 0x84FE;    // GL_TEXTURE_MAX_ANISOTROPY
 constexpr GLenum kMaxMaxAnisotropy = 0x84FF; // GL_MAX_TEXTURE_MAX_ANISOTROPY
 
+// The clear colour of a 0xAARRGGBB colour.
+void setClearColor(std::uint32_t argb)
+{
+    glClearColor(((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f, (argb & 0xFF) / 255.0f,
+                 ((argb >> 24) & 0xFF) / 255.0f);
+}
+
 // The program that shows a drawn frame in the window: one rectangle over the viewport, filled from the
 // back buffer's colour texture, pixel for pixel when the sizes match, else filtered. (A framebuffer blit
 // would do the same, but software drivers build a costly program of their own for the first one.)
@@ -452,8 +459,7 @@ void GlDevice::presentFill(const BackBufferDesc& desc, std::uint32_t argb)
         // GL counts rows from the bottom.
         glScissor(target.x, height - target.y - target.height, target.width, target.height);
         setEnabled(GL_SCISSOR_TEST, !covered);
-        glClearColor(((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f, (argb & 0xFF) / 255.0f,
-                     ((argb >> 24) & 0xFF) / 255.0f);
+        setClearColor(argb);
         glClear(GL_COLOR_BUFFER_BIT);
     }
     // Shown at once, not at the display's next refresh: one colour cannot tear.
@@ -866,8 +872,7 @@ void GlDevice::clearClipRect()
 
 void GlDevice::clear(std::uint32_t argb, float depth, std::uint8_t stencil)
 {
-    glClearColor(((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f, (argb & 0xFF) / 255.0f,
-                 ((argb >> 24) & 0xFF) / 255.0f);
+    setClearColor(argb);
     glClearDepth(depth);
     glClearStencil(stencil);
     glStencilMask(0xFF);

@@ -461,9 +461,9 @@ void cGraphics::endFrame()
         for (const platform::gpu::PixelRect& area : m_frame_areas)
         {
             m_device->setClipRect(area);
-            m_device->clear(m_show_triangles ? 0xFF000000u : m_clear_color, 0.0f, 0);
+            m_cleared = false;
+            clearTarget();
         }
-        m_cleared = true;
     }
     clearTarget();
     m_recreated = false;

@@ -24,6 +24,19 @@ std::unique_ptr<Engine::cGraphics> stillFrameGraphics()
     return graphics;
 }
 
+// A frame of a grey background, a half-transparent textured quad at x over a half-transparent red one,
+// and (far_quad) a quad in the lower right corner that moves down with x.
+void drawMovingQuadScene(Engine::cGraphics& graphics, test::DeviceTexture& texture, float x, bool far_quad)
+{
+    graphics.beginFrame();
+    graphics.drawQuad(rectQuad(0, 0, 800, 600, 0xFF808080), nullptr, Engine::RenderFlag::kOpaque, 0);
+    graphics.drawQuad(rectQuad(x, 200.25f, 64.5f, 40, 0xC0FFFFFF), &texture, 0, 0);
+    graphics.drawQuad(rectQuad(130, 210, 50, 50, 0x80FF0000), nullptr, 0, 0);
+    if (far_quad)
+        graphics.drawQuad(rectQuad(700, 400 + x / 4, 40, 30, 0xFF3050C0), nullptr, 0, 0);
+    graphics.endFrame();
+}
+
 // The whole 800x600 back buffer as RGBA bytes.
 std::vector<std::uint8_t> backBuffer(Engine::cGraphics& graphics)
 {
@@ -78,14 +91,7 @@ TEST(GlStillFrames, APartRedrawGivesThePictureOfAWholeRedraw)
     auto texture = std::make_unique<test::DeviceTexture>(graphics->getDevice(), 2, 2,
                                                          test::DeviceTexture::filled(2, 2, 0xFF20A040));
     float x = 100.0f;
-    const auto frame = [&]
-    {
-        graphics->beginFrame();
-        graphics->drawQuad(rectQuad(0, 0, 800, 600, 0xFF808080), nullptr, Engine::RenderFlag::kOpaque, 0);
-        graphics->drawQuad(rectQuad(x, 200.25f, 64.5f, 40, 0xC0FFFFFF), texture.get(), 0, 0);
-        graphics->drawQuad(rectQuad(130, 210, 50, 50, 0x80FF0000), nullptr, 0, 0);
-        graphics->endFrame();
-    };
+    const auto frame = [&] { drawMovingQuadScene(*graphics, *texture, x, false); };
     const auto picture = [&] { return backBuffer(*graphics); };
 
     frame();
@@ -164,16 +170,7 @@ TEST(GlStillFrames, AfterPresentsOfPartsTheWindowHoldsTheWholePicture)
     auto texture = std::make_unique<test::DeviceTexture>(graphics->getDevice(), 2, 2,
                                                          test::DeviceTexture::filled(2, 2, 0xFF20A040));
     float x = 100.0f;
-    const auto frame = [&]
-    {
-        graphics->beginFrame();
-        graphics->drawQuad(rectQuad(0, 0, 800, 600, 0xFF808080), nullptr, Engine::RenderFlag::kOpaque, 0);
-        graphics->drawQuad(rectQuad(x, 200.25f, 64.5f, 40, 0xC0FFFFFF), texture.get(), 0, 0);
-        graphics->drawQuad(rectQuad(130, 210, 50, 50, 0x80FF0000), nullptr, 0, 0);
-        // Far from the first: its changes make a rectangle of their own.
-        graphics->drawQuad(rectQuad(700, 400 + x / 4, 40, 30, 0xFF3050C0), nullptr, 0, 0);
-        graphics->endFrame();
-    };
+    const auto frame = [&] { drawMovingQuadScene(*graphics, *texture, x, true); };
 
     frame();
     std::vector<std::uint8_t> window;
