@@ -207,6 +207,23 @@ void main()
 }
 )";
 
+// The same for draws without alpha test: a software renderer shades noticeably faster without the
+// test's branch and discard (opaque draws, such as the scenes' backgrounds, cover many pixels).
+const char* const kNoAlphaTestFragmentSource = R"(#version 330 core
+in vec4 v_color;
+in vec2 v_texcoord;
+uniform sampler2D u_texture;
+uniform int u_textured;
+out vec4 o_color;
+void main()
+{
+    vec4 color = v_color;
+    if (u_textured != 0)
+        color *= texture(u_texture, v_texcoord);
+    o_color = color;
+}
+)";
+
 std::string shaderLog(GLuint shader)
 {
     GLint length = 0;
@@ -431,6 +448,7 @@ GlDevice::~GlDevice()
     for (auto& [id, program] : m_programs)
         glDeleteProgram(program.name);
     glDeleteProgram(m_sprite_program.name);
+    glDeleteProgram(m_sprite_program_no_alpha_test.name);
     glDeleteProgram(m_mesh_program.name);
     glDeleteProgram(m_present.name);
     for (auto& a : m_samplers)
@@ -548,9 +566,10 @@ unsigned GlDevice::buildProgram(const std::string& vertex_source, const char* fr
     return program;
 }
 
-GlDevice::Program* GlDevice::linkProgram(const std::string& vertex_glsl, std::string& error, Program& out)
+GlDevice::Program* GlDevice::linkProgram(const std::string& vertex_glsl, std::string& error, Program& out,
+                                         const char* fragment_source)
 {
-    const GLuint program = buildProgram(wrapVertexSource(vertex_glsl), kFragmentSource, error,
+    const GLuint program = buildProgram(wrapVertexSource(vertex_glsl), fragment_source ? fragment_source : kFragmentSource, error,
                                         [](unsigned name)
                                         {
                                             glBindAttribLocation(name, kPositionLocation, "a_position");
@@ -1134,6 +1153,18 @@ bool GlDevice::meshProgramReady()
     return m_mesh_program.name != 0;
 }
 
+bool GlDevice::spriteProgramWithoutAlphaTestReady()
+{
+    // Made at its first use, so that starting costs no more; a failure keeps the general program.
+    if (!m_sprite_program_no_alpha_test.name && !m_sprite_program_no_alpha_test_failed)
+    {
+        std::string error;
+        m_sprite_program_no_alpha_test_failed =
+            !linkProgram(kSpriteVertexSource, error, m_sprite_program_no_alpha_test, kNoAlphaTestFragmentSource);
+    }
+    return m_sprite_program_no_alpha_test.name != 0;
+}
+
 void GlDevice::draw(const DrawCall& call)
 {
     if (!call.triangleCount)
@@ -1143,6 +1174,8 @@ void GlDevice::draw(const DrawCall& call)
     if (vertices == m_buffers.end() || indices == m_buffers.end())
         return;
     Program* program = call.layout == VertexLayout::Sprite ? &m_sprite_program : &m_mesh_program;
+    if (program == &m_sprite_program && !call.state.alphaTest && spriteProgramWithoutAlphaTestReady())
+        program = &m_sprite_program_no_alpha_test;
     if (call.program)
     {
         auto found = m_programs.find(call.program);

@@ -145,7 +145,9 @@ private:
         int light_attenuation = -1;
     };
 
-    Program* linkProgram(const std::string& vertex_glsl, std::string& error, Program& out);
+    Program* linkProgram(const std::string& vertex_glsl, std::string& error, Program& out,
+                         const char* fragment_source = nullptr); // null: with the alpha test
+    bool spriteProgramWithoutAlphaTestReady();
     // A linked program of the two sources: the kept binary when there is one, else compiled, linked
     // and kept; 0 with the compiler's words in error when it does not build. bind is called on the
     // new program before it is linked.
@@ -200,6 +202,9 @@ private:
     std::unordered_map<BufferId, Buffer> m_buffers;
     std::unordered_map<ProgramId, Program> m_programs;
     Program m_sprite_program;
+    // The built-in sprite program without the alpha test, for draws that need none.
+    Program m_sprite_program_no_alpha_test;
+    bool m_sprite_program_no_alpha_test_failed = false;
     Program m_mesh_program;
     bool m_mesh_program_tried = false;
     MeshUniforms m_mesh_uniforms;
