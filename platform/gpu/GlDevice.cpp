@@ -791,9 +791,7 @@ void GlDevice::presentFromWindow(int width, int height)
         shown.assign(1, PixelRect{0, 0, m_desc.width, m_desc.height});
     // The first copy flushes the drawing; the others only copy. GL counts rows from the bottom.
     for (const PixelRect& rect : shown)
-    {
         m_sub_copy->copy(rect.x, height - rect.y - rect.height, rect.width, rect.height);
-    }
     m_window_kept = true;
     m_window_width = width;
     m_window_height = height;
