@@ -284,6 +284,10 @@ public:
 
     // Colour 0xAARRGGBB, depth 0..1, stencil value; the whole back buffer, or its clip rectangle.
     virtual void clear(std::uint32_t argb, float depth, std::uint8_t stencil) = 0;
+    // As clear, of the colour alone, and of depth and stencil alone: a software renderer pays for every
+    // buffer it clears, and a frame without masks or meshes never reads depth or stencil.
+    virtual void clearColor(std::uint32_t argb) = 0;
+    virtual void clearDepthStencil(float depth, std::uint8_t stencil) = 0;
     // From now on clears and draws change only this rectangle of the back buffer (pixels, from the top
     // left), until clearClipRect. The rest keeps what the frames before drew there.
     virtual void setClipRect(const PixelRect& rect) = 0;
@@ -316,6 +320,9 @@ public:
     virtual bool readTexture(TextureId texture, std::vector<std::uint8_t>& rgba) = 0;
     // Width and height of the texture; (0, 0) for an unknown texture.
     virtual void textureSize(TextureId texture, int& width, int& height) = 0;
+    // Whether every pixel of the texture, as last given to it, has alpha 255 (false for an unknown
+    // texture, or one made without pixels).
+    virtual bool isTextureOpaque(TextureId texture) const = 0;
     virtual void destroyTexture(TextureId texture) = 0;
 
     // A buffer of the size in bytes, zeroed. 0 when it cannot be made.

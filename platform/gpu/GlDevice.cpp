@@ -9,6 +9,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/gpu/PixelOpacity.h"
 #include "platform/SdlWindow.h"
 #include "platform/StartupTrace.h"
 
@@ -882,6 +883,23 @@ void GlDevice::clear(std::uint32_t argb, float depth, std::uint8_t stencil)
     m_drawn.add(m_clipped ? &m_clip_rect : nullptr);
 }
 
+void GlDevice::clearColor(std::uint32_t argb)
+{
+    setClearColor(argb);
+    glClear(GL_COLOR_BUFFER_BIT);
+    m_drawn.add(m_clipped ? &m_clip_rect : nullptr);
+}
+
+void GlDevice::clearDepthStencil(float depth, std::uint8_t stencil)
+{
+    glClearDepth(depth);
+    glClearStencil(stencil);
+    glStencilMask(0xFF);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glDepthMask(m_state.depthWrite ? GL_TRUE : GL_FALSE);
+}
+
 void GlDevice::setTransform(Transform which, const Mat4& matrix)
 {
     Mat4& slot = which == Transform::Projection ? m_projection : which == Transform::View ? m_view : m_world;
@@ -1291,7 +1309,7 @@ TextureId GlDevice::createTexture(int width, int height, const std::uint8_t* rgb
         return 0;
     }
     const TextureId id = m_next_id++;
-    m_textures.emplace(id, Texture{name, width, height});
+    m_textures.emplace(id, Texture{name, width, height, zeros.empty() && allPixelsOpaque(rgba, width, height, width * 4)});
     return id;
 }
 
@@ -1303,7 +1321,10 @@ void GlDevice::updateTexture(TextureId id, int x, int y, int width, int height, 
     if (it == m_textures.end() || !rgba || x < 0 || y < 0 || width <= 0 || height <= 0 ||
         x + width > it->second.width || y + height > it->second.height || pitch < width * 4)
         return;
-    glBindTexture(GL_TEXTURE_2D, it->second.name);
+    Texture& texture = it->second;
+    texture.opaque = opaqueAfterUpdate(texture.opaque, width == texture.width && height == texture.height,
+                                       allPixelsOpaque(rgba, width, height, pitch));
+    glBindTexture(GL_TEXTURE_2D, texture.name);
     if (pitch % 4 == 0)
     {
         glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch / 4);
@@ -1327,6 +1348,12 @@ bool GlDevice::readTexture(TextureId id, std::vector<std::uint8_t>& rgba)
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glBindTexture(GL_TEXTURE_2D, m_bound_texture);
     return true;
+}
+
+bool GlDevice::isTextureOpaque(TextureId id) const
+{
+    auto it = m_textures.find(id);
+    return it != m_textures.end() && it->second.opaque;
 }
 
 void GlDevice::textureSize(TextureId id, int& width, int& height)

@@ -43,6 +43,8 @@ public:
     bool present() override;
     void presentFill(const BackBufferDesc& desc, std::uint32_t argb) override;
     void clear(std::uint32_t argb, float depth, std::uint8_t stencil) override;
+    void clearColor(std::uint32_t argb) override;
+    void clearDepthStencil(float depth, std::uint8_t stencil) override;
     void setClipRect(const PixelRect& rect) override;
     void clearClipRect() override;
     void setTransform(Transform which, const Mat4& matrix) override;
@@ -59,6 +61,7 @@ public:
                        int pitch) override;
     bool readTexture(TextureId texture, std::vector<std::uint8_t>& rgba) override;
     void textureSize(TextureId texture, int& width, int& height) override;
+    bool isTextureOpaque(TextureId texture) const override;
     void destroyTexture(TextureId texture) override;
     BufferId createBuffer(BufferKind kind, std::size_t bytes, BufferUsage usage) override;
     void updateBuffer(BufferId buffer, std::size_t offset, const void* data, std::size_t bytes,
@@ -86,6 +89,7 @@ private:
         unsigned name = 0;
         int width = 0;
         int height = 0;
+        bool opaque = false;
     };
     struct Buffer
     {

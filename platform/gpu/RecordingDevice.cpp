@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gpu/PixelOpacity.h"
+
 namespace platform::gpu
 {
 
@@ -96,10 +98,21 @@ void RecordingDevice::presentFill(const BackBufferDesc& desc, std::uint32_t argb
 
 void RecordingDevice::clear(std::uint32_t argb, float, std::uint8_t)
 {
+    clearColor(argb);
+    m_events.back().index |= kClearedDepthStencil;
+}
+
+void RecordingDevice::clearColor(std::uint32_t argb)
+{
     m_clear_color = argb;
     m_clear_clip = m_clip;
     m_drawn.add(m_clip ? &*m_clip : nullptr);
-    m_events.push_back({EventKind::Clear, 0});
+    m_events.push_back({EventKind::Clear, kClearedColor});
+}
+
+void RecordingDevice::clearDepthStencil(float, std::uint8_t)
+{
+    m_events.push_back({EventKind::Clear, kClearedDepthStencil});
 }
 
 void RecordingDevice::setTransform(Transform which, const Mat4& matrix)
@@ -234,6 +247,7 @@ TextureId RecordingDevice::createTexture(int width, int height, const std::uint8
     texture.rgba.assign(std::size_t(width) * height * 4, 0);
     if (rgba)
         std::memcpy(texture.rgba.data(), rgba, texture.rgba.size());
+    texture.opaque = allPixelsOpaque(rgba, width, height, width * 4);
     const TextureId id = m_next_id++;
     m_textures.emplace(id, std::move(texture));
     return id;
@@ -250,9 +264,17 @@ void RecordingDevice::updateTexture(TextureId id, int x, int y, int width, int h
     if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > texture.width ||
         y + height > texture.height)
         return;
+    texture.opaque = opaqueAfterUpdate(texture.opaque, width == texture.width && height == texture.height,
+                                       allPixelsOpaque(rgba, width, height, pitch));
     for (int row = 0; row < height; ++row)
         std::memcpy(&texture.rgba[(std::size_t(y + row) * texture.width + x) * 4],
                     rgba + std::size_t(row) * pitch, std::size_t(width) * 4);
+}
+
+bool RecordingDevice::isTextureOpaque(TextureId id) const
+{
+    auto it = m_textures.find(id);
+    return it != m_textures.end() && it->second.opaque;
 }
 
 bool RecordingDevice::readTexture(TextureId id, std::vector<std::uint8_t>& rgba)

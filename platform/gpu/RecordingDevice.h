@@ -25,6 +25,7 @@ public:
         int width = 0;
         int height = 0;
         std::vector<std::uint8_t> rgba;
+        bool opaque = false;
     };
 
     struct Buffer
@@ -65,7 +66,7 @@ public:
     {
         BeginFrame,
         EndFrame,
-        Clear,
+        Clear, // index: what it cleared, kClearedColor and kClearedDepthStencil
         Draw, // index: into draws()
         Present,
         Reset, // index: 1 when the device had been lost (its objects were made again)
@@ -80,6 +81,9 @@ public:
         int height = 0;
         int resetsBefore = 0;
     };
+
+    static constexpr std::size_t kClearedColor = 1;
+    static constexpr std::size_t kClearedDepthStencil = 2;
 
     struct Event
     {
@@ -98,6 +102,8 @@ public:
     bool present() override;
     void presentFill(const BackBufferDesc& desc, std::uint32_t argb) override;
     void clear(std::uint32_t argb, float depth, std::uint8_t stencil) override;
+    void clearColor(std::uint32_t argb) override;
+    void clearDepthStencil(float depth, std::uint8_t stencil) override;
     void setClipRect(const PixelRect& rect) override { m_clip = rect; }
     void clearClipRect() override { m_clip.reset(); }
     void setTransform(Transform which, const Mat4& matrix) override;
@@ -114,6 +120,7 @@ public:
                        int pitch) override;
     bool readTexture(TextureId texture, std::vector<std::uint8_t>& rgba) override;
     void textureSize(TextureId texture, int& width, int& height) override;
+    bool isTextureOpaque(TextureId texture) const override;
     void destroyTexture(TextureId texture) override;
     BufferId createBuffer(BufferKind kind, std::size_t bytes, BufferUsage usage) override;
     void updateBuffer(BufferId buffer, std::size_t offset, const void* data, std::size_t bytes,

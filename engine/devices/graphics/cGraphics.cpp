@@ -350,6 +350,7 @@ void cGraphics::beginFrame()
     m_batcher->beginFrame(placement);
     m_device->beginFrame();
     m_cleared = false;
+    m_depth_stencil_cleared = false;
     m_in_frame = true;
     const iTime* clock = iTime::getInstance();
     m_overlay->countFrame(clock ? clock->getTime() : 0.0f);
@@ -365,8 +366,16 @@ void cGraphics::clearTarget()
     if (m_cleared)
         return;
     const std::uint32_t color = m_show_triangles ? 0xFF000000u : m_clear_color;
-    m_device->clear(color, 0.0f, 0);
+    m_device->clearColor(color);
     m_cleared = true;
+}
+
+void cGraphics::clearDepthStencilOnce()
+{
+    if (m_depth_stencil_cleared)
+        return;
+    m_device->clearDepthStencil(0.0f, 0);
+    m_depth_stencil_cleared = true;
 }
 
 void cGraphics::setSkipStillFrames(bool on)
@@ -462,6 +471,7 @@ void cGraphics::endFrame()
         {
             m_device->setClipRect(area);
             m_cleared = false;
+            m_depth_stencil_cleared = false;
             clearTarget();
         }
     }
@@ -533,6 +543,7 @@ void cGraphics::drawBatches(const sSpriteBatch* batches, std::size_t count)
     {
         m_device->setClipRect(area);
         m_cleared = false;
+        m_depth_stencil_cleared = false;
         m_triangles = triangles_before;
         drawBatchesOnce(batches, count, &area);
         triangles_drawn = std::max(triangles_drawn, m_triangles);
@@ -544,12 +555,8 @@ void cGraphics::drawBatchesOnce(const sSpriteBatch* batches, std::size_t count,
                                 const platform::gpu::PixelRect* area)
 {
     const std::vector<sQuadFootprint>& quads = m_batcher->footprints();
-    // Under an opaque box drawn first, a clear would only be painted over (unless the stencil, which
-    // only the clear resets, is used by the frame).
-    const bool stencil_used = std::any_of(batches, batches + count, [](const sSpriteBatch& batch) {
-        return (batch.flags & (RenderFlag::kMaskWriter | RenderFlag::kMasked)) != 0;
-    });
-    if (area && !m_wireframe && !stencil_used)
+    // Under an opaque box drawn first, a clear of the colour would only be painted over.
+    if (area && !m_wireframe)
     {
         const auto first = std::find_if(quads.begin(), quads.end(),
                                         [area](const sQuadFootprint& quad) { return touches(quad, *area); });
@@ -571,6 +578,8 @@ void cGraphics::drawBatchesOnce(const sSpriteBatch* batches, std::size_t count,
         call.vertexCount = vertex_count;
         call.firstIndex = first_index;
         call.triangleCount = triangles;
+        if (batch.flags & (RenderFlag::kMaskWriter | RenderFlag::kMasked))
+            clearDepthStencilOnce();
         if (batch.flags & RenderFlag::kMaskWriter)
         {
             call.state = maskPassDrawState(batch.flags, scaled, m_wireframe);
@@ -590,6 +599,7 @@ void cGraphics::drawBatchesOnce(const sSpriteBatch* batches, std::size_t count,
         }
         if (batch.model)
         {
+            clearDepthStencilOnce();
             if (batch.flags & RenderFlag::kMaskWriter)
                 drawModelBatch(batch, maskPassDrawState(batch.flags, scaled, m_wireframe), true);
             drawModelBatch(batch, batchDrawState(batch.flags, batch.alphaRef, scaled, m_wireframe), false);

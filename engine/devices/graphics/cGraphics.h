@@ -161,6 +161,7 @@ private:
     void resetDevice();
     bool modeSwitchAllowed() const;
     void clearTarget();
+    void clearDepthStencilOnce();
     void drawOverlay();
     // What the frame being ended changes on screen (see setSkipStillFrames): nothing; only its sprite
     // quads, so that only where they differ from the shown ones must be drawn again; or anything.
@@ -222,6 +223,8 @@ private:
     bool m_presented = true;
     bool m_in_frame = false;
     bool m_cleared = false;
+    // Depth and stencil are cleared (in each drawing pass) only before the first mask or mesh uses them.
+    bool m_depth_stencil_cleared = false;
     std::uint32_t m_clear_color = 0xFF000000;
     unsigned m_capacity = cSpriteBatcher::kDefaultCapacity;
     unsigned m_triangles = 0;

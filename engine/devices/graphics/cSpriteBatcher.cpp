@@ -23,6 +23,16 @@ bool drawsOpaquely(unsigned flags)
     return (flags & RenderFlag::kOpaque) && !(flags & (RenderFlag::kMaskWriter | RenderFlag::kMasked));
 }
 
+// Flags of any drawing other than the plain "source over what is there" blend.
+constexpr unsigned kNotSourceOver = RenderFlag::kOpaque | RenderFlag::kMaskWriter | RenderFlag::kMasked |
+                                    RenderFlag::kBlendDestColor | RenderFlag::kBlendScaled |
+                                    RenderFlag::kAdditive | RenderFlag::kMultiply;
+
+bool cornersOpaque(const std::uint32_t (&colors)[4])
+{
+    return (colors[0] & colors[1] & colors[2] & colors[3]) >> 24 == 0xFF;
+}
+
 } // namespace
 
 unsigned cSpriteBatcher::clampCapacity(unsigned quads)
@@ -117,6 +127,8 @@ void cSpriteBatcher::beginFrame(const sVertexPlacement& placement)
     m_open = sSpriteBatch{};
     m_vertex_count = m_index_count = 0;
     m_fills = 0;
+    // A texture's pixels may have changed since the last frame.
+    m_opacity_texture = 0;
     m_digest = kDigestStart;
     m_footprints.clear();
     m_queued_records = false;
@@ -293,6 +305,21 @@ inline void cSpriteBatcher::joinBatch(platform::gpu::TextureId texture, unsigned
     m_open.constants = constants;
 }
 
+unsigned cSpriteBatcher::drawingFlags(unsigned flags, std::uint8_t alpha_ref, platform::gpu::TextureId texture,
+                                      const std::uint32_t (&corner_colors)[4])
+{
+    // An alpha reference of 255 lets no pixel through; the others let every opaque one through.
+    if ((flags & kNotSourceOver) || ((flags & RenderFlag::kOwnAlphaRef) && alpha_ref == 255) ||
+        !cornersOpaque(corner_colors))
+        return flags;
+    if (texture && texture != m_opacity_texture)
+    {
+        m_opacity_texture = texture;
+        m_opacity_texture_opaque = m_device.isTextureOpaque(texture);
+    }
+    return (!texture || m_opacity_texture_opaque) ? flags | RenderFlag::kOpaque : flags;
+}
+
 void cSpriteBatcher::addQuad(const sQuad& quad, platform::gpu::TextureId texture, float u_extent,
                              float v_extent, unsigned flags, std::uint8_t alpha_ref,
                              platform::gpu::ProgramId program, sRetainedQuad* kept)
@@ -306,7 +333,10 @@ void cSpriteBatcher::addQuad(const sQuad& quad, platform::gpu::TextureId texture
     const unsigned indices = 6 * n * n;
     if (!reserve(vertices, indices))
         return;
-    joinBatch(texture, flags, alpha_ref, program, quad.constants);
+    const std::uint32_t corner_colors[4] = {quad.corner[0].color, quad.corner[1].color, quad.corner[2].color,
+                                            quad.corner[3].color};
+    const unsigned drawn_flags = program ? flags : drawingFlags(flags, alpha_ref, texture, corner_colors);
+    joinBatch(texture, drawn_flags, alpha_ref, program, quad.constants);
 
     const bool keep = kept && n == 1 && !program && !quad.constants;
     const SpriteVertex* written = m_vertices + m_vertex_count;
@@ -321,7 +351,7 @@ void cSpriteBatcher::addQuad(const sQuad& quad, platform::gpu::TextureId texture
         footprint.vertexCount = vertices;
         footprint.firstIndex = m_index_count;
         footprint.indexCount = indices;
-        footprint.opaqueBox = !program && drawsOpaquely(flags) && isUprightBox(written, vertices);
+        footprint.opaqueBox = !program && drawsOpaquely(drawn_flags) && isUprightBox(written, vertices);
     }
     if (keep)
     {
@@ -345,7 +375,10 @@ bool cSpriteBatcher::addRetained(const sRetainedQuad& kept)
         return true;
     if (!reserve(4, 6))
         return true;
-    joinBatch(kept.texture, kept.flags, kept.alphaRef, 0, nullptr);
+    const std::uint32_t corner_colors[4] = {kept.vertices[0].color, kept.vertices[1].color,
+                                            kept.vertices[2].color, kept.vertices[3].color};
+    const unsigned drawn_flags = drawingFlags(kept.flags, kept.alphaRef, kept.texture, corner_colors);
+    joinBatch(kept.texture, drawn_flags, kept.alphaRef, 0, nullptr);
 
     const unsigned base = m_vertex_count;
     std::memcpy(m_vertices + base, kept.vertices, sizeof(kept.vertices));
@@ -358,7 +391,7 @@ bool cSpriteBatcher::addRetained(const sRetainedQuad& kept)
         footprint.vertexCount = 4;
         footprint.firstIndex = m_index_count;
         footprint.indexCount = 6;
-        footprint.opaqueBox = drawsOpaquely(kept.flags) && isUprightBox(kept.vertices, 4);
+        footprint.opaqueBox = drawsOpaquely(drawn_flags) && isUprightBox(kept.vertices, 4);
     }
     m_open.vertexCount += 4;
     m_open.triangles += 2;

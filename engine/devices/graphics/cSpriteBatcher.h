@@ -122,6 +122,11 @@ private:
     bool reserve(unsigned vertices, unsigned indices);
     // An empty open batch that starts at the end of what is written.
     void openBatch();
+    // The flags a quad is drawn with: one that would blend its source over what is there, when its
+    // corners and its texture (if any) are wholly opaque, paints every pixel it covers with its own colour
+    // and is drawn without blending (the same pixels, for less work), and counts as an opaque box.
+    unsigned drawingFlags(unsigned flags, std::uint8_t alpha_ref, platform::gpu::TextureId texture,
+                          const std::uint32_t (&corner_colors)[4]);
     // Opens a new batch unless the open one takes quads of these values.
     void joinBatch(platform::gpu::TextureId texture, unsigned flags, std::uint8_t alpha_ref,
                    platform::gpu::ProgramId program, const std::vector<sShaderConstant>* constants);
@@ -148,6 +153,9 @@ private:
     float m_offset_y = -0.5f;
     bool m_in_frame = false;
     unsigned m_fills = 0;
+    // The last texture asked for its opacity this frame, and the answer.
+    platform::gpu::TextureId m_opacity_texture = 0;
+    bool m_opacity_texture_opaque = false;
     bool m_digest_frames = false;
     std::uint64_t m_digest = 0;
     std::vector<sQuadFootprint> m_footprints;

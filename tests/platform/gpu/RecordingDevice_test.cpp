@@ -141,6 +141,44 @@ TEST_F(RecordingDeviceTest, TexturesKeepTheirPixelsAndTakeRectangles)
     EXPECT_EQ(device.createTexture(0, 4, nullptr), 0u);
 }
 
+// A texture is opaque while every pixel it was given has alpha 255: a see-through rectangle written
+// into it ends that, and only an opaque rectangle over the whole of it brings it back.
+TEST_F(RecordingDeviceTest, ATextureIsOpaqueWhileEveryPixelItWasGivenIs)
+{
+    const std::vector<std::uint8_t> opaque(4 * 4 * 4, 255);
+    std::vector<std::uint8_t> see_through = opaque;
+    see_through[4 * 5 + 3] = 254; // one pixel, second row
+    const auto texture = device.createTexture(4, 4, opaque.data());
+    EXPECT_TRUE(device.isTextureOpaque(texture));
+    EXPECT_FALSE(device.isTextureOpaque(device.createTexture(4, 4, see_through.data())));
+    EXPECT_FALSE(device.isTextureOpaque(device.createTexture(4, 4, nullptr))) << "made without pixels";
+    EXPECT_FALSE(device.isTextureOpaque(texture + 100)) << "unknown";
+
+    device.updateTexture(texture, 1, 1, 2, 2, opaque.data(), 16);
+    EXPECT_TRUE(device.isTextureOpaque(texture)) << "opaque pixels over an opaque texture";
+    device.updateTexture(texture, 0, 0, 2, 2, see_through.data(), 16);
+    EXPECT_FALSE(device.isTextureOpaque(texture)) << "the pixel of alpha 254 was written";
+    device.updateTexture(texture, 0, 0, 3, 3, opaque.data(), 16);
+    EXPECT_FALSE(device.isTextureOpaque(texture)) << "the rest may still be see-through";
+    device.updateTexture(texture, 0, 0, 4, 4, opaque.data(), 16);
+    EXPECT_TRUE(device.isTextureOpaque(texture)) << "every pixel written again, opaque";
+}
+
+TEST_F(RecordingDeviceTest, ClearsLogWhatTheyCleared)
+{
+    device.clear(0xFF000000, 0.0f, 0);
+    device.clearColor(0xFF112233);
+    device.clearDepthStencil(0.0f, 0);
+    std::vector<std::size_t> cleared;
+    for (const auto& event : device.events())
+        if (event.kind == RecordingDevice::EventKind::Clear)
+            cleared.push_back(event.index);
+    EXPECT_EQ(cleared, (std::vector<std::size_t>{RecordingDevice::kClearedColor | RecordingDevice::kClearedDepthStencil,
+                                                 RecordingDevice::kClearedColor,
+                                                 RecordingDevice::kClearedDepthStencil}));
+    EXPECT_EQ(device.lastClearColor(), 0xFF112233u) << "the depth and stencil clear keeps the colour";
+}
+
 TEST_F(RecordingDeviceTest, ReadPixelsAnswersTheClearColourInsideTheBackBuffer)
 {
     device.clear(0x80112233, 0.0f, 0);

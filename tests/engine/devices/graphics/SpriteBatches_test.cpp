@@ -103,6 +103,71 @@ INSTANTIATE_TEST_SUITE_P(
                   }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A quad that would blend its source over what is there paints every pixel it covers with its own colour
+// when its corners and its texture are wholly opaque: it is drawn without blending (the same pixels, for
+// less work). Any see-through part, or another way of drawing, keeps the blend.
+enum class Picture
+{
+    None,
+    Opaque,
+    SeeThrough,
+};
+
+struct OpaqueCase
+{
+    const char* name;
+    Picture picture;
+    std::uint32_t corner_color;
+    unsigned flags;
+    std::uint8_t alpha_ref;
+    bool kept; // drawn again from the copy kept by the frame before
+    bool blended;
+};
+
+class OpaqueQuads : public SpriteBatches, public ::testing::WithParamInterface<OpaqueCase>
+{
+};
+
+TEST_P(OpaqueQuads, AreDrawnWithoutBlendingOnlyWhenEveryPixelIsOpaque)
+{
+    const OpaqueCase& c = GetParam();
+    test::DeviceTexture see_through(*device, 2, 2, test::DeviceTexture::filled(2, 2, 0x7FFFFFFF));
+    Engine::iDeviceTexture* picture = c.picture == Picture::Opaque       ? texture_b.get()
+                                      : c.picture == Picture::SeeThrough ? &see_through
+                                                                         : nullptr;
+    Engine::sRetainedQuad kept;
+    const auto draw = [&] { graphics->drawQuadKept(rectQuad(0, 0, 10, 10, c.corner_color), picture, c.flags,
+                                                   c.alpha_ref, kept); };
+    auto draws = frame(draw);
+    if (c.kept)
+        draws = frame([&] { ASSERT_TRUE(graphics->drawRetainedQuad(kept)); });
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].call.state.blend, c.blended);
+    if (!c.blended)
+    {
+        EXPECT_FALSE(draws[0].call.state.alphaTest);
+    }
+}
+
+constexpr std::uint32_t kSolidBlue = 0xFF0000FF;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OpaqueQuads,
+    ::testing::Values(
+        OpaqueCase{"opaque_picture", Picture::Opaque, 0xFFFFFFFF, 0, 0, false, false},
+        OpaqueCase{"opaque_picture_tinted", Picture::Opaque, 0xFF808080, Flag::kLinear, 0, false, false},
+        OpaqueCase{"opaque_picture_kept", Picture::Opaque, 0xFFFFFFFF, 0, 0, true, false},
+        OpaqueCase{"solid_colour", Picture::None, kSolidBlue, 0, 0, false, false},
+        OpaqueCase{"alpha_reference_below_255", Picture::None, kSolidBlue, Flag::kOwnAlphaRef, 254, false, false},
+        OpaqueCase{"alpha_reference_255", Picture::None, kSolidBlue, Flag::kOwnAlphaRef, 255, false, true},
+        OpaqueCase{"see_through_picture", Picture::SeeThrough, 0xFFFFFFFF, 0, 0, false, true},
+        OpaqueCase{"see_through_picture_kept", Picture::SeeThrough, 0xFFFFFFFF, 0, 0, true, true},
+        OpaqueCase{"fading_corner", Picture::Opaque, 0xFEFFFFFF, 0, 0, false, true},
+        OpaqueCase{"added", Picture::Opaque, 0xFFFFFFFF, Flag::kAdditive, 0, false, true},
+        OpaqueCase{"multiplied", Picture::Opaque, 0xFFFFFFFF, Flag::kMultiply, 0, false, true},
+        OpaqueCase{"masked", Picture::Opaque, 0xFFFFFFFF, Flag::kMasked, 0, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SpriteBatches, AWindowShiftsVerticesHalfAPixelAndScalesTextureCoordinatesByTheExtents)
 {
     test::DeviceTexture padded(*device, 4, 4, test::DeviceTexture::filled(4, 4, 0xFFFFFFFF), 0.5f, 0.25f);

@@ -197,3 +197,41 @@ TEST(GlStillFrames, AfterPresentsOfPartsTheWindowHoldsTheWholePicture)
 
 } // namespace
 
+
+namespace
+{
+
+// A wholly opaque picture blended over a background is drawn without blending: it must give the pixels
+// that blending gives. The reference is the same picture with one far texel a shade see-through, which
+// keeps the blend; the compared corner lies beyond that texel's reach.
+TEST(GlOpaquePictures, LookTheSameDrawnWithoutBlending)
+{
+    auto graphics = stillFrameGraphics();
+    graphics->setSkipStillFrames(false);
+    std::vector<std::uint8_t> pixels(4 * 4 * 4);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = (i % 4 == 3) ? 255 : std::uint8_t(i * 37 + 11);
+    std::vector<std::uint8_t> see_through_pixels = pixels;
+    see_through_pixels[(3 * 4 + 3) * 4 + 3] = 254;
+    test::DeviceTexture opaque(graphics->getDevice(), 4, 4, pixels);
+    test::DeviceTexture see_through(graphics->getDevice(), 4, 4, see_through_pixels);
+    EXPECT_TRUE(graphics->getDevice().isTextureOpaque(opaque.getDeviceTexture()));
+    EXPECT_FALSE(graphics->getDevice().isTextureOpaque(see_through.getDeviceTexture()));
+
+    const auto corner = [&](test::DeviceTexture& picture)
+    {
+        graphics->beginFrame();
+        graphics->drawQuad(rectQuad(0, 0, 800, 600, 0xFFC03020), nullptr, Engine::RenderFlag::kOpaque, 0);
+        graphics->drawQuad(rectQuad(100.25f, 100, 200, 200, 0xFFE0F0FF), &picture, Engine::RenderFlag::kLinear, 0);
+        graphics->endFrame();
+        std::vector<std::uint8_t> rgba;
+        EXPECT_TRUE(graphics->getDevice().readPixels(90, 90, 110, 110, rgba));
+        return rgba;
+    };
+    const std::vector<std::uint8_t> unblended = corner(opaque);
+    const std::vector<std::uint8_t> blended = corner(see_through);
+    ASSERT_EQ(unblended.size(), blended.size());
+    EXPECT_TRUE(unblended == blended) << "drawing the opaque picture without blending changed its pixels";
+}
+
+} // namespace

@@ -173,17 +173,36 @@ TEST_F(StillFrames, AFrameThatOnlyMovedAQuadClearsAndDrawsOnlyWhereItWasAndIs)
     EXPECT_FALSE(device->lastPresentArea());
 }
 
-// A frame that changed in part clears under the change, unless the first quad there is an opaque box
-// that covers it (the clear would only be painted over) and no batch of the frame uses the stencil.
+// A frame that changed in part clears the colour under the change, unless the first quad there is an
+// opaque box that covers it (the clear would only be painted over): a quad drawn opaque, or one blended
+// whose corners and texture are wholly opaque. Depth and stencil are cleared only for a frame that uses
+// them.
+enum class BackgroundTexture
+{
+    None,
+    Opaque,
+    SeeThrough,
+};
+
 struct BackgroundCase
 {
     const char* name;
     unsigned background_flags;
+    std::uint32_t background_color;
+    BackgroundTexture texture;
     float background_width; // from the left edge, full height
     bool turned;            // the background's corners turned a little
-    unsigned later_flags;   // the flags of a quad drawn after the moving one
-    bool cleared;
+    unsigned later_flags;   // the flags of a quad drawn after the moving one, over its path
+    bool color_cleared;
+    bool depth_stencil_cleared;
 };
+
+constexpr std::uint32_t kSolid = 0xFF406080;
+constexpr std::uint32_t kAlmostSolid = 0xFE406080;
+using Engine::RenderFlag::kAdditive;
+using Engine::RenderFlag::kMasked;
+using Engine::RenderFlag::kOpaque;
+using Engine::RenderFlag::kOwnAlphaRef;
 
 class StillFramesOverABackground : public StillFrames, public ::testing::WithParamInterface<BackgroundCase>
 {
@@ -192,34 +211,57 @@ class StillFramesOverABackground : public StillFrames, public ::testing::WithPar
 TEST_P(StillFramesOverABackground, ClearOnlyWhereTheFirstQuadLeavesPixelsUnset)
 {
     const BackgroundCase& c = GetParam();
+    test::DeviceTexture see_through(*device, 2, 2, test::DeviceTexture::filled(2, 2, 0xFEFFFFFF));
+    test::DeviceTexture* background_texture = c.texture == BackgroundTexture::Opaque       ? texture_b.get()
+                                              : c.texture == BackgroundTexture::SeeThrough ? &see_through
+                                                                                           : nullptr;
     float moving_x = 10.0f;
     const auto scene = [&]
     {
-        Engine::sQuad background = rectQuad(0, 0, c.background_width, 600, 0xFF406080);
+        Engine::sQuad background = rectQuad(0, 0, c.background_width, 600, c.background_color);
         if (c.turned)
             background.corner[1].y += 3.0f, background.corner[2].x += 3.0f;
-        graphics->drawQuad(background, nullptr, c.background_flags, 0);
+        graphics->drawQuad(background, background_texture, c.background_flags,
+                           (c.background_flags & kOwnAlphaRef) ? 255 : 0);
         graphics->drawQuad(rectQuad(moving_x, 300, 20, 20), texture_a.get(), 0, 0);
-        graphics->drawQuad(rectQuad(600, 500, 20, 20), nullptr, c.later_flags, 0);
+        graphics->drawQuad(rectQuad(30, 305, 10, 10), nullptr, c.later_flags, 0);
     };
     frame(scene);
     moving_x = 40.0f;
     frame(scene);
     ASSERT_TRUE(device->lastPresentArea()) << "only the moved quad's rows changed";
-    bool cleared = false;
+    bool color_cleared = false, depth_stencil_cleared = false;
     for (const auto& event : device->events())
-        cleared = cleared || event.kind == EventKind::Clear;
-    EXPECT_EQ(cleared, c.cleared);
+        if (event.kind == EventKind::Clear)
+        {
+            color_cleared = color_cleared || (event.index & platform::gpu::RecordingDevice::kClearedColor);
+            depth_stencil_cleared =
+                depth_stencil_cleared || (event.index & platform::gpu::RecordingDevice::kClearedDepthStencil);
+        }
+    EXPECT_EQ(color_cleared, c.color_cleared);
+    EXPECT_EQ(depth_stencil_cleared, c.depth_stencil_cleared);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StillFramesOverABackground,
     ::testing::Values(
-        BackgroundCase{"opaque_box_over_the_change", Engine::RenderFlag::kOpaque, 800, false, 0, false},
-        BackgroundCase{"blended_background", 0, 800, false, 0, true},
-        BackgroundCase{"opaque_box_short_of_the_change", Engine::RenderFlag::kOpaque, 45, false, 0, true},
-        BackgroundCase{"turned_opaque_quad", Engine::RenderFlag::kOpaque, 800, true, 0, true},
-        BackgroundCase{"stencil_used_later", Engine::RenderFlag::kOpaque, 800, false, Engine::RenderFlag::kMasked,
+        BackgroundCase{"opaque_box_over_the_change", kOpaque, kSolid, BackgroundTexture::None, 800, false, 0,
+                       false, false},
+        BackgroundCase{"blended_solid_colour", 0, kSolid, BackgroundTexture::None, 800, false, 0, false, false},
+        BackgroundCase{"blended_opaque_picture", 0, 0xFFFFFFFF, BackgroundTexture::Opaque, 800, false, 0, false,
+                       false},
+        BackgroundCase{"blended_see_through_colour", 0, kAlmostSolid, BackgroundTexture::None, 800, false, 0,
+                       true, false},
+        BackgroundCase{"blended_see_through_picture", 0, 0xFFFFFFFF, BackgroundTexture::SeeThrough, 800, false,
+                       0, true, false},
+        BackgroundCase{"added_not_blended", kAdditive, kSolid, BackgroundTexture::Opaque, 800, false, 0, true,
+                       false},
+        BackgroundCase{"alpha_reference_255_lets_nothing_through", kOwnAlphaRef, kSolid, BackgroundTexture::None,
+                       800, false, 0, true, false},
+        BackgroundCase{"opaque_box_short_of_the_change", kOpaque, kSolid, BackgroundTexture::None, 45, false, 0,
+                       true, false},
+        BackgroundCase{"turned_opaque_quad", kOpaque, kSolid, BackgroundTexture::None, 800, true, 0, true, false},
+        BackgroundCase{"stencil_used_later", kOpaque, kSolid, BackgroundTexture::None, 800, false, kMasked, false,
                        true}),
     [](const auto& info) { return std::string(info.param.name); });
 
