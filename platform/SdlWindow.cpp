@@ -109,8 +109,20 @@ SdlWindow::SdlWindow(const std::string& title, const std::string& class_name, in
     }
     m_headless = driver == "offscreen" || driver == "dummy";
     const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Depth and stencil of the window's own buffer let frames be drawn straight into it (masks and
+    // meshes use them); a display that offers none still gets an OpenGL window without them.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 flags | SDL_WINDOW_OPENGL);
+    if (!m_window)
+    {
+        // SDL's own defaults, which the context is then made with as well.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+        m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                    height, flags | SDL_WINDOW_OPENGL);
+    }
     m_opengl = m_window != nullptr;
     if (!m_window) // a display without OpenGL (the dummy driver) still gets a window
         m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,

@@ -207,6 +207,23 @@ void main()
 }
 )";
 
+// The same for draws without alpha test: a software renderer shades noticeably faster without the
+// test's branch and discard (opaque draws, such as the scenes' backgrounds, cover many pixels).
+const char* const kNoAlphaTestFragmentSource = R"(#version 330 core
+in vec4 v_color;
+in vec2 v_texcoord;
+uniform sampler2D u_texture;
+uniform int u_textured;
+out vec4 o_color;
+void main()
+{
+    vec4 color = v_color;
+    if (u_textured != 0)
+        color *= texture(u_texture, v_texcoord);
+    o_color = color;
+}
+)";
+
 std::string shaderLog(GLuint shader)
 {
     GLint length = 0;
@@ -390,6 +407,14 @@ GlDevice::GlDevice(SdlWindow& window, std::string program_folder) : m_window(win
     }
 
     m_sub_copy = std::make_unique<WindowSubCopy>(window.handle());
+    GLint depth_bits = 0, stencil_bits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                          &depth_bits);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE,
+                                          &stencil_bits);
+    clearErrors();
+    m_window_has_depth_stencil = depth_bits >= 24 && stencil_bits >= 8;
 
     // The present program reads no attributes; it draws with a vertex array of its own.
     glGenVertexArrays(1, &m_present_array);
@@ -423,6 +448,7 @@ GlDevice::~GlDevice()
     for (auto& [id, program] : m_programs)
         glDeleteProgram(program.name);
     glDeleteProgram(m_sprite_program.name);
+    glDeleteProgram(m_sprite_program_no_alpha_test.name);
     glDeleteProgram(m_mesh_program.name);
     glDeleteProgram(m_present.name);
     for (auto& a : m_samplers)
@@ -468,9 +494,15 @@ void GlDevice::presentFill(const BackBufferDesc& desc, std::uint32_t argb)
     SDL_GL_SetSwapInterval(0);
     SDL_GL_SwapWindow(m_window.handle());
     SDL_GL_SetSwapInterval(interval);
-    // A swap leaves the window's back buffer undefined: the next present composes it whole.
+    // A swap leaves the window's back buffer undefined: the next present composes it whole (and a frame
+    // drawn in the window is drawn whole again).
     m_window_kept = false;
-    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    if (m_frames_in_window)
+    {
+        m_frames_in_window = false;
+        m_drawn.addWhole();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, frameTarget());
     if (m_has_desc)
         glViewport(0, 0, m_desc.width, m_desc.height);
     setEnabled(GL_SCISSOR_TEST, m_clipped);
@@ -534,9 +566,10 @@ unsigned GlDevice::buildProgram(const std::string& vertex_source, const char* fr
     return program;
 }
 
-GlDevice::Program* GlDevice::linkProgram(const std::string& vertex_glsl, std::string& error, Program& out)
+GlDevice::Program* GlDevice::linkProgram(const std::string& vertex_glsl, std::string& error, Program& out,
+                                         const char* fragment_source)
 {
-    const GLuint program = buildProgram(wrapVertexSource(vertex_glsl), kFragmentSource, error,
+    const GLuint program = buildProgram(wrapVertexSource(vertex_glsl), fragment_source ? fragment_source : kFragmentSource, error,
                                         [](unsigned name)
                                         {
                                             glBindAttribLocation(name, kPositionLocation, "a_position");
@@ -627,17 +660,38 @@ bool GlDevice::reset(const BackBufferDesc& desc, std::string& error)
     }
     m_desc = desc;
     m_has_desc = true;
+    // The window's buffer holds no frame of this back buffer yet.
+    m_frames_in_window = false;
     // Frames follow the display's refresh where the driver can wait for it, else they show at once.
     if (SDL_GL_SetSwapInterval(1) != 0)
         SDL_GL_SetSwapInterval(0);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameTarget());
     glViewport(0, 0, desc.width, desc.height);
     return true;
 }
 
+bool GlDevice::canDrawFramesInWindow(int drawable_width, int drawable_height) const
+{
+    // Only once a present of parts at this size kept the window's buffer: a window that just changed
+    // size may still have a buffer of the old one, which the copies must not reach past.
+    return m_frames_in_window_allowed && presentsChangesOnly() && m_window_has_depth_stencil && m_framebuffer &&
+           drawable_width == m_desc.width && drawable_height == m_desc.height && m_window_kept &&
+           m_window_width == drawable_width && m_window_height == drawable_height;
+}
+
 void GlDevice::beginFrame()
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(m_window.handle(), &width, &height);
+    const bool in_window = canDrawFramesInWindow(width, height);
+    if (in_window != m_frames_in_window)
+    {
+        // The other buffer does not hold the shown picture: this frame is drawn whole.
+        m_frames_in_window = in_window;
+        noteContentChange();
+        m_drawn.addWhole();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, frameTarget());
     glViewport(0, 0, m_desc.width, m_desc.height);
 }
 
@@ -653,6 +707,21 @@ bool GlDevice::present()
     // Nothing changed since the window was last given the picture.
     if (m_drawn.isEmpty() && window_kept)
         return true;
+    if (m_frames_in_window)
+    {
+        if (width == m_desc.width && height == m_desc.height)
+        {
+            presentFromWindow(width, height);
+            return true;
+        }
+        // The window changed size under a frame drawn in it: the next frame is drawn whole through the
+        // frame's own buffer, which fits it to the window.
+        m_frames_in_window = false;
+        noteContentChange();
+        m_drawn.addWhole();
+        m_window_kept = false;
+        return true;
+    }
     const FitRect target = fitInside(m_desc.width, m_desc.height, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
@@ -699,7 +768,7 @@ bool GlDevice::present()
         SDL_GL_SwapWindow(m_window.handle());
         m_window_kept = false;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameTarget());
     glViewport(0, 0, m_desc.width, m_desc.height);
     setEnabled(GL_SCISSOR_TEST, m_clipped);
     if (isTracing())
@@ -711,6 +780,26 @@ bool GlDevice::present()
     }
     m_drawn.forget();
     return true;
+}
+
+void GlDevice::presentFromWindow(int width, int height)
+{
+    // The back buffer is the frame: what changed is copied to the screen, and the back buffer keeps all
+    // of it for the next frame (never swapped).
+    std::vector<PixelRect> shown = m_drawn.rects();
+    if (m_drawn.isWhole() || shown.empty())
+        shown.assign(1, PixelRect{0, 0, m_desc.width, m_desc.height});
+    // The first copy flushes the drawing; the others only copy. GL counts rows from the bottom.
+    for (const PixelRect& rect : shown)
+    {
+        m_sub_copy->copy(rect.x, height - rect.y - rect.height, rect.width, rect.height);
+    }
+    m_window_kept = true;
+    m_window_width = width;
+    m_window_height = height;
+    if (isTracing())
+        tracePresent(shown);
+    m_drawn.forget();
 }
 
 void GlDevice::composeWindow(const PixelRect& target, int width, int height)
@@ -768,7 +857,7 @@ bool GlDevice::readWindowPixels(int x, int y, int width, int height, std::vector
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     glReadPixels(x, m_window_height - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameTarget());
     // GL gives the rows from the bottom.
     const std::size_t row = static_cast<std::size_t>(width) * 4;
     for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
@@ -1064,6 +1153,18 @@ bool GlDevice::meshProgramReady()
     return m_mesh_program.name != 0;
 }
 
+bool GlDevice::spriteProgramWithoutAlphaTestReady()
+{
+    // Made at its first use, so that starting costs no more; a failure keeps the general program.
+    if (!m_sprite_program_no_alpha_test.name && !m_sprite_program_no_alpha_test_failed)
+    {
+        std::string error;
+        m_sprite_program_no_alpha_test_failed =
+            !linkProgram(kSpriteVertexSource, error, m_sprite_program_no_alpha_test, kNoAlphaTestFragmentSource);
+    }
+    return m_sprite_program_no_alpha_test.name != 0;
+}
+
 void GlDevice::draw(const DrawCall& call)
 {
     if (!call.triangleCount)
@@ -1073,6 +1174,8 @@ void GlDevice::draw(const DrawCall& call)
     if (vertices == m_buffers.end() || indices == m_buffers.end())
         return;
     Program* program = call.layout == VertexLayout::Sprite ? &m_sprite_program : &m_mesh_program;
+    if (program == &m_sprite_program && !call.state.alphaTest && spriteProgramWithoutAlphaTestReady())
+        program = &m_sprite_program_no_alpha_test;
     if (call.program)
     {
         auto found = m_programs.find(call.program);
@@ -1274,7 +1377,7 @@ bool GlDevice::readPixels(int x, int y, int width, int height, std::vector<std::
         return false;
     const std::size_t row = std::size_t(width) * 4;
     std::vector<std::uint8_t> bottom_up(row * height);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameTarget());
     glReadPixels(x, m_desc.height - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottom_up.data());
     rgba.resize(bottom_up.size());
     for (int r = 0; r < height; ++r)

@@ -76,12 +76,23 @@ public:
     std::string rendererName() const;
     // Whether presents of a part of the frame show only that part (see above).
     bool presentsChangesOnly() const { return m_sub_copy && m_sub_copy->isAvailable(); }
+    // Whether frames may be drawn straight into the window's back buffer (the default), where the window
+    // shows them pixel for pixel and keeps them between presents: a present then only copies what changed
+    // to the screen, without a pass through the frame's own buffer. Off, frames always go through it.
+    void allowFramesInWindow(bool allowed) { m_frames_in_window_allowed = allowed; }
+    // Whether the frame being drawn (or the last one) goes straight into the window.
+    bool drawsFramesInWindow() const { return m_frames_in_window; }
     // The window's picture as the last present composed it in the window's back buffer (rows from the
     // top, RGBA8): false when no present since the last swap kept it there, or the rectangle is not
     // inside the window.
     bool readWindowPixels(int x, int y, int width, int height, std::vector<std::uint8_t>& rgba);
 
 private:
+    // The framebuffer a frame is drawn into: the window's (0) or the frame's own.
+    unsigned frameTarget() const { return m_frames_in_window ? 0u : m_framebuffer; }
+    bool canDrawFramesInWindow(int drawable_width, int drawable_height) const;
+    // Shows what changed of a frame drawn in the window: copies it to the screen.
+    void presentFromWindow(int width, int height);
     // Traces the present with the colour at the centre of the back buffer (see StartupTrace.h).
     void tracePresent(const std::vector<PixelRect>& areas);
     struct Texture
@@ -134,7 +145,9 @@ private:
         int light_attenuation = -1;
     };
 
-    Program* linkProgram(const std::string& vertex_glsl, std::string& error, Program& out);
+    Program* linkProgram(const std::string& vertex_glsl, std::string& error, Program& out,
+                         const char* fragment_source = nullptr); // null: with the alpha test
+    bool spriteProgramWithoutAlphaTestReady();
     // A linked program of the two sources: the kept binary when there is one, else compiled, linked
     // and kept; 0 with the compiler's words in error when it does not build. bind is called on the
     // new program before it is linked.
@@ -189,6 +202,9 @@ private:
     std::unordered_map<BufferId, Buffer> m_buffers;
     std::unordered_map<ProgramId, Program> m_programs;
     Program m_sprite_program;
+    // The built-in sprite program without the alpha test, for draws that need none.
+    Program m_sprite_program_no_alpha_test;
+    bool m_sprite_program_no_alpha_test_failed = false;
     Program m_mesh_program;
     bool m_mesh_program_tried = false;
     MeshUniforms m_mesh_uniforms;
@@ -225,6 +241,10 @@ private:
     bool m_window_kept = false;
     int m_window_width = 0;
     int m_window_height = 0;
+    // The window's own buffer has depth and stencil enough for a frame's meshes and masks.
+    bool m_window_has_depth_stencil = false;
+    bool m_frames_in_window_allowed = true;
+    bool m_frames_in_window = false;
     unsigned m_bound_program = 0;
     unsigned m_bound_texture = 0;
     unsigned m_bound_sampler = 0;

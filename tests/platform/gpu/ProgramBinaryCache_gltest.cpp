@@ -138,9 +138,10 @@ TEST_F(ProgramCacheTest, ProgramsLoadedFromTheKeptBinariesDrawWhatCompiledOnesDr
 {
     const std::vector<Pixel> compiled = drawWithNewRenderer();
     expectTheDrawing(compiled);
-    // The sprite program, the present program and the vertex program.
+    // The sprite program with the alpha test and without it (for the opaque background), the
+    // present program and the vertex program.
     const std::map<fs::path, std::string> kept = keptFiles();
-    ASSERT_EQ(kept.size(), 3u);
+    ASSERT_EQ(kept.size(), 4u);
 
     const std::vector<Pixel> loaded = drawWithNewRenderer();
     EXPECT_EQ(loaded, compiled);

@@ -37,13 +37,32 @@ void drawMovingQuadScene(Engine::cGraphics& graphics, test::DeviceTexture& textu
     graphics.endFrame();
 }
 
-// The whole 800x600 back buffer as RGBA bytes.
+// The colours of the whole 800x600 back buffer as RGB bytes (a frame drawn in the window has no alpha of
+// its own, and the player sees none).
 std::vector<std::uint8_t> backBuffer(Engine::cGraphics& graphics)
 {
     std::vector<std::uint8_t> rgba;
     EXPECT_TRUE(graphics.getDevice().readPixels(0, 0, 800, 600, rgba));
-    return rgba;
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(rgba.size() / 4 * 3);
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+        rgb.insert(rgb.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
+    return rgb;
 }
+
+// Frames drawn straight into the window (where the window system allows it), or always through the
+// frame's own buffer: the pictures must be the same either way.
+class GlPartRedraws : public ::testing::TestWithParam<bool>
+{
+protected:
+    std::unique_ptr<Engine::cGraphics> makeGraphics()
+    {
+        auto graphics = stillFrameGraphics();
+        if (auto* gl = dynamic_cast<platform::gpu::GlDevice*>(&graphics->getDevice()))
+            gl->allowFramesInWindow(GetParam());
+        return graphics;
+    }
+};
 
 // On OpenGL a still frame leaves the last drawn picture in the back buffer (screenshots read it), and
 // a texture written since it was drawn makes the next frame draw again.
@@ -85,9 +104,9 @@ TEST(GlStillFrames, TheBackBufferKeepsTheShownPictureUntilATextureChanges)
 
 // A frame that only moved a quad is drawn again only where the quad was and is; the picture is the one
 // a whole redraw gives, pixel for pixel.
-TEST(GlStillFrames, APartRedrawGivesThePictureOfAWholeRedraw)
+TEST_P(GlPartRedraws, APartRedrawGivesThePictureOfAWholeRedraw)
 {
-    auto graphics = stillFrameGraphics();
+    auto graphics = makeGraphics();
     auto texture = std::make_unique<test::DeviceTexture>(graphics->getDevice(), 2, 2,
                                                          test::DeviceTexture::filled(2, 2, 0xFF20A040));
     float x = 100.0f;
@@ -112,9 +131,9 @@ TEST(GlStillFrames, APartRedrawGivesThePictureOfAWholeRedraw)
 
 // Changes far apart are drawn again as separate rectangles, and two overlapping quads that swap their
 // order change pixels where they overlap: the picture is still the one a whole redraw gives.
-TEST(GlStillFrames, RedrawsOfChangesApartAndOfSwappedQuadsGiveThePictureOfAWholeRedraw)
+TEST_P(GlPartRedraws, RedrawsOfChangesApartAndOfSwappedQuadsGiveThePictureOfAWholeRedraw)
 {
-    auto graphics = stillFrameGraphics();
+    auto graphics = makeGraphics();
     struct Step
     {
         float left_x;     // a quad near the top left corner
@@ -192,9 +211,9 @@ TEST(GlStillFrames, WalkingFiguresCutApartGiveThePictureOfAWholeRedraw)
 
 // Presents of changed parts put only those parts into the window, which then holds the same picture
 // as the back buffer (a whole present would copy the whole of it).
-TEST(GlStillFrames, AfterPresentsOfPartsTheWindowHoldsTheWholePicture)
+TEST_P(GlPartRedraws, AfterPresentsOfPartsTheWindowHoldsTheWholePicture)
 {
-    auto graphics = stillFrameGraphics();
+    auto graphics = makeGraphics();
     auto* gl = dynamic_cast<platform::gpu::GlDevice*>(&graphics->getDevice());
     ASSERT_NE(gl, nullptr);
     const platform::WindowPoint size = test::glTestWindow().drawableSize();
@@ -226,10 +245,24 @@ TEST(GlStillFrames, AfterPresentsOfPartsTheWindowHoldsTheWholePicture)
             differing += window[i] != back[i] || window[i + 1] != back[i + 1] || window[i + 2] != back[i + 2];
         EXPECT_EQ(differing, 0u) << "pixels of the window differ from the back buffer, the quad at " << next;
     }
+    EXPECT_EQ(gl->drawsFramesInWindow(), GetParam()) << "after presents of parts, frames go into the window";
+
+    // Switched the other way, the next frame is drawn whole into the other buffer, and shows the same.
+    gl->allowFramesInWindow(!GetParam());
+    const std::vector<std::uint8_t> before = backBuffer(*graphics);
+    x = 100.0f;
+    frame();
+    x = 520.25f;
+    frame();
+    EXPECT_EQ(gl->drawsFramesInWindow(), !GetParam());
+    EXPECT_TRUE(backBuffer(*graphics) == before) << "the frame drawn after the switch differs";
 
     texture.reset();
     graphics.reset();
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, GlPartRedraws, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "frames_in_the_window" : "frames_in_their_buffer"; });
 
 } // namespace
 
