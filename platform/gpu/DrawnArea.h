@@ -31,7 +31,24 @@ public:
         for (const PixelRect& rect : m_rects)
             if (contains(rect, *clip))
                 return;
-        m_rects.push_back(*clip);
+        // A draw that overlaps a kept rectangle widens it into the one around both: folding alone would
+        // cut the draw into its parts outside, each one more pass of the present.
+        PixelRect drawn = *clip;
+        for (std::size_t i = 0; i < m_rects.size();)
+        {
+            if (overlaps(m_rects[i], drawn))
+            {
+                drawn = unite(drawn, m_rects[i]);
+                m_rects[i] = m_rects.back();
+                m_rects.pop_back();
+                i = 0;
+            }
+            else
+            {
+                ++i;
+            }
+        }
+        m_rects.push_back(drawn);
         foldRects(m_rects, kMaxRects, 0);
     }
     void addWhole() { m_whole = true; }

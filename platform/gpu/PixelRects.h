@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 #include "platform/gpu/Device.h"
@@ -55,63 +54,58 @@ inline PixelRect boundsOf(const std::vector<PixelRect>& rects)
     return bounds;
 }
 
-// Folds the (non-empty) rectangles so that none overlaps another: a drawing pass per rectangle then
-// never draws a pixel twice. Two rectangles are also folded into the one around them where that adds
-// at most allowed_waste pixels that neither covered, and, while there are more than max_count, the two
-// that waste the least (past four times that many, they become the one rectangle around them all).
-// The folded list covers every pixel the given one covered.
-inline void foldRects(std::vector<PixelRect>& rects, std::size_t max_count, std::int64_t allowed_waste)
+// The pixels both hold (empty when they do not overlap).
+inline PixelRect intersectionOf(const PixelRect& a, const PixelRect& b)
 {
-    // Pixels of the union that neither covers; overlapping pairs always fold.
-    const auto waste = [](const PixelRect& a, const PixelRect& b) {
-        return overlaps(a, b) ? std::int64_t(-1) : areaOf(unite(a, b)) - areaOf(a) - areaOf(b);
-    };
-    std::vector<PixelRect> folded;
-    folded.reserve(rects.size());
-    // A rectangle takes in every kept one close enough; grown, it looks at all of them again.
-    const auto keep = [&](PixelRect rect) {
-        for (std::size_t i = 0; i < folded.size();)
-        {
-            if (waste(folded[i], rect) <= allowed_waste)
-            {
-                rect = unite(rect, folded[i]);
-                folded[i] = folded.back();
-                folded.pop_back();
-                i = 0;
-            }
-            else
-            {
-                ++i;
-            }
-        }
-        folded.push_back(rect);
-    };
-    for (const PixelRect& rect : rects)
-        keep(rect);
-    // Folding pair by pair costs the cube of the count: many rectangles apart become the one around them.
-    if (folded.size() > 4 * std::max<std::size_t>(max_count, 1))
-        folded.assign(1, boundsOf(folded));
-    while (folded.size() > max_count && folded.size() > 1)
-    {
-        std::size_t best_i = 0, best_j = 1;
-        std::int64_t best = std::numeric_limits<std::int64_t>::max();
-        for (std::size_t i = 0; i < folded.size(); ++i)
-            for (std::size_t j = i + 1; j < folded.size(); ++j)
-                if (const std::int64_t w = waste(folded[i], folded[j]); w < best)
-                {
-                    best = w;
-                    best_i = i;
-                    best_j = j;
-                }
-        const PixelRect merged = unite(folded[best_i], folded[best_j]);
-        // The later index goes first, so that the earlier one still names its rectangle.
-        folded[best_j] = folded.back();
-        folded.pop_back();
-        folded[best_i] = folded.back();
-        folded.pop_back();
-        keep(merged);
-    }
-    rects.swap(folded);
+    const int left = std::max(a.x, b.x);
+    const int top = std::max(a.y, b.y);
+    const int right = std::min(a.x + a.width, b.x + b.width);
+    const int bottom = std::min(a.y + a.height, b.y + b.height);
+    if (right <= left || bottom <= top)
+        return {};
+    return {left, top, right - left, bottom - top};
 }
+
+// Pixels of the rectangle around both that neither holds.
+inline std::int64_t wasteOfUniting(const PixelRect& a, const PixelRect& b)
+{
+    return areaOf(unite(a, b)) - areaOf(a) - areaOf(b) + areaOf(intersectionOf(a, b));
+}
+
+// Writes the parts of `from` that lie outside `cut` into `pieces` (room for four) and returns how many:
+// the bands above and below the cut across the whole width, then the parts left and right of it between
+// them. None overlaps another; together they hold every pixel of `from` that `cut` does not.
+inline int cutAway(const PixelRect& from, const PixelRect& cut, PixelRect* pieces)
+{
+    const int from_right = from.x + from.width, from_bottom = from.y + from.height;
+    const int cut_right = cut.x + cut.width, cut_bottom = cut.y + cut.height;
+    if (!overlaps(from, cut))
+    {
+        pieces[0] = from;
+        return 1;
+    }
+    int count = 0;
+    const int top = std::max(from.y, cut.y), bottom = std::min(from_bottom, cut_bottom);
+    if (cut.y > from.y)
+        pieces[count++] = {from.x, from.y, from.width, cut.y - from.y};
+    if (cut_bottom < from_bottom)
+        pieces[count++] = {from.x, cut_bottom, from.width, from_bottom - cut_bottom};
+    if (cut.x > from.x)
+        pieces[count++] = {from.x, top, cut.x - from.x, bottom - top};
+    if (cut_right < from_right)
+        pieces[count++] = {cut_right, top, from_right - cut_right, bottom - top};
+    return count;
+}
+
+// Folds the rectangles into ones that do not overlap, so that a drawing pass per rectangle never draws a
+// pixel twice, and that hold every pixel the given ones held. A pass costs about allowed_waste pixels: two
+// rectangles, overlapping or not, are folded into the one around them where that adds at most
+// allowed_waste pixels that neither held; where it adds more, the one overlapping a larger one is cut into
+// its (at most four) parts outside it, which then fold like any other. While there are more than
+// max_count, the two whose rectangle wastes the least are folded. The work stays bounded: past four times
+// max_count rectangles apart, they become the one rectangle around them all, and past eight times
+// max_count pieces cut, overlapping ones fold whatever that wastes. Empty rectangles are dropped; the
+// folded ones come top to bottom, left to right.
+void foldRects(std::vector<PixelRect>& rects, std::size_t max_count, std::int64_t allowed_waste);
 
 } // namespace platform::gpu

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <tuple>
 #include <optional>
+#include <random>
+#include <utility>
 #include <vector>
 
 #include "engine/devices/graphics/FrameChange.h"
@@ -84,6 +86,12 @@ INSTANTIATE_TEST_SUITE_P(
         AreaCase{"changes_close_together_are_one_rectangle", {kBack},
                  {kBack, quad(15, 100, 100, 110, 110), quad(16, 120, 100, 130, 110)},
                  Areas{{PixelRect{99, 99, 33, 13}}}},
+        // A customer a step further: the box around balloon and body would hold 7,200 pixels that did
+        // not change, so the body below the balloon is a rectangle of its own.
+        AreaCase{"a_walking_figure_is_its_balloon_and_the_body_below_it",
+                 {kBack, quad(20, 140, 300, 160, 400), quad(21, 100, 280, 200, 310)},
+                 {kBack, quad(22, 142, 300, 162, 400), quad(23, 102, 280, 202, 310)},
+                 Areas{{PixelRect{99, 279, 105, 33}, PixelRect{139, 312, 25, 90}}}},
         AreaCase{"the_background_changed", {kBack, kButton}, {quad(7, 0, 0, 800, 600), kButton}, std::nullopt},
         AreaCase{"clamped_to_the_buffer", {kBack}, {kBack, quad(8, -50, 590, 30, 700)},
                  Areas{{PixelRect{0, 589, 32, 11}}}},
@@ -116,6 +124,49 @@ TEST(FrameChange, ManyChangesApartFoldIntoAFewRectanglesThatHoldThemAll)
                                           [&](const PixelRect& area) { return platform::gpu::contains(area, box); });
             EXPECT_TRUE(held) << "the quad at " << q.left << "," << q.top << " is in no rectangle";
         }
+}
+
+// Customers walking over one another, each a body under a price balloon, all a step further in the next
+// frame: the areas hold every pixel of each quad that changed, never overlap, and are no more than the most.
+TEST(FrameChange, FiguresWalkingOverOneAnotherAreHeldByAreasApart)
+{
+    std::mt19937 random(5);
+    for (int round = 0; round < 20; ++round)
+    {
+        std::vector<sQuadFootprint> shown{kBack}, next{kBack};
+        std::uint64_t digest = 100;
+        for (int figure = 0; figure < 30; ++figure)
+        {
+            const float x = float(random() % 700), y = float(random() % 450), step = float(1 + random() % 3);
+            for (auto [list, dx] : {std::pair{&shown, 0.0f}, std::pair{&next, step}})
+            {
+                list->push_back(quad(digest++, x + 20 + dx, y + 30, x + 60 + dx, y + 140));
+                list->push_back(quad(digest++, x + dx, y, x + 90 + dx, y + 35));
+            }
+        }
+        const Areas areas = Engine::changedAreas(shown, next, 800, 600);
+        SCOPED_TRACE(::testing::Message() << "round " << round);
+        ASSERT_TRUE(areas);
+        EXPECT_LE(areas->size(), Engine::kMaxChangedAreas);
+        std::vector<char> held(800 * 600, 0);
+        for (std::size_t a = 0; a < areas->size(); ++a)
+        {
+            const PixelRect& area = (*areas)[a];
+            for (std::size_t b = a + 1; b < areas->size(); ++b)
+                EXPECT_FALSE(platform::gpu::overlaps(area, (*areas)[b])) << a << " and " << b << " overlap";
+            for (int y = area.y; y < area.y + area.height; ++y)
+                std::fill_n(held.begin() + y * 800 + area.x, area.width, 1);
+        }
+        for (const auto* list : {&shown, &next})
+            for (std::size_t i = 1; i < list->size(); ++i)
+            {
+                const sQuadFootprint& q = (*list)[i];
+                for (int y = int(std::floor(q.top)); y < std::min(600, int(std::ceil(q.bottom))); ++y)
+                    for (int x = int(std::floor(q.left)); x < std::min(800, int(std::ceil(q.right))); ++x)
+                        ASSERT_TRUE(held[std::size_t(y) * 800 + std::size_t(x)])
+                            << "the pixel " << x << "," << y << " of the quad at " << q.left << "," << q.top;
+            }
+    }
 }
 
 TEST(FrameChange, AFootprintIsTheBoxAroundItsVertices)

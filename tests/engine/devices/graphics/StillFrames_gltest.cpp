@@ -173,6 +173,42 @@ TEST_P(GlPartRedraws, RedrawsOfChangesApartAndOfSwappedQuadsGiveThePictureOfAWho
     graphics.reset();
 }
 
+// Customers a step further, each a half-transparent body under a wider balloon: the body below the
+// balloon is a rectangle of its own (the box around both would hold too much that did not change), and
+// the picture is still the one a whole redraw gives.
+TEST(GlStillFrames, WalkingFiguresCutApartGiveThePictureOfAWholeRedraw)
+{
+    auto graphics = stillFrameGraphics();
+    float step = 0.0f;
+    const auto frame = [&]
+    {
+        graphics->beginFrame();
+        graphics->drawQuad(rectQuad(0, 0, 800, 600, 0xFF808080), nullptr, Engine::RenderFlag::kOpaque, 0);
+        for (const float x : {100.0f, 160.0f, 500.0f})
+        {
+            graphics->drawQuad(rectQuad(x + 40 + step, 300, 20, 100, 0xA0C04020), nullptr, 0, 0);
+            graphics->drawQuad(rectQuad(x + step, 280, 100, 30, 0xC0F0F0F0), nullptr, 0, 0);
+        }
+        graphics->endFrame();
+    };
+    const auto picture = [&] { return backBuffer(*graphics); };
+
+    frame();
+    for (const float next : {2.0f, 3.5f, 6.25f})
+    {
+        step = next;
+        frame();
+        ASSERT_FALSE(graphics->isShowingStillFrame());
+        const std::vector<std::uint8_t> part = picture();
+        graphics->setSkipStillFrames(false);
+        frame();
+        graphics->setSkipStillFrames(true);
+        EXPECT_TRUE(part == picture()) << "the part redraw differs from a whole one, a step of " << next;
+    }
+
+    graphics.reset();
+}
+
 // Presents of changed parts put only those parts into the window, which then holds the same picture
 // as the back buffer (a whole present would copy the whole of it).
 TEST_P(GlPartRedraws, AfterPresentsOfPartsTheWindowHoldsTheWholePicture)
