@@ -42,18 +42,6 @@ struct sFrame
 
 std::vector<sFrame> g_frames;
 
-PixelRect pixelsOf(const Engine::sQuadFootprint& quad)
-{
-    const auto clampX = [](float x) { return static_cast<int>(std::clamp(x, 0.0f, float(kWidth))); };
-    const auto clampY = [](float y) { return static_cast<int>(std::clamp(y, 0.0f, float(kHeight))); };
-    PixelRect area;
-    area.x = clampX(std::floor(quad.left) - 1.0f);
-    area.y = clampY(std::floor(quad.top) - 1.0f);
-    area.width = clampX(std::ceil(quad.right) + 2.0f) - area.x;
-    area.height = clampY(std::ceil(quad.bottom) + 2.0f) - area.y;
-    return area;
-}
-
 bool readFrames(const std::string& path)
 {
     std::ifstream in(path);
@@ -72,7 +60,7 @@ bool readFrames(const std::string& path)
             continue;
         quad.digest = digest++;
         g_frames.back().quads.push_back(quad);
-        const PixelRect box = pixelsOf(quad);
+        const PixelRect box = Engine::pixelsOf(quad, kWidth, kHeight);
         if (!platform::gpu::isEmptyRect(box))
             g_frames.back().boxes.push_back(box);
     }

@@ -187,42 +187,34 @@ void main()
 }
 )";
 
-// Stage 0 modulate (texture x diffuse) and the alpha test "greater than the reference".
-const char* const kFragmentSource = R"(#version 330 core
+// Stage 0 modulate (texture x diffuse) and, where ALPHA_TEST is defined, the alpha test "greater than
+// the reference". Draws without the test get a program without it: a software renderer shades
+// noticeably faster without its branch and discard (opaque draws, such as the scenes' backgrounds,
+// cover many pixels).
+const char* const kFragmentBody = R"(
 in vec4 v_color;
 in vec2 v_texcoord;
 uniform sampler2D u_texture;
 uniform int u_textured;
+#ifdef ALPHA_TEST
 uniform int u_alpha_test;
 uniform float u_alpha_ref;
+#endif
 out vec4 o_color;
 void main()
 {
     vec4 color = v_color;
     if (u_textured != 0)
         color *= texture(u_texture, v_texcoord);
+#ifdef ALPHA_TEST
     if (u_alpha_test != 0 && !(floor(color.a * 255.0 + 0.5) > u_alpha_ref))
         discard;
+#endif
     o_color = color;
 }
 )";
-
-// The same for draws without alpha test: a software renderer shades noticeably faster without the
-// test's branch and discard (opaque draws, such as the scenes' backgrounds, cover many pixels).
-const char* const kNoAlphaTestFragmentSource = R"(#version 330 core
-in vec4 v_color;
-in vec2 v_texcoord;
-uniform sampler2D u_texture;
-uniform int u_textured;
-out vec4 o_color;
-void main()
-{
-    vec4 color = v_color;
-    if (u_textured != 0)
-        color *= texture(u_texture, v_texcoord);
-    o_color = color;
-}
-)";
+const std::string kFragmentSource = std::string("#version 330 core\n#define ALPHA_TEST\n") + kFragmentBody;
+const std::string kNoAlphaTestFragmentSource = std::string("#version 330 core\n") + kFragmentBody;
 
 std::string shaderLog(GLuint shader)
 {
@@ -569,7 +561,8 @@ unsigned GlDevice::buildProgram(const std::string& vertex_source, const char* fr
 GlDevice::Program* GlDevice::linkProgram(const std::string& vertex_glsl, std::string& error, Program& out,
                                          const char* fragment_source)
 {
-    const GLuint program = buildProgram(wrapVertexSource(vertex_glsl), fragment_source ? fragment_source : kFragmentSource, error,
+    const char* fragment = fragment_source ? fragment_source : kFragmentSource.c_str();
+    const GLuint program = buildProgram(wrapVertexSource(vertex_glsl), fragment, error,
                                         [](unsigned name)
                                         {
                                             glBindAttribLocation(name, kPositionLocation, "a_position");
@@ -1158,7 +1151,8 @@ bool GlDevice::spriteProgramWithoutAlphaTestReady()
     {
         std::string error;
         m_sprite_program_no_alpha_test_failed =
-            !linkProgram(kSpriteVertexSource, error, m_sprite_program_no_alpha_test, kNoAlphaTestFragmentSource);
+            !linkProgram(kSpriteVertexSource, error, m_sprite_program_no_alpha_test,
+                         kNoAlphaTestFragmentSource.c_str());
     }
     return m_sprite_program_no_alpha_test.name != 0;
 }

@@ -36,8 +36,14 @@ constexpr std::int64_t kFoldWaste = 4096;
 // More changed quads than this are taken as one rectangle around them all.
 constexpr std::size_t kMostQuadsApart = 256;
 
-// Whole pixels that the box touches, with one more on each side for the rasteriser's rounding, within
-// the buffer (empty when it lies outside).
+
+bool isBroken(const sQuadFootprint& quad)
+{
+    return !(quad.left <= quad.right) || !(quad.top <= quad.bottom);
+}
+
+} // namespace
+
 PixelRect pixelsOf(const sQuadFootprint& quad, int width, int height)
 {
     const auto clampX = [width](float x) { return static_cast<int>(std::clamp(x, 0.0f, float(width))); };
@@ -49,13 +55,6 @@ PixelRect pixelsOf(const sQuadFootprint& quad, int width, int height)
     area.height = clampY(std::ceil(quad.bottom) + 2.0f) - area.y;
     return area;
 }
-
-bool isBroken(const sQuadFootprint& quad)
-{
-    return !(quad.left <= quad.right) || !(quad.top <= quad.bottom);
-}
-
-} // namespace
 
 bool touches(const sQuadFootprint& quad, const PixelRect& rect)
 {

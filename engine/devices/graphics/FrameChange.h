@@ -31,6 +31,10 @@ struct sQuadFootprint
 
 sQuadFootprint footprintOf(const platform::gpu::SpriteVertex* vertices, unsigned count, std::uint64_t digest);
 
+// Whole pixels that the box touches, with one more on each side for the rasteriser's rounding, within
+// a buffer of the size (empty when it lies outside).
+platform::gpu::PixelRect pixelsOf(const sQuadFootprint& quad, int width, int height);
+
 // Whether the quad can touch a pixel of the rectangle (with the pixel of rounding on each side).
 bool touches(const sQuadFootprint& quad, const platform::gpu::PixelRect& rect);
 

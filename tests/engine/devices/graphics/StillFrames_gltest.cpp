@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,20 @@ std::vector<std::uint8_t> backBuffer(Engine::cGraphics& graphics)
     for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
         rgb.insert(rgb.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
     return rgb;
+}
+
+// Draws the next frame as a part redraw (only what changed since the frame before), then the same frame
+// whole, then once more (a still frame); true when the part and the whole redraw give the same picture.
+bool partRedrawLikeWhole(Engine::cGraphics& graphics, const std::function<void()>& frame)
+{
+    frame();
+    EXPECT_FALSE(graphics.isShowingStillFrame());
+    const std::vector<std::uint8_t> part = backBuffer(graphics);
+    graphics.setSkipStillFrames(false);
+    frame();
+    graphics.setSkipStillFrames(true);
+    frame();
+    return part == backBuffer(graphics);
 }
 
 // Frames drawn straight into the window (where the window system allows it), or always through the
@@ -111,19 +126,10 @@ TEST_P(GlPartRedraws, APartRedrawGivesThePictureOfAWholeRedraw)
                                                          test::DeviceTexture::filled(2, 2, 0xFF20A040));
     float x = 100.0f;
     const auto frame = [&] { drawMovingQuadScene(*graphics, *texture, x, false); };
-    const auto picture = [&] { return backBuffer(*graphics); };
 
     frame();
     x = 141.5f;
-    frame();
-    EXPECT_FALSE(graphics->isShowingStillFrame());
-    const std::vector<std::uint8_t> part = picture();
-
-    graphics->setSkipStillFrames(false);
-    frame();
-    const std::vector<std::uint8_t> whole = picture();
-    ASSERT_EQ(part.size(), whole.size());
-    EXPECT_TRUE(part == whole) << "the part redraw left pixels of the moved quad behind";
+    EXPECT_TRUE(partRedrawLikeWhole(*graphics, frame)) << "the part redraw left pixels of the moved quad behind";
 
     texture.reset();
     graphics.reset();
@@ -153,21 +159,14 @@ TEST_P(GlPartRedraws, RedrawsOfChangesApartAndOfSwappedQuadsGiveThePictureOfAWho
         graphics->drawQuad(rectQuad(700, step.right_y, 50, 40, 0xFFFFFF40), nullptr, 0, 0);
         graphics->endFrame();
     };
-    const auto picture = [&] { return backBuffer(*graphics); };
 
     frame();
     for (const Step next : {Step{35.5f, 520.25f, true}, Step{35.5f, 520.25f, false}, Step{60.0f, 470.0f, true}})
     {
         step = next;
-        frame();
-        ASSERT_FALSE(graphics->isShowingStillFrame());
-        const std::vector<std::uint8_t> part = picture();
-        graphics->setSkipStillFrames(false);
-        frame();
-        graphics->setSkipStillFrames(true);
-        frame();
-        EXPECT_TRUE(part == picture()) << "the part redraw differs from a whole one, the left quad at "
-                                       << next.left_x << (next.red_on_top ? ", red on top" : ", blue on top");
+        EXPECT_TRUE(partRedrawLikeWhole(*graphics, frame))
+            << "the part redraw differs from a whole one, the left quad at " << next.left_x
+            << (next.red_on_top ? ", red on top" : ", blue on top");
     }
 
     graphics.reset();
@@ -191,19 +190,13 @@ TEST(GlStillFrames, WalkingFiguresCutApartGiveThePictureOfAWholeRedraw)
         }
         graphics->endFrame();
     };
-    const auto picture = [&] { return backBuffer(*graphics); };
 
     frame();
     for (const float next : {2.0f, 3.5f, 6.25f})
     {
         step = next;
-        frame();
-        ASSERT_FALSE(graphics->isShowingStillFrame());
-        const std::vector<std::uint8_t> part = picture();
-        graphics->setSkipStillFrames(false);
-        frame();
-        graphics->setSkipStillFrames(true);
-        EXPECT_TRUE(part == picture()) << "the part redraw differs from a whole one, a step of " << next;
+        EXPECT_TRUE(partRedrawLikeWhole(*graphics, frame))
+            << "the part redraw differs from a whole one, a step of " << next;
     }
 
     graphics.reset();
