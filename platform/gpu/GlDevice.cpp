@@ -486,14 +486,12 @@ void GlDevice::presentFill(const BackBufferDesc& desc, std::uint32_t argb)
     SDL_GL_SetSwapInterval(0);
     SDL_GL_SwapWindow(m_window.handle());
     SDL_GL_SetSwapInterval(interval);
-    // A swap leaves the window's back buffer undefined: the next present composes it whole (and a frame
-    // drawn in the window is drawn whole again).
+    // The window no longer shows the frame, and a swap leaves its back buffer undefined: the next frame,
+    // even one like the last, is drawn whole (through the frame's own buffer) and presented whole.
     m_window_kept = false;
-    if (m_frames_in_window)
-    {
-        m_frames_in_window = false;
-        m_drawn.addWhole();
-    }
+    setFramesInWindow(false);
+    noteContentChange();
+    m_drawn.addWhole();
     glBindFramebuffer(GL_FRAMEBUFFER, frameTarget());
     if (m_has_desc)
         glViewport(0, 0, m_desc.width, m_desc.height);
@@ -654,7 +652,7 @@ bool GlDevice::reset(const BackBufferDesc& desc, std::string& error)
     m_desc = desc;
     m_has_desc = true;
     // The window's buffer holds no frame of this back buffer yet.
-    m_frames_in_window = false;
+    setFramesInWindow(false);
     // Frames follow the display's refresh where the driver can wait for it, else they show at once.
     if (SDL_GL_SetSwapInterval(1) != 0)
         SDL_GL_SetSwapInterval(0);
@@ -672,18 +670,21 @@ bool GlDevice::canDrawFramesInWindow(int drawable_width, int drawable_height) co
            m_window_width == drawable_width && m_window_height == drawable_height;
 }
 
+void GlDevice::setFramesInWindow(bool in_window)
+{
+    if (in_window == m_frames_in_window)
+        return;
+    // The other buffer does not hold the shown picture: the next frame is drawn whole.
+    m_frames_in_window = in_window;
+    noteContentChange();
+    m_drawn.addWhole();
+}
+
 void GlDevice::beginFrame()
 {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(m_window.handle(), &width, &height);
-    const bool in_window = canDrawFramesInWindow(width, height);
-    if (in_window != m_frames_in_window)
-    {
-        // The other buffer does not hold the shown picture: this frame is drawn whole.
-        m_frames_in_window = in_window;
-        noteContentChange();
-        m_drawn.addWhole();
-    }
+    setFramesInWindow(canDrawFramesInWindow(width, height));
     glBindFramebuffer(GL_FRAMEBUFFER, frameTarget());
     glViewport(0, 0, m_desc.width, m_desc.height);
 }
@@ -709,9 +710,7 @@ bool GlDevice::present()
         }
         // The window changed size under a frame drawn in it: the next frame is drawn whole through the
         // frame's own buffer, which fits it to the window.
-        m_frames_in_window = false;
-        noteContentChange();
-        m_drawn.addWhole();
+        setFramesInWindow(false);
         m_window_kept = false;
         return true;
     }

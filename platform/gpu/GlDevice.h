@@ -91,6 +91,8 @@ private:
     // The framebuffer a frame is drawn into: the window's (0) or the frame's own.
     unsigned frameTarget() const { return m_frames_in_window ? 0u : m_framebuffer; }
     bool canDrawFramesInWindow(int drawable_width, int drawable_height) const;
+    // Draws the next frames into the window's buffer or the frame's own; a switch draws the next whole.
+    void setFramesInWindow(bool in_window);
     // Shows what changed of a frame drawn in the window: copies it to the screen.
     void presentFromWindow(int width, int height);
     // Traces the present with the colour at the centre of the back buffer (see StartupTrace.h).

@@ -250,18 +250,19 @@ TEST_P(GlPartRedraws, AfterPresentsOfPartsTheWindowHoldsTheWholePicture)
     EXPECT_EQ(gl->drawsFramesInWindow(), !GetParam());
     EXPECT_TRUE(backBuffer(*graphics) == before) << "the frame drawn after the switch differs";
 
+    // A fill of the window (as at start-up) hides the frame and leaves the window's buffer undefined: the
+    // next frame, though like the shown one, is drawn and presented again, the same picture.
+    gl->presentFill(graphics->getDevice().backBuffer(), 0xFF0000FF);
+    frame();
+    EXPECT_FALSE(graphics->isShowingStillFrame()) << "the window kept showing the fill";
+    EXPECT_TRUE(backBuffer(*graphics) == before) << "the frame drawn after the fill differs";
+
     texture.reset();
     graphics.reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, GlPartRedraws, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "frames_in_the_window" : "frames_in_their_buffer"; });
-
-} // namespace
-
-
-namespace
-{
 
 // A wholly opaque picture blended over a background is drawn without blending: it must give the pixels
 // that blending gives. The reference is the same picture with one far texel a shade see-through, which
