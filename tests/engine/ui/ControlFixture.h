@@ -56,15 +56,12 @@ struct DrawnQuad
     float top() const { return corner[0].y + 0.5f; }
 };
 
-class ControlTest : public test::GraphicsTest
+class ControlTest : public test::PictureTest
 {
 protected:
     void SetUp() override
     {
-        GraphicsTest::SetUp();
-        start();
-        resources = std::make_unique<Engine::cResourceManager>();
-        Engine::installPictureSupport(graphics.get(), resources.get());
+        PictureTest::SetUp();
         timer = std::make_unique<Engine::cTimer>(clock);
         logic = std::make_unique<Engine::cLogic>();
     }
@@ -80,7 +77,7 @@ protected:
         logic.reset();
         timer.reset();
         atlases.reset();
-        resources.reset();
+        PictureTest::TearDown();
     }
 
     // A picture file of one colour.
@@ -169,7 +166,6 @@ protected:
 
     platform::FakeClock clock;
     test::FakeFileManager files;
-    std::unique_ptr<Engine::cResourceManager> resources;
     std::unique_ptr<Engine::cAtlasTable> atlases;
     std::unique_ptr<Engine::cTimer> timer;
     std::unique_ptr<Engine::cLogic> logic;

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/devices/graphics/PictureSupport.h"
 #include "engine/devices/graphics/cGraphics.h"
+#include "engine/kernel/cResourceManager.h"
 #include "platform/ScriptedWindow.h"
 #include "platform/gpu/RecordingDevice.h"
 #include "tests/engine/devices/graphics/GraphicsTestSupport.h"
@@ -89,6 +91,23 @@ protected:
     sEngineStartParams params;
     std::unique_ptr<RecordingGraphics> graphics;
     platform::gpu::RecordingDevice* device = nullptr;
+};
+
+// A started renderer with the picture decoders and the texture loader installed over a resource
+// manager. The resource manager goes first at the end, so its textures die before the renderer.
+class PictureTest : public GraphicsTest
+{
+protected:
+    void SetUp() override
+    {
+        GraphicsTest::SetUp();
+        start();
+        resources = std::make_unique<Engine::cResourceManager>();
+        Engine::installPictureSupport(graphics.get(), resources.get());
+    }
+    void TearDown() override { resources.reset(); }
+
+    std::unique_ptr<Engine::cResourceManager> resources;
 };
 
 // A started renderer with two small textures: a white one and a green one.

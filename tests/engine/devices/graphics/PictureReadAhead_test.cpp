@@ -23,21 +23,18 @@ using Engine::cTexture;
 
 // A texture loader on the recording device over in-memory files, with pictures decoded ahead of their
 // load. Nothing decoded ahead outlives a test.
-class PictureReadAhead : public test::GraphicsTest
+class PictureReadAhead : public test::PictureTest
 {
 protected:
     void SetUp() override
     {
-        GraphicsTest::SetUp();
-        start();
-        resources = std::make_unique<Engine::cResourceManager>();
-        Engine::installPictureSupport(graphics.get(), resources.get());
+        PictureTest::SetUp();
         files.addShipped("logo.jpg", text(logo_file));
     }
     void TearDown() override
     {
         cPictureReadAhead::clear();
-        resources.reset();
+        PictureTest::TearDown();
     }
 
     // The pixels the texture of the file shows once loaded (the load's message when it fails).
@@ -71,7 +68,6 @@ protected:
     }
 
     test::FakeFileManager files;
-    std::unique_ptr<Engine::cResourceManager> resources;
     const Image logo = pattern(16, 8);
     const Bytes logo_file = jpegOf(logo);
 };

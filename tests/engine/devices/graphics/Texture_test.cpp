@@ -23,22 +23,14 @@ using Engine::cTexture;
 using test::rectQuad;
 
 // The renderer on the recording device with the picture decoders and the texture loader installed, a
-// resource manager and in-memory files. The resource manager goes first, so its textures die before the
-// renderer.
-class Textures : public test::GraphicsTest
+// resource manager and in-memory files.
+class Textures : public test::PictureTest
 {
 protected:
-    void SetUp() override
-    {
-        GraphicsTest::SetUp();
-        start();
-        resources = std::make_unique<Engine::cResourceManager>();
-        Engine::installPictureSupport(graphics.get(), resources.get());
-    }
     void TearDown() override
     {
         atlases.reset();
-        resources.reset();
+        PictureTest::TearDown();
     }
 
     cTexture* get(const std::string& path) { return cTexture::get(*resources, path); }
@@ -69,7 +61,6 @@ protected:
     }
 
     test::FakeFileManager files;
-    std::unique_ptr<Engine::cResourceManager> resources;
     std::unique_ptr<Engine::cAtlasTable> atlases;
     const Image picture = pattern(3, 2);
 };
