@@ -198,6 +198,15 @@ struct MirrorCase
     float u0, v0, u1, v1; // drawn at the top-left and bottom-right corners
 };
 
+// The texture coordinates drawn at the quad's top-left and bottom-right corners.
+template <class Quad> void expectCellCorners(const Quad& quad, float u0, float v0, float u1, float v1)
+{
+    EXPECT_FLOAT_EQ(quad.corner[0].u, u0);
+    EXPECT_FLOAT_EQ(quad.corner[0].v, v0);
+    EXPECT_FLOAT_EQ(quad.corner[3].u, u1);
+    EXPECT_FLOAT_EQ(quad.corner[3].v, v1);
+}
+
 class FrameCells : public Controls, public ::testing::WithParamInterface<MirrorCase>
 {
 };
@@ -212,10 +221,7 @@ TEST_P(FrameCells, FrameFiveOfAFourByTwoGridTakesColumnOneOfRowOne)
     sheet->setInverceY(c.y);
     const auto drawn = frame();
     ASSERT_EQ(drawn.size(), 1u);
-    EXPECT_FLOAT_EQ(drawn[0].corner[0].u, c.u0);
-    EXPECT_FLOAT_EQ(drawn[0].corner[0].v, c.v0);
-    EXPECT_FLOAT_EQ(drawn[0].corner[3].u, c.u1);
-    EXPECT_FLOAT_EQ(drawn[0].corner[3].v, c.v1);
+    expectCellCorners(drawn[0], c.u0, c.v0, c.u1, c.v1);
     EXPECT_FLOAT_EQ(drawn[0].left(), 80.0f) << "mirroring moves no corner";
 }
 
@@ -247,10 +253,7 @@ TEST_P(StripCells, AFrameOfAStripTakesItsCell)
     strip->setFrame(c.frame);
     const auto drawn = frame();
     ASSERT_EQ(drawn.size(), 1u);
-    EXPECT_FLOAT_EQ(drawn[0].corner[0].u, c.u0);
-    EXPECT_FLOAT_EQ(drawn[0].corner[0].v, c.v0);
-    EXPECT_FLOAT_EQ(drawn[0].corner[3].u, c.u1);
-    EXPECT_FLOAT_EQ(drawn[0].corner[3].v, c.v1);
+    expectCellCorners(drawn[0], c.u0, c.v0, c.u1, c.v1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
