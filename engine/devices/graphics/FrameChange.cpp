@@ -49,17 +49,17 @@ PixelRect pixelsOf(const sQuadFootprint& quad, int width, int height)
     const auto clampX = [width](float x) { return static_cast<int>(std::clamp(x, 0.0f, float(width))); };
     const auto clampY = [height](float y) { return static_cast<int>(std::clamp(y, 0.0f, float(height))); };
     PixelRect area;
-    area.x = clampX(std::floor(quad.left) - 1.0f);
-    area.y = clampY(std::floor(quad.top) - 1.0f);
-    area.width = clampX(std::ceil(quad.right) + 2.0f) - area.x;
-    area.height = clampY(std::ceil(quad.bottom) + 2.0f) - area.y;
+    area.x = clampX(std::floor(quad.left));
+    area.y = clampY(std::floor(quad.top));
+    area.width = clampX(std::ceil(quad.right) + 1.0f) - area.x;
+    area.height = clampY(std::ceil(quad.bottom) + 1.0f) - area.y;
     return area;
 }
 
 bool touches(const sQuadFootprint& quad, const PixelRect& rect)
 {
-    return quad.left - 1.0f < float(rect.x + rect.width) && quad.right + 2.0f > float(rect.x) &&
-           quad.top - 1.0f < float(rect.y + rect.height) && quad.bottom + 2.0f > float(rect.y);
+    return quad.left < float(rect.x + rect.width) && quad.right + 1.0f > float(rect.x) &&
+           quad.top < float(rect.y + rect.height) && quad.bottom + 1.0f > float(rect.y);
 }
 
 bool coversOpaquely(const sQuadFootprint& quad, const PixelRect& rect)

@@ -31,11 +31,14 @@ struct sQuadFootprint
 
 sQuadFootprint footprintOf(const platform::gpu::SpriteVertex* vertices, unsigned count, std::uint64_t digest);
 
-// Whole pixels that the box touches, with one more on each side for the rasteriser's rounding, within
-// a buffer of the size (empty when it lies outside).
+// Whole pixels that the box touches, within a buffer of the size (empty when it lies outside). A
+// triangle covers the pixels whose centres lie inside it, and pixel centres lie on whole coordinates:
+// those of a box from 10.3 to 20.7 are 11 to 20. Even snapped to the rasteriser's sub-pixel grid its
+// pixels lie within floor(left) to ceil(right); the one more pixel on the right and at the bottom holds
+// the edges the wireframe view draws as lines.
 platform::gpu::PixelRect pixelsOf(const sQuadFootprint& quad, int width, int height);
 
-// Whether the quad can touch a pixel of the rectangle (with the pixel of rounding on each side).
+// Whether the quad can touch a pixel of the rectangle (its pixels as pixelsOf gives them).
 bool touches(const sQuadFootprint& quad, const platform::gpu::PixelRect& rect);
 
 // Whether the quad sets every pixel of the rectangle whatever lay under it: an opaque box around it
@@ -51,7 +54,7 @@ constexpr std::size_t kMaxChangedAreas = 8;
 // The parts of a back buffer of the given size that must be drawn again to turn the shown frame into
 // the next one, both given as their quads in draw order: the boxes of the quads that are in one frame
 // and not in the other (a quad is in both when the same look stands at the same place, in the same
-// order to the other quads), widened by a pixel for rounding and folded into a few rectangles that do
+// order to the other quads), as pixelsOf gives their pixels, and folded into a few rectangles that do
 // not overlap. Pixels outside them are covered by the same quads in the same order in both frames.
 // An empty list when only pixels off the buffer changed; none when the whole buffer must be drawn (the
 // lists are equal, a quad is broken, or the change covers it all).

@@ -33,6 +33,13 @@ bool cornersOpaque(const std::uint32_t (&colors)[4])
     return (colors[0] & colors[1] & colors[2] & colors[3]) >> 24 == 0xFF;
 }
 
+// A quad blended "source over" with alpha 0 at every corner leaves every pixel as it was (an invisible
+// button, a picture faded out): it is not drawn, and its moving does not change the frame.
+bool leavesPixelsAsTheyWere(unsigned flags, platform::gpu::ProgramId program, const std::uint32_t (&colors)[4])
+{
+    return !program && !(flags & kNotSourceOver) && ((colors[0] | colors[1] | colors[2] | colors[3]) >> 24) == 0;
+}
+
 } // namespace
 
 unsigned cSpriteBatcher::clampCapacity(unsigned quads)
@@ -328,13 +335,15 @@ void cSpriteBatcher::addQuad(const sQuad& quad, platform::gpu::TextureId texture
         kept->stamp = 0;
     if (!m_vertices)
         return;
+    const std::uint32_t corner_colors[4] = {quad.corner[0].color, quad.corner[1].color, quad.corner[2].color,
+                                            quad.corner[3].color};
+    if (leavesPixelsAsTheyWere(flags, program, corner_colors))
+        return;
     const unsigned n = std::clamp(quad.subdivisions, 1u, m_max_subdivisions);
     const unsigned vertices = (n + 1) * (n + 1);
     const unsigned indices = 6 * n * n;
     if (!reserve(vertices, indices))
         return;
-    const std::uint32_t corner_colors[4] = {quad.corner[0].color, quad.corner[1].color, quad.corner[2].color,
-                                            quad.corner[3].color};
     const unsigned drawn_flags = program ? flags : drawingFlags(flags, alpha_ref, texture, corner_colors);
     joinBatch(texture, drawn_flags, alpha_ref, program, quad.constants);
 

@@ -709,20 +709,24 @@ TEST_F(Controls, OnlyTheTopmostAncestorsAlphaDimsTheControls)
     screen->setViewAlpha(0.5f);
     screen->onAlphaChanged();
     panel->setViewAlpha(0.1f); // the view alpha of a control inside a screen does not count
+    // The screen and the panel, wholly transparent, change no pixel and are not drawn.
     auto drawn = frame();
-    ASSERT_EQ(drawn.size(), 3u);
-    EXPECT_EQ(drawn[2].corner[0].color, 0x66203040u) << "0.8 x 0.5 = 0.4";
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].corner[0].color, 0x66203040u) << "0.8 x 0.5 = 0.4";
 
     // A change of the root alpha is picked up even when nobody announced it.
     screen->setViewAlpha(1.0f);
     drawn = frame();
-    EXPECT_EQ(drawn[2].corner[0].color, 0xCC203040u);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].corner[0].color, 0xCC203040u);
 
-    // Colours outside 0 ... 1 are clamped.
+    // Colours outside 0 ... 1 are clamped: below 0 the cow is wholly transparent and not drawn.
     cow->setAlpha(-0.5f);
-    EXPECT_EQ(frame()[2].alpha(), 0u);
+    EXPECT_TRUE(frame().empty());
     cow->setAlpha(3.0f);
-    EXPECT_EQ(frame()[2].alpha(), 255u);
+    drawn = frame();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].alpha(), 255u);
 }
 
 TEST_F(Controls, FadingAScreenInDimsEverythingOnItFrameByFrame)

@@ -58,8 +58,8 @@ TEST_P(ChangedAreas, CoverTheQuadsThatDifferBetweenTheTwoFrames)
     EXPECT_EQ(sorted(Engine::changedAreas(c.shown, c.next, 800, 600)), sorted(c.areas));
 }
 
-const PixelRect kCaretPixels{99, 199, 14, 24};
-const PixelRect kButtonPixels{299, 399, 103, 43};
+const PixelRect kCaretPixels{100, 200, 12, 22};
+const PixelRect kButtonPixels{300, 400, 101, 41};
 
 INSTANTIATE_TEST_SUITE_P(
     FrameChange, ChangedAreas,
@@ -69,32 +69,32 @@ INSTANTIATE_TEST_SUITE_P(
         AreaCase{"a_quad_gone", {kBack, kCaret, kButton}, {kBack, kButton}, Areas{{kCaretPixels}}},
         AreaCase{"a_quad_changed_its_look_in_place", {kBack, kButton}, {kBack, kButtonLit}, Areas{{kButtonPixels}}},
         AreaCase{"a_quad_moved_covers_both_places", {kBack, kButton, kCaret}, {kBack, kButtonMoved, kCaret},
-                 Areas{{PixelRect{299, 379, 113, 63}}}},
+                 Areas{{PixelRect{300, 380, 111, 61}}}},
         AreaCase{"quads_changed_apart_are_two_rectangles", {kBack, kButton, kCaret},
                  {kBack, kButtonLit, quad(6, 100.5f, 200.5f, 110.5f, 220.5f)}, Areas{{kCaretPixels, kButtonPixels}}},
         AreaCase{"an_unchanged_quad_between_changes_is_left_alone",
                  {kBack, kCaret, kButton, quad(11, 700, 500, 720, 520)},
                  {kBack, quad(12, 100.5f, 200.5f, 110.5f, 220.5f), kButton, quad(13, 700, 510, 720, 530)},
-                 Areas{{kCaretPixels, PixelRect{699, 499, 23, 33}}}},
+                 Areas{{kCaretPixels, PixelRect{700, 500, 21, 31}}}},
         AreaCase{"quads_added_in_between_leave_the_others_alone",
                  {kBack, kButton, kCaret},
                  {kBack, quad(14, 600, 100, 610, 110), kButton, kCaret},
-                 Areas{{PixelRect{599, 99, 13, 13}}}},
+                 Areas{{PixelRect{600, 100, 11, 11}}}},
         AreaCase{"two_overlapping_quads_that_swap_change_where_they_overlap",
                  {kBack, kButton, kButtonMoved, kCaret}, {kBack, kButtonMoved, kButton, kCaret},
                  Areas{{kButtonPixels}}},
         AreaCase{"changes_close_together_are_one_rectangle", {kBack},
                  {kBack, quad(15, 100, 100, 110, 110), quad(16, 120, 100, 130, 110)},
-                 Areas{{PixelRect{99, 99, 33, 13}}}},
+                 Areas{{PixelRect{100, 100, 31, 11}}}},
         // A customer a step further: the box around balloon and body would hold 7,200 pixels that did
         // not change, so the body below the balloon is a rectangle of its own.
         AreaCase{"a_walking_figure_is_its_balloon_and_the_body_below_it",
                  {kBack, quad(20, 140, 300, 160, 400), quad(21, 100, 280, 200, 310)},
                  {kBack, quad(22, 142, 300, 162, 400), quad(23, 102, 280, 202, 310)},
-                 Areas{{PixelRect{99, 279, 105, 33}, PixelRect{139, 312, 25, 90}}}},
+                 Areas{{PixelRect{100, 280, 103, 31}, PixelRect{140, 311, 23, 90}}}},
         AreaCase{"the_background_changed", {kBack, kButton}, {quad(7, 0, 0, 800, 600), kButton}, std::nullopt},
         AreaCase{"clamped_to_the_buffer", {kBack}, {kBack, quad(8, -50, 590, 30, 700)},
-                 Areas{{PixelRect{0, 589, 32, 11}}}},
+                 Areas{{PixelRect{0, 590, 31, 10}}}},
         AreaCase{"only_off_the_buffer", {kBack}, {kBack, quad(9, 900, 10, 950, 20)}, Areas{std::vector<PixelRect>{}}},
         AreaCase{"a_broken_quad_changes_everything", {kBack}, {kBack, quad(10, NAN, 0, 1, 1)}, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });

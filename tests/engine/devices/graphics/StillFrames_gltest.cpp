@@ -202,6 +202,36 @@ TEST(GlStillFrames, WalkingFiguresCutApartGiveThePictureOfAWholeRedraw)
     graphics.reset();
 }
 
+// A quad's changed pixels are taken from its box to the whole pixels around it: edges at any fraction
+// of a pixel (on a pixel's edge, just before or after its centre) leave no pixel of the old place or the
+// new one undrawn. A blended colour and a stretched picture, filtered, walk in steps of fractions.
+TEST(GlStillFrames, QuadsMovedBySubPixelStepsGiveThePictureOfAWholeRedraw)
+{
+    auto graphics = stillFrameGraphics();
+    auto texture = std::make_unique<test::DeviceTexture>(graphics->getDevice(), 2, 2,
+                                                         test::DeviceTexture::filled(2, 2, 0xE0F0C020));
+    float x = 100.0f;
+    const auto frame = [&]
+    {
+        graphics->beginFrame();
+        graphics->drawQuad(rectQuad(0, 0, 800, 600, 0xFF808080), nullptr, Engine::RenderFlag::kOpaque, 0);
+        graphics->drawQuad(rectQuad(x, 200.0f + (x - 100.0f), 30.25f, 20.5f, 0xC02040F0), nullptr, 0, 0);
+        graphics->drawQuad(rectQuad(300.0f - x, 400.0f, 41.0f + (x - 100.0f), 33.0f), texture.get(),
+                           Engine::RenderFlag::kLinear, 0);
+        graphics->endFrame();
+    };
+
+    frame();
+    for (const float next : {100.001f, 100.25f, 100.4999f, 100.5f, 100.5001f, 100.75f, 100.999f, 101.0f, 102.5f})
+    {
+        x = next;
+        EXPECT_TRUE(partRedrawLikeWhole(*graphics, frame)) << "the part redraw differs from a whole one at " << next;
+    }
+
+    texture.reset();
+    graphics.reset();
+}
+
 // Presents of changed parts put only those parts into the window, which then holds the same picture
 // as the back buffer (a whole present would copy the whole of it).
 TEST_P(GlPartRedraws, AfterPresentsOfPartsTheWindowHoldsTheWholePicture)

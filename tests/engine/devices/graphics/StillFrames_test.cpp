@@ -31,6 +31,8 @@ protected:
         quad.constants = &constants;
         graphics->drawQuad(quad, texture, 0, 0);
         graphics->drawQuad(rectQuad(100, 100, 50, 50), nullptr, 0, 0);
+        if (extra)
+            graphics->drawQuad(rectQuad(extra_x, 200, 64, 34, extra_color), texture_b.get(), extra_flags, 0);
         if (!debug_text.empty())
             graphics->addDebugText(debug_text);
         if (model)
@@ -68,6 +70,11 @@ public:
     std::vector<Engine::sShaderConstant> constants{{0, constant_value, 1}};
     std::wstring debug_text;
     bool model = false;
+    // A quad of its own over the scene: its place, colour and flags.
+    bool extra = false;
+    float extra_x = 200.0f;
+    std::uint32_t extra_color = 0;
+    unsigned extra_flags = 0;
 };
 
 TEST_F(StillFrames, AFrameLikeTheShownOneIsNeitherDrawnNorPresented)
@@ -123,6 +130,52 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"wireframe", [](StillFrames& t) { t.setWireframe(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A quad with alpha 0 at every corner, blended source over what is there, leaves every pixel as it
+// was (an invisible button over a walking customer): moving it changes nothing on screen, and it is not
+// drawn. A quad that adds, masks, is drawn opaque or has a corner above 0 changes pixels.
+struct InvisibleCase
+{
+    const char* name;
+    std::uint32_t color;
+    unsigned flags;
+    bool changes_pixels;
+};
+
+class InvisibleQuads : public StillFrames, public ::testing::WithParamInterface<InvisibleCase>
+{
+};
+
+TEST_P(InvisibleQuads, MovingAQuadThatLeavesPixelsAsTheyWereIsAStillFrame)
+{
+    const InvisibleCase& c = GetParam();
+    extra = true;
+    extra_color = c.color;
+    extra_flags = c.flags;
+    ASSERT_TRUE(drawn(sceneFrame()));
+    ASSERT_FALSE(drawn(sceneFrame()));
+    extra_x += 3.0f;
+    const std::vector<Draw> draws = frame([this] { drawScene(); });
+    EXPECT_EQ(graphics->isShowingStillFrame(), !c.changes_pixels);
+    // Drawn whole, the frame has the two quads of the scene, and the third only where it shows.
+    graphics->setSkipStillFrames(false);
+    std::size_t quads = 0;
+    for (const Draw& draw : frame([this] { drawScene(); }))
+        quads += draw.call.triangleCount / 2;
+    EXPECT_EQ(quads > 2, c.changes_pixels) << quads << " quads drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Graphics, InvisibleQuads,
+    ::testing::Values(InvisibleCase{"alpha_0_blended", 0x00FFFFFF, 0, false},
+                      InvisibleCase{"alpha_0_black", 0x00000000, 0, false},
+                      InvisibleCase{"alpha_0_alpha_tested", 0x00FFFFFF, Engine::RenderFlag::kOwnAlphaRef, false},
+                      InvisibleCase{"alpha_1_blended", 0x01FFFFFF, 0, true},
+                      InvisibleCase{"alpha_0_added", 0x00FFFFFF, Engine::RenderFlag::kAdditive, true},
+                      InvisibleCase{"alpha_0_multiplied", 0x00FFFFFF, Engine::RenderFlag::kMultiply, true},
+                      InvisibleCase{"alpha_0_drawn_opaque", 0x00FFFFFF, Engine::RenderFlag::kOpaque, true},
+                      InvisibleCase{"alpha_0_mask_writer", 0x00FFFFFF, Engine::RenderFlag::kMaskWriter, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The recording device counts presents: a still frame adds none, a planted change adds one.
 TEST_F(StillFrames, OnlyAChangedFrameIsCountedAsAPresent)
 {
@@ -162,9 +215,9 @@ TEST_F(StillFrames, AFrameThatOnlyMovedAQuadClearsAndDrawsOnlyWhereItWasAndIs)
     EXPECT_TRUE(drawn(sceneFrame()));
     // The quad covered 10..30 and now covers 30..50 (less half a pixel), rows 10..30.
     ASSERT_TRUE(device->lastClearClip());
-    EXPECT_EQ(*device->lastClearClip(), (platform::gpu::PixelRect{8, 8, 44, 24}));
+    EXPECT_EQ(*device->lastClearClip(), (platform::gpu::PixelRect{9, 9, 42, 22}));
     ASSERT_TRUE(device->lastPresentArea()) << "the present has only the change to show";
-    EXPECT_EQ(*device->lastPresentArea(), (platform::gpu::PixelRect{8, 8, 44, 24}));
+    EXPECT_EQ(*device->lastPresentArea(), (platform::gpu::PixelRect{9, 9, 42, 22}));
 
     writeTexturePixels();
     x = 10.0f;
