@@ -23,6 +23,7 @@
 #include "bench/BenchSupport.h"
 #include "bench/ExpatBaseline.h"
 #include "bench/HeadlessEngine.h"
+#include "bench/StockedMarket.h"
 #include "engine/devices/cSound.h"
 #include "engine/devices/graphics/cGraphics.h"
 #include "engine/kernel/TextUtils.h"
@@ -74,14 +75,7 @@ void keepFarmerWalking()
 void fillBusyGame()
 {
     sGameState& game = state();
-    // The tutorial's lessons done, so that nothing waits for the player.
-    for (std::int32_t& step : game.m_tutorial_states)
-        step = 2;
-    // Every award already earned and presented: a presentation would stop the game (and the frames
-    // measured).
-    for (sAwardStat& award : game.m_award_stats)
-        award.earned = award.shown = 1;
-    game.m_market_flag = game.m_manufacture_flag = game.m_building_shop_flag = 0;
+    bench::finishLessonsAndAwards(game);
     game.m_owned_field_count = game.m_field_limit = std::int32_t(kFieldCount);
     for (std::size_t i = 0; i < kFieldCount; ++i)
     {
@@ -92,17 +86,7 @@ void fillBusyGame()
         plot.fertiliser = 100.0f;
         plot.stage_timer = 0.0f;
     }
-    for (sCounterState& counter : game.m_counters)
-    {
-        counter.owner = counter.index == 0 ? sCounterState::kPlayer : sCounterState::kCompetitor;
-        counter.stage = 2;
-    }
-    for (const int product : cGameTables::getMarketProducts())
-    {
-        game.m_products[product].base_price = 10;
-        game.m_products[product].price = 10;
-        game.m_competitor_products[product].price = 11;
-    }
+    bench::openEveryCounter(game);
     for (std::size_t place = 0; place < kPlaceCount; ++place)
     {
         sProductionPlace& building = game.m_places[place];
@@ -123,12 +107,7 @@ void refreshScenes()
     cFarm::getInstance()->refreshAllFields();
     cMarket& market = *cMarket::getInstance();
     market.refreshCounters();
-    for (sCounterState& counter : game.m_counters)
-        for (int s = 0; s < counter.shelves; ++s)
-        {
-            counter.shelf[s].product = cGameTables::getMarketProducts()[(counter.index * 3 + s) % 18];
-            counter.shelf[s].count = 1000000;
-        }
+    bench::stockEveryShelf(game);
     market.refreshCounters();
     cManufacture::getInstance()->refresh();
     seedGameRandom(3);

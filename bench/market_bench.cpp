@@ -17,6 +17,7 @@
 #include "bench/BenchSupport.h"
 #include "bench/ExpatBaseline.h"
 #include "bench/HeadlessGame.h"
+#include "bench/StockedMarket.h"
 #include "engine/kernel/cXML.h"
 #include "engine/kernel/iEngine.h"
 #include "engine/ui/cView.h"
@@ -153,24 +154,9 @@ void fillMarket()
 {
     sGameState& state = *sGameState::instance();
     state.m_customers.clear();
-    for (sCounterState& counter : state.m_counters)
-    {
-        counter.owner = counter.index == 0 ? sCounterState::kPlayer : sCounterState::kCompetitor;
-        counter.stage = 2;
-    }
+    bench::openEveryCounter(state);
     rebuildMarket();
-    for (const int product : cGameTables::getMarketProducts())
-    {
-        state.m_products[product].base_price = 10;
-        state.m_products[product].price = 10;
-        state.m_competitor_products[product].price = 11;
-    }
-    for (sCounterState& counter : state.m_counters)
-        for (int s = 0; s < counter.shelves; ++s)
-        {
-            counter.shelf[s].product = cGameTables::getMarketProducts()[(counter.index * 3 + s) % 18];
-            counter.shelf[s].count = 1000000;
-        }
+    bench::stockEveryShelf(state);
     cMarket& market = *cMarket::getInstance();
     market.refreshCounters();
     seedGameRandom(3);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/HeadlessEngine.h"
+#include "bench/StockedMarket.h"
 #include "engine/devices/cSound.h"
 #include "engine/devices/graphics/FrameChange.h"
 #include "engine/devices/graphics/cGraphics.h"
@@ -73,30 +74,11 @@ Engine::cGraphics& graphics()
 void stockTheMarket()
 {
     sGameState& game = state();
-    for (std::int32_t& step : game.m_tutorial_states)
-        step = 2;
-    for (sAwardStat& award : game.m_award_stats)
-        award.earned = award.shown = 1;
-    game.m_market_flag = game.m_manufacture_flag = game.m_building_shop_flag = 0;
-    for (sCounterState& counter : game.m_counters)
-    {
-        counter.owner = counter.index == 0 ? sCounterState::kPlayer : sCounterState::kCompetitor;
-        counter.stage = 2;
-    }
-    for (const int product : cGameTables::getMarketProducts())
-    {
-        game.m_products[product].base_price = 10;
-        game.m_products[product].price = 10;
-        game.m_competitor_products[product].price = 11;
-    }
+    bench::finishLessonsAndAwards(game);
+    bench::openEveryCounter(game);
     cMarket& market = *cMarket::getInstance();
     market.refreshCounters();
-    for (sCounterState& counter : game.m_counters)
-        for (int s = 0; s < counter.shelves; ++s)
-        {
-            counter.shelf[s].product = cGameTables::getMarketProducts()[(counter.index * 3 + s) % 18];
-            counter.shelf[s].count = 1000000;
-        }
+    bench::stockEveryShelf(game);
     market.refreshCounters();
     game.m_customers.clear();
     game.m_customer_timer = game.m_price_revision_timer = 1.0e9f;
