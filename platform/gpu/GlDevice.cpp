@@ -744,8 +744,9 @@ bool GlDevice::present()
         {
             composeWindow(target, width, height);
         }
-        // The first copy flushes the drawing; the others only copy.
-        for (const PixelRect& rect : m_drawn.rects())
+        // The first copy flushes the drawing; the others only copy. The window's back buffer holds the
+        // whole picture, so a copy may reach past the changes.
+        for (const PixelRect& rect : screenCopiesOf(m_drawn.rects()))
         {
             const PixelRect area = glRectOf(rect);
             m_sub_copy->copy(area.x, area.y, area.width, area.height);
@@ -782,7 +783,7 @@ void GlDevice::presentFromWindow(int width, int height)
     if (m_drawn.isWhole() || shown.empty())
         shown.assign(1, PixelRect{0, 0, m_desc.width, m_desc.height});
     // The first copy flushes the drawing; the others only copy. GL counts rows from the bottom.
-    for (const PixelRect& rect : shown)
+    for (const PixelRect& rect : screenCopiesOf(shown))
         m_sub_copy->copy(rect.x, height - rect.y - rect.height, rect.width, rect.height);
     m_window_kept = true;
     m_window_width = width;

@@ -7,6 +7,13 @@
 namespace platform::gpu
 {
 
+std::vector<PixelRect> screenCopiesOf(const std::vector<PixelRect>& changed)
+{
+    std::vector<PixelRect> copies = changed;
+    foldRects(copies, kMostScreenCopies, kScreenCopyFoldWaste);
+    return copies;
+}
+
 WindowSubCopy::WindowSubCopy(SDL_Window* window)
 {
     SDL_SysWMinfo info;

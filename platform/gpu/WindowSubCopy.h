@@ -1,9 +1,26 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/gpu/PixelRects.h"
+
 struct SDL_Window;
 
 namespace platform::gpu
 {
+
+// Changes closer than this many pixels that did not change are copied to the screen as one rectangle:
+// each copy is a request the window system answers, about 30 us of the program's time, against a
+// fraction of a nanosecond a pixel for the copy itself. The back buffer holds the whole picture, so a
+// larger copy shows again only what the screen shows already.
+constexpr std::int64_t kScreenCopyFoldWaste = 65536;
+constexpr std::size_t kMostScreenCopies = 4;
+
+// The rectangles to copy to the screen for the changed ones given: folded into at most
+// kMostScreenCopies that do not overlap and hold every changed pixel.
+std::vector<PixelRect> screenCopiesOf(const std::vector<PixelRect>& changed);
 
 // Shows a rectangle of an OpenGL window's back buffer on screen without swapping, where the window
 // system offers that (GLX with GLX_MESA_copy_sub_buffer, which Mesa's drivers have): a present of a
