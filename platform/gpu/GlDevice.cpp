@@ -746,7 +746,8 @@ bool GlDevice::present()
         }
         // The first copy flushes the drawing; the others only copy. The window's back buffer holds the
         // whole picture, so a copy may reach past the changes.
-        for (const PixelRect& rect : screenCopiesOf(m_drawn.rects()))
+        screenCopiesOf(m_drawn.rects(), m_screen_copies);
+        for (const PixelRect& rect : m_screen_copies)
         {
             const PixelRect area = glRectOf(rect);
             m_sub_copy->copy(area.x, area.y, area.width, area.height);
@@ -779,17 +780,19 @@ void GlDevice::presentFromWindow(int width, int height)
 {
     // The back buffer is the frame: what changed is copied to the screen, and the back buffer keeps all
     // of it for the next frame (never swapped).
-    std::vector<PixelRect> shown = m_drawn.rects();
-    if (m_drawn.isWhole() || shown.empty())
-        shown.assign(1, PixelRect{0, 0, m_desc.width, m_desc.height});
+    const bool whole = m_drawn.isWhole() || m_drawn.rects().empty();
+    if (whole)
+        m_screen_copies.assign(1, PixelRect{0, 0, m_desc.width, m_desc.height});
+    else
+        screenCopiesOf(m_drawn.rects(), m_screen_copies);
     // The first copy flushes the drawing; the others only copy. GL counts rows from the bottom.
-    for (const PixelRect& rect : screenCopiesOf(shown))
+    for (const PixelRect& rect : m_screen_copies)
         m_sub_copy->copy(rect.x, height - rect.y - rect.height, rect.width, rect.height);
     m_window_kept = true;
     m_window_width = width;
     m_window_height = height;
     if (isTracing())
-        tracePresent(shown);
+        tracePresent(whole ? m_screen_copies : m_drawn.rects());
     m_drawn.forget();
 }
 

@@ -235,6 +235,8 @@ private:
     DrawnArea m_drawn;
     // The window rectangles of a present of parts (kept to spare an allocation each present).
     std::vector<PixelRect> m_present_scissors;
+    // The rectangles a present copies to the screen (kept likewise).
+    std::vector<PixelRect> m_screen_copies;
     // A traced present showed a colour other than black at the centre (see tracePresent).
     bool m_traced_colour = false;
     std::unique_ptr<WindowSubCopy> m_sub_copy;

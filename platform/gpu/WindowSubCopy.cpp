@@ -7,11 +7,10 @@
 namespace platform::gpu
 {
 
-std::vector<PixelRect> screenCopiesOf(const std::vector<PixelRect>& changed)
+void screenCopiesOf(const std::vector<PixelRect>& changed, std::vector<PixelRect>& copies)
 {
-    std::vector<PixelRect> copies = changed;
+    copies = changed;
     foldRects(copies, kMostScreenCopies, kScreenCopyFoldWaste);
-    return copies;
 }
 
 WindowSubCopy::WindowSubCopy(SDL_Window* window)

@@ -18,9 +18,10 @@ namespace platform::gpu
 constexpr std::int64_t kScreenCopyFoldWaste = 65536;
 constexpr std::size_t kMostScreenCopies = 4;
 
-// The rectangles to copy to the screen for the changed ones given: folded into at most
-// kMostScreenCopies that do not overlap and hold every changed pixel.
-std::vector<PixelRect> screenCopiesOf(const std::vector<PixelRect>& changed);
+// The rectangles to copy to the screen for the changed ones given, written into copies (kept by the
+// caller, so that a present allocates nothing): folded into at most kMostScreenCopies that do not
+// overlap and hold every changed pixel.
+void screenCopiesOf(const std::vector<PixelRect>& changed, std::vector<PixelRect>& copies);
 
 // Shows a rectangle of an OpenGL window's back buffer on screen without swapping, where the window
 // system offers that (GLX with GLX_MESA_copy_sub_buffer, which Mesa's drivers have): a present of a

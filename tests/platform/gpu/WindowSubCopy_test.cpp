@@ -10,6 +10,13 @@ namespace
 
 using platform::gpu::PixelRect;
 
+std::vector<PixelRect> screenCopiesOf(const std::vector<PixelRect>& changed)
+{
+    std::vector<PixelRect> copies{{1, 2, 3, 4}}; // what a present before left there
+    platform::gpu::screenCopiesOf(changed, copies);
+    return copies;
+}
+
 // The screen copies of a present: changes near one another go to the screen as one copy (each copy is a
 // request the window system answers), changes far apart as copies of their own, never more than the most.
 struct CopyCase
@@ -25,7 +32,7 @@ class ScreenCopies : public ::testing::TestWithParam<CopyCase>
 
 TEST_P(ScreenCopies, NearChangesAreOneCopyAndFarOnesTheirOwn)
 {
-    EXPECT_EQ(platform::gpu::screenCopiesOf(GetParam().changed), GetParam().copies);
+    EXPECT_EQ(screenCopiesOf(GetParam().changed), GetParam().copies);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -44,7 +51,7 @@ TEST(ScreenCopies, ManyChangesApartBecomeAtMostTheMostCopiesHoldingThemAll)
     std::vector<PixelRect> changed;
     for (int i = 0; i < 12; ++i)
         changed.push_back({(i % 4) * 200, (i / 4) * 200, 30, 30});
-    const std::vector<PixelRect> copies = platform::gpu::screenCopiesOf(changed);
+    const std::vector<PixelRect> copies = screenCopiesOf(changed);
     EXPECT_LE(copies.size(), platform::gpu::kMostScreenCopies);
     for (const PixelRect& change : changed)
     {
