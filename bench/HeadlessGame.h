@@ -1,8 +1,9 @@
 #pragma once
 
-// A game for the benchmarks of game screens: an engine without a display or sound device (its sounds
-// are still read) over the build's data folder, its user folder in a fresh temporary folder, and the game object built on it without a
-// player profile (nothing is loaded or saved). Ended, and the folder removed, in reverse.
+// A game for the benchmarks of game screens: an engine without a sound device (its sounds are still
+// read), and without a display unless asked for one, over the build's data folder, its user folder in a
+// fresh temporary folder, and the game object built on it without a player profile (nothing is loaded
+// or saved). Ended, and the folder removed, in reverse.
 
 #include <filesystem>
 #include <string>
@@ -21,13 +22,21 @@ namespace bench
 class HeadlessGame
 {
 public:
-    // name: the start of the temporary folder's name.
-    explicit HeadlessGame(const std::string& name) : m_user(makeTemporaryUserFolder(name))
+    // name: the start of the temporary folder's name. on_window: the engine makes its own window and the
+    // OpenGL device on it, as the program does (the benchmark then needs an X server).
+    explicit HeadlessGame(const std::string& name, bool on_window = false) : m_user(makeTemporaryUserFolder(name))
     {
         if (m_user.empty())
             return;
         m_params = headlessEngineParams(m_clock);
+        if (on_window)
+        {
+            delete m_params.window;
+            m_params.window = nullptr;
+        }
         m_engine = Engine::createEngine(&m_params);
+        if (!m_engine)
+            return;
         // Without a sound device the scenes still read their sounds, as the game does with one.
         if (Engine::iResourceManager* resources = Engine::iResourceManager::getInstance())
             Engine::cSound::registerLoader(*resources);

@@ -13,22 +13,19 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "bench/HeadlessEngine.h"
+#include "bench/BenchSupport.h"
+#include "bench/HeadlessGame.h"
 #include "bench/StockedMarket.h"
-#include "engine/devices/cSound.h"
 #include "engine/devices/graphics/FrameChange.h"
 #include "engine/devices/graphics/cGraphics.h"
-#include "engine/kernel/cProfile.h"
-#include "engine/kernel/iEngine.h"
 #include "engine/kernel/iLogic.h"
-#include "engine/kernel/iResourceManager.h"
 #include "engine/kernel/iTime.h"
-#include "engine/ui/cView.h"
 #include "game/economy/cMarket.h"
 #include "game/play/cGame.h"
 #include "game/play/cGameView.h"
@@ -36,7 +33,6 @@
 #include "game/simulation/GameRandom.h"
 #include "game/simulation/cGameTables.h"
 #include "game/state/sGameState.h"
-#include "platform/FakeClock.h"
 #include "platform/MemoryReuse.h"
 #include "platform/gpu/BareGlWindow.h"
 #include "platform/gpu/PixelRects.h"
@@ -108,16 +104,6 @@ struct sFrameFigures
     double shaded_pixels = 0.0;
 };
 
-std::int64_t overlap(const Engine::sQuadFootprint& quad, const platform::gpu::PixelRect& area)
-{
-    const platform::gpu::PixelRect box = Engine::pixelsOf(quad, kWidth, kHeight);
-    const int left = std::max(box.x, area.x);
-    const int top = std::max(box.y, area.y);
-    const int right = std::min(box.x + box.width, area.x + area.width);
-    const int bottom = std::min(box.y + box.height, area.y + area.height);
-    return right > left && bottom > top ? std::int64_t(right - left) * (bottom - top) : 0;
-}
-
 // One round of market frames, each timed alone; the figures of what changed are taken between frames.
 void marketFrames(platform::FakeClock& clock, sFrameFigures& figures)
 {
@@ -134,19 +120,21 @@ void marketFrames(platform::FakeClock& clock, sFrameFigures& figures)
         if (graphics().isShowingStillFrame())
             continue;
         ++figures.presents;
-        // The device's batcher now holds the quads of the frame shown before this one.
-        const std::vector<Engine::sQuadFootprint>& before = graphics().batcher().footprints();
-        if (!shown.empty() && !before.empty())
+        // The device's batcher now holds the quads of the frame shown before this one (drawn), and
+        // `shown` those of the frame before that: what the drawn frame changed, and what it shaded there.
+        const std::vector<Engine::sQuadFootprint>& drawn = graphics().batcher().footprints();
+        if (!shown.empty() && !drawn.empty())
         {
-            if (const auto areas = Engine::changedAreas(before, shown, kWidth, kHeight))
+            if (const auto areas = Engine::changedAreas(shown, drawn, kWidth, kHeight))
                 for (const platform::gpu::PixelRect& area : *areas)
                 {
-                    figures.changed_pixels += double(area.width) * area.height;
-                    for (const Engine::sQuadFootprint& quad : shown)
-                        figures.shaded_pixels += double(overlap(quad, area));
+                    figures.changed_pixels += double(platform::gpu::areaOf(area));
+                    for (const Engine::sQuadFootprint& quad : drawn)
+                        figures.shaded_pixels += double(platform::gpu::areaOf(platform::gpu::intersectionOf(
+                            Engine::pixelsOf(quad, kWidth, kHeight), area)));
                 }
         }
-        shown = before;
+        shown = drawn;
     }
 }
 
@@ -169,25 +157,22 @@ int main()
     // As the program does, so that the device's draws cost here what they cost there.
     platform::keepFreedMemoryForReuse();
     platform::gpu::rasteriseOnDrawingThread();
-    const std::string user = bench::makeTemporaryUserFolder("market_present_bench");
-    if (user.empty())
+    std::optional<bench::HeadlessGame> headless;
+    try
+    {
+        headless.emplace("market_present_bench", /*on_window=*/true);
+    }
+    catch (const std::exception& error)
+    {
+        std::fprintf(stderr, "No window for the game: %s\n", error.what());
         return 1;
-    platform::FakeClock clock;
-    sEngineStartParams params = bench::headlessEngineParams(clock);
-    // The engine makes its own window and the OpenGL device on it, as in the program.
-    delete params.window;
-    params.window = nullptr;
-    Engine::iEngine* engine = Engine::createEngine(&params);
-    if (!engine || std::string(graphics().getDevice().name()) == "recording")
+    }
+    if (!headless->ok() || std::string(graphics().getDevice().name()) == "recording")
     {
         std::fprintf(stderr, "The engine did not draw on a window; run it under an X server.\n");
         return 1;
     }
-    if (Engine::iResourceManager* resources = Engine::iResourceManager::getInstance())
-        Engine::cSound::registerLoader(*resources);
-    auto* profile = new Engine::cProfile(L"Bench");
-    sGameState::instance()->reset(true);
-    auto* game = new cGame;
+    platform::FakeClock& clock = headless->clock();
     // Without the scenario's timeline no window of its own comes up over the square.
     delete cGameplay::getInstance();
     stockTheMarket();
@@ -196,10 +181,10 @@ int main()
     // The engine's window and context, made current again after each round of the bare window's.
     SDL_Window* const game_window = SDL_GL_GetCurrentWindow();
     const SDL_GLContext game_context = SDL_GL_GetCurrentContext();
-    platform::gpu::BareGlWindow* bare = nullptr;
+    std::unique_ptr<platform::gpu::BareGlWindow> bare;
     try
     {
-        bare = new platform::gpu::BareGlWindow(kWidth, kHeight);
+        bare = std::make_unique<platform::gpu::BareGlWindow>(kWidth, kHeight);
     }
     catch (const std::exception& error)
     {
@@ -225,8 +210,7 @@ int main()
         SDL_GL_MakeCurrent(game_window, game_context);
         marketFrames(clock, market);
     }
-    std::sort(bare_frames.begin(), bare_frames.end());
-    const double bare_frame = bare_frames[bare_frames.size() / 2];
+    const double bare_frame = bench::median(bare_frames);
     const double market_frame = market.cpu / market.frames;
     const int presents = std::max(market.presents, 1);
     std::printf("bare window clear and swap %.3f ms a frame (median of %d rounds of %d)\n", bare_frame * 1e3,
@@ -239,13 +223,8 @@ int main()
                 market.changed_pixels / presents, market.shaded_pixels / presents,
                 market.changed_pixels > 0 ? market.shaded_pixels / market.changed_pixels : 0.0);
 
-    delete bare;
-    // The engine's objects are freed on its own context.
+    bare.reset();
+    // The game's objects are freed on its own context.
     SDL_GL_MakeCurrent(game_window, game_context);
-    delete game;
-    Engine::cView::deleteQueued();
-    delete profile;
-    delete engine;
-    std::filesystem::remove_all(user);
     return 0;
 }
