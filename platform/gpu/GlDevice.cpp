@@ -665,7 +665,9 @@ bool GlDevice::canDrawFramesInWindow(int drawable_width, int drawable_height) co
 {
     // Only once a present of parts at this size kept the window's buffer: a window that just changed
     // size may still have a buffer of the old one, which the copies must not reach past.
-    return m_frames_in_window_allowed && presentsChangesOnly() && m_window_has_depth_stencil && m_framebuffer &&
+    const bool depth_stencil_at_hand =
+        m_window_has_depth_stencil || m_frames_since_depth_stencil >= kFramesBeforeWindowAgain;
+    return m_frames_in_window_allowed && presentsChangesOnly() && depth_stencil_at_hand && m_framebuffer &&
            drawable_width == m_desc.width && drawable_height == m_desc.height && m_window_kept &&
            m_window_width == drawable_width && m_window_height == drawable_height;
 }
@@ -680,8 +682,28 @@ void GlDevice::setFramesInWindow(bool in_window)
     m_drawn.addWhole();
 }
 
+void GlDevice::needDepthStencil()
+{
+    m_frames_since_depth_stencil = 0;
+    if (!m_frames_in_window || m_window_has_depth_stencil)
+        return;
+    // The window's buffer holds the shown picture and what this frame drew so far: the frame's own
+    // buffer takes it over, and the frame goes on there. What changed is still what the frame drew.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_framebuffer);
+    setEnabled(GL_SCISSOR_TEST, false);
+    glBlitFramebuffer(0, 0, m_desc.width, m_desc.height, 0, 0, m_desc.width, m_desc.height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    m_frames_in_window = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    setEnabled(GL_SCISSOR_TEST, m_clipped);
+}
+
 void GlDevice::beginFrame()
 {
+    if (m_frames_since_depth_stencil < kFramesBeforeWindowAgain)
+        ++m_frames_since_depth_stencil;
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(m_window.handle(), &width, &height);
     setFramesInWindow(canDrawFramesInWindow(width, height));
@@ -975,6 +997,7 @@ void GlDevice::clearColor(std::uint32_t argb)
 
 void GlDevice::clearDepthStencil(float depth, std::uint8_t stencil)
 {
+    needDepthStencil();
     glClearDepth(depth);
     glClearStencil(stencil);
     glStencilMask(0xFF);
@@ -1180,6 +1203,8 @@ void GlDevice::draw(const DrawCall& call)
     }
     if (program == &m_mesh_program && !meshProgramReady())
         return;
+    if (call.state.stencil != StencilMode::Off || call.state.depthTest || call.state.depthWrite)
+        needDepthStencil();
     applyState(call.state);
     bindProgram(*program, call);
     if (program == &m_mesh_program)

@@ -82,6 +82,10 @@ public:
     void allowFramesInWindow(bool allowed) { m_frames_in_window_allowed = allowed; }
     // Whether the frame being drawn (or the last one) goes straight into the window.
     bool drawsFramesInWindow() const { return m_frames_in_window; }
+    // Frames without masks or meshes after one with them before frames go into the window again, where
+    // its buffer has no depth or stencil: a pointer resting on a lit figure gives frames with a mask now
+    // and then, and each move into the window draws a whole frame.
+    static constexpr unsigned kFramesBeforeWindowAgain = 120;
     // The window's picture as the last present composed it in the window's back buffer (rows from the
     // top, RGBA8): false when no present since the last swap kept it there, or the rectangle is not
     // inside the window.
@@ -93,6 +97,11 @@ private:
     bool canDrawFramesInWindow(int drawable_width, int drawable_height) const;
     // Draws the next frames into the window's buffer or the frame's own; a switch draws the next whole.
     void setFramesInWindow(bool in_window);
+    // A draw or clear of the frame needs depth or stencil. Where the window's buffer has none, a frame
+    // being drawn in it moves to the frame's own buffer (which has both) with what it holds so far, and
+    // the frames after it stay there until kFramesBeforeWindowAgain frames needed neither.
+    void needDepthStencil();
+
     // Shows what changed of a frame drawn in the window: copies it to the screen.
     void presentFromWindow(int width, int height);
     // Traces the present with the colour at the centre of the back buffer (see StartupTrace.h).
@@ -247,6 +256,8 @@ private:
     int m_window_height = 0;
     // The window's own buffer has depth and stencil enough for a frame's meshes and masks.
     bool m_window_has_depth_stencil = false;
+    // Frames begun since one last needed depth or stencil (counted up to kFramesBeforeWindowAgain).
+    unsigned m_frames_since_depth_stencil = kFramesBeforeWindowAgain;
     bool m_frames_in_window_allowed = true;
     bool m_frames_in_window = false;
     unsigned m_bound_program = 0;

@@ -291,6 +291,74 @@ TEST_P(GlPartRedraws, AfterPresentsOfPartsTheWindowHoldsTheWholePicture)
     graphics.reset();
 }
 
+// The window's buffer has no stencil: a frame with a mask after frames drawn straight into the window
+// goes on in the frame's own buffer from what the window held, and gives the picture of a whole redraw.
+// Frames go back into the window once masks stayed away long enough.
+TEST(GlStillFrames, AMaskAfterFramesInTheWindowGivesThePictureOfAWholeRedraw)
+{
+    auto graphics = stillFrameGraphics();
+    auto* gl = dynamic_cast<platform::gpu::GlDevice*>(&graphics->getDevice());
+    ASSERT_NE(gl, nullptr);
+    const platform::WindowPoint size = test::glTestWindow().drawableSize();
+    if (!gl->presentsChangesOnly() || size.x != 800 || size.y != 600)
+    {
+        graphics.reset();
+        GTEST_SKIP() << "the window system shows whole windows only, or the window is not 800x600";
+    }
+    auto texture = std::make_unique<test::DeviceTexture>(graphics->getDevice(), 2, 2,
+                                                         test::DeviceTexture::filled(2, 2, 0xFF20A040));
+    // Left texel opaque, right texel transparent: only the left half of the writer marks the stencil.
+    auto half = std::make_unique<test::DeviceTexture>(graphics->getDevice(), 2, 1,
+                                                      std::vector<std::uint8_t>{255, 255, 255, 255, 255, 255, 255, 0});
+    float x = 100.0f;
+    bool lit = false;
+    const auto frame = [&]
+    {
+        graphics->beginFrame();
+        graphics->drawQuad(rectQuad(0, 0, 800, 600, 0xFF808080), nullptr, Engine::RenderFlag::kOpaque, 0);
+        graphics->drawQuad(rectQuad(x, 200.25f, 64.5f, 40, 0xC0FFFFFF), texture.get(), 0, 0);
+        if (lit)
+        {
+            graphics->drawQuad(rectQuad(300, 300, 200, 100), half.get(), Engine::RenderFlag::kMaskWriter, 0);
+            graphics->drawQuad(rectQuad(250, 280, 300, 150, 0xFFFF0000), nullptr,
+                               Engine::RenderFlag::kMasked | Engine::RenderFlag::kOpaque, 0);
+        }
+        graphics->endFrame();
+    };
+    for (const float next : {100.0f, 141.5f, 300.0f})
+    {
+        x = next;
+        frame();
+    }
+    ASSERT_TRUE(gl->drawsFramesInWindow()) << "after presents of parts, frames go into the window";
+
+    lit = true;
+    x = 320.0f;
+    EXPECT_TRUE(partRedrawLikeWhole(*graphics, frame)) << "the frame with the mask differs from a whole redraw";
+    EXPECT_FALSE(gl->drawsFramesInWindow()) << "a frame with a mask is drawn in the frame's own buffer";
+    std::vector<std::uint8_t> inside, outside;
+    ASSERT_TRUE(graphics->getDevice().readPixels(350, 350, 1, 1, inside));
+    ASSERT_TRUE(graphics->getDevice().readPixels(450, 350, 1, 1, outside));
+    EXPECT_EQ((std::vector<std::uint8_t>{inside[0], inside[1], inside[2]}), (std::vector<std::uint8_t>{255, 0, 0}));
+    EXPECT_EQ((std::vector<std::uint8_t>{outside[0], outside[1], outside[2]}),
+              (std::vector<std::uint8_t>{128, 128, 128}))
+        << "the transparent half of the mask lets nothing through";
+
+    lit = false;
+    for (unsigned i = 0; i < platform::gpu::GlDevice::kFramesBeforeWindowAgain; ++i)
+    {
+        x = 100.0f + float(i % 50);
+        frame();
+    }
+    x = 330.0f;
+    EXPECT_TRUE(partRedrawLikeWhole(*graphics, frame)) << "the frame after the mask differs from a whole redraw";
+    EXPECT_TRUE(gl->drawsFramesInWindow()) << "frames without masks go into the window again";
+
+    half.reset();
+    texture.reset();
+    graphics.reset();
+}
+
 INSTANTIATE_TEST_SUITE_P(Targets, GlPartRedraws, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "frames_in_the_window" : "frames_in_their_buffer"; });
 
