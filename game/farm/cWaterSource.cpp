@@ -67,13 +67,21 @@ cWaterSource::~cWaterSource()
     releaseSceneSound(m_load_pot_sound);
 }
 
+void cWaterSource::applyState(int state)
+{
+    cFarmBuilding::applyState(state);
+    // The pot's opaque pixels take the hover highlight as the building's do, and mark the mask only
+    // while the building is lit: a frame that marks it is drawn with a stencil, which costs more.
+    const bool lit = (getRenderType() & Engine::RenderFlag::kMaskWriter) != 0;
+    const unsigned flags = m_pot->getRenderType();
+    m_pot->setRenderType(lit ? flags | Engine::RenderFlag::kMaskWriter : flags & ~Engine::RenderFlag::kMaskWriter);
+}
+
 void cWaterSource::load(const Engine::iXML& node)
 {
     cFarmBuilding::load(node);
     m_upgrade.load(node);
     Engine::loadChild(node, "Pot", *m_pot);
-    // The pot's opaque pixels take the hover highlight as the building's do.
-    m_pot->setRenderType(m_pot->getRenderType() | Engine::RenderFlag::kMaskWriter);
     Engine::iXML* info = nullptr;
     if (!node.getChild("Info", info) || !info)
         return;

@@ -36,6 +36,8 @@ public:
 
     void load(const Engine::iXML& node) override;
     void update() override;
+    // Lit under the cursor, the pot with the building.
+    void applyState(int state) override;
 
     std::int32_t getCurrentLevel() const;
     void setLevel(std::int32_t level);

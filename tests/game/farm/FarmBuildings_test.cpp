@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/devices/iGraphics.h"
 #include "engine/kernel/TextUtils.h"
 #include "engine/ui/cTextAnimButton.h"
 #include "engine/ui/cPicture.h"
@@ -190,6 +191,29 @@ TEST_F(FarmBuildings, WaterSourcePotAndHoseFollowTheLevel)
     EXPECT_FLOAT_EQ(source.getPotCapacity(), capacity) << "the pot is the first level's at every level";
     EXPECT_FLOAT_EQ(source.getPotSpeed(), pot_speed);
     EXPECT_GT(source.getSpeed(), pot_speed) << "the hose pours at the current level's speed";
+}
+
+// The pot beside the well takes the well's hover highlight, and marks the highlight's mask only while
+// the cursor is on the well: at rest nothing on the farm needs a stencil.
+TEST_F(FarmBuildings, ThePotMarksTheHighlightOnlyWhileTheWellIsLit)
+{
+    startFarm();
+    cWaterSource& source = waterSource();
+    const auto marks = [](const Engine::cControl& control)
+    { return (control.getRenderType() & Engine::RenderFlag::kMaskWriter) != 0; };
+    road.frame();
+    EXPECT_FALSE(marks(source)) << "the well at rest";
+    EXPECT_FALSE(marks(*source.getPot())) << "the pot at rest";
+
+    road.moveMouse(source.getPosition());
+    road.frame();
+    ASSERT_TRUE(marks(source)) << "the well under the cursor is lit";
+    EXPECT_TRUE(marks(*source.getPot())) << "the pot is lit with it";
+
+    road.moveMouse(Vector2(400.0f, 590.0f));
+    road.frame();
+    EXPECT_FALSE(marks(source));
+    EXPECT_FALSE(marks(*source.getPot())) << "the pot marks nothing once the cursor left";
 }
 
 TEST_F(FarmBuildings, SetIdleChangesNothingAtTheFirstLevel)
