@@ -65,6 +65,20 @@ bool partRedrawLikeWhole(Engine::cGraphics& graphics, const std::function<void()
     return part == backBuffer(graphics);
 }
 
+// Whether presents of parts keep the test window, at the frame's own size (the tests of what the window
+// holds need both).
+bool keepsPartsOfAnUnscaledWindow(const platform::gpu::GlDevice& gl)
+{
+    const platform::WindowPoint size = test::glTestWindow().drawableSize();
+    return gl.presentsChangesOnly() && size.x == 800 && size.y == 600;
+}
+
+std::unique_ptr<test::DeviceTexture> greenTexture(Engine::cGraphics& graphics)
+{
+    return std::make_unique<test::DeviceTexture>(graphics.getDevice(), 2, 2,
+                                                 test::DeviceTexture::filled(2, 2, 0xFF20A040));
+}
+
 // Frames drawn straight into the window (where the window system allows it), or always through the
 // frame's own buffer: the pictures must be the same either way.
 class GlPartRedraws : public ::testing::TestWithParam<bool>
@@ -122,8 +136,7 @@ TEST(GlStillFrames, TheBackBufferKeepsTheShownPictureUntilATextureChanges)
 TEST_P(GlPartRedraws, APartRedrawGivesThePictureOfAWholeRedraw)
 {
     auto graphics = makeGraphics();
-    auto texture = std::make_unique<test::DeviceTexture>(graphics->getDevice(), 2, 2,
-                                                         test::DeviceTexture::filled(2, 2, 0xFF20A040));
+    auto texture = greenTexture(*graphics);
     float x = 100.0f;
     const auto frame = [&] { drawMovingQuadScene(*graphics, *texture, x, false); };
 
@@ -239,14 +252,12 @@ TEST_P(GlPartRedraws, AfterPresentsOfPartsTheWindowHoldsTheWholePicture)
     auto graphics = makeGraphics();
     auto* gl = dynamic_cast<platform::gpu::GlDevice*>(&graphics->getDevice());
     ASSERT_NE(gl, nullptr);
-    const platform::WindowPoint size = test::glTestWindow().drawableSize();
-    if (!gl->presentsChangesOnly() || size.x != 800 || size.y != 600)
+    if (!keepsPartsOfAnUnscaledWindow(*gl))
     {
         graphics.reset();
         GTEST_SKIP() << "the window system shows whole windows only, or the window is not 800x600";
     }
-    auto texture = std::make_unique<test::DeviceTexture>(graphics->getDevice(), 2, 2,
-                                                         test::DeviceTexture::filled(2, 2, 0xFF20A040));
+    auto texture = greenTexture(*graphics);
     float x = 100.0f;
     const auto frame = [&] { drawMovingQuadScene(*graphics, *texture, x, true); };
 
@@ -299,14 +310,12 @@ TEST(GlStillFrames, AMaskAfterFramesInTheWindowGivesThePictureOfAWholeRedraw)
     auto graphics = stillFrameGraphics();
     auto* gl = dynamic_cast<platform::gpu::GlDevice*>(&graphics->getDevice());
     ASSERT_NE(gl, nullptr);
-    const platform::WindowPoint size = test::glTestWindow().drawableSize();
-    if (!gl->presentsChangesOnly() || size.x != 800 || size.y != 600)
+    if (!keepsPartsOfAnUnscaledWindow(*gl))
     {
         graphics.reset();
         GTEST_SKIP() << "the window system shows whole windows only, or the window is not 800x600";
     }
-    auto texture = std::make_unique<test::DeviceTexture>(graphics->getDevice(), 2, 2,
-                                                         test::DeviceTexture::filled(2, 2, 0xFF20A040));
+    auto texture = greenTexture(*graphics);
     // Left texel opaque, right texel transparent: only the left half of the writer marks the stencil.
     auto half = std::make_unique<test::DeviceTexture>(graphics->getDevice(), 2, 1,
                                                       std::vector<std::uint8_t>{255, 255, 255, 255, 255, 255, 255, 0});
