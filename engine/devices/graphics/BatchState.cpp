@@ -17,6 +17,16 @@ namespace
 constexpr std::uint8_t kMaskAlphaRef = 136;
 constexpr std::uint8_t kHighAlphaRef = 160;
 
+// With a reference of 0 the test drops only pixels of no alpha, which source-over and additive blends
+// leave exactly as they were (their source factor is the alpha). A software renderer shades faster
+// without the test's branch and discard, and most sprites are drawn so.
+bool alphaTestLeavesNoMark(const DrawState& state)
+{
+    return state.alphaRef == 0 && state.stencil != StencilMode::WriteOne &&
+           state.srcBlend == BlendFactor::SrcAlpha &&
+           (state.dstBlend == BlendFactor::InvSrcAlpha || state.dstBlend == BlendFactor::One);
+}
+
 } // namespace
 
 DrawState batchDrawState(unsigned flags, std::uint8_t alpha_ref, bool scaled, bool wireframe)
@@ -44,7 +54,8 @@ DrawState batchDrawState(unsigned flags, std::uint8_t alpha_ref, bool scaled, bo
     else
         state.srcBlend = BlendFactor::SrcAlpha, state.dstBlend = BlendFactor::InvSrcAlpha;
 
-    state.blend = state.alphaTest = !(flags & kOpaque);
+    state.blend = !(flags & kOpaque);
+    state.alphaTest = state.blend && !alphaTestLeavesNoMark(state);
 
     const Filter filter = (flags & kLinear)        ? Filter::Linear
                           : (flags & kAnisotropic) ? Filter::Anisotropic

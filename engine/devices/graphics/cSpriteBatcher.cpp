@@ -135,7 +135,7 @@ void cSpriteBatcher::beginFrame(const sVertexPlacement& placement)
     m_vertex_count = m_index_count = 0;
     m_fills = 0;
     // A texture's pixels may have changed since the last frame.
-    m_opacity_texture = 0;
+    m_opacity_answers.fill(sOpacityAnswer{});
     m_digest = kDigestStart;
     m_footprints.clear();
     m_queued_records = false;
@@ -319,12 +319,12 @@ unsigned cSpriteBatcher::drawingFlags(unsigned flags, std::uint8_t alpha_ref, pl
     if ((flags & kNotSourceOver) || ((flags & RenderFlag::kOwnAlphaRef) && alpha_ref == 255) ||
         !cornersOpaque(corner_colors))
         return flags;
-    if (texture && texture != m_opacity_texture)
-    {
-        m_opacity_texture = texture;
-        m_opacity_texture_opaque = m_device.isTextureOpaque(texture);
-    }
-    return (!texture || m_opacity_texture_opaque) ? flags | RenderFlag::kOpaque : flags;
+    if (!texture)
+        return flags | RenderFlag::kOpaque;
+    sOpacityAnswer& answer = m_opacity_answers[texture % kOpacityAnswers];
+    if (answer.texture != texture)
+        answer = {texture, m_device.isTextureOpaque(texture)};
+    return answer.opaque ? flags | RenderFlag::kOpaque : flags;
 }
 
 void cSpriteBatcher::addQuad(const sQuad& quad, platform::gpu::TextureId texture, float u_extent,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -153,9 +154,15 @@ private:
     float m_offset_y = -0.5f;
     bool m_in_frame = false;
     unsigned m_fills = 0;
-    // The last texture asked for its opacity this frame, and the answer.
-    platform::gpu::TextureId m_opacity_texture = 0;
-    bool m_opacity_texture_opaque = false;
+    // Textures asked for their opacity this frame, and the answers, by the low bits of their ids: a
+    // frame changes texture every few quads, and the device's answer costs a lookup in its table.
+    struct sOpacityAnswer
+    {
+        platform::gpu::TextureId texture = 0;
+        bool opaque = false;
+    };
+    static constexpr std::size_t kOpacityAnswers = 64;
+    std::array<sOpacityAnswer, kOpacityAnswers> m_opacity_answers{};
     bool m_digest_frames = false;
     std::uint64_t m_digest = 0;
     std::vector<sQuadFootprint> m_footprints;

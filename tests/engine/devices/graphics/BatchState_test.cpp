@@ -23,6 +23,8 @@ struct BlendCase
     unsigned flags;
     bool blend;
     BlendFactor src, dst;
+    // Only where dropping pixels of no alpha makes a difference with the reference 0.
+    bool alpha_test;
 };
 
 class BatchBlend : public ::testing::TestWithParam<BlendCase>
@@ -34,7 +36,7 @@ TEST_P(BatchBlend, FlagsChooseTheBlendFactors)
     const BlendCase& c = GetParam();
     const DrawState state = batchDrawState(c.flags, 0, false, false);
     EXPECT_EQ(state.blend, c.blend);
-    EXPECT_EQ(state.alphaTest, c.blend) << "blending and the alpha test go together";
+    EXPECT_EQ(state.alphaTest, c.alpha_test);
     EXPECT_EQ(state.srcBlend, c.src);
     EXPECT_EQ(state.dstBlend, c.dst);
 }
@@ -42,16 +44,16 @@ TEST_P(BatchBlend, FlagsChooseTheBlendFactors)
 INSTANTIATE_TEST_SUITE_P(
     Flags, BatchBlend,
     ::testing::Values(
-        BlendCase{"plain", 0, true, BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha},
-        BlendCase{"dest_color", Flag::kBlendDestColor, true, BlendFactor::DestColor, BlendFactor::SrcAlpha},
-        BlendCase{"scaled_blend", Flag::kBlendScaled, true, BlendFactor::DestColor, BlendFactor::SrcAlpha},
-        BlendCase{"additive", Flag::kAdditive, true, BlendFactor::SrcAlpha, BlendFactor::One},
-        BlendCase{"multiply", Flag::kMultiply, true, BlendFactor::Zero, BlendFactor::SrcColor},
+        BlendCase{"plain", 0, true, BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha, false},
+        BlendCase{"dest_color", Flag::kBlendDestColor, true, BlendFactor::DestColor, BlendFactor::SrcAlpha, true},
+        BlendCase{"scaled_blend", Flag::kBlendScaled, true, BlendFactor::DestColor, BlendFactor::SrcAlpha, true},
+        BlendCase{"additive", Flag::kAdditive, true, BlendFactor::SrcAlpha, BlendFactor::One, false},
+        BlendCase{"multiply", Flag::kMultiply, true, BlendFactor::Zero, BlendFactor::SrcColor, true},
         BlendCase{"dest_color_wins", Flag::kBlendDestColor | Flag::kAdditive | Flag::kMultiply, true,
-                  BlendFactor::DestColor, BlendFactor::SrcAlpha},
+                  BlendFactor::DestColor, BlendFactor::SrcAlpha, true},
         BlendCase{"additive_over_multiply", Flag::kAdditive | Flag::kMultiply, true, BlendFactor::SrcAlpha,
-                  BlendFactor::One},
-        BlendCase{"opaque", Flag::kOpaque, false, BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha}),
+                  BlendFactor::One, false},
+        BlendCase{"opaque", Flag::kOpaque, false, BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct AlphaCase
@@ -61,6 +63,7 @@ struct AlphaCase
     std::uint8_t own;
     std::uint8_t expected_ref;
     StencilMode stencil;
+    bool alpha_test;
 };
 
 class BatchAlphaAndStencil : public ::testing::TestWithParam<AlphaCase>
@@ -73,18 +76,19 @@ TEST_P(BatchAlphaAndStencil, FlagsChooseTheReferenceAndTheStencil)
     const DrawState state = batchDrawState(c.flags, c.own, false, false);
     EXPECT_EQ(state.alphaRef, c.expected_ref);
     EXPECT_EQ(state.stencil, c.stencil);
+    EXPECT_EQ(state.alphaTest, c.alpha_test) << "a reference above 0 drops translucent pixels too";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, BatchAlphaAndStencil,
     ::testing::Values(
-        AlphaCase{"none", 0, 77, 0, StencilMode::Off},
-        AlphaCase{"fixed_160", Flag::kAlphaRef160, 77, 160, StencilMode::Off},
-        AlphaCase{"own", Flag::kOwnAlphaRef, 77, 77, StencilMode::Off},
-        AlphaCase{"fixed_beats_own", Flag::kAlphaRef160 | Flag::kOwnAlphaRef, 77, 160, StencilMode::Off},
-        AlphaCase{"masked", Flag::kMasked | Flag::kAlphaRef160, 77, 0, StencilMode::EqualOne},
-        AlphaCase{"mask_writer", Flag::kMaskWriter | Flag::kOwnAlphaRef, 77, 0, StencilMode::Off},
-        AlphaCase{"both", Flag::kMaskWriter | Flag::kMasked, 77, 0, StencilMode::EqualOne}),
+        AlphaCase{"none", 0, 77, 0, StencilMode::Off, false},
+        AlphaCase{"fixed_160", Flag::kAlphaRef160, 77, 160, StencilMode::Off, true},
+        AlphaCase{"own", Flag::kOwnAlphaRef, 77, 77, StencilMode::Off, true},
+        AlphaCase{"fixed_beats_own", Flag::kAlphaRef160 | Flag::kOwnAlphaRef, 77, 160, StencilMode::Off, true},
+        AlphaCase{"masked", Flag::kMasked | Flag::kAlphaRef160, 77, 0, StencilMode::EqualOne, false},
+        AlphaCase{"mask_writer", Flag::kMaskWriter | Flag::kOwnAlphaRef, 77, 0, StencilMode::Off, false},
+        AlphaCase{"both", Flag::kMaskWriter | Flag::kMasked, 77, 0, StencilMode::EqualOne, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SamplingCase

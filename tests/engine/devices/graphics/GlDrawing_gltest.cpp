@@ -149,6 +149,21 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const Rgb&, double, const Rgb& d) { return d; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Pixels of no alpha leave the picture exactly as it was, whatever the blend: the others drop them by
+// the alpha test, while source-over and additive blends draw without it (their source factor is the
+// alpha).
+TEST_F(GlDrawing, PixelsOfNoAlphaLeaveThePictureExactlyAsItWas)
+{
+    test::DeviceTexture* clear_red = texture(2, 2, test::DeviceTexture::filled(2, 2, 0x00FF2000));
+    for (unsigned flags : {0u, unsigned(Flag::kAdditive), unsigned(Flag::kBlendDestColor),
+                           unsigned(Flag::kMultiply)})
+    {
+        SCOPED_TRACE(flags);
+        frame([&] { graphics->drawQuad(rectQuad(100, 100, 200, 200, 0xFFFFFFFF), clear_red, flags, 0); });
+        EXPECT_EQ(pixel(150, 150), rgbOf(kBackground));
+    }
+}
+
 TEST_F(GlDrawing, TexturesAreModulatedByTheVertexColour)
 {
     test::DeviceTexture* orange = texture(2, 2, test::DeviceTexture::filled(2, 2, 0xFFFF8000));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -147,6 +148,38 @@ TEST_P(OpaqueQuads, AreDrawnWithoutBlendingOnlyWhenEveryPixelIsOpaque)
     {
         EXPECT_FALSE(draws[0].call.state.alphaTest);
     }
+}
+
+// The batcher keeps the device's answers about opacity for a frame: one texture's answer never stands
+// for another's, and a texture given new pixels is asked again in the next frame.
+TEST_F(SpriteBatches, EachTextureIsDrawnWithItsOwnOpacity)
+{
+    // Textures until one shares the low bits of its id with the opaque texture_b.
+    std::vector<std::unique_ptr<test::DeviceTexture>> see_through;
+    const platform::gpu::TextureId opaque_id = texture_b->getDeviceTexture();
+    do
+        see_through.push_back(std::make_unique<test::DeviceTexture>(
+            *device, 2, 2, test::DeviceTexture::filled(2, 2, 0x7FFFFFFF)));
+    while (see_through.back()->getDeviceTexture() % 64 != opaque_id % 64 && see_through.size() < 1000);
+    ASSERT_NE(see_through.back()->getDeviceTexture(), opaque_id);
+    const auto draw_both = [&]
+    {
+        graphics->drawQuad(rectQuad(0, 0, 10, 10), texture_b.get(), 0, 0);
+        graphics->drawQuad(rectQuad(20, 0, 10, 10), see_through.back().get(), 0, 0);
+        graphics->drawQuad(rectQuad(40, 0, 10, 10), texture_b.get(), 0, 0);
+    };
+    auto draws = frame(draw_both);
+    ASSERT_EQ(draws.size(), 3u);
+    EXPECT_FALSE(draws[0].call.state.blend);
+    EXPECT_TRUE(draws[1].call.state.blend);
+    EXPECT_FALSE(draws[2].call.state.blend);
+
+    const auto half_clear = test::DeviceTexture::filled(2, 2, 0x7FFFFFFF);
+    device->updateTexture(opaque_id, 0, 0, 2, 2, half_clear.data(), 8);
+    draws = frame(draw_both);
+    ASSERT_EQ(draws.size(), 3u);
+    for (const auto& draw : draws)
+        EXPECT_TRUE(draw.call.state.blend) << "the picture is no longer wholly opaque";
 }
 
 constexpr std::uint32_t kSolidBlue = 0xFF0000FF;
