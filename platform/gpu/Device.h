@@ -225,6 +225,17 @@ struct PixelRect
     bool operator==(const PixelRect&) const = default;
 };
 
+// A texture's box on a shared page (Device::sharedPlace): the page, and the box's corner and size in
+// the page's texture coordinates.
+struct SharedPlace
+{
+    TextureId page = 0;
+    float u = 0.0f;
+    float v = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+};
+
 enum class DeviceState : std::uint8_t
 {
     Ready,
@@ -323,6 +334,17 @@ public:
     // Whether every pixel of the texture, as last given to it, has alpha 255 (false for an unknown
     // texture, or one made without pixels).
     virtual bool isTextureOpaque(TextureId texture) const = 0;
+    // Where a small texture's pixels lie also on a shared page, which quads of many pictures can draw
+    // from in one call: the page (a texture draws may use), and the picture's box on it in texture
+    // coordinates. Each page's pictures are edged with a copy of their outer pixels, so that a box
+    // sampled with point or linear filtering reads what the texture clamped at its edges gives. False
+    // where the texture has no place on a page (the device keeps no pages, or the texture is large).
+    virtual bool sharedPlace(TextureId texture, SharedPlace& place) const
+    {
+        (void)texture;
+        (void)place;
+        return false;
+    }
     virtual void destroyTexture(TextureId texture) = 0;
 
     // A buffer of the size in bytes, zeroed. 0 when it cannot be made.

@@ -1432,8 +1432,84 @@ TextureId GlDevice::createTexture(int width, int height, const std::uint8_t* rgb
         return 0;
     }
     const TextureId id = m_next_id++;
-    m_textures.emplace(id, Texture{name, width, height, zeros.empty() && allPixelsOpaque(rgba, width, height, width * 4)});
+    const bool opaque = zeros.empty() && allPixelsOpaque(rgba, width, height, width * 4);
+    const Texture& texture = m_textures.emplace(id, Texture{name, width, height, opaque}).first->second;
+    if (zeros.empty())
+        placeOnSharedPage(id, texture, rgba);
     return id;
+}
+
+void GlDevice::placeOnSharedPage(TextureId id, const Texture& texture, const std::uint8_t* rgba)
+{
+    if (texture.width > kLargestSharedSide || texture.height > kLargestSharedSide ||
+        texture.width * texture.height > kLargestSharedArea)
+        return;
+    const auto spot = m_page_packer.place(texture.width + 2, texture.height + 2);
+    if (!spot)
+        return;
+    while (int(m_shared_pages.size()) <= spot->page)
+    {
+        // The page's pixels are written only where pictures are placed, and only those are sampled.
+        clearErrors();
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSharedPageSide, kSharedPageSide, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glBindTexture(GL_TEXTURE_2D, m_bound_texture);
+        if (glGetError() != GL_NO_ERROR)
+        {
+            glDeleteTextures(1, &name);
+            m_page_packer.release(*spot, texture.width + 2, texture.height + 2);
+            return;
+        }
+        const TextureId page = m_next_id++;
+        m_textures.emplace(page, Texture{name, kSharedPageSide, kSharedPageSide, false});
+        m_shared_pages.push_back(page);
+    }
+    const SharedSlot slot{spot->page, spot->x + 1, spot->y + 1};
+    m_shared_slots.emplace(id, slot);
+    writeToSharedPage(slot, texture, 0, 0, texture.width, texture.height, rgba, texture.width * 4);
+}
+
+void GlDevice::writeToSharedPage(const SharedSlot& slot, const Texture& texture, int x, int y, int width,
+                                 int height, const std::uint8_t* rgba, int pitch)
+{
+    const int left = x == 0, right = x + width == texture.width;
+    const int top = y == 0, bottom = y + height == texture.height;
+    const int out_width = width + left + right, out_height = height + top + bottom;
+    m_edged_pixels.resize(std::size_t(out_width) * out_height * 4);
+    for (int row = 0; row < out_height; ++row)
+    {
+        const std::uint8_t* in = rgba + std::size_t(std::clamp(row - top, 0, height - 1)) * pitch;
+        std::uint8_t* out = m_edged_pixels.data() + std::size_t(row) * out_width * 4;
+        if (left)
+            std::memcpy(out, in, 4);
+        std::memcpy(out + left * 4, in, std::size_t(width) * 4);
+        if (right)
+            std::memcpy(out + (left + width) * 4, in + (width - 1) * 4, 4);
+    }
+    auto page = m_textures.find(m_shared_pages[slot.page]);
+    if (page == m_textures.end())
+        return;
+    glBindTexture(GL_TEXTURE_2D, page->second.name);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, slot.x + x - left, slot.y + y - top, out_width, out_height, GL_RGBA,
+                    GL_UNSIGNED_BYTE, m_edged_pixels.data());
+    glBindTexture(GL_TEXTURE_2D, m_bound_texture);
+}
+
+bool GlDevice::sharedPlace(TextureId id, SharedPlace& place) const
+{
+    const auto slot = m_shared_slots.find(id);
+    const auto texture = m_textures.find(id);
+    if (slot == m_shared_slots.end() || texture == m_textures.end())
+        return false;
+    constexpr float side = float(kSharedPageSide);
+    place = {m_shared_pages[slot->second.page], float(slot->second.x) / side, float(slot->second.y) / side,
+             float(texture->second.width) / side, float(texture->second.height) / side};
+    return true;
 }
 
 void GlDevice::updateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* rgba,
@@ -1459,6 +1535,8 @@ void GlDevice::updateTexture(TextureId id, int x, int y, int width, int height, 
             glTexSubImage2D(GL_TEXTURE_2D, 0, x, y + row, width, 1, GL_RGBA, GL_UNSIGNED_BYTE,
                             rgba + std::size_t(row) * pitch);
     glBindTexture(GL_TEXTURE_2D, m_bound_texture);
+    if (const auto slot = m_shared_slots.find(id); slot != m_shared_slots.end())
+        writeToSharedPage(slot->second, texture, x, y, width, height, rgba, pitch);
 }
 
 bool GlDevice::readTexture(TextureId id, std::vector<std::uint8_t>& rgba)
@@ -1498,7 +1576,14 @@ void GlDevice::destroyTexture(TextureId id)
         m_bound_texture = 0;
     }
     glDeleteTextures(1, &it->second.name);
+    const int gone_width = it->second.width, gone_height = it->second.height;
     m_textures.erase(it);
+    if (const auto slot = m_shared_slots.find(id); slot != m_shared_slots.end())
+    {
+        m_page_packer.release({slot->second.page, slot->second.x - 1, slot->second.y - 1}, gone_width + 2,
+                              gone_height + 2);
+        m_shared_slots.erase(slot);
+    }
 }
 
 BufferId GlDevice::createBuffer(BufferKind, std::size_t bytes, BufferUsage usage)

@@ -8,6 +8,7 @@
 #include "platform/gpu/Device.h"
 #include "platform/gpu/DrawnArea.h"
 #include "platform/gpu/ProgramBinaryCache.h"
+#include "platform/gpu/SharedPagePacker.h"
 #include "platform/gpu/WindowSubCopy.h"
 
 namespace platform
@@ -62,6 +63,7 @@ public:
     bool readTexture(TextureId texture, std::vector<std::uint8_t>& rgba) override;
     void textureSize(TextureId texture, int& width, int& height) override;
     bool isTextureOpaque(TextureId texture) const override;
+    bool sharedPlace(TextureId texture, SharedPlace& place) const override;
     void destroyTexture(TextureId texture) override;
     BufferId createBuffer(BufferKind kind, std::size_t bytes, BufferUsage usage) override;
     void updateBuffer(BufferId buffer, std::size_t offset, const void* data, std::size_t bytes,
@@ -210,6 +212,30 @@ private:
 
     std::uint32_t m_next_id = 1;
     std::unordered_map<TextureId, Texture> m_textures;
+
+    // Small textures have a copy on a shared page (see sharedPlace): a frame's quads of many small
+    // pictures then draw in a few calls, where each change of texture costs a software renderer about
+    // as much as shading a thousand pixels.
+    static constexpr int kSharedPageSide = 2048;
+    static constexpr int kMostSharedPages = 4;
+    static constexpr int kLargestSharedSide = 1024;
+    static constexpr int kLargestSharedArea = 256 * 1024;
+    struct SharedSlot
+    {
+        int page = 0;
+        // The picture's top left corner on the page, inside the edge copied around it.
+        int x = 0;
+        int y = 0;
+    };
+    void placeOnSharedPage(TextureId id, const Texture& texture, const std::uint8_t* rgba);
+    // Writes a rectangle of the texture's pixels to its place on the page, with the copies of the outer
+    // pixels beside it where the rectangle reaches the texture's edges.
+    void writeToSharedPage(const SharedSlot& slot, const Texture& texture, int x, int y, int width,
+                           int height, const std::uint8_t* rgba, int pitch);
+    SharedPagePacker m_page_packer{kSharedPageSide, kMostSharedPages};
+    std::vector<TextureId> m_shared_pages;
+    std::unordered_map<TextureId, SharedSlot> m_shared_slots;
+    std::vector<std::uint8_t> m_edged_pixels;
     std::unordered_map<BufferId, Buffer> m_buffers;
     std::unordered_map<ProgramId, Program> m_programs;
     Program m_sprite_program;

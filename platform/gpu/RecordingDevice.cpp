@@ -271,6 +271,15 @@ void RecordingDevice::updateTexture(TextureId id, int x, int y, int width, int h
                     rgba + std::size_t(row) * pitch, std::size_t(width) * 4);
 }
 
+bool RecordingDevice::sharedPlace(TextureId texture, SharedPlace& place) const
+{
+    const auto found = m_shared.find(texture);
+    if (found == m_shared.end() || !m_textures.count(texture))
+        return false;
+    place = found->second;
+    return true;
+}
+
 bool RecordingDevice::isTextureOpaque(TextureId id) const
 {
     auto it = m_textures.find(id);

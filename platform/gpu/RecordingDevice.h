@@ -121,6 +121,9 @@ public:
     bool readTexture(TextureId texture, std::vector<std::uint8_t>& rgba) override;
     void textureSize(TextureId texture, int& width, int& height) override;
     bool isTextureOpaque(TextureId texture) const override;
+    bool sharedPlace(TextureId texture, SharedPlace& place) const override;
+    // Gives the texture the place on a shared page that sharedPlace tells (none until then).
+    void shareTexture(TextureId texture, const SharedPlace& place) { m_shared[texture] = place; }
     void destroyTexture(TextureId texture) override;
     BufferId createBuffer(BufferKind kind, std::size_t bytes, BufferUsage usage) override;
     void updateBuffer(BufferId buffer, std::size_t offset, const void* data, std::size_t bytes,
@@ -209,6 +212,7 @@ private:
     Material m_material;
     std::vector<Mat4> m_bones;
     std::map<TextureId, Texture> m_textures;
+    std::map<TextureId, SharedPlace> m_shared;
     std::map<BufferId, Buffer> m_buffers;
     std::map<ProgramId, std::string> m_programs;
     std::vector<Draw> m_draws;

@@ -346,7 +346,12 @@ void cGraphics::beginFrame()
     placement.scaleY = m_layout.scaleY;
     placement.offsetX = m_layout.offsetX;
     placement.offsetY = m_layout.offsetY;
-    refreshRetainStamp(false);
+    // Pages are sampled only as the pictures themselves: anisotropic filtering of a scaled frame could
+    // reach past a picture's copied edge. Kept quads read a page's coordinates, so they are made again.
+    const bool shared_pages = !m_fullscreen && !m_scaled_window;
+    refreshRetainStamp(shared_pages != m_shared_pages);
+    m_shared_pages = shared_pages;
+    m_batcher->setSharedPages(shared_pages);
     m_batcher->beginFrame(placement);
     m_device->beginFrame();
     m_cleared = false;

@@ -214,6 +214,8 @@ private:
     bool m_mode_reset_requested = false;
     bool m_fullscreen = false;
     bool m_scaled_window = false;
+    // Whether quads draw small pictures from the device's shared pages (windows at the frame's size).
+    bool m_shared_pages = false;
     bool m_force_windowed = false;
     bool m_show_texture_memory = false;
     bool m_show_fps = false;

@@ -135,7 +135,7 @@ void cSpriteBatcher::beginFrame(const sVertexPlacement& placement)
     m_vertex_count = m_index_count = 0;
     m_fills = 0;
     // A texture's pixels may have changed since the last frame.
-    m_opacity_answers.fill(sOpacityAnswer{});
+    m_texture_answers.fill(sTextureAnswer{});
     m_digest = kDigestStart;
     m_footprints.clear();
     m_queued_records = false;
@@ -206,8 +206,8 @@ inline std::uint32_t mixColor(const sQuad& quad, float w0, float w1, float w2, f
 
 } // namespace
 
-inline void cSpriteBatcher::writeQuad(const sQuad& quad, unsigned n, float u_extent, float v_extent,
-                                      SpriteVertex* copy)
+inline void cSpriteBatcher::writeQuad(const sQuad& quad, unsigned n, float u_offset, float v_offset,
+                                      float u_extent, float v_extent, SpriteVertex* copy)
 {
     SpriteVertex* out = m_vertices + m_vertex_count;
     std::uint16_t* index = m_indices + m_index_count;
@@ -219,10 +219,10 @@ inline void cSpriteBatcher::writeQuad(const sQuad& quad, unsigned n, float u_ext
     if (n == 1)
     {
         // The common quad: its corners as they are.
-        const float ua = quad.u0 * u_extent;
-        const float ub = (quad.u0 + du) * u_extent;
-        const float va = quad.v0 * v_extent;
-        const float vb = (quad.v0 + dv) * v_extent;
+        const float ua = u_offset + quad.u0 * u_extent;
+        const float ub = u_offset + (quad.u0 + du) * u_extent;
+        const float va = v_offset + quad.v0 * v_extent;
+        const float vb = v_offset + (quad.v0 + dv) * v_extent;
         const sQuadCorner* c = quad.corner;
         const float us[4] = {ua, ub, ua, ub};
         const float vs[4] = {va, va, vb, vb};
@@ -256,8 +256,8 @@ inline void cSpriteBatcher::writeQuad(const sQuad& quad, unsigned n, float u_ext
             v.y = (c[0].y + s * ey + t * fy + s * t * gy) * sy + oy;
             v.z = 0.0f;
             v.color = mixColor(quad, (1 - s) * (1 - t), s * (1 - t), (1 - s) * t, s * t);
-            v.u = (quad.u0 + s * du) * u_extent;
-            v.v = (quad.v0 + t * dv) * v_extent;
+            v.u = u_offset + (quad.u0 + s * du) * u_extent;
+            v.v = v_offset + (quad.v0 + t * dv) * v_extent;
         }
     }
     const unsigned row = n + 1;
@@ -319,13 +319,31 @@ unsigned cSpriteBatcher::drawingFlags(unsigned flags, std::uint8_t alpha_ref, pl
     if ((flags & kNotSourceOver) || ((flags & RenderFlag::kOwnAlphaRef) && alpha_ref == 255) ||
         !cornersOpaque(corner_colors))
         return flags;
-    if (!texture)
-        return flags | RenderFlag::kOpaque;
-    sOpacityAnswer& answer = m_opacity_answers[texture % kOpacityAnswers];
-    if (answer.texture != texture)
-        answer = {texture, m_device.isTextureOpaque(texture)};
-    return answer.opaque ? flags | RenderFlag::kOpaque : flags;
+    return (!texture || answerFor(texture).opaque) ? flags | RenderFlag::kOpaque : flags;
 }
+
+const cSpriteBatcher::sTextureAnswer& cSpriteBatcher::answerFor(platform::gpu::TextureId texture)
+{
+    sTextureAnswer& answer = m_texture_answers[texture % kTextureAnswers];
+    if (answer.texture != texture)
+    {
+        answer = {texture, m_device.isTextureOpaque(texture), false, {}};
+        answer.shared = m_device.sharedPlace(texture, answer.place);
+    }
+    return answer;
+}
+
+namespace
+{
+
+// Texture coordinates within the picture: a page holds nothing of it beyond its edges.
+bool withinPicture(const sQuad& quad)
+{
+    return std::min(quad.u0, quad.u1) >= 0.0f && std::max(quad.u0, quad.u1) <= 1.0f &&
+           std::min(quad.v0, quad.v1) >= 0.0f && std::max(quad.v0, quad.v1) <= 1.0f;
+}
+
+} // namespace
 
 void cSpriteBatcher::addQuad(const sQuad& quad, platform::gpu::TextureId texture, float u_extent,
                              float v_extent, unsigned flags, std::uint8_t alpha_ref,
@@ -345,11 +363,23 @@ void cSpriteBatcher::addQuad(const sQuad& quad, platform::gpu::TextureId texture
     if (!reserve(vertices, indices))
         return;
     const unsigned drawn_flags = program ? flags : drawingFlags(flags, alpha_ref, texture, corner_colors);
+    const platform::gpu::TextureId picture = texture;
+    float u_offset = 0.0f, v_offset = 0.0f;
+    if (m_shared_pages && texture && !program && !quad.constants &&
+        !(flags & (RenderFlag::kMirror | RenderFlag::kAnisotropic)) && withinPicture(quad))
+        if (const sTextureAnswer& answer = answerFor(texture); answer.shared)
+        {
+            texture = answer.place.page;
+            u_offset = answer.place.u;
+            v_offset = answer.place.v;
+            u_extent *= answer.place.width;
+            v_extent *= answer.place.height;
+        }
     joinBatch(texture, drawn_flags, alpha_ref, program, quad.constants);
 
     const bool keep = kept && n == 1 && !program && !quad.constants;
     const SpriteVertex* written = m_vertices + m_vertex_count;
-    writeQuad(quad, n, u_extent, v_extent, keep ? kept->vertices : nullptr);
+    writeQuad(quad, n, u_offset, v_offset, u_extent, v_extent, keep ? kept->vertices : nullptr);
     std::uint64_t digest = 0;
     if (m_digest_frames)
     {
@@ -365,6 +395,7 @@ void cSpriteBatcher::addQuad(const sQuad& quad, platform::gpu::TextureId texture
     if (keep)
     {
         kept->texture = texture;
+        kept->picture = picture;
         kept->flags = flags;
         kept->alphaRef = alpha_ref;
         kept->digest = digest;
@@ -386,7 +417,7 @@ bool cSpriteBatcher::addRetained(const sRetainedQuad& kept)
         return true;
     const std::uint32_t corner_colors[4] = {kept.vertices[0].color, kept.vertices[1].color,
                                             kept.vertices[2].color, kept.vertices[3].color};
-    const unsigned drawn_flags = drawingFlags(kept.flags, kept.alphaRef, kept.texture, corner_colors);
+    const unsigned drawn_flags = drawingFlags(kept.flags, kept.alphaRef, kept.picture, corner_colors);
     joinBatch(kept.texture, drawn_flags, kept.alphaRef, 0, nullptr);
 
     const unsigned base = m_vertex_count;

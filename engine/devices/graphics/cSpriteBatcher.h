@@ -100,6 +100,10 @@ public:
     // texture, flags, alpha reference, program and shader constants), so that a frame can be told equal
     // to the one before it without keeping either. Off by default: it costs a little per quad.
     void setDigestFrames(bool on) { m_digest_frames = on; }
+    // While on, quads of a small texture that the device also keeps on a shared page draw from the page
+    // (see Device::sharedPlace), so that quads of many pictures join one batch: quads within the
+    // picture's edges, sampled by point or linear filtering (a page's copied edges match only those).
+    void setSharedPages(bool on) { m_shared_pages = on; }
     // The digest of the quads queued this frame.
     std::uint64_t frameDigest() const { return m_digest; }
     // The quads queued this frame, in order, while digests are made.
@@ -116,8 +120,8 @@ private:
     void flush();
     // Writes the quad's vertices and indices at the end of the buffers; a quad of one cell also copies
     // its four vertices to `copy` when it is given.
-    void writeQuad(const sQuad& quad, unsigned subdivisions, float u_extent, float v_extent,
-                   platform::gpu::SpriteVertex* copy);
+    void writeQuad(const sQuad& quad, unsigned subdivisions, float u_offset, float v_offset, float u_extent,
+                   float v_extent, platform::gpu::SpriteVertex* copy);
     // Makes room for a quad's vertices and indices (drawing what is queued when the buffers are full);
     // false when the buffers cannot be opened.
     bool reserve(unsigned vertices, unsigned indices);
@@ -154,15 +158,20 @@ private:
     float m_offset_y = -0.5f;
     bool m_in_frame = false;
     unsigned m_fills = 0;
-    // Textures asked for their opacity this frame, and the answers, by the low bits of their ids: a
-    // frame changes texture every few quads, and the device's answer costs a lookup in its table.
-    struct sOpacityAnswer
+    // What the device told of textures this frame (their opacity, their place on a shared page), by the
+    // low bits of their ids: a frame changes texture every few quads, and each answer costs a lookup in
+    // the device's tables.
+    struct sTextureAnswer
     {
         platform::gpu::TextureId texture = 0;
         bool opaque = false;
+        bool shared = false;
+        platform::gpu::SharedPlace place;
     };
-    static constexpr std::size_t kOpacityAnswers = 64;
-    std::array<sOpacityAnswer, kOpacityAnswers> m_opacity_answers{};
+    static constexpr std::size_t kTextureAnswers = 64;
+    const sTextureAnswer& answerFor(platform::gpu::TextureId texture);
+    std::array<sTextureAnswer, kTextureAnswers> m_texture_answers{};
+    bool m_shared_pages = false;
     bool m_digest_frames = false;
     std::uint64_t m_digest = 0;
     std::vector<sQuadFootprint> m_footprints;

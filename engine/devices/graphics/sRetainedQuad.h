@@ -16,6 +16,8 @@ struct alignas(64) sRetainedQuad
 {
     platform::gpu::SpriteVertex vertices[4];
     platform::gpu::TextureId texture = 0;
+    // The quad's own picture, whose opacity it takes: `texture` may be a shared page holding it.
+    platform::gpu::TextureId picture = 0;
     unsigned flags = 0;
     std::uint8_t alphaRef = 0;
     // The renderer's state the vertices were made for (screen placement, device textures); 0 while the
@@ -24,5 +26,7 @@ struct alignas(64) sRetainedQuad
     // The quad's share of the frame digest that tells a still frame (kept while the renderer digests).
     std::uint64_t digest = 0;
 };
+
+static_assert(sizeof(sRetainedQuad) == 128, "two cache lines");
 
 } // namespace Engine

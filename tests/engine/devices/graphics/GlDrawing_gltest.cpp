@@ -164,6 +164,71 @@ TEST_F(GlDrawing, PixelsOfNoAlphaLeaveThePictureExactlyAsItWas)
     }
 }
 
+// A small picture is drawn from the device's shared page, beside other pictures, where its quad samples
+// within the picture; with mirrored addressing it is drawn from its own texture. Both must show the same
+// pixels, at its size and scaled with linear filtering, whose samples at the edges read the copied edge.
+// Linear filtering may round a weight one step apart on the page's larger coordinates: a level or two.
+TEST_F(GlDrawing, PicturesDrawnFromASharedPageLookAsFromTheirOwnTextures)
+{
+    test::DeviceTexture* neighbour = texture(4, 4, test::DeviceTexture::filled(4, 4, 0xFFFF0000));
+    std::vector<std::uint8_t> pattern(4 * 4 * 4);
+    for (int i = 0; i < 16; ++i)
+    {
+        pattern[i * 4] = std::uint8_t(i * 16);
+        pattern[i * 4 + 1] = std::uint8_t(255 - i * 16);
+        pattern[i * 4 + 2] = std::uint8_t((i % 3) * 100);
+        pattern[i * 4 + 3] = i == 5 ? 0x80 : 0xFF;
+    }
+    test::DeviceTexture* picture = texture(4, 4, pattern);
+    platform::gpu::SharedPlace place, neighbour_place;
+    ASSERT_TRUE(graphics->getDevice().sharedPlace(picture->getDeviceTexture(), place));
+    ASSERT_TRUE(graphics->getDevice().sharedPlace(neighbour->getDeviceTexture(), neighbour_place));
+    EXPECT_EQ(place.page, neighbour_place.page) << "the red picture lies beside it on the page";
+
+    struct Case
+    {
+        const char* name;
+        unsigned flags;
+        float size;
+        bool flipped;
+    };
+    const Case cases[] = {{"at its size", 0, 4, false}, {"enlarged, linear", Flag::kLinear, 37, false},
+                          {"shrunk, linear", Flag::kLinear, 3, false}, {"flipped", 0, 4, true},
+                          {"enlarged, point", 0, 29, false}};
+    const auto compare = [&](const Case& c)
+    {
+        SCOPED_TRACE(c.name);
+        Engine::sQuad quad = rectQuad(100, 100, c.size, c.size);
+        if (c.flipped)
+            std::swap(quad.u0, quad.u1);
+        frame(
+            [&]
+            {
+                graphics->drawQuad(quad, picture, c.flags, 0);
+                Engine::sQuad own = quad;
+                for (auto& corner : own.corner)
+                    corner.x += 200;
+                graphics->drawQuad(own, picture, c.flags | Flag::kMirror, 0);
+            });
+        std::vector<std::uint8_t> from_page, from_own;
+        ASSERT_TRUE(graphics->getDevice().readPixels(98, 98, 44, 44, from_page));
+        ASSERT_TRUE(graphics->getDevice().readPixels(298, 98, 44, 44, from_own));
+        ASSERT_EQ(from_page.size(), from_own.size());
+        int largest = 0;
+        for (std::size_t i = 0; i < from_page.size(); ++i)
+            largest = std::max(largest, std::abs(int(from_page[i]) - int(from_own[i])));
+        EXPECT_LE(largest, c.flags & Flag::kLinear ? 2 : 0);
+    };
+    for (const Case& c : cases)
+        compare(c);
+    // New pixels on its right half, up to its edge: the page's copy and its edge follow.
+    const auto blue = test::DeviceTexture::filled(2, 4, 0xFF0000FF);
+    graphics->getDevice().updateTexture(picture->getDeviceTexture(), 2, 0, 2, 4, blue.data(), 8);
+    SCOPED_TRACE("after new pixels");
+    for (const Case& c : cases)
+        compare(c);
+}
+
 TEST_F(GlDrawing, TexturesAreModulatedByTheVertexColour)
 {
     test::DeviceTexture* orange = texture(2, 2, test::DeviceTexture::filled(2, 2, 0xFFFF8000));

@@ -182,6 +182,87 @@ TEST_F(SpriteBatches, EachTextureIsDrawnWithItsOwnOpacity)
         EXPECT_TRUE(draw.call.state.blend) << "the picture is no longer wholly opaque";
 }
 
+// Pictures the device also keeps on a shared page are drawn from the page where it samples as the
+// picture would: quads of several pictures then join one draw.
+class SharedPages : public SpriteBatches
+{
+protected:
+    void SetUp() override
+    {
+        SpriteBatches::SetUp();
+        // The page itself is see-through, so that a quad taking its opacity from the page would blend.
+        page = std::make_unique<test::DeviceTexture>(*device, 8, 8,
+                                                     test::DeviceTexture::filled(8, 8, 0x7FFFFFFF));
+        const platform::gpu::TextureId on = page->getDeviceTexture();
+        device->shareTexture(texture_a->getDeviceTexture(), {on, 0.25f, 0.5f, 0.125f, 0.25f});
+        device->shareTexture(texture_b->getDeviceTexture(), {on, 0.5f, 0.5f, 0.125f, 0.25f});
+    }
+    std::unique_ptr<test::DeviceTexture> page;
+};
+
+TEST_F(SharedPages, QuadsOfPicturesOnOnePageDrawTogetherWithTheirBoxesOnIt)
+{
+    const auto draws = frame(
+        [&]
+        {
+            graphics->drawQuad(rectQuad(0, 0, 10, 10), texture_a.get(), 0, 0);
+            graphics->drawQuad(rectQuad(20, 0, 10, 10), texture_b.get(), 0, 0);
+        });
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].call.texture, page->getDeviceTexture());
+    EXPECT_FALSE(draws[0].call.state.blend) << "both pictures are opaque, whatever the page holds";
+    ASSERT_EQ(draws[0].vertices.size(), 8u);
+    const SpriteVertex* v = draws[0].vertices.data();
+    EXPECT_FLOAT_EQ(v[0].u, 0.25f);
+    EXPECT_FLOAT_EQ(v[0].v, 0.5f);
+    EXPECT_FLOAT_EQ(v[3].u, 0.375f);
+    EXPECT_FLOAT_EQ(v[3].v, 0.75f);
+    EXPECT_FLOAT_EQ(v[4].u, 0.5f);
+    EXPECT_FLOAT_EQ(v[7].u, 0.625f);
+}
+
+TEST_F(SharedPages, AKeptQuadIsQueuedAgainFromThePageWithItsPicturesOpacity)
+{
+    Engine::sRetainedQuad kept;
+    frame([&] { graphics->drawQuadKept(rectQuad(0, 0, 10, 10), texture_a.get(), 0, 0, kept); });
+    const auto draws = frame([&] { ASSERT_TRUE(graphics->drawRetainedQuad(kept)); });
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].call.texture, page->getDeviceTexture());
+    EXPECT_FALSE(draws[0].call.state.blend);
+    EXPECT_FLOAT_EQ(draws[0].vertices[0].u, 0.25f);
+}
+
+struct OwnTextureCase
+{
+    const char* name;
+    unsigned flags;
+    float u1;
+};
+
+class SharedPagesLeftAside : public SharedPages, public ::testing::WithParamInterface<OwnTextureCase>
+{
+};
+
+// Mirrored addressing, anisotropic filtering and coordinates past the picture's edge read what a page
+// does not hold: such quads draw from the picture's own texture.
+TEST_P(SharedPagesLeftAside, QuadsThatSamplePastThePicturesEdgeUseItsOwnTexture)
+{
+    const OwnTextureCase& c = GetParam();
+    sQuad quad = rectQuad(0, 0, 10, 10);
+    quad.u1 = c.u1;
+    const auto draws = frame([&] { graphics->drawQuad(quad, texture_a.get(), c.flags, 0); });
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].call.texture, texture_a->getDeviceTexture());
+    EXPECT_FLOAT_EQ(draws[0].vertices[3].u, c.u1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SharedPagesLeftAside,
+    ::testing::Values(OwnTextureCase{"mirrored", Flag::kMirror, 1.0f},
+                      OwnTextureCase{"anisotropic", Flag::kAnisotropic, 1.0f},
+                      OwnTextureCase{"tiled", 0, 2.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 constexpr std::uint32_t kSolidBlue = 0xFF0000FF;
 
 INSTANTIATE_TEST_SUITE_P(
