@@ -134,8 +134,12 @@ void cSpriteBatcher::beginFrame(const sVertexPlacement& placement)
     m_open = sSpriteBatch{};
     m_vertex_count = m_index_count = 0;
     m_fills = 0;
-    // A texture's pixels may have changed since the last frame.
-    m_texture_answers.fill(sTextureAnswer{});
+    // The device's answers hold while no texture was made, written or destroyed.
+    if (m_device.contentVersion() != m_answers_version)
+    {
+        m_texture_answers.fill(sTextureAnswer{});
+        m_answers_version = m_device.contentVersion();
+    }
     m_digest = kDigestStart;
     m_footprints.clear();
     m_queued_records = false;

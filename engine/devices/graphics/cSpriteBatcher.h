@@ -158,9 +158,9 @@ private:
     float m_offset_y = -0.5f;
     bool m_in_frame = false;
     unsigned m_fills = 0;
-    // What the device told of textures this frame (their opacity, their place on a shared page), by the
-    // low bits of their ids: a frame changes texture every few quads, and each answer costs a lookup in
-    // the device's tables.
+    // What the device told of textures (their opacity, their place on a shared page) since its content
+    // last changed, by the low bits of their ids: a frame changes texture every few quads, and each
+    // answer costs a lookup in the device's tables.
     struct sTextureAnswer
     {
         platform::gpu::TextureId texture = 0;
@@ -168,9 +168,10 @@ private:
         bool shared = false;
         platform::gpu::SharedPlace place;
     };
-    static constexpr std::size_t kTextureAnswers = 64;
+    static constexpr std::size_t kTextureAnswers = 256;
     const sTextureAnswer& answerFor(platform::gpu::TextureId texture);
     std::array<sTextureAnswer, kTextureAnswers> m_texture_answers{};
+    std::uint64_t m_answers_version = ~std::uint64_t(0);
     bool m_shared_pages = false;
     bool m_digest_frames = false;
     std::uint64_t m_digest = 0;

@@ -160,7 +160,7 @@ TEST_F(SpriteBatches, EachTextureIsDrawnWithItsOwnOpacity)
     do
         see_through.push_back(std::make_unique<test::DeviceTexture>(
             *device, 2, 2, test::DeviceTexture::filled(2, 2, 0x7FFFFFFF)));
-    while (see_through.back()->getDeviceTexture() % 64 != opaque_id % 64 && see_through.size() < 1000);
+    while (see_through.back()->getDeviceTexture() % 256 != opaque_id % 256 && see_through.size() < 1000);
     ASSERT_NE(see_through.back()->getDeviceTexture(), opaque_id);
     const auto draw_both = [&]
     {
