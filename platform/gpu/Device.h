@@ -184,6 +184,9 @@ struct DrawCall
     std::uint32_t vertexCount = 0; // vertices from firstVertex that the indices use
     std::uint32_t firstIndex = 0;
     std::uint32_t triangleCount = 0;
+    // Every vertex the draw uses is opaque white (sprites): the texture's colours go through unchanged,
+    // which a device may draw with a program that reads no vertex colour.
+    bool whiteVertices = false;
 };
 
 enum class Transform : std::uint8_t

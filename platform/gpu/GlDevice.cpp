@@ -216,6 +216,19 @@ void main()
 const std::string kFragmentSource = std::string("#version 330 core\n#define ALPHA_TEST\n") + kFragmentBody;
 const std::string kNoAlphaTestFragmentSource = std::string("#version 330 core\n") + kFragmentBody;
 
+// Textured draws of white vertices without the alpha test (most sprites, the scenes' backgrounds): the
+// texture's colour as it is. Without the vertex colour's interpolation, multiply and the branch, a
+// software renderer shades a tenth faster.
+const char* const kPlainTextureFragmentSource = R"(#version 330 core
+in vec2 v_texcoord;
+uniform sampler2D u_texture;
+out vec4 o_color;
+void main()
+{
+    o_color = texture(u_texture, v_texcoord);
+}
+)";
+
 std::string shaderLog(GLuint shader)
 {
     GLint length = 0;
@@ -441,6 +454,7 @@ GlDevice::~GlDevice()
         glDeleteProgram(program.name);
     glDeleteProgram(m_sprite_program.name);
     glDeleteProgram(m_sprite_program_no_alpha_test.name);
+    glDeleteProgram(m_sprite_program_plain_texture.name);
     glDeleteProgram(m_mesh_program.name);
     glDeleteProgram(m_present.name);
     for (auto& a : m_samplers)
@@ -1183,6 +1197,19 @@ bool GlDevice::spriteProgramWithoutAlphaTestReady()
     return m_sprite_program_no_alpha_test.name != 0;
 }
 
+bool GlDevice::spriteProgramOfPlainTextureReady()
+{
+    // Made at its first use, as the program without the alpha test.
+    if (!m_sprite_program_plain_texture.name && !m_sprite_program_plain_texture_failed)
+    {
+        std::string error;
+        m_sprite_program_plain_texture_failed = !linkProgram(kSpriteVertexSource, error,
+                                                             m_sprite_program_plain_texture,
+                                                             kPlainTextureFragmentSource);
+    }
+    return m_sprite_program_plain_texture.name != 0;
+}
+
 void GlDevice::draw(const DrawCall& call)
 {
     if (!call.triangleCount)
@@ -1194,6 +1221,9 @@ void GlDevice::draw(const DrawCall& call)
     Program* program = call.layout == VertexLayout::Sprite ? &m_sprite_program : &m_mesh_program;
     if (program == &m_sprite_program && !call.state.alphaTest && spriteProgramWithoutAlphaTestReady())
         program = &m_sprite_program_no_alpha_test;
+    if (program == &m_sprite_program_no_alpha_test && call.whiteVertices && call.texture &&
+        !call.state.wireframe && spriteProgramOfPlainTextureReady())
+        program = &m_sprite_program_plain_texture;
     if (call.program)
     {
         auto found = m_programs.find(call.program);

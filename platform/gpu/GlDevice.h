@@ -161,6 +161,8 @@ private:
     Program* linkProgram(const std::string& vertex_glsl, std::string& error, Program& out,
                          const char* fragment_source = nullptr); // null: with the alpha test
     bool spriteProgramWithoutAlphaTestReady();
+    // The program for textured draws of white vertices without the alpha test: the texture alone.
+    bool spriteProgramOfPlainTextureReady();
     // A linked program of the two sources: the kept binary when there is one, else compiled, linked
     // and kept; 0 with the compiler's words in error when it does not build. bind is called on the
     // new program before it is linked.
@@ -242,6 +244,8 @@ private:
     // The built-in sprite program without the alpha test, for draws that need none.
     Program m_sprite_program_no_alpha_test;
     bool m_sprite_program_no_alpha_test_failed = false;
+    Program m_sprite_program_plain_texture;
+    bool m_sprite_program_plain_texture_failed = false;
     Program m_mesh_program;
     bool m_mesh_program_tried = false;
     MeshUniforms m_mesh_uniforms;

@@ -612,6 +612,7 @@ void cGraphics::drawBatchesOnce(const sSpriteBatch* batches, std::size_t count,
         }
         call.texture = m_wireframe ? 0 : batch.texture;
         call.program = batch.shader;
+        call.whiteVertices = batch.whiteCorners;
         if (batch.shader)
         {
             m_device->setVertexConstants(0, &m_view_projection_transposed.m[0][0], 4);

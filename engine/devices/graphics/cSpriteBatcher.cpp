@@ -33,6 +33,11 @@ bool cornersOpaque(const std::uint32_t (&colors)[4])
     return (colors[0] & colors[1] & colors[2] & colors[3]) >> 24 == 0xFF;
 }
 
+bool cornersWhite(const std::uint32_t (&colors)[4])
+{
+    return (colors[0] & colors[1] & colors[2] & colors[3]) == 0xFFFFFFFF;
+}
+
 // A quad blended "source over" with alpha 0 at every corner leaves every pixel as it was (an invisible
 // button, a picture faded out): it is not drawn, and its moving does not change the frame.
 bool leavesPixelsAsTheyWere(unsigned flags, platform::gpu::ProgramId program, const std::uint32_t (&colors)[4])
@@ -380,6 +385,7 @@ void cSpriteBatcher::addQuad(const sQuad& quad, platform::gpu::TextureId texture
             v_extent *= answer.place.height;
         }
     joinBatch(texture, drawn_flags, alpha_ref, program, quad.constants);
+    m_open.whiteCorners = m_open.whiteCorners && cornersWhite(corner_colors);
 
     const bool keep = kept && n == 1 && !program && !quad.constants;
     const SpriteVertex* written = m_vertices + m_vertex_count;
@@ -423,6 +429,7 @@ bool cSpriteBatcher::addRetained(const sRetainedQuad& kept)
                                             kept.vertices[2].color, kept.vertices[3].color};
     const unsigned drawn_flags = drawingFlags(kept.flags, kept.alphaRef, kept.picture, corner_colors);
     joinBatch(kept.texture, drawn_flags, kept.alphaRef, 0, nullptr);
+    m_open.whiteCorners = m_open.whiteCorners && cornersWhite(corner_colors);
 
     const unsigned base = m_vertex_count;
     std::memcpy(m_vertices + base, kept.vertices, sizeof(kept.vertices));

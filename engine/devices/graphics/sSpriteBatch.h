@@ -27,6 +27,8 @@ struct sSpriteBatch
     const std::vector<sShaderConstant>* constants = nullptr;
     sMeshDrawRecord* model = nullptr;
     sPyroDrawRecord* particles = nullptr;
+    // Every corner of its quads is opaque white.
+    bool whiteCorners = true;
 
     // Holds quads, a model or a particle effect.
     bool holdsAnything() const { return triangles > 0 || model || particles; }

@@ -182,6 +182,38 @@ TEST_F(SpriteBatches, EachTextureIsDrawnWithItsOwnOpacity)
         EXPECT_TRUE(draw.call.state.blend) << "the picture is no longer wholly opaque";
 }
 
+// A draw tells the device when every vertex it uses is opaque white, so that the texture's colours can
+// go through without the vertex colour; one tinted or faded corner, even of a kept quad, takes that away.
+TEST_F(SpriteBatches, DrawsTellWhenEveryVertexIsOpaqueWhite)
+{
+    Engine::sRetainedQuad kept;
+    frame([&] { graphics->drawQuadKept(rectQuad(40, 0, 10, 10, 0xFFFFFFFE), texture_a.get(), 0, 0, kept); });
+    struct Case
+    {
+        const char* name;
+        std::function<void()> second;
+        bool white;
+    };
+    const Case cases[] = {
+        {"white", [&] { graphics->drawQuad(rectQuad(20, 0, 10, 10), texture_a.get(), 0, 0); }, true},
+        {"tinted", [&] { graphics->drawQuad(rectQuad(20, 0, 10, 10, 0xFFFF8080), texture_a.get(), 0, 0); }, false},
+        {"faded", [&] { graphics->drawQuad(rectQuad(20, 0, 10, 10, 0x80FFFFFF), texture_a.get(), 0, 0); }, false},
+        {"kept, tinted", [&] { ASSERT_TRUE(graphics->drawRetainedQuad(kept)); }, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto draws = frame(
+            [&]
+            {
+                graphics->drawQuad(rectQuad(0, 0, 10, 10), texture_a.get(), 0, 0);
+                c.second();
+            });
+        ASSERT_FALSE(draws.empty());
+        EXPECT_EQ(draws.back().call.whiteVertices, c.white) << "the draw with the second quad";
+    }
+}
+
 // Pictures the device also keeps on a shared page are drawn from the page where it samples as the
 // picture would: quads of several pictures then join one draw.
 class SharedPages : public SpriteBatches
