@@ -342,12 +342,7 @@ public:
     // coordinates. Each page's pictures are edged with a copy of their outer pixels, so that a box
     // sampled with point or linear filtering reads what the texture clamped at its edges gives. False
     // where the texture has no place on a page (the device keeps no pages, or the texture is large).
-    virtual bool sharedPlace(TextureId texture, SharedPlace& place) const
-    {
-        (void)texture;
-        (void)place;
-        return false;
-    }
+    virtual bool sharedPlace(TextureId, SharedPlace&) const { return false; }
     virtual void destroyTexture(TextureId texture) = 0;
 
     // A buffer of the size in bytes, zeroed. 0 when it cannot be made.

@@ -1184,30 +1184,15 @@ bool GlDevice::meshProgramReady()
     return m_mesh_program.name != 0;
 }
 
-bool GlDevice::spriteProgramWithoutAlphaTestReady()
+bool GlDevice::spriteVariantReady(Program& variant, bool& failed, const char* fragment_source)
 {
     // Made at its first use, so that starting costs no more; a failure keeps the general program.
-    if (!m_sprite_program_no_alpha_test.name && !m_sprite_program_no_alpha_test_failed)
+    if (!variant.name && !failed)
     {
         std::string error;
-        m_sprite_program_no_alpha_test_failed =
-            !linkProgram(kSpriteVertexSource, error, m_sprite_program_no_alpha_test,
-                         kNoAlphaTestFragmentSource.c_str());
+        failed = !linkProgram(kSpriteVertexSource, error, variant, fragment_source);
     }
-    return m_sprite_program_no_alpha_test.name != 0;
-}
-
-bool GlDevice::spriteProgramOfPlainTextureReady()
-{
-    // Made at its first use, as the program without the alpha test.
-    if (!m_sprite_program_plain_texture.name && !m_sprite_program_plain_texture_failed)
-    {
-        std::string error;
-        m_sprite_program_plain_texture_failed = !linkProgram(kSpriteVertexSource, error,
-                                                             m_sprite_program_plain_texture,
-                                                             kPlainTextureFragmentSource);
-    }
-    return m_sprite_program_plain_texture.name != 0;
+    return variant.name != 0;
 }
 
 void GlDevice::draw(const DrawCall& call)
@@ -1219,10 +1204,14 @@ void GlDevice::draw(const DrawCall& call)
     if (vertices == m_buffers.end() || indices == m_buffers.end())
         return;
     Program* program = call.layout == VertexLayout::Sprite ? &m_sprite_program : &m_mesh_program;
-    if (program == &m_sprite_program && !call.state.alphaTest && spriteProgramWithoutAlphaTestReady())
+    if (program == &m_sprite_program && !call.state.alphaTest &&
+        spriteVariantReady(m_sprite_program_no_alpha_test, m_sprite_program_no_alpha_test_failed,
+                           kNoAlphaTestFragmentSource.c_str()))
         program = &m_sprite_program_no_alpha_test;
     if (program == &m_sprite_program_no_alpha_test && call.whiteVertices && call.texture &&
-        !call.state.wireframe && spriteProgramOfPlainTextureReady())
+        !call.state.wireframe &&
+        spriteVariantReady(m_sprite_program_plain_texture, m_sprite_program_plain_texture_failed,
+                           kPlainTextureFragmentSource))
         program = &m_sprite_program_plain_texture;
     if (call.program)
     {

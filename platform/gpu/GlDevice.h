@@ -160,9 +160,9 @@ private:
 
     Program* linkProgram(const std::string& vertex_glsl, std::string& error, Program& out,
                          const char* fragment_source = nullptr); // null: with the alpha test
-    bool spriteProgramWithoutAlphaTestReady();
-    // The program for textured draws of white vertices without the alpha test: the texture alone.
-    bool spriteProgramOfPlainTextureReady();
+    // A variant of the sprite program with its own fragment program (without the alpha test; the texture
+    // alone), linked at its first use; false when it does not link, and the caller keeps what it had.
+    bool spriteVariantReady(Program& variant, bool& failed, const char* fragment_source);
     // A linked program of the two sources: the kept binary when there is one, else compiled, linked
     // and kept; 0 with the compiler's words in error when it does not build. bind is called on the
     // new program before it is linked.
