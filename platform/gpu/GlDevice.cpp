@@ -411,6 +411,12 @@ GlDevice::GlDevice(SdlWindow& window, std::string program_folder) : m_window(win
         m_max_anisotropy = std::clamp(m_max_anisotropy, 1.0f, 16.0f);
     }
 
+    GLint max_texture_size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_texture_size);
+    if (max_texture_size < kSharedPageWidth)
+        m_page_packer = SharedPagePacker(std::min(kSharedPageWidth, max_texture_size),
+                                         std::min(kSharedPageHeight, max_texture_size), kMostSharedPages);
+
     m_sub_copy = std::make_unique<WindowSubCopy>(window.handle());
     GLint depth_bits = 0, stencil_bits = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -1473,8 +1479,8 @@ void GlDevice::placeOnSharedPage(TextureId id, const Texture& texture, const std
         GLuint name = 0;
         glGenTextures(1, &name);
         glBindTexture(GL_TEXTURE_2D, name);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSharedPageSide, kSharedPageSide, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_page_packer.pageWidth(), m_page_packer.pageHeight(), 0,
+                     GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         glBindTexture(GL_TEXTURE_2D, m_bound_texture);
         if (glGetError() != GL_NO_ERROR)
@@ -1484,7 +1490,7 @@ void GlDevice::placeOnSharedPage(TextureId id, const Texture& texture, const std
             return;
         }
         const TextureId page = m_next_id++;
-        m_textures.emplace(page, Texture{name, kSharedPageSide, kSharedPageSide, false});
+        m_textures.emplace(page, Texture{name, m_page_packer.pageWidth(), m_page_packer.pageHeight(), false});
         m_shared_pages.push_back(page);
     }
     const SharedSlot slot{spot->page, spot->x + 1, spot->y + 1};
@@ -1525,9 +1531,11 @@ bool GlDevice::sharedPlace(TextureId id, SharedPlace& place) const
     const auto texture = m_textures.find(id);
     if (slot == m_shared_slots.end() || texture == m_textures.end())
         return false;
-    constexpr float side = float(kSharedPageSide);
-    place = {m_shared_pages[slot->second.page], float(slot->second.x) / side, float(slot->second.y) / side,
-             float(texture->second.width) / side, float(texture->second.height) / side};
+    const float page_width = float(m_page_packer.pageWidth()),
+                page_height = float(m_page_packer.pageHeight());
+    place = {m_shared_pages[slot->second.page], float(slot->second.x) / page_width,
+             float(slot->second.y) / page_height, float(texture->second.width) / page_width,
+             float(texture->second.height) / page_height};
     return true;
 }
 

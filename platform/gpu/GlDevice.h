@@ -217,9 +217,12 @@ private:
 
     // Small textures have a copy on a shared page (see sharedPlace): a frame's quads of many small
     // pictures then draw in a few calls, where each change of texture costs a software renderer about
-    // as much as shading a thousand pixels.
-    static constexpr int kSharedPageSide = 2048;
-    static constexpr int kMostSharedPages = 4;
+    // as much as shading a thousand pixels. A page holds the pictures of the menus, the farm and the
+    // market together: pictures of one screen on two pages would make its draws alternate between them.
+    // Smaller where the driver's textures are.
+    static constexpr int kSharedPageWidth = 4096;
+    static constexpr int kSharedPageHeight = 2048;
+    static constexpr int kMostSharedPages = 2;
     static constexpr int kLargestSharedSide = 1024;
     static constexpr int kLargestSharedArea = 256 * 1024;
     struct SharedSlot
@@ -234,7 +237,7 @@ private:
     // pixels beside it where the rectangle reaches the texture's edges.
     void writeToSharedPage(const SharedSlot& slot, const Texture& texture, int x, int y, int width,
                            int height, const std::uint8_t* rgba, int pitch);
-    SharedPagePacker m_page_packer{kSharedPageSide, kMostSharedPages};
+    SharedPagePacker m_page_packer{kSharedPageWidth, kSharedPageHeight, kMostSharedPages};
     std::vector<TextureId> m_shared_pages;
     std::unordered_map<TextureId, SharedSlot> m_shared_slots;
     std::vector<std::uint8_t> m_edged_pixels;

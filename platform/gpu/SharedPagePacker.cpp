@@ -1,16 +1,19 @@
 #include "platform/gpu/SharedPagePacker.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace platform::gpu
 {
 
-SharedPagePacker::SharedPagePacker(int page_side, int most_pages)
-    : m_side(page_side), m_most_pages(most_pages)
+SharedPagePacker::SharedPagePacker(int page_width, int page_height, int most_pages)
+    : m_width(page_width), m_height(page_height), m_most_pages(most_pages)
 {
 }
 
 std::optional<SharedPagePacker::Spot> SharedPagePacker::place(int width, int height)
 {
-    if (width <= 0 || height <= 0 || width > m_side || height > m_side)
+    if (width <= 0 || height <= 0 || width > m_width || height > m_height)
         return std::nullopt;
     for (auto room = m_free.begin(); room != m_free.end(); ++room)
         if (room->width == width && room->height == height)
@@ -32,21 +35,54 @@ std::optional<SharedPagePacker::Spot> SharedPagePacker::place(int width, int hei
 std::optional<SharedPagePacker::Spot> SharedPagePacker::placeOn(int page_index, int width, int height)
 {
     Page& page = m_pages[page_index];
-    // A row up to a half taller than the rectangle takes it; a much taller one would waste its height.
-    for (Shelf& shelf : page.shelves)
-        if (shelf.height >= height && shelf.height * 2 <= height * 3 && shelf.used + width <= m_side)
+    if (page.skyline.empty())
+        page.skyline.push_back({0, 0, m_width});
+    std::vector<Stretch>& skyline = page.skyline;
+    // The lowest place (then the leftmost) where the rectangle's left edge starts a stretch: it rests
+    // on the highest stretch it spans.
+    std::size_t best = skyline.size();
+    int best_y = m_height, best_x = m_width;
+    for (std::size_t first = 0; first < skyline.size(); ++first)
+    {
+        const int x = skyline[first].x;
+        if (x + width > m_width)
+            break;
+        int y = 0;
+        for (std::size_t i = first; i < skyline.size() && skyline[i].x < x + width; ++i)
+            y = std::max(y, skyline[i].y);
+        if (y + height <= m_height && (y < best_y || (y == best_y && x < best_x)))
         {
-            const Spot spot{page_index, shelf.used, shelf.y};
-            shelf.used += width;
-            ++page.live;
-            return spot;
+            best = first;
+            best_y = y;
+            best_x = x;
         }
-    if (page.bottom + height > m_side)
+    }
+    if (best == skyline.size())
         return std::nullopt;
-    page.shelves.push_back({page.bottom, height, width});
-    page.bottom += height;
+    // The stretches under the rectangle give way to one at its top; a stretch it covers in part keeps
+    // the rest.
+    const int right = best_x + width;
+    std::size_t last = best;
+    while (last < skyline.size() && skyline[last].x < right)
+        ++last;
+    const Stretch& covered = skyline[last - 1];
+    const int covered_right = covered.x + covered.width;
+    std::vector<Stretch> replacement{{best_x, best_y + height, width}};
+    if (covered_right > right)
+        replacement.push_back({right, covered.y, covered_right - right});
+    skyline.erase(skyline.begin() + std::ptrdiff_t(best), skyline.begin() + std::ptrdiff_t(last));
+    skyline.insert(skyline.begin() + std::ptrdiff_t(best), replacement.begin(), replacement.end());
+    // Neighbours at one height are one stretch.
+    for (std::size_t i = 1; i < skyline.size();)
+        if (skyline[i - 1].y == skyline[i].y)
+        {
+            skyline[i - 1].width += skyline[i].width;
+            skyline.erase(skyline.begin() + std::ptrdiff_t(i));
+        }
+        else
+            ++i;
     ++page.live;
-    return Spot{page_index, 0, page.shelves.back().y};
+    return Spot{page_index, best_x, best_y};
 }
 
 void SharedPagePacker::release(const Spot& spot, int width, int height)

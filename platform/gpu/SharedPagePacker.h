@@ -6,10 +6,10 @@
 namespace platform::gpu
 {
 
-// Places rectangles on square pages in rows ("shelves"): a rectangle goes where one of its size was
-// given back, or on the first row of the first page that is tall enough (but not much taller) and has
-// room left, or opens a new row below the others. A page that holds nothing is empty again. Pure
-// bookkeeping: the caller owns the pixels.
+// Places rectangles on pages of one size: a rectangle goes where one of its size was given back, or on
+// the first page with room, as low as it fits on the page's skyline (the top edge of what was placed)
+// and then as far left. A page that holds nothing is empty again. Pure bookkeeping: the caller owns the
+// pixels.
 class SharedPagePacker
 {
 public:
@@ -20,7 +20,7 @@ public:
         int y = 0;
     };
 
-    SharedPagePacker(int page_side, int most_pages);
+    SharedPagePacker(int page_width, int page_height, int most_pages);
 
     // Where a rectangle of the size goes, opening a page when none has room; none when it is larger than a
     // page or every page is full.
@@ -29,20 +29,21 @@ public:
     // picture made again, as screens load theirs), and a page that holds nothing is empty again.
     void release(const Spot& spot, int width, int height);
 
-    int pageSide() const { return m_side; }
+    int pageWidth() const { return m_width; }
+    int pageHeight() const { return m_height; }
     int pageCount() const { return int(m_pages.size()); }
 
 private:
-    struct Shelf
+    // A stretch of the skyline: columns x .. x + width - 1 are taken up to row y.
+    struct Stretch
     {
+        int x = 0;
         int y = 0;
-        int height = 0;
-        int used = 0;
+        int width = 0;
     };
     struct Page
     {
-        std::vector<Shelf> shelves;
-        int bottom = 0;
+        std::vector<Stretch> skyline;
         int live = 0;
     };
     std::optional<Spot> placeOn(int page, int width, int height);
@@ -53,7 +54,8 @@ private:
         int height = 0;
     };
 
-    int m_side;
+    int m_width;
+    int m_height;
     int m_most_pages;
     std::vector<Page> m_pages;
     std::vector<FreeRoom> m_free;

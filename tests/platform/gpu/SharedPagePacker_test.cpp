@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "platform/gpu/SharedPagePacker.h"
 
 namespace
@@ -14,7 +16,7 @@ bool overlap(const SharedPagePacker::Spot& a, int aw, int ah, const SharedPagePa
 
 TEST(SharedPagePacker, PlacesRectanglesWithoutOverlapInsideThePage)
 {
-    SharedPagePacker packer(256, 1);
+    SharedPagePacker packer(256, 200, 1);
     struct Placed
     {
         SharedPagePacker::Spot spot;
@@ -30,29 +32,50 @@ TEST(SharedPagePacker, PlacesRectanglesWithoutOverlapInsideThePage)
         EXPECT_GE(spot->x, 0);
         EXPECT_GE(spot->y, 0);
         EXPECT_LE(spot->x + size[0], 256);
-        EXPECT_LE(spot->y + size[1], 256);
+        EXPECT_LE(spot->y + size[1], 200);
         for (const Placed& other : placed)
             EXPECT_FALSE(overlap(*spot, size[0], size[1], other.spot, other.width, other.height));
         placed.push_back({*spot, size[0], size[1]});
     }
 }
 
+// Pictures of many heights, as a game's icons, figures, buttons and panels are: placed one after
+// another until the page refuses one, they fill most of it (rows as tall as their first picture would
+// leave much of the page empty above the lower ones).
+TEST(SharedPagePacker, PicturesOfManyHeightsFillMostOfAPage)
+{
+    SharedPagePacker packer(1024, 512, 1);
+    const int sizes[][2] = {{256, 130}, {24, 24}, {40, 64}, {12, 34},  {96, 112}, {48, 48},  {160, 40},
+                            {32, 14},   {80, 64}, {10, 6},  {120, 36}, {64, 56},  {200, 90}, {16, 16}};
+    long long placed = 0;
+    for (int i = 0;; ++i)
+    {
+        const auto& size = sizes[i % std::size(sizes)];
+        if (!packer.place(size[0], size[1]))
+            break;
+        placed += size[0] * size[1];
+    }
+    EXPECT_GE(placed, 1024 * 512 * 8 / 10) << "placed " << placed << " pixels of the page's " << 1024 * 512;
+    EXPECT_EQ(packer.pageCount(), 1);
+}
+
 TEST(SharedPagePacker, OpensPagesUpToItsLimitThenRefuses)
 {
-    SharedPagePacker packer(100, 2);
-    const auto first = packer.place(100, 100);
-    const auto second = packer.place(100, 100);
+    SharedPagePacker packer(100, 60, 2);
+    EXPECT_FALSE(packer.place(101, 1)) << "wider than a page";
+    EXPECT_FALSE(packer.place(1, 61)) << "taller than a page";
+    const auto first = packer.place(100, 60);
+    const auto second = packer.place(100, 60);
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->page, 0);
     EXPECT_EQ(second->page, 1);
     EXPECT_FALSE(packer.place(1, 1)) << "both pages are full";
-    EXPECT_FALSE(packer.place(101, 1)) << "larger than a page";
     EXPECT_FALSE(packer.place(0, 5));
 }
 
 TEST(SharedPagePacker, GivenBackRoomTakesTheNextRectangleOfItsSize)
 {
-    SharedPagePacker packer(100, 1);
+    SharedPagePacker packer(100, 100, 1);
     const auto top = packer.place(100, 60);
     const auto bottom = packer.place(100, 40);
     ASSERT_TRUE(top && bottom);
@@ -66,7 +89,7 @@ TEST(SharedPagePacker, GivenBackRoomTakesTheNextRectangleOfItsSize)
 
 TEST(SharedPagePacker, APageIsEmptyAgainOnlyWhenItHoldsNothing)
 {
-    SharedPagePacker packer(100, 1);
+    SharedPagePacker packer(100, 100, 1);
     const auto top = packer.place(100, 60);
     const auto bottom = packer.place(100, 40);
     ASSERT_TRUE(top && bottom);
