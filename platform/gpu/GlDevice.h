@@ -223,8 +223,10 @@ private:
     static constexpr int kSharedPageWidth = 4096;
     static constexpr int kSharedPageHeight = 2048;
     static constexpr int kMostSharedPages = 2;
+    // Logos, backgrounds and the panels of windows are drawn alone, each from its own texture: left off
+    // the pages, they leave the room to the sprites, and a start does not copy its logos twice.
     static constexpr int kLargestSharedSide = 1024;
-    static constexpr int kLargestSharedArea = 256 * 1024;
+    static constexpr int kLargestSharedArea = 160 * 1024;
     struct SharedSlot
     {
         int page = 0;
