@@ -32,7 +32,8 @@ namespace
 using platform::gpu::PixelRect;
 
 // Rectangles closer than this many pixels of waste are drawn as one: a drawing pass costs about that.
-constexpr std::int64_t kFoldWaste = 4096;
+// With small pictures on shared pages a frame holds a few batches, so a pass is a few draws.
+constexpr std::int64_t kFoldWaste = 1024;
 // More changed quads than this are taken as one rectangle around them all.
 constexpr std::size_t kMostQuadsApart = 256;
 

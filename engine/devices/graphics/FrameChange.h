@@ -49,7 +49,7 @@ bool coversOpaquely(const sQuadFootprint& quad, const platform::gpu::PixelRect& 
 bool isUprightBox(const platform::gpu::SpriteVertex* vertices, unsigned count);
 
 // At most this many rectangles make a frame's changed area; nearer ones are drawn as one.
-constexpr std::size_t kMaxChangedAreas = 8;
+constexpr std::size_t kMaxChangedAreas = 16;
 
 // The parts of a back buffer of the given size that must be drawn again to turn the shown frame into
 // the next one, both given as their quads in draw order: the boxes of the quads that are in one frame
