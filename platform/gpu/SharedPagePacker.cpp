@@ -38,40 +38,37 @@ std::optional<SharedPagePacker::Spot> SharedPagePacker::placeOn(int page_index, 
     if (page.skyline.empty())
         page.skyline.push_back({0, 0, m_width});
     std::vector<Stretch>& skyline = page.skyline;
-    // The lowest place (then the leftmost) where the rectangle's left edge starts a stretch: it rests
-    // on the highest stretch it spans.
+    // The lowest place where the rectangle's left edge starts a stretch (the leftmost of equals, as the
+    // stretches run left to right): it rests on the highest stretch it spans.
     std::size_t best = skyline.size();
-    int best_y = m_height, best_x = m_width;
-    for (std::size_t first = 0; first < skyline.size(); ++first)
+    int best_y = m_height;
+    for (std::size_t first = 0; first < skyline.size() && skyline[first].x + width <= m_width; ++first)
     {
-        const int x = skyline[first].x;
-        if (x + width > m_width)
-            break;
         int y = 0;
-        for (std::size_t i = first; i < skyline.size() && skyline[i].x < x + width; ++i)
+        for (std::size_t i = first; i < skyline.size() && skyline[i].x < skyline[first].x + width; ++i)
             y = std::max(y, skyline[i].y);
-        if (y + height <= m_height && (y < best_y || (y == best_y && x < best_x)))
+        if (y + height <= m_height && y < best_y)
         {
             best = first;
             best_y = y;
-            best_x = x;
         }
     }
     if (best == skyline.size())
         return std::nullopt;
-    // The stretches under the rectangle give way to one at its top; a stretch it covers in part keeps
-    // the rest.
-    const int right = best_x + width;
+    // The stretches under the rectangle give way to one at its top; the last of them, where the
+    // rectangle covers it in part, keeps the rest.
+    const int x = skyline[best].x, right = x + width;
     std::size_t last = best;
     while (last < skyline.size() && skyline[last].x < right)
         ++last;
-    const Stretch& covered = skyline[last - 1];
-    const int covered_right = covered.x + covered.width;
-    std::vector<Stretch> replacement{{best_x, best_y + height, width}};
-    if (covered_right > right)
-        replacement.push_back({right, covered.y, covered_right - right});
+    Stretch& covered = skyline[last - 1];
+    if (covered.x + covered.width > right)
+    {
+        covered = {right, covered.y, covered.x + covered.width - right};
+        --last;
+    }
     skyline.erase(skyline.begin() + std::ptrdiff_t(best), skyline.begin() + std::ptrdiff_t(last));
-    skyline.insert(skyline.begin() + std::ptrdiff_t(best), replacement.begin(), replacement.end());
+    skyline.insert(skyline.begin() + std::ptrdiff_t(best), Stretch{x, best_y + height, width});
     // Neighbours at one height are one stretch.
     for (std::size_t i = 1; i < skyline.size();)
         if (skyline[i - 1].y == skyline[i].y)
@@ -82,7 +79,7 @@ std::optional<SharedPagePacker::Spot> SharedPagePacker::placeOn(int page_index, 
         else
             ++i;
     ++page.live;
-    return Spot{page_index, best_x, best_y};
+    return Spot{page_index, x, best_y};
 }
 
 void SharedPagePacker::release(const Spot& spot, int width, int height)
