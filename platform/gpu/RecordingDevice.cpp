@@ -175,6 +175,7 @@ void RecordingDevice::draw(const DrawCall& call)
     draw.world = m_world;
     draw.whileLost = m_lost;
     draw.frame = m_frames;
+    draw.clip = m_clip;
     if (call.program)
         draw.constants = m_constants;
     if (call.layout != VertexLayout::Sprite)

@@ -60,6 +60,8 @@ public:
         int deadHandles = 0;
         bool whileLost = false;
         int frame = 0;
+        // The clip rectangle the draw was made under (none: the whole back buffer).
+        std::optional<PixelRect> clip;
     };
 
     enum class EventKind

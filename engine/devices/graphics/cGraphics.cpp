@@ -379,7 +379,15 @@ void cGraphics::clearDepthStencilOnce()
 {
     if (m_depth_stencil_cleared)
         return;
-    m_device->clearDepthStencil(0.0f, 0);
+    // Under several changed rectangles, under each of them (the clip rectangle is left at the last).
+    if (m_frame_areas.size() > 1)
+        for (const platform::gpu::PixelRect& area : m_frame_areas)
+        {
+            m_device->setClipRect(area);
+            m_device->clearDepthStencil(0.0f, 0);
+        }
+    else
+        m_device->clearDepthStencil(0.0f, 0);
     m_depth_stencil_cleared = true;
 }
 
@@ -469,18 +477,8 @@ void cGraphics::endFrame()
     // The text the game added, without the counters the overlay adds to it.
     const std::wstring debug_text = m_debug_text;
     m_batcher->endFrame();
-    if (m_frame_areas.size() > 1 && !m_cleared)
-    {
-        // Nothing was queued: the changed rectangles are only cleared.
-        for (const platform::gpu::PixelRect& area : m_frame_areas)
-        {
-            m_device->setClipRect(area);
-            m_cleared = false;
-            m_depth_stencil_cleared = false;
-            clearTarget();
-        }
-    }
-    clearTarget();
+    // Where nothing was queued, the changed rectangles are only cleared.
+    clearUnderAreas(m_batcher->footprints());
     m_recreated = false;
     if (m_fullscreen && m_overlay->drawBorders(m_layout))
         m_borders_shown = m_overlay->areBordersTextured();
@@ -535,47 +533,27 @@ void cGraphics::drawOverlay()
 
 void cGraphics::drawBatches(const sSpriteBatch* batches, std::size_t count)
 {
-    if (m_frame_areas.size() <= 1)
-    {
-        // The clip rectangle, when there is one, was set with the frame's change.
-        drawBatchesOnce(batches, count, m_frame_areas.empty() ? nullptr : &m_frame_areas.front());
-        return;
-    }
-    // One pass under each changed rectangle; the frame's triangles count once.
-    const unsigned triangles_before = m_triangles;
-    unsigned triangles_drawn = 0;
-    for (const platform::gpu::PixelRect& area : m_frame_areas)
-    {
-        m_device->setClipRect(area);
-        m_cleared = false;
-        m_depth_stencil_cleared = false;
-        m_triangles = triangles_before;
-        drawBatchesOnce(batches, count, &area);
-        triangles_drawn = std::max(triangles_drawn, m_triangles);
-    }
-    m_triangles = triangles_drawn;
-}
-
-void cGraphics::drawBatchesOnce(const sSpriteBatch* batches, std::size_t count,
-                                const platform::gpu::PixelRect* area)
-{
     const std::vector<sQuadFootprint>& quads = m_batcher->footprints();
-    // Under an opaque box drawn first, a clear of the colour would only be painted over.
-    if (area && !m_wireframe)
+    const std::vector<platform::gpu::PixelRect>& areas = m_frame_areas;
+    clearUnderAreas(quads);
+    // A single changed rectangle was set as the clip rectangle with the frame's change. Under several,
+    // the batches are drawn in order, each under every rectangle it reaches into: the rectangles do not
+    // overlap, so each pixel still sees the batches in order, and the draws of one batch differ only
+    // by their clip rectangle. A software renderer pays for a change of texture or program at a draw.
+    const bool clip_each_draw = areas.size() > 1;
+    const platform::gpu::PixelRect* clip = nullptr;
+    const auto clipTo = [&](const platform::gpu::PixelRect& area)
     {
-        const auto first = std::find_if(quads.begin(), quads.end(),
-                                        [area](const sQuadFootprint& quad) { return touches(quad, *area); });
-        if (first != quads.end() && coversOpaquely(*first, *area))
-            m_cleared = true;
-    }
-    clearTarget();
+        if (clip_each_draw && clip != &area)
+        {
+            m_device->setClipRect(area);
+            clip = &area;
+        }
+    };
     const bool scaled = m_fullscreen || m_scaled_window;
     DrawCall call;
     call.vertices = m_batcher->vertexBuffer();
     call.indices = m_batcher->indexBuffer();
-    // Under a changed rectangle, only the runs of a batch's quads that reach into it are drawn: the
-    // others would be clipped away, but the device would still transform every vertex of them.
-    std::size_t next_quad = 0;
     const auto drawSprites = [&](const sSpriteBatch& batch, unsigned first_vertex, unsigned vertex_count,
                                  unsigned first_index, unsigned triangles)
     {
@@ -583,8 +561,6 @@ void cGraphics::drawBatchesOnce(const sSpriteBatch* batches, std::size_t count,
         call.vertexCount = vertex_count;
         call.firstIndex = first_index;
         call.triangleCount = triangles;
-        if (batch.flags & (RenderFlag::kMaskWriter | RenderFlag::kMasked))
-            clearDepthStencilOnce();
         if (batch.flags & RenderFlag::kMaskWriter)
         {
             call.state = maskPassDrawState(batch.flags, scaled, m_wireframe);
@@ -592,22 +568,36 @@ void cGraphics::drawBatchesOnce(const sSpriteBatch* batches, std::size_t count,
         }
         call.state = batchDrawState(batch.flags, batch.alphaRef, scaled, m_wireframe);
         m_device->draw(call);
-        m_triangles += triangles;
     };
+    std::size_t next_quad = 0;
     for (std::size_t b = 0; b < count; ++b)
     {
         const sSpriteBatch& batch = batches[b];
-        if (batch.particles)
-        {
-            drawParticleBatch(batch);
-            continue;
-        }
-        if (batch.model)
+        if (batch.model || (batch.flags & (RenderFlag::kMaskWriter | RenderFlag::kMasked)))
         {
             clearDepthStencilOnce();
-            if (batch.flags & RenderFlag::kMaskWriter)
-                drawModelBatch(batch, maskPassDrawState(batch.flags, scaled, m_wireframe), true);
-            drawModelBatch(batch, batchDrawState(batch.flags, batch.alphaRef, scaled, m_wireframe), false);
+            clip = nullptr; // cleared under each rectangle in turn
+        }
+        if (batch.particles || batch.model)
+        {
+            // Their renderers draw them whole, under each rectangle in turn.
+            for (std::size_t pass = 0; pass < std::max<std::size_t>(areas.size(), 1); ++pass)
+            {
+                if (!areas.empty())
+                    clipTo(areas[pass]);
+                if (batch.particles)
+                {
+                    drawParticleBatch(batch);
+                    continue;
+                }
+                const unsigned triangles_before = m_triangles;
+                if (batch.flags & RenderFlag::kMaskWriter)
+                    drawModelBatch(batch, maskPassDrawState(batch.flags, scaled, m_wireframe), true);
+                drawModelBatch(batch, batchDrawState(batch.flags, batch.alphaRef, scaled, m_wireframe), false);
+                // The frame's triangles count once.
+                if (pass > 0)
+                    m_triangles = triangles_before;
+            }
             continue;
         }
         call.texture = m_wireframe ? 0 : batch.texture;
@@ -620,46 +610,88 @@ void cGraphics::drawBatchesOnce(const sSpriteBatch* batches, std::size_t count,
                 for (const sShaderConstant& constant : *batch.constants)
                     m_device->setVertexConstants(constant.reg, constant.data, constant.count);
         }
-        if (!area)
+        m_triangles += batch.triangles;
+        if (areas.empty())
         {
             drawSprites(batch, batch.firstVertex, batch.vertexCount, batch.firstIndex, batch.triangles);
             continue;
         }
-        const unsigned batch_end = batch.firstIndex + batch.triangles * 3;
+        // The batch's quads.
         while (next_quad < quads.size() && quads[next_quad].firstIndex < batch.firstIndex)
             ++next_quad;
-        // Runs of touching quads; a short gap of others is drawn with them rather than split off.
+        const std::size_t batch_first = next_quad;
+        const unsigned batch_end = batch.firstIndex + batch.triangles * 3;
+        while (next_quad < quads.size() && quads[next_quad].firstIndex < batch_end)
+            ++next_quad;
+        // Under a changed rectangle, only the runs of the batch's quads that reach into it are drawn:
+        // the others would be clipped away, but the device would still transform every vertex of them.
+        // A short gap of others is drawn with a run rather than split off.
         constexpr std::size_t kShortGap = 8;
-        std::size_t run_first = 0, run_last = 0, gap = 0;
-        bool in_run = false;
-        const auto drawRun = [&]
+        for (const platform::gpu::PixelRect& area : areas)
         {
-            const sQuadFootprint& first = quads[run_first];
-            const sQuadFootprint& last = quads[run_last];
-            drawSprites(batch, first.firstVertex, last.firstVertex + last.vertexCount - first.firstVertex,
-                        first.firstIndex, (last.firstIndex + last.indexCount - first.firstIndex) / 3);
-        };
-        for (; next_quad < quads.size() && quads[next_quad].firstIndex < batch_end; ++next_quad)
-        {
-            if (!touches(quads[next_quad], *area))
+            std::size_t run_first = 0, run_last = 0, gap = 0;
+            bool in_run = false;
+            const auto drawRun = [&]
             {
-                ++gap;
-                continue;
+                const sQuadFootprint& first = quads[run_first];
+                const sQuadFootprint& last = quads[run_last];
+                clipTo(area);
+                drawSprites(batch, first.firstVertex, last.firstVertex + last.vertexCount - first.firstVertex,
+                            first.firstIndex, (last.firstIndex + last.indexCount - first.firstIndex) / 3);
+            };
+            for (std::size_t q = batch_first; q < next_quad; ++q)
+            {
+                if (!touches(quads[q], area))
+                {
+                    ++gap;
+                    continue;
+                }
+                if (in_run && gap > kShortGap)
+                {
+                    drawRun();
+                    in_run = false;
+                }
+                if (!in_run)
+                    run_first = q;
+                in_run = true;
+                run_last = q;
+                gap = 0;
             }
-            if (in_run && gap > kShortGap)
-            {
+            if (in_run)
                 drawRun();
-                in_run = false;
-            }
-            if (!in_run)
-                run_first = next_quad;
-            in_run = true;
-            run_last = next_quad;
-            gap = 0;
         }
-        if (in_run)
-            drawRun();
     }
+}
+
+void cGraphics::clearUnderAreas(const std::vector<sQuadFootprint>& quads)
+{
+    if (m_cleared)
+        return;
+    if (m_frame_areas.size() <= 1)
+    {
+        // Under an opaque box drawn first, a clear of the colour would only be painted over.
+        if (!m_frame_areas.empty() && !m_wireframe)
+        {
+            const platform::gpu::PixelRect& area = m_frame_areas.front();
+            const auto first = std::find_if(quads.begin(), quads.end(),
+                                            [&area](const sQuadFootprint& quad) { return touches(quad, area); });
+            if (first != quads.end() && coversOpaquely(*first, area))
+                m_cleared = true;
+        }
+        clearTarget();
+        return;
+    }
+    for (const platform::gpu::PixelRect& area : m_frame_areas)
+    {
+        const auto first = std::find_if(quads.begin(), quads.end(),
+                                        [&area](const sQuadFootprint& quad) { return touches(quad, area); });
+        if (!m_wireframe && first != quads.end() && coversOpaquely(*first, area))
+            continue;
+        m_device->setClipRect(area);
+        m_cleared = false;
+        clearTarget();
+    }
+    m_cleared = true;
 }
 
 void cGraphics::drawModelBatch(const sSpriteBatch& batch, const platform::gpu::DrawState& state,

@@ -152,9 +152,9 @@ protected:
 
 private:
     void drawBatches(const sSpriteBatch* batches, std::size_t count) override;
-    // The batches drawn once under the current clip rectangle, the target cleared first; with an
-    // area (the clip rectangle), only their quads that reach into it.
-    void drawBatchesOnce(const sSpriteBatch* batches, std::size_t count, const platform::gpu::PixelRect* area);
+    // Clears the colour under the frame's changed rectangles (or the whole target) once a frame, except
+    // under a rectangle whose first quad covers it opaquely.
+    void clearUnderAreas(const std::vector<sQuadFootprint>& quads);
     void readConfiguration();
     void applyDisplayMode();
     void setupRenderStates();
@@ -225,7 +225,8 @@ private:
     bool m_presented = true;
     bool m_in_frame = false;
     bool m_cleared = false;
-    // Depth and stencil are cleared (in each drawing pass) only before the first mask or mesh uses them.
+    // Depth and stencil are cleared (under each changed rectangle) only before the first mask or mesh
+    // uses them.
     bool m_depth_stencil_cleared = false;
     std::uint32_t m_clear_color = 0xFF000000;
     unsigned m_capacity = cSpriteBatcher::kDefaultCapacity;

@@ -226,6 +226,38 @@ TEST_F(StillFrames, AFrameThatOnlyMovedAQuadClearsAndDrawsOnlyWhereItWasAndIs)
     EXPECT_FALSE(device->lastPresentArea());
 }
 
+// Under several changed rectangles, a batch is drawn under each of those it reaches into before the
+// next batch: its draws differ only by their clip rectangle (a software renderer pays at each draw for a
+// change of texture), and each pixel, under one rectangle, still sees the batches in order.
+TEST_F(StillFrames, EachBatchIsDrawnUnderEveryChangedRectangleBeforeTheNextBatch)
+{
+    // Two figures far apart, each a picture under a smaller one: two batches, two changed rectangles.
+    float step = 0.0f;
+    const auto scene = [&]
+    {
+        for (const float x : {10.0f, 600.0f})
+            graphics->drawQuad(rectQuad(x + step, 300, 20, 20), texture_a.get(), 0, 0);
+        for (const float x : {15.0f, 605.0f})
+            graphics->drawQuad(rectQuad(x + step, 305, 10, 10), texture_b.get(), 0, 0);
+    };
+    frame(scene);
+    step = 2.0f;
+    const std::vector<Draw> draws = frame(scene);
+    ASSERT_EQ(draws.size(), 4u) << "each batch under each of the two rectangles";
+    const platform::gpu::TextureId a = texture_a->getDeviceTexture();
+    const platform::gpu::TextureId b = texture_b->getDeviceTexture();
+    EXPECT_EQ(draws[0].call.texture, a);
+    EXPECT_EQ(draws[1].call.texture, a);
+    EXPECT_EQ(draws[2].call.texture, b);
+    EXPECT_EQ(draws[3].call.texture, b);
+    for (const Draw& draw : draws)
+        ASSERT_TRUE(draw.clip);
+    EXPECT_EQ(draws[0].clip->x, 9) << "the left figure's rectangle first";
+    EXPECT_EQ(draws[1].clip->x, 599);
+    EXPECT_EQ(*draws[2].clip, *draws[0].clip);
+    EXPECT_EQ(*draws[3].clip, *draws[1].clip);
+}
+
 // A frame that changed in part clears the colour under the change, unless the first quad there is an
 // opaque box that covers it (the clear would only be painted over): a quad drawn opaque, or one blended
 // whose corners and texture are wholly opaque. Depth and stencil are cleared only for a frame that uses
