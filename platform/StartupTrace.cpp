@@ -16,20 +16,24 @@ bool isTracing()
     return tracing;
 }
 
-void traceEvent(const std::string& text)
+void traceEvent(const std::string& text, bool flush_now)
 {
-    const char* path = std::getenv("FARM_TRACE");
-    if (!path)
+    if (!isTracing())
         return;
+    // Opened once and written line by line: a present is traced without opening the file again.
+    static std::FILE* const file = std::fopen(std::getenv("FARM_TRACE"), "a");
+    if (!file)
+        return;
+    static double last_flush_ms = 0.0;
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     const double ms = double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-    // Opened once and written line by line: a present is traced without opening the file again.
-    static std::FILE* const file = std::fopen(path, "a");
-    if (!file)
-        return;
     std::fprintf(file, "%s %.3f\n", text.c_str(), ms);
-    std::fflush(file);
+    if (flush_now || ms - last_flush_ms >= kTraceFlushMs)
+    {
+        std::fflush(file);
+        last_flush_ms = ms;
+    }
 }
 
 int showBareWindowFrame()

@@ -9,7 +9,10 @@ namespace platform
 // variable FARM_TRACE names a file, each event is appended to it as one line: the event's text and
 // the time on the monotonic clock in milliseconds. Without it nothing is written and nothing is timed.
 bool isTracing();
-void traceEvent(const std::string& text);
+// A line a reader waits for is written out at once (flush_now); the others, written at every present,
+// reach the file within kTraceFlushMs (and at exit), so that tracing costs the traced program little.
+constexpr double kTraceFlushMs = 100.0;
+void traceEvent(const std::string& text, bool flush_now = true);
 
 // The baseline of the measurement: a plain SDL window with an OpenGL 3.3 context that clears one frame
 // to black and presents it, tracing "gl-context" and "present 000000" as the program's device does.

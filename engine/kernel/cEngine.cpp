@@ -44,6 +44,9 @@ constexpr int kInactiveWaitMs = 50;
 constexpr int kStillWaitMs = 100;
 // The shortest still wait: one draw interval at 60 frames a second.
 constexpr int kShortestStillWaitMs = 16;
+// A second start of the game knocks on the instance lock's socket; asking it takes a system call, so it
+// is asked this often (seconds of the clock), not at each message and frame.
+constexpr float kRaiseRequestInterval = 0.1f;
 
 cEngine::ServiceObserver g_service_observer = nullptr;
 
@@ -309,8 +312,18 @@ void cEngine::pumpUntilQuit()
 
 void cEngine::takeRaiseRequests()
 {
-    if (m_instance_lock && m_instance_lock->takeRaiseRequest())
-        windowProc(platform::WindowMessage{platform::MessageKind::Raise});
+    if (m_instance_lock)
+    {
+        const iTime* clock = iTime::getInstance();
+        const float now = clock ? clock->getTime() : 0.0f;
+        if (!clock || !m_raise_asked_at || now < *m_raise_asked_at ||
+            now - *m_raise_asked_at >= kRaiseRequestInterval)
+        {
+            m_raise_asked_at = now;
+            if (m_instance_lock->takeRaiseRequest())
+                windowProc(platform::WindowMessage{platform::MessageKind::Raise});
+        }
+    }
     // A termination request from the desktop closes the window like its close box.
     if (platform::takeTerminationRequest())
         windowProc(platform::WindowMessage{platform::MessageKind::Close});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/kernel/iEngine.h"
@@ -74,6 +75,8 @@ private:
     // The program's folder with its trailing slash: the base of every relative file name.
     std::string m_base_folder;
     std::unique_ptr<platform::InstanceLock> m_instance_lock;
+    // When the instance lock was last asked for raise requests (the clock's time).
+    std::optional<float> m_raise_asked_at;
 
     // The services, in the order in which they are created.
     std::unique_ptr<iFileManager> m_file_manager;

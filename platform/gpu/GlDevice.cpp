@@ -978,7 +978,8 @@ void GlDevice::tracePresent(const std::vector<PixelRect>& areas)
         std::snprintf(text, sizeof(text), " %d,%d,%dx%d", area.x, area.y, area.width, area.height);
         line += text;
     }
-    traceEvent(line);
+    // Lines up to the first picture are waited for (bench/startup.sh); later ones are counted.
+    traceEvent(line, colour[0] != '-');
 }
 
 void GlDevice::setClipRect(const PixelRect& rect)
