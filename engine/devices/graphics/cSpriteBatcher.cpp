@@ -303,22 +303,28 @@ void cSpriteBatcher::openBatch()
     m_open.firstIndex = m_index_count;
 }
 
-inline void cSpriteBatcher::joinBatch(platform::gpu::TextureId texture, unsigned flags, std::uint8_t alpha_ref,
-                                      platform::gpu::ProgramId program,
-                                      const std::vector<sShaderConstant>* constants)
+inline unsigned cSpriteBatcher::joinBatch(platform::gpu::TextureId texture, unsigned flags,
+                                          unsigned drawn_flags, std::uint8_t alpha_ref,
+                                          platform::gpu::ProgramId program,
+                                          const std::vector<sShaderConstant>* constants)
 {
     const bool written = m_vertex_count > 0 || m_open.model || m_open.particles;
-    if (written && !m_open.model && !m_open.particles && m_open.texture == texture && m_open.flags == flags &&
-        m_open.alphaRef == alpha_ref && m_open.shader == program && m_open.constants == constants)
-        return;
+    const bool same_state = written && !m_open.model && !m_open.particles && m_open.texture == texture &&
+                            m_open.alphaRef == alpha_ref && m_open.shader == program &&
+                            m_open.constants == constants;
+    if (same_state && m_open.flags == drawn_flags)
+        return drawn_flags;
+    if (same_state && m_open.flags == flags)
+        return flags;
     if (written)
         m_batches.push_back(m_open);
     openBatch();
     m_open.texture = texture;
-    m_open.flags = flags;
+    m_open.flags = drawn_flags;
     m_open.alphaRef = alpha_ref;
     m_open.shader = program;
     m_open.constants = constants;
+    return drawn_flags;
 }
 
 unsigned cSpriteBatcher::drawingFlags(unsigned flags, std::uint8_t alpha_ref, platform::gpu::TextureId texture,
@@ -371,7 +377,7 @@ void cSpriteBatcher::addQuad(const sQuad& quad, platform::gpu::TextureId texture
     const unsigned indices = 6 * n * n;
     if (!reserve(vertices, indices))
         return;
-    const unsigned drawn_flags = program ? flags : drawingFlags(flags, alpha_ref, texture, corner_colors);
+    unsigned drawn_flags = program ? flags : drawingFlags(flags, alpha_ref, texture, corner_colors);
     const platform::gpu::TextureId picture = texture;
     float u_offset = 0.0f, v_offset = 0.0f;
     if (m_shared_pages && texture && !program && !quad.constants &&
@@ -384,7 +390,7 @@ void cSpriteBatcher::addQuad(const sQuad& quad, platform::gpu::TextureId texture
             u_extent *= answer.place.width;
             v_extent *= answer.place.height;
         }
-    joinBatch(texture, drawn_flags, alpha_ref, program, quad.constants);
+    drawn_flags = joinBatch(texture, flags, drawn_flags, alpha_ref, program, quad.constants);
     m_open.whiteCorners = m_open.whiteCorners && cornersWhite(corner_colors);
 
     const bool keep = kept && n == 1 && !program && !quad.constants;
@@ -427,8 +433,9 @@ bool cSpriteBatcher::addRetained(const sRetainedQuad& kept)
         return true;
     const std::uint32_t corner_colors[4] = {kept.vertices[0].color, kept.vertices[1].color,
                                             kept.vertices[2].color, kept.vertices[3].color};
-    const unsigned drawn_flags = drawingFlags(kept.flags, kept.alphaRef, kept.picture, corner_colors);
-    joinBatch(kept.texture, drawn_flags, kept.alphaRef, 0, nullptr);
+    const unsigned drawn_flags = joinBatch(
+        kept.texture, kept.flags, drawingFlags(kept.flags, kept.alphaRef, kept.picture, corner_colors),
+        kept.alphaRef, 0, nullptr);
     m_open.whiteCorners = m_open.whiteCorners && cornersWhite(corner_colors);
 
     const unsigned base = m_vertex_count;

@@ -132,9 +132,14 @@ private:
     // and is drawn without blending (the same pixels, for less work), and counts as an opaque box.
     unsigned drawingFlags(unsigned flags, std::uint8_t alpha_ref, platform::gpu::TextureId texture,
                           const std::uint32_t (&corner_colors)[4]);
-    // Opens a new batch unless the open one takes quads of these values.
-    void joinBatch(platform::gpu::TextureId texture, unsigned flags, std::uint8_t alpha_ref,
-                   platform::gpu::ProgramId program, const std::vector<sShaderConstant>* constants);
+    // Opens a new batch unless the open one takes quads of these values; answers the flags the quad is
+    // drawn with. A quad that drawingFlags would draw without blending (drawn_flags) joins an open batch
+    // that blends (its flags as queued) instead: blending a wholly opaque quad writes the same pixels,
+    // and batches broken at each change of opacity (sparkles fading as they circle through each other)
+    // would cost a draw each.
+    unsigned joinBatch(platform::gpu::TextureId texture, unsigned flags, unsigned drawn_flags,
+                       std::uint8_t alpha_ref, platform::gpu::ProgramId program,
+                       const std::vector<sShaderConstant>* constants);
 
     platform::gpu::Device& m_device;
     iBatchDrawer& m_drawer;

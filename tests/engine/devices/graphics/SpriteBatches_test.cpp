@@ -182,6 +182,27 @@ TEST_F(SpriteBatches, EachTextureIsDrawnWithItsOwnOpacity)
         EXPECT_TRUE(draw.call.state.blend) << "the picture is no longer wholly opaque";
 }
 
+// An opaque quad after see-through ones of the same picture and way of drawing joins their batch and is
+// drawn blended, which writes the same pixels: sparkles fading as they circle through each other would
+// otherwise break the batch at each change of opacity. Opaque quads that open a batch still draw without
+// blending.
+TEST_F(SpriteBatches, OpaqueQuadsAmongSeeThroughOnesOfTheirPictureJoinTheirBatch)
+{
+    const auto draws = frame(
+        [&]
+        {
+            graphics->drawQuad(rectQuad(0, 0, 10, 10), texture_b.get(), 0, 0);
+            graphics->drawQuad(rectQuad(20, 0, 10, 10), texture_b.get(), 0, 0);
+            for (const std::uint32_t corner : {0x80FFFFFFu, 0xFFFFFFFFu, 0x80FFFFFFu, 0xFFFFFFFFu})
+                graphics->drawQuad(rectQuad(40, 0, 10, 10, corner), texture_b.get(), 0, 0);
+        });
+    ASSERT_EQ(draws.size(), 2u) << "the two opaque quads, then the faded and opaque ones in turn";
+    EXPECT_FALSE(draws[0].call.state.blend);
+    EXPECT_EQ(draws[0].call.triangleCount, 4u);
+    EXPECT_TRUE(draws[1].call.state.blend);
+    EXPECT_EQ(draws[1].call.triangleCount, 8u);
+}
+
 // A draw tells the device when every vertex it uses is opaque white, so that the texture's colours can
 // go through without the vertex colour; one tinted or faded corner, even of a kept quad, takes that away.
 TEST_F(SpriteBatches, DrawsTellWhenEveryVertexIsOpaqueWhite)
