@@ -667,25 +667,21 @@ void cGraphics::clearUnderAreas(const std::vector<sQuadFootprint>& quads)
 {
     if (m_cleared)
         return;
-    if (m_frame_areas.size() <= 1)
+    if (m_frame_areas.empty())
     {
-        // Under an opaque box drawn first, a clear of the colour would only be painted over.
-        if (!m_frame_areas.empty() && !m_wireframe)
-        {
-            const platform::gpu::PixelRect& area = m_frame_areas.front();
-            const auto first = std::find_if(quads.begin(), quads.end(),
-                                            [&area](const sQuadFootprint& quad) { return touches(quad, area); });
-            if (first != quads.end() && coversOpaquely(*first, area))
-                m_cleared = true;
-        }
         clearTarget();
         return;
     }
-    for (const platform::gpu::PixelRect& area : m_frame_areas)
+    // Under an opaque box drawn first, a clear of the colour would only be painted over.
+    const auto paintedOver = [&](const platform::gpu::PixelRect& area)
     {
         const auto first = std::find_if(quads.begin(), quads.end(),
                                         [&area](const sQuadFootprint& quad) { return touches(quad, area); });
-        if (!m_wireframe && first != quads.end() && coversOpaquely(*first, area))
+        return !m_wireframe && first != quads.end() && coversOpaquely(*first, area);
+    };
+    for (const platform::gpu::PixelRect& area : m_frame_areas)
+    {
+        if (paintedOver(area))
             continue;
         m_device->setClipRect(area);
         m_cleared = false;
