@@ -15,6 +15,9 @@
 # Each screen is measured over the same seconds after it settled: the CPU time of all the process's
 # threads (from /proc, not wall time, since the machine may be busy) as a share of one core, and the
 # presents a second (from the trace the program writes while FARM_TRACE names a file).
+# While the in-game menu pauses the saved game over its market, the bare window redraws again, so that
+# the market is also held against a bare window measured beside it rather than a minute before it (the
+# machine's load moves). Not longer: about half a minute into the market an award's window comes up.
 #
 #   bench/game_screens_cpu.sh [build folder, default build-release] [program, default <build>/farm]
 # The environment variable CORES pins the programs to those cores (taskset list, default 6,7).
@@ -33,24 +36,33 @@ cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END 
 presents() { grep -c '^present' "$work/trace" 2>/dev/null || true; }
 now_ms() { date +%s%3N; }
 
-# Share of a core and presents a second of the process over the next $seconds.
+# Share of a core and presents a second of the process over the next $seconds; the share is also left
+# in $share.
+share=0
 measure() {
   local name=$1 pid=$2 c0 p0 t0 c1 p1 t1
   c0=$(cpu_ns "$pid"); p0=$(presents); t0=$(now_ms)
   sleep "$seconds"
   c1=$(cpu_ns "$pid"); p1=$(presents); t1=$(now_ms)
-  awk -v n="$name" -v c=$((c1 - c0)) -v p=$((p1 - p0)) -v t=$((t1 - t0)) \
-    'BEGIN { printf "  %-34s %6.2f %% of a core, %5.1f presents a second\n", n, c / (t * 1e6) * 100, p * 1000 / t }'
+  share=$(awk -v c=$((c1 - c0)) -v t=$((t1 - t0)) 'BEGIN { printf "%.2f", c / (t * 1e6) * 100 }')
+  awk -v n="$name" -v s="$share" -v p=$((p1 - p0)) -v t=$((t1 - t0)) \
+    'BEGIN { printf "  %-34s %6.2f %% of a core, %5.1f presents a second\n", n, s, p * 1000 / t }'
+}
+
+# The bare window waiting or redrawing ($1) over the next $seconds, measured as above.
+measure_bare() {
+  local bare_pid
+  taskset -c "$cores" "$build/bench/bare_window" "$1" $((seconds + 2)) &
+  bare_pid=$!
+  sleep 1
+  measure "${2:-bare window, $1}" "$bare_pid"
+  wait "$bare_pid"
 }
 
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg); programs pinned to cores $cores"
-for mode in wait redraw; do
-  taskset -c "$cores" "$build/bench/bare_window" "$mode" $((seconds + 2)) &
-  pid=$!
-  sleep 1
-  measure "bare window, $mode" "$pid"
-  wait "$pid"
-done
+measure_bare wait
+measure_bare redraw
+first_bare=$share
 
 XDG_DATA_HOME="$work/home" FARM_TRACE="$work/trace" taskset -c "$cores" "$program" > /dev/null 2>&1 &
 pid=$!
@@ -89,8 +101,13 @@ if [ -x "$build/test_programs/road_player" ]; then
     click 295 28; sleep 3
     click 380 128; sleep 2
     measure "saved game: the market, customers walking" "$pid"
+    market=$share
     click 748 28; sleep 3
     measure "saved game: in-game menu over the market" "$pid"
+    measure_bare redraw "bare window, redrawing, game paused"
+    awk -v m="$market" -v b="$share" -v f="$first_bare" 'BEGIN {
+      printf "  the market against the bare window redrawing: %.2f times the one beside it, %.2f times the first\n",
+             (b > 0 ? m / b : 0), (f > 0 ? m / f : 0) }'
   else
     echo "  (the road's player did not save a game: the saved game's screens are left out)"
   fi
