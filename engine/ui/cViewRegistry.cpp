@@ -33,10 +33,6 @@ constexpr std::size_t kDrawPrefetch = 8;
 // What drawing a changed control reads: its first cache lines (the view's flags, the look, the placement
 // and the quad).
 constexpr std::size_t kControlDrawnBytes = 384;
-// How far ahead the update pass asks for a view's lines, and how many: a particle of the effects is
-// about a kilobyte.
-constexpr std::size_t kUpdatePrefetch = 8;
-constexpr std::size_t kUpdatedBytes = 1024;
 
 void prefetchBytes(const void* start, std::size_t bytes)
 {
@@ -187,14 +183,8 @@ template <class Call> void cViewRegistry::sPassSet::run(Call call)
         left_in_walk.assign(order.size(), 0);
     // order does not change during the walk; a view deleted meanwhile is marked as left, so its entry
     // is skipped without being touched.
-    const std::size_t count = order.size();
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < order.size(); ++i)
     {
-        // The views lie wherever they were made, so each turn would wait for its view's lines: ask a
-        // few turns ahead. A particle's step reads lines from the start of its view to its own fields
-        // at the end.
-        if (i + kUpdatePrefetch < count)
-            prefetchBytes(order[i + kUpdatePrefetch].second, kUpdatedBytes);
         if (any_left_in_walk && left_in_walk[i])
             continue;
         call(order[i].second);
