@@ -80,7 +80,13 @@ void cProgressFloat::rebuild()
     m_dirty = 0;
 
     m_value = std::clamp(m_value, 0.0f, m_max_value);
-    const float empty = 1.0f - m_value / m_max_value;
+    float empty = 1.0f - m_value / m_max_value;
+    // An upright bar's moving edge goes in whole units of the screen: a bar that fills slowly (a
+    // customer's patience, a workshop's progress) then keeps its quad, and draws nothing new, for the
+    // many frames in which its edge would move by a fraction of a pixel.
+    const float length = (m_side == SideTop || m_side == SideBottom) ? h : w;
+    if (m_angle == 0.0f && length > 0.0f && std::isfinite(length))
+        empty = std::round(empty * length) / length;
     switch (m_side)
     {
     case SideLeft:

@@ -70,6 +70,24 @@ INSTANTIATE_TEST_SUITE_P(
                     FillCase{"no_fill", R"(Side="7")", 0, 40, 200, 60, 0, 0, 1, 1, {0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ProgressBars, AnUprightBarsEdgeMovesInWholeUnits)
+{
+    // 200 units long for 100: a value step of 0.2 moves the edge by 0.4 units.
+    cProgressFloat* progress = bar(R"(Side="1")");
+    EXPECT_FLOAT_EQ(progress->getVertices().corner[3].x, 50.0f);
+    progress->setValue(25.2f);
+    EXPECT_FLOAT_EQ(progress->getVertices().corner[3].x, 50.0f);
+    EXPECT_FLOAT_EQ(progress->getVertices().u1, 0.25f);
+    progress->setValue(25.4f);
+    EXPECT_FLOAT_EQ(progress->getVertices().corner[3].x, 51.0f);
+    EXPECT_FLOAT_EQ(progress->getVertices().u1, 51.0f / 200.0f);
+
+    // Turned, the edge has no whole units to keep to.
+    progress->setAngle(90.0f);
+    progress->setValue(25.2f);
+    EXPECT_NEAR(progress->getVertices().corner[3].y, 50.0f + 100.0f - 50.4f, 1e-3f);
+}
+
 TEST_F(ProgressBars, ValuesAboveTheMaximumAreClampedAndKept)
 {
     cProgressFloat* progress = bar(R"(Side="1")");
