@@ -75,20 +75,23 @@ protected:
     }
 
     // Where a bar pixel and a picture pixel lie in the back buffer, and which texture the bars use.
+    // On a 4:3 display there are no bars to probe.
     struct Probe
     {
         int bar_x, bar_y, picture_x, picture_y;
         bool sides;
+        bool bars;
     };
     Probe probe() const
     {
         const Engine::sScreenLayout layout = graphics->currentLayout();
         const bool sides = layout.offsetX > 0.0f;
+        const bool bars = sides || layout.offsetY > 0.0f;
         if (sides)
             return {int(layout.offsetX) / 2, layout.modeHeight / 2, layout.modeWidth / 2,
-                    layout.modeHeight / 2, true};
+                    layout.modeHeight / 2, true, bars};
         return {layout.modeWidth / 2, int(layout.offsetY) / 2, layout.modeWidth / 2, layout.modeHeight / 2,
-                false};
+                false, bars};
     }
 
     test::FakeConstants constants;
@@ -108,7 +111,7 @@ TEST_F(GlBorders, TheBarsShowTheirTextureAroundThePicture)
     startFullScreen();
     drawScene();
     const Probe at = probe();
-    if (at.bar_x == at.picture_x && at.bar_y == 0)
+    if (!at.bars)
         GTEST_SKIP() << "the display is 4:3: no bars";
     EXPECT_TRUE(graphics->areBordersShown());
     EXPECT_EQ(pixel(at.bar_x, at.bar_y),
@@ -124,6 +127,8 @@ TEST_F(GlBorders, WithATileSizeOfZeroTheBarsArePlainBlack)
     startFullScreen();
     drawScene();
     const Probe at = probe();
+    if (!at.bars)
+        GTEST_SKIP() << "the display is 4:3: no bars";
     EXPECT_FALSE(graphics->areBordersShown());
     EXPECT_EQ(pixel(at.bar_x, at.bar_y), (std::vector<int>{0, 0, 0})) << "drawn over the grey clear colour";
     EXPECT_EQ(pixel(at.picture_x, at.picture_y), (std::vector<int>{0, 0, 255}));
