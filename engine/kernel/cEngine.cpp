@@ -45,8 +45,9 @@ constexpr int kStillWaitMs = 100;
 // The shortest still wait: one draw interval at 60 frames a second.
 constexpr int kShortestStillWaitMs = 16;
 // A second start of the game knocks on the instance lock's socket; asking it takes a system call, so it
-// is asked this often (seconds of the clock), not at each message and frame.
-constexpr float kRaiseRequestInterval = 0.1f;
+// is asked this often (milliseconds of the platform clock, which runs on while a minimized game's frame
+// clock stands), not at each message and frame.
+constexpr std::uint32_t kRaiseRequestIntervalMs = 100;
 
 cEngine::ServiceObserver g_service_observer = nullptr;
 
@@ -100,7 +101,8 @@ std::wstring cEngine::windowClassName(const std::string& program_path, const wch
     return name;
 }
 
-cEngine::cEngine(sEngineStartParams& params) : iEngine(params), m_instance(params.instance)
+cEngine::cEngine(sEngineStartParams& params)
+    : iEngine(params), m_instance(params.instance), m_clock(params.clock ? *params.clock : platform::systemClock())
 {
     // A window handed in by the caller is the engine's to destroy at shut-down.
     m_window.reset(params.window);
@@ -194,10 +196,7 @@ void cEngine::createServices(sEngineStartParams& params)
     cFont::registerLoader(*m_resource_manager);
     registerMeshLoaders(*m_resource_manager);
     create<cInput>(m_input, "input", params);
-    if (params.clock)
-        create<cTimer>(m_timer, "clock", *params.clock);
-    else
-        create<cTimer>(m_timer, "clock");
+    create<cTimer>(m_timer, "clock", m_clock);
     if (!params.no_sound)
         create<cSoundManager>(m_sound_manager, "sound");
     create<cLogic>(m_logic, "logic");
@@ -314,12 +313,11 @@ void cEngine::takeRaiseRequests()
 {
     if (m_instance_lock)
     {
-        const iTime* clock = iTime::getInstance();
-        const float now = clock ? clock->getTime() : 0.0f;
-        if (!clock || !m_raise_asked_at || now < *m_raise_asked_at ||
-            now - *m_raise_asked_at >= kRaiseRequestInterval)
+        // The difference of two readings is right across the counter's wrap.
+        const std::uint32_t now = m_clock.nowMs();
+        if (!m_raise_asked_ms || now - *m_raise_asked_ms >= kRaiseRequestIntervalMs)
         {
-            m_raise_asked_at = now;
+            m_raise_asked_ms = now;
             if (m_instance_lock->takeRaiseRequest())
                 windowProc(platform::WindowMessage{platform::MessageKind::Raise});
         }

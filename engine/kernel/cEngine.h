@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/kernel/iEngine.h"
+#include "platform/Clock.h"
 #include "platform/Window.h"
 
 namespace platform
@@ -75,8 +77,10 @@ private:
     // The program's folder with its trailing slash: the base of every relative file name.
     std::string m_base_folder;
     std::unique_ptr<platform::InstanceLock> m_instance_lock;
-    // When the instance lock was last asked for raise requests (the clock's time).
-    std::optional<float> m_raise_asked_at;
+    // The platform clock under the frame clock.
+    platform::Clock& m_clock;
+    // When the instance lock was last asked for raise requests (the platform clock's milliseconds).
+    std::optional<std::uint32_t> m_raise_asked_ms;
 
     // The services, in the order in which they are created.
     std::unique_ptr<iFileManager> m_file_manager;

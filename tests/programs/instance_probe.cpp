@@ -63,7 +63,11 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], "--no-single") == 0)
             params.single_instance = 0;
         else if (std::strcmp(argv[i], "--minimized") == 0)
+        {
+            // As the desktop tells a window that was minimized: the engine stops the game's frames.
             window->setMinimized(true);
+            window->push(platform::MessageKind::Minimize);
+        }
     }
     Engine::iEngine* engine = Engine::createEngine(&params);
     Engine::iLogic::getInstance()->setFrameHook(watchInput);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <unistd.h>
 
@@ -60,10 +61,18 @@ TEST_F(SingleInstance, SecondCopyRestoresAMinimizedRunningCopy)
 
     auto second = start(probe);
     EXPECT_EQ(second->wait(), 0);
-    EXPECT_TRUE(first->waitForLine("restored"));
+    // The minimized copy's frames stand still, and it must still hear the knock.
+    const bool restored = first->waitForLine("restored", 20000);
+    EXPECT_TRUE(restored);
+    if (!restored)
+        first->sendSignal(SIGKILL); // its frames, which end it when its input closes, never ran again
 
     first->closeInput();
-    EXPECT_EQ(first->wait(), 0);
+    const int code = first->wait();
+    if (restored)
+    {
+        EXPECT_EQ(code, 0);
+    }
 }
 
 TEST_F(SingleInstance, CopiesUnderOtherNamesOrWithoutTheCheckRunSideBySide)
