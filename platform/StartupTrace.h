@@ -10,7 +10,9 @@ namespace platform
 // the time on the monotonic clock in milliseconds. Without it nothing is written and nothing is timed.
 bool isTracing();
 // A line a reader waits for is written out at once (flush_now); the others, written at every present,
-// reach the file within kTraceFlushMs (and at exit), so that tracing costs the traced program little.
+// go out together once kTraceFlushMs passed since the last write out, and at exit, so that tracing costs
+// the traced program little. The last lines before a still screen wait for the next line: a count of
+// lines over a stretch of seconds may be a few presents late.
 constexpr double kTraceFlushMs = 100.0;
 void traceEvent(const std::string& text, bool flush_now = true);
 
