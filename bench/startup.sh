@@ -14,6 +14,10 @@ cd "$(dirname "$script")/.."
 build=${1:-build-release}
 program=${2:-farm}
 runs=${RUNS:-7}
+if [ ! -x "$build/$program" ]; then
+  echo "startup.sh: no program $build/$program (the second argument is the program's name in the build folder)" >&2
+  exit 1
+fi
 source bench/measure-env.sh
 
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else print v[int((NR + 1) / 2)] }'; }
