@@ -55,7 +55,7 @@ TEST_F(GamePlay, StartingFromTheMenuBuildsTheGameAndLeavingItSaves)
     EXPECT_EQ(game.getName(51), L"Hay");
     EXPECT_EQ(game.getFarmLevelCount(), 10);
     EXPECT_EQ(state.getFarmLevel(), 1);
-    EXPECT_EQ(state.m_products[1].price, 8) << "a new player's prices";
+    EXPECT_EQ(state.m_products[1].price, 12) << "a new player's prices";
     EXPECT_TRUE(std::filesystem::exists(road.userFolder() / "farm-game" / savePath()));
     ProgramRoad::runSeconds(1.0f);
     EXPECT_GT(game.getGameTime(), 0.5f) << "the game object gets its frames";
@@ -69,7 +69,7 @@ TEST_F(GamePlay, StartingFromTheMenuBuildsTheGameAndLeavingItSaves)
     state.reset(true);
     loadGame();
     EXPECT_EQ(state.m_farm_experience, 60);
-    EXPECT_EQ(state.m_products[1].price, 8);
+    EXPECT_EQ(state.m_products[1].price, 12);
 }
 
 } // namespace

@@ -58,8 +58,8 @@ TEST_F(GameObject, IsBuiltForANewProfileWithItsManagersTablesAndSave)
     EXPECT_EQ(game.getName(1), L"Wheat");
 
     EXPECT_TRUE(std::filesystem::exists(saveFile())) << "a new profile gets its save at once";
-    EXPECT_EQ(state().m_products[1].price, 8) << "a new game takes the start prices";
-    EXPECT_EQ(state().m_products[51].price, 8);
+    EXPECT_EQ(state().m_products[1].price, 12) << "a new game takes the start prices";
+    EXPECT_EQ(state().m_products[51].price, 26);
 
     try
     {

@@ -210,6 +210,76 @@ TEST_F(ShippedScenario, TheMarketAsksForTheGoodsOfProductionOnceItOpens)
     EXPECT_TRUE(production_opened);
 }
 
+// A new good goes on the shelf at its worth: every base price the scenario gives a product is the
+// player's start price of that product in a new game, so he neither sells at a third of the price nor
+// asks more than any customer pays.
+TEST_F(ShippedScenario, EveryBasePriceIsThePlayersStartPrice)
+{
+    const std::string game_text = test::readFile(shipped("Game.xml"));
+    cGameTables tables;
+    tables.readTables(*Engine::cXML::fromBytes(game_text, "Game.xml"));
+    std::map<std::int32_t, std::int32_t> start;
+    for (const sStartPrice& entry : tables.getStartPlayerPrices())
+        start[entry.index] = entry.price;
+    cGameplay timeline(*root);
+    std::size_t priced = 0;
+    const auto check = [&](const sBaseEvent& event)
+    {
+        if (const auto* popularity = dynamic_cast<const sPopularityChangeEvent*>(&event))
+            for (const sPopularityChangeEvent::sEntry& entry : popularity->entries)
+                if (entry.value != -1)
+                {
+                    ++priced;
+                    EXPECT_GT(entry.value, 0) << "product " << entry.product;
+                    EXPECT_EQ(entry.value, start[entry.product]) << "product " << entry.product;
+                }
+    };
+    for (const auto& event : timeline.getEvents())
+    {
+        check(*event);
+        if (const auto* level = dynamic_cast<const sLevelAvailableEvent*>(event.get()))
+            for (const auto& nested : level->nested_events)
+                check(*nested);
+    }
+    EXPECT_GE(priced, 18u);
+}
+
+// Every building the scenario offers makes a good that is worth something and asked for about once a
+// minute or more from the moment of the offer (the market play of NewGoodsSell sells one).
+TEST_F(ShippedScenario, EveryOfferedBuildingsGoodIsPricedAndAskedForWhenOffered)
+{
+    cGameplay timeline(*root);
+    std::map<std::int32_t, float> demand;
+    std::map<std::int32_t, std::int32_t> base;
+    std::set<std::int32_t> offered;
+    const auto apply = [&](const sBaseEvent& event)
+    {
+        if (const auto* popularity = dynamic_cast<const sPopularityChangeEvent*>(&event))
+            for (const sPopularityChangeEvent::sEntry& entry : popularity->entries)
+            {
+                demand[entry.product] = entry.demand;
+                if (entry.value != -1)
+                    base[entry.product] = entry.value;
+            }
+        const auto* building = dynamic_cast<const sPUpgradeAvailableEvent*>(&event);
+        if (!building || building->upgrade < 1 || !offered.insert(building->depot_type).second)
+            return;
+        const std::int32_t good = getRecipeOutput(building->depot_type);
+        EXPECT_GT(base[good], 0) << "building " << building->depot_type << " is offered while good " << good
+                                 << " has no worth";
+        EXPECT_GE(demand[good], 1.0f) << "building " << building->depot_type << " is offered while few ask for good "
+                                      << good;
+    };
+    for (const auto& event : timeline.getEvents())
+    {
+        apply(*event);
+        if (const auto* level = dynamic_cast<const sLevelAvailableEvent*>(event.get()))
+            for (const auto& nested : level->nested_events)
+                apply(*nested);
+    }
+    EXPECT_GE(offered.size(), 10u);
+}
+
 TEST_F(ShippedScenario, EveryLevelsPictureIsAManIconOfEachLevelWindow)
 {
     cGameplay timeline(*root);
