@@ -698,7 +698,7 @@ void TutorialLessons::playFinalHints()
     }
     if (tutorial().getCurrentStep() != 54)
     {
-        // A plot that dried out, or one showing its drop: a watering lasts some minutes.
+        // A plot that dried out, or one showing its drop: a watering keeps the drop away for minutes.
         const auto firstThirsty = [&]() -> cFarmField*
         {
             owned.clear();
@@ -717,7 +717,7 @@ void TutorialLessons::playFinalHints()
                 readOnPastInterruptions(54);
                 return tutorial().getCurrentStep() == 54 || firstThirsty() != nullptr;
             },
-            240.0f));
+            15.0f * 60.0f));
         if (tutorial().getCurrentStep() != 54)
         {
             ASSERT_NO_FATAL_FAILURE(fetchWater());

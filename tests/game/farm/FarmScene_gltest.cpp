@@ -83,13 +83,14 @@ TEST_F(FarmOnScreen, ShowsThePlotsInTheirLooksAndTheStageToBuy)
 {
     sGameState& state = *sGameState::instance();
     state.m_owned_field_count = 1;
-    // The owned plots take the crops and states in turn: every crop, stages 0 to 2, ripe, dry, dug.
+    // The owned plots take the crops and states in turn: every crop, stages 0 to 2, ripe, dry, dug. Full
+    // of water, they show no drop over their crops.
     const std::int32_t states[] = {0, 1, 2, 5, 6, 7};
     for (std::size_t i = 0; i < state.m_fields.size(); ++i)
     {
         state.m_fields[i].crop = static_cast<std::int32_t>(i % 13);
         state.m_fields[i].state = states[i % 6];
-        state.m_fields[i].water = 50.0f;
+        state.m_fields[i].water = 100.0f;
         state.m_fields[i].fertiliser = 50.0f;
     }
     state.m_money = 5000;

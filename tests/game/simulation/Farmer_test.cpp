@@ -622,9 +622,12 @@ TEST_F(FarmerStreak, TakingWaterCarriesTheArmedRunOnAndAUselessTripBreaksIt)
     EXPECT_EQ(s.m_award_stats[21].progress, 1) << "the run goes on";
     EXPECT_EQ(s.m_task_streak, 1);
 
-    // A plot that needs no water: the trip was for nothing.
+    // A plot that needs no water (full, and drinking slowly enough to stay above its drop): the trip was
+    // for nothing.
     cFarmField& plot = ownedPlot();
     setPlot(plot, 1, 0, 100.0f);
+    plot.record().water_use = 0.1f;
+    ASSERT_FALSE(plot.needsWater());
     plot.queueTask();
     ASSERT_TRUE(stepUntil([] { return idle(); }));
     EXPECT_EQ(s.m_award_stats[21].progress, 0);

@@ -240,6 +240,31 @@ TEST_F(ShippedGameXml, ARipeCropWaitsForAPlayerWhoReadsAWindowFirst)
     EXPECT_GE(fullPlotLasts(kGrass) - tables.getGrowInfo(kGrass).total, kRipeWait) << "grass watered as it starts";
 }
 
+// The farm forgives a player who is away for eight minutes (a lesson, the market, production). A plot
+// shows its drop for the last water_sign_level seconds of its water (AAreas/FarmField.xml), so a farm
+// that shows no drop keeps every crop through the trip; a watering keeps the drop away for minutes, and
+// a crop watered as it starts ripens and waits ripe through the trip, however thirsty the plot drew.
+TEST_F(ShippedGameXml, AFarmShowingNoDropKeepsItsCropsThroughAnEightMinuteTrip)
+{
+    constexpr float kTrip = 8.0f * 60.0f;
+    constexpr float kDropKeptAway = 5.0f * 60.0f;
+    const std::string plot_file = test::readFile(std::filesystem::path(FARM_SOURCE_DIR) / "data/AAreas/FarmField.xml");
+    const auto plot = Engine::cXML::fromBytes(plot_file, "FarmField.xml");
+    Engine::iXML* info = nullptr;
+    ASSERT_TRUE(plot->getChild("Info", info));
+    const float drop_shows = std::stof(info->getAttribute(L"water_sign_level"));
+    const float drop_blinks = std::stof(info->getAttribute(L"drop_blink_level"));
+    EXPECT_GE(drop_shows, kTrip + 30.0f) << "a plot without its drop outlasts the trip";
+    EXPECT_LT(drop_blinks, drop_shows);
+    EXPECT_GE(drop_blinks, 30.0f) << "the drop blinks while there is time to come";
+    for (int crop : kFieldProducts)
+    {
+        const float full = tables.getFieldWaterCapacity() / tables.getAbsorbInfo(crop).water.y;
+        EXPECT_GE(full - drop_shows, kDropKeptAway) << "a watering keeps the drop away, crop " << crop;
+        EXPECT_GE(full - tables.getGrowInfo(crop).total, kTrip) << "ripe through the trip, crop " << crop;
+    }
+}
+
 TEST_F(ShippedGameXml, SeedsPayBackWithinOneHarvestAndGoodsSellAboveTheirInputs)
 {
     for (int kind = 1; kind <= cGameTables::kSeedCount; ++kind)
