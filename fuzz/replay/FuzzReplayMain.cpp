@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 #include "FuzzTargetTable.h"
@@ -62,12 +63,14 @@ int main(int argc, char** argv)
             std::ifstream file(input, std::ios::binary);
             const std::vector<char> bytes((std::istreambuf_iterator<char>(file)),
                                           std::istreambuf_iterator<char>());
-            // A buffer of exactly the input's size, so a read past it is caught; never a null pointer.
-            std::vector<std::uint8_t> exact(bytes.begin(), bytes.end());
-            exact.reserve(1);
-            std::printf("replaying %s (%zu bytes)\n", input.c_str(), exact.size());
+            // A buffer of exactly the input's size, so a read past it is caught; never a null pointer
+            // (an empty input gets one byte, which it does not own).
+            const std::size_t size = bytes.size();
+            const std::unique_ptr<std::uint8_t[]> exact(new std::uint8_t[std::max<std::size_t>(size, 1)]);
+            std::copy(bytes.begin(), bytes.end(), exact.get());
+            std::printf("replaying %s (%zu bytes)\n", input.c_str(), size);
             std::fflush(stdout);
-            target->run(exact.data(), exact.size());
+            target->run(exact.get(), size);
             ++replayed;
         }
     }
