@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,15 +19,6 @@ namespace platform::gpu
 namespace
 {
 
-// The file: this header, then the driver's binary.
-struct sHeader
-{
-    char magic[8];
-    std::uint64_t key;      // the driver and the sources, so that a file under the wrong name is not taken
-    std::uint64_t checksum; // of the binary
-    std::uint32_t format;   // the driver's binary format
-    std::uint32_t length;   // of the binary
-};
 constexpr char kMagic[8] = {'F', 'A', 'R', 'M', 'P', 'R', 'G', '1'};
 
 std::uint64_t fnv1a(const void* data, std::size_t bytes, std::uint64_t hash = 14695981039346656037ull)
@@ -45,7 +35,41 @@ std::uint64_t keyOf(const std::string& driver, const std::string& sources, std::
     return fnv1a(sources.data(), sources.size(), fnv1a("\n", 1, hash));
 }
 
+// Takes a file's fields in order, each only from the bytes left.
+class FieldReader
+{
+public:
+    FieldReader(const char* bytes, std::size_t size) : m_next(bytes), m_left(size) {}
+
+    template <typename T>
+    bool take(T& value)
+    {
+        if (m_left < sizeof(value))
+            return false;
+        std::memcpy(&value, m_next, sizeof(value));
+        m_next += sizeof(value);
+        m_left -= sizeof(value);
+        return true;
+    }
+    const char* next() const { return m_next; }
+    std::size_t left() const { return m_left; }
+
+private:
+    const char* m_next;
+    std::size_t m_left;
+};
+
+template <typename T>
+void append(std::vector<char>& bytes, const T& value)
+{
+    const auto* first = reinterpret_cast<const char*>(&value);
+    bytes.insert(bytes.end(), first, first + sizeof(value));
+}
+
 } // namespace
+
+static_assert(ProgramBinaryCache::kHeaderBytes == sizeof(kMagic) + 2 * sizeof(std::uint64_t) +
+                                                      2 * sizeof(std::uint32_t));
 
 ProgramBinaryCache::ProgramBinaryCache(std::string folder, std::string driver)
     : m_folder(std::move(folder)), m_driver(std::move(driver))
@@ -74,36 +98,102 @@ std::string ProgramBinaryCache::filePath(const std::string& sources) const
     return m_folder + "/" + name;
 }
 
-bool ProgramBinaryCache::load(unsigned program, const std::string& sources) const
+bool ProgramBinaryCache::read(const std::string& sources, Kept& kept) const
 {
     if (m_folder.empty())
         return false;
-    std::ifstream in(filePath(sources), std::ios::binary);
+    std::ifstream in(filePath(sources), std::ios::binary | std::ios::ate);
     if (!in)
         return false;
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    sHeader header;
-    if (bytes.size() < sizeof(header))
+    // The size first: nothing larger than the bound is read, nor anything that grows past it meanwhile.
+    const std::streamoff size = in.tellg();
+    if (size < 0 || static_cast<std::uint64_t>(size) > kMostFileBytes)
         return false;
-    std::memcpy(&header, bytes.data(), sizeof(header));
-    const char* binary = bytes.data() + sizeof(header);
+    std::vector<char> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(bytes.data(), size) || in.peek() != std::ifstream::traits_type::eof())
+        return false;
+
+    FieldReader fields(bytes.data(), bytes.size());
+    char magic[sizeof(kMagic)];
+    std::uint64_t key = 0;
+    std::uint64_t checksum = 0;
+    std::uint32_t format = 0;
+    std::uint32_t length = 0;
+    if (!fields.take(magic) || !fields.take(key) || !fields.take(checksum) || !fields.take(format) ||
+        !fields.take(length))
+        return false;
     // The driver checks its binaries too, but a damaged one must never reach it.
-    if (std::memcmp(header.magic, kMagic, sizeof(kMagic)) != 0 || header.key != keyOf(m_driver, sources, 0) ||
-        header.length != bytes.size() - sizeof(header) || header.checksum != fnv1a(binary, header.length))
+    if (std::memcmp(magic, kMagic, sizeof(kMagic)) != 0 || key != keyOf(m_driver, sources, 0) || length == 0 ||
+        length != fields.left() || checksum != fnv1a(fields.next(), length))
         return false;
-    glProgramBinary(program, header.format, binary, static_cast<GLsizei>(header.length));
+    kept.format = format;
+    kept.binary.assign(fields.next(), fields.next() + length);
+    return true;
+}
+
+bool ProgramBinaryCache::write(const std::string& sources, std::uint32_t format,
+                               const std::vector<char>& binary) const
+{
+    if (m_folder.empty() || binary.empty() || binary.size() > kMostFileBytes - kHeaderBytes ||
+        !makeFolders(m_folder))
+        return false;
+    std::vector<char> bytes;
+    bytes.reserve(kHeaderBytes + binary.size());
+    bytes.insert(bytes.end(), kMagic, kMagic + sizeof(kMagic));
+    append(bytes, keyOf(m_driver, sources, 0));
+    append(bytes, fnv1a(binary.data(), binary.size()));
+    append(bytes, format);
+    append(bytes, static_cast<std::uint32_t>(binary.size()));
+    bytes.insert(bytes.end(), binary.begin(), binary.end());
+
+    const std::string path = filePath(sources);
+    // Named for this process, so that two copies storing the same program do not write into one file.
+    const std::string partial = path + "." + std::to_string(getpid()) + ".part";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush())
+        {
+            out.close();
+            std::remove(partial.c_str());
+            return false;
+        }
+    }
+    if (std::rename(partial.c_str(), path.c_str()) != 0)
+    {
+        std::remove(partial.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool ProgramBinaryCache::load(unsigned program, const std::string& sources) const
+{
+    Kept kept;
+    if (!read(sources, kept))
+    {
+        // A file that is there but cannot be used would be read again at every start until a store
+        // replaced it; a store may not come (the driver may give no binary).
+        if (!m_folder.empty())
+            std::remove(filePath(sources).c_str());
+        return false;
+    }
+    glProgramBinary(program, kept.format, kept.binary.data(), static_cast<GLsizei>(kept.binary.size()));
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE)
+        std::remove(filePath(sources).c_str());
     return ok == GL_TRUE;
 }
 
 void ProgramBinaryCache::store(unsigned program, const std::string& sources) const
 {
-    if (m_folder.empty() || !makeFolders(m_folder))
+    if (m_folder.empty())
         return;
     GLint length = 0;
     glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
-    if (length <= 0)
+    if (length <= 0 || static_cast<std::size_t>(length) > kMostFileBytes - kHeaderBytes)
         return;
     std::vector<char> binary(static_cast<std::size_t>(length));
     GLenum format = 0;
@@ -112,29 +202,7 @@ void ProgramBinaryCache::store(unsigned program, const std::string& sources) con
     if (written <= 0)
         return;
     binary.resize(static_cast<std::size_t>(written));
-    sHeader header;
-    std::memcpy(header.magic, kMagic, sizeof(kMagic));
-    header.key = keyOf(m_driver, sources, 0);
-    header.checksum = fnv1a(binary.data(), binary.size());
-    header.format = format;
-    header.length = static_cast<std::uint32_t>(binary.size());
-    // Written aside and renamed, so that a reader never sees half a file.
-    const std::string path = filePath(sources);
-    // Named for this process, so that two copies storing the same program do not write into one file.
-    const std::string partial = path + "." + std::to_string(getpid()) + ".part";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(&header), sizeof(header));
-        out.write(binary.data(), static_cast<std::streamsize>(binary.size()));
-        if (!out.flush())
-        {
-            out.close();
-            std::remove(partial.c_str());
-            return;
-        }
-    }
-    if (std::rename(partial.c_str(), path.c_str()) != 0)
-        std::remove(partial.c_str());
+    write(sources, format, binary);
 }
 
 } // namespace platform::gpu

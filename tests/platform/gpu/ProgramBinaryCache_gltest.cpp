@@ -1,5 +1,6 @@
 // GL programs kept on disk between starts: a renderer whose programs come from the kept binaries draws
-// what a renderer that compiled them draws, and damaged files are compiled again and written anew.
+// what a renderer that compiled them draws, and damaged or oversized files are compiled again and
+// written anew.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "engine/devices/graphics/cGraphics.h"
 #include "engine/devices/graphics/iDeviceShader.h"
 #include "engine/kernel/iResource.h"
+#include "platform/gpu/ProgramBinaryCache.h"
 #include "tests/engine/devices/graphics/GraphicsTestSupport.h"
 #include "tests/support/FakeConstants.h"
 #include "tests/support/FakeSettings.h"
@@ -201,6 +203,16 @@ INSTANTIATE_TEST_SUITE_P(
                        return d;
                    }},
         DamageCase{"ALongerTail", [](const std::string& b) { return b + std::string(100, '\1'); }},
+        DamageCase{"LengthPastTheEnd",
+                   [](const std::string& b)
+                   {
+                       std::string d = b;
+                       d.replace(28, 4, 4, '\xff');
+                       return d;
+                   }},
+        DamageCase{"BeyondTheBound",
+                   [](const std::string& b)
+                   { return b + std::string(platform::gpu::ProgramBinaryCache::kMostFileBytes, '\1'); }},
         DamageCase{"Garbage", [](const std::string& b) { return std::string(b.size(), '\x7f'); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
