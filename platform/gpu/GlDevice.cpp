@@ -504,7 +504,7 @@ void GlDevice::presentFill(const BackBufferDesc& desc, std::uint32_t argb)
     // Shown at once, not at the display's next refresh: one colour cannot tear.
     const int interval = SDL_GL_GetSwapInterval();
     SDL_GL_SetSwapInterval(0);
-    SDL_GL_SwapWindow(m_window.handle());
+    swapToScreen();
     SDL_GL_SetSwapInterval(interval);
     // The window no longer shows the frame, and a swap leaves its back buffer undefined: the next frame,
     // even one like the last, is drawn whole (through the frame's own buffer) and presented whole.
@@ -696,8 +696,13 @@ void GlDevice::setFramesInWindow(bool in_window)
 {
     if (in_window == m_frames_in_window)
         return;
-    // The other buffer does not hold the shown picture: the next frame is drawn whole.
     m_frames_in_window = in_window;
+    // Into the window: its buffer holds the shown picture pixel for pixel (frames go there only at the
+    // frame's own size, once a present kept it), so the frame goes on from it and only what changed is
+    // copied to the screen. Out of it: the frame's own buffer missed the frames drawn in the window, and
+    // the next frame is drawn whole.
+    if (in_window)
+        return;
     noteContentChange();
     m_drawn.addWhole();
 }
@@ -735,6 +740,8 @@ void GlDevice::endFrame() {}
 
 bool GlDevice::present()
 {
+    m_screen_send.swapped = false;
+    m_screen_send.copies.clear();
     if (!m_framebuffer)
         return true;
     int width = 0, height = 0;
@@ -790,10 +797,7 @@ bool GlDevice::present()
         // whole picture, so a copy may reach past the changes.
         screenCopiesOf(m_drawn.rects(), m_screen_copies);
         for (const PixelRect& rect : m_screen_copies)
-        {
-            const PixelRect area = glRectOf(rect);
-            m_sub_copy->copy(area.x, area.y, area.width, area.height);
-        }
+            copyToScreen(windowRectOf(rect, target), height);
         m_window_kept = true;
         m_window_width = width;
         m_window_height = height;
@@ -801,7 +805,7 @@ bool GlDevice::present()
     else
     {
         composeWindow(target, width, height);
-        SDL_GL_SwapWindow(m_window.handle());
+        swapToScreen();
         m_window_kept = false;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, frameTarget());
@@ -827,15 +831,29 @@ void GlDevice::presentFromWindow(int width, int height)
         m_screen_copies.assign(1, PixelRect{0, 0, m_desc.width, m_desc.height});
     else
         screenCopiesOf(m_drawn.rects(), m_screen_copies);
-    // The first copy flushes the drawing; the others only copy. GL counts rows from the bottom.
+    // The first copy flushes the drawing; the others only copy.
     for (const PixelRect& rect : m_screen_copies)
-        m_sub_copy->copy(rect.x, height - rect.y - rect.height, rect.width, rect.height);
+        copyToScreen(rect, height);
     m_window_kept = true;
     m_window_width = width;
     m_window_height = height;
     if (isTracing())
         tracePresent(whole ? m_screen_copies : m_drawn.rects());
     m_drawn.forget();
+}
+
+void GlDevice::copyToScreen(const PixelRect& rect, int drawable_height)
+{
+    // GL counts rows from the bottom.
+    m_sub_copy->copy(rect.x, drawable_height - rect.y - rect.height, rect.width, rect.height);
+    m_screen_send.copies.push_back(rect);
+}
+
+void GlDevice::swapToScreen()
+{
+    SDL_GL_SwapWindow(m_window.handle());
+    m_screen_send.swapped = true;
+    m_screen_send.copies.clear();
 }
 
 void GlDevice::composeWindow(const PixelRect& target, int width, int height)

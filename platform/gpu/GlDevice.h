@@ -86,18 +86,29 @@ public:
     bool drawsFramesInWindow() const { return m_frames_in_window; }
     // Frames without masks or meshes after one with them before frames go into the window again, where
     // its buffer has no depth or stencil: a pointer resting on a lit figure gives frames with a mask now
-    // and then, and each move into the window draws a whole frame.
+    // and then, and each move out of the window copies the whole picture into the frame's own buffer.
     static constexpr unsigned kFramesBeforeWindowAgain = 120;
     // The window's picture as the last present composed it in the window's back buffer (rows from the
     // top, RGBA8): false when no present since the last swap kept it there, or the rectangle is not
     // inside the window.
     bool readWindowPixels(int x, int y, int width, int height, std::vector<std::uint8_t>& rgba);
 
+    // What the last present sent to the screen: the rectangles of the window's back buffer it copied
+    // there (drawable pixels from the top left), or the whole buffer swapped; nothing when it had
+    // nothing to show. What a present costs the window system follows it.
+    struct ScreenSend
+    {
+        bool swapped = false;
+        std::vector<PixelRect> copies;
+    };
+    const ScreenSend& lastScreenSend() const { return m_screen_send; }
+
 private:
     // The framebuffer a frame is drawn into: the window's (0) or the frame's own.
     unsigned frameTarget() const { return m_frames_in_window ? 0u : m_framebuffer; }
     bool canDrawFramesInWindow(int drawable_width, int drawable_height) const;
-    // Draws the next frames into the window's buffer or the frame's own; a switch draws the next whole.
+    // Draws the next frames into the window's buffer or the frame's own; a switch out of the window
+    // draws the next whole.
     void setFramesInWindow(bool in_window);
     // A draw or clear of the frame needs depth or stencil. Where the window's buffer has none, a frame
     // being drawn in it moves to the frame's own buffer (which has both) with what it holds so far, and
@@ -106,6 +117,10 @@ private:
 
     // Shows what changed of a frame drawn in the window: copies it to the screen.
     void presentFromWindow(int width, int height);
+    // Copies a rectangle of the window's back buffer (pixels from the top left of a drawable this high)
+    // to the screen, or swaps the whole buffer onto it; both noted in m_screen_send.
+    void copyToScreen(const PixelRect& rect, int drawable_height);
+    void swapToScreen();
     // Traces the present with the colour at the centre of the back buffer (see StartupTrace.h).
     void tracePresent(const std::vector<PixelRect>& areas);
     struct Texture
@@ -284,6 +299,7 @@ private:
     // A traced present showed a colour other than black at the centre (see tracePresent).
     bool m_traced_colour = false;
     std::unique_ptr<WindowSubCopy> m_sub_copy;
+    ScreenSend m_screen_send;
     // The window's back buffer holds the whole picture last shown, for a drawable of this size (a swap
     // leaves it undefined).
     bool m_window_kept = false;

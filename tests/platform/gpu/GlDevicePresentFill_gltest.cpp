@@ -7,32 +7,12 @@
 #include <vector>
 
 #include "engine/devices/graphics/cGraphics.h"
-#include "platform/SdlWindow.h"
 #include "tests/support/GlTestWindow.h"
-
-// Last: the X headers define names that the device's header uses.
-#include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/Xutil.h>
 
 namespace
 {
 
-// The colour of a pixel of what the window shows on the X display, as 0xRRGGBB; x, y from the top left.
-std::uint32_t shownPixel(int x, int y)
-{
-    auto& window = dynamic_cast<platform::SdlWindow&>(test::glTestWindow());
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window.handle(), &info) || info.subsystem != SDL_SYSWM_X11)
-        return 0xFFFFFFFF;
-    XImage* image = XGetImage(info.info.x11.display, info.info.x11.window, x, y, 1, 1, AllPlanes, ZPixmap);
-    if (!image)
-        return 0xFFFFFFFF;
-    const unsigned long pixel = XGetPixel(image, 0, 0);
-    XDestroyImage(image);
-    return std::uint32_t(pixel & 0xFFFFFF);
-}
+using test::shownPixel;
 
 struct FillCase
 {

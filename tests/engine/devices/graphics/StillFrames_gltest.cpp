@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -297,6 +299,94 @@ TEST_P(GlPartRedraws, AfterPresentsOfPartsTheWindowHoldsTheWholePicture)
     frame();
     EXPECT_FALSE(graphics->isShowingStillFrame()) << "the window kept showing the fill";
     EXPECT_TRUE(backBuffer(*graphics) == before) << "the frame drawn after the fill differs";
+
+    texture.reset();
+    graphics.reset();
+}
+
+// Whether every pixel of the rectangle lies in one of the copies.
+bool coveredBy(const std::vector<platform::gpu::PixelRect>& copies, const platform::gpu::PixelRect& rect)
+{
+    for (int y = rect.y; y < rect.y + rect.height; ++y)
+        for (int x = rect.x; x < rect.x + rect.width; ++x)
+        {
+            bool held = false;
+            for (const platform::gpu::PixelRect& copy : copies)
+                held = held || platform::gpu::contains(copy, platform::gpu::PixelRect{x, y, 1, 1});
+            if (!held)
+                return false;
+        }
+    return true;
+}
+
+// A frame that only moved one small picture goes to the screen as copies around its old and new places
+// alone (the device's record of what it sent to the window says so), and the screen shows the move.
+TEST_P(GlPartRedraws, AFrameThatMovedOneSmallPictureCopiesOnlyAroundIt)
+{
+    using platform::gpu::PixelRect;
+    auto graphics = makeGraphics();
+    auto* gl = dynamic_cast<platform::gpu::GlDevice*>(&graphics->getDevice());
+    ASSERT_NE(gl, nullptr);
+    if (!keepsPartsOfAnUnscaledWindow(*gl))
+    {
+        graphics.reset();
+        GTEST_SKIP() << "the window system shows whole windows only, or the window is not 800x600";
+    }
+    auto texture = greenTexture(*graphics);
+    constexpr float kY = 300.0f;
+    constexpr float kSide = 24.0f;
+    float x = 200.0f;
+    const auto frame = [&]
+    {
+        graphics->beginFrame();
+        graphics->drawQuad(rectQuad(0, 0, 800, 600, 0xFF808080), nullptr, Engine::RenderFlag::kOpaque, 0);
+        graphics->drawQuad(rectQuad(600, 100, 80, 60, 0xFF3050C0), nullptr, Engine::RenderFlag::kOpaque, 0);
+        graphics->drawQuad(rectQuad(80, 450, 120, 90, 0xC0FF0000), nullptr, 0, 0);
+        graphics->drawQuad(rectQuad(x, kY, kSide, kSide), texture.get(), Engine::RenderFlag::kOpaque, 0);
+        graphics->endFrame();
+    };
+
+    frame();
+    EXPECT_TRUE(gl->lastScreenSend().swapped) << "the first frame goes to the screen whole";
+    // A step, a jump right and one back left (by a fraction of a pixel, so its edges fall inside pixels).
+    for (const float next : {206.0f, 260.5f, 250.25f})
+    {
+        const float before = x;
+        x = next;
+        frame();
+        ASSERT_FALSE(graphics->isShowingStillFrame());
+        const platform::gpu::GlDevice::ScreenSend& sent = gl->lastScreenSend();
+        EXPECT_FALSE(sent.swapped) << "the whole window was swapped for a move to " << next;
+        ASSERT_FALSE(sent.copies.empty()) << "nothing was sent for a move to " << next;
+
+        const auto placeAt = [&](float left)
+        {
+            const int first = int(std::floor(left));
+            return PixelRect{first, int(kY), int(std::ceil(left + kSide)) - first, int(kSide)};
+        };
+        const PixelRect old_place = placeAt(before);
+        const PixelRect new_place = placeAt(next);
+        // A pixel's margin on each side, for the edges of the box the changes are taken from.
+        PixelRect around = platform::gpu::unite(old_place, new_place);
+        around = {around.x - 1, around.y - 1, around.width + 2, around.height + 2};
+        std::int64_t copied = 0;
+        for (const PixelRect& copy : sent.copies)
+        {
+            EXPECT_TRUE(platform::gpu::contains(around, copy))
+                << "a copy of " << copy.x << "," << copy.y << " " << copy.width << "x" << copy.height
+                << " reaches past the moved picture at " << next;
+            copied += platform::gpu::areaOf(copy);
+        }
+        EXPECT_LE(copied, platform::gpu::areaOf(around))
+            << "more pixels were copied than lie around the picture, at " << next;
+        EXPECT_TRUE(coveredBy(sent.copies, old_place)) << "the old place is not sent, the picture at " << next;
+        EXPECT_TRUE(coveredBy(sent.copies, new_place)) << "the new place is not sent, the picture at " << next;
+
+        // On the screen: the picture at its new place, the background where only the old one was.
+        EXPECT_EQ(test::shownPixel(new_place.x + 12, int(kY) + 12), 0x20A040u) << "the picture at " << next;
+        const int left_behind = next > before ? old_place.x + 1 : old_place.x + old_place.width - 2;
+        EXPECT_EQ(test::shownPixel(left_behind, int(kY) + 12), 0x808080u) << "where it was, before " << next;
+    }
 
     texture.reset();
     graphics.reset();
