@@ -650,7 +650,8 @@ void cBuildingMarket::update()
         if (tutorial->isStepDue(kShopInfoStep))
         {
             keepBubbleClearOfOffers(*tutorial);
-            tutorial->showInfoStep(kShopInfoStep, nullptr, Vector2(380.0f, 300.0f), false);
+            // The buildings it speaks of: the arrow on the first card, the one the lesson buys next.
+            tutorial->showInfoStep(kShopInfoStep, m_slots[0].preview, Vector2(), false);
         }
         if (cTutorialManager::isStepDone(kShopInfoStep) && tutorial->isStepDue(kBuyStep))
         {

@@ -545,7 +545,11 @@ void cInstrumentMarket::update()
     Engine::cMovableBack::update();
     cTutorialManager* tutorial = enabledTutorial();
     if (tutorial && isVisible() && !isMoving() && tutorial->isStepDue(kToolShopLesson))
-        tutorial->showInfoStep(kToolShopLesson, nullptr, Vector2(180.0f, 300.0f), false);
+    {
+        // "Buy them here": the arrow on the first tool on sale.
+        Engine::cView* first_tool = m_pages[0].slots.empty() ? nullptr : m_pages[0].slots[0].substrate;
+        tutorial->showInfoStep(kToolShopLesson, first_tool, Vector2(), false);
+    }
     if (isMoving())
         return;
     const float dt = frameTime();

@@ -58,6 +58,8 @@ constexpr int kContractCustomerStep = 28;
 constexpr int kManufactureStep = 34;
 constexpr int kBuildingLessonEnd = 42;
 constexpr int kBackFromManufactureStep = 56;
+// The closing words, once every lesson's step is behind the player.
+constexpr int kClosingStep = 55;
 // The scenario's level whose contract lesson the HUD points at.
 constexpr std::int32_t kContractLevelIndex = 7;
 
@@ -856,4 +858,14 @@ void cGameView::runTutorialHints()
     }
     if (state.m_manufacture_flag == kNewlyAvailable && !paused && tutorial->isStepDue(kManufactureStep))
         tutorial->showActionStep(kManufactureStep, m_scene_buttons[ManufactureScene], at_step_place, false);
+    if (!paused && isSceneVisible(FarmScene) && lessonsDone() && tutorial->isStepDue(kClosingStep))
+        tutorial->showInfoStep(kClosingStep, nullptr, at_step_place, false);
+}
+
+bool cGameView::lessonsDone()
+{
+    for (int step = 0; step <= kBuildingLessonEnd; ++step)
+        if (!cTutorialManager::isStepDone(step))
+            return false;
+    return cTutorialManager::isStepDone(kBackFromManufactureStep);
 }

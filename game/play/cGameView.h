@@ -164,6 +164,8 @@ private:
     void applyButtons(int scene);
     // Shows the experience of a ladder on the bar; false when the scene is not on screen.
     void showLadder(int scene);
+    // Every step of the lessons is done: the tutorial has taught all it has.
+    static bool lessonsDone();
     void runTutorialHints();
     static bool isSceneVisible(int scene);
     static void showHelp(Engine::cPriceText* text, std::int32_t value);

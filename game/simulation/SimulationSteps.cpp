@@ -107,7 +107,6 @@ void takeOneFieldProduct(sGameState& state)
 void completeUnit(cGame& game, iManufacture* area, sProductionPlace& place, std::int32_t index)
 {
     sGameState& state = *sGameState::instance();
-    cTutorialManager* tutorial = cTutorialManager::getInstance();
     if (area)
         area->clearLoadedFlag(index);
 
@@ -121,14 +120,6 @@ void completeUnit(cGame& game, iManufacture* area, sProductionPlace& place, std:
     // The unit goes into store without the warehouse's own transfer, so the HUD's figure is told here.
     if (cGameView* view = cGameView::getInstance())
         view->refreshWareButton();
-    // The lesson praises the first goods once they are in the warehouse, and points where they went:
-    // the HUD's warehouse figure.
-    if (tutorialEnabled(tutorial) && made.stock > 0 && cTutorialManager::isStepDone(kProductionLessonIntroStep) &&
-        tutorial->isStepDue(kProductionLessonStep))
-    {
-        const cGameView* hud = cGameView::getInstance();
-        tutorial->showInfoStep(kProductionLessonStep, hud ? hud->getWarehouseFigure() : nullptr, Vector2(), false);
-    }
 
     const std::int32_t experience = area ? area->getProductExperience(output) : 0;
     if (area)
@@ -284,6 +275,24 @@ void runMarketStep(cGame& game, float dt)
     spawnNextCustomer(game, *market, state);
 }
 
+// The lesson praises the first goods once they are in the warehouse, and points where they went: the
+// HUD's warehouse figure. Asked every step, not only as a unit is made: a unit made while another bubble
+// spoke would otherwise leave the lesson waiting for goods the player may never make again.
+void praiseFirstGoods(sGameState& state)
+{
+    cTutorialManager* tutorial = cTutorialManager::getInstance();
+    if (!tutorialEnabled(tutorial) || !cTutorialManager::isStepDone(kProductionLessonIntroStep) ||
+        cTutorialManager::isStepDone(kProductionLessonStep))
+        return;
+    const sProductionPlace& first = state.m_places[0];
+    if (first.type == sProductionPlace::kEmpty || state.getStock(getRecipeOutput(first.type)) <= 0)
+        return;
+    if (!tutorial->isStepDue(kProductionLessonStep))
+        return;
+    const cGameView* hud = cGameView::getInstance();
+    tutorial->showInfoStep(kProductionLessonStep, hud ? hud->getWarehouseFigure() : nullptr, Vector2(), false);
+}
+
 void runProductionStep(cGame& game, float dt)
 {
     sGameState& state = *sGameState::instance();
@@ -304,6 +313,7 @@ void runProductionStep(cGame& game, float dt)
             area->refreshHouseProcessGauge(index);
     }
     state.m_all_producing = all_producing ? 1 : 0;
+    praiseFirstGoods(state);
 }
 
 void runObjectLifetimes(float dt)

@@ -167,6 +167,9 @@ void cCommonTooltip::startup(const std::wstring& text, int smiley, const Vector2
     m_condition = condition;
     m_clear_areas = std::move(m_keep_clear);
     m_keep_clear.clear();
+    // An arrow that aims at nothing would point wherever the last step left it.
+    if (type == kInformation && !m_aims)
+        m_arrow->hide();
 
     // The bubble moves out of the way of what it points at; the target stays where it is.
     const Vector2 place = tooltip_position == Vector2() && personage_offset == Vector2()

@@ -141,7 +141,8 @@ protected:
     // The arrow aims at the target's own place (not at a point the raiser gave): it then stops at the
     // target's near corner instead of covering it.
     bool m_aim_at_target = false;
-    // The opening was given a control or a point to aim at (otherwise the arrow keeps its place).
+    // The opening was given a control or a point to aim at (otherwise an information bubble hides its
+    // arrow).
     bool m_aims = false;
     // Areas kept clear by the next opening, and by the one on screen.
     std::vector<RectF> m_keep_clear;

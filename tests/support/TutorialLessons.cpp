@@ -53,10 +53,12 @@ constexpr const char* kHud = "GameUI/GameView.xml";
 constexpr const char* kProductionArea = "GameUI/Manufacture.xml";
 constexpr const char* kFarm = "GameUI/farm.xml";
 
-// Information steps that come whenever their control offers itself; the player reads them on.
+// Information steps that come whenever their control offers itself, and the closing words once every
+// lesson is done; the player reads them on.
 bool isHint(int step)
 {
-    return step == 43 || step == 44 || step == 45 || step == 47 || step == 48 || step == 53;
+    return step == 43 || step == 44 || step == 45 || step == 47 || step == 48 || step == 53 ||
+           step == TutorialLessons::kClosingStep;
 }
 
 sGameState& state()
@@ -522,6 +524,8 @@ void TutorialLessons::playProductionLesson(void (*between)(void*), void* context
     ASSERT_TRUE(waitForStep(36));
     cBuildingMarket* shop = cManufacture::getInstance()->getBuildingMarket();
     ASSERT_NE(shop, nullptr);
+    // "Buildings turn your crops into goods": the arrow on the first building's card, not between two.
+    EXPECT_EQ(tutorial().getCommonTooltip().getTarget(), shop->getSlot(0).preview);
     ASSERT_NO_FATAL_FAILURE(readOn());
     ASSERT_TRUE(waitUntilDone(36));
     ASSERT_TRUE(waitForStep(37));
@@ -594,6 +598,8 @@ void TutorialLessons::playToolShopLesson()
     ASSERT_TRUE(waitForStep(33));
     cInstrumentMarket* shop = cInstrumentMarket::getInstance();
     ASSERT_NE(shop, nullptr);
+    // "Buy them here": the arrow on the first tool on sale.
+    EXPECT_EQ(tutorial().getCommonTooltip().getTarget(), shop->getPage(0).slots.front().substrate);
     ASSERT_NO_FATAL_FAILURE(readOn());
     ASSERT_TRUE(waitUntilDone(33));
     m_road.click(shop->getCancelButton());

@@ -37,6 +37,9 @@ public:
     // The table of the steps whose words claim something of the game.
     static const sStepClaim* claims(std::size_t& count);
 
+    // The closing words, once every lesson is done.
+    static constexpr int kClosingStep = 55;
+
     // Away from the scenes' objects, where the cursor rests between clicks.
     static constexpr Vector2 kRest{790.0f, 590.0f};
 

@@ -151,6 +151,11 @@ TEST_F(TutorialLateLessons, TheToolShopAndProductionLessonsCompleteAsTheirLevels
     ASSERT_NO_FATAL_FAILURE(lessons.playToolShopLesson());
     EXPECT_EQ(state().m_completed_levels, completed + 2);
     ASSERT_NO_FATAL_FAILURE(lessons.playFinalHints());
+
+    // Every lesson is behind the player: the tutorial's closing words came, with their own text, and
+    // were read.
+    EXPECT_TRUE(lessons.hintsRead().count(TutorialLessons::kClosingStep));
+    EXPECT_TRUE(cTutorialManager::isStepDone(TutorialLessons::kClosingStep));
 }
 
 } // namespace

@@ -236,6 +236,9 @@ protected:
         cExchange* stall = cExchange::getInstance();
 
         ASSERT_TRUE(waitForStep(13));
+        // The greeting points at nothing: no arrow is left over from the market button just pressed.
+        ASSERT_TRUE(ProgramRoad::runUntil([] { return !tutorial().getCommonTooltip().isFading(); }, 5.0f));
+        EXPECT_FALSE(tutorial().getCommonTooltip().getArrow()->isVisible());
         // The counter opens no stall while the market's bubble speaks.
         road.click(counter);
         road.moveMouse(kRest);
