@@ -1027,6 +1027,10 @@ void cFarm::cancelWork()
     if (isGamePaused() || cursor.x < 0.0f || cursor.y < 0.0f || cursor.x >= kScreenWidth ||
         cursor.y >= kScreenHeight)
         return;
+    // The button is the device's, not the farm's: while an award is presented the game takes no input,
+    // and a click meant for the award must not drop the farmer's orders beneath it.
+    if (const cGame* game = cGame::getInstance(); game && !game->isEnabled())
+        return;
     sGameState& state = *sGameState::instance();
     state.m_task_streak = 0;
     state.m_award_stats[AwardRules::kTaskStreakAward].progress = 0;

@@ -219,6 +219,18 @@ void ProgramRoad::clickAt(const Vector2& point)
     releaseMouse();
 }
 
+void ProgramRoad::rightClickAt(const Vector2& point)
+{
+    moveMouse(point);
+    platform::input::InputDevices* devices = keyboard();
+    if (devices)
+        devices->mouseButton(1, true, 0);
+    frame();
+    if (devices)
+        devices->mouseButton(1, false, 0);
+    frame();
+}
+
 void ProgramRoad::clickQuicklyAt(const Vector2& point)
 {
     moveMouse(point);

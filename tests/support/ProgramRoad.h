@@ -77,6 +77,8 @@ public:
     long pressCount() const { return m_presses; }
     // Move, press and release over the point, a frame each.
     void clickAt(const Vector2& point);
+    // The secondary button pressed and released over the point, a frame each (no click pace).
+    void rightClickAt(const Vector2& point);
     // A quick click: the move, then the press and the release read by one frame, as a real mouse often
     // gives them.
     void clickQuicklyAt(const Vector2& point);

@@ -8,11 +8,14 @@
 
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include "app/Program.h"
 #include "engine/kernel/cEngine.h"
 #include "engine/kernel/cProfile.h"
 #include "engine/ui/cPicture.h"
+#include "game/awards/cAwardManager.h"
+#include "game/awards/cAwards.h"
 #include "game/effects/cFlyText.h"
 #include "game/farm/cFarm.h"
 #include "game/farm/cFarmField.h"
@@ -274,6 +277,67 @@ TEST_F(FarmerPlay, AClickHeCannotTakeSaysWhyOverThePlot)
     clickTool(package);
     ASSERT_TRUE(runUntil([&] { return s.m_carried_object == package; }));
     EXPECT_EQ(refusalAt(plot), L"Dig the plot first");
+}
+
+// Orders the farmer has queued outlast an award: the game stands while the award is shown and its screen
+// is open, a click on it with either button is the award's, and once the player is back on the farm the
+// farmer carries out every plot he was sent to.
+TEST_F(FarmerPlay, OrdersQueuedBeforeAnAwardAreDoneAfterIt)
+{
+    constexpr std::size_t kFirstInvestment = 15;
+    startGame();
+    sGameState& s = state();
+    std::vector<int> plots;
+    for (cFarmField* field : cFarm::getInstance()->getFieldViews())
+        if (field->isOwned() && plots.size() < 3)
+            plots.push_back(field->getId());
+    ASSERT_EQ(plots.size(), 3u);
+    for (int plot : plots)
+    {
+        sFieldState& field = s.m_fields[static_cast<std::size_t>(plot)];
+        field.crop = 0;
+        field.state = sFieldState::kDry;
+        field.water = 0.0f;
+    }
+    road.click(cWaterSource::getInstance());
+    road.moveMouse(kRest);
+    ASSERT_TRUE(runUntil([&] { return s.m_job_kind == sGameState::kHoldsPot && s.isTaskQueueEmpty(); }));
+
+    for (int plot : plots)
+        clickPlot(plot);
+    ASSERT_FALSE(s.isTaskQueueEmpty()) << "the orders wait in the queue";
+    // A deed earns the award while he works through them.
+    s.m_award_stats[kFirstInvestment].progress = 1;
+    ASSERT_TRUE(runUntil([] { return cAwardManager::getInstance()->getFlyingAward() != nullptr; }, 5.0f));
+    const std::size_t queued = s.m_tasks.size() + (s.getCurrentTask()->target_view ? 1u : 0u);
+    EXPECT_GE(queued, 2u) << "the award came while orders were queued";
+
+    // A person waves the award away with the other button, the farm's plots beneath it.
+    road.rightClickAt(cFarm::getInstance()->getFieldViews().at(static_cast<std::size_t>(plots.back()))->getPosition());
+    road.moveMouse(kRest);
+    EXPECT_EQ(s.m_tasks.size() + (s.getCurrentTask()->target_view ? 1u : 0u), queued)
+        << "a click over the award leaves the farmer's orders alone";
+    ASSERT_TRUE(runUntil(
+        [&]
+        {
+            road.answerAwardOnScreen();
+            return cAwards::getInstance() == nullptr;
+        },
+        60.0f))
+        << "the award's screen is left";
+    EXPECT_TRUE(s.m_award_stats[kFirstInvestment].shown);
+    const bool done = runUntil(
+        [&]
+        {
+            for (int plot : plots)
+                if (s.m_fields[static_cast<std::size_t>(plot)].water <= 0.0f)
+                    return false;
+            return true;
+        },
+        60.0f);
+    EXPECT_TRUE(done) << "every plot he was sent to is watered";
+    for (int plot : plots)
+        EXPECT_GT(s.m_fields[static_cast<std::size_t>(plot)].water, 0.0f) << "plot " << plot;
 }
 
 } // namespace
