@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -117,6 +118,20 @@ public:
         (void)kept;
         (void)corners;
         return false;
+    }
+    // Queues a run of kept quads in turn, each as drawRetainedQuad or (when it moved) drawRetainedQuadMoved
+    // would, up to the first that would be refused: answers how many were queued (all of them, or the
+    // number before that one).
+    virtual std::size_t drawRetainedQuads(const sRetainedDraw* draws, std::size_t count)
+    {
+        std::size_t queued = 0;
+        for (; queued < count; ++queued)
+        {
+            const sRetainedDraw& draw = draws[queued];
+            if (!(draw.movedTo ? drawRetainedQuadMoved(*draw.kept, *draw.movedTo) : drawRetainedQuad(*draw.kept)))
+                break;
+        }
+        return queued;
     }
     // The same with the texture the resource manager has under the name; an empty name draws untextured.
     virtual void drawQuadByName(const sQuad& quad, const std::string& texture_name, unsigned flags,

@@ -1,6 +1,7 @@
 #include "engine/ui/cViewRegistry.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <iterator>
@@ -33,6 +34,8 @@ constexpr std::size_t kDrawPrefetch = 8;
 // What drawing a changed control reads: its first cache lines (the view's flags, the look, the placement
 // and the quad).
 constexpr std::size_t kControlDrawnBytes = 384;
+// Kept quads handed to the renderer in one call at most.
+constexpr std::size_t kKeptRun = 64;
 
 void prefetchBytes(const void* start, std::size_t bytes)
 {
@@ -480,6 +483,39 @@ void cViewRegistry::drawAll()
     iGraphics* graphics = iGraphics::getInstance();
     const bool same_root_alphas = m_keeping_quads && m_root_alpha_changes == m_drawn_root_alpha_changes;
     m_drawn_root_alpha_changes = m_root_alpha_changes;
+    // One member in its turn: from its kept quad when that still holds, else drawn the full way.
+    const auto drawInTurn = [&](const sDrawEntry& entry)
+    {
+        const bool nothing_deleted = m_deleted_count == deleted_before;
+        if (m_draw_slot_state[entry.slot] != kSlotChanged && same_root_alphas && nothing_deleted && graphics &&
+            queueKeptQuad(*graphics, entry.slot))
+            return;
+        cView* view = entry.view;
+        const bool live = nothing_deleted || isLive(view, entry.key.serial);
+        if (live && view->m_own_visible && view->m_inherited_visible)
+            drawMember(entry);
+        else
+            m_draw_dropped.push_back(entry);
+    };
+    // Members in a row that are queued from their kept quads (placed again where they only moved or
+    // turned) go to the renderer as one run. Only drawing a member the full way can delete a view, and a
+    // run is handed over before that.
+    std::array<sRetainedDraw, kKeptRun> run;
+    std::array<sQuadCorner[4], kKeptRun> moved_to;
+    std::size_t run_first = 0;
+    std::size_t run_size = 0;
+    const auto handRunOver = [&]
+    {
+        const std::size_t queued = graphics->drawRetainedQuads(run.data(), run_size);
+        for (std::size_t i = 0; i < queued; ++i)
+            if (run[i].movedTo)
+                m_draw_slot_state[m_draw[run_first + i].slot] = kSlotKept;
+        // The renderer refused one (it dropped what it kept): that one and those after it in their turn.
+        for (std::size_t i = run_first + queued; i < run_first + run_size; ++i)
+            drawInTurn(m_draw[i]);
+        run_size = 0;
+    };
+    const bool runs = same_root_alphas && graphics;
     const std::size_t members = m_draw.size();
     for (std::size_t i = 0; i < members; ++i)
     {
@@ -497,17 +533,29 @@ void cViewRegistry::drawAll()
                 prefetchBytes(&m_draw_slots[ahead.slot].quad, sizeof(sRetainedQuad));
         }
         const sDrawEntry& entry = m_draw[i];
-        const bool nothing_deleted = m_deleted_count == deleted_before;
-        if (m_draw_slot_state[entry.slot] != kSlotChanged && same_root_alphas && nothing_deleted && graphics &&
-            queueKeptQuad(*graphics, entry.slot))
+        const std::uint8_t state = m_draw_slot_state[entry.slot];
+        if (runs && state != kSlotChanged && m_deleted_count == deleted_before)
+        {
+            if (run_size == 0)
+                run_first = i;
+            sRetainedDraw& draw = run[run_size];
+            draw.kept = &m_draw_slots[entry.slot].quad;
+            draw.movedTo = nullptr;
+            if (state == kSlotMoved)
+            {
+                m_draw_placements[entry.slot].placeCorners(moved_to[run_size]);
+                draw.movedTo = &moved_to[run_size];
+            }
+            if (++run_size == run.size())
+                handRunOver();
             continue;
-        cView* view = entry.view;
-        const bool live = nothing_deleted || isLive(view, entry.key.serial);
-        if (live && view->m_own_visible && view->m_inherited_visible)
-            drawMember(entry);
-        else
-            m_draw_dropped.push_back(entry);
+        }
+        if (run_size > 0)
+            handRunOver();
+        drawInTurn(entry);
     }
+    if (run_size > 0)
+        handRunOver();
 }
 
 bool cViewRegistry::queueKeptQuad(iGraphics& graphics, std::uint32_t slot)

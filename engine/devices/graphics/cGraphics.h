@@ -59,6 +59,10 @@ public:
     void drawQuadKept(const sQuad& quad, iDeviceTexture* texture, unsigned flags, std::uint8_t alpha_ref,
                       sRetainedQuad& kept) override;
     bool drawRetainedQuad(const sRetainedQuad& kept) override { return m_batcher->addRetained(kept); }
+    std::size_t drawRetainedQuads(const sRetainedDraw* draws, std::size_t count) override
+    {
+        return m_batcher->addRetainedRun(draws, count);
+    }
     bool drawRetainedQuadMoved(sRetainedQuad& kept, const sQuadCorner (&corners)[4]) override
     {
         return m_batcher->addRetainedMoved(kept, corners);

@@ -28,9 +28,13 @@ constexpr unsigned kNotSourceOver = RenderFlag::kOpaque | RenderFlag::kMaskWrite
                                     RenderFlag::kBlendDestColor | RenderFlag::kBlendScaled |
                                     RenderFlag::kAdditive | RenderFlag::kMultiply;
 
-bool cornersOpaque(const std::uint32_t (&colors)[4])
+// Whether a quad blended "source over" paints every pixel it covers with its own colour once its
+// picture is wholly opaque: all four corners opaque (`corners` holds their colours and-ed together). An
+// alpha reference of 255 lets no pixel through; the others let every opaque one through.
+bool opaqueWithOpaquePicture(unsigned flags, std::uint8_t alpha_ref, std::uint32_t corners)
 {
-    return (colors[0] & colors[1] & colors[2] & colors[3]) >> 24 == 0xFF;
+    return !(flags & kNotSourceOver) && !((flags & RenderFlag::kOwnAlphaRef) && alpha_ref == 255) &&
+           corners >> 24 == 0xFF;
 }
 
 bool cornersWhite(const std::uint32_t (&colors)[4])
@@ -330,21 +334,17 @@ inline unsigned cSpriteBatcher::joinBatch(platform::gpu::TextureId texture, unsi
 unsigned cSpriteBatcher::drawingFlags(unsigned flags, std::uint8_t alpha_ref, platform::gpu::TextureId texture,
                                       const std::uint32_t (&corner_colors)[4])
 {
-    // An alpha reference of 255 lets no pixel through; the others let every opaque one through.
-    if ((flags & kNotSourceOver) || ((flags & RenderFlag::kOwnAlphaRef) && alpha_ref == 255) ||
-        !cornersOpaque(corner_colors))
-        return flags;
-    return (!texture || answerFor(texture).opaque) ? flags | RenderFlag::kOpaque : flags;
+    const std::uint32_t corners = corner_colors[0] & corner_colors[1] & corner_colors[2] & corner_colors[3];
+    return opaqueWithOpaquePicture(flags, alpha_ref, corners) && pictureOpaque(texture)
+               ? flags | RenderFlag::kOpaque
+               : flags;
 }
 
-const cSpriteBatcher::sTextureAnswer& cSpriteBatcher::answerFor(platform::gpu::TextureId texture)
+const cSpriteBatcher::sTextureAnswer& cSpriteBatcher::askDevice(platform::gpu::TextureId texture)
 {
     sTextureAnswer& answer = m_texture_answers[texture % kTextureAnswers];
-    if (answer.texture != texture)
-    {
-        answer = {texture, m_device.isTextureOpaque(texture), false, {}};
-        answer.shared = m_device.sharedPlace(texture, answer.place);
-    }
+    answer = {texture, m_device.isTextureOpaque(texture), false, {}};
+    answer.shared = m_device.sharedPlace(texture, answer.place);
     return answer;
 }
 
@@ -425,43 +425,137 @@ void cSpriteBatcher::addQuad(const sQuad& quad, platform::gpu::TextureId texture
 
 bool cSpriteBatcher::addRetained(const sRetainedQuad& kept)
 {
-    if (kept.stamp != m_retain_stamp)
-        return false;
-    if (!m_vertices)
-        return true;
-    if (!reserve(4, 6))
-        return true;
-    const std::uint32_t corner_colors[4] = {kept.vertices[0].color, kept.vertices[1].color,
-                                            kept.vertices[2].color, kept.vertices[3].color};
-    const unsigned drawn_flags = joinBatch(
-        kept.texture, kept.flags, drawingFlags(kept.flags, kept.alphaRef, kept.picture, corner_colors),
-        kept.alphaRef, 0, nullptr);
-    m_open.whiteCorners = m_open.whiteCorners && cornersWhite(corner_colors);
-
-    const unsigned base = m_vertex_count;
-    std::memcpy(m_vertices + base, kept.vertices, sizeof(kept.vertices));
-    writeCellIndices(m_indices + m_index_count, base);
-    if (m_digest_frames)
-    {
-        fold(m_digest, kept.digest);
-        sQuadFootprint& footprint = m_footprints.emplace_back(footprintOf(kept.vertices, 4, kept.digest));
-        footprint.firstVertex = base;
-        footprint.vertexCount = 4;
-        footprint.firstIndex = m_index_count;
-        footprint.indexCount = 6;
-        footprint.opaqueBox = drawsOpaquely(drawn_flags) && isUprightBox(kept.vertices, 4);
-    }
-    m_open.vertexCount += 4;
-    m_open.triangles += 2;
-    m_vertex_count += 4;
-    m_index_count += 6;
-    return true;
+    // A run of one that did not move: the record is only read.
+    const sRetainedDraw one{const_cast<sRetainedQuad*>(&kept), nullptr};
+    return addRetainedRun(&one, 1) == 1;
 }
 
 bool cSpriteBatcher::addRetainedMoved(sRetainedQuad& kept, const sQuadCorner (&corners)[4])
 {
-    if (kept.stamp != m_retain_stamp)
-        return false;
+    const sRetainedDraw one{&kept, &corners};
+    return addRetainedRun(&one, 1) == 1;
+}
+
+std::size_t cSpriteBatcher::addRetainedRun(const sRetainedDraw* draws, std::size_t count)
+{
+    std::size_t taken = 0;
+    while (taken < count)
+    {
+        const sRetainedDraw& draw = draws[taken];
+        if (draw.kept->stamp != m_retain_stamp)
+            return taken;
+        if (!m_vertices || !reserve(4, 6))
+        {
+            // Taken, though nothing can be queued (outside a frame, or the buffers cannot be opened).
+            if (draw.movedTo)
+                placeRetained(*draw.kept, *draw.movedTo);
+            ++taken;
+            continue;
+        }
+        // As many as the buffers take before they must be drawn.
+        const std::size_t room = std::min((m_vertex_capacity - m_vertex_count) / 4,
+                                          (m_index_capacity - m_index_count) / 6);
+        const std::size_t end = taken + std::min(room, count - taken);
+        taken = queueRetainedRun(draws, taken, end);
+        if (taken < end)
+            return taken;
+    }
+    return count;
+}
+
+std::size_t cSpriteBatcher::queueRetainedRun(const sRetainedDraw* draws, std::size_t first, std::size_t end)
+{
+    // What a quad that joins the open batch reads and writes is held in locals (written back before a
+    // quad opens another batch, and at the end). A run's quads often share their picture, whose opacity
+    // is then asked once.
+    const std::uint64_t stamp = m_retain_stamp;
+    SpriteVertex* const vertices = m_vertices;
+    std::uint16_t* const indices = m_indices;
+    unsigned vertex_count = m_vertex_count;
+    unsigned joined_from = vertex_count;
+    bool open_takes_kept = vertex_count > 0 && !m_open.model && !m_open.particles && !m_open.shader &&
+                           !m_open.constants;
+    platform::gpu::TextureId open_texture = m_open.texture;
+    unsigned open_flags = m_open.flags;
+    std::uint8_t open_alpha_ref = m_open.alphaRef;
+    bool open_white = m_open.whiteCorners;
+    platform::gpu::TextureId asked_picture = 0;
+    bool asked_opaque = pictureOpaque(asked_picture);
+    const auto writeBack = [&]
+    {
+        const unsigned joined = (vertex_count - joined_from) / 4;
+        m_open.vertexCount += 4 * joined;
+        m_open.triangles += 2 * joined;
+        m_open.whiteCorners = open_white;
+        m_vertex_count = vertex_count;
+        m_index_count += 6 * joined;
+        joined_from = vertex_count;
+    };
+    std::size_t i = first;
+    for (; i < end; ++i)
+    {
+        const sRetainedDraw& draw = draws[i];
+        sRetainedQuad& quad = *draw.kept;
+        if (quad.stamp != stamp)
+            break;
+        if (draw.movedTo)
+            placeRetained(quad, *draw.movedTo);
+        const std::uint32_t all_corners = quad.vertices[0].color & quad.vertices[1].color &
+                                          quad.vertices[2].color & quad.vertices[3].color;
+        const unsigned flags = quad.flags;
+        const std::uint8_t alpha_ref = quad.alphaRef;
+        // drawingFlags, with the picture's opacity asked only when it is another picture.
+        unsigned drawn_flags = flags;
+        if (opaqueWithOpaquePicture(flags, alpha_ref, all_corners))
+        {
+            if (quad.picture != asked_picture)
+            {
+                asked_picture = quad.picture;
+                asked_opaque = pictureOpaque(asked_picture);
+            }
+            if (asked_opaque)
+                drawn_flags |= RenderFlag::kOpaque;
+        }
+        if (open_takes_kept && open_texture == quad.texture && open_alpha_ref == alpha_ref &&
+            (open_flags == drawn_flags || open_flags == flags))
+            drawn_flags = open_flags;
+        else
+        {
+            writeBack();
+            drawn_flags = joinBatch(quad.texture, flags, drawn_flags, alpha_ref, 0, nullptr);
+            open_takes_kept = true;
+            open_texture = m_open.texture;
+            open_flags = m_open.flags;
+            open_alpha_ref = m_open.alphaRef;
+            open_white = m_open.whiteCorners;
+        }
+        open_white = open_white && all_corners == 0xFFFFFFFF;
+
+        std::memcpy(vertices + vertex_count, quad.vertices, sizeof(quad.vertices));
+        const unsigned index_count = m_index_count + (vertex_count - joined_from) / 4 * 6;
+        writeCellIndices(indices + index_count, vertex_count);
+        if (m_digest_frames)
+            noteRetainedFootprint(quad, drawn_flags, vertex_count, index_count);
+        vertex_count += 4;
+    }
+    writeBack();
+    return i;
+}
+
+void cSpriteBatcher::noteRetainedFootprint(const sRetainedQuad& kept, unsigned drawn_flags, unsigned first_vertex,
+                                           unsigned first_index)
+{
+    fold(m_digest, kept.digest);
+    sQuadFootprint& footprint = m_footprints.emplace_back(footprintOf(kept.vertices, 4, kept.digest));
+    footprint.firstVertex = first_vertex;
+    footprint.vertexCount = 4;
+    footprint.firstIndex = first_index;
+    footprint.indexCount = 6;
+    footprint.opaqueBox = drawsOpaquely(drawn_flags) && isUprightBox(kept.vertices, 4);
+}
+
+void cSpriteBatcher::placeRetained(sRetainedQuad& kept, const sQuadCorner (&corners)[4])
+{
     for (int i = 0; i < 4; ++i)
     {
         kept.vertices[i].x = corners[i].x * m_scale_x + m_offset_x;
@@ -469,7 +563,6 @@ bool cSpriteBatcher::addRetainedMoved(sRetainedQuad& kept, const sQuadCorner (&c
     }
     if (m_digest_frames)
         kept.digest = quadDigest(kept.vertices, 4, kept.texture, kept.flags, kept.alphaRef, 0, nullptr);
-    return addRetained(kept);
 }
 
 void cSpriteBatcher::addRecord(sMeshDrawRecord* model, sPyroDrawRecord* particles, unsigned flags,

@@ -76,6 +76,11 @@ public:
     // Queues a quad kept by addQuad again, as addQuad would queue it. False, with nothing queued, when
     // the record was made under another retain stamp (or holds nothing). True outside a frame.
     bool addRetained(const sRetainedQuad& kept);
+    // Queues kept quads in turn as addRetained or (those that moved) addRetainedMoved would, up to the
+    // first made under another retain stamp: answers how many were taken (all of them, or the number
+    // before that one). A still screen queues most of its quads this way, so the batcher's state is read
+    // once for a run instead of once a quad.
+    std::size_t addRetainedRun(const sRetainedDraw* draws, std::size_t count);
     // addRetained for a kept quad whose corners moved to these points (their x and y): the record's
     // vertices are placed again as addQuad places them, its digest made again, then it is queued.
     bool addRetainedMoved(sRetainedQuad& kept, const sQuadCorner (&corners)[4]);
@@ -140,6 +145,15 @@ private:
     unsigned joinBatch(platform::gpu::TextureId texture, unsigned flags, unsigned drawn_flags,
                        std::uint8_t alpha_ref, platform::gpu::ProgramId program,
                        const std::vector<sShaderConstant>* constants);
+    // Queues draws[first] .. draws[end - 1] as addRetainedRun does while they were made under the present
+    // retain stamp, the buffers open with room for them all: answers the index it stopped at (end, or
+    // the first made under another stamp).
+    std::size_t queueRetainedRun(const sRetainedDraw* draws, std::size_t first, std::size_t end);
+    // Folds a kept quad queued again into the frame's digest and footprints.
+    void noteRetainedFootprint(const sRetainedQuad& kept, unsigned drawn_flags, unsigned first_vertex,
+                               unsigned first_index);
+    // Places a kept quad's vertices at the corners as addQuad places them, and makes its digest again.
+    void placeRetained(sRetainedQuad& kept, const sQuadCorner (&corners)[4]);
 
     platform::gpu::Device& m_device;
     iBatchDrawer& m_drawer;
@@ -174,7 +188,15 @@ private:
         platform::gpu::SharedPlace place;
     };
     static constexpr std::size_t kTextureAnswers = 256;
-    const sTextureAnswer& answerFor(platform::gpu::TextureId texture);
+    // The kept answer, or the device's when none is kept for the texture.
+    const sTextureAnswer& answerFor(platform::gpu::TextureId texture)
+    {
+        const sTextureAnswer& answer = m_texture_answers[texture % kTextureAnswers];
+        return answer.texture == texture ? answer : askDevice(texture);
+    }
+    const sTextureAnswer& askDevice(platform::gpu::TextureId texture);
+    // Whether the picture is wholly opaque; an untextured quad's colour is its corners' alone.
+    bool pictureOpaque(platform::gpu::TextureId texture) { return !texture || answerFor(texture).opaque; }
     std::array<sTextureAnswer, kTextureAnswers> m_texture_answers{};
     std::uint64_t m_answers_version = ~std::uint64_t(0);
     bool m_shared_pages = false;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/devices/graphics/sQuad.h"
 #include "platform/gpu/Device.h"
 
 namespace Engine
@@ -28,5 +29,13 @@ struct alignas(64) sRetainedQuad
 };
 
 static_assert(sizeof(sRetainedQuad) == 128, "two cache lines");
+
+// One kept quad of a run queued again in one call: where its corners moved to (their x and y), or null
+// while it stands where it was kept.
+struct sRetainedDraw
+{
+    sRetainedQuad* kept = nullptr;
+    const sQuadCorner (*movedTo)[4] = nullptr;
+};
 
 } // namespace Engine

@@ -314,4 +314,36 @@ TEST_F(KeptQuads, AStillScreenIsDrawnTheSameFrameAfterFrame)
         expectSame(frame(), first);
 }
 
+// A screen of more pictures than the draw pass hands the renderer in one run of kept quads: runs end at
+// members drawn anew and where they are full, and a renderer that dropped what it kept (a lost device)
+// refuses the runs, whose members are then drawn the full way in their turn.
+TEST_F(KeptQuads, ManyPicturesInRunsDrawWhatDrawingEachAnewDraws)
+{
+    std::vector<Engine::cPicture*> many;
+    for (int i = 0; i < 300; ++i)
+    {
+        auto* picture = new Engine::cPicture(screens[0]);
+        picture->setPicture(i % 7 == 3 ? "" : i % 2 ? "a.png" : "b.png");
+        picture->setPosition(Vector2(float(i % 20) * 40.0f, float(i / 20) * 40.0f));
+        picture->setSize(Vector2(30.0f, 30.0f));
+        picture->show();
+        many.push_back(picture);
+    }
+    frame();
+    expectSame(frame(), drawAgain(false));
+    for (std::size_t i = 0; i < many.size(); i += 3)
+        many[i]->setAngle(float(i));
+    many[100]->setColor(DXColor(0.5f, 0.5f, 0.5f, 1.0f));
+    many[200]->hide();
+    const std::vector<DrawnQuad> turned = frame();
+    expectSame(turned, drawAgain(false));
+    expectSame(drawAgain(true), turned);
+
+    device->injectLoss();
+    const std::vector<DrawnQuad> after_loss = frame();
+    ASSERT_EQ(after_loss.size(), turned.size());
+    expectSame(after_loss, drawAgain(false));
+    expectSame(drawAgain(true), after_loss);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -233,6 +234,96 @@ TEST_F(SpriteBatches, DrawsTellWhenEveryVertexIsOpaqueWhite)
         ASSERT_FALSE(draws.empty());
         EXPECT_EQ(draws.back().call.whiteVertices, c.white) << "the draw with the second quad";
     }
+}
+
+// A run of kept quads queued in one call draws what the frame that kept them drew: the same draws, in
+// the same order, with the same states, vertices and indices, also when the buffers fill during the run.
+// The quads take turns between pictures (the untextured one among them), colours and ways of drawing, so
+// that each must be drawn with its own picture's opacity and open or join batches as it did.
+class KeptRuns : public SpriteBatches, public ::testing::WithParamInterface<unsigned>
+{
+};
+
+TEST_P(KeptRuns, DrawWhatTheFrameThatKeptThemDrew)
+{
+    graphics->setSpriteCapacity(GetParam());
+    test::DeviceTexture see_through(*device, 2, 2, test::DeviceTexture::filled(2, 2, 0x7FFFFFFF));
+    struct Kept
+    {
+        Engine::iDeviceTexture* picture;
+        std::uint32_t color;
+        unsigned flags;
+    };
+    const Kept quads[] = {
+        {&see_through, 0xFFFFFFFF, 0},
+        {nullptr, 0xFFFFFFFF, 0}, // untextured after a see-through picture: opaque
+        {nullptr, 0xFF8080FF, 0},
+        {texture_b.get(), 0xFFFFFFFF, 0},
+        {texture_b.get(), 0x80FFFFFF, 0},
+        {texture_b.get(), 0xFFFFFFFF, 0},
+        {&see_through, 0xFFFFFFFF, 0},
+        {texture_a.get(), 0xFFFFFFFF, Flag::kAdditive},
+        {texture_a.get(), 0xFFFFFFFF, 0},
+        {nullptr, 0x80FFFFFF, 0},
+        {texture_a.get(), 0xFFFFFFFF, Flag::kOwnAlphaRef},
+    };
+    std::vector<Engine::sRetainedQuad> kept(std::size(quads));
+    const auto kept_frame = frame(
+        [&]
+        {
+            for (std::size_t i = 0; i < kept.size(); ++i)
+                graphics->drawQuadKept(rectQuad(float(i) * 12.0f, 0, 10, 10, quads[i].color), quads[i].picture,
+                                       quads[i].flags, 0, kept[i]);
+        });
+    std::vector<Engine::sRetainedDraw> run;
+    for (Engine::sRetainedQuad& quad : kept)
+        run.push_back({&quad, nullptr});
+    std::size_t queued = 0;
+    const auto run_frame = frame([&] { queued = graphics->drawRetainedQuads(run.data(), run.size()); });
+
+    EXPECT_EQ(queued, run.size());
+    ASSERT_EQ(run_frame.size(), kept_frame.size());
+    for (std::size_t d = 0; d < run_frame.size(); ++d)
+    {
+        SCOPED_TRACE("draw " + std::to_string(d));
+        EXPECT_EQ(run_frame[d].call.texture, kept_frame[d].call.texture);
+        EXPECT_TRUE(run_frame[d].call.state == kept_frame[d].call.state);
+        EXPECT_EQ(run_frame[d].call.whiteVertices, kept_frame[d].call.whiteVertices);
+        EXPECT_EQ(run_frame[d].call.triangleCount, kept_frame[d].call.triangleCount);
+        EXPECT_TRUE(run_frame[d].vertices == kept_frame[d].vertices);
+        EXPECT_EQ(run_frame[d].indices, kept_frame[d].indices);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Capacities, KeptRuns, ::testing::Values(Engine::cSpriteBatcher::kDefaultCapacity, 3u),
+                         [](const auto& info) { return "quads" + std::to_string(info.param); });
+
+// A run stops at the first quad kept under another renderer state (here one never kept): those before
+// it are queued, it and those after it are not, and the caller hears how many were taken. A moved quad
+// in the run is placed at its new corners.
+TEST_F(SpriteBatches, ARunOfKeptQuadsStopsAtOneKeptUnderAnotherState)
+{
+    std::vector<Engine::sRetainedQuad> kept(4);
+    frame(
+        [&]
+        {
+            for (std::size_t i = 0; i < kept.size(); ++i)
+                if (i != 2)
+                    graphics->drawQuadKept(rectQuad(float(i) * 12.0f, 0, 10, 10), texture_a.get(), 0, 0, kept[i]);
+        });
+    Engine::sQuadCorner moved_to[4];
+    for (int c = 0; c < 4; ++c)
+        moved_to[c] = {100.0f + float(c % 2) * 10.0f, 50.0f + float(c / 2) * 10.0f};
+    const Engine::sRetainedDraw run[] = {{&kept[0], nullptr}, {&kept[1], &moved_to}, {&kept[2], nullptr},
+                                         {&kept[3], nullptr}};
+    std::size_t queued = 0;
+    const auto draws = frame([&] { queued = graphics->drawRetainedQuads(run, std::size(run)); });
+    EXPECT_EQ(queued, 2u);
+    ASSERT_EQ(draws.size(), 1u);
+    ASSERT_EQ(draws[0].vertices.size(), 8u) << "the two quads before the one that was not kept";
+    EXPECT_FLOAT_EQ(draws[0].vertices[0].x, -0.5f);
+    EXPECT_FLOAT_EQ(draws[0].vertices[4].x, 99.5f);
+    EXPECT_FLOAT_EQ(draws[0].vertices[7].y, 59.5f);
 }
 
 // Pictures the device also keeps on a shared page are drawn from the page where it samples as the
