@@ -219,9 +219,9 @@ int main(int argc, char** argv)
     const double base = bench::median(baseline);
     std::printf("medians of %d runs, ns per quad (20,000 picture controls, 8 textures):\n", kRuns);
     std::printf("  plain corner loop (baseline) %6.2f\n", base);
-    std::printf("  draw pass, nothing changed   %6.2f  ratio %.2f (goal: at most 2.0)\n",
+    std::printf("  draw pass, nothing changed   %6.2f  ratio %.2f (goal: at most 1.2)\n",
                 bench::median(still), bench::median(still) / base);
-    std::printf("  draw pass, a quarter turned  %6.2f  ratio %.2f (goal: at most 3.0)\n",
+    std::printf("  draw pass, a quarter turned  %6.2f  ratio %.2f (goal: at most 2.0)\n",
                 bench::median(turning), bench::median(turning) / base);
 
     // What the device was handed over three frames of a fresh scene, the second and third with turns.
