@@ -545,6 +545,9 @@ void cLevelInfoBase::payBonusesOnOk()
             (game->*bonus.add)(points, false);
         flyBonus(bonus.award_type, getGameViewExperienceBar());
     }
+    // The level is closed: its count and its bonuses are the player's now, and saved at once.
+    if (game)
+        game->requestSave();
     fadeOut();
 }
 

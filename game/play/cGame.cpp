@@ -170,8 +170,19 @@ void cGame::releaseSounds()
 
 void cGame::update()
 {
+    // Before the views and the steps move anything: the save holds the game as the last frame left it.
+    saveWhenDue();
     Engine::cView::update();
-    runFrame(frameTime());
+    const float dt = frameTime();
+    runFrame(dt);
+    m_save_schedule.pass(dt, isPaused());
+}
+
+void cGame::saveWhenDue()
+{
+    // The writer reports its own failures; the previous save stays and the next point tries again.
+    if (m_save_schedule.take() && Engine::cProfile::getInstance())
+        saveGame();
 }
 
 void cGame::runFrame(float dt)
@@ -692,6 +703,7 @@ void cGame::completeLevel(bool completes_awards)
     state.m_level.setPendingBonuses();
     state.m_level_accepted = 0;
     state.m_level_announced = 0;
+    requestSave();
     if (cAim* aim = cAim::getInstance())
         aim->refreshTasks();
     if (cLevelComplete* window = cLevelComplete::getInstance())

@@ -11,6 +11,7 @@
 #include "game/state/sLevelGoal.h"
 #include "game/state/sPlacedObject.h"
 #include "game/state/sSalesWindow.h"
+#include "game/state/sSaveSchedule.h"
 
 namespace Engine
 {
@@ -28,7 +29,8 @@ class cMowEffect;
 //
 // Building it builds the whole game: the managers, the tables, the current profile's saved game (a new
 // one for a new profile) adapted to the tables, then the scenes as they join, and the scenario timeline.
-// Deleting it saves the game.
+// Deleting it saves the game; while it plays it also saves at the save points of sSaveSchedule (every
+// five minutes of game time, after a level's end), with the same writer.
 class cGame : public Engine::cView, public Engine::cSingleton<cGame>, public cGameTables
 {
 public:
@@ -42,14 +44,21 @@ public:
     // Saves the game; a save that fails is reported and the previous save stays. Never throws.
     ~cGame() override;
 
-    // One frame: the game time advances (also while paused), then, unless paused, the simulation
-    // (runFrame).
+    // One frame: a save when one is due (isSaveDue), the game time advances (also while paused), then,
+    // unless paused, the simulation (runFrame); at its end, whether the next frame saves.
     void update() override;
     // The frame of update for dt seconds, without the view's own update.
     void runFrame(float dt);
     // The view's keys of the root (Visible, Enable), then every table, the three level sounds and the
     // scale prototype.
     void load(const Engine::iXML& node) override;
+
+    // ---- saves during play ----------------------------------------------------------------------
+    // A save at the start of the frame after the current one's end (a level ended, or its bonuses were
+    // paid), paused or not.
+    void requestSave() { m_save_schedule.request(); }
+    // Whether the next frame begins with a save.
+    bool isSaveDue() const { return m_save_schedule.isDue(); }
 
     // ---- pause ---------------------------------------------------------------------------------
     // Raises (true) or lowers (false) the pause counter and applies the paused state to the panels.
@@ -140,6 +149,8 @@ private:
     static void refreshFieldOffer();
     // The seed and tool shops, while on screen, price their offers again.
     static void refreshShops();
+    // Saves at a frame's start when the schedule says so (with a player only, as on leaving).
+    void saveWhenDue();
     void loadSound(const Engine::iXML& root, const wchar_t* key, Engine::cSound*& sound);
     void releaseSounds();
     static void playOnce(Engine::cSound* sound);
@@ -147,6 +158,7 @@ private:
     int m_pause = 0;
     sSalesWindow m_sales_window;
     float m_game_time = 0.0f;
+    sSaveSchedule m_save_schedule;
     Engine::cSound* m_new_level_sound = nullptr;
     Engine::cSound* m_level_complete_sound = nullptr;
     Engine::cSound* m_gold_complete_sound = nullptr;

@@ -10,6 +10,7 @@
 #include "game/state/cSaveReader.h"
 #include "game/state/cSaveWriter.h"
 #include "game/state/sGameState.h"
+#include "game/play/cGame.h"
 #include "game/levels/cAim.h"
 #include "game/levels/cLevelInfoTutorialLessonComplete.h"
 #include "game/tutorial/cTutorialManager.h"
@@ -310,6 +311,8 @@ void sLevelAvailableEvent::update(float dt)
     setPendingBonuses();
     state.m_level_accepted = 0;
     state.m_level_announced = 0;
+    if (cGame* game = cGame::getInstance())
+        game->requestSave();
     if (cAim* aim = cAim::getInstance())
         aim->refreshTasks();
     if (cLevelInfoTutorialLessonComplete* window = cLevelInfoTutorialLessonComplete::getInstance())

@@ -5,7 +5,8 @@
 // then buys a hay barn in the building shop, loads it with the warehouse's grass and collects its hay;
 // by then every unlock the scenario has fired shows in the game. After each level the money, stocks,
 // plots, level, tutorial steps and award statistics are checked; three times the game is left through the
-// in-game menu (which saves), built again from the save and compared with the game that was left.
+// in-game menu (which saves), built again from the save and compared with the game that was left, and
+// after every level the game's own save during play loads as the game it was written from.
 //
 // The road is also the scenario's balance: the first level ends within 5 minutes of game time, the
 // eighth within an hour, and the money never runs out on the way.
@@ -20,6 +21,7 @@
 #include "game/play/cGame.h"
 #include "game/screens/cGameMenu.h"
 #include "game/screens/cMainMenu.h"
+#include "game/state/SaveGame.h"
 #include "game/state/sGameState.h"
 #include "game/scenario/cGameplay.h"
 #include "game/tutorial/cTutorialManager.h"
@@ -146,6 +148,24 @@ protected:
         player.setSelling(selling);
     }
 
+    // The game's save during play, asked for now (as a level's end asks): the frame after the next writes
+    // the game as the frame before left it, and the save on disk loads as that game.
+    static void saveDuringPlayAndReadBack()
+    {
+        cGame* game = cGame::getInstance();
+        ASSERT_NE(game, nullptr);
+        game->requestSave();
+        ProgramRoad::frame();
+        ASSERT_TRUE(game->isSaveDue());
+        sGameState written = state();
+        ProgramRoad::frame();
+        sGameState loaded;
+        ASSERT_TRUE(loadSavedGame(loaded));
+        // Loading pays the bonuses a completed level still owes.
+        written.payPendingBonuses();
+        EXPECT_TRUE(test::sameSavedGameState(written, loaded));
+    }
+
     // Left through the in-game menu (the game saves), then Start again from the main menu: the game
     // built from the save is the game that was left.
     void leaveAndResume()
@@ -244,6 +264,7 @@ TEST_P(Playthrough, ANewPlayerPlaysTheFirstLevels)
             EXPECT_LE(done_at, kEighthLevelBy) << "the eighth level takes too long";
         }
 
+        saveDuringPlayAndReadBack();
         if (kRebuildAfter.count(number))
             leaveAndResume();
         if (HasFatalFailure())

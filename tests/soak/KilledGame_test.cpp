@@ -1,11 +1,16 @@
-// The game killed (SIGKILL) at random moments of play, 200 times: each time a child process starts the
-// game headless on the shipped data (the engine, the player's profile, the game object, which loads the
-// save), plays with random clicks and saves again and again, now and then leaving the game (which saves)
-// and switching players (which rewrites the profile list), until it is killed. After every kill the
-// profile list and the current player's save (or its backup) must load, hold one of the games the child
-// saved last, and the next child must resume from exactly that game. No file may ever be found damaged.
+// The game killed (SIGKILL) at random moments of play. Each time a child process starts the game headless
+// on the shipped data (the engine, the player's profile, the game object, which loads the save) and plays
+// with random clicks until it is killed. After every kill the profile list and the current player's save
+// (or its backup) must load, hold one of the games the child saved last, and the next child must resume
+// from exactly that game. No file may ever be found damaged.
 //
-// The children are forks of the test process (no program start-up to pay), so the 200 kills stay cheap.
+// Two roads: 200 games that save again and again, now and then leaving the game (which saves) and
+// switching players (which rewrites the profile list); and 60 games that are never left, kept only by
+// the game's own saves during play (every five minutes of game time and at a level's end), most of them
+// killed while such a save is written. The child announces every save, its own and the game's, before
+// it begins ("saving") and once it is done ("saved"), with the game it holds.
+//
+// The children are forks of the test process (no program start-up to pay), so the kills stay cheap.
 
 #include <gtest/gtest.h>
 
@@ -34,6 +39,7 @@
 #include "engine/kernel/iEngine.h"
 #include "engine/kernel/iLogic.h"
 #include "engine/kernel/iResourceManager.h"
+#include "engine/kernel/iTime.h"
 #include "engine/ui/cView.h"
 #include "game/simulation/GameRandom.h"
 #include "game/state/SaveGame.h"
@@ -53,6 +59,7 @@ namespace
 {
 
 constexpr int kKills = 200;
+constexpr int kKillsOfGamesNeverLeft = 60;
 const std::wstring kPlayers[] = {L"Anna", L"Bob"};
 
 // A short fingerprint of a game: the bytes it saves as, once read back (reading pays pending bonuses).
@@ -74,26 +81,87 @@ std::string fingerprintOf(const sGameState& game)
     return fingerprintOfSaveBytes(out.bytes(), "game");
 }
 
-// The child's part, in the forked process: never returns.
-[[noreturn]] void playUntilKilled(test::ProgramRoad& road, int out, unsigned seed)
+// What a child says to the test, a line at a time; a child that cannot say it ends.
+class ChildVoice
 {
-    const auto say = [out](const std::string& line)
+public:
+    explicit ChildVoice(int out) : m_out(out) {}
+    void say(const std::string& line) const
     {
         const std::string text = line + "\n";
-        if (write(out, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+        if (write(m_out, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
             _exit(3);
-    };
+    }
+
+private:
+    int m_out;
+};
+
+// One frame of the child's play. A frame that begins with the game's own save is announced as the
+// child's saves are. The game settles that at the frame before, and the child reads no input into such
+// a frame, so the game saved is the one the child sees now.
+void frameAnnouncingSaves(const ChildVoice& voice)
+{
+    const cGame* game = cGame::getInstance();
+    if (!game || !game->isSaveDue())
+    {
+        test::ProgramRoad::frame();
+        return;
+    }
+    const std::string fingerprint = fingerprintOf(*sGameState::instance());
+    voice.say("saving " + fingerprint);
+    test::ProgramRoad::frame();
+    voice.say("saved " + fingerprint);
+}
+
+// A due save of the game is written by a frame of its own, before input comes.
+void saveWhenDue(const ChildVoice& voice)
+{
+    while (cGame::getInstance() && cGame::getInstance()->isSaveDue())
+        frameAnnouncingSaves(voice);
+}
+
+// Frames until the frame clock has moved the seconds on.
+void playFor(float seconds, const ChildVoice& voice)
+{
+    const float end = test::ProgramRoad::now() + seconds;
+    for (int frames = 0; frames < 1000000 && test::ProgramRoad::now() < end; ++frames)
+        frameAnnouncingSaves(voice);
+}
+
+// A click of the player's (the move, the press and the release, a frame each).
+void clickAt(test::ProgramRoad& road, const Vector2& point, const ChildVoice& voice)
+{
+    saveWhenDue(voice);
+    road.moveMouse(point);
+    saveWhenDue(voice);
+    road.pressMouse();
+    saveWhenDue(voice);
+    road.releaseMouse();
+}
+
+// The engine of a child, started on the road's data, silent.
+void startChildEngine(test::ProgramRoad& road, unsigned seed)
+{
+    sEngineStartParams& params = road.params();
+    params.no_sound = 1;
+    Engine::iEngine* engine = Engine::createEngine(&params);
+    (void)engine;
+    if (Engine::iResourceManager* resources = Engine::iResourceManager::getInstance())
+        Engine::cSound::registerLoader(*resources);
+    Engine::setNewGameCallback(&newGameReset);
+    seedGameRandom(seed);
+}
+
+// The child's part of the road that saves again and again, in the forked process: never returns.
+[[noreturn]] void playUntilKilled(test::ProgramRoad& road, int out, unsigned seed)
+{
+    const ChildVoice voice(out);
+    const auto say = [&voice](const std::string& line) { voice.say(line); };
     try
     {
         std::mt19937 random(seed);
-        sEngineStartParams& params = road.params();
-        params.no_sound = 1;
-        Engine::iEngine* engine = Engine::createEngine(&params);
-        (void)engine;
-        if (Engine::iResourceManager* resources = Engine::iResourceManager::getInstance())
-            Engine::cSound::registerLoader(*resources);
-        Engine::setNewGameCallback(&newGameReset);
-        seedGameRandom(seed);
+        startChildEngine(road, seed);
 
         std::wstring player = Engine::cProfile::readCurrentUser();
         if (player.empty() || random() % 4 == 0)
@@ -110,9 +178,10 @@ std::string fingerprintOf(const sGameState& game)
             {
                 for (int click = 0; click < 5; ++click)
                 {
-                    road.clickAt(Vector2(float(random() % 800), float(random() % 600)));
-                    test::ProgramRoad::runSeconds(0.5f);
+                    clickAt(road, Vector2(float(random() % 800), float(random() % 600)), voice);
+                    playFor(0.5f, voice);
                 }
+                saveWhenDue(voice);
                 const std::string fingerprint = fingerprintOf(*sGameState::instance());
                 say("saving " + fingerprint);
                 if (!saveGame())
@@ -120,6 +189,7 @@ std::string fingerprintOf(const sGameState& game)
                 say("saved " + fingerprint);
             }
             // Leaving the game saves it.
+            saveWhenDue(voice);
             const std::string left = fingerprintOf(*sGameState::instance());
             say("saving " + left);
             delete game;
@@ -136,6 +206,40 @@ std::string fingerprintOf(const sGameState& game)
     catch (...)
     {
         say("failed: " + Engine::currentExceptionText());
+    }
+    _exit(2);
+}
+
+// The child's part of the road of games never left, in the forked process: never returns. The player
+// clicks and waits at random; the frames go at the speed of 30 (half a game second each), so that the
+// five minutes between the game's saves pass in 600 frames.
+[[noreturn]] void playWithoutLeaving(test::ProgramRoad& road, int out, unsigned seed)
+{
+    const ChildVoice voice(out);
+    try
+    {
+        std::mt19937 random(seed);
+        startChildEngine(road, seed);
+        const std::wstring player = kPlayers[0];
+        Engine::cProfile profile(player);
+        sGameState resumed;
+        voice.say("resumed " + wideToUtf8(player) + " " +
+                  (loadSavedGame(resumed) ? fingerprintOf(resumed) : std::string("none")));
+        new cGame;
+        Engine::iTime::getInstance()->setSpeed(30.0f);
+        for (;;)
+        {
+            if (!cGame::getInstance())
+                voice.say("failed: the game was left");
+            if (random() % 3 == 0)
+                clickAt(road, Vector2(float(random() % 800), float(random() % 600)), voice);
+            else
+                playFor(float(random() % 100) / 100.0f, voice);
+        }
+    }
+    catch (...)
+    {
+        voice.say("failed: " + Engine::currentExceptionText());
     }
     _exit(2);
 }
@@ -201,6 +305,18 @@ std::unique_ptr<test::ProgramRoad> makeRoadInMemory()
 class KilledGame : public ::testing::Test
 {
 protected:
+    using Child = void (*)(test::ProgramRoad& road, int out, unsigned seed);
+
+    // When the kill strikes.
+    struct sKillMoment
+    {
+        // The line the test waits for, and how many times (none: from the child's start).
+        std::string after;
+        int times = 1;
+        // Then a random wait below this, microseconds.
+        unsigned within_us = 0;
+    };
+
     void SetUp() override { setenv("BRONTEL_MESSAGEBOX", "stderr", 1); }
 
     fs::path profilesFolder() const { return road->userFolder() / "farm-game" / "profiles"; }
@@ -226,52 +342,31 @@ protected:
         return ids;
     }
 
-    std::unique_ptr<test::ProgramRoad> road = makeRoadInMemory();
-};
-
-TEST_F(KilledGame, EveryKillLeavesAProfileListAndASaveThatLoadAndTheGameResumesFromIt)
-{
-    road->copyShippedData();
-    std::mt19937 random(36);
-    // The game each player's save held after the last kill.
-    std::map<std::string, std::string> last_saved;
-    // What the children said of each player, for the report of a failure.
-    std::map<std::string, std::string> history;
-    int resumed_checked = 0;
-    int kills_while_saving = 0;
-    for (int round = 0; round < kKills && !HasFailure(); ++round)
+    // Starts a child on the road, kills it at the moment and answers what it said (empty, with a failure,
+    // when it ended by itself).
+    std::vector<std::string> playAndKill(Child child, unsigned seed, const sKillMoment& moment)
     {
-        SCOPED_TRACE("kill " + std::to_string(round));
         int pipe_ends[2];
-        ASSERT_EQ(pipe(pipe_ends), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
+        if (pipe(pipe_ends) != 0)
+        {
+            ADD_FAILURE() << "no pipe";
+            return {};
+        }
+        const pid_t pid = fork();
+        if (pid == 0)
         {
             close(pipe_ends[0]);
-            playUntilKilled(*road, pipe_ends[1], unsigned(round) + 1);
+            child(*road, pipe_ends[1], seed);
         }
         close(pipe_ends[1]);
-        // The kills strike while the game starts, while it plays, and right after a save began.
         std::string said;
-        switch (random() % 5)
-        {
-        case 0:
-            std::this_thread::sleep_for(std::chrono::microseconds(random() % 300000));
-            break;
-        case 1:
-        case 2:
-            waitForLine(pipe_ends[0], said, "resumed ", 1, 60000);
-            std::this_thread::sleep_for(std::chrono::microseconds(random() % 400000));
-            break;
-        default:
-            waitForLine(pipe_ends[0], said, "saving ", 1 + int(random() % 3), 60000);
-            std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
-            break;
-        }
-        kill(child, SIGKILL);
+        if (!moment.after.empty())
+            waitForLine(pipe_ends[0], said, moment.after, moment.times, 60000);
+        if (moment.within_us > 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % moment.within_us));
+        kill(pid, SIGKILL);
         int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_EQ(waitpid(pid, &status, 0), pid);
         std::vector<std::string> lines;
         for (std::size_t start = 0, end; (end = said.find('\n', start)) != std::string::npos; start = end + 1)
             lines.push_back(said.substr(start, end - start));
@@ -282,9 +377,15 @@ TEST_F(KilledGame, EveryKillLeavesAProfileListAndASaveThatLoadAndTheGameResumesF
             rest.front() = said + rest.front();
         lines.insert(lines.end(), rest.begin(), rest.end());
         close(pipe_ends[0]);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself: " << (lines.empty() ? "" : lines.back());
+        EXPECT_TRUE(WIFSIGNALED(status)) << "the child ended by itself: " << (lines.empty() ? "" : lines.back());
+        return lines;
+    }
 
-        // The profile list is whole.
+    // After a kill: the profile list is whole, and each player's save loads and holds one of the games the
+    // killed child was saving from its last save on; the game the child resumed from is the one the last
+    // kill left on disk; no file was found damaged.
+    void examineKill(int round, const std::vector<std::string>& lines)
+    {
         std::map<std::string, std::string> ids;
         ASSERT_NO_THROW(ids = readProfileList());
 
@@ -320,6 +421,7 @@ TEST_F(KilledGame, EveryKillLeavesAProfileListAndASaveThatLoadAndTheGameResumesF
             {
                 candidates[player] = {line.substr(6)};
                 known[player] = line.substr(6);
+                ++saves_seen;
             }
             if (!player.empty())
                 history[player] += "  " + line + "\n";
@@ -364,9 +466,76 @@ TEST_F(KilledGame, EveryKillLeavesAProfileListAndASaveThatLoadAndTheGameResumesF
             ASSERT_EQ(entry.path().filename().string().find(".corrupt"), std::string::npos)
                 << entry.path().filename();
     }
+
+    std::unique_ptr<test::ProgramRoad> road = makeRoadInMemory();
+    std::mt19937 random{36};
+    // The game each player's save held after the last kill.
+    std::map<std::string, std::string> last_saved;
+    // What the children said of each player, for the report of a failure.
+    std::map<std::string, std::string> history;
+    int resumed_checked = 0;
+    int kills_while_saving = 0;
+    int saves_seen = 0;
+};
+
+TEST_F(KilledGame, EveryKillLeavesAProfileListAndASaveThatLoadAndTheGameResumesFromIt)
+{
+    road->copyShippedData();
+    for (int round = 0; round < kKills && !HasFailure(); ++round)
+    {
+        SCOPED_TRACE("kill " + std::to_string(round));
+        // The kills strike while the game starts, while it plays, and right after a save began.
+        sKillMoment moment;
+        switch (random() % 5)
+        {
+        case 0:
+            moment.within_us = 300000;
+            break;
+        case 1:
+        case 2:
+            moment = {"resumed ", 1, 400000};
+            break;
+        default:
+            moment = {"saving ", 1 + int(random() % 3), 3000};
+            break;
+        }
+        const std::vector<std::string> lines = playAndKill(&playUntilKilled, unsigned(round) + 1, moment);
+        examineKill(round, lines);
+    }
     std::printf("%d kills, %d resumes compared with the last save, %d kills while a save was written\n", kKills,
                 resumed_checked, kills_while_saving);
     EXPECT_GT(resumed_checked, kKills / 2);
+}
+
+// A game that is played and never left keeps what was played up to its last save point: the game's own
+// saves during play are the only ones, and most kills strike while one is written.
+TEST_F(KilledGame, AGameNeverLeftIsFoundAsItsLastSavePointLeftIt)
+{
+    road->copyShippedData();
+    for (int round = 0; round < kKillsOfGamesNeverLeft && !HasFailure(); ++round)
+    {
+        SCOPED_TRACE("kill " + std::to_string(round));
+        sKillMoment moment;
+        switch (random() % 4)
+        {
+        case 0:
+            moment = {"resumed ", 1, 500000};
+            break;
+        default:
+            moment = {"saving ", 1 + int(random() % 2), 2000};
+            break;
+        }
+        const std::vector<std::string> lines = playAndKill(&playWithoutLeaving, unsigned(round) + 1, moment);
+        examineKill(round, lines);
+    }
+    std::printf("%d kills, %d resumes compared with the last save, %d saves during play, %d kills while one was "
+                "written\n",
+                kKillsOfGamesNeverLeft, resumed_checked, saves_seen, kills_while_saving);
+    // Every child resumes a known game, but the first and, if the first was killed before its new game was
+    // written, the second.
+    EXPECT_GE(resumed_checked, kKillsOfGamesNeverLeft - 2);
+    EXPECT_GE(saves_seen, kKillsOfGamesNeverLeft / 2);
+    EXPECT_GE(kills_while_saving, 5);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "game/farm/cFarm.h"
 #include "game/farm/cWareHouse.h"
 #include "game/play/GameViewLinks.h"
+#include "game/state/SaveGame.h"
 #include "tests/game/levels/LevelWindowsFixture.h"
 #include "tests/support/ChildViews.h"
 #include "tests/support/TutorialSwitch.h"
@@ -398,9 +399,15 @@ TEST_F(LevelWindowsTest, OkOnTheCompletionPaysEachPendingBonusOnceWithAFlightToT
     EXPECT_EQ(flights[0]->getTarget(), money_text.getPosition());
     EXPECT_EQ(flights[1]->getPosition(), window.getBonusIcon(false)->getPosition());
     EXPECT_EQ(flights[1]->getTarget(), experience_bar.getPosition());
+    ProgramRoad::frame();
+    EXPECT_TRUE(game.isSaveDue()) << "the closed level is saved at the next frame";
     EXPECT_TRUE(ProgramRoad::runUntil([&] { return flightsUnder(*window.getParent()).empty(); }, 10.0f)) << "the flights land";
     settle(window);
     EXPECT_EQ(game.getPauseCount(), 0);
+    sGameState saved;
+    ASSERT_TRUE(loadSavedGame(saved));
+    EXPECT_EQ(saved.m_completed_levels, completed + 1) << "the save holds the closed level";
+    EXPECT_EQ(saved.getMoney(), 600) << "with its bonuses paid once";
 }
 
 TEST_F(LevelWindowsTest, TheLessonCompletionKeepsTheTextOfItsLayout)
