@@ -148,22 +148,38 @@ protected:
         player.setSelling(selling);
     }
 
-    // The game's save during play, asked for now (as a level's end asks): the frame after the next writes
-    // the game as the frame before left it, and the save on disk loads as that game.
-    static void saveDuringPlayAndReadBack()
+    // The game's save during play, asked for now (as a level's end asks): the next frame in which the game
+    // plays writes the game as the frame before left it, and the save on disk loads as that game. An
+    // award presented stands the game still (and may come in the frame that settles the save); the
+    // player answers it and the save is looked at again.
+    void saveDuringPlayAndReadBack()
     {
         cGame* game = cGame::getInstance();
         ASSERT_NE(game, nullptr);
-        game->requestSave();
-        ProgramRoad::frame();
-        ASSERT_TRUE(game->isSaveDue());
-        sGameState written = state();
-        ProgramRoad::frame();
-        sGameState loaded;
-        ASSERT_TRUE(loadSavedGame(loaded));
-        // Loading pays the bonuses a completed level still owes.
-        written.payPendingBonuses();
-        EXPECT_TRUE(test::sameSavedGameState(written, loaded));
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            ASSERT_TRUE(ProgramRoad::runUntil(
+                [&]
+                {
+                    road.answerAwardOnScreen();
+                    return game->isEnabled();
+                },
+                60.0f));
+            game->requestSave();
+            ASSERT_TRUE(ProgramRoad::runUntil([game] { return game->isSaveDue() || !game->isEnabled(); }, 5.0f));
+            sGameState written = state();
+            // While a view fades, nothing plays, and nothing is saved.
+            ProgramRoad::runUntil([game] { return !game->isSaveDue() || !game->isEnabled(); }, 5.0f);
+            if (game->isSaveDue() || !game->isEnabled())
+                continue;
+            sGameState loaded;
+            ASSERT_TRUE(loadSavedGame(loaded));
+            // Loading pays the bonuses a completed level still owes.
+            written.payPendingBonuses();
+            EXPECT_TRUE(test::sameSavedGameState(written, loaded));
+            return;
+        }
+        ADD_FAILURE() << "the game never played long enough to save";
     }
 
     // Left through the in-game menu (the game saves), then Start again from the main menu: the game

@@ -97,9 +97,10 @@ private:
     int m_out;
 };
 
-// One frame of the child's play. A frame that begins with the game's own save is announced as the
-// child's saves are. The game settles that at the frame before, and the child reads no input into such
-// a frame, so the game saved is the one the child sees now.
+// One frame of the child's play. The game's own save, due at the next frame in which the game plays
+// (while a view fades, nothing does), is announced as the child's saves are: the game settles it at
+// the frame before, and the child reads no input until it is written, so the game saved is the one the
+// child sees now.
 void frameAnnouncingSaves(const ChildVoice& voice)
 {
     const cGame* game = cGame::getInstance();
@@ -110,7 +111,8 @@ void frameAnnouncingSaves(const ChildVoice& voice)
     }
     const std::string fingerprint = fingerprintOf(*sGameState::instance());
     voice.say("saving " + fingerprint);
-    test::ProgramRoad::frame();
+    for (int frames = 0; frames < 100000 && cGame::getInstance() == game && game->isSaveDue(); ++frames)
+        test::ProgramRoad::frame();
     voice.say("saved " + fingerprint);
 }
 

@@ -93,14 +93,15 @@ protected:
         return game().getGameTime() - start;
     }
 
-    // The frame that saves: the disk then holds the game as it stood before the frame.
+    // The frame that saves (the next one in which the game plays: while a view fades, nothing does): the
+    // disk then holds the game as it stood before the frame.
     void expectSavedByTheNextFrame(const std::string& what)
     {
         ASSERT_TRUE(game().isSaveDue()) << what;
         const std::string before = savedGame(state());
         const std::string previous = onDisk();
         EXPECT_TRUE(previous != before) << what << ": the test changes the game before a save";
-        ProgramRoad::frame();
+        ProgramRoad::runUntil([this] { return !game().isSaveDue(); }, 5.0f);
         EXPECT_TRUE(onDisk() == before) << what << ": the save holds the game as it stood";
         EXPECT_TRUE(backupOnDisk() == previous) << what << ": the save before is kept as the backup";
         EXPECT_FALSE(game().isSaveDue()) << what;
