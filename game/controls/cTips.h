@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -92,6 +93,40 @@ public:
             part->setAlpha(0.0f);
             m_places.push_back({part->getPosition().x, part->getPosition().y, part->getDeep()});
         }
+        m_back_width = m_back->getSize().x;
+    }
+
+    // The tip's text lines take the texts in their order (a line left over is emptied), and the back
+    // picture widens from its layout's width to hold the widest of them with the margin on each side:
+    // a tip that says what a price buys names numbers of any length.
+    void setTipTexts(const std::vector<std::wstring>& texts, float margin = 10.0f)
+    {
+        std::size_t next = 0;
+        float widest = 0.0f;
+        for (Engine::cControl* part : m_parts)
+            if (auto* line = dynamic_cast<Engine::cTextLine*>(part))
+            {
+                line->setText(next < texts.size() ? texts[next] : std::wstring());
+                ++next;
+                // An empty line takes no room on the tip.
+                if (line->getText().empty())
+                    line->hide();
+                else
+                    line->show();
+                widest = std::max(widest, line->getTextWidth());
+            }
+        const float width = std::max(m_back_width, widest + 2.0f * margin);
+        if (width != m_back->getSize().x)
+            m_back->setSize(Vector2(width, m_back->getSize().y));
+    }
+    // The texts of the tip's lines, in their order.
+    std::vector<std::wstring> getTipTexts() const
+    {
+        std::vector<std::wstring> texts;
+        for (Engine::cControl* part : m_parts)
+            if (const auto* line = dynamic_cast<const Engine::cTextLine*>(part))
+                texts.push_back(line->getText());
+        return texts;
     }
 
     void update() override
@@ -288,6 +323,8 @@ private:
     int m_direction = Hiding;
     Vector2 m_offset{100.0f, 100.0f};
     Engine::cPicture* m_back = nullptr;
+    // The back picture's width in the layout: texts may widen it, never narrow it.
+    float m_back_width = 0.0f;
     Engine::cState m_corner_look;
     bool m_has_corner_look = false;
     // Where the button was when the tip was last placed.

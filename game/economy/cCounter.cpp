@@ -1,6 +1,7 @@
 #include "game/economy/cCounter.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/devices/iGraphics.h"
 #include "engine/kernel/TextUtils.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/cProgressFloat.h"
 #include "engine/ui/cTextAnimButton.h"
 #include "engine/ui/cTextMoney.h"
+#include "game/controls/FilledText.h"
 #include "game/controls/cPriceBaloon.h"
 #include "game/controls/DrawLayers.h"
 #include "game/controls/LayoutFile.h"
@@ -103,8 +105,8 @@ cCounter::cCounter(cMarket* market, std::int32_t index, const Vector2& counter_p
     sCounterState& state = getState();
     setStageShelves(state);
 
+    // The price and its balloon go with the offer, where the layout puts them from it.
     m_upgrade_button->setPosition(offer_position);
-    m_baloon->setPosition(offer_position);
     for (sDesireSlot& slot : m_slots)
     {
         if (!slot.back)
@@ -156,7 +158,17 @@ void cCounter::loadLayout(const Engine::iXML& root)
     m_name_plate_size = m_name_line->getSize();
     // A competitor's plate shows the name its layout gives; it is fitted like any other name.
     setNameText(m_name_line->getCaption()->getText());
+    // The offer's price and balloon are laid out from the offer at 0,0: the offer stands there while they
+    // load, not at the counter's foot where the counter took it.
+    m_upgrade_button->setPosition(Vector2());
     Engine::loadChild(root, "UpgradeButton", *m_upgrade_button);
+    for (auto [key, text] : {std::pair{L"StallTipTitle", &m_stall_tip_title},
+                             std::pair{L"StallTipText", &m_stall_tip_text},
+                             std::pair{L"FirstStallTipText", &m_first_stall_tip_text},
+                             std::pair{L"PlaceTipTitle", &m_place_tip_title},
+                             std::pair{L"PlaceTipText", &m_place_tip_text},
+                             std::pair{L"ShortTipText", &m_short_tip_text}})
+        *text = root.getAttribute(key);
     Engine::loadChild(root, "CostText", *m_cost_text);
     Engine::loadChild(root, "StarsText", *m_stars_text);
     Engine::loadChild(root, "Baloon", *m_baloon);
@@ -445,6 +457,7 @@ void cCounter::refreshUpgradeOffer()
     shown->invalidate(true);
     shown->show();
     layOutBaloon(shown);
+    refreshOfferTip(offer);
     if (offer.enabled)
     {
         m_upgrade_button->enable();
@@ -455,6 +468,33 @@ void cCounter::refreshUpgradeOffer()
         m_upgrade_button->disable();
         shown->disable();
     }
+}
+
+void cCounter::refreshOfferTip(const sCounterOffer& offer)
+{
+    const sCounterState& counter = getState();
+    const auto capacity = [](std::int32_t level)
+    {
+        const cGame* game = cGame::getInstance();
+        return game && level >= 0 && level < game->getShelfStageCount() ? game->getShelfCapacity(level) : 0;
+    };
+    std::vector<std::wstring> lines;
+    if (counter.owner != sCounterState::kPlayer)
+        lines = {m_place_tip_title, m_place_tip_text};
+    else
+    {
+        // The next stage's shelves and their room against the stall standing now.
+        const std::wstring& text = counter.stage < 0 ? m_first_stall_tip_text : m_stall_tip_text;
+        lines = {m_stall_tip_title, fillNumbers(text, {{L"{shelves}", getStageShelfCount(offer.next_stage)},
+                                                       {L"{capacity}", capacity(offer.next_stage)},
+                                                       {L"{now_shelves}", counter.shelves},
+                                                       {L"{now_capacity}", capacity(counter.shelf_level)}})};
+    }
+    // A greyed offer says what it waits for.
+    const cGame* game = cGame::getInstance();
+    if (!offer.enabled && !(game && game->isPaused()))
+        lines.push_back(fillNumbers(m_short_tip_text, {{L"{price}", offer.price}}));
+    m_upgrade_button->setTipTexts(lines);
 }
 
 void cCounter::onUpgradePressed(Engine::cButtonPrototype* button)

@@ -109,6 +109,7 @@ public:
     OfferButton* getUpgradeButton() const { return m_upgrade_button; }
     Engine::cTextMoney* getCostText() const { return m_cost_text; }
     Engine::cTextMoney* getStarsText() const { return m_stars_text; }
+    cPriceBaloon* getBaloon() const { return m_baloon; }
     Engine::cPicture* getOverlay() const { return m_overlay; }
     // The colour of a shelf's price tag for the owner (colour of the good, average or bad price).
     DXColor priceColour(std::int32_t owner, std::int32_t price, std::int32_t product) const;
@@ -140,6 +141,8 @@ private:
     DXColor gaugeColour(cCustomer* customer) const;
     void removeGauge(sDesireSlot& slot, cCustomer* customer);
     void layOutBaloon(Engine::cTextMoney* text);
+    // The offer's tip says what it buys, and why it is greyed when it is.
+    void refreshOfferTip(const sCounterOffer& offer);
     void pressOffer();
 
     cMarket* m_market = nullptr;
@@ -158,6 +161,14 @@ private:
     Engine::cTextMoney* m_cost_text = nullptr;
     Engine::cTextMoney* m_stars_text = nullptr;
     cPriceBaloon* m_baloon = nullptr;
+    // The offer's tip texts from the layout: the next stall ({shelves}, {capacity} against {now_shelves},
+    // {now_capacity}), the first stall on a bought place, another place, and the money a greyed offer lacks.
+    std::wstring m_stall_tip_title;
+    std::wstring m_stall_tip_text;
+    std::wstring m_first_stall_tip_text;
+    std::wstring m_place_tip_title;
+    std::wstring m_place_tip_text;
+    std::wstring m_short_tip_text;
     int m_left_baloon_offset = 0;
     int m_right_baloon_offset = 0;
     Engine::cPicture* m_overlay = nullptr;

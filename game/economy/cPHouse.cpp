@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/kernel/DXColor.h"
 #include "engine/kernel/TextUtils.h"
@@ -12,6 +14,7 @@
 #include "engine/ui/cTextLine.h"
 #include "engine/ui/cTextMoney.h"
 #include "engine/ui/cYesNo.h"
+#include "game/controls/FilledText.h"
 #include "game/controls/cFlyControl.h"
 #include "game/simulation/ProductionRecipes.h"
 #include "game/play/cGame.h"
@@ -164,7 +167,10 @@ void cPHouse::load(const Engine::iXML& node)
     parseFloat(m_click_timer_length, node.getAttribute(L"click_timer"));
     for (auto [key, text] : {std::pair{L"BuildConfirmMessage", &m_build_confirm_message},
                              std::pair{L"GetAccessMessage", &m_get_access_message},
-                             std::pair{L"BuildingPlaceString", &m_building_place_string}})
+                             std::pair{L"BuildingPlaceString", &m_building_place_string},
+                             std::pair{L"PlacePriceString", &m_place_price_string},
+                             std::pair{L"PlaceLevelString", &m_place_level_string},
+                             std::pair{L"ShortTipText", &m_short_tip_text}})
     {
         const std::wstring value = node.getAttribute(key);
         if (!value.empty())
@@ -581,14 +587,31 @@ void cPHouse::onMouseEnter()
         if (houseBuilt(record))
             setInputsVisible(true);
     }
-    for (Engine::cControl* part : getTipParts())
+    refreshTipTexts();
+}
+
+void cPHouse::refreshTipTexts()
+{
+    const sProductionPlace& record = getRecord();
+    if (houseBuilt(record))
     {
-        if (auto* text = dynamic_cast<Engine::cTextLine*>(part))
-        {
-            text->setText(houseBuilt(record) ? productionTables().getBuildingName(record.type) : m_building_place_string);
-            break;
-        }
+        setTipTexts({productionTables().getBuildingName(record.type)});
+        return;
     }
+    if (record.state == sProductionPlace::kPlayersPlace)
+    {
+        setTipTexts({m_building_place_string});
+        return;
+    }
+    // A place for sale says what it costs, and what it waits for while it cannot be bought.
+    const sUpgradeCost& offer = productionTables().getManufacturePlaceBuyInfo(m_place);
+    const std::int32_t level = sGameState::instance()->getManufactureLevel();
+    std::vector<std::wstring> lines{m_building_place_string, fillNumbers(m_place_price_string, {{L"{price}", offer.cost}})};
+    if (level < offer.level)
+        lines.push_back(fillNumbers(m_place_level_string, {{L"{level}", offer.level}}));
+    else if (sGameState::instance()->getMoney() < offer.cost)
+        lines.push_back(fillNumbers(m_short_tip_text, {{L"{price}", offer.cost}}));
+    setTipTexts(lines);
 }
 
 void cPHouse::onMouseLeave()

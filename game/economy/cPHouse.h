@@ -146,6 +146,8 @@ public:
     static void onUnloadClick(Engine::cButtonPrototype* button);
 
 private:
+    // The tip names the building, or the place with what it costs and what it waits for.
+    void refreshTipTexts();
     void loadLooks(const Engine::iXML& node);
     void placeWidgets();
     void showEmpty(const sProductionPlace& record);
@@ -195,6 +197,11 @@ private:
     std::wstring m_build_confirm_message;
     std::wstring m_get_access_message;
     std::wstring m_building_place_string;
+    // The tip of a place for sale: its price ({price}), the production level it waits for ({level}), the
+    // money it waits for ({price}).
+    std::wstring m_place_price_string;
+    std::wstring m_place_level_string;
+    std::wstring m_short_tip_text;
     int m_click_count = 0;
     float m_click_timer = 0.0f;
     float m_click_timer_length = 0.3f;

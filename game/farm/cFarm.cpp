@@ -48,6 +48,7 @@
 #include "game/effects/cNewControlEffect.h"
 #include "game/farm/BuildingUpgrade.h"
 #include "game/farm/cUpgradeWidgets.h"
+#include "game/controls/FilledText.h"
 #include "game/farm/cWareHouse.h"
 #include "game/farm/cWaterSource.h"
 #include "game/farm/iWareHouse.h"
@@ -238,6 +239,8 @@ void cFarm::load(const Engine::iXML& node)
     }
 
     m_field_offer->load(node);
+    m_field_offer_tip_title = node.getAttribute(L"FieldsBuyTipTitle");
+    m_field_offer_tip_text = node.getAttribute(L"FieldsBuyTipText");
     if (node.getChild("FieldsBuyPlaces", list) && list)
     {
         m_fields_buy_places.assign(list->getChildCount(), Vector2());
@@ -841,6 +844,11 @@ void cFarm::refreshFieldOffer()
     m_field_offer->show(BuildingUpgrade::offer(state.m_owned_field_count, static_cast<std::size_t>(rows), row.cost,
                                                row.level, state.getFarmLevel(), state.m_money, paused),
                         paused);
+    // The tip says how many plots the stage buys.
+    const auto plots = std::count_if(m_field_views.begin(), m_field_views.end(),
+                                     [next](const cFarmField* plot) { return plot->getNumber() == next; });
+    m_field_offer->setTip(m_field_offer_tip_title,
+                          fillNumbers(m_field_offer_tip_text, {{L"{plots}", static_cast<std::int32_t>(plots)}}));
 }
 
 void cFarm::onFieldBuyClick(Engine::cButtonPrototype* /*button*/)

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/kernel/RectF.h"
@@ -159,6 +160,7 @@ public:
     void applyPause(bool paused);
     void playUpgradeFieldsSound();
     OfferButton* getFieldsBuyButton() const { return m_field_offer->getButton(); }
+    const cUpgradeWidgets& getFieldOffer() const { return *m_field_offer; }
     ShopButton* getSeedBuyButton() const { return m_seed_buy_button; }
     ShopButton* getInstrumentBuyButton() const { return m_instrument_buy_button; }
     Engine::cTextLine* getSeedText() const { return m_seed_text; }
@@ -210,6 +212,10 @@ private:
     std::wstring m_instrument_locked_caption;
     // The offer of the next plot stage: its button, price texts and balloon.
     std::unique_ptr<cUpgradeWidgets> m_field_offer;
+    // What the plot offer's tip says ("FieldsBuyTipTitle", "FieldsBuyTipText" with {plots}, the plots of
+    // the stage).
+    std::wstring m_field_offer_tip_title;
+    std::wstring m_field_offer_tip_text;
     OfferButton* m_fields_buy_button = nullptr;
     std::vector<Vector2> m_fields_buy_places;
     int m_next_area_id = 0;

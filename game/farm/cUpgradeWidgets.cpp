@@ -1,6 +1,7 @@
 #include "game/farm/cUpgradeWidgets.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iXML.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cTextAnimButton.h"
 #include "engine/ui/cTextMoney.h"
+#include "game/controls/FilledText.h"
 #include "game/controls/cPriceBaloon.h"
 #include "game/tutorial/cTutorialManager.h"
 
@@ -43,6 +45,7 @@ void cUpgradeWidgets::load(const Engine::iXML& node)
     Engine::loadChild(node, "Baloon", *m_baloon);
     parseInt(m_left_baloon_offset, node.getAttribute(L"LeftBaloonOffset"));
     parseInt(m_right_baloon_offset, node.getAttribute(L"RightBaloonOffset"));
+    m_short_tip_text = node.getAttribute(L"ShortTipText");
 }
 
 void cUpgradeWidgets::hide()
@@ -91,6 +94,23 @@ void cUpgradeWidgets::show(const sUpgradeOffer& offer, bool paused)
         m_star_text->disable();
     else
         m_star_text->enable();
+    m_short_of = !offer.button_enabled && !paused ? offer.cost : -1;
+    refreshTip();
+}
+
+void cUpgradeWidgets::setTip(const std::wstring& title, const std::wstring& text)
+{
+    m_tip_title = title;
+    m_tip_text = text;
+    refreshTip();
+}
+
+void cUpgradeWidgets::refreshTip()
+{
+    std::vector<std::wstring> lines{m_tip_title, m_tip_text};
+    if (m_short_of >= 0)
+        lines.push_back(fillNumbers(m_short_tip_text, {{L"{price}", m_short_of}}));
+    m_button->setTipTexts(lines);
 }
 
 void cUpgradeWidgets::raiseTutorialHint(cTutorialManager& tutorial, int step) const

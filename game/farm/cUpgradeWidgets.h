@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/ui/cTextAnimButton.h"
 #include "game/controls/cTips.h"
 #include "game/farm/BuildingUpgrade.h"
@@ -42,6 +44,9 @@ public:
     void hide();
     // Shows the offer: the price on a balloon sized to it, the button enabled only when the offer is.
     void show(const sUpgradeOffer& offer, bool paused);
+    // What the button's tip says the offer buys: a title and a line; a greyed offer adds the money it
+    // needs ("ShortTipText" of the layout, {price} the price).
+    void setTip(const std::wstring& title, const std::wstring& text);
 
     // While the button can be pressed, the tutorial's information step about it comes when it is due.
     void raiseTutorialHint(cTutorialManager& tutorial, int step) const;
@@ -53,7 +58,14 @@ public:
     cPriceBaloon* getBaloon() const { return m_baloon; }
 
 private:
+    void refreshTip();
+
     sElementNames m_names;
+    std::wstring m_tip_title;
+    std::wstring m_tip_text;
+    std::wstring m_short_tip_text;
+    // The price of the offer shown while it is greyed (not while the game is paused); -1 otherwise.
+    std::int32_t m_short_of = -1;
     Button* m_button = nullptr;
     Engine::cTextMoney* m_cost_text = nullptr;
     Engine::cTextMoney* m_level_text = nullptr;

@@ -11,6 +11,7 @@
 #include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/cTextLine.h"
+#include "game/controls/FilledText.h"
 #include "game/play/cGame.h"
 #include "game/play/cGameView.h"
 #include "game/economy/cExchange.h"
@@ -181,29 +182,9 @@ void cWareHouse::refreshUpgradeTip(std::int32_t level)
 {
     if (level + 1 >= getLevelCount())
         return;
-    // The tip's first line names the offer, its last one says what the next level buys: its room against
-    // the room there is now.
-    Engine::cTextLine* title = nullptr;
-    Engine::cTextLine* room = nullptr;
-    for (Engine::cControl* part : m_upgrade.getButton()->getTipParts())
-        if (auto* line = dynamic_cast<Engine::cTextLine*>(part))
-        {
-            title = title ? title : line;
-            room = line;
-        }
-    if (!room)
-        return;
-    if (title != room)
-        title->setText(m_upgrade_tip_title);
-    std::wstring text = m_upgrade_tip_text;
-    const auto fill = [&text](const std::wstring& key, std::int32_t value)
-    {
-        if (const std::size_t at = text.find(key); at != std::wstring::npos)
-            text.replace(at, key.size(), std::to_wstring(value));
-    };
-    fill(L"{next}", getLevel(level + 1).capacity);
-    fill(L"{now}", getLevel(level).capacity);
-    room->setText(text);
+    // The tip names the offer and says what the next level buys: its room against the room there is now.
+    m_upgrade.setTip(m_upgrade_tip_title, fillNumbers(m_upgrade_tip_text, {{L"{next}", getLevel(level + 1).capacity},
+                                                                           {L"{now}", getLevel(level).capacity}}));
 }
 
 void cWareHouse::onUpgradeClick(Engine::cButtonPrototype* /*button*/)

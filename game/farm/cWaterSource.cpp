@@ -88,6 +88,7 @@ void cWaterSource::load(const Engine::iXML& node)
     parseFloat(m_sprinkle_watering_speed, info->getAttribute(L"SprinkleWateringSpeed"));
     m_levels = readWaterSourceLevels(*info, kLayoutFile);
     m_looks.clear();
+    m_level_tips.clear();
     Engine::iXML* upgrades = nullptr;
     info->getChild("Upgrades", upgrades);
     for (std::size_t i = 0; i < m_levels.size(); ++i)
@@ -99,7 +100,10 @@ void cWaterSource::load(const Engine::iXML& node)
             Engine::iXML* work = nullptr;
             if (row->getChild("Work", work) && work)
                 looks->work.load(*work);
+            m_level_tips.emplace_back(row->getAttribute(L"TipTitle"), row->getAttribute(L"TipText"));
         }
+        else
+            m_level_tips.emplace_back();
         m_looks.push_back(std::move(looks));
     }
     m_upgrade_sound = loadSceneSound(info->getAttribute(L"UpgradeSound"), kLayoutFile);
@@ -197,6 +201,8 @@ void cWaterSource::refreshUpgradeUi()
     const sGameState& state = *sGameState::instance();
     const bool paused = isGamePaused();
     m_upgrade.show(BuildingUpgrade::offer(level, m_levels, state.getFarmLevel(), state.getMoney(), paused), paused);
+    if (const std::size_t next = static_cast<std::size_t>(level + 1); level >= 0 && next < m_level_tips.size())
+        m_upgrade.setTip(m_level_tips[next].first, m_level_tips[next].second);
     // The hose in hand: no upgrade until it is put back.
     if (holdsHose())
         m_upgrade.getButton()->hideWithTip();

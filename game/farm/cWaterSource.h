@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/kernel/cSingleton.h"
@@ -59,6 +61,7 @@ public:
     void setIdle(bool idle);
     void refreshUpgradeUi();
     cUpgradeWidgets::Button* getUpgradeButton() const { return m_upgrade.getButton(); }
+    const cUpgradeWidgets& getUpgradeWidgets() const { return m_upgrade; }
     Engine::cPicture* getPot() const { return m_pot; }
     void playUpgradeSound();
     void playLoadPotSound();
@@ -80,6 +83,8 @@ private:
     std::vector<sWaterSourceLevel> m_levels;
     std::vector<std::unique_ptr<sLooks>> m_looks;
     cUpgradeWidgets m_upgrade;
+    // What each level's offer says it buys ("TipTitle", "TipText" of its row).
+    std::vector<std::pair<std::wstring, std::wstring>> m_level_tips;
     Engine::cPicture* m_pot = nullptr;
     Engine::cSound* m_upgrade_sound = nullptr;
     Engine::cSound* m_load_pot_sound = nullptr;

@@ -119,6 +119,11 @@ void cTaskLetter::update()
     }
 }
 
+bool cTaskLetter::hitTest(const Vector2& point) const
+{
+    return m_letter_state == Shown && cTips<cScaleEffect<Engine::cAnimButton>>::hitTest(point);
+}
+
 void cTaskLetter::refreshLevels()
 {
     const sGameState& state = *sGameState::instance();

@@ -36,6 +36,9 @@ public:
     ~cTaskLetter() override;
 
     void update() override;
+    // Only the letter on show is there for the cursor: the hidden button neither takes the clicks nor
+    // shows the tip of what lies under it.
+    bool hitTest(const Vector2& point) const override;
     // The button's keys with its tip and pulse, then MovePicture, ManLevelText, FarmLevelText,
     // MarketLevelText, HidenState, VisibleState, From, To and MoveTime.
     void load(const Engine::iXML& node) override;

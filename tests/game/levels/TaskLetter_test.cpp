@@ -52,6 +52,29 @@ TEST_F(TaskLetterTest, AnAnnouncedLevelBringsTheLetterFromFromToToOverMoveTime)
     EXPECT_EQ(letter.getState(), cTaskLetter::Shown);
 }
 
+// The hidden letter is not there for the cursor: resting on its spot shows no "A new task!" over what
+// lies beneath, and a click there is not its; the letter once shown takes both.
+TEST_F(TaskLetterTest, OnlyTheShownLetterTakesTheCursorAndShowsItsTip)
+{
+    cTaskLetter& letter = startWithLetter();
+    const Vector2 spot = letter.getPosition();
+    for (const bool shown : {false, true})
+    {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        if (shown)
+        {
+            announce(makeLevel({{3, 2}}));
+            waitForLetter(letter);
+        }
+        road.moveMouse(Vector2(400.0f, 598.0f));
+        ProgramRoad::runSeconds(0.3f);
+        EXPECT_EQ(letter.hitTest(spot), shown);
+        road.moveMouse(spot);
+        ProgramRoad::runSeconds(letter.getWaitTime() + letter.getTipsAlphaChangeTime() + 0.3f);
+        EXPECT_EQ(letter.getTipAlpha() > 0.9f, shown) << letter.getTipAlpha();
+    }
+}
+
 TEST_F(TaskLetterTest, AMoveTimeOfZeroEndsTheFlightInItsFirstFrame)
 {
     const auto path = road.dataFolder() / "GameUI" / "TaskLetter.xml";
