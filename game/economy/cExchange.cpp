@@ -652,6 +652,9 @@ void cExchange::onShelfHover(Engine::cButtonPrototype* button)
     const int shelf = button ? getItemId(*button) : -1;
     if (!tip || !counter || shelf < 0 || static_cast<std::size_t>(shelf) >= kShelfCount)
         return;
+    // The cursor on one of the shelf's jump arrows keeps the arrow's tip alone, whichever hears it first.
+    if (Engine::cView::exists(self->m_jump_tip) && self->m_jump_tip->getShownKey() != -1)
+        return;
     const int product = counter->shelf[std::size_t(shelf)].product;
     tip->showTip(product, button->getPosition(), game && isProduct(product) ? game->getName(product) : std::wstring());
 }

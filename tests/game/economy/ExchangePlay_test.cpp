@@ -237,4 +237,54 @@ TEST_F(ExchangePlay, TheJumpArrowsTellWhereTheyJumpTheirPrice)
     ASSERT_TRUE(test::ProgramRoad::runUntil([&] { return !window.isVisible(); }, 5.0f));
 }
 
+// One tip at a time on the stall: the cursor resting on a stocked shelf shows its product's tip, and
+// moving on onto the shelf's jump arrow leaves only the arrow's tip; back on the shelf, the arrow's goes.
+TEST_F(ExchangePlay, TheStallShowsOneTipAtATime)
+{
+    ASSERT_NO_FATAL_FAILURE(openTheStall());
+    cExchange& window = *cExchange::getInstance();
+    road.click(window.getWareSlot(std::size_t(window.findWareSlot(kFirst))).sensor);
+    test::ProgramRoad::runSeconds(0.5f);
+    const sShelfSlot& shelf = window.getShelfSlot(0);
+    road.click(shelf.price_up);
+    ASSERT_TRUE(shelf.price_up->isEnabled());
+    road.moveMouse(Vector2(400.0f, 560.0f));
+    test::ProgramRoad::runSeconds(0.5f);
+    cPointerTip& jump_tip = *window.getJumpTip();
+    const auto product_tip_shown = []
+    {
+        const cProductTip* tip = cProductTip::getInstance();
+        return tip && tip->isVisible() && tip->getProduct() != -1;
+    };
+
+    // Straight onto the arrow, with the shelf answering the cursor after its arrow (as a shelf does that
+    // was greyed and stocked again while its arrow stayed).
+    shelf.button->disable();
+    shelf.button->enable();
+    road.moveMouse(shelf.price_up->getPosition());
+    test::ProgramRoad::runSeconds(1.5f);
+    EXPECT_TRUE(jump_tip.isVisible());
+    EXPECT_FALSE(product_tip_shown()) << "straight onto the arrow";
+    road.moveMouse(Vector2(400.0f, 560.0f));
+    test::ProgramRoad::runSeconds(0.5f);
+
+    road.moveMouse(shelf.button->getPosition());
+    test::ProgramRoad::runSeconds(1.5f);
+    ASSERT_TRUE(product_tip_shown()) << "the shelf's product";
+    EXPECT_FALSE(jump_tip.isVisible());
+    for (int step = 0; step < 2; ++step)
+    {
+        SCOPED_TRACE(step == 0 ? "onto the arrow" : "onto the arrow again");
+        road.moveMouse(shelf.price_up->getPosition());
+        test::ProgramRoad::runSeconds(1.5f);
+        EXPECT_TRUE(jump_tip.isVisible());
+        EXPECT_FALSE(product_tip_shown()) << "under the arrow's tip";
+        road.moveMouse(shelf.button->getPosition());
+        test::ProgramRoad::runSeconds(1.5f);
+        EXPECT_FALSE(jump_tip.isVisible() && product_tip_shown()) << "back on the shelf";
+    }
+    test::ProgramRoad::pressKey(kEscape);
+    ASSERT_TRUE(test::ProgramRoad::runUntil([&] { return !window.isVisible(); }, 5.0f));
+}
+
 } // namespace
