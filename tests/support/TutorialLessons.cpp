@@ -277,20 +277,24 @@ void TutorialLessons::checkWordsHold(int step)
     }
 }
 
-void TutorialLessons::checkBubbleLeavesClear(int step)
+::testing::AssertionResult TutorialLessons::lookAtPointing(int step)
 {
-    if (m_clearance_checked.count(step))
-        return;
+    if (m_looked_at.count(step))
+        return ::testing::AssertionSuccess();
+    m_looked_at.insert(step);
     cCommonTooltip& bubble = tutorial().getCommonTooltip();
     ProgramRoad::runUntil([&] { return tutorial().getCurrentStep() != step || !bubble.isFading(); }, 5.0f);
     if (tutorial().getCurrentStep() != step)
-        return;
+        return ::testing::AssertionFailure() << "step " << step << " \"" << wideToUtf8(text(step))
+                                             << "\" closed while it faded in: the player never saw where it points";
     RectF target;
     std::vector<sSeenArea> named = controlsNamedBy(step);
     if (!bubble.getTargetArea(target) && named.empty())
-        return;
-    m_clearance_checked.insert(step);
-    EXPECT_TRUE(tutorialBubbleLeavesClear(std::move(named)));
+        return ::testing::AssertionSuccess();
+    const ::testing::AssertionResult clear = tutorialBubbleLeavesClear(std::move(named));
+    if (clear)
+        m_pointing_checked.insert(step);
+    return clear;
 }
 
 TutorialLessons::TutorialLessons(ProgramRoad& road) : m_road(road)
@@ -374,7 +378,7 @@ void TutorialLessons::readOnPastInterruptions(int awaited)
         return;
     EXPECT_EQ(bubble.getText()->getText(), text(showing)) << "hint " << showing;
     checkWordsHold(showing);
-    checkBubbleLeavesClear(showing);
+    EXPECT_TRUE(lookAtPointing(showing));
     m_hints_read.insert(showing);
     m_road.click(bubble.getContinueButton());
     m_road.moveMouse(kRest);
@@ -394,7 +398,7 @@ void TutorialLessons::readOnPastInterruptions(int awaited)
     if (tutorial().getCommonTooltip().getText()->getText() != text(step))
         return ::testing::AssertionFailure() << "step " << step << " speaks another step's text";
     checkWordsHold(step);
-    checkBubbleLeavesClear(step);
+    EXPECT_TRUE(lookAtPointing(step));
     if (isHint(step))
         m_hints_read.insert(step);
     return ::testing::AssertionSuccess();

@@ -88,6 +88,13 @@ public:
     // fertiliser, and the thirsty plot watered once the farm's first two minutes are over.
     void playFinalHints();
 
+    // Once per step, as it shows: it must not close while it fades in, unseen; then, when it points
+    // somewhere, its bubble, face, arrow and tips leave its target and the controls its text names in
+    // sight. Every step waited for or read on the way is looked at.
+    ::testing::AssertionResult lookAtPointing(int step);
+    // The pointing steps looked at so far whose bubbles left what they point at in sight.
+    const std::set<int>& pointingStepsChecked() const { return m_pointing_checked; }
+
     // The hints read on the way so far.
     const std::set<int>& hintsRead() const { return m_hints_read; }
     const std::wstring& text(int step) const { return m_texts[static_cast<std::size_t>(step)]; }
@@ -99,9 +106,6 @@ public:
 private:
     // Whatever the step's words claim holds now (the table of claims).
     void checkWordsHold(int step);
-    // Once per step that points somewhere: its bubble, face, arrow and tips leave its target and the
-    // controls its text names in sight (the step may close meanwhile; it is then not looked at).
-    void checkBubbleLeavesClear(int step);
     // The farmer holds the watering pot with water in it: fetched from the well unless he does.
     void fetchWater();
     // Frames until each hint has been read (on the way or now); a hint that does not come fails.
@@ -110,7 +114,8 @@ private:
     ProgramRoad& m_road;
     std::vector<std::wstring> m_texts;
     std::set<int> m_hints_read;
-    std::set<int> m_clearance_checked;
+    std::set<int> m_looked_at;
+    std::set<int> m_pointing_checked;
 };
 
 } // namespace test

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "engine/kernel/TextUtils.h"
@@ -108,6 +109,13 @@ TEST_F(TutorialLateLessons, ThePlayerBuysPlacesAndLoadsTheFirstBuilding)
     for (int step = kProductionLessonStart; step <= kProductionLessonEnd; ++step)
         EXPECT_TRUE(cTutorialManager::isStepDone(step)) << step;
     EXPECT_TRUE(cTutorialManager::isStepDone(kBackToFarmStep));
+
+    // Each of the lesson's steps pointed at what its words name, and so did the hints read meanwhile.
+    std::set<int> pointing{kBackToFarmStep};
+    for (int step = kProductionLessonStart; step <= kProductionLessonEnd; ++step)
+        pointing.insert(step);
+    pointing.insert(lessons.hintsRead().begin(), lessons.hintsRead().end());
+    EXPECT_EQ(lessons.pointingStepsChecked(), pointing);
 }
 
 TEST_F(TutorialLateLessons, TheToolShopAndProductionLessonsCompleteAsTheirLevelsCome)
@@ -151,6 +159,13 @@ TEST_F(TutorialLateLessons, TheToolShopAndProductionLessonsCompleteAsTheirLevels
     ASSERT_NO_FATAL_FAILURE(lessons.playToolShopLesson());
     EXPECT_EQ(state().m_completed_levels, completed + 2);
     ASSERT_NO_FATAL_FAILURE(lessons.playFinalHints());
+
+    // The tool shop's steps, the full scythe's and the dry plot's pointed at what their words name, and
+    // so did every hint.
+    std::set<int> pointing{32, 33, 50, 54};
+    pointing.insert(lessons.hintsRead().begin(), lessons.hintsRead().end());
+    pointing.erase(TutorialLessons::kClosingStep);
+    EXPECT_EQ(lessons.pointingStepsChecked(), pointing);
 
     // Every lesson is behind the player: the tutorial's closing words came, with their own text, and
     // were read.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "engine/kernel/TextUtils.h"
@@ -308,6 +309,33 @@ TEST_F(TutorialTraps, TheGoalBubbleShowsTheTaskButtonWhoseClickLeadsOnToTheWell)
     road.moveMouse(TutorialLessons::kRest);
     ASSERT_TRUE(lessons->waitForStep(kFillPotStep)) << "the watering lesson's first bubble";
     EXPECT_EQ(bubble.getTarget(), cWaterSource::getInstance());
+}
+
+// The look at each pointing step sees a step that closes while it fades in, which the player never saw
+// point anywhere, and leaves it out of the steps it checked.
+TEST_F(TutorialTraps, ThePointingCheckSeesAStepThatClosesUnseen)
+{
+    ASSERT_TRUE(road.startGame());
+    road.moveMouse(TutorialLessons::kRest);
+    ASSERT_TRUE(lessons->waitForStep(kLetterStep));
+    EXPECT_EQ(lessons->pointingStepsChecked(), std::set<int>{kLetterStep});
+    cCommonTooltip& bubble = tutorial().getCommonTooltip();
+
+    road.click(cTaskLetter::getInstance());
+    cLevelInfoTutorialLesson* lesson = cLevelInfoTutorialLesson::getInstance();
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return lesson->isFullyShown(); }, 5.0f));
+    road.click(lesson->getOkButton());
+    road.moveMouse(TutorialLessons::kRest);
+    ASSERT_TRUE(ProgramRoad::runUntil([] { return tutorial().getCurrentStep() == kGoalStep; }, 30.0f))
+        << "step " << tutorial().getCurrentStep() << " shows; the goal step is done: "
+        << cTutorialManager::isStepDone(kGoalStep);
+    // The goal panel's step closes while it still fades in.
+    ASSERT_TRUE(bubble.isFading());
+    tutorial().closeTooltip();
+    const ::testing::AssertionResult unseen = lessons->lookAtPointing(kGoalStep);
+    EXPECT_FALSE(unseen);
+    EXPECT_NE(std::string(unseen.message()).find("closed while it faded in"), std::string::npos) << unseen.message();
+    EXPECT_EQ(lessons->pointingStepsChecked(), std::set<int>{kLetterStep}) << "the goal panel's step was not checked";
 }
 
 // Before the first task is accepted the well gives nothing, with the tutorial or without: the player who

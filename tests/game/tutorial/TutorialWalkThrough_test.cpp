@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -427,6 +428,15 @@ TEST_F(TutorialWalkThrough, ANewPlayerIsLedFromTheFirstLetterThroughTheContractL
     ASSERT_NO_FATAL_FAILURE(playContractLesson());
     for (int step = 12; step <= 31; ++step)
         EXPECT_TRUE(cTutorialManager::isStepDone(step)) << step;
+
+    // Every step that pointed somewhere on the way was looked at where its arrow points: all of the
+    // lessons' but the market's greeting, which points nowhere, and every hint read meanwhile.
+    std::set<int> pointing;
+    for (int step = 0; step <= 31; ++step)
+        if (step != 13)
+            pointing.insert(step);
+    pointing.insert(lessons->hintsRead().begin(), lessons->hintsRead().end());
+    EXPECT_EQ(lessons->pointingStepsChecked(), pointing);
 }
 
 } // namespace
