@@ -14,6 +14,10 @@ namespace
 using platform::input::Device;
 using platform::input::Result;
 
+// The Alt keys' codes (set-1 scan codes; the right one is an extended key).
+constexpr int kLeftAlt = 56;
+constexpr int kRightAlt = 0x80 + 56;
+
 // Owners are the views that registered the handlers, passed as cView pointers.
 bool ownerIsLiveView(const void* owner)
 {
@@ -406,9 +410,21 @@ void cInput::readKeyboardEvents()
         const platform::input::DeviceEvent& event = m_keyboard_buffer[i];
         if (event.offset > 255)
             continue;
-        const int code =
-            int(event.offset) + (isPressed(event.data) ? InputCode::kKeyPressed : InputCode::kKeyReleased);
-        collect(code);
+        const int key = int(event.offset);
+        const bool pressed = isPressed(event.data);
+        if (key == kLeftAlt || key == kRightAlt)
+            m_alt_held[key == kRightAlt ? 1 : 0] = pressed;
+        else if (pressed && (m_alt_held[0] || m_alt_held[1]))
+        {
+            m_alt_chord[std::size_t(key)] = true;
+            continue;
+        }
+        else if (!pressed && m_alt_chord[std::size_t(key)])
+        {
+            m_alt_chord[std::size_t(key)] = false;
+            continue;
+        }
+        collect(key + (pressed ? InputCode::kKeyPressed : InputCode::kKeyReleased));
     }
 }
 

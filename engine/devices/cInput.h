@@ -134,6 +134,11 @@ private:
 
     platform::input::KeyboardState m_key_state{};
     bool m_key_state_read = false;
+    // Alt is held (left, right), as the keyboard's events tell it; and the keys pressed meanwhile, whose
+    // press and release belong to the window's Alt shortcut (Alt+Enter switches full screen) rather
+    // than to a key handler: a menu that listens for Enter would otherwise close under it.
+    std::array<bool, 2> m_alt_held{};
+    std::array<bool, 256> m_alt_chord{};
 
     bool m_mouse_exclusive = false;
     bool m_joystick_exclusive = false;

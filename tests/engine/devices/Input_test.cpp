@@ -319,6 +319,47 @@ TEST_F(InputTest, EscapePressedAndReleasedInOneFrame)
                              {'k', 257, 0}, {'k', Code::kAnyKey, 0}, {'k', 1, 0}, {'k', Code::kAnyKey, 0}}));
 }
 
+// Enter pressed with Alt held is the window's shortcut (full screen): neither its press nor its
+// release reaches the Enter handlers (a menu that closes on Enter stays), whichever key goes up first.
+TEST_F(InputTest, AKeyPressedWithAltHeldBelongsToTheShortcut)
+{
+    const struct
+    {
+        const char* label;
+        std::vector<SDL_Event> events;
+        std::vector<Call> heard;
+    } cases[] = {
+        {"left Alt, Enter released first",
+         {sdl::keyDown(SDL_SCANCODE_LALT), sdl::keyDown(SDL_SCANCODE_RETURN), sdl::keyUp(SDL_SCANCODE_RETURN),
+          sdl::keyUp(SDL_SCANCODE_LALT)},
+         {}},
+        {"right Alt released first",
+         {sdl::keyDown(SDL_SCANCODE_RALT), sdl::keyDown(SDL_SCANCODE_RETURN), sdl::keyUp(SDL_SCANCODE_RALT),
+          sdl::keyUp(SDL_SCANCODE_RETURN)},
+         {}},
+        {"Enter held before Alt",
+         {sdl::keyDown(SDL_SCANCODE_RETURN), sdl::keyDown(SDL_SCANCODE_LALT), sdl::keyUp(SDL_SCANCODE_RETURN),
+          sdl::keyUp(SDL_SCANCODE_LALT)},
+         {{'k', 256 + 28, 0}, {'k', 28, 0}}},
+        {"Enter after the shortcut",
+         {sdl::keyDown(SDL_SCANCODE_LALT), sdl::keyDown(SDL_SCANCODE_RETURN), sdl::keyUp(SDL_SCANCODE_RETURN),
+          sdl::keyUp(SDL_SCANCODE_LALT), sdl::keyDown(SDL_SCANCODE_RETURN), sdl::keyUp(SDL_SCANCODE_RETURN)},
+         {{'k', 256 + 28, 0}, {'k', 28, 0}}},
+    };
+    start();
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.label);
+        input->clearAllKeyHandlers();
+        probes.clear();
+        listenKey(28);
+        listenKey(256 + 28);
+        for (const SDL_Event& event : test.events)
+            push(event);
+        EXPECT_EQ(pollLog(), test.heard);
+    }
+}
+
 TEST_F(InputTest, EventsBeforeTheFirstPollAreNotSeen)
 {
     listenKey(257);
