@@ -42,9 +42,8 @@ void cAddLevelConfirm::fill(std::int32_t customer_id, bool can_deliver)
     const sCustomerState* record = fillCommon(customer_id);
     if (!record)
         return;
-    // The window writes "Time left" over this figure, so it shows the contract's clock in the lesson too:
-    // an empty place under the heading reads as a fault.
-    m_level_time->setText(minutesAndSeconds(record->time_left));
+    // The window writes "Time left" over this field: a contract without a limit says so there.
+    m_level_time->setText(timeText(*record));
 }
 
 void cAddLevelConfirm::onFadedIn()

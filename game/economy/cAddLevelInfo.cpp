@@ -8,7 +8,9 @@
 #include "engine/ui/cTextLine.h"
 #include "game/controls/LayoutFile.h"
 #include "game/state/sGameState.h"
+#include "game/economy/cCustomer.h"
 #include "game/economy/cMarket.h"
+#include "game/play/cGame.h"
 #include "game/farm/cWareHouse.h"
 #include "game/tutorial/TutorialSteps.h"
 #include "game/tutorial/cTutorialManager.h"
@@ -27,6 +29,7 @@ cAddLevelInfo::cAddLevelInfo(Engine::cView* parent) : cKontraktDialog(parent, kL
 {
     m_gauge_back = new Engine::cPicture(this);
     m_gauge = new Engine::cProgressFloat(this);
+    m_gift_note = new Engine::cTextLine(this);
     loadLayoutFile(kLayoutFile, [this](const Engine::iXML& root) { load(root); });
     m_yes->setClickCallback(&cAddLevelInfo::onAccept);
     m_no->setClickCallback(&cAddLevelInfo::onDecline);
@@ -39,6 +42,9 @@ void cAddLevelInfo::load(const Engine::iXML& node)
     cKontraktDialog::load(node);
     Engine::loadChild(node, "WaitFloatBack", *m_gauge_back);
     Engine::loadChild(node, "WaitFloat", *m_gauge);
+    Engine::loadChild(node, "GiftNote", *m_gift_note);
+    m_gift_text = node.getAttribute(L"LessonGiftText");
+    m_gift_note->hide();
 }
 
 float cAddLevelInfo::offerPercent(float offer_timer, float offer_time)
@@ -56,12 +62,31 @@ void cAddLevelInfo::fill(std::int32_t customer_id)
     const sCustomerState* record = fillCommon(customer_id);
     if (!record)
         return;
-    const bool accepted = record->accepted != 0;
-    m_gauge->setVisible(!accepted);
-    m_gauge_back->setVisible(!accepted);
-    if (!accepted)
+    // A gauge that never runs would promise a deadline there is not.
+    const bool gauge = record->accepted == 0 && !record->hasNoTimeLimit();
+    m_gauge->setVisible(gauge);
+    m_gauge_back->setVisible(gauge);
+    if (gauge)
         m_gauge->setValue(offerPercent(record->offer_timer, record->offer_time));
-    m_level_time->setText(minutesAndSeconds(record->time_left));
+    m_level_time->setText(timeText(*record));
+    // The lesson fills the warehouse up to what its contract asks once it is accepted: the offer says so.
+    const bool gift = cCustomer::isLessonContract(*record) && state.getStock(record->product) < record->task_count;
+    m_gift_note->setVisible(gift && !m_gift_text.empty());
+    if (gift)
+    {
+        std::wstring text = m_gift_text;
+        const auto fill = [&text](const std::wstring& key, const std::wstring& value)
+        {
+            if (const std::size_t at = text.find(key); at != std::wstring::npos)
+                text.replace(at, key.size(), value);
+        };
+        fill(L"{count}", std::to_wstring(record->task_count));
+        const cGame* game = cGame::getInstance();
+        fill(L"{product}", game && record->product >= 0 && record->product < cGameTables::kProductCount
+                               ? game->getName(record->product)
+                               : std::wstring());
+        m_gift_note->setText(text);
+    }
 }
 
 void cAddLevelInfo::onAccept(Engine::cButtonPrototype*)

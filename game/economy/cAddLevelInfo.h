@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/kernel/cSingleton.h"
 #include "game/economy/cKontraktDialog.h"
@@ -14,7 +15,8 @@ class cProgressFloat;
 // the time the offer still stands. Accepting starts the contract; declining leaves the offer standing.
 //
 // Layout: "gameUI/AddLevelInfo.xml" (OkButton, CancelButton, the shared fields, WaitFloatBack and
-// WaitFloat).
+// WaitFloat, and GiftNote, which says what the lesson's contract puts in the warehouse: the root's
+// "LessonGiftText" with {count} and {product} filled in).
 class cAddLevelInfo : public cKontraktDialog, public Engine::cSingleton<cAddLevelInfo>
 {
 public:
@@ -32,6 +34,7 @@ public:
     // Shows the customer's offer (-1 keeps the customer shown); the opener fades the dialog in.
     void fill(std::int32_t customer_id);
     Engine::cProgressFloat* getGauge() const { return m_gauge; }
+    Engine::cTextLine* getGiftNote() const { return m_gift_note; }
     Engine::cPicture* getGaugeBack() const { return m_gauge_back; }
     // The gauge of an offer: the share of its time left, in percent (full for an offer without time).
     static float offerPercent(float offer_timer, float offer_time);
@@ -42,4 +45,6 @@ public:
 private:
     Engine::cPicture* m_gauge_back;
     Engine::cProgressFloat* m_gauge;
+    Engine::cTextLine* m_gift_note;
+    std::wstring m_gift_text;
 };

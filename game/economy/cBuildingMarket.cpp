@@ -38,7 +38,7 @@ constexpr float kShopDegreesToRadians = 3.1415927f / 180.0f;
 constexpr int kShopShownStep = 35;
 constexpr int kShopInfoStep = 36;
 constexpr int kBuyStep = 37;
-constexpr int kBuildingsPaidStep = 42;
+constexpr int kGiftPlacedStep = 38;
 // A dependency has developed once its product's building level is above this.
 constexpr std::int32_t kUndevelopedLevel = 1;
 
@@ -342,9 +342,14 @@ std::int32_t cBuildingMarket::buildingPrice(int type)
     if (!game)
         return 0;
     const sDepotLevelInfo* row = firstLevel(*game, type);
-    if (!row || (enabledTutorial() && !cTutorialManager::isStepDone(kBuildingsPaidStep)))
+    if (!row || isLessonGift())
         return 0;
     return row->upgrade_cost;
+}
+
+bool cBuildingMarket::isLessonGift()
+{
+    return enabledTutorial() && !cTutorialManager::isStepDone(kGiftPlacedStep);
 }
 
 void cBuildingMarket::placePreview(int type)
@@ -595,11 +600,12 @@ void cBuildingMarket::onBuyClick(Engine::cButtonPrototype* preview)
         manufacture->setCarriedBuilding(type);
         return;
     }
+    // The price the card showed, taken before the building counts as placed.
+    const std::int32_t price = buildingPrice(type);
     manufacture->buildOnPlace(place, type, 0);
     manufacture->selectPlace(-1);
     sGameState& state = *sGameState::instance();
-    const sDepotLevelInfo* first = firstLevel(*cGame::getInstance(), type);
-    state.setMoney(state.getMoney() - (first ? first->upgrade_cost : 0), true);
+    state.setMoney(state.getMoney() - price, true);
     manufacture->selectPlace(place);
 }
 

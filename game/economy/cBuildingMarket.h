@@ -109,8 +109,11 @@ public:
     void playBuySound();
     // Whether the type is held back because none of the buildings it depends on has developed.
     static bool isBlocked(int type);
-    // The price shown and charged: free while the tutorial teaches building.
+    // The price shown and charged: the lesson's first building is a gift, every one after it costs its
+    // price (a card showing 0 beside a building that then costs 400 would say what is not so).
     static std::int32_t buildingPrice(int type);
+    // The next building placed is the lesson's gift: the tutorial runs and none has been placed yet.
+    static bool isLessonGift();
 
     static void onBuyClick(Engine::cButtonPrototype* preview);
     static void onCancelClick(Engine::cButtonPrototype* button);

@@ -363,12 +363,18 @@ void cCustomer::pointLessonAtMe(cTutorialManager& tutorial, int step)
     tutorial.showActionStep(step, this, Vector2(), true);
 }
 
+bool cCustomer::isLessonContract(const sCustomerState& record)
+{
+    return record.is_task && record.total_time == kLessonContractTime && isTutorialOn() &&
+           !cTutorialManager::isStepDone(kContractLessonEnd);
+}
+
 void cCustomer::runContractLesson(const sCustomerState& record)
 {
     cTutorialManager* tutorial = cTutorialManager::getInstance();
     if (cTutorialManager::isStepDone(kContractIntroStep) && tutorial->isStepDue(kOfferStep))
         pointLessonAtMe(*tutorial, kOfferStep);
-    const bool lesson_contract = record.accepted && record.time_left > 0.0f && record.total_time == kLessonContractTime;
+    const bool lesson_contract = record.accepted && record.time_left > 0.0f && isLessonContract(record);
     if (!cTutorialManager::isStepDone(kAcceptStep) || !lesson_contract)
         return;
     const std::int32_t stock = sGameState::instance()->getStock(record.product);

@@ -36,6 +36,9 @@ public:
     static constexpr int kSignOfferWaiting = 0;
     static constexpr int kSignContractReady = 1;
     static constexpr int kSignContractRunning = 2;
+    // The contract lesson's own contract (its time is the lesson's), while the lesson runs: once it is
+    // accepted the warehouse is filled up to what it asks, so that the lesson can be finished.
+    static bool isLessonContract(const sCustomerState& record);
 
     // Builds the view of the customer from "Customer/Customer.xml", on the market's scene.
     cCustomer(std::int32_t id, cMarket* market);

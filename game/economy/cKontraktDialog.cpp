@@ -76,6 +76,7 @@ void cKontraktDialog::load(const Engine::iXML& node)
     m_player_text = node.getAttribute(L"PlayerText");
     m_money_avail_text = node.getAttribute(L"MoneyAvailText");
     m_stars_text = node.getAttribute(L"StarsText");
+    m_no_limit_text = node.getAttribute(L"NoLimitText");
 }
 
 sCustomerState* cKontraktDialog::customer() const
@@ -88,6 +89,11 @@ std::wstring cKontraktDialog::minutesAndSeconds(float seconds)
     sTimeOfDay time;
     time.setSeconds(seconds);
     return time.toText(true);
+}
+
+std::wstring cKontraktDialog::timeText(const sCustomerState& record) const
+{
+    return record.hasNoTimeLimit() ? m_no_limit_text : minutesAndSeconds(record.time_left);
 }
 
 sCustomerState* cKontraktDialog::fillCommon(std::int32_t customer_id)

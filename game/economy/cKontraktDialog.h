@@ -59,6 +59,9 @@ public:
     static void onSensorLeave(Engine::cButtonPrototype* sensor);
     // Minutes and seconds, each with two digits.
     static std::wstring minutesAndSeconds(float seconds);
+    // What the time field says of the contract: the time left, or the layout's "NoLimitText" for a
+    // contract whose clock stands (a figure there would never run).
+    std::wstring timeText(const sCustomerState& record) const;
 
 protected:
     // Stores the id (-1 keeps the stored one) and fills the common fields; the record, or null when the
@@ -86,6 +89,7 @@ protected:
     std::wstring m_player_text;
     std::wstring m_money_avail_text;
     std::wstring m_stars_text;
+    std::wstring m_no_limit_text;
     // The pause is held from the end of the fade-in; a dialog that never got there releases nothing.
     bool m_holds_pause = false;
 };

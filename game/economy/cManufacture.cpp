@@ -560,7 +560,8 @@ void cManufacture::placeCarriedBuilding(int place)
     if (type < 0 || !getHouse(place))
         return;
     sGameState& state = *sGameState::instance();
-    const std::int32_t cost = isLessonBefore(kFreeBuildingStep) ? 0 : productionTables().getDepotUpgradeCost(type, 0);
+    // The price its card showed in the shop.
+    const std::int32_t cost = cBuildingMarket::buildingPrice(type);
     // The money may have gone since the building was bought in the shop.
     if (state.getMoney() < cost)
     {

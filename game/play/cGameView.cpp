@@ -27,6 +27,7 @@
 #include "game/economy/cMarket.h"
 #include "game/economy/cProductTip.h"
 #include "game/economy/cWareButton.h"
+#include "game/effects/RefusalWords.h"
 #include "game/effects/cFlyText.h"
 #include "game/farm/DraggedInstrument.h"
 #include "game/controls/SceneSound.h"
@@ -49,6 +50,12 @@ namespace
 
 // Tutorial steps the HUD's buttons answer or point at.
 constexpr int kMarketButtonStep = 12;
+// Why a scene button refuses its scene during a lesson, in the words that rise under it.
+const wchar_t* const kBubbleFirst = L"First do what the bubble asks";
+const wchar_t* const kProductionLessonFirst = L"Finish the production lesson first";
+const wchar_t* const kSellingLessonFirst = L"Finish setting up your stall first";
+// The words rise from this far under the button, clear of the HUD's bar.
+constexpr float kRefusalBelowButton = 100.0f;
 constexpr int kSellingLessonEnd = 16;
 constexpr int kMarketLessonDone = 11;
 constexpr int kBackFromMarketStep = 19;
@@ -417,9 +424,13 @@ void cGameView::applyButtons(int scene)
     const sGameState& state = *sGameState::instance();
     if (scene >= 0)
     {
-        // The button of the scene on screen leads nowhere.
-        m_scene_buttons[std::size_t(scene)]->disable();
-        m_scene_buttons[std::size_t(scene)]->showNewSign(false);
+        // The button of the scene on screen leads nowhere, but it is no locked scene: it stays pressed
+        // in with its picture in colour, where a locked one is grey.
+        SceneButton* current = m_scene_buttons[std::size_t(scene)];
+        current->disable();
+        current->showNewSign(false);
+        current->setPicFrame(0);
+        current->setFrame(current->getFramePressed());
     }
     if (isGamePaused())
     {
@@ -656,12 +667,12 @@ void cGameView::onMarketClick(Engine::cButtonPrototype*)
     {
         if (isSceneVisible(ManufactureScene) && cTutorialManager::isStepDone(kManufactureStep) &&
             !cTutorialManager::isStepDone(kBuildingLessonEnd))
-            return;
+            return self->refuseSceneChange(MarketScene, kProductionLessonFirst);
         const int step = tutorial->getCurrentStep();
         if (step == kMarketButtonStep || step == kContractStep)
             cTutorialManager::setStepDone(step);
         else if (step != -1)
-            return;
+            return self->refuseSceneChange(MarketScene, kBubbleFirst);
         cTutorialManager::setStepDone(kMarketButtonStep);
     }
     self->chooseExperienceButton(MarketScene);
@@ -679,20 +690,24 @@ void cGameView::onFarmClick(Engine::cButtonPrototype*)
     {
         if (isSceneVisible(ManufactureScene) && cTutorialManager::isStepDone(kManufactureStep) &&
             !cTutorialManager::isStepDone(kBuildingLessonEnd))
-            return;
+            return self->refuseSceneChange(FarmScene, kProductionLessonFirst);
         if (isSceneVisible(MarketScene) && tutorial->getCurrentStep() == kContractCustomerStep)
-            return;
+            return self->refuseSceneChange(FarmScene, kBubbleFirst);
         const cWareHouse* warehouse = cWareHouse::getInstance();
         // An empty warehouse has nothing more to sell: the way back is always open.
+        bool went = false;
         if (isSceneVisible(MarketScene) && (!warehouse || warehouse->getTotalStock() == 0))
+        {
             self->goToFarm();
+            went = true;
+        }
         if (cTutorialManager::isStepDone(kMarketButtonStep) && !cTutorialManager::isStepDone(kSellingLessonEnd))
-            return;
+            return went ? void() : self->refuseSceneChange(FarmScene, kSellingLessonFirst);
         const int step = tutorial->getCurrentStep();
         if (step == kBackFromMarketStep || step == kBackFromManufactureStep)
             cTutorialManager::setStepDone(step);
         else if (step != -1)
-            return;
+            return went ? void() : self->refuseSceneChange(FarmScene, kBubbleFirst);
         if (isSceneVisible(MarketScene))
             cTutorialManager::setStepDone(kBackFromMarketStep);
         if (isSceneVisible(ManufactureScene))
@@ -713,11 +728,18 @@ void cGameView::onProducingClick(Engine::cButtonPrototype*)
         if (step == kManufactureStep)
             cTutorialManager::setStepDone(step);
         else if (step != -1)
-            return;
+            return self->refuseSceneChange(ManufactureScene, kBubbleFirst);
         cTutorialManager::setStepDone(kManufactureStep);
     }
     self->chooseExperienceButton(ManufactureScene);
     self->goToManufacture();
+}
+
+void cGameView::refuseSceneChange(int scene, const wchar_t* why)
+{
+    playWrongActionSound();
+    const Engine::cControl& button = *m_scene_buttons[std::size_t(scene)];
+    showRefusalWords(this, why, button.getPosition() + Vector2(0.0f, kRefusalBelowButton));
 }
 
 void cGameView::onMessageClick(Engine::cButtonPrototype*)

@@ -159,6 +159,9 @@ private:
     // The experience button of the scene is shown, the others hidden, and the bar hangs under it.
     void chooseExperienceButton(int scene);
     void lockRefresh(SceneButton* button, std::int32_t flag);
+    // A click on the scene's button that the lesson refuses: the refusal sound, and words under the
+    // button that say why.
+    void refuseSceneChange(int scene, const wchar_t* why);
     void newSignRefresh(int scene);
     // The layout's button rules for the scene on screen (-1 none).
     void applyButtons(int scene);

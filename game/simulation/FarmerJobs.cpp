@@ -11,7 +11,7 @@
 #include "game/effects/cDigEffect.h"
 #include "game/effects/cFlyEffect.h"
 #include "game/effects/cFlyProductIcon.h"
-#include "game/effects/cFlyText.h"
+#include "game/effects/RefusalWords.h"
 #include "game/effects/cMowEffect.h"
 #include "game/effects/cSowEffect.h"
 #include "game/farm/cActionArea.h"
@@ -323,10 +323,8 @@ void standIdle(cPerson& person, bool breaks_run)
         gameState().countTaskStreak(false);
 }
 
-// The words rising from a plot whose job the farmer could not start.
-const char* const kRefusalText = "Effects/FlyTextRefusal.xml";
-// Room on the plate beside the words.
-constexpr float kRefusalPlateMargin = 16.0f;
+// What a click refused while a lesson's bubble asks for something else says.
+const wchar_t* const kLessonFirst = L"First do what the bubble asks";
 
 // He walked to the plot and cannot do what the click asked: he stands idle, and the plot says why in
 // words, so that a click that does nothing is never silent.
@@ -336,17 +334,7 @@ void refuse(cPerson& person, const cFarmField& plot, const wchar_t* why)
     cFarm* farm = cFarm::getInstance();
     if (!farm || !farm->isVisible())
         return;
-    auto* words = new cFlyText(farm, kRefusalText);
-    words->setText(why);
-    // The words start where they are placed: half their width to the left centres them over the plot,
-    // on a plate as wide as they are.
-    const float width = words->getTextWidth();
-    if (Engine::cPicture* plate = words->getIcon())
-    {
-        plate->setSize(Vector2(width + kRefusalPlateMargin, plate->getSize().y));
-        plate->setPosition(words->getPosition() + Vector2(width / 2.0f, 0.0f));
-    }
-    words->moveBy(plot.getPosition() - Vector2(width / 2.0f, 0.0f));
+    showRefusalWords(farm, why, plot.getPosition());
 }
 
 void startPlotJob(cPerson& person, std::int32_t mode, float time, int plot)
@@ -377,6 +365,8 @@ void startMowing(cGame& game, cPerson& person, cFarmField& plot, const sFieldSta
         lessons->getCurrentStep() != 10)
     {
         person.playIdleAnimation();
+        if (cFarm* farm = cFarm::getInstance(); farm && farm->isVisible())
+            showRefusalWords(farm, kLessonFirst, plot.getPosition());
         return;
     }
     if (field.state != sFieldState::kRipe)

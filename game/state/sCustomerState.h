@@ -76,5 +76,8 @@ struct sCustomerState
     std::uint8_t gone_played = 0;
 
     bool isContract() const { return task_count != 0; }
+    // A contract whose offer or delivery has no time: its clocks stand (the customer's step keeps them at
+    // a minute), so no dialog shows them as a time.
+    bool hasNoTimeLimit() const { return offer_time == 0.0f || total_time == 0.0f; }
     bool operator==(const sCustomerState& other) const = default;
 };

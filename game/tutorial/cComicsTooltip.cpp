@@ -26,7 +26,6 @@ void cComicsTooltip::startup(const std::wstring& text, int smiley, const Vector2
     placeBubble(tooltip_position, personage_offset, tooltip_position.x + personage_offset.x);
     m_text->setText(text, true);
     m_text->relayout();
-    m_elapsed = 0.0f;
     setSmiley(smiley);
     m_arrow->hide();
     m_continue->show();

@@ -13,7 +13,6 @@
 #include "engine/ui/cTextAnimButton.h"
 #include "game/controls/FrameTime.h"
 #include "game/controls/LayoutFile.h"
-#include "game/awards/AwardsFile.h"
 #include "game/tutorial/BubblePlacement.h"
 #include "game/tutorial/TutorialFile.h"
 #include "game/play/cGame.h"
@@ -63,7 +62,6 @@ void cCommonTooltip::load(const Engine::iXML& root)
     m_button_position = m_continue->getPosition();
     m_layout_multiplier = m_text->getMultiplier();
     m_layout_interlinear = m_text->getInterlinear();
-    AwardsFile::readFloat(root, L"ShowTime", m_show_time, file);
     Engine::iXML* list = nullptr;
     if (root.getChild("PersonageImageList", list) && list)
     {
@@ -124,7 +122,6 @@ void cCommonTooltip::startup(const std::wstring& text, int smiley, const Vector2
     m_type = type;
     m_text->setText(text, true);
     m_text->relayout();
-    m_elapsed = 0.0f;
 
     // The bubble is as large as its text plus the margins around it.
     const Vector2 size = m_text->getTextSize();
@@ -384,13 +381,7 @@ void cCommonTooltip::update()
 {
     Engine::cView::update();
     const float dt = frameTime();
-    m_elapsed += dt;
-    if (m_type == kInformation && m_show_time < m_elapsed && m_open)
-    {
-        hide();
-        finishShowingStep();
-    }
-    else if (m_type == TOOLTIP_ACTION && m_open && m_condition && m_condition(m_target))
+    if (m_type == TOOLTIP_ACTION && m_open && m_condition && m_condition(m_target))
     {
         fadeOut();
         finishShowingStep();

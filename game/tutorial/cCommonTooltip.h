@@ -20,8 +20,9 @@ class cTextAnimButton;
 
 // The tutorial's hint bubble ("Tutorial/CommonTooltip.xml"): a bubble sized to its text, a personage
 // beside it whose face changes per step, a Continue button and an arrow bobbing toward what the step
-// is about. An information tooltip closes after its show time or by Continue; an action tooltip closes
-// when its step's condition holds. Either close finishes the tutorial's showing step.
+// is about. An information tooltip waits for its Continue (a player reads at his own pace; the step's
+// own action may close it too); an action tooltip closes when its step's condition holds. Either close
+// finishes the tutorial's showing step.
 class cCommonTooltip : public Engine::cView
 {
 public:
@@ -42,10 +43,10 @@ public:
     explicit cCommonTooltip(Engine::cView* parent);
     ~cCommonTooltip() override;
 
-    // Close by time or condition, the arrow's bobbing, then arrange.
+    // An action bubble closes when its condition holds; the arrow's bobbing, then arrange.
     void update() override;
-    // The view's keys; the five widgets; BorderMargin, ArrowOffset, PointedOffset, ShowTime and the
-    // personage looks.
+    // The view's keys; the five widgets; BorderMargin, ArrowOffset, PointedOffset and the personage
+    // looks.
     void load(const Engine::iXML& root) override;
     // Loads "Tutorial/CommonTooltip.xml"; false (logged) when it is missing or damaged.
     virtual bool loadLayout();
@@ -87,7 +88,6 @@ public:
     bool pointsAtControl() const { return m_point_at_control; }
     int getSmiley() const { return m_smiley; }
     std::size_t getLookCount() const { return m_looks.size(); }
-    float getShowTime() const { return m_show_time; }
     const Vector2& getArrowBase() const { return m_arrow_base; }
     const Vector2& getArrowStep() const { return m_arrow_step; }
     Engine::cPicture* getTooltipImage() const { return m_image; }
@@ -147,8 +147,6 @@ protected:
     // Areas kept clear by the next opening, and by the one on screen.
     std::vector<RectF> m_keep_clear;
     std::vector<RectF> m_clear_areas;
-    float m_show_time = 0.0f;
-    float m_elapsed = 0.0f;
     Vector2 m_arrow_offset;
     Vector2 m_arrow_base;
     Vector2 m_arrow_step;

@@ -68,7 +68,7 @@ public:
     // Step n's countdown starts again from its timer.
     void restartStepTimer(int step);
 
-    // Shows step n as an information bubble (Continue, or its show time, closes it).
+    // Shows step n as an information bubble: it waits for Continue (or the step's own action).
     void showInfoStep(int step, Engine::cView* target, const Vector2& point, bool point_at_control);
     // Shows step n with its arrow; it closes when its condition holds. A (0, 0) point aims at the
     // step's centre.

@@ -8,6 +8,8 @@
 #include "engine/kernel/cXML.h"
 #include "engine/kernel/iResourceManager.h"
 #include "engine/ui/cMultilineText.h"
+#include "engine/ui/cProgressFloat.h"
+#include "engine/ui/cTextLine.h"
 #include "engine/ui/cTextAnimButton.h"
 #include "game/play/cGame.h"
 #include "game/play/cGameView.h"
@@ -31,10 +33,14 @@
 #include "game/levels/cLevelInfoTutorialLessonComplete.h"
 #include "game/levels/cTaskLetter.h"
 #include "game/tutorial/cTutorialManager.h"
+#include "game/economy/cAddLevelConfirm.h"
+#include "game/economy/cAddLevelInfo.h"
+#include "game/economy/cCounter.h"
 #include "game/economy/cCustomer.h"
 #include "game/economy/cCustomerBaloon.h"
 #include "game/economy/cExchange.h"
 #include "game/economy/cWarePlaceButton.h"
+#include "game/effects/cFlyText.h"
 #include "engine/ui/cTextMoney.h"
 #include "tests/support/BubbleClearance.h"
 #include "tests/support/ProgramRoad.h"
@@ -183,6 +189,21 @@ std::vector<sSeenArea> controlsNamedBy(int step)
 namespace
 {
 
+// The words rising on the HUD now (a refused scene button's); empty when none do.
+std::wstring wordsOnTheHud()
+{
+    std::wstring words;
+    if (cGameView* hud = cGameView::getInstance())
+        hud->forEachChild(
+            [&](Engine::cView* child)
+            {
+                auto* text = dynamic_cast<cFlyText*>(child);
+                if (text && text->isVisible() && !text->isFinished() && text->getAlpha() > 0.0f)
+                    words = text->getText();
+            });
+    return words;
+}
+
 const cFarmField* targetPlot()
 {
     return dynamic_cast<const cFarmField*>(tutorial().getCommonTooltip().getTarget());
@@ -228,6 +249,95 @@ bool someOwnedPlotRipe()
                        [](const cFarmField* plot) { return plot->record().state == sFieldState::kRipe; });
 }
 
+// Whether the text shows a figure: a clock that stands would show one.
+bool showsDigits(const std::wstring& text)
+{
+    return std::any_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+}
+
+// The contract dialog on screen says what the lesson's contract gives and shows no clock that stands.
+bool contractDialogSaysWhatIsSo(const cKontraktDialog& dialog)
+{
+    const sCustomerState* record = state().findCustomerOrNull(dialog.getCustomerId());
+    if (!record || !dialog.isVisible())
+        return false;
+    if (record->hasNoTimeLimit() && showsDigits(dialog.getLevelTime()->getText()))
+        return false;
+    if (const auto* offer = dynamic_cast<const cAddLevelInfo*>(&dialog))
+    {
+        if (record->hasNoTimeLimit() && offer->getGauge()->isVisible())
+            return false;
+        // Accepting fills the warehouse up to the count asked: the offer says so, with the count.
+        if (cCustomer::isLessonContract(*record) && state().getStock(record->product) < record->task_count)
+            return offer->getGiftNote()->isVisible() &&
+                   offer->getGiftNote()->getText().find(std::to_wstring(record->task_count)) != std::wstring::npos;
+    }
+    return true;
+}
+
+// The lesson's gift is its first building: a card shows 0 only while no building stands, and every
+// other card the price of its type's first level in the tables.
+bool buildingCardsShowWhatIsCharged()
+{
+    const cManufacture* production = cManufacture::getInstance();
+    const cBuildingMarket* shop = production ? production->getBuildingMarket() : nullptr;
+    const cGame* game = cGame::getInstance();
+    if (!shop || !game)
+        return false;
+    const bool gift = std::none_of(std::begin(state().m_places), std::end(state().m_places),
+                                   [](const sProductionPlace& place) { return place.type != sProductionPlace::kEmpty; });
+    int cards = 0;
+    for (int type = 0; type < cBuildingMarket::kListedTypeCount; ++type)
+    {
+        const Engine::cTextMoney* price = shop->getSlot(type).price_text;
+        if (!price->isVisible() || game->getDepotMaxLevel(type) < 0)
+            continue;
+        ++cards;
+        const std::int32_t charged = gift ? 0 : game->getDepotInfo(type, 0).upgrade_cost;
+        if (price->getText() != std::to_wstring(charged))
+            return false;
+    }
+    // A shop without a priced card claims nothing it could be held to.
+    return cards > 0;
+}
+
+// Every neighbour's tag on the market shows the price its customers pay, and that price stands on the
+// product's base price (a product without one would be tagged 1 at one revision and the player's price
+// less one at the next).
+bool neighboursTagRealPrices()
+{
+    const cMarket* market = cMarket::getInstance();
+    if (!market)
+        return false;
+    for (std::int32_t index = 0; index < market->getCounterCount(); ++index)
+    {
+        const cCounter* counter = market->getCounter(index);
+        const sCounterState& record = counter->getState();
+        if (record.owner != sCounterState::kCompetitor || record.stage < 0)
+            continue;
+        const cCounter::sStageLayout& stage = counter->getStageLayout(std::size_t(record.stage));
+        for (std::size_t s = 0; s < std::size_t(std::min<std::int32_t>(stage.shelf_count, record.shelves)); ++s)
+        {
+            const std::int32_t product = record.shelf[s].product;
+            const Engine::cTextMoney* tag = stage.shelves[s].price_tag;
+            if (product < 0 || !tag || !tag->isVisible())
+                continue;
+            const std::int32_t price = state().m_competitor_products[std::size_t(product)].price;
+            if (state().m_products[std::size_t(product)].base_price <= 0 || tag->getText() != std::to_wstring(price))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The showing information bubble waits while the player reads: still there after half a minute.
+bool bubbleWaitsForContinue()
+{
+    const int step = tutorial().getCurrentStep();
+    ProgramRoad::runSeconds(30.0f);
+    return tutorial().getCurrentStep() == step && tutorial().getCommonTooltip().isVisible();
+}
+
 const TutorialLessons::sStepClaim kClaims[] = {
     {7, "the mowing lesson accepted", "a crop is ripe", someOwnedPlotRipe},
     {8, "the scythe in hand", "its arrow is on a ripe plot",
@@ -238,6 +348,7 @@ const TutorialLessons::sStepClaim kClaims[] = {
      [] { return targetPlot() && targetPlot()->record().state == sFieldState::kRipe; }},
     {11, "three sheaves cut", "the scythe holds a harvest", [] { return scytheLoad() > 0; }},
     {12, "the harvest unloaded", "the harvest is in the warehouse", [] { return state().getStock(0) > 0; }},
+    {17, "the stall window open, a ware taken back", "its Continue: the bubble waits for it", bubbleWaitsForContinue},
     {18, "prices set", "the stall is set: goods on a shelf", shelvesHoldGoods},
     {24, "the spade in hand", "its arrow is on a free plot: neither ripe nor dug",
      []
@@ -247,8 +358,15 @@ const TutorialLessons::sStepClaim kClaims[] = {
      }},
     {26, "a plot dug, the seeds in hand", "its arrow is on the dug plot",
      [] { return targetPlot() && targetPlot()->record().state == sFieldState::kDug; }},
+    {29, "the lesson's contract offered", "the offer says what accepting gives and shows no clock that stands",
+     [] { return cAddLevelInfo::getInstance() && contractDialogSaysWhatIsSo(*cAddLevelInfo::getInstance()); }},
     {30, "the contract accepted", "the warehouse holds what the customer asks", contractCovered},
+    {31, "the delivery dialog open", "the delivery shows no clock that stands",
+     [] { return cAddLevelConfirm::getInstance() && contractDialogSaysWhatIsSo(*cAddLevelConfirm::getInstance()); }},
+    {37, "the building shop in the lesson", "each card's price is what placing its building charges",
+     buildingCardsShowWhatIsCharged},
     {40, "the first building loaded", "goods are made and in the warehouse", anyGoodsInStore},
+    {48, "a neighbour's counter on the market", "its tags show the prices its customers pay", neighboursTagRealPrices},
     {50, "a full scythe at a ripe plot", "the scythe holds a harvest", [] { return scytheLoad() > 0; }},
     {54, "a plot running dry", "its arrow is on a plot that needs water and is not ripe",
      []
@@ -263,6 +381,14 @@ const TutorialLessons::sStepClaim* TutorialLessons::claims(std::size_t& count)
 {
     count = std::size(kClaims);
     return kClaims;
+}
+
+const TutorialLessons::sStepClaim* TutorialLessons::claimOf(int step)
+{
+    for (const sStepClaim& claim : kClaims)
+        if (claim.step == step)
+            return &claim;
+    return nullptr;
 }
 
 void TutorialLessons::checkWordsHold(int step)
@@ -506,11 +632,12 @@ void TutorialLessons::playProductionLesson(void (*between)(void*), void* context
     // The level that opens production: accepted, production's button announces it.
     ASSERT_NO_FATAL_FAILURE(acceptLevel());
     ASSERT_TRUE(waitForStep(34));
-    // The market is not what the step asks for.
+    // The market is not what the step asks for: the click says so in words under the button.
     ASSERT_TRUE(m_road.clickElement(kHud, "MarketButton"));
     m_road.moveMouse(kRest);
     EXPECT_FALSE(cMarket::getInstance()->isVisible());
     EXPECT_EQ(tutorial().getCurrentStep(), 34);
+    EXPECT_EQ(wordsOnTheHud(), L"First do what the bubble asks");
     ASSERT_TRUE(m_road.clickElement(kHud, "ProducingButton"));
     m_road.moveMouse(kRest);
     ASSERT_TRUE(waitUntilDone(34));
@@ -518,10 +645,12 @@ void TutorialLessons::playProductionLesson(void (*between)(void*), void* context
     // The building shop: opened, read, a building bought for nothing.
     ASSERT_TRUE(waitForStep(35));
     EXPECT_EQ(tutorial().getCommonTooltip().getTarget(), cManufacture::getInstance()->getBuyBuildingButton());
-    // The farm waits until the lesson is over.
+    // The farm waits until the lesson is over, and says so.
+    ProgramRoad::runUntil([] { return wordsOnTheHud().empty(); }, 10.0f);
     ASSERT_TRUE(m_road.clickElement(kHud, "FarmButton"));
     m_road.moveMouse(kRest);
     EXPECT_TRUE(cManufacture::getInstance()->isVisible());
+    EXPECT_EQ(wordsOnTheHud(), L"Finish the production lesson first");
     ASSERT_TRUE(m_road.clickElement(kProductionArea, "BuyBuildingButton"));
     m_road.moveMouse(kRest);
     ASSERT_TRUE(waitUntilDone(35));

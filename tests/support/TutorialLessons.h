@@ -36,6 +36,8 @@ public:
     };
     // The table of the steps whose words claim something of the game.
     static const sStepClaim* claims(std::size_t& count);
+    // The row of the step's claim; null for a step without one.
+    static const sStepClaim* claimOf(int step);
 
     // The closing words, once every lesson is done.
     static constexpr int kClosingStep = 55;

@@ -16,6 +16,7 @@
 #include "game/scenario/sPUpgradeAvailableEvent.h"
 #include "tests/game/economy/ManufactureFixture.h"
 #include "tests/support/FarmIds.h"
+#include "tests/support/TutorialLessons.h"
 
 namespace test
 {
@@ -112,18 +113,45 @@ TEST_F(BuildingMarket, ABuildingWhoseChainHasNotDevelopedIsGreyedWithItsNoteInTh
     EXPECT_FALSE(tip.getUpReq()->isShown()) << "no note: the small tip";
 }
 
-TEST_F(BuildingMarket, DuringTheBuildingLessonEveryBuildingIsFree)
+// The building lesson gives its first building: every card shows 0 until it stands, and then each card
+// its price again, which is what buying that building takes.
+TEST_F(BuildingMarket, TheLessonsFirstBuildingIsFreeAndEveryLaterOneCostsThePriceItsCardShows)
 {
     switchTutorialOn();
     startShop(0);
     setManufactureLevel(1);
-    shop().refresh();
+    developHayBarn(true);
+    // The shop has been explained: a building may be bought.
+    TutorialLessons::markStepsDone(0, 37);
+    const TutorialLessons::sStepClaim* claim = TutorialLessons::claimOf(37);
+    ASSERT_NE(claim, nullptr);
+    shop().setTargetPlace(0);
+    openShop();
     EXPECT_EQ(slot(0).price_text->getText(), L"0");
+    EXPECT_EQ(slot(2).price_text->getText(), L"0");
     EXPECT_TRUE(slot(0).preview->isOwnEnabled());
-    state().m_tutorial_states[42] = 2;
-    shop().refresh();
-    EXPECT_EQ(slot(0).price_text->getText(), std::to_wstring(game().getDepotInfo(0, 0).upgrade_cost));
-    EXPECT_FALSE(slot(0).preview->isOwnEnabled()) << "no money";
+    EXPECT_TRUE(claim->holds());
+    // The gift bought for a place: nothing is taken.
+    cBuildingMarket::onBuyClick(slot(0).preview);
+    EXPECT_EQ(state().getMoney(), 0);
+    ProgramRoad::runUntil([] { return !shop().isVisible(); });
+    ASSERT_NE(state().m_places[0].type, sProductionPlace::kEmpty);
+    state().m_tutorial_states[38] = 2;
+
+    // The lesson goes on, and the next building costs what its card says.
+    state().m_money = 5000;
+    shop().setTargetPlace(3);
+    openShop();
+    EXPECT_EQ(slot(2).price_text->getText(), std::to_wstring(game().getDepotInfo(2, 0).upgrade_cost));
+    EXPECT_TRUE(claim->holds());
+    // Planted: a card that still shows the gift's 0 once a building stands.
+    const std::wstring shown = slot(2).price_text->getText();
+    slot(2).price_text->setText(L"0");
+    EXPECT_FALSE(claim->holds());
+    slot(2).price_text->setText(shown);
+    cBuildingMarket::onBuyClick(slot(2).preview);
+    EXPECT_EQ(state().getMoney(), 5000 - game().getDepotInfo(2, 0).upgrade_cost);
+    ProgramRoad::runUntil([] { return !shop().isVisible(); });
 }
 
 TEST_F(BuildingMarket, AfterAWhileOnABuildingItsChainShowsAndClosingTheShopClearsIt)

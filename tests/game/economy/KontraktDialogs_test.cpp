@@ -48,6 +48,7 @@ protected:
         record.offer_time = 40.0f;
         record.offer_timer = 10.0f;
         record.time_left = 125.0f;
+        record.total_time = 200.0f;
         state().m_customers.push_back(record);
     }
     static sCustomerState& customer() { return state().findCustomer(kCustomer); }
@@ -224,6 +225,84 @@ TEST_F(KontraktDialogsInLesson, TheDeliveryShowsTheTimeLeftUnderItsHeading)
         delivery->fadeOut();
         waitHidden(*delivery);
     }
+    delete delivery;
+}
+
+// A contract whose clock stands shows no clock: its dialogs say "No limit" and the offer has no gauge.
+// The lesson's own contract says that accepting fills the stock up to what it asks, with the count,
+// while the stock falls short; an ordinary contract says nothing of the kind.
+TEST_F(KontraktDialogsInLesson, TheDialogsSayWhatTheContractGivesAndShowOnlyAClockThatRuns)
+{
+    TutorialLessons::markStepsDone(0, 28);
+    const struct
+    {
+        const char* what;
+        bool lesson;
+        bool no_limit;
+        std::int32_t stock;
+        const wchar_t* time;
+        bool gauge;
+        bool note;
+    } cases[] = {
+        {"the lesson's contract, stock short", true, true, 0, L"No limit", false, true},
+        {"the lesson's contract, stock enough", true, true, 5, L"No limit", false, false},
+        {"an ordinary contract", false, false, 0, L"02:05", true, false},
+    };
+    const TutorialLessons::sStepClaim* offer_claim = TutorialLessons::claimOf(29);
+    const TutorialLessons::sStepClaim* delivery_claim = TutorialLessons::claimOf(31);
+    ASSERT_TRUE(offer_claim && delivery_claim);
+    auto* offer = new cAddLevelInfo(nullptr);
+    auto* delivery = new cAddLevelConfirm(nullptr);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        sCustomerState& record = customer();
+        record.is_task = 1;
+        record.accepted = 0;
+        record.total_time = c.lesson ? 3540.0f : 200.0f;
+        record.offer_time = c.no_limit ? 0.0f : 40.0f;
+        cWareHouse::getInstance()->setStock(kProduct, c.stock);
+        offer->fill(kCustomer);
+        fadeInFully(*offer);
+        EXPECT_EQ(offer->getLevelTime()->getText(), c.time);
+        EXPECT_EQ(offer->getGauge()->isVisible(), c.gauge);
+        EXPECT_EQ(offer->getGiftNote()->isVisible(), c.note);
+        if (c.note)
+        {
+            EXPECT_NE(offer->getGiftNote()->getText().find(L"3"), std::wstring::npos) << "the count asked";
+            EXPECT_NE(offer->getGiftNote()->getText().find(game().getName(kProduct)), std::wstring::npos);
+        }
+        EXPECT_TRUE(offer_claim->holds());
+        if (c.no_limit)
+        {
+            // Planted: the standing clock shown, then the gift left unsaid.
+            offer->getLevelTime()->setText(L"01:00");
+            EXPECT_FALSE(offer_claim->holds());
+            offer->fill(kCustomer);
+            ASSERT_TRUE(offer_claim->holds());
+            if (c.note)
+            {
+                offer->getGiftNote()->hide();
+                EXPECT_FALSE(offer_claim->holds());
+            }
+        }
+        offer->fadeOut();
+        waitHidden(*offer);
+
+        record.accepted = 1;
+        delivery->fill(kCustomer, true);
+        fadeInFully(*delivery);
+        EXPECT_EQ(delivery->getLevelTime()->getText(), c.time);
+        EXPECT_TRUE(delivery_claim->holds());
+        if (c.no_limit)
+        {
+            delivery->getLevelTime()->setText(L"01:00");
+            EXPECT_FALSE(delivery_claim->holds());
+        }
+        delivery->fadeOut();
+        waitHidden(*delivery);
+    }
+    delete offer;
     delete delivery;
 }
 

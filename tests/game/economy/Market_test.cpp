@@ -24,6 +24,7 @@
 #include "tests/game/economy/MarketFixture.h"
 #include "tests/support/BubbleClearance.h"
 #include "tests/support/ChildViews.h"
+#include "tests/support/TutorialLessons.h"
 
 namespace
 {
@@ -701,6 +702,36 @@ TEST_F(MarketCounters, RevisingPricesStocksTheCompetitors)
         for (int s = 0; s < state().m_counters[c].shelves; ++s)
             EXPECT_EQ(state().m_counters[c].shelf[s].count, 100000);
     EXPECT_TRUE(counter(4).getStageLayout(2).shelves[0].price_tag->isVisible());
+}
+
+// A neighbour's tag shows what its customers pay, and that price stands on the product's base price: a
+// product the scenario gave no base price was tagged 1 at one revision and the player's price less one
+// at the next.
+TEST_F(MarketCounters, ANeighboursTagShowsARealPrice)
+{
+    cMarket& scene = startMarket();
+    const test::TutorialLessons::sStepClaim* claim = test::TutorialLessons::claimOf(48);
+    ASSERT_NE(claim, nullptr);
+    for (const int product : cGameTables::getMarketProducts())
+        state().m_products[std::size_t(product)].base_price = 20;
+    scene.revisePrices();
+    scene.refreshCounters();
+    EXPECT_TRUE(claim->holds());
+
+    // Planted: the first neighbour's first good without a base price.
+    const std::int32_t product = state().m_counters[4].shelf[0].product;
+    ASSERT_GE(product, 0);
+    state().m_products[std::size_t(product)].base_price = 0;
+    scene.revisePrices();
+    scene.refreshCounters();
+    EXPECT_FALSE(claim->holds());
+    // Planted: a tag that says another price than the one paid.
+    state().m_products[std::size_t(product)].base_price = 20;
+    scene.revisePrices();
+    scene.refreshCounters();
+    ASSERT_TRUE(claim->holds());
+    counter(4).getStageLayout(std::size_t(state().m_counters[4].stage)).shelves[0].price_tag->setText(L"1");
+    EXPECT_FALSE(claim->holds());
 }
 
 TEST_F(MarketCounters, AnotherCounterIsDrawnAmongThoseWithAStage)

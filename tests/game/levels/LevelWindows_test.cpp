@@ -358,7 +358,7 @@ TEST_F(LevelWindowsTest, TheCompletionWindowLaysOutTheBonusesAlsoForALevelWithAT
         EXPECT_EQ(window.getBonusRow().counts[0]->getText(), L"40");
         EXPECT_FALSE(window.getBonusRow().time->isShown());
         EXPECT_EQ(window.getTaskRow(0).count->getText(), L"6");
-        EXPECT_EQ(window.getLevelText()->getText(), L"Well done! Every task is delivered.");
+        EXPECT_EQ(window.getLevelText()->getText(), L"Well done! Every task is done.");
     }
     EXPECT_EQ(state.m_level_states[7], 2);
 }

@@ -153,6 +153,42 @@ TEST_F(GameView, SceneButtonsFollowTheSceneAndThePause)
     }
 }
 
+// The scene on screen is told apart by its button's look: pressed in with its picture in colour, where
+// the other scenes' buttons stand out normally and a locked scene's is grey, after real clicks on them.
+TEST_F(GameView, TheSceneOnScreenLooksPressedInAndALockedOneGrey)
+{
+    cGameView& view = startHud();
+    state().m_market_flag = 0;
+    state().m_building_shop_flag = 1;
+    view.showFarm();
+    ProgramRoad::frame();
+    const auto look = [](int scene) { return std::make_pair(button(scene).getFrame(), button(scene).getPic()->getFrame()); };
+    const unsigned pressed = button(cGameView::FarmScene).getFramePressed();
+    const unsigned normal = button(cGameView::FarmScene).getFrameNormal();
+    const unsigned disabled = button(cGameView::FarmScene).getFrameDisabled();
+    struct Case
+    {
+        const char* what;
+        int click;
+        int on_screen;
+    };
+    const Case cases[] = {{"the market clicked", cGameView::MarketScene, cGameView::MarketScene},
+                          {"the farm clicked", cGameView::FarmScene, cGameView::FarmScene}};
+    EXPECT_EQ(look(cGameView::FarmScene), std::make_pair(pressed, 0u));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        road.click(&button(c.click));
+        road.moveMouse(Vector2(400.0f, 590.0f));
+        ProgramRoad::runSeconds(1.0f);
+        const int other = c.on_screen == cGameView::FarmScene ? cGameView::MarketScene : cGameView::FarmScene;
+        EXPECT_EQ(look(c.on_screen), std::make_pair(pressed, 0u)) << "the scene on screen";
+        EXPECT_EQ(look(other), std::make_pair(normal, 0u)) << "the scene to go to";
+        EXPECT_EQ(look(cGameView::ManufactureScene), std::make_pair(disabled, 1u)) << "the locked scene";
+        EXPECT_FALSE(button(c.on_screen).isEnabled()) << "the scene on screen takes no click";
+    }
+}
+
 TEST_F(GameView, RefreshSceneReappliesTheSceneOnScreen)
 {
     cGameView& view = startHud();

@@ -488,3 +488,156 @@ TEST_F(ShippedScenario, ALevelsTextNamesTheGoodsOfItsGoal)
 }
 
 } // namespace
+
+namespace
+{
+
+// A level as its words meet it: its letter and goal, its goals, and the goods the player could already
+// make at an earlier level.
+struct sLevelWords
+{
+    std::string text;
+    const sLevelAvailableEvent* level = nullptr;
+    std::set<std::int32_t> makeable_before;
+    const cGameTables* tables = nullptr;
+};
+
+// Words of a level that claim something of the game, and what must be so where the level comes.
+struct sLevelClaim
+{
+    const char* word;
+    const char* claim;
+    bool (*holds)(const sLevelWords& words, const std::string& after);
+};
+
+// The product whose name begins the text; -1 for none.
+std::int32_t productNamed(const cGameTables& tables, const std::string& text)
+{
+    const std::vector<std::string> words = wordsOf(text);
+    if (words.empty())
+        return -1;
+    for (std::int32_t product = 0; product < cGameTables::kProductCount; ++product)
+    {
+        const std::wstring& wide = tables.getName(product);
+        const std::vector<std::string> name = wordsOf(std::string(wide.begin(), wide.end()));
+        if (!name.empty() && name.size() <= words.size() && std::equal(name.begin(), name.end(), words.begin()))
+            return product;
+    }
+    return -1;
+}
+
+const sLevelClaim kLevelClaims[] = {
+    // The goal panel counts goods as they are stored or made and money as it comes in, never goods
+    // that leave for the market: a goal of goods is no delivery.
+    {"deliver", "its goods are counted as they reach the market",
+     [](const sLevelWords& words, const std::string&)
+     {
+         return std::none_of(words.level->tasks.begin(), words.level->tasks.end(), [](const sLevelGoal& task)
+                             { return task.count != 0 && task.product != sLevelGoal::kMoney; });
+     }},
+    {"first", "nothing of the good it names could be made before",
+     [](const sLevelWords& words, const std::string& after)
+     {
+         const std::int32_t product = productNamed(*words.tables, after);
+         return product >= 0 && !words.makeable_before.count(product);
+     }},
+};
+
+// The claims of the scenario's levels that do not hold where their level comes, as "level n: word".
+std::vector<std::string> levelClaimsThatFail(const std::string& scenario_text)
+{
+    const std::string game_text = test::readFile(std::filesystem::path(FARM_SOURCE_DIR) / "data" / "Game.xml");
+    cGameTables tables;
+    tables.readTables(*Engine::cXML::fromBytes(game_text, "Game.xml"));
+    initRecipes();
+    sGameState::instance()->reset(true);
+    const auto root = Engine::cXML::fromBytes(scenario_text, "Gameplay.xml");
+    cGameplay timeline(*root);
+    sGameState& state = *sGameState::instance();
+    std::set<std::int32_t> makeable;
+    std::vector<std::string> failing;
+    for (const auto& event : timeline.getEvents())
+    {
+        event->execute();
+        const auto* level = dynamic_cast<const sLevelAvailableEvent*>(event.get());
+        if (!level)
+            continue;
+        for (const auto& nested : level->nested_events)
+            nested->execute();
+        sLevelWords words;
+        const std::wstring wide = level->level_text + L" " + level->short_level_text;
+        words.text = wordStem(std::string(wide.begin(), wide.end()));
+        words.level = level;
+        words.makeable_before = makeable;
+        words.tables = &tables;
+        for (const sLevelClaim& claim : kLevelClaims)
+            for (std::size_t at = words.text.find(claim.word); at != std::string::npos;
+                 at = words.text.find(claim.word, at + 1))
+                if (!claim.holds(words, words.text.substr(at + std::string(claim.word).size())))
+                    failing.push_back("level " + std::to_string(level->level_number) + ": " + claim.word + " (" +
+                                      claim.claim + ")");
+        const MakeableProducts player(tables, state, *level);
+        for (std::int32_t product = 0; product < cGameTables::kProductCount; ++product)
+            if (player.canMake(product))
+                makeable.insert(product);
+    }
+    sGameState::instance()->reset(true);
+    return failing;
+}
+
+// The market products without a base price after the scenario's first price list, which the
+// competitors' first revision prices: a product without one is tagged 1 on their shelves.
+std::vector<int> marketProductsWithoutBasePrice(const std::string& scenario_text)
+{
+    sGameState::instance()->reset(true);
+    const auto root = Engine::cXML::fromBytes(scenario_text, "Gameplay.xml");
+    cGameplay timeline(*root);
+    for (const auto& event : timeline.getEvents())
+        if (dynamic_cast<const sPopularityChangeEvent*>(event.get()))
+        {
+            event->execute();
+            break;
+        }
+    std::vector<int> missing;
+    for (const int product : cGameTables::getMarketProducts())
+        if (sGameState::instance()->m_products[std::size_t(product)].base_price <= 0)
+            missing.push_back(product);
+    sGameState::instance()->reset(true);
+    return missing;
+}
+
+TEST_F(ShippedScenario, EveryMarketProductHasABasePriceFromTheFirstPriceList)
+{
+    EXPECT_EQ(marketProductsWithoutBasePrice(text), std::vector<int>());
+    // Planted: the oil's entry gone.
+    std::string planted = text;
+    const std::string oil = "<Entry ProductType=\"56\" Value=\"68\" Demand=\"0\"/>";
+    const std::size_t at = planted.find(oil);
+    ASSERT_NE(at, std::string::npos);
+    planted.erase(at, oil.size());
+    EXPECT_EQ(marketProductsWithoutBasePrice(planted), std::vector<int>{56});
+}
+
+// A level's letter and goal say what its goal counts and what is so when it comes: "Store 10 grass"
+// for grass counted as it reaches the warehouse, "the first hay" only before hay could be made.
+TEST_F(ShippedScenario, ALevelsWordsHoldWhereTheLevelComes)
+{
+    EXPECT_EQ(levelClaimsThatFail(text), std::vector<std::string>());
+
+    // Planted: a goal of grass said as a delivery, and a first hay after the production lesson's hay.
+    std::string planted = text;
+    const auto plant = [&planted](const std::string& from, const std::string& to)
+    {
+        const std::size_t at = planted.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        planted.replace(at, from.size(), to);
+    };
+    plant("<ShortLevelText>Store 10 grass.</ShortLevelText>", "<ShortLevelText>Deliver 10 grass.</ShortLevelText>");
+    plant("<LevelText>Make hay for the market.</LevelText>", "<LevelText>Make the first hay.</LevelText>");
+    const std::vector<std::string> failing = levelClaimsThatFail(planted);
+    ASSERT_EQ(failing.size(), 2u) << ::testing::PrintToString(failing);
+    EXPECT_NE(failing[0].find(": deliver"), std::string::npos) << failing[0];
+    EXPECT_NE(failing[1].find(": first"), std::string::npos) << failing[1];
+}
+
+} // namespace

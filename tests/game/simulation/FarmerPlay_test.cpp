@@ -340,4 +340,49 @@ TEST_F(FarmerPlay, OrdersQueuedBeforeAnAwardAreDoneAfterIt)
         EXPECT_GT(s.m_fields[static_cast<std::size_t>(plot)].water, 0.0f) << "plot " << plot;
 }
 
+// Words over a plot at the window's edge move inward and stand whole on the screen: the longest
+// refusal, over the plots furthest left and furthest right.
+TEST_F(FarmerPlay, TheWordsOverAPlotAtTheWindowsEdgeStandWholeOnTheScreen)
+{
+    startGame();
+    sGameState& s = state();
+    // Every plot is the player's.
+    s.m_owned_field_count = 1000;
+    cFarm::getInstance()->refreshAllFields();
+    const std::vector<cFarmField*>& plots = cFarm::getInstance()->getFieldViews();
+    const auto by_x = [](const cFarmField* a, const cFarmField* b) { return a->getPosition().x < b->getPosition().x; };
+    const cFarmField* edges[] = {*std::min_element(plots.begin(), plots.end(), by_x),
+                                 *std::max_element(plots.begin(), plots.end(), by_x)};
+    clickTool(sGameState::kStartScytheUid);
+    ASSERT_TRUE(runUntil([&] { return s.m_carried_object == sGameState::kStartScytheUid; }));
+    sPlacedObject& scythe = s.findObject(sGameState::kStartScytheUid);
+    for (const cFarmField* plot : edges)
+    {
+        SCOPED_TRACE("the plot at x " + std::to_string(plot->getPosition().x));
+        ASSERT_TRUE(runUntil([] { return wordsOnTheFarm().empty(); }, 10.0f));
+        sFieldState& field = s.m_fields[static_cast<std::size_t>(plot->getId())];
+        field.crop = 0;
+        field.state = sFieldState::kRipe;
+        field.water = 100.0f;
+        field.fertiliser = 50.0f;
+        scythe.harvest.fill(0);
+        scythe.harvest[0] = scythe.capacity;
+        EXPECT_EQ(refusalAt(plot->getId()), L"The scythe is full: unload it at the warehouse");
+        cFarm::getInstance()->forEachChild(
+            [&](Engine::cView* child)
+            {
+                auto* text = dynamic_cast<cFlyText*>(child);
+                if (!text || !text->isVisible() || text->isFinished())
+                    return;
+                EXPECT_GE(text->getPosition().x, 0.0f) << "the first letter on the screen";
+                EXPECT_LE(text->getPosition().x + text->getTextWidth(), 800.0f) << "the last letter on the screen";
+                if (const Engine::cPicture* plate = text->getIcon())
+                {
+                    EXPECT_GE(plate->getPosition().x - plate->getSize().x / 2.0f, 0.0f) << "the plate's left end";
+                    EXPECT_LE(plate->getPosition().x + plate->getSize().x / 2.0f, 800.0f) << "the plate's right end";
+                }
+            });
+    }
+}
+
 } // namespace

@@ -47,6 +47,7 @@ TEST(TutorialSteps, AStepShowsWhileTheCurrentStepIsSet)
 #include "engine/kernel/cResourceManager.h"
 #include "engine/kernel/cXML.h"
 #include "engine/ui/cPicture.h"
+#include "engine/ui/cTextAnimButton.h"
 #include "game/state/cSaveReader.h"
 #include "game/state/cSaveWriter.h"
 #include "game/state/sGameState.h"
@@ -204,14 +205,19 @@ TEST_F(TutorialTest, StepNumbersOutOfRangeChangeNothing)
         EXPECT_EQ(word(n), 0) << n;
 }
 
-TEST_F(TutorialTest, AnInformationStepClosesAfterItsShowTime)
+// A bubble with a Continue button waits for it, however long the player reads.
+TEST_F(TutorialTest, AnInformationStepWaitsForItsContinue)
 {
     loadSteps(R"(<A Text="Hello"/>)");
     tutorial->showInfoStep(0, nullptr, Vector2(), false);
     EXPECT_EQ(tutorial->getCurrentStep(), 0);
     EXPECT_EQ(tutorial->getCommonTooltip().getTooltipType(), cCommonTooltip::kInformation);
-    // The layout's show time is 0 here: the first update closes the bubble.
-    frame(0.1f);
+    for (int second = 0; second < 120; ++second)
+        frame(1.0f);
+    EXPECT_EQ(tutorial->getCurrentStep(), 0);
+    EXPECT_FALSE(cTutorialManager::isStepDone(0));
+    cCommonTooltip::onContinueClick(
+        static_cast<Engine::cButtonPrototype*>(tutorial->getCommonTooltip().getContinueButton()));
     EXPECT_FALSE(tutorial->isStepShowing());
     EXPECT_TRUE(cTutorialManager::isStepDone(0));
 }
