@@ -473,8 +473,9 @@ void cExchange::setPrice(std::int32_t product, std::int32_t price)
 
 void cExchange::stepPrice(std::int32_t shelf_index, bool up)
 {
-    if (up && enabledTutorial())
-        cTutorialManager::setStepDone(kPriceStep);
+    // The player did what the prices' bubble asks: it goes, since it waits for no time.
+    if (cTutorialManager* tutorial = enabledTutorial(); up && tutorial)
+        tutorial->closeStep(kPriceStep);
     const sCounterState* counter = counterRecord();
     if (!counter || shelf_index < 0 || static_cast<std::size_t>(shelf_index) >= kShelfCount)
         return;

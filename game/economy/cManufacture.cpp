@@ -608,8 +608,9 @@ void cManufacture::onUpgradeClick(Engine::cButtonPrototype* /*button*/)
         playWrongActionSound();
         return;
     }
-    if (isTutorialOn())
-        cTutorialManager::setStepDone(kUpgradeStep);
+    // The bubble about upgrading waits for no time: an upgrade bought answers it.
+    if (cTutorialManager* tutorial = enabledTutorial())
+        tutorial->closeStep(kUpgradeStep);
     state.setMoney(state.getMoney() - cost, true);
     record.level += 1;
     if (record.level == state.m_upgrade_limits[static_cast<std::size_t>(record.type)].first)
