@@ -611,7 +611,7 @@ TEST_F(ShippedScenario, EveryMarketProductHasABasePriceFromTheFirstPriceList)
     EXPECT_EQ(marketProductsWithoutBasePrice(text), std::vector<int>());
     // Planted: the oil's entry gone.
     std::string planted = text;
-    const std::string oil = "<Entry ProductType=\"56\" Value=\"68\" Demand=\"0\"/>";
+    const std::string oil = "<Entry ProductType=\"56\" Value=\"45\" Demand=\"0\"/>";
     const std::size_t at = planted.find(oil);
     ASSERT_NE(at, std::string::npos);
     planted.erase(at, oil.size());
