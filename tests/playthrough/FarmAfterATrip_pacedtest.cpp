@@ -57,7 +57,8 @@ bool farmSeenTo()
     std::size_t crops = 0;
     for (const cFarmField* plot : plotsOwnedOnTheTrip())
     {
-        if (plotRecord(*plot).crop < 0)
+        // A plot withered before he goes holds no crop to keep.
+        if (plotRecord(*plot).crop < 0 || plotRecord(*plot).state == sFieldState::kDry)
             continue;
         if (plot->getWaterSign()->isShown())
             return false;
@@ -77,12 +78,25 @@ TEST_F(FarmAfterATrip, CropsLeftWateredLiveAndTheOnesThatRipenedWaitForTheScythe
     ASSERT_TRUE(road.startGame());
     seedGameRandom(kSeed);
     HumanPacedPlayer player(road, kSeed);
-    ASSERT_TRUE(player.playUntil(farmSeenTo, 30.0f * 60.0f, "a farm seen to")) << player.report();
+    // He grows what the level asks for and sells what he mows, as a person does: a full warehouse would
+    // stop his scythe.
+    player.hands().setSelling(true);
+    const auto followTheLevel = [&player]
+    {
+        for (const sLevelGoal& goal : sGameState::instance()->m_level_goals)
+            if (goal.count != 0 && goal.product > 0 && goal.product <= 12)
+            {
+                player.hands().setWantedCrop(goal.product);
+                player.hands().setWantedCount(goal.count);
+            }
+        return farmSeenTo();
+    };
+    ASSERT_TRUE(player.playUntil(followTheLevel, 30.0f * 60.0f, "a farm seen to")) << player.report();
 
     // What he leaves: the plots with a crop, and which of them are still growing.
     std::map<int, bool> left_growing;
     for (const cFarmField* plot : plotsOwnedOnTheTrip())
-        if (plotRecord(*plot).crop >= 0)
+        if (plotRecord(*plot).crop >= 0 && plotRecord(*plot).state != sFieldState::kDry)
             left_growing[plot->getId()] = !plot->isRipe();
     cGameView& view = *cGameView::getInstance();
     road.click(view.getSceneButton(cGameView::MarketScene));

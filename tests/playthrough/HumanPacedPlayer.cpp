@@ -33,17 +33,44 @@ namespace test
 namespace
 {
 
-// A person's hand: one click a second at most.
+// The pace is taken from two tries of a new player through the first hour: 10.5 and 12 minutes for the
+// tutorial's lessons, and after them 7.5 clicks a minute, about four in five of them chores.
+//
+// A person's hand: one click a second at most, and a click on the same ware each second moves one unit.
 constexpr float kClickPace = 1.0f;
-// Seconds a window is read before it is answered.
-constexpr float kShortestRead = 4.0f;
-constexpr float kLongestRead = 8.0f;
+// A window is taken in at a glance, then its words are read at a new player's pace over text he must act
+// on (about 150 words a minute).
+constexpr float kShortestGlance = 1.5f;
+constexpr float kLongestGlance = 3.0f;
+constexpr float kWordsPerSecond = 2.5f;
+// A letter, a level's window, an award or a contract: a title, a few lines and the goals or the bonus.
+constexpr float kShortestRead = 6.0f;
+constexpr float kLongestRead = 12.0f;
+// Before each thing he does of his own accord he looks over the screen and chooses: seconds.
+constexpr float kShortestThought = 3.0f;
+constexpr float kLongestThought = 8.0f;
+// He restocks his stall when he goes to the market with a handful to sell, at most every few minutes: the
+// tries moved about 60 units onto the stall in 48 minutes, a few visits' worth.
+constexpr float kStallVisitEvery = 3.0f * 60.0f;
 // A look at the market lasts two minutes; between two of them the farm has him for six to ten.
 constexpr float kMarketTrip = 120.0f;
 constexpr float kFewestBetweenTrips = 6.0f * 60.0f;
 constexpr float kMostBetweenTrips = 10.0f * 60.0f;
-// A trip waits while the farm needs him (see farmNeedsHim), but not longer than this past its time.
+// A trip waits while the farm needs him (see farmNeedsHim), but not longer than this.
 constexpr float kLongestPutOff = 3.0f * 60.0f;
+
+std::size_t wordsIn(const std::wstring& text)
+{
+    std::size_t words = 0;
+    bool in_word = false;
+    for (const wchar_t c : text)
+    {
+        const bool letter = c != L' ' && c != L'\n' && c != L'\t';
+        words += letter && !in_word ? 1 : 0;
+        in_word = letter;
+    }
+    return words;
+}
 
 bool visible(const Engine::cView* view) { return view && view->isVisible(); }
 
@@ -53,7 +80,23 @@ HumanPacedPlayer::HumanPacedPlayer(ProgramRoad& road, unsigned seed, bool paced)
     : m_road(road), m_hands(road), m_paced(paced), m_random(seed)
 {
     m_road.setClickPace(paced ? kClickPace : 0.0f);
+    if (paced)
+        m_hands.setStallVisitEvery(kStallVisitEvery);
     m_next_trip = uniform(kFewestBetweenTrips, kMostBetweenTrips);
+}
+
+float HumanPacedPlayer::readingTime()
+{
+    const cTutorialManager* tutorial = cTutorialManager::getInstance();
+    if (!tutorial || !tutorial->isStepShowing())
+        return uniform(kShortestRead, kLongestRead);
+    const cCommonTooltip& bubble = tutorial->getCurrentStep() == cTutorialManager::kScenarioTooltip
+                                       ? static_cast<const cCommonTooltip&>(tutorial->getComicsTooltip())
+                                       : tutorial->getCommonTooltip();
+    const std::size_t words = bubble.getText() ? wordsIn(bubble.getText()->getText()) : 0;
+    // Then, as before anything he does, he chooses: what the arrow points at, or Continue.
+    return uniform(kShortestGlance, kLongestGlance) + float(words) / kWordsPerSecond +
+           uniform(kShortestThought, kLongestThought);
 }
 
 float HumanPacedPlayer::uniform(float low, float high)
@@ -115,25 +158,28 @@ std::string HumanPacedPlayer::progressMark()
     return mark.str();
 }
 
-bool HumanPacedPlayer::farmNeedsHim()
+bool HumanPacedPlayer::farmNeedsHim() const
 {
     sGameState& s = *sGameState::instance();
-    if (s.isScytheJob() && s.getCarriedHarvest() > 0)
+    // Nor does he walk off with a loaded scythe or a seed package in his hand.
+    if ((s.isScytheJob() && s.getCarriedHarvest() > 0) || s.m_job_kind == sGameState::kHoldsSeedPackage)
         return true;
     cFarm* farm = cFarm::getInstance();
     if (!farm)
         return false;
     std::vector<cFarmField*> owned;
     farm->getOwnedFields(owned);
-    // A sown crop at its last growing stage looks nearly grown: it is ripe before he would be back;
-    // one showing its drop would dry out while he is away.
+    // What he keeps an eye on is the level's crop (any crop while the level wants grass): one ripe, at its
+    // last growing stage (it is ripe before he would be back) or showing its drop. A dug plot waits to be
+    // sown. A crop the level does not want may stand ripe meanwhile.
+    const std::int32_t wanted = m_hands.wantedCrop();
     for (const cFarmField* plot : owned)
     {
         const sFieldState& field = s.m_fields[static_cast<std::size_t>(plot->getId())];
-        const bool nearly = field.crop > 0 &&
-                            (field.state == sFieldState::kLastGrowingStage || field.state == sFieldState::kBackToLastStage);
+        const bool kept = field.crop == wanted || (wanted == 0 && field.crop >= 0);
+        const bool nearly = field.state == sFieldState::kLastGrowingStage || field.state == sFieldState::kBackToLastStage;
         const bool thirsty = field.crop > 0 && plot->getWaterSign()->isShown();
-        if (plot->isRipe() || nearly || thirsty)
+        if ((kept && (plot->isRipe() || (field.crop > 0 && nearly) || thirsty)) || field.state == sFieldState::kDug)
             return true;
     }
     return false;
@@ -150,8 +196,16 @@ bool HumanPacedPlayer::takeMarketTrip()
     const cGame* game = cGame::getInstance();
     if (!game || game->isPaused())
         return false;
-    if (now < m_next_trip + kLongestPutOff && farmNeedsHim())
-        return false;
+    // The put-off counts from when he first stayed for the farm: time spent reading lessons and letters
+    // past the trip's time does not send him away from a ripe field.
+    if (farmNeedsHim())
+    {
+        if (m_put_off_since < 0.0f)
+            m_put_off_since = now;
+        if (now < m_put_off_since + kLongestPutOff)
+            return false;
+    }
+    m_put_off_since = -1.0f;
     m_road.click(view->getSceneButton(cGameView::MarketScene));
     m_trip_until = now + kMarketTrip;
     m_next_trip = m_trip_until + uniform(kFewestBetweenTrips, kMostBetweenTrips);
@@ -169,19 +223,25 @@ void HumanPacedPlayer::act()
         return;
     }
     const float now = ProgramRoad::now();
-    if (now < m_trip_until)
-        return;
     const std::string front = windowInFront();
+    // Watching the market he still sees a window that comes up, and answers it.
+    if (now < m_trip_until && front.empty())
+        return;
     if (front != m_front)
     {
         m_front = front;
-        m_read_until = now + uniform(kShortestRead, kLongestRead);
+        m_read_until = now + readingTime();
     }
     if (!front.empty() && now < m_read_until)
         return;
+    if (front.empty() && now < m_think_until)
+        return;
     if (front.empty() && takeMarketTrip())
         return;
+    const long presses = m_road.pressCount();
     m_hands.act();
+    if (m_road.pressCount() != presses)
+        m_think_until = ProgramRoad::now() + uniform(kShortestThought, kLongestThought);
 }
 
 void HumanPacedPlayer::traceProgress(float now, const std::string& mark)

@@ -1,11 +1,15 @@
 #pragma once
 
-// A player at a person's pace, over the sensible scripted player's hands: he reads every window for
-// four to eight seconds of game time before he answers it (bubbles, letters, level windows, awards,
-// contracts), clicks at most once a second, waters one plot at a time, and now and then, once the
-// farm is seen to, spends two minutes watching the market while the farm goes on without him. What he does on
-// the farm he learns from what the screen shows (bubbles, signs over the plots, the windows' buttons), as the
-// scripted player does.
+// A player at a person's pace, over the sensible scripted player's hands, matched to two tries of a new
+// player through the first hour (the lessons in 10.5 and 12 minutes, production open after about 41, and
+// after the lessons 7.5 clicks a minute, four in five of them chores). He takes in every window at a
+// glance and reads it at a new player's pace (a tutorial bubble by its words, a letter, level window, award
+// or contract for six to twelve seconds), and before each thing he does he looks over the screen and
+// chooses for a few seconds. He clicks at most once a second, so each click on a ware moves one unit onto
+// the stall, and he restocks his stall at most every three minutes. Now and then, once the level's crop is
+// seen to, he spends two minutes watching the market while the farm goes on without him; a window that
+// comes up meanwhile he still answers. What he does on the farm he learns from what the screen shows
+// (bubbles, signs over the plots, the windows' buttons), as the scripted player does.
 //
 // He also watches for a game that cannot go on: when neither the tutorial's step, the level, the money,
 // the stocks nor his own stall change over four minutes of game time in which he keeps clicking, the run
@@ -56,12 +60,14 @@ private:
     // What counts as the game going on: the tutorial's step and lessons, the level, the money, the stocks,
     // his own stall and production; never what changes without him (the other sellers' stalls).
     static std::string progressMark();
-    // A sown crop ripe, nearly ripe or showing its drop, or a loaded scythe: the farm is seen to before
-    // he leaves it for the market.
-    static bool farmNeedsHim();
+    // The level's crop ripe, nearly ripe or showing its drop, a dug plot, a loaded scythe or a seed
+    // package in hand: the farm is seen to before he leaves it for the market.
+    bool farmNeedsHim() const;
     // Starts a two-minute look at the market when one is due and nothing else asks for him.
     bool takeMarketTrip();
     float uniform(float low, float high);
+    // Seconds he reads the window in front: a tutorial bubble by its words, any other window a while.
+    float readingTime();
     // Prints the progress and the state as the road goes, when asked to (see the source).
     void traceProgress(float now, const std::string& mark);
 
@@ -73,8 +79,12 @@ private:
     bool m_locked = false;
     std::string m_front;
     float m_read_until = 0.0f;
+    // Game time before which he is still choosing his next action.
+    float m_think_until = 0.0f;
     float m_trip_until = -1.0f;
     float m_next_trip = 0.0f;
+    // Game time since which a due trip waits for the farm; negative while none waits.
+    float m_put_off_since = -1.0f;
     int m_trips = 0;
     std::string m_last_mark;
     // Game seconds of his clicking since the game last moved on.

@@ -1,18 +1,22 @@
 // The game played from a new profile by a player at a person's pace (HumanPacedPlayer): he reads every
-// window before he answers, clicks once a second at most, waters one plot at a time and now and then
-// leaves the farm for two minutes at the market. With the tutorial on he finishes every lesson of the
-// first eight levels; on and off alike he reaches production and buys his first building. Nowhere may
-// the game stand still for five minutes while he plays. The scripted player's times on the same roads
-// are disabled roads of their own, for a longer run by hand.
+// window before he answers, thinks before each thing he does, clicks once a second at most, restocks his
+// stall every few minutes and now and then leaves the farm for the market. With the tutorial on he
+// finishes every lesson of the first eight levels; on and off alike he reaches production, buys his first
+// building and sells the first product it makes. Nowhere may the game stand still for five minutes while
+// he plays. The scripted player's times on the same roads are disabled roads of their own, for a longer
+// run by hand.
 //
 // The times of the road (game time to levels 1, 3 and 8, to the end of the tutorial's lessons, to
-// production's opening and to the first building) are printed and recorded as test properties. Goals for
-// a person: the first level within five minutes, the lessons within 15, production open within 30, the
-// first building within 35, and none of the first eight levels longer than eight minutes.
+// production's opening, to the first building and to its first product sold) and his clicks a minute after
+// the lessons, with the share of chores among them, are printed and recorded as test properties. Goals for
+// a new player: the first level within five minutes, the lessons within 12, production open within 30, the
+// first building within 32, its first product sold within 36, each with two minutes to spare, and none of
+// the first eight levels longer than eight minutes.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
 #include <string>
 
@@ -34,9 +38,12 @@ using test::HumanPacedPlayer;
 using test::ProgramRoad;
 
 constexpr float kFirstLevelBy = 5.0f * 60.0f;
-constexpr float kLessonsDoneBy = 15.0f * 60.0f;
+constexpr float kLessonsDoneBy = 12.0f * 60.0f;
 constexpr float kProductionOpenBy = 30.0f * 60.0f;
-constexpr float kFirstBuildingBy = 35.0f * 60.0f;
+constexpr float kFirstBuildingBy = 32.0f * 60.0f;
+constexpr float kFirstProductSoldBy = 36.0f * 60.0f;
+// A farm that meets a goal only just would miss it for a slower player: each leaves this much.
+constexpr float kSpare = 2.0f * 60.0f;
 // From its letter accepted to its end: longer is a chore.
 constexpr float kLongestEarlyLevel = 8.0f * 60.0f;
 // The run gives up on a road this long (game time): by then the goals above have failed long ago.
@@ -106,6 +113,18 @@ protected:
             once(m_lessons_done, "lessons");
         if (state().m_manufacture_flag != 1)
             once(m_production_open, "production");
+        if (state().m_places[0].type != sProductionPlace::kEmpty)
+            once(m_first_building, "first building");
+        // A made good (hay and up) leaves his stall only with a buyer: he never takes one back.
+        const std::int32_t goods = goodsOnStall();
+        if (goods < m_goods_on_stall)
+            once(m_first_sold, "first product sold");
+        m_goods_on_stall = goods;
+        if (lessons_done && m_presses_after_lessons < 0)
+        {
+            m_presses_after_lessons = road.pressCount();
+            m_chores_after_lessons = m_hands_chores();
+        }
         const sGameState& s = state();
         if (s.m_level_accepted && s.m_level.level_number != m_running_level)
         {
@@ -130,6 +149,45 @@ protected:
             }
     }
 
+    static std::int32_t goodsOnStall()
+    {
+        std::int32_t goods = 0;
+        for (const sCounterState& counter : state().m_counters)
+            if (counter.owner == sCounterState::kPlayer)
+                for (const sShelf& shelf : counter.shelf)
+                    goods += shelf.product >= kFirstGood ? shelf.count : 0;
+        return goods;
+    }
+
+    // His clicks a minute from the end of the lessons (the whole road without the tutorial) to now, and
+    // the share of chores among them, printed and recorded.
+    void noteClicks(HumanPacedPlayer& player, float start)
+    {
+        const long presses_from = m_presses_after_lessons < 0 ? 0 : m_presses_after_lessons;
+        const long chores_from = m_chores_after_lessons < 0 ? 0 : m_chores_after_lessons;
+        const float from = m_lessons_done < 0.0f ? 0.0f : m_lessons_done;
+        const float minutes = (ProgramRoad::now() - start - from) / 60.0f;
+        const long presses = road.pressCount() - presses_from;
+        const long chores = player.hands().choreClicks() - chores_from;
+        m_clicks_a_minute = minutes > 0.0f ? float(presses) / minutes : 0.0f;
+        m_chore_share = presses > 0 ? float(chores) / float(presses) : 0.0f;
+        std::cout << who() << ": after the lessons " << presses << " clicks in " << minutes << " min ("
+                  << m_clicks_a_minute << " a minute), " << chores << " of them chores (" << int(m_chore_share * 100.0f)
+                  << " %), " << player.hands().stallClicks() << " stocking the stall in the whole road; "
+                  << player.marketTrips() << " market trips" << std::endl;
+        RecordProperty("clicks_a_minute", std::to_string(m_clicks_a_minute));
+        RecordProperty("chore_percent", std::to_string(int(m_chore_share * 100.0f)));
+    }
+
+    static constexpr std::int32_t kFirstGood = 51;
+    std::function<long()> m_hands_chores = [] { return 0L; };
+    float m_first_building = -1.0f;
+    float m_first_sold = -1.0f;
+    std::int32_t m_goods_on_stall = 0;
+    long m_presses_after_lessons = -1;
+    long m_chores_after_lessons = -1;
+    float m_clicks_a_minute = 0.0f;
+    float m_chore_share = 0.0f;
     std::vector<std::pair<std::int32_t, float>> m_level_times = {{1, -1.0f}, {3, -1.0f}, {8, -1.0f}};
     float m_lessons_done = -1.0f;
     float m_production_open = -1.0f;
@@ -151,28 +209,25 @@ TEST_P(HumanPaced, ANewPlayerReachesHisFirstBuilding)
     seedGameRandom(seed());
     const float start = ProgramRoad::now();
     HumanPacedPlayer player(road, seed(), paced());
-    const sProductionPlace& place = state().m_places[0];
+    m_hands_chores = [&player] { return player.hands().choreClicks(); };
 
-    const bool built = player.playUntil(
+    const bool sold = player.playUntil(
         [&]
         {
             planFor(player.hands());
             noteMilestones(start);
-            return place.type != sProductionPlace::kEmpty && state().m_completed_levels >= kLevelsWithLessons;
+            return m_first_sold >= 0.0f && state().m_completed_levels >= kLevelsWithLessons;
         },
-        kLongestRoad, "the first building and eight levels");
-    ASSERT_TRUE(built) << player.report();
-    const float road_time = ProgramRoad::now() - start;
-    std::cout << who() << ": " << player.marketTrips() << " market trips; first building and eight levels by "
-              << road_time << " s" << std::endl;
-    RecordProperty("first_building_seconds", std::to_string(int(road_time)));
-
+        kLongestRoad, "the first product sold and eight levels");
+    noteClicks(player, start);
+    ASSERT_TRUE(sold) << player.report();
     std::cout << who() << ": longest of the first eight levels " << m_longest_level << " s" << std::endl;
     RecordProperty("longest_early_level_seconds", std::to_string(int(m_longest_level)));
     EXPECT_LE(m_level_times[0].second, kFirstLevelBy) << "the first level takes too long";
     EXPECT_GE(m_production_open, 0.0f);
-    EXPECT_LE(m_production_open, kProductionOpenBy) << "production opens too late";
-    EXPECT_LE(road_time, kFirstBuildingBy) << "the first building takes too long";
+    EXPECT_LE(m_production_open, kProductionOpenBy - kSpare) << "production opens too late";
+    EXPECT_LE(m_first_building, kFirstBuildingBy - kSpare) << "the first building takes too long";
+    EXPECT_LE(m_first_sold, kFirstProductSoldBy - kSpare) << "its first product sells too late";
     EXPECT_TRUE(m_chores.empty()) << "early levels that are a chore: " << m_chores;
     if (paced())
     {
@@ -184,7 +239,7 @@ TEST_P(HumanPaced, ANewPlayerReachesHisFirstBuilding)
         for (std::int32_t type = 0; type < kFirstLessonTypes; ++type)
             EXPECT_TRUE(cTutorialManager::isStepDone(sLevelAvailableEvent::lessonStep(type))) << "lesson " << type;
         EXPECT_GE(m_lessons_done, 0.0f);
-        EXPECT_LE(m_lessons_done, kLessonsDoneBy) << "the tutorial's lessons take too long";
+        EXPECT_LE(m_lessons_done, kLessonsDoneBy - kSpare) << "the tutorial's lessons take too long";
     }
 }
 
@@ -194,10 +249,13 @@ std::string roadName(const ::testing::TestParamInfo<Road>& info)
            "Seed" + std::to_string(info.param.seed);
 }
 
-// A person's roads on two farms, tutorial on and off: both get through on both.
+// A person's roads on twelve farms with the tutorial on, and on two of them with it off.
 INSTANTIATE_TEST_SUITE_P(Roads, HumanPaced,
-                         ::testing::Values(Road{true, true, 3}, Road{true, false, 3}, Road{true, true, 11},
-                                           Road{true, false, 11}),
+                         ::testing::Values(Road{true, true, 1}, Road{true, true, 2}, Road{true, true, 3},
+                                           Road{true, true, 4}, Road{true, true, 5}, Road{true, true, 6},
+                                           Road{true, true, 7}, Road{true, true, 8}, Road{true, true, 9},
+                                           Road{true, true, 10}, Road{true, true, 11}, Road{true, true, 12},
+                                           Road{true, false, 3}, Road{true, false, 11}),
                          roadName);
 
 // The scripted player on the same roads, for comparison of the times: run with
@@ -205,15 +263,6 @@ INSTANTIATE_TEST_SUITE_P(Roads, HumanPaced,
 INSTANTIATE_TEST_SUITE_P(DISABLED_MoreRoads, HumanPaced,
                          ::testing::Values(Road{false, true, 3}, Road{false, false, 3}, Road{false, true, 11},
                                            Road{false, false, 11}),
-                         roadName);
-
-// A person with the tutorial on ten more farms, for the spread of the times: run with
-// --gtest_also_run_disabled_tests.
-INSTANTIATE_TEST_SUITE_P(DISABLED_MoreSeeds, HumanPaced,
-                         ::testing::Values(Road{true, true, 1}, Road{true, true, 2}, Road{true, true, 4},
-                                           Road{true, true, 5}, Road{true, true, 6}, Road{true, true, 7},
-                                           Road{true, true, 8}, Road{true, true, 9}, Road{true, true, 10},
-                                           Road{true, true, 12}),
                          roadName);
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
+#include <tuple>
 
 #include "engine/ui/cAnimButton.h"
 #include "engine/ui/cTextAnimButton.h"
@@ -58,8 +59,6 @@ constexpr std::int32_t kGrass = 0;
 constexpr int kHayBarn = 0;
 // Units of a product that make a walk to the stall worth it while it still has goods on show.
 constexpr std::int32_t kStallHandful = 5;
-// Game seconds between two visits to the stall window.
-constexpr float kStallVisitEvery = 10.0f;
 // Clicks on one ware slot at most in a visit: the series moves 1, 1, 2, 2, 2, 3 ... units a click.
 constexpr int kMostClicksPerWare = 40;
 // Game seconds between two walks to production.
@@ -437,6 +436,7 @@ void ScriptedPlayer::rest() { m_road.moveMouse(kRest); }
 void ScriptedPlayer::clickPlot(const cFarmField& plot)
 {
     note("plot " + std::to_string(plot.getId()));
+    ++m_chore_clicks;
     m_road.click(&plot);
     rest();
 }
@@ -447,6 +447,7 @@ void ScriptedPlayer::clickObject(std::int32_t uid)
     if (record && record->view)
     {
         note("object " + std::to_string(uid));
+        ++m_chore_clicks;
         m_road.click(record->view);
         rest();
     }
@@ -485,9 +486,16 @@ bool ScriptedPlayer::workTheFarm()
          (wantedSeedPackage() &&
           (wanted_crop_unsown || firstOwned([](const cFarmField&, const sFieldState& field)
                                             { return field.state == sFieldState::kDug; }))));
-    cFarmField* ripe = firstOwned(
-        [this, sowing_waits](const cFarmField&, const sFieldState& field)
-        { return field.state == sFieldState::kRipe && (!sowing_waits || field.crop == m_wanted_crop); });
+    // The level's crop is mowed first. Another ripe crop waits while the level's is to be sown, and while
+    // grass is wanted and some of it shows its drop: a crop that grows again after each mowing would
+    // otherwise keep him from the grass for good.
+    cFarmField* ripe = firstOwned([this](const cFarmField&, const sFieldState& field)
+                                  { return field.state == sFieldState::kRipe && field.crop == m_wanted_crop; });
+    const bool grass_thirsty =
+        m_wanted_crop == kGrass && firstOwned([](const cFarmField& plot, const sFieldState& field)
+                                              { return field.crop == kGrass && plot.getWaterSign()->isShown(); });
+    if (!ripe && !sowing_waits && !grass_thirsty)
+        ripe = firstOwned([](const cFarmField&, const sFieldState& field) { return field.state == sFieldState::kRipe; });
     const bool holds_scythe = s.isScytheJob();
     const std::int32_t load = holds_scythe ? s.getCarriedHarvest() : 0;
     const sPlacedObject* scythe = s.findBestScythe();
@@ -508,6 +516,7 @@ bool ScriptedPlayer::workTheFarm()
     if (holds_scythe && load > 0 && (scythe_full || !ripe || holds_other_crop) && fresh("unload"))
     {
         note("the warehouse");
+        ++m_chore_clicks;
         m_road.click(cWareHouse::getInstance());
         rest();
         return true;
@@ -556,8 +565,9 @@ bool ScriptedPlayer::workTheFarm()
                 sown_count += field.crop == m_wanted_crop && field.state != sFieldState::kDug && field.state != sFieldState::kDry;
                 return false;
             });
-        // No more plots are dug than the level still asks units for, and a round over for losses.
-        const bool enough_sown = dug_count + sown_count - kPlotsPerRound >= m_wanted_count;
+        // No more plots are dug than the level still asks units for: a watered crop waits for him, and one
+        // lost is sown again.
+        const bool enough_sown = dug_count + sown_count >= m_wanted_count;
         // Grass that is not the wanted crop is dug over once seed waits.
         cFarmField* other = firstOwned(
             [this](const cFarmField&, const sFieldState& field)
@@ -622,6 +632,7 @@ bool ScriptedPlayer::fetchWater()
         return false;
     m_next_well_visit = ProgramRoad::now() + 5.0f;
     note("the water source");
+    ++m_chore_clicks;
     m_road.click(cWaterSource::getInstance());
     rest();
     return true;
@@ -732,7 +743,7 @@ bool ScriptedPlayer::keepTheStall()
     cCounter* stall = market ? market->getCounter(market->getPlayerCounter()) : nullptr;
     if (!window || !stall || !stallWantsGoods() || ProgramRoad::now() < m_next_stall_visit)
         return false;
-    m_next_stall_visit = ProgramRoad::now() + kStallVisitEvery;
+    m_next_stall_visit = ProgramRoad::now() + m_stall_visit_every;
     if (!showScene(cGameView::MarketScene, *market, "the market, to stock the stall"))
         return true;
     note("the stall window");
@@ -784,7 +795,18 @@ bool ScriptedPlayer::keptForProduction(std::int32_t product) const
 void ScriptedPlayer::stockShelves(cExchange& window)
 {
     const sCounterState& stall = state().m_counters[static_cast<std::size_t>(window.getCounterIndex())];
-    for (std::int32_t product : cGameTables::getMarketProducts())
+    // A stall of few shelves gets the dearest of what he has a handful of first, then what he has most of:
+    // it is not filled with the last few units of cheap grass while a store of wheat or a new good waits.
+    const sGameState& s = state();
+    auto products = cGameTables::getMarketProducts();
+    const auto rank = [&s](std::int32_t product)
+    {
+        const std::int32_t stock = warehouseStock(product);
+        return std::make_tuple(stock >= kStallHandful, s.m_products[static_cast<std::size_t>(product)].base_price, stock);
+    };
+    std::stable_sort(products.begin(), products.end(),
+                     [&rank](std::int32_t a, std::int32_t b) { return rank(a) > rank(b); });
+    for (std::int32_t product : products)
     {
         const int slot = window.findWareSlot(product);
         if (slot < 0 || keptForProduction(product))
@@ -794,6 +816,8 @@ void ScriptedPlayer::stockShelves(cExchange& window)
              ++clicks)
         {
             const std::int32_t before = warehouseStock(product);
+            ++m_chore_clicks;
+            ++m_stall_clicks;
             m_road.click(window.getWareSlot(static_cast<std::size_t>(slot)).sensor);
             if (warehouseStock(product) == before)
                 break;

@@ -45,13 +45,21 @@ public:
     static std::string describeState();
     // His last actions, with their game times, oldest first.
     const std::deque<std::string>& journal() const { return m_journal; }
+    // Clicks that are chores so far: on plots, at the well, the warehouse, on tools and packages, and
+    // each ware moved onto the stall.
+    long choreClicks() const { return m_chore_clicks; }
+    // Of them, the wares moved onto the stall.
+    long stallClicks() const { return m_stall_clicks; }
 
     // The crop the player grows for the level (grass when the level asks for none).
     void setWantedCrop(std::int32_t crop) { m_wanted_crop = crop; }
+    std::int32_t wantedCrop() const { return m_wanted_crop; }
     // Units of it the level still asks for: about as many plots are sown with it, no more.
     void setWantedCount(std::int32_t count) { m_wanted_count = count; }
     // Whether he keeps his stall stocked from the warehouse and sells.
     void setSelling(bool selling) { m_selling = selling; }
+    // Game seconds at least between two visits to the stall window (10 unless set).
+    void setStallVisitEvery(float seconds) { m_stall_visit_every = seconds; }
     // Whether he builds and loads a hay barn once production is open.
     void setProducing(bool producing) { m_producing = producing; }
 
@@ -125,8 +133,11 @@ private:
     float m_next_well_visit = 0.0f;
     // Game time before which the stall is not visited again.
     float m_next_stall_visit = 0.0f;
+    float m_stall_visit_every = 10.0f;
     // Game time before which production is not visited again.
     float m_next_production_visit = 0.0f;
+    long m_chore_clicks = 0;
+    long m_stall_clicks = 0;
 };
 
 } // namespace test
