@@ -128,7 +128,7 @@ TEST_P(ScenarioPlay, TheFirstFifteenLevelsPlayThroughInOrder)
         // (level 9, which brings customers for hay: its demand 0.02 becomes 2.0) and the tool shop
         // (level 12) open in order: 1 means not available yet.
         EXPECT_EQ(s.m_products[1].base_price, 12);
-        const float demand_sum = number >= 9 ? 4.4f - 0.02f + 2.0f : 4.4f;
+        const float demand_sum = number >= 9 ? 6.9f - 0.02f + 2.0f : 6.9f;
         EXPECT_NEAR(s.m_customer_interval, 60.0f / demand_sum, 0.01f) << "a minute over the demands' sum";
         EXPECT_EQ(s.m_seeds_flag != 1, number >= 2);
         EXPECT_EQ(s.m_manufacture_flag != 1, number >= 9);

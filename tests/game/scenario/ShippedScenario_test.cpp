@@ -632,8 +632,9 @@ TEST_F(ShippedScenario, ALevelsWordsHoldWhereTheLevelComes)
         ASSERT_NE(at, std::string::npos) << from;
         planted.replace(at, from.size(), to);
     };
-    plant("<ShortLevelText>Store 10 grass.</ShortLevelText>", "<ShortLevelText>Deliver 10 grass.</ShortLevelText>");
-    plant("<LevelText>Make hay for the market.</LevelText>", "<LevelText>Make the first hay.</LevelText>");
+    plant("<ShortLevelText>Store 5 grass.</ShortLevelText>", "<ShortLevelText>Deliver 5 grass.</ShortLevelText>");
+    plant("<LevelText>The cows are hungry: fill the barn with hay and the granary with wheat.</LevelText>",
+          "<LevelText>Make the first hay and fill the granary with wheat.</LevelText>");
     const std::vector<std::string> failing = levelClaimsThatFail(planted);
     ASSERT_EQ(failing.size(), 2u) << ::testing::PrintToString(failing);
     EXPECT_NE(failing[0].find(": deliver"), std::string::npos) << failing[0];

@@ -31,7 +31,7 @@ using test::TutorialLessons;
 
 // The scenario's clock a second before the level that opens production, and before the tool shop's
 // lesson (the level before it, which brings the tools, behind the player).
-constexpr float kBeforeProduction = 57.0f;
+constexpr float kBeforeProduction = 35.0f;
 constexpr float kBeforeToolShopLesson = 81.0f;
 // Steps of the lessons behind the player.
 constexpr int kContractLessonEnd = 31;
