@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,24 @@ struct sSeenArea
 
 // The rectangle of the control's picture on screen (a ground-standing object drawn above its foot).
 RectF screenRectOf(const Engine::cControl& control);
+
+// The screen rectangle of the recorded quad whose four corners begin at `first`; false when every corner
+// is wholly transparent, so the player sees nothing of it.
+template <typename Vertices>
+bool visibleQuadBounds(const Vertices& vertices, std::size_t first, RectF& bounds)
+{
+    bounds = RectF(vertices[first].x, vertices[first].y, vertices[first].x, vertices[first].y);
+    bool seen = false;
+    for (std::size_t v = first; v < first + 4; ++v)
+    {
+        bounds.left = std::min(bounds.left, vertices[v].x);
+        bounds.right = std::max(bounds.right, vertices[v].x);
+        bounds.top = std::min(bounds.top, vertices[v].y);
+        bounds.bottom = std::max(bounds.bottom, vertices[v].y);
+        seen = seen || (vertices[v].color >> 24) != 0;
+    }
+    return seen;
+}
 
 // The quads of the latest drawn frame that use the texture of the control's picture.
 std::vector<RectF> drawnQuadsOf(const Engine::cControl& control);

@@ -102,17 +102,8 @@ std::vector<sDrawnQuad> latestFrame()
             continue;
         for (std::size_t first = 0; first + 4 <= draw.vertices.size(); first += 4)
         {
-            RectF quad(draw.vertices[first].x, draw.vertices[first].y, draw.vertices[first].x, draw.vertices[first].y);
-            bool seen = false;
-            for (std::size_t v = first; v < first + 4; ++v)
-            {
-                quad.left = std::min(quad.left, draw.vertices[v].x);
-                quad.right = std::max(quad.right, draw.vertices[v].x);
-                quad.top = std::min(quad.top, draw.vertices[v].y);
-                quad.bottom = std::max(quad.bottom, draw.vertices[v].y);
-                seen = seen || (draw.vertices[v].color >> 24) != 0;
-            }
-            if (seen)
+            RectF quad;
+            if (test::visibleQuadBounds(draw.vertices, first, quad))
                 quads.push_back({quad, draw.call.texture, showsInk(*device, draw.call.texture, &draw.vertices[first])});
         }
     }
