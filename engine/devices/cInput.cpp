@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "engine/devices/iGraphics.h"
 #include "engine/kernel/cString.h"
+#include "engine/kernel/iLogic.h"
 #include "engine/kernel/sEngineStartParams.h"
 #include "engine/ui/cView.h"
 
@@ -365,8 +367,7 @@ void cInput::poll()
     if (m_posted_move)
     {
         m_posted_move = false;
-        m_mouse_move_handlers.forEach([](MouseMoveHandler callback, void* owner)
-                                      { callback(InputCode::kMouseWheel, 0, owner); });
+        callMouseMoveHandlers(InputCode::kMouseWheel, 0);
     }
     readMouseMotion();
     readJoystickPosition();
@@ -386,16 +387,23 @@ bool cInput::readSucceeded(Device device, Result result)
     return false;
 }
 
-void cInput::collect(int code)
+void cInput::collect(int code, const Vector2* point)
 {
+    const Vector2 at = point ? *point : Vector2();
     m_key_handlers[std::size_t(code)].forEach(
-        [this, code](KeyHandler callback, void* owner) {
-            m_pending.push_back(sPendingCall{code, callback, owner});
+        [this, code, point, at](KeyHandler callback, void* owner) {
+            m_pending.push_back(sPendingCall{code, callback, owner, point != nullptr, at});
         });
     m_key_handlers[InputCode::kAnyKey].forEach(
-        [this](KeyHandler callback, void* owner) {
-            m_pending.push_back(sPendingCall{InputCode::kAnyKey, callback, owner});
+        [this, point, at](KeyHandler callback, void* owner) {
+            m_pending.push_back(sPendingCall{InputCode::kAnyKey, callback, owner, point != nullptr, at});
         });
+}
+
+void cInput::callMouseMoveHandlers(int code, int value)
+{
+    m_mouse_move_handlers.forEach([code, value](MouseMoveHandler callback, void* owner)
+                                  { callback(code, value, owner); });
 }
 
 void cInput::readKeyboardEvents()
@@ -497,6 +505,8 @@ void cInput::readMouseButtons()
     if (!readSucceeded(Device::Mouse, result))
         return;
     const bool swapped = count > 0 && m_source->buttonsSwapped();
+    // A point of the window on the virtual screen, as the logic reads its cursor.
+    const iGraphics* graphics = iGraphics::getInstance();
     for (std::uint32_t i = 0; i < count; ++i)
     {
         const platform::input::DeviceEvent& event = m_mouse_buffer[i];
@@ -506,23 +516,46 @@ void cInput::readMouseButtons()
         int button = int(event.offset - Button0);
         if (swapped && button < 2)
             button ^= 1;
-        collect((isPressed(event.data) ? InputCode::kMousePressed : InputCode::kMouseReleased) + button);
+        const int code = (isPressed(event.data) ? InputCode::kMousePressed : InputCode::kMouseReleased) + button;
+        if (event.has_point && graphics)
+        {
+            const Vector2 point =
+                graphics->screenToVirtual(Vector2(float(event.point_x), float(event.point_y)));
+            collect(code, &point);
+        }
+        else
+            collect(code);
     }
 }
 
 void cInput::runPendingCalls()
 {
+    // The cursor the frame read: the calls of events without a point run with it, and it stands there
+    // again after the last call.
+    const iLogic* logic = iLogic::getInstance();
+    const Vector2 frame_cursor = logic ? *logic->getCursorPosition() : Vector2();
     // The list stays as it is while the handlers run: only a poll adds to it.
     for (std::size_t i = 0; i < m_pending.size(); ++i)
     {
         const sPendingCall call = m_pending[i];
+        standCursorAt(call.has_point ? call.point : frame_cursor);
         if (!m_key_handlers[std::size_t(call.code)].contains(call.callback, call.owner))
             continue;
         if (call.owner && g_owner_check && !g_owner_check(call.owner))
             continue;
         call.callback(call.owner);
     }
+    standCursorAt(frame_cursor);
     m_pending.clear();
+}
+
+void cInput::standCursorAt(const Vector2& point)
+{
+    iLogic* logic = iLogic::getInstance();
+    if (!logic || *logic->getCursorPosition() == point)
+        return;
+    logic->setCursorPosition(point);
+    callMouseMoveHandlers(InputCode::kMouseWheel, 0);
 }
 
 // ---- state and names -------------------------------------------------------------------------

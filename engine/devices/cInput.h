@@ -7,6 +7,7 @@
 
 #include "engine/devices/cHandlerSet.h"
 #include "engine/devices/iInput.h"
+#include "engine/kernel/Vector2.h"
 #include "platform/input/InputSource.h"
 
 struct sEngineStartParams;
@@ -30,7 +31,10 @@ namespace Engine
 //   5. the mouse's button events: their key handlers are collected;
 //   6. the collected key handlers are called in event order, each event's own set followed by the
 //      any-key set (1100); a handler is passed over when it was removed meanwhile or when its owner
-//      is not null and no longer a live view.
+//      is not null and no longer a live view. The handlers of a mouse button whose event tells where
+//      the pointer stood run with the logic's cursor there, so that several clicks read in one frame
+//      each land where they were made; whenever the cursor is stood elsewhere (and once more when it
+//      goes back to the frame's cursor after the last), every mouse-move handler hears (530, 0) first.
 // A device that is not acquired, or that was taken away, is acquired again while the window is
 // active and read from the next poll on; devices start unacquired, so the first poll acquires them.
 class cInput : public iInput
@@ -99,19 +103,27 @@ private:
         int code = 0; // the set the pair came from
         KeyHandler callback = nullptr;
         void* owner = nullptr;
+        // Where the cursor stands for the call (virtual screen): the point of its mouse button's event.
+        bool has_point = false;
+        Vector2 point;
     };
 
     // True when the read succeeded; otherwise a device that is not acquired or was taken away is
     // acquired again while the window is active.
     bool readSucceeded(platform::input::Device device, platform::input::Result result);
-    // Collects the pairs of the code's set, then those of the any-key set.
-    void collect(int code);
+    // Collects the pairs of the code's set, then those of the any-key set; with a point, their calls
+    // run with the cursor there.
+    void collect(int code, const Vector2* point = nullptr);
     void readKeyboardEvents();
     void readJoystickButtons();
     void readMouseMotion();
     void readJoystickPosition();
     void readMouseButtons();
     void runPendingCalls();
+    // Stands the logic's cursor at the point; when it stood elsewhere, every mouse-move handler hears
+    // (530, 0).
+    void standCursorAt(const Vector2& point);
+    void callMouseMoveHandlers(int code, int value);
     bool setExclusive(platform::input::Device device, bool exclusive, bool& flag);
 
     std::unique_ptr<platform::input::InputSource> m_source;

@@ -23,6 +23,7 @@ public:
     void frame() override;
     void draw() override;
     const Vector2* getCursorPosition() const override { return &m_cursor; }
+    void setCursorPosition(const Vector2& point) override { m_cursor = point; }
     void quit() override;
     void setFrameHook(FrameHook hook) override { m_frame_hook = hook; }
     void setStopped(bool stopped) override { m_stopped = stopped; }

@@ -21,6 +21,9 @@ public:
     virtual void draw() = 0;
     // Cursor in virtual-screen coordinates, updated once per frame; valid for the logic's life.
     virtual const Vector2* getCursorPosition() const = 0;
+    // Puts the cursor elsewhere until the next frame reads it again: the input service stands it where
+    // each mouse button went down or up while that button's handlers run.
+    virtual void setCursorPosition(const Vector2& point) = 0;
     // Asks the window to close; the message pump then ends.
     virtual void quit() = 0;
     virtual void setFrameHook(FrameHook hook) = 0;

@@ -148,17 +148,18 @@ void InputDevices::detachJoystick()
     data(Device::Joystick) = DeviceData{};
 }
 
-void InputDevices::post(Device device, std::uint32_t offset, std::uint32_t value, std::uint32_t time)
+DeviceEvent* InputDevices::post(Device device, std::uint32_t offset, std::uint32_t value, std::uint32_t time)
 {
     DeviceData& state = data(device);
     if (!state.acquired)
-        return;
+        return nullptr;
     if (state.buffer.size() >= kBufferSize)
     {
         state.overflow = true;
-        return;
+        return nullptr;
     }
     state.buffer.push_back(DeviceEvent{offset, value, time, ++m_sequence});
+    return &state.buffer.back();
 }
 
 void InputDevices::keyEvent(int code, bool pressed, std::uint32_t time)
@@ -177,6 +178,20 @@ void InputDevices::mouseButton(int button, bool pressed, std::uint32_t time)
     const std::uint8_t value = pressed ? kPressedBit : 0;
     m_mouse.buttons[std::size_t(button)] = value;
     post(Device::Mouse, MouseOffset::Button0 + std::uint32_t(button), value, time);
+}
+
+void InputDevices::mouseButton(int button, bool pressed, std::uint32_t time, int x, int y)
+{
+    if (button < 0 || button >= kMouseButtons)
+        return;
+    const std::uint8_t value = pressed ? kPressedBit : 0;
+    m_mouse.buttons[std::size_t(button)] = value;
+    if (DeviceEvent* event = post(Device::Mouse, MouseOffset::Button0 + std::uint32_t(button), value, time))
+    {
+        event->has_point = true;
+        event->point_x = x;
+        event->point_y = y;
+    }
 }
 
 void InputDevices::mouseMotion(int dx, int dy, std::uint32_t time)

@@ -51,6 +51,11 @@ struct DeviceEvent
     std::uint32_t time = 0;
     // Rises by one for every event of any device, so events of different devices can be ordered.
     std::uint32_t sequence = 0;
+    // Mouse buttons: where the pointer stood in the window as the button went down or up, when the
+    // source told it. Several clicks read in one frame each keep their own place.
+    bool has_point = false;
+    std::int32_t point_x = 0;
+    std::int32_t point_y = 0;
 };
 
 inline constexpr std::uint32_t kPressedBit = 0x80;
@@ -141,6 +146,8 @@ public:
     void keyEvent(int code, bool pressed, std::uint32_t time);
     // button: 0-7; others are ignored.
     void mouseButton(int button, bool pressed, std::uint32_t time);
+    // The same, with the point of the window where the pointer stood.
+    void mouseButton(int button, bool pressed, std::uint32_t time, int x, int y);
     void mouseMotion(int dx, int dy, std::uint32_t time);
     void mouseWheel(int amount, std::uint32_t time);
     // Ignored without a joystick or outside the ranges above.
@@ -161,7 +168,8 @@ private:
     const DeviceData& data(Device device) const { return m_devices[static_cast<int>(device)]; }
     // Why a read cannot go ahead, or Ok; a lost device answers InputLost once.
     Result readable(Device device);
-    void post(Device device, std::uint32_t offset, std::uint32_t value, std::uint32_t time);
+    // The event buffered, or null when the device is not acquired or its buffer is full.
+    DeviceEvent* post(Device device, std::uint32_t offset, std::uint32_t value, std::uint32_t time);
     void takeAway(Device device);
 
     bool m_focused = false;

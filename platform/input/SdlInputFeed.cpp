@@ -74,7 +74,7 @@ void SdlInputFeed::feed(const SDL_Event& event)
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         m_devices.mouseButton(mouseButtonFromSdl(event.button.button), event.type == SDL_MOUSEBUTTONDOWN,
-                              time);
+                              time, event.button.x, event.button.y);
         break;
     case SDL_MOUSEMOTION:
         m_devices.mouseMotion(event.motion.xrel, event.motion.yrel, time);

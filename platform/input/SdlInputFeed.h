@@ -10,8 +10,8 @@ namespace platform::input
 {
 
 // Turns SDL's input events into events of the buffered devices: keys by their key codes (repeats
-// dropped), mouse buttons, motion and wheel, the joystick's buttons, axes and hats, and the window's
-// focus. The real event source and the tests use the same translation.
+// dropped), mouse buttons with the point where each came, motion and wheel, the joystick's buttons,
+// axes and hats, and the window's focus. The real event source and the tests use the same translation.
 class SdlInputFeed
 {
 public:

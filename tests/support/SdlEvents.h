@@ -30,22 +30,28 @@ inline SDL_Event keyUp(SDL_Scancode scancode)
     return key(scancode, false);
 }
 
-inline SDL_Event mouseButton(int button, bool down)
+// (x, y): where the pointer stands in the window, as SDL tells it with every button.
+inline SDL_Event mouseButton(int button, bool down, int x = 0, int y = 0)
 {
     SDL_Event event{};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     event.button.button = std::uint8_t(button);
     event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.button.clicks = 1;
+    event.button.x = x;
+    event.button.y = y;
     return event;
 }
 
-inline SDL_Event mouseMotion(int dx, int dy)
+// (x, y): where the move ends in the window; (dx, dy) the move.
+inline SDL_Event mouseMotion(int dx, int dy, int x = 0, int y = 0)
 {
     SDL_Event event{};
     event.type = SDL_MOUSEMOTION;
     event.motion.xrel = dx;
     event.motion.yrel = dy;
+    event.motion.x = x;
+    event.motion.y = y;
     return event;
 }
 

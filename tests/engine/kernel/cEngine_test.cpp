@@ -117,6 +117,7 @@ public:
     void frame() override {}
     void draw() override {}
     const Vector2* getCursorPosition() const override { return &cursor; }
+    void setCursorPosition(const Vector2& point) override { cursor = point; }
     void quit() override {}
     void setFrameHook(FrameHook) override {}
     void setStopped(bool) override {}

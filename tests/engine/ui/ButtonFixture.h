@@ -64,13 +64,19 @@ protected:
     // The primary button goes down (up) at the cursor's place; then one frame.
     void press()
     {
-        source->push(testing_sdl::mouseButton(SDL_BUTTON_LEFT, true));
+        source->push(button(true));
         frame();
     }
     void release()
     {
-        source->push(testing_sdl::mouseButton(SDL_BUTTON_LEFT, false));
+        source->push(button(false));
         frame();
+    }
+    // The primary button's event at the window's cursor.
+    SDL_Event button(bool down) const
+    {
+        const platform::WindowPoint at = window.cursorPosition();
+        return testing_sdl::mouseButton(SDL_BUTTON_LEFT, down, at.x, at.y);
     }
     void clickAt(int x, int y)
     {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,55 @@ TEST_F(Buttons, AClickIsAPressAndAReleaseOverTheButton)
         EXPECT_EQ(ok->getState(), c.state);
         moveTo(700, 500);
         ok->disable();
+    }
+}
+
+TEST_F(Buttons, ClicksReadInOneFrameEachGoToTheButtonWhereTheyWereMade)
+{
+    // Two buttons one above the other; the window hands one frame every move and click made since the
+    // last, the pointer standing where the hand left it.
+    const struct
+    {
+        const char* name;
+        std::vector<std::pair<int, int>> clicks; // each a move there, a press and a release
+        std::pair<int, int> pointer_at_the_end;
+        Events clicked;
+        int upper_state;
+        int lower_state;
+    } cases[] = {
+        {"both clicks in one frame", {{400, 300}, {400, 400}}, {400, 400}, {"click:upper", "click:lower"}, 1, 2},
+        {"a click, and the hand gone on", {{400, 300}}, {600, 500}, {"click:upper"}, 1, 1},
+        {"the lower, then the upper", {{400, 400}, {400, 300}}, {400, 300}, {"click:lower", "click:upper"}, 2, 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto* upper = button<cAnimButton>("", "upper");
+        auto* lower = make<cAnimButton>(
+            R"(<Ok Visible="1" Enable="1" Picture="ui/button.png" position="400,400" size="100,40"/>)");
+        listen(lower, "lower");
+        moveTo(700, 550);
+        g_button_events.clear();
+        std::pair<int, int> at{700, 550};
+        for (const auto& [x, y] : c.clicks)
+        {
+            source->push(testing_sdl::mouseMotion(x - at.first, y - at.second, x, y));
+            source->push(testing_sdl::mouseButton(SDL_BUTTON_LEFT, true, x, y));
+            source->push(testing_sdl::mouseButton(SDL_BUTTON_LEFT, false, x, y));
+            at = {x, y};
+        }
+        const auto [end_x, end_y] = c.pointer_at_the_end;
+        source->push(testing_sdl::mouseMotion(end_x - at.first, end_y - at.second, end_x, end_y));
+        window.setCursor(end_x, end_y);
+        frame();
+        Events clicked;
+        std::copy_if(g_button_events.begin(), g_button_events.end(), std::back_inserter(clicked),
+                     [](const std::string& event) { return event.starts_with("click:"); });
+        EXPECT_EQ(clicked, c.clicked);
+        EXPECT_EQ(upper->getState(), c.upper_state) << "hovered only under the pointer";
+        EXPECT_EQ(lower->getState(), c.lower_state);
+        delete upper;
+        delete lower;
     }
 }
 

@@ -57,7 +57,7 @@ TEST_F(CheckButtons, EachClickFlipsTheValueAndTheTickFollowsInTheSameFrame)
     EXPECT_FALSE(sound->getTick()->isShown()) << "the tick of an unchecked box is hidden at load";
     moveTo(200, 200);
     press();
-    source->push(testing_sdl::mouseButton(SDL_BUTTON_LEFT, false));
+    source->push(button(false));
     EXPECT_TRUE(tickDrawn(frame())) << "drawn in the frame of the click";
     EXPECT_TRUE(sound->isChecked());
     clickAt(205, 205);

@@ -136,9 +136,9 @@ protected:
         window.setCursor(int(point.x), int(point.y));
         source->push(testing_sdl::mouseMotion(1, 0));
         frame();
-        source->push(testing_sdl::mouseButton(SDL_BUTTON_LEFT, true));
+        source->push(testing_sdl::mouseButton(SDL_BUTTON_LEFT, true, int(point.x), int(point.y)));
         frame();
-        source->push(testing_sdl::mouseButton(SDL_BUTTON_LEFT, false));
+        source->push(testing_sdl::mouseButton(SDL_BUTTON_LEFT, false, int(point.x), int(point.y)));
         frame();
     }
     void click(const Engine::cControl* control) { clickAt(control->getPosition()); }

@@ -292,7 +292,7 @@ TEST_F(TextPageEditing, TheFieldPastesWithCtrlVShiftInsertAndARightClick)
     source->push(testing_sdl::keyUp(SDL_SCANCODE_RSHIFT));
     frame();
     EXPECT_EQ(field->getText(), L"abxyxy");
-    source->push(testing_sdl::mouseButton(SDL_BUTTON_RIGHT, true));
+    source->push(testing_sdl::mouseButton(SDL_BUTTON_RIGHT, true, 195, 145));
     frame();
     EXPECT_EQ(field->getText(), L"abxyxyxy");
 }

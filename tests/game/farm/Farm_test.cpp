@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/devices/cInput.h"
 #include "engine/devices/iGraphics.h"
 #include "engine/ui/cPicture.h"
 #include "game/farm/DraggedInstrument.h"
@@ -12,7 +14,10 @@
 #include "game/farm/cInstrument.h"
 #include "game/farm/cOverlayPicture.h"
 #include "game/farm/cWareHouse.h"
+#include "platform/ScriptedWindow.h"
+#include "platform/input/ScriptedInputSource.h"
 #include "tests/game/farm/FarmFixture.h"
+#include "tests/support/SdlEvents.h"
 
 namespace
 {
@@ -330,6 +335,89 @@ TEST_F(FarmClicks, RemovingTheTargetOfTheCurrentTaskEndsThatTask)
     EXPECT_FALSE(Engine::cView::exists(area));
     farm().removeObject(uid);
 }
+
+// Quick clicks as the window hands them over: a person clicking plot after plot at three to five
+// clicks a second, read by frames that may come late (a busy machine, a picture loading), so that one
+// frame reads several moves, presses and releases, and the pointer has gone on when it is read.
+struct QuickClickCase
+{
+    const char* name;
+    // The owned plots clicked (their order among the owned plots), frame by frame.
+    std::vector<std::vector<int>> frames;
+    // After each click the hand moves on half a plot's step to the right, into the gap before the next
+    // plot, before the frame reads it.
+    bool hand_moves_on;
+};
+
+class QuickClicks : public FarmClicks, public ::testing::WithParamInterface<QuickClickCase>
+{
+protected:
+    // The mouse's events as SDL gives them: a move carries where it ends, a button where it went.
+    void moveTo(const Vector2& to)
+    {
+        const int x = int(std::lround(to.x));
+        const int y = int(std::lround(to.y));
+        source().push(testing_sdl::mouseMotion(x - m_x, y - m_y, x, y));
+        m_x = x;
+        m_y = y;
+    }
+    void click()
+    {
+        source().push(testing_sdl::mouseButton(SDL_BUTTON_LEFT, true, m_x, m_y));
+        source().push(testing_sdl::mouseButton(SDL_BUTTON_LEFT, false, m_x, m_y));
+    }
+    // The frame reads everything since the last one, with the pointer where the hand left it.
+    void frame()
+    {
+        road.window().setCursor(m_x, m_y);
+        road.frame();
+    }
+    static platform::input::ScriptedInputSource& source()
+    {
+        auto* input = dynamic_cast<Engine::cInput*>(Engine::iInput::getInstance());
+        return dynamic_cast<platform::input::ScriptedInputSource&>(input->source());
+    }
+
+    int m_x = 2;
+    int m_y = 598;
+};
+
+const QuickClickCase kQuickClickCases[] = {
+    {"FourClicksInOneFrame", {{0, 1, 2, 3}}, false},
+    {"TwoClicksAFrame", {{0, 1}, {2, 3}}, false},
+    {"EachClickReadAfterTheHandMovedOn", {{0}, {1}, {2}, {3}}, true},
+    {"FourClicksAndTheMovesOnInOneFrame", {{0, 1, 2, 3}}, true},
+};
+
+TEST_P(QuickClicks, EachPlotGetsTheOrderOfItsClick)
+{
+    const QuickClickCase& c = GetParam();
+    startFarm();
+    std::vector<int> clicked;
+    for (const std::vector<int>& frame_clicks : c.frames)
+    {
+        for (const int n : frame_clicks)
+        {
+            const cFarmField& target = plot(owned(n));
+            moveTo(target.getPosition());
+            click();
+            if (c.hand_moves_on)
+                moveTo(target.getPosition() + Vector2(target.getSize().x / 2.0f + 2.0f, 0.0f));
+            clicked.push_back(target.getId());
+        }
+        frame();
+    }
+    std::vector<int> ordered;
+    for (const sTask& task : state().m_tasks)
+        ordered.push_back(task.target);
+    EXPECT_EQ(ordered, clicked) << "one order for each plot clicked, in the order of the clicks";
+    // The plot lit is the one under the pointer now, and none while it stands in a gap.
+    const cFarmField* last = &plot(owned(c.frames.back().back()));
+    EXPECT_EQ(farm().getLitField(), c.hand_moves_on ? nullptr : last);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QuickClicks, ::testing::ValuesIn(kQuickClickCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct CancelCase
 {

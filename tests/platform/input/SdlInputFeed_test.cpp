@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/input/InputDevices.h"
@@ -176,14 +177,18 @@ TEST_F(SdlInputFeedTest, MouseButtonsTakeTheDevicesNumbering)
         EXPECT_EQ(mouseButtonFromSdl(test.sdl), test.button);
     }
 
-    feed.feed(sdl::mouseButton(SDL_BUTTON_RIGHT, true));
+    feed.feed(sdl::mouseButton(SDL_BUTTON_RIGHT, true, 120, 45));
     feed.feed(sdl::mouseButton(9, true));
-    feed.feed(sdl::mouseButton(SDL_BUTTON_RIGHT, false));
+    feed.feed(sdl::mouseButton(SDL_BUTTON_RIGHT, false, 300, 7));
     const auto mouse = events(Device::Mouse);
     ASSERT_EQ(mouse.size(), 2u);
     EXPECT_EQ(mouse[0].offset, MouseOffset::Button0 + 1);
     EXPECT_EQ(mouse[0].data & kPressedBit, kPressedBit);
     EXPECT_EQ(mouse[1].data & kPressedBit, 0u);
+    // Each button keeps the point where it went, so that clicks read in one frame stay apart.
+    EXPECT_TRUE(mouse[0].has_point);
+    EXPECT_EQ(std::pair(mouse[0].point_x, mouse[0].point_y), std::pair(120, 45));
+    EXPECT_EQ(std::pair(mouse[1].point_x, mouse[1].point_y), std::pair(300, 7));
 }
 
 TEST_F(SdlInputFeedTest, MotionAndWheelAddUp)
