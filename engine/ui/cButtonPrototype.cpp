@@ -75,7 +75,8 @@ cButtonPrototype::cButtonPrototype(const cButtonPrototype& other)
       m_hover_callback(other.m_hover_callback), m_unhover_callback(other.m_unhover_callback),
       m_press_callback(other.m_press_callback), m_user_callback(other.m_user_callback),
       m_click_sound(other.m_click_sound), m_hover_sound(other.m_hover_sound), m_has_mask(other.m_has_mask),
-      m_sound_on_unclick(other.m_sound_on_unclick), m_is_deep_processing(other.m_is_deep_processing)
+      m_sound_on_unclick(other.m_sound_on_unclick), m_is_deep_processing(other.m_is_deep_processing),
+      m_greyed(other.m_greyed)
 {
     if (m_click_sound)
         m_click_sound->addRef();
@@ -157,7 +158,7 @@ void cButtonPrototype::onEnable()
     registerHandlers();
     const sLifeCheck self = lifeCheck();
     mouseMoved();
-    if (self.alive() && !hitTest(cursor()))
+    if (self.alive() && !m_greyed && !hitTest(cursor()))
         setState(StateNormal);
 }
 
@@ -167,7 +168,43 @@ void cButtonPrototype::onDisable()
     if (m_is_deep_processing && s_captured == this)
         releaseCapture();
     unregisterHandlers();
+    m_greyed_hover = 0;
     setState(StateDisabled);
+}
+
+void cButtonPrototype::setGreyed(bool greyed)
+{
+    if (greyed == (m_greyed != 0))
+        return;
+    const sLifeCheck self = lifeCheck();
+    if (greyed)
+    {
+        // What hovering showed goes, as when the cursor leaves.
+        if (isEnabled() && (m_state == StateHover || m_state == StatePressed))
+        {
+            onMouseLeave();
+            if (!self.alive())
+                return;
+        }
+        if (s_captured == this)
+            releaseCapture();
+        m_greyed = 1;
+        m_greyed_hover = 0;
+        setState(StateDisabled);
+        if (isEnabled())
+            mouseMoved();
+        return;
+    }
+    const bool hovered = m_greyed_hover != 0;
+    m_greyed = 0;
+    m_greyed_hover = 0;
+    if (!isEnabled())
+        return;
+    setState(StateNormal);
+    if (hitTest(cursor()))
+        mouseMoved();
+    else if (hovered)
+        onMouseLeave();
 }
 
 void cButtonPrototype::setState(int state)
@@ -235,7 +272,7 @@ void cButtonPrototype::onMouseUp()
 
 void cButtonPrototype::onMouseEnter()
 {
-    if (isInputBlocked())
+    if (isInputBlocked() || m_greyed)
         return;
     setState(StateHover);
     if (!call(m_hover_callback))
@@ -252,6 +289,8 @@ void cButtonPrototype::onMouseLeave()
         return;
     if (m_is_deep_processing && s_captured == this)
         releaseCapture();
+    if (m_greyed)
+        return;
     setState(StateNormal);
     call(m_unhover_callback);
 }
@@ -288,7 +327,8 @@ bool cButtonPrototype::overlaps(const cButtonPrototype& a, const cButtonPrototyp
 void cButtonPrototype::handleButtonDown(void* owner)
 {
     cButtonPrototype* button = buttonOf(owner);
-    if (!button->hitTest(cursor()))
+    // A greyed offer takes no press: nothing plays, nothing is bought.
+    if (button->m_greyed || !button->hitTest(cursor()))
         return;
     if (!button->m_is_deep_processing)
         button->onMouseDown();
@@ -310,6 +350,19 @@ void cButtonPrototype::handleMouseMove(int, int, void* owner)
 
 void cButtonPrototype::mouseMoved()
 {
+    if (m_greyed)
+    {
+        // Only the coming and going of the cursor, for a tip that says why the offer is greyed.
+        const bool inside = hitTest(cursor());
+        if (inside == (m_greyed_hover != 0) || isInputBlocked())
+            return;
+        m_greyed_hover = inside ? 1 : 0;
+        if (inside)
+            onMouseEnter();
+        else
+            onMouseLeave();
+        return;
+    }
     const sLifeCheck self = lifeCheck();
     if (!hitTest(cursor()))
     {

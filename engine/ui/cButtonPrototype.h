@@ -31,6 +31,11 @@ class cSound;
 // depth reacts. The mouse handlers of the input poll pick it (the captured button, process-wide) and
 // note what it is to do; its update in the same frame does it, after every mouse move was seen.
 //
+// A greyed button (setGreyed) is an offer the player cannot take now: enabled as a view, it shows the
+// disabled look (state 0) and is never pressed or clicked, yet it still hears the cursor come and go
+// (onMouseEnter and onMouseLeave, without the hover callbacks or sound), so that a tip on it can say why
+// it is greyed. A disabled button hears nothing at all.
+//
 // Every event is ignored while the button's input is blocked (cView::blockInput). Callbacks may hide,
 // disable or destroyLater the button; a button deleted by its own callback is not touched afterwards.
 class cButtonPrototype : public cPicture
@@ -70,6 +75,14 @@ public:
     void onDisable() override;
 
     int getState() const { return m_state; }
+    // Greys the button out or brings it back; a hovered button greyed loses its hover (unhover) and is
+    // entered again as a greyed one.
+    void setGreyed(bool greyed);
+    bool isGreyed() const { return m_greyed != 0; }
+    // Whether a press now could press the button: enabled and not greyed.
+    bool isClickable() const { return isEnabled() && !isGreyed(); }
+    // Whether the cursor rests on the greyed button.
+    bool isGreyedHovered() const { return m_greyed_hover != 0; }
     // Shows the state (applyState) when it differs from the current one, then stores it.
     virtual void setState(int state);
     // How a derived button shows a state; nothing here.
@@ -169,6 +182,8 @@ private:
     std::uint8_t m_sound_enabled = 1;
     std::uint8_t m_sound_on_unclick = 0;
     std::uint8_t m_is_deep_processing = 0;
+    std::uint8_t m_greyed = 0;
+    std::uint8_t m_greyed_hover = 0;
 
     static inline cButtonPrototype* s_captured = nullptr;
     static inline int s_pending_action = PendingNone;

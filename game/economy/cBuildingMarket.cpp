@@ -17,6 +17,7 @@
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cTextAnimButton.h"
 #include "engine/ui/cTextMoney.h"
+#include "game/controls/FilledText.h"
 #include "game/controls/LayoutFile.h"
 #include "game/simulation/ProductionRecipes.h"
 #include "game/play/cGame.h"
@@ -129,6 +130,7 @@ void cBuildingMarket::load(const Engine::iXML& node)
     readFloat(node, L"ShowArrowsTimer", m_show_arrows_timer);
     m_demand_string = node.getAttribute(L"DemandString");
     m_demand_divider = node.getAttribute(L"DemandDivider");
+    m_short_tip_text = node.getAttribute(L"ShortTipText");
     releaseSceneSound(m_buy_sound);
     m_buy_sound = loadSceneSound(node.getAttribute(L"BuySound"), kLayoutFile);
 
@@ -540,6 +542,21 @@ std::wstring cBuildingMarket::demandText(int type) const
     return text;
 }
 
+std::wstring cBuildingMarket::tipText(int type) const
+{
+    const cGame* game = cGame::getInstance();
+    if (!game || type < 0 || type >= kListedTypeCount)
+        return {};
+    std::wstring text = translated(game->getBuildingName(type));
+    std::wstring reason = demandText(type);
+    const std::int32_t price = buildingPrice(type);
+    if (reason.empty() && !isBlocked(type) && price > sGameState::instance()->getMoney())
+        reason = fillNumbers(translated(m_short_tip_text), {{L"{price}", price}});
+    if (!reason.empty())
+        text += L"\n" + reason;
+    return text;
+}
+
 void cBuildingMarket::onItemHover(Engine::cButtonPrototype* area)
 {
     cBuildingMarket* self = getInstance();
@@ -558,7 +575,7 @@ void cBuildingMarket::onItemHover(Engine::cButtonPrototype* area)
     cBuildingTip* tip = cBuildingTip::getInstance();
     if (tip && !(tutorial && tutorial->isStepShowing()))
         tip->showFor(type, area->getPosition(), getRecipeInput(type, false), getRecipeInput(type, true), -1,
-                     getRecipeOutput(type), self->demandText(type));
+                     getRecipeOutput(type), self->tipText(type));
 }
 
 void cBuildingMarket::onItemUnhover(Engine::cButtonPrototype* area)

@@ -75,7 +75,7 @@ struct sBuildingShopSlot
 // The building shop of the production area: a sliding panel with the building types 0 to 9 in fixed
 // slots, each with an animated preview, its name, its price and a "new" mark. A type is offered from
 // its manufacture level once one of the buildings it depends on has developed. Hovering a building
-// shows its production chain in the building tip; after ShowArrowsTimer seconds the shop draws its
+// shows its name and production chain in the building tip, with why a greyed card cannot be bought; after ShowArrowsTimer seconds the shop draws its
 // arrows and frames the related buildings instead. The game is paused while the panel is in.
 //
 // Layout: "gameUI/BuildingMarket.xml".
@@ -131,6 +131,9 @@ private:
     void clearHighlight();
     void showHighlight(int type);
     std::wstring demandText(int type) const;
+    // What the tip says of a listed building: its name and, while its card is greyed, why (the building
+    // its chain waits for, or the money).
+    std::wstring tipText(int type) const;
     void listenToPresses(bool listen);
     void setBuyEnabled(bool enabled);
 
@@ -147,5 +150,6 @@ private:
     float m_show_arrows_timer = 0.0f;
     std::wstring m_demand_string;
     std::wstring m_demand_divider;
+    std::wstring m_short_tip_text;
     bool m_listening = false;
 };

@@ -458,16 +458,19 @@ void cCounter::refreshUpgradeOffer()
     shown->show();
     layOutBaloon(shown);
     refreshOfferTip(offer);
-    if (offer.enabled)
-    {
-        m_upgrade_button->enable();
-        shown->enable();
-    }
+    // An offer out of reach is greyed, its tip saying why; a pause holds the button still.
+    const cGame* game = cGame::getInstance();
+    if (game && game->isPaused())
+        m_upgrade_button->disable();
     else
     {
-        m_upgrade_button->disable();
-        shown->disable();
+        m_upgrade_button->enable();
+        m_upgrade_button->setGreyed(!offer.enabled);
     }
+    if (offer.enabled)
+        shown->enable();
+    else
+        shown->disable();
 }
 
 void cCounter::refreshOfferTip(const sCounterOffer& offer)

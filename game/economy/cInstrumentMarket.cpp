@@ -12,6 +12,7 @@
 #include "engine/ui/cTextAnimButton.h"
 #include "engine/ui/cTextLine.h"
 #include "engine/ui/cTextMoney.h"
+#include "game/controls/FilledText.h"
 #include "game/controls/LayoutFile.h"
 #include "game/controls/ViewDeletion.h"
 #include "game/play/cGame.h"
@@ -85,6 +86,9 @@ void cInstrumentMarket::load(const Engine::iXML& node)
     readShopTurnSettings(node, kLayoutFile, m_turn);
     releaseSceneSound(m_buy_sound);
     m_buy_sound = loadSceneSound(node.getAttribute(L"BuySound"), kLayoutFile);
+    m_short_tip_text = node.getAttribute(L"ShortTipText");
+    m_owned_tip_text = node.getAttribute(L"OwnedTipText");
+    m_full_tip_text = node.getAttribute(L"FullTipText");
 
     Engine::iXML* pages = nullptr;
     if (node.getChild("Pages", pages) && pages)
@@ -236,8 +240,33 @@ void cInstrumentMarket::onSlidOut()
 
 // ---- listing ------------------------------------------------------------------------------------------
 
+std::wstring cInstrumentMarket::getTipText(int id) const
+{
+    const int page = id / 100;
+    const int index = id % 100;
+    if (page < 0 || page >= kPageCount || index < 0 || std::size_t(index) >= m_pages[std::size_t(page)].slots.size())
+        return {};
+    const sShopSlot& slot = m_pages[std::size_t(page)].slots[std::size_t(index)];
+    // The models' descriptions start with the farm's first tool: a slot shows the model after it.
+    std::wstring text = slot.name + L"\n" + getDescription(page, index + 1);
+    if (!slot.reason.empty())
+        text += L"\n" + slot.reason;
+    return text;
+}
+
+std::wstring cInstrumentMarket::reasonFor(std::int32_t cost, bool allowed, bool placed) const
+{
+    if (!allowed)
+        return placed ? m_full_tip_text : m_owned_tip_text;
+    if (cost > sGameState::instance()->getMoney())
+        return fillNumbers(m_short_tip_text, {{L"{price}", cost}});
+    return {};
+}
+
 void cInstrumentMarket::prepareSlot(sShopSlot& slot, const sShopItemConfig& config)
 {
+    slot.name = config.name;
+    slot.reason.clear();
     slot.text->setText(config.name);
     slot.picture->assign(config.look);
     slot.picture->invalidate(true);
@@ -247,8 +276,9 @@ void cInstrumentMarket::prepareSlot(sShopSlot& slot, const sShopItemConfig& conf
     slot.stars_text->hide();
 }
 
-void cInstrumentMarket::setOfferEnabled(sShopSlot& slot, bool enabled, bool with_price)
+void cInstrumentMarket::setOfferEnabled(sShopSlot& slot, bool enabled, bool with_price, const std::wstring& reason)
 {
+    slot.reason = enabled ? std::wstring() : reason;
     setEnabled(slot.picture, enabled);
     setEnabled(slot.substrate, enabled);
     if (with_price)
@@ -322,7 +352,8 @@ void cInstrumentMarket::fillModelPage(int index)
             slot.price_text->setText(std::to_wstring(model.cost));
             slot.price_text->show();
             const bool with_price = index != HotbedPage;
-            setOfferEnabled(slot, model.cost <= money && model.allowed, with_price);
+            setOfferEnabled(slot, model.cost <= money && model.allowed, with_price,
+                            reasonFor(model.cost, model.allowed, index == HotbedPage));
             slot.new_pic->setVisible(state.m_new_marks[model.mark] != 0);
         }
         ++k;
@@ -345,7 +376,8 @@ void cInstrumentMarket::fillSprinklePage()
         const sSprinkleInfo& row = game.getSprinkleInfo();
         slot.price_text->setText(std::to_wstring(row.cost));
         slot.price_text->show();
-        setOfferEnabled(slot, row.cost <= state.getMoney() && state.m_sprinkle_count < row.max_count, false);
+        const bool room = state.m_sprinkle_count < row.max_count;
+        setOfferEnabled(slot, row.cost <= state.getMoney() && room, false, reasonFor(row.cost, room, true));
         slot.new_pic->setVisible(state.m_new_marks[sGameState::kMarkSprinkle] != 0);
         k = 1;
     }
@@ -529,7 +561,7 @@ void cInstrumentMarket::onItemHover(Engine::cButtonPrototype* sensor)
     if (!self || !sensor || !tip)
         return;
     const int id = getItemId(*sensor);
-    tip->showFor(id, sensor->getPosition(), self->getDescription(id / 100, id % 100 + 1));
+    tip->showFor(id, sensor->getPosition(), self->getTipText(id));
 }
 
 void cInstrumentMarket::onItemUnhover(Engine::cButtonPrototype* sensor)

@@ -23,7 +23,8 @@ class cTextMoney;
 
 // The tool shop: a sliding panel with pages of better scythes and spades, the sprinkler and the
 // hotbed. A slot shows a model with its name, a picture that turns and grows under the cursor, its
-// price and a "new" mark; hovering it shows the tool's description in the tool tip. A scythe or spade
+// price and a "new" mark; hovering it shows the tool's name and description in the tool tip, and why a
+// greyed one cannot be bought now (the money, or a tool as good owned already). A scythe or spade
 // replaces the farm's best one at once; a sprinkler or hotbed follows the cursor unpaid until it is
 // placed. The game is paused from the start of the slide in to the end of the slide out.
 //
@@ -52,6 +53,9 @@ public:
         Engine::cPicture* new_pic = nullptr;
         Engine::cTextMoney* level_text = nullptr;
         sShopTurn turn;
+        // What the slot sells, and why it cannot be bought now (empty while it can).
+        std::wstring name;
+        std::wstring reason;
     };
     struct sToolShopPage
     {
@@ -75,6 +79,9 @@ public:
     void refresh();
     // The description of a tool: kind 0 scythe model, 1 spade model, 2 the sprinkler, else the hotbed.
     const std::wstring& getDescription(int kind, int index) const;
+    // What the tool tip says of the slot with that id (page * 100 + slot): the name, the description
+    // and, while the slot is greyed, why.
+    std::wstring getTipText(int id) const;
 
     const sToolShopPage& getPage(int page) const { return m_pages[std::size_t(page)]; }
     Engine::cTextAnimButton* getCancelButton() const { return m_cancel_button; }
@@ -90,7 +97,10 @@ private:
     void buildPage(int page, const Engine::iXML& node);
     // A slot prepared for a model of the configuration: name, picture and plate shown.
     void prepareSlot(sShopSlot& slot, const sShopItemConfig& config);
-    void setOfferEnabled(sShopSlot& slot, bool enabled, bool with_price);
+    // Enables the slot's offer, or greys it with the reason its tip gives.
+    void setOfferEnabled(sShopSlot& slot, bool enabled, bool with_price, const std::wstring& reason);
+    // Why an offer of that price cannot be bought: the money short, or (not allowed) the farm has one.
+    std::wstring reasonFor(std::int32_t cost, bool allowed, bool placed) const;
     void fillModelPage(int page);
     void fillSprinklePage();
     void hideSlotsFrom(sToolShopPage& page, std::size_t first);
@@ -110,5 +120,8 @@ private:
     std::array<std::wstring, 3> m_spade_desc;
     std::wstring m_water_desc;
     std::wstring m_hotbed_desc;
+    std::wstring m_short_tip_text;
+    std::wstring m_owned_tip_text;
+    std::wstring m_full_tip_text;
     bool m_listening = false;
 };

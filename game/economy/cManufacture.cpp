@@ -411,7 +411,8 @@ cManufacture::sUpgradeOffer cManufacture::upgradeOffer(int place) const
         return offer;
     }
     const sDepotLevelInfo& next = productionTables().getDepotInfo(record.type, record.level + 1);
-    offer.cost = next.upgrade_cost;
+    // The production lesson's upgrades are free, and the panel shows them so: its price is the charge.
+    offer.cost = isLessonBefore(kFreeBuildingStep) ? 0 : next.upgrade_cost;
     const std::int32_t output = getRecipeOutput(record.type);
     const std::vector<std::int32_t>& points_by_product = sGameState::instance()->m_product_experience;
     const std::int32_t points =
@@ -602,7 +603,7 @@ void cManufacture::onUpgradeClick(Engine::cButtonPrototype* /*button*/)
         return;
     const sUpgradeOffer offer = area->upgradeOffer(area->m_selected);
     sGameState& state = *sGameState::instance();
-    const std::int32_t cost = isLessonBefore(kFreeBuildingStep) ? 0 : offer.cost;
+    const std::int32_t cost = offer.cost;
     if (offer.at_top || offer.locked || state.getMoney() < cost)
     {
         playWrongActionSound();

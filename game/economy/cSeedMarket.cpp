@@ -8,16 +8,20 @@
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
 #include "engine/ui/cAnimButton.h"
+#include "engine/ui/cButton.h"
 #include "engine/ui/cMultilineText.h"
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cTextAnimButton.h"
 #include "engine/ui/cTextLine.h"
 #include "engine/ui/cTextMoney.h"
+#include "game/controls/FilledText.h"
 #include "game/controls/LayoutFile.h"
+#include "game/controls/ViewDeletion.h"
 #include "game/play/cGame.h"
 #include "game/play/cGameView.h"
 #include "game/state/sGameState.h"
 #include "game/controls/SceneSound.h"
+#include "game/economy/cSeedTip.h"
 #include "game/farm/cFarm.h"
 #include "game/tutorial/cTutorialManager.h"
 
@@ -51,6 +55,7 @@ cSeedMarket::cSeedMarket(Engine::cView* parent) : Engine::cMovableBack(parent)
         slot.text = new Engine::cMultilineText(back);
         slot.picture = new Engine::cAnimButton(back);
         slot.substrate = new Engine::cAnimButton(back);
+        slot.sensor = new Engine::cButton(back);
         slot.price_text = new Engine::cTextMoney(back);
         slot.stars_text = new Engine::cTextMoney(back);
         slot.count_text = new Engine::cTextLine(back);
@@ -60,7 +65,11 @@ cSeedMarket::cSeedMarket(Engine::cView* parent) : Engine::cMovableBack(parent)
     loadLayoutFile(kLayoutFile, [this](const Engine::iXML& root) { load(root); });
     m_cancel_button->setClickCallback(&cSeedMarket::onCancelClick);
     for (std::size_t i = 0; i < kListedCount; ++i)
+    {
         m_slots[i].substrate->setClickCallback(&cSeedMarket::onBuyClick);
+        m_slots[i].sensor->setHoverCallback(&cSeedMarket::onItemHover);
+        m_slots[i].sensor->setUnhoverCallback(&cSeedMarket::onItemUnhover);
+    }
     hide();
     disable();
 }
@@ -85,6 +94,9 @@ void cSeedMarket::load(const Engine::iXML& node)
         m_unfix_look.load(*look);
     releaseSceneSound(m_buy_sound);
     m_buy_sound = loadSceneSound(node.getAttribute(L"BuySound"), kLayoutFile);
+    m_tip_title = node.getAttribute(L"TipTitle");
+    m_tip_text = node.getAttribute(L"TipText");
+    m_short_tip_text = node.getAttribute(L"ShortTipText");
 
     Engine::iXML* list = nullptr;
     readShopPlaces(node.getChild("ItemPlace", list) ? list : nullptr, kListedCount, kLayoutFile, m_places);
@@ -102,6 +114,7 @@ void cSeedMarket::load(const Engine::iXML& node)
             sSeedSlot& slot = m_slots[i];
             Engine::loadChild(*proto, "BuyButton", *slot.picture);
             Engine::loadChild(*proto, "Substrate", *slot.substrate);
+            Engine::loadChild(*proto, "Sensor", *slot.sensor);
             Engine::loadChild(*proto, "PriceText", *slot.price_text);
             Engine::loadChild(*proto, "StarsText", *slot.stars_text);
             Engine::loadChild(*proto, "Text", *slot.text);
@@ -110,8 +123,8 @@ void cSeedMarket::load(const Engine::iXML& node)
             Engine::loadChild(*proto, "ReqText", *slot.req_text);
             const Vector2 place = i < m_places.size() ? m_places[i] : Vector2();
             for (Engine::cControl* control :
-                 std::initializer_list<Engine::cControl*>{slot.picture, slot.substrate, slot.price_text, slot.stars_text,
-                                                          slot.text, slot.count_text, slot.new_pic})
+                 std::initializer_list<Engine::cControl*>{slot.picture, slot.substrate, slot.sensor, slot.price_text,
+                                                          slot.stars_text, slot.text, slot.count_text, slot.new_pic})
                 control->setPosition(control->getPosition() + place);
             slot.turn.initial_yaw = slot.picture->getYaw();
         }
@@ -133,6 +146,8 @@ void cSeedMarket::open()
     listenToPresses(true);
     setMode(true);
     refresh();
+    if (!cSeedTip::getInstance())
+        new cSeedTip(this);
     for (std::size_t i = 0; i < kListedCount; ++i)
         m_slots[i].picture->setYaw(m_slots[i].turn.initial_yaw);
     slide(SlideIn, getBackPicture()->getPosition(), getWorkPlace());
@@ -141,6 +156,7 @@ void cSeedMarket::open()
 void cSeedMarket::close()
 {
     listenToPresses(false);
+    deleteViewLater(cSeedTip::getInstance());
     slide(SlideOut, getBackPicture()->getPosition(), getHiddenPlace());
 }
 
@@ -189,6 +205,7 @@ void cSeedMarket::hideSlot(sSeedSlot& slot)
     setControlShown(slot.text, false);
     setControlShown(slot.picture, false);
     setControlShown(slot.substrate, false);
+    setControlShown(slot.sensor, false);
     setControlShown(slot.price_text, false);
     setControlShown(slot.stars_text, false);
     setControlShown(slot.count_text, false);
@@ -223,7 +240,9 @@ void cSeedMarket::refresh()
         slot.picture->invalidate(true);
         slot.picture->show();
         slot.substrate->show();
+        slot.sensor->show();
         setItemId(*slot.substrate, int(j));
+        setItemId(*slot.sensor, int(next));
         slot.count_text->hide();
         slot.req_text->hide();
         slot.stars_text->hide();
@@ -231,6 +250,7 @@ void cSeedMarket::refresh()
         slot.price_text->setText(std::to_wstring(price));
         slot.price_text->show();
         const bool affordable = price <= state.getMoney();
+        slot.tip = tipText(config, affordable ? -1 : price);
         setEnabled(slot.picture, affordable);
         setEnabled(slot.price_text, affordable);
         setEnabled(slot.substrate, affordable);
@@ -243,8 +263,38 @@ void cSeedMarket::refresh()
     {
         m_slots[next].substrate->disable();
         m_slots[next].picture->disable();
+        m_slots[next].tip.clear();
         hideSlot(m_slots[next]);
     }
+}
+
+std::wstring cSeedMarket::tipText(const sShopItemConfig& config, std::int32_t price) const
+{
+    std::wstring title = m_tip_title;
+    if (const std::size_t at = title.find(L"{name}"); at != std::wstring::npos)
+        title.replace(at, 6, config.name);
+    std::wstring text = title + L"\n" + fillNumbers(m_tip_text, {{L"{uses}", cFarm::kSeedPackageUses}});
+    if (price >= 0)
+        text += L"\n" + fillNumbers(m_short_tip_text, {{L"{price}", price}});
+    return text;
+}
+
+void cSeedMarket::onItemHover(Engine::cButtonPrototype* sensor)
+{
+    cSeedMarket* self = getInstance();
+    cSeedTip* tip = cSeedTip::getInstance();
+    if (!self || !sensor || !tip)
+        return;
+    const int slot = getItemId(*sensor);
+    if (slot < 0 || std::size_t(slot) >= kListedCount)
+        return;
+    tip->showFor(slot, sensor->getPosition(), self->m_slots[std::size_t(slot)].tip);
+}
+
+void cSeedMarket::onItemUnhover(Engine::cButtonPrototype* sensor)
+{
+    if (cSeedTip* tip = cSeedTip::getInstance(); tip && sensor)
+        tip->hideFor(getItemId(*sensor));
 }
 
 // ---- player's actions ---------------------------------------------------------------------------------

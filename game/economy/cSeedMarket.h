@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "engine/kernel/Vector2.h"
@@ -13,6 +14,7 @@
 namespace Engine
 {
 class cAnimButton;
+class cButton;
 class cButtonPrototype;
 class cMultilineText;
 class cPicture;
@@ -23,7 +25,8 @@ class cTextMoney;
 } // namespace Engine
 
 // The seed shop: a sliding panel with one slot per seed kind the farm level allows (name, a picture
-// that turns and grows under the cursor, the price and a "new" mark). A click on a slot closes the shop
+// that turns and grows under the cursor, the price and a "new" mark). Hovering a slot shows in the seed
+// tip what the package buys and why a greyed one cannot be bought. A click on a slot closes the shop
 // and hands the player an unpaid seed package of that kind at the cursor; it is charged when first
 // placed. The game is paused from the start of the slide in to the end of the slide out.
 //
@@ -41,12 +44,16 @@ public:
         Engine::cMultilineText* text = nullptr;
         Engine::cAnimButton* picture = nullptr;
         Engine::cAnimButton* substrate = nullptr;
+        // The hover area of the tip, over the plate: it hears the cursor while the plate is greyed.
+        Engine::cButton* sensor = nullptr;
         Engine::cTextMoney* price_text = nullptr;
         Engine::cTextMoney* stars_text = nullptr;
         Engine::cTextLine* count_text = nullptr;
         Engine::cPicture* new_pic = nullptr;
         Engine::cTextMoney* req_text = nullptr;
         sShopTurn turn;
+        // What the tip says of the slot.
+        std::wstring tip;
     };
 
     // Throws "Object already exist." for a second seed shop.
@@ -76,8 +83,12 @@ public:
     static void onBuyClick(Engine::cButtonPrototype* substrate);
     static void onCancelClick(Engine::cButtonPrototype* button);
     static void onMousePress(void* shop);
+    static void onItemHover(Engine::cButtonPrototype* sensor);
+    static void onItemUnhover(Engine::cButtonPrototype* sensor);
 
 private:
+    // The slot's tip: the package the price buys and, while it is greyed, the money it waits for.
+    std::wstring tipText(const sShopItemConfig& config, std::int32_t price) const;
     void hideSlot(sSeedSlot& slot);
     void listenToPresses(bool listen);
     static bool mayClose();
@@ -93,5 +104,8 @@ private:
     sShopTurnSettings m_turn;
     Engine::cState m_fix_look;
     Engine::cState m_unfix_look;
+    std::wstring m_tip_title;
+    std::wstring m_tip_text;
+    std::wstring m_short_tip_text;
     bool m_listening = false;
 };

@@ -82,10 +82,15 @@ void cUpgradeWidgets::show(const sUpgradeOffer& offer, bool paused)
                                       static_cast<float>(m_left_baloon_offset) * 0.5f,
                                   text.y));
 
-    if (offer.button_enabled)
-        m_button->enable();
-    else
+    // While the game runs an offer the money does not reach stays greyed, its tip saying why; a pause
+    // holds the button still.
+    if (paused)
         m_button->disable();
+    else
+    {
+        m_button->enable();
+        m_button->setGreyed(!offer.button_enabled);
+    }
     if (offer.cost_enabled)
         m_cost_text->enable();
     else

@@ -7,6 +7,7 @@
 #include "engine/kernel/iResourceManager.h"
 #include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
+#include "engine/ui/cButtonPrototype.h"
 #include "engine/ui/cControl.h"
 #include "engine/ui/ResourceReport.h"
 #include "game/controls/FrameTime.h"
@@ -184,7 +185,9 @@ bool cTutorialManager::getShowingTargetArea(RectF& area) const
 
 void cTutorialManager::showHintAt(int step, Engine::cView& control)
 {
-    if (control.isVisible() && control.isEnabled() && isStepDue(step))
+    // A greyed offer cannot be taken yet: its hint waits for it.
+    const auto* button = dynamic_cast<const Engine::cButtonPrototype*>(&control);
+    if (control.isVisible() && control.isEnabled() && !(button && button->isGreyed()) && isStepDue(step))
         showInfoStep(step, &control, Vector2(), false);
 }
 

@@ -79,8 +79,8 @@ public:
     // The rectangle on screen the showing step's bubble points at; false while no step shows or its
     // bubble points at nothing. Tips keep clear of it.
     bool getShowingTargetArea(RectF& area) const;
-    // A hint about a control: while the control can be pressed (visible and enabled) and step n is due,
-    // step n shows as an information bubble pointing at it.
+    // A hint about a control: while the control can be pressed (visible, enabled, not greyed) and step
+    // n is due, step n shows as an information bubble pointing at it.
     void showHintAt(int step, Engine::cView& control);
     // The bubble closed: with mark_done the showing step is done (a scenario bubble leaves its own
     // word); no step shows afterwards.

@@ -680,7 +680,7 @@ bool ScriptedPlayer::buyPlots()
         return false;
     auto* offer = farm->getFieldsBuyButton();
     // Money for seeds and a building is kept back.
-    if (!offer || !offer->isVisible() || !offer->isEnabled() || state().m_money < 2 * farmPlotPrice() + 100)
+    if (!offer || !offer->isVisible() || !offer->isClickable() || state().m_money < 2 * farmPlotPrice() + 100)
         return false;
     note("the next plots");
     m_road.click(offer);

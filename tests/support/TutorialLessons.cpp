@@ -32,6 +32,7 @@
 #include "game/levels/cLevelInfoTutorialLesson.h"
 #include "game/levels/cLevelInfoTutorialLessonComplete.h"
 #include "game/levels/cTaskLetter.h"
+#include "game/tutorial/TutorialSteps.h"
 #include "game/tutorial/cTutorialManager.h"
 #include "game/economy/cAddLevelConfirm.h"
 #include "game/economy/cAddLevelInfo.h"
@@ -301,6 +302,25 @@ bool buildingCardsShowWhatIsCharged()
     return cards > 0;
 }
 
+// The production lesson's upgrades are free: while its last building step is not done the selected
+// building's upgrade shows 0, and after it the next level's price in the tables.
+bool upgradeShowsWhatIsCharged()
+{
+    const cManufacture* production = cManufacture::getInstance();
+    const cGame* game = cGame::getInstance();
+    const cPHouse* house = production ? production->getSelectedHouse() : nullptr;
+    if (!house || !game)
+        return false;
+    const sProductionPlace& record = house->getRecord();
+    const Engine::cTextMoney* price = production->getUpgradeText();
+    if (record.type < 0 || record.level < 0 || record.level >= game->getDepotMaxLevel(record.type) ||
+        !price->isVisible())
+        return false;
+    const bool lesson = !cTutorialManager::isStepDone(kFreeBuildingStep);
+    const std::int32_t charged = lesson ? 0 : game->getDepotInfo(record.type, record.level + 1).upgrade_cost;
+    return price->getText() == std::to_wstring(charged);
+}
+
 // Every neighbour's tag on the market shows the price its customers pay, and that price stands on the
 // product's base price (a product without one would be tagged 1 at one revision and the player's price
 // less one at the next).
@@ -366,6 +386,8 @@ const TutorialLessons::sStepClaim kClaims[] = {
     {37, "the building shop in the lesson", "each card's price is what placing its building charges",
      buildingCardsShowWhatIsCharged},
     {40, "the first building loaded", "goods are made and in the warehouse", anyGoodsInStore},
+    {41, "the first goods made, the building selected", "the upgrade's price is what upgrading charges",
+     upgradeShowsWhatIsCharged},
     {48, "a neighbour's counter on the market", "its tags show the prices its customers pay", neighboursTagRealPrices},
     {50, "a full scythe at a ripe plot", "the scythe holds a harvest", [] { return scytheLoad() > 0; }},
     {54, "a plot running dry", "its arrow is on a plot that needs water and is not ripe",

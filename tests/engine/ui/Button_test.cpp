@@ -351,6 +351,77 @@ TEST_F(Buttons, TheHoverSoundPlaysOnEnteringHoverAlsoWhenEnabledUnderTheCursor)
     EXPECT_EQ(sound->played.size(), 2u) << "muted";
 }
 
+// A button that notes the cursor's coming and going as its tip would hear them.
+class EnterProbe : public cAnimButton
+{
+public:
+    using cAnimButton::cAnimButton;
+    void onMouseEnter() override
+    {
+        cAnimButton::onMouseEnter();
+        g_button_events.push_back("enter:" + nameOf(this));
+    }
+    void onMouseLeave() override
+    {
+        cAnimButton::onMouseLeave();
+        g_button_events.push_back("leave:" + nameOf(this));
+    }
+};
+
+TEST_F(Buttons, AGreyedButtonHearsTheCursorComeAndGoButNeverAPress)
+{
+    EnterProbe* offer =
+        button<EnterProbe>("", "offer", R"(<Sounds Click="sounds/click.wav" Hover="sounds/hover.wav"/>)");
+    offer->setGreyed(true);
+    EXPECT_EQ(offer->getState(), 0) << "the disabled look";
+    EXPECT_TRUE(offer->isEnabled());
+    EXPECT_FALSE(offer->isClickable());
+
+    moveTo(400, 300);
+    EXPECT_EQ(g_button_events, (Events{"enter:offer"})) << "no hover callback, only the enter";
+    EXPECT_TRUE(offer->isGreyedHovered());
+    moveTo(410, 305);
+    press();
+    release();
+    EXPECT_EQ(g_button_events, (Events{"enter:offer"})) << "neither press nor click";
+    EXPECT_EQ(offer->getState(), 0);
+    EXPECT_TRUE(sound->played.empty()) << "a greyed offer plays nothing";
+    moveTo(600, 300);
+    EXPECT_EQ(g_button_events, (Events{"enter:offer", "leave:offer"}));
+    EXPECT_FALSE(offer->isGreyedHovered());
+
+    // Brought back under the cursor it is hovered as any button; greyed again while hovered, it loses
+    // the hover and is entered as a greyed one.
+    moveTo(400, 300);
+    g_button_events.clear();
+    offer->setGreyed(false);
+    EXPECT_EQ(offer->getState(), 2);
+    offer->setGreyed(true);
+    EXPECT_EQ(offer->getState(), 0);
+    EXPECT_EQ(g_button_events, (Events{"hover:offer", "enter:offer", "unhover:offer", "leave:offer", "enter:offer"}));
+    EXPECT_TRUE(offer->isGreyedHovered());
+
+    // Disabled, a greyed button hears nothing; enabled again under the cursor it is entered at once.
+    g_button_events.clear();
+    offer->disable();
+    moveTo(600, 300);
+    moveTo(400, 300);
+    press();
+    release();
+    EXPECT_TRUE(g_button_events.empty());
+    offer->enable();
+    EXPECT_EQ(g_button_events, (Events{"enter:offer"}));
+    EXPECT_EQ(offer->getState(), 0);
+
+    // Brought back away from the cursor it is normal and the next press clicks it.
+    moveTo(600, 300);
+    offer->setGreyed(false);
+    EXPECT_EQ(offer->getState(), 1);
+    g_button_events.clear();
+    clickAt(400, 300);
+    EXPECT_EQ(g_button_events, (Events{"hover:offer", "enter:offer", "unhover:offer", "press:offer", "hover:offer", "click:offer"}));
+}
+
 TEST_F(Buttons, MissingSoundsAndMasksAreReportedAndLeftOut)
 {
     resources->registerLoader(Engine::ResourceKind::kSound, {});

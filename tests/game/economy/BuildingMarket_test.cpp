@@ -87,7 +87,7 @@ TEST_F(BuildingMarket, OffersATypeFromItsManufactureLevelAndNeverTheUnlistedType
         EXPECT_FALSE(slot(type).preview->isShown()) << "type " << type;
 }
 
-TEST_F(BuildingMarket, ABuildingWhoseChainHasNotDevelopedIsGreyedWithItsNoteInTheLargeTip)
+TEST_F(BuildingMarket, AGreyedBuildingsTipSaysWhyUnderItsName)
 {
     startShop();
     setManufactureLevel(1);
@@ -110,7 +110,15 @@ TEST_F(BuildingMarket, ABuildingWhoseChainHasNotDevelopedIsGreyedWithItsNoteInTh
     EXPECT_TRUE(slot(kCowShed).preview->isOwnEnabled());
     EXPECT_TRUE(slot(kCowShed).price_text->isShown());
     cBuildingMarket::onItemHover(slot(kCowShed).mask_area);
-    EXPECT_FALSE(tip.getUpReq()->isShown()) << "no note: the small tip";
+    EXPECT_EQ(tip.getUpReq()->getText(), game().getBuildingName(kCowShed)) << "its name alone: nothing holds it";
+    cBuildingMarket::onItemUnhover(slot(kCowShed).mask_area);
+
+    state().m_money = 0;
+    shop().refresh();
+    EXPECT_FALSE(slot(kCowShed).preview->isOwnEnabled());
+    cBuildingMarket::onItemHover(slot(kCowShed).mask_area);
+    EXPECT_EQ(tip.getUpReq()->getText(),
+              game().getBuildingName(kCowShed) + L"\nYou need " + slot(kCowShed).price_text->getText() + L" coins");
 }
 
 // The building lesson gives its first building: every card shows 0 until it stands, and then each card

@@ -227,7 +227,7 @@ TEST_F(InstrumentMarket, DuringTheTutorialNothingActsBeforeTheShopsLesson)
     EXPECT_TRUE(shop().isMoving());
 }
 
-TEST_F(InstrumentMarket, HoveringAnItemShowsItsDescriptionInTheTip)
+TEST_F(InstrumentMarket, HoveringAnItemShowsItsNameAndDescriptionInTheTip)
 {
     startFarm([](sGameState& s) { s.m_money = 1000; });
     setFarmLevel(4);
@@ -237,7 +237,7 @@ TEST_F(InstrumentMarket, HoveringAnItemShowsItsDescriptionInTheTip)
     cInstrumentMarket::onItemHover(slot(cInstrumentMarket::ScythePage, 0).sensor);
     EXPECT_EQ(tip->getShownKey(), 0);
     EXPECT_TRUE(tip->isShown());
-    EXPECT_EQ(tip->getDesc()->getText(), shop().getDescription(0, 1));
+    EXPECT_EQ(tip->getDesc()->getText(), L"Sharp scythe\n" + shop().getDescription(0, 1));
     cInstrumentMarket::onItemUnhover(slot(cInstrumentMarket::SpadePage, 0).sensor);
     EXPECT_EQ(tip->getShownKey(), 0) << "leaving another item leaves the tip";
     cInstrumentMarket::onItemUnhover(slot(cInstrumentMarket::ScythePage, 0).sensor);

@@ -14,15 +14,18 @@
 #include "game/economy/cBuildingMarket.h"
 #include "game/economy/iManufacture.h"
 #include "game/effects/cExpEffect.h"
+#include "game/tutorial/TutorialSteps.h"
 #include "tests/game/economy/ManufactureFixture.h"
 #include "tests/support/ChildViews.h"
 #include "tests/support/FarmIds.h"
+#include "tests/support/TutorialLessons.h"
 
 namespace
 {
 
 using test::ManufactureTest;
 using test::ProgramRoad;
+using test::TutorialLessons;
 
 using test::kHayBarn;
 using test::kBakery;
@@ -240,6 +243,46 @@ TEST_F(ManufactureTest, UpgradeWithoutTheMoneyChargesNothing)
     cManufacture::onUpgradeClick(area().getUpgradeButton());
     EXPECT_EQ(place(0).level, 0);
     EXPECT_EQ(state().getMoney(), 499) << "money never goes below what the player has";
+}
+
+// The production lesson's upgrades are free, and the panel says so: it shows 0 while the lesson lasts and
+// the next level's price after it, and a click takes what the panel showed. The lesson's claim about the
+// price fires on a panel that shows another price than the one charged.
+TEST_F(ManufactureTest, TheUpgradesPriceOnThePanelIsWhatItChargesInTheLessonAndAfter)
+{
+    switchTutorialOn();
+    startArea([](sGameState& state) { state.m_product_experience.assign(69, 100000); });
+    TutorialLessons::markStepsDone(0, kFreeBuildingStep - 1);
+    const TutorialLessons::sStepClaim* claim = TutorialLessons::claimOf(41);
+    ASSERT_NE(claim, nullptr);
+    build(0, kHayBarn);
+    state().setMoney(100, false);
+    area().selectPlace(0);
+    Engine::cTextMoney& price = *area().getUpgradeText();
+    EXPECT_EQ(price.getText(), L"0") << "the lesson's upgrade is free";
+    EXPECT_TRUE(area().getUpgradeButton()->isEnabled()) << "free: the money does not hold it back";
+    EXPECT_TRUE(claim->holds());
+    price.setText(L"500");
+    EXPECT_FALSE(claim->holds()) << "planted: the table's price on a free upgrade";
+    price.setText(L"0");
+    cManufacture::onUpgradeClick(area().getUpgradeButton());
+    EXPECT_EQ(place(0).level, 1);
+    EXPECT_EQ(state().getMoney(), 100) << "what the panel showed";
+    EXPECT_EQ(state().m_award_stats[15].progress, 0) << "nothing was bought";
+
+    // Once the lesson is over the next level costs its price, shown and charged.
+    state().m_tutorial_states[kFreeBuildingStep] = 2;
+    state().setMoney(2000, false);
+    area().refresh();
+    const std::wstring shown = price.getText();
+    EXPECT_EQ(shown, std::to_wstring(game().getDepotInfo(kHayBarn, 2).upgrade_cost));
+    EXPECT_TRUE(claim->holds());
+    price.setText(L"0");
+    EXPECT_FALSE(claim->holds()) << "planted: a free price on a paid upgrade";
+    price.setText(shown);
+    cManufacture::onUpgradeClick(area().getUpgradeButton());
+    EXPECT_EQ(place(0).level, 2);
+    EXPECT_EQ(std::to_wstring(2000 - state().getMoney()), shown);
 }
 
 TEST_F(ManufactureTest, DestroyAsksWithTheGamePausedAndYesEmptiesThePlaceWithoutRefund)

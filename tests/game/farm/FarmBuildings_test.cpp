@@ -75,17 +75,18 @@ TEST_F(FarmBuildings, UpgradeOfferFollowsFarmLevelMoneyAndPause)
 
     game().addFarmExperience(100000000, false);
     EXPECT_TRUE(upgrade.getButton()->isVisible()) << "the level-up shows the offer";
-    EXPECT_FALSE(upgrade.getButton()->isEnabled()) << "money short";
+    EXPECT_FALSE(upgrade.getButton()->isClickable()) << "money short";
+    EXPECT_TRUE(upgrade.getButton()->isGreyed()) << "greyed, its tip saying why";
     EXPECT_TRUE(upgrade.getCostText()->isVisible());
 
     state().setMoney(100000, false);
-    EXPECT_TRUE(upgrade.getButton()->isEnabled()) << "the money came";
+    EXPECT_TRUE(upgrade.getButton()->isClickable()) << "the money came";
     game().setPause(true);
     EXPECT_FALSE(upgrade.getButton()->isEnabled()) << "paused";
     game().setPause(false);
-    EXPECT_TRUE(upgrade.getButton()->isEnabled()) << "the pause is over";
+    EXPECT_TRUE(upgrade.getButton()->isClickable()) << "the pause is over";
     state().setMoney(0, false);
-    EXPECT_FALSE(upgrade.getButton()->isEnabled()) << "the money went";
+    EXPECT_FALSE(upgrade.getButton()->isClickable()) << "the money went";
     state().setMoney(100000, false);
 
     warehouse().setLevel(4, false);
@@ -136,7 +137,7 @@ TEST_F(FarmBuildings, AClickOnTheUpgradeButtonBuysTheNextLevel)
     startFarm(&farmAtTopLevel);
     state().setMoney(100000, false);
     warehouse().setLevel(3, false);
-    ASSERT_TRUE(warehouse().getUpgradeWidgets().getButton()->isEnabled());
+    ASSERT_TRUE(warehouse().getUpgradeWidgets().getButton()->isClickable());
     const std::int32_t cost = warehouse().getLevelCost(4);
 
     road.click(warehouse().getUpgradeWidgets().getButton());
@@ -234,7 +235,7 @@ TEST_F(FarmBuildings, WaterSourceUpgradeHiddenWithTheHoseRefusedWhileWateringAnd
     startFarm(&farmAtTopLevel);
     cWaterSource& source = waterSource();
     state().setMoney(100000, false);
-    EXPECT_TRUE(source.getUpgradeButton()->isEnabled()) << "the money shows at once";
+    EXPECT_TRUE(source.getUpgradeButton()->isClickable()) << "the money shows at once";
     // The farmer's jobs refresh the offer when he takes or leaves the hose or the pot.
     state().m_job_kind = sGameState::kHoldsHose;
     source.refreshUpgradeUi();
@@ -277,8 +278,8 @@ TEST_P(StartingToolBesideTheOffers, ClickedWhereItLiesIsTakenAndBuysNothing)
 {
     startFarm(&farmAtTopLevel);
     state().setMoney(100000, false);
-    ASSERT_TRUE(warehouse().getUpgradeWidgets().getButton()->isEnabled());
-    ASSERT_TRUE(waterSource().getUpgradeButton()->isEnabled());
+    ASSERT_TRUE(warehouse().getUpgradeWidgets().getButton()->isClickable());
+    ASSERT_TRUE(waterSource().getUpgradeButton()->isClickable());
     const sPlacedObject& tool = state().findObject(GetParam());
     ASSERT_NE(tool.view, nullptr);
     ASSERT_TRUE(tool.view->isShown());

@@ -82,7 +82,9 @@ protected:
                 }
                 if (seen.enabled)
                 {
-                    EXPECT_EQ(view->isEnabled(), *seen.enabled);
+                    // A greyed offer shows, and a press does nothing.
+                    const auto* button = dynamic_cast<const Engine::cButtonPrototype*>(view);
+                    EXPECT_EQ(button ? button->isClickable() : view->isEnabled(), *seen.enabled);
                 }
                 if (seen.visible)
                 {
@@ -339,8 +341,8 @@ TEST_F(HudFollowsPlay, MoneySpentFliesOverTheHudIntoTheMoney)
             s.m_market_flag = 0;
             s.setMoney(5000, false);
         });
-    Engine::cView* offer = farm().getFieldsBuyButton();
-    ASSERT_TRUE(offer->isVisible() && offer->isEnabled()) << "more plots are for sale";
+    const auto* offer = farm().getFieldsBuyButton();
+    ASSERT_TRUE(offer->isVisible() && offer->isClickable()) << "more plots are for sale";
     const std::int32_t money = state().getMoney();
     click(farm().getFieldsBuyButton());
     ASSERT_LT(state().getMoney(), money);

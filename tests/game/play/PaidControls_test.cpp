@@ -1,8 +1,12 @@
 // Every control that spends money shows, in the state that offers it, its price drawn inside its picture
 // and uncovered, and a tip, when the cursor rests on it, that names what the money buys: the stall's next
 // stage and another counter's place at the market, the well, the warehouse and the plots on the farm, a
-// building place in the production area. The check of the drawn price is shown to fire on a blank price,
-// a price drawn away from its balloon and a coin drawn over its first digit.
+// building place in the production area, and the offers of the tool shop, the seed shop and the building
+// shop. The check of the drawn price is shown to fire on a blank price, a price drawn away from its
+// balloon and a coin drawn over its first digit.
+//
+// A greyed offer, one the money does not reach, says why in its tip when the cursor comes over it through
+// the mouse, and a click on it buys nothing and spends nothing.
 
 #include <gtest/gtest.h>
 
@@ -16,14 +20,21 @@
 #include "engine/devices/graphics/cTexture.h"
 #include "engine/devices/iGraphics.h"
 #include "engine/kernel/TextUtils.h"
+#include "engine/ui/cMultilineText.h"
 #include "engine/ui/cTextAnimButton.h"
 #include "engine/ui/cTextMoney.h"
 #include "game/controls/cComplexButton.h"
 #include "game/controls/cPriceBaloon.h"
+#include "game/economy/cBuildingMarket.h"
+#include "game/economy/cBuildingTip.h"
 #include "game/economy/cCounter.h"
+#include "game/economy/cInstrumentMarket.h"
+#include "game/economy/cInstrumentTip.h"
 #include "game/economy/cManufacture.h"
 #include "game/economy/cMarket.h"
 #include "game/economy/cPHouse.h"
+#include "game/economy/cSeedMarket.h"
+#include "game/economy/cSeedTip.h"
 #include "game/farm/cFarm.h"
 #include "game/farm/cUpgradeWidgets.h"
 #include "game/farm/cWareHouse.h"
@@ -206,18 +217,60 @@ std::string joined(const std::vector<std::wstring>& lines)
     return out;
 }
 
+// The lines of a shop's tip once the cursor has come over the slot's hover area and the tip has faded in;
+// nothing while the tip is not fully on screen.
+std::vector<std::wstring> linesOf(const std::wstring& text)
+{
+    std::vector<std::wstring> lines;
+    std::size_t start = 0;
+    for (std::size_t feed = text.find(L'\n'); feed != std::wstring::npos; feed = text.find(L'\n', start))
+    {
+        lines.push_back(text.substr(start, feed - start));
+        start = feed + 1;
+    }
+    if (start < text.size())
+        lines.push_back(text.substr(start));
+    return lines;
+}
+
+template <class Tip, class Board>
+std::vector<std::wstring> shopTipOver(ProgramRoad& road, const Engine::cControl& area,
+                                      const Engine::cMultilineText* (*text)(const Board&))
+{
+    road.moveMouse(Vector2(400.0f, 598.0f));
+    ProgramRoad::runSeconds(0.3f);
+    road.moveMouse(test::screenRectOf(area).center());
+    ProgramRoad::runUntil([] { return Tip::getInstance() && Tip::getInstance()->isFullyShown(); }, 2.0f);
+    const Tip* tip = Tip::getInstance();
+    if (!tip || !tip->isFullyShown() || !text(*tip)->isVisible())
+        return {};
+    return linesOf(text(*tip)->getText());
+}
+
+const Engine::cMultilineText* pointerTipText(const cPointerTip& tip)
+{
+    return tip.getDesc();
+}
+
+const Engine::cMultilineText* buildingTipText(const cBuildingTip& tip)
+{
+    return tip.getUpReq();
+}
+
 // What a paid control shows in the state that offers it: its price, the picture the price must lie in,
-// and the lines of its tip once the cursor has rested on it.
+// the lines of its tip once the cursor has rested on it, and where a click takes the offer.
 struct sShownOffer
 {
     Engine::cTextMoney* price = nullptr;
     RectF picture;
     std::function<std::vector<std::wstring>(ProgramRoad&)> tip;
+    Vector2 click_at;
 };
 
 template <class Tipped> sShownOffer offerOf(Engine::cTextMoney* price, const RectF& picture, const Tipped& control)
 {
-    return {price, picture, [&control](ProgramRoad& road) { return tipAfterRestingOn(road, control); }};
+    return {price, picture, [&control](ProgramRoad& road) { return tipAfterRestingOn(road, control); },
+            test::screenRectOf(control).center()};
 }
 
 struct sPaidCase
@@ -261,6 +314,43 @@ sShownOffer upgradeOffer(const cUpgradeWidgets& offer)
     return offerOf(offer.getCostText(), balloonRect(*offer.getBaloon()), *offer.getButton());
 }
 
+sShownOffer toolOffer(int page)
+{
+    cInstrumentMarket& shop = *cInstrumentMarket::getInstance();
+    shop.open();
+    ProgramRoad::runUntil([&] { return !shop.isMoving(); }, 10.0f);
+    const cInstrumentMarket::sShopSlot& slot = shop.getPage(page).slots.at(0);
+    const Engine::cControl* sensor = slot.sensor;
+    return {slot.price_text, test::screenRectOf(*slot.substrate),
+            [sensor](ProgramRoad& road) { return shopTipOver<cInstrumentTip>(road, *sensor, &pointerTipText); },
+            test::screenRectOf(*slot.substrate).center()};
+}
+
+sShownOffer seedOffer()
+{
+    cSeedMarket& shop = *cSeedMarket::getInstance();
+    shop.open();
+    ProgramRoad::runUntil([&] { return !shop.isMoving(); }, 10.0f);
+    const cSeedMarket::sSeedSlot& slot = shop.getSlot(0);
+    const Engine::cControl* sensor = slot.sensor;
+    return {slot.price_text, test::screenRectOf(*slot.substrate),
+            [sensor](ProgramRoad& road) { return shopTipOver<cSeedTip>(road, *sensor, &pointerTipText); },
+            test::screenRectOf(*slot.substrate).center()};
+}
+
+sShownOffer buildingCard(int type)
+{
+    openProduction();
+    cManufacture::onBuyBuildingClick(nullptr);
+    cBuildingMarket& shop = *cManufacture::getInstance()->getBuildingMarket();
+    ProgramRoad::runUntil([&] { return shop.isVisible() && !shop.isMoving(); }, 10.0f);
+    const sBuildingShopSlot& slot = shop.getSlot(type);
+    const Engine::cControl* sensor = slot.mask_area;
+    return {slot.price_text, test::screenRectOf(*slot.substrate),
+            [sensor](ProgramRoad& road) { return shopTipOver<cBuildingTip>(road, *sensor, &buildingTipText); },
+            test::screenRectOf(*slot.preview).center()};
+}
+
 const sPaidCase kPaidCases[] = {
     {"TheStallsNextStage", 685, [] { return counterOffer(0); }, {L"A bigger stall", L"5 shelves of 20 instead of 3 of 10"}},
     {"AnotherCountersPlace", 685, [] { return counterOffer(1); }, {L"A place of your own", L"Room for one more stall of yours"}},
@@ -295,6 +385,12 @@ const sPaidCase kPaidCases[] = {
          return offerOf(place.getCostText(), test::screenRectOf(place), place);
      },
      {L"A place for a building", L"Costs 400 coins"}},
+    {"TheToolShopsScythe", 5000, [] { return toolOffer(cInstrumentMarket::ScythePage); },
+     {L"Sharp scythe", L"A keen blade: mows quicker and carries more of the harvest."}},
+    {"TheToolShopsHotbed", 5000, [] { return toolOffer(cInstrumentMarket::HotbedPage); },
+     {L"Hotbed", L"Covers four plots, which then grow faster."}},
+    {"TheSeedShopsWheat", 5000, seedOffer, {L"Wheat seeds", L"A package that sows 4 plots"}},
+    {"TheBuildingShopsHayBarn", 5000, [] { return buildingCard(0); }, {L"Hay Barn"}},
 };
 
 class PaidControls : public test::PlayedGameTest<::testing::TestWithParam<sPaidCase>>
@@ -318,6 +414,13 @@ protected:
         cGameView::getInstance()->refreshScene();
         cGameView::getInstance()->refreshMoney();
     }
+
+    // The cursor rests below every offer and shop, and a tip it left has faded.
+    void restCursor()
+    {
+        road.moveMouse(Vector2(400.0f, 598.0f));
+        ProgramRoad::runSeconds(0.5f);
+    }
 };
 
 TEST_P(PaidControls, ShowTheirPriceInTheirPictureAndATipNamingWhatItBuys)
@@ -326,6 +429,7 @@ TEST_P(PaidControls, ShowTheirPriceInTheirPictureAndATipNamingWhatItBuys)
     startGame(paid.money);
     const sShownOffer offer = paid.reach();
     ASSERT_NE(offer.price, nullptr);
+    restCursor();
     EXPECT_TRUE(priceDrawnIn(*offer.price, offer.picture));
     const std::vector<std::wstring> tip = offer.tip(road);
     EXPECT_EQ(tip, paid.tip) << joined(tip);
@@ -333,6 +437,111 @@ TEST_P(PaidControls, ShowTheirPriceInTheirPictureAndATipNamingWhatItBuys)
 
 INSTANTIATE_TEST_SUITE_P(Table, PaidControls, ::testing::ValuesIn(kPaidCases),
                          [](const ::testing::TestParamInfo<sPaidCase>& info) { return std::string(info.param.name); });
+
+// What buying anything changes: the money, the stars, the buildings' levels, the plots, the counters,
+// the production places and the objects on the farm.
+std::vector<std::int64_t> purchases()
+{
+    const sGameState& state = *sGameState::instance();
+    std::vector<std::int64_t> seen{state.m_money, state.m_stars, state.m_owned_field_count,
+                                   static_cast<std::int64_t>(state.m_objects.size())};
+    for (const sUpgradeLimit& limit : state.m_upgrade_limits)
+        seen.insert(seen.end(), {limit.first, limit.second});
+    for (const sCounterState& counter : state.m_counters)
+        seen.insert(seen.end(), {counter.owner, counter.stage});
+    for (const sProductionPlace& place : state.m_places)
+        seen.insert(seen.end(), {place.state, place.type});
+    return seen;
+}
+
+// The offers of the table with too little money: each greyed, its tip says what it would buy and why it
+// cannot now.
+const sPaidCase kGreyedCases[] = {
+    {"TheStallsNextStage", 0, [] { return counterOffer(0); },
+     {L"A bigger stall", L"5 shelves of 20 instead of 3 of 10", L"You need 500 coins"}},
+    {"AnotherCountersPlace", 0, [] { return counterOffer(1); },
+     {L"A place of your own", L"Room for one more stall of yours", L"You need 300 coins"}},
+    {"TheWell", 0,
+     []
+     {
+         cWaterSource::getInstance()->refreshUpgradeUi();
+         return upgradeOffer(cWaterSource::getInstance()->getUpgradeWidgets());
+     },
+     {L"A pump with a hose", L"Water the plots without trips to the well", L"You need 600 coins"}},
+    {"TheWarehouse", 0,
+     []
+     {
+         cWareHouse::getInstance()->refreshUpgradeUi();
+         return upgradeOffer(cWareHouse::getInstance()->getUpgradeWidgets());
+     },
+     {L"A bigger warehouse", L"Room for 150 goods instead of 60", L"You need 600 coins"}},
+    {"ThePlots", 0,
+     []
+     {
+         cFarm::getInstance()->refreshFieldOffer();
+         return upgradeOffer(cFarm::getInstance()->getFieldOffer());
+     },
+     {L"More land", L"8 more plots", L"You need 100 coins"}},
+    {"ABuildingPlace", 0,
+     []
+     {
+         cPHouse& place = *openProduction().getHouse(2);
+         place.refresh();
+         return offerOf(place.getCostText(), test::screenRectOf(place), place);
+     },
+     {L"A place for a building", L"Costs 400 coins", L"You need 400 coins"}},
+    {"TheToolShopsScythe", 0, [] { return toolOffer(cInstrumentMarket::ScythePage); },
+     {L"Sharp scythe", L"A keen blade: mows quicker and carries more of the harvest.", L"You need 400 coins"}},
+    {"TheSeedShopsWheat", 0, seedOffer, {L"Wheat seeds", L"A package that sows 4 plots", L"You need 20 coins"}},
+    {"TheBuildingShopsHayBarn", 0, [] { return buildingCard(0); }, {L"Hay Barn", L"You need 200 coins"}},
+};
+
+using GreyedOffers = PaidControls;
+
+TEST_P(GreyedOffers, SayWhyWhenTheCursorComesOverThemAndAClickBuysNothing)
+{
+    const sPaidCase& greyed = GetParam();
+    startGame(greyed.money);
+    const sShownOffer offer = greyed.reach();
+    ASSERT_NE(offer.price, nullptr);
+    restCursor();
+    EXPECT_TRUE(priceDrawnIn(*offer.price, offer.picture)) << "a greyed offer still shows its price";
+    const std::vector<std::wstring> tip = offer.tip(road);
+    EXPECT_EQ(tip, greyed.tip) << joined(tip);
+
+    const std::vector<std::int64_t> before = purchases();
+    road.clickAt(offer.click_at);
+    ProgramRoad::runSeconds(0.5f);
+    EXPECT_EQ(purchases(), before) << "a click on a greyed offer buys nothing and spends nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GreyedOffers, ::testing::ValuesIn(kGreyedCases),
+                         [](const ::testing::TestParamInfo<sPaidCase>& info) { return std::string(info.param.name); });
+
+// The checks of a greyed offer fire: on an offer disabled instead of greyed, which hears no cursor and so
+// says nothing, and on a click that buys.
+using GreyedCheck = PaidControls;
+
+TEST_F(GreyedCheck, SeesADisabledOfferSayNothingAndAClickThatBuys)
+{
+    startGame(0);
+    cWaterSource::getInstance()->refreshUpgradeUi();
+    const cUpgradeWidgets& well = cWaterSource::getInstance()->getUpgradeWidgets();
+    const sShownOffer offer = upgradeOffer(well);
+    ASSERT_TRUE(well.getButton()->isGreyed());
+    well.getButton()->disable();
+    EXPECT_TRUE(offer.tip(road).empty()) << "a disabled offer says nothing";
+    well.getButton()->enable();
+    EXPECT_FALSE(offer.tip(road).empty());
+
+    state().m_money = 1000;
+    cWaterSource::getInstance()->refreshUpgradeUi();
+    ASSERT_TRUE(well.getButton()->isClickable());
+    const std::vector<std::int64_t> before = purchases();
+    road.clickAt(offer.click_at);
+    ProgramRoad::runSeconds(0.5f);
+    EXPECT_NE(purchases(), before) << "the well bought";
+}
 
 // The check of a drawn price sees a blank price, a price drawn away from its balloon (where the stall's
 // offer drew it) and a coin drawn over its first figure.
@@ -359,6 +568,17 @@ TEST_F(PriceCheck, SeesABlankPriceAPriceOffItsBalloonAndACoinOverAFigure)
 
     price.setText(L"");
     EXPECT_FALSE(priceDrawnIn(price, balloon)) << "blank";
+}
+
+// On a shop's card as well: the price drawn on the plate passes, a blank one fails.
+TEST_F(PriceCheck, SeesABlankPriceOnAShopsCard)
+{
+    startGame(5000);
+    const sShownOffer card = buildingCard(0);
+    restCursor();
+    ASSERT_TRUE(priceDrawnIn(*card.price, card.picture));
+    card.price->setText(L"");
+    EXPECT_FALSE(priceDrawnIn(*card.price, card.picture)) << "blank";
 }
 
 } // namespace
