@@ -303,7 +303,8 @@ bool buildingCardsShowWhatIsCharged()
 }
 
 // The production lesson's upgrades are free: while its last building step is not done the selected
-// building's upgrade shows 0, and after it the next level's price in the tables.
+// building's upgrade shows 0, and after it the next level's price in the tables. An upgrade that waits
+// for its goods' points shows no price and takes no click.
 bool upgradeShowsWhatIsCharged()
 {
     const cManufacture* production = cManufacture::getInstance();
@@ -312,10 +313,11 @@ bool upgradeShowsWhatIsCharged()
     if (!house || !game)
         return false;
     const sProductionPlace& record = house->getRecord();
-    const Engine::cTextMoney* price = production->getUpgradeText();
-    if (record.type < 0 || record.level < 0 || record.level >= game->getDepotMaxLevel(record.type) ||
-        !price->isVisible())
+    if (record.type < 0 || record.level < 0 || record.level >= game->getDepotMaxLevel(record.type))
         return false;
+    const Engine::cTextMoney* price = production->getUpgradeText();
+    if (!price->isVisible())
+        return production->getUpgradeReqText()->isVisible() && !production->getUpgradeButton()->isEnabled();
     const bool lesson = !cTutorialManager::isStepDone(kFreeBuildingStep);
     const std::int32_t charged = lesson ? 0 : game->getDepotInfo(record.type, record.level + 1).upgrade_cost;
     return price->getText() == std::to_wstring(charged);

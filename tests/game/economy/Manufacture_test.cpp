@@ -283,6 +283,15 @@ TEST_F(ManufactureTest, TheUpgradesPriceOnThePanelIsWhatItChargesInTheLessonAndA
     cManufacture::onUpgradeClick(area().getUpgradeButton());
     EXPECT_EQ(place(0).level, 2);
     EXPECT_EQ(std::to_wstring(2000 - state().getMoney()), shown);
+
+    // An upgrade that waits for its goods' points shows no price, and takes no click.
+    build(1, kHayBarn);
+    state().m_product_experience.assign(69, 0);
+    area().selectPlace(1);
+    ASSERT_FALSE(price.isVisible());
+    EXPECT_TRUE(claim->holds());
+    area().getUpgradeButton()->enable();
+    EXPECT_FALSE(claim->holds()) << "planted: a locked upgrade that takes a click";
 }
 
 TEST_F(ManufactureTest, DestroyAsksWithTheGamePausedAndYesEmptiesThePlaceWithoutRefund)

@@ -28,14 +28,15 @@ TEST_F(FarmOffer, StandsOnTheNextStageWithItsPriceAndIsEnabledByMoney)
     EXPECT_TRUE(offer().isShown());
     EXPECT_EQ(offer().getPosition(), farm().getFieldsBuyPlaces().at(1));
     EXPECT_EQ(farm().getFieldsBuyCostText()->getText(), L"100");
-    EXPECT_FALSE(offer().isOwnEnabled()) << "99 is short of 100";
+    EXPECT_TRUE(offer().isGreyed()) << "99 is short of 100";
+    EXPECT_FALSE(offer().isClickable());
     state().setMoney(100, false);
-    EXPECT_TRUE(offer().isOwnEnabled()) << "the money change refreshes the offer";
+    EXPECT_TRUE(offer().isClickable()) << "the money change refreshes the offer";
     EXPECT_GT(farm().getBaloon()->getWidth(), 0.0f);
     game().setPause(true);
     EXPECT_FALSE(offer().isOwnEnabled());
     game().setPause(false);
-    EXPECT_TRUE(offer().isOwnEnabled());
+    EXPECT_TRUE(offer().isClickable());
 }
 
 TEST_F(FarmOffer, AClickBuysTheStageWhenMoneyAndLevelAllow)
