@@ -31,7 +31,8 @@
 // The optional child element Tip holds Offset, TipsAlphaChangeTime and WaitTime, the back picture
 // (Image), its corner look (UpLeftImage) and the lists Texts, Pics and MultiTexts, each child of which
 // becomes one part of the tip. Part positions are offsets from the tip's anchor; their depths are
-// absolute.
+// absolute. A list's children come in the order of their names (those of one name in file order), and
+// setTipTexts fills the lines in that order: the lines of one tip share a name.
 template <class T> class cTips : public T
 {
 public:

@@ -194,18 +194,23 @@ RectF balloonRect(const cPriceBaloon& balloon)
     return ::testing::AssertionSuccess();
 }
 
-// The lines the tip shows, once the cursor has rested on the control past the tip's wait.
+// The lines the tip shows from top to bottom, once the cursor has rested on the control past the tip's
+// wait.
 template <class Tipped> std::vector<std::wstring> tipAfterRestingOn(ProgramRoad& road, const Tipped& control)
 {
     road.moveMouse(Vector2(400.0f, 598.0f));
     ProgramRoad::runSeconds(0.3f);
     road.moveMouse(test::screenRectOf(control).center());
     ProgramRoad::runSeconds(control.getWaitTime() + control.getTipsAlphaChangeTime() + 0.3f);
-    std::vector<std::wstring> shown;
+    std::vector<std::pair<float, std::wstring>> lines;
     for (const Engine::cControl* part : control.getTipParts())
         if (const auto* line = dynamic_cast<const Engine::cTextLine*>(part);
             line && line->isVisible() && line->getAlpha() > 0.9f && !line->getText().empty())
-            shown.push_back(line->getText());
+            lines.emplace_back(line->getPosition().y, line->getText());
+    std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::wstring> shown;
+    for (const auto& [top, text] : lines)
+        shown.push_back(text);
     return shown;
 }
 
