@@ -1,7 +1,9 @@
 // The shipped layouts and texts, each at its font, as the screens show them: every line of text lies on
 // the screen and inside its box (a button's caption on its button, any other text on its window's
 // backdrop), no two lines run into each other, and a name of any length is shortened with an ellipsis to
-// fit.
+// fit. Read from the drawn frame, the letters of the shops' cards, a seed package's tip, the stall
+// window's shelves and the help's pages keep to the face of the picture they stand on, clear of its
+// outline and of the pictures beside it.
 
 #include <gtest/gtest.h>
 
@@ -28,8 +30,19 @@
 #include "game/economy/cMarket.h"
 #include "game/economy/cWareButton.h"
 #include "game/farm/cFarm.h"
+#include "game/farm/DraggedInstrument.h"
+#include "game/farm/cSeedPackage.h"
 #include "game/farm/cWareHouse.h"
 #include "game/scenario/cGameplay.h"
+#include "game/economy/cBuildingMarket.h"
+#include "game/economy/cExchange.h"
+#include "game/economy/cSeedMarket.h"
+#include "game/economy/TradeSlots.h"
+#include "game/economy/cShelfButton.h"
+#include "engine/ui/cMultilineText.h"
+#include "engine/ui/cTextMoney.h"
+#include "game/screens/cHelp.h"
+#include "tests/support/DrawnTextFaces.h"
 #include "tests/support/GameWindows.h"
 #include "tests/support/PlayedGameTest.h"
 #include "tests/support/SceneLayering.h"
@@ -321,6 +334,214 @@ TEST_F(TextsFit, TheHudsFiguresFitTheirFramesAtTheirLargest)
     level.setText(std::to_wstring(levels + 1));
     const sScreenBox plate = test::controlBox(*hud.getExperiencePlate());
     EXPECT_TRUE(plate.holds(test::textBox(level), 0.5f)) << test::textBox(level) << " in " << plate;
+}
+
+// A screen in the state that shows the texts read, the line a planted fault moves onto the top edge of
+// its box, and a picture (its coin) that another planted fault moves over the line's first letter.
+struct sFaceShown
+{
+    Engine::cView* screen = nullptr;
+    Engine::cTextLine* planted = nullptr;
+    const Engine::cControl* box = nullptr;
+    Engine::cControl* cover = nullptr;
+};
+
+struct sFaceCase
+{
+    const char* name;
+    sFaceShown (*show)(ProgramRoad& road);
+};
+
+// The awards earned on the way answered as the player does, until none shows.
+void answerAwards(ProgramRoad& road)
+{
+    ProgramRoad::runSeconds(1.0f);
+    ProgramRoad::runUntil(
+        [&]
+        {
+            road.answerAwardOnScreen();
+            return !cAwards::getInstance();
+        },
+        20.0f);
+}
+
+// The scene shown through its HUD button, once it has slid in.
+void showScene(ProgramRoad& road, int scene)
+{
+    cGameView& hud = *cGameView::getInstance();
+    hud.refreshScene();
+    road.click(hud.getSceneButton(scene));
+    Engine::cView* shown = scene == cGameView::FarmScene ? static_cast<Engine::cView*>(cFarm::getInstance())
+                                                         : static_cast<Engine::cView*>(cMarket::getInstance());
+    const auto* sliding = dynamic_cast<const Engine::cMovableBack*>(shown);
+    ProgramRoad::runUntil([&] { return shown->isVisible() && !(sliding && sliding->isMoving()); }, 10.0f);
+    answerAwards(road);
+}
+
+Engine::cTextLine* firstLine(const Engine::cMultilineText* text)
+{
+    return text && !text->getLines().empty() ? text->getLines().front() : nullptr;
+}
+
+// The seed shop on the farm, open to the seeds of the farm's level, with money for every one.
+cSeedMarket& openSeedShop(ProgramRoad& road)
+{
+    showScene(road, cGameView::FarmScene);
+    sGameState& state = *sGameState::instance();
+    state.m_seeds_flag = 0;
+    state.setMoney(5000, false);
+    cFarm& farm = *cFarm::getInstance();
+    farm.refreshAnnouncements();
+    answerAwards(road);
+    road.click(farm.getSeedBuyButton());
+    cSeedMarket& shop = *cSeedMarket::getInstance();
+    ProgramRoad::runUntil([&] { return shop.isVisible() && !shop.isMoving(); }, 5.0f);
+    road.moveMouse(Vector2(400.0f, 590.0f));
+    ProgramRoad::runSeconds(1.0f);
+    return shop;
+}
+
+const sFaceCase kFaceCases[] = {
+    {"seed shop, the cards",
+     [](ProgramRoad& road)
+     {
+         cSeedMarket& shop = openSeedShop(road);
+         return sFaceShown{&shop, firstLine(shop.getSlot(0).text), shop.getSlot(0).substrate,
+                           shop.getSlot(0).price_text->getCoin()};
+     }},
+    {"seed package held, its tip",
+     [](ProgramRoad& road)
+     {
+         cSeedMarket& shop = openSeedShop(road);
+         road.click(shop.getSlot(0).substrate);
+         // The package follows the cursor; resting on it brings up its tip.
+         for (const float x : {330.0f, 334.0f, 338.0f})
+         {
+             road.moveMouse(Vector2(x, 470.0f));
+             ProgramRoad::runSeconds(0.2f);
+         }
+         ProgramRoad::runSeconds(1.5f);
+         auto* package = dynamic_cast<cSeedPackage*>(getDraggedInstrument());
+         if (!package)
+             return sFaceShown{};
+         Engine::cTextLine* seeds = nullptr;
+         for (Engine::cControl* part : package->getTipParts())
+             if (auto* line = dynamic_cast<Engine::cTextLine*>(part); line && !seeds)
+                 seeds = line;
+         return sFaceShown{package, seeds, package->getTipBack()};
+     }},
+    {"seed package lying, its tip",
+     [](ProgramRoad& road)
+     {
+         auto* package = dynamic_cast<cSeedPackage*>(getDraggedInstrument());
+         if (!package)
+             return sFaceShown{};
+         road.clickAt(Vector2(338.0f, 470.0f));
+         ProgramRoad::runSeconds(0.5f);
+         road.moveMouse(Vector2(400.0f, 590.0f));
+         ProgramRoad::runSeconds(0.5f);
+         road.moveMouse(package->getPosition());
+         ProgramRoad::runSeconds(package->getWaitTime() + package->getTipsAlphaChangeTime() + 0.5f);
+         Engine::cTextLine* name = nullptr;
+         for (Engine::cControl* part : package->getTipParts())
+             if (auto* line = dynamic_cast<Engine::cTextLine*>(part))
+                 name = line;
+         return sFaceShown{package, name, package->getTipBack()};
+     }},
+    {"building shop, a greyed card",
+     [](ProgramRoad& road)
+     {
+         cBuildingMarket& shop = *cBuildingMarket::getInstance();
+         shop.open();
+         ProgramRoad::runUntil([&] { return shop.isVisible() && !shop.isMoving(); }, 5.0f);
+         road.moveMouse(Vector2(400.0f, 590.0f));
+         ProgramRoad::runSeconds(1.0f);
+         for (int type = 0; type < cBuildingMarket::getListedTypeCount(); ++type)
+             if (const sBuildingShopSlot& slot = shop.getSlot(type); slot.note && slot.note->isVisible())
+                 return sFaceShown{&shop, firstLine(slot.note), slot.substrate};
+         return sFaceShown{&shop, nullptr, nullptr};
+     }},
+    {"stall window, the shelves",
+     [](ProgramRoad& road)
+     {
+         sGameState& state = *sGameState::instance();
+         state.m_market_flag = 0;
+         for (std::size_t product : {1u, 2u})
+             state.m_products[product].stock = 20;
+         showScene(road, cGameView::MarketScene);
+         cMarket& market = *cMarket::getInstance();
+         road.click(market.getCounter(0));
+         cExchange& window = *market.getStallWindow();
+         test::waitUntilOpen(&window);
+         // Two shelves stocked a unit a click, the first full, at the highest price the arrows reach.
+         for (std::size_t ware = 0; ware < 2; ++ware)
+             for (int click = 0; click < (ware == 0 ? 10 : 4); ++click)
+             {
+                 road.click(window.getWareSlot(ware).sensor);
+                 ProgramRoad::runSeconds(0.4f);
+             }
+         for (int click = 0; click < 3; ++click)
+         {
+             road.click(window.getShelfSlot(0).price_up);
+             ProgramRoad::runSeconds(0.6f);
+         }
+         road.moveMouse(Vector2(400.0f, 590.0f));
+         ProgramRoad::runSeconds(1.0f);
+         return sFaceShown{&window, window.getShelfSlot(0).price, window.getShelfSlot(0).button,
+                           window.getShelfSlot(0).price->getCoin()};
+     }},
+    {"help, the market's page",
+     [](ProgramRoad& road)
+     {
+         cHelp* help = dynamic_cast<cHelp*>(test::fromGameMenu<cHelp>(road, cGameMenu::Help));
+         if (!help)
+             return sFaceShown{};
+         road.click(help->getNextButton());
+         ProgramRoad::runSeconds(1.0f);
+         road.moveMouse(Vector2(400.0f, 590.0f));
+         ProgramRoad::runSeconds(0.5f);
+         const cHelp::sPage* page = help->getPage(static_cast<std::size_t>(help->getCurrentPage()));
+         if (!page || page->texts.size() < 2 || page->pictures.empty())
+             return sFaceShown{help, nullptr, nullptr};
+         return sFaceShown{help, firstLine(page->texts[1]), page->pictures[0]};
+     }},
+};
+
+// Read from the drawn frame, every text of these screens keeps to the face of its box, clear of its
+// outline; a line moved onto its box's top edge is seen.
+TEST_F(TextsFit, EachTextKeepsToTheFaceOfItsBoxWhereTheGameShowsIt)
+{
+    startProgram(road.params());
+    ASSERT_NE(ProgramRoad::createFirstPlayer(L"Anna"), nullptr);
+    ASSERT_TRUE(road.startGame());
+    delete cGameplay::getInstance();
+    for (const sFaceCase& face_case : kFaceCases)
+    {
+        SCOPED_TRACE(face_case.name);
+        const sFaceShown shown = face_case.show(road);
+        ASSERT_NE(shown.screen, nullptr);
+        ASSERT_TRUE(shown.screen->isVisible());
+        EXPECT_EQ(test::textsOffTheirFaces(*shown.screen), "");
+
+        // The planted fault: the line straddles its box's top edge.
+        ASSERT_NE(shown.planted, nullptr);
+        ASSERT_NE(shown.box, nullptr);
+        const Vector2 place = shown.planted->getPosition();
+        shown.planted->setPosition(Vector2(place.x, test::controlBox(*shown.box).top + 1.0f));
+        EXPECT_NE(test::textsOffTheirFaces(*shown.screen).find("\"" + wideToNarrow(shown.planted->getText()) + "\""),
+                  std::string::npos);
+        shown.planted->setPosition(place);
+        if (shown.cover)
+        {
+            const test::sScreenBox text = test::textBox(*shown.planted);
+            const Vector2 at = shown.cover->getPosition();
+            shown.cover->setPosition(Vector2(text.left + 4.0f, (text.top + text.bottom) / 2.0f));
+            EXPECT_NE(test::textsOffTheirFaces(*shown.screen).find("under the picture"), std::string::npos);
+            shown.cover->setPosition(at);
+        }
+        if (dynamic_cast<cSeedPackage*>(shown.screen) == nullptr)
+            test::closeGameWindow(shown.screen);
+    }
 }
 
 } // namespace
