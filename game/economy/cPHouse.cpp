@@ -870,6 +870,9 @@ void cPHouse::update()
         !cTutorialManager::isStepDone(kLoadLessonStep) || !tutorial->isStepDue(kFirstLoadStep))
         return;
     cManufacture::ensureLessonProduct();
+    // The job starts from the load button under the building: an arrow lying on the building, which
+    // does nothing when clicked, would seem to name it.
+    tutorial->keepNextBubbleClearOf(this);
     tutorial->showActionStep(kFirstLoadStep, m_add_depot_button, Vector2(), false);
 }
 

@@ -1,6 +1,7 @@
 #include "game/farm/cFarm.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "engine/devices/cChannel.h"
@@ -354,12 +355,36 @@ cFarmField* cFarm::freeOwnedField(const std::vector<cFarmField*>& owned)
 {
     // Free: nothing grows there (a withered plot), else a plot whose crop is not ripe; never one that
     // is dug already or carries a ripe crop, which the player would lose.
+    std::vector<cFarmField*> plots;
     for (const std::int32_t wanted : {sFieldState::kDry, sFieldState::kSprout, std::int32_t(1), sFieldState::kLastGrowingStage,
                                       sFieldState::kBackToLastStage})
         for (cFarmField* plot : owned)
             if (plot->record().state == wanted)
-                return plot;
-    return owned.front();
+                plots.push_back(plot);
+    // None free: a plot the spade still digs (a dug one it refuses).
+    if (plots.empty())
+        for (cFarmField* plot : owned)
+            if (plot->record().state != sFieldState::kDug)
+                plots.push_back(plot);
+    return firstInSight(plots.empty() ? owned : plots);
+}
+
+cFarmField* cFarm::firstInSight(const std::vector<cFarmField*>& plots)
+{
+    if (plots.empty())
+        return nullptr;
+    const cPerson* farmer = cPerson::getInstance();
+    if (!farmer || !farmer->isVisible())
+        return plots.front();
+    const RectF hidden = farmer->pictureRect();
+    const auto clear = std::find_if(plots.begin(), plots.end(),
+                                    [&](const cFarmField* plot)
+                                    {
+                                        const RectF picture = plot->pictureRect();
+                                        return picture.right <= hidden.left || hidden.right <= picture.left ||
+                                               picture.bottom <= hidden.top || hidden.bottom <= picture.top;
+                                    });
+    return clear == plots.end() ? plots.front() : *clear;
 }
 
 void cFarm::runTutorialSteps()
@@ -385,7 +410,11 @@ void cFarm::runTutorialSteps()
     std::vector<cFarmField*> owned;
     getOwnedFields(owned);
     if (cTutorialManager::isStepDone(kSpadeStep) && tutorial.isStepDue(kDigStep) && !owned.empty())
+    {
+        // The arrow keeps off the farmer: on him it would seem to ask for a click on him.
+        tutorial.keepNextBubbleClearOf(cPerson::getInstance());
         tutorial.showActionStep(kDigStep, freeOwnedField(owned), Vector2(), false);
+    }
     if (cTutorialManager::isStepDone(kDigStep) && tutorial.isStepDue(kSeedPackageStep))
     {
         const sPlacedObject* package = state.findFirstSeedPackage();
@@ -730,17 +759,12 @@ void cFarm::getOwnedFields(std::vector<cFarmField*>& out) const
 
 cFarmField* cFarm::findDryOwnedField() const
 {
-    cFarmField* first = nullptr;
-    for (cFarmField* plot : m_field_views)
-    {
-        if (!plot->isOwned())
-            continue;
-        if (plot->getWater() == 0.0f)
-            return plot;
-        if (!first)
-            first = plot;
-    }
-    return first;
+    std::vector<cFarmField*> owned;
+    getOwnedFields(owned);
+    std::vector<cFarmField*> dry;
+    std::copy_if(owned.begin(), owned.end(), std::back_inserter(dry),
+                 [](const cFarmField* plot) { return plot->getWater() == 0.0f; });
+    return firstInSight(dry.empty() ? owned : dry);
 }
 
 int cFarm::countWateredOwnedFields() const

@@ -106,7 +106,8 @@ public:
     // ---- plots ----------------------------------------------------------------------------------
     const std::vector<cFarmField*>& getFieldViews() const { return m_field_views; }
     void getOwnedFields(std::vector<cFarmField*>& out) const;
-    // The first owned plot without water, else the first owned plot; null when none is owned.
+    // The first owned plot without water that the farmer leaves in sight (else the first without water),
+    // else the first owned plot; null when none is owned.
     cFarmField* findDryOwnedField() const;
     int countWateredOwnedFields() const;
     cFarmField* findRipeOwnedField() const;
@@ -190,8 +191,12 @@ private:
     // The growth sparkles' prototype, the hose's jet and the flying tool.
     void createEffects();
     void runTutorialSteps();
-    // The plot the digging lesson points at: a free one where the player has one.
+    // The plot the digging lesson points at: a free one where the player has one, else one the spade
+    // still digs; of those, the first the farmer leaves in sight.
     static cFarmField* freeOwnedField(const std::vector<cFarmField*>& owned);
+    // The first of the plots (best first) whose picture the farmer does not stand on, else the first;
+    // null for none.
+    static cFarmField* firstInSight(const std::vector<cFarmField*>& plots);
     void registerInputHandlers();
     void unregisterInputHandlers();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/kernel/RectF.h"
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/Vector2.h"
 #include "engine/kernel/iXML.h"
@@ -42,6 +43,14 @@ public:
     }
 
     float getHeightOffset() const { return m_height_offset; }
+
+    // The rectangle its picture covers on screen: its size around the raised centre.
+    RectF pictureRect() const
+    {
+        const Vector2 half = T::getSize() * 0.5f;
+        const Vector2 centre(T::getPosition().x, T::getPosition().y - m_height_offset);
+        return RectF(centre.x - half.x, centre.y - half.y, centre.x + half.x, centre.y + half.y);
+    }
 
 private:
     float m_height_offset = 0.0f;

@@ -280,6 +280,8 @@ void cWaterSource::runWateringLesson(cTutorialManager& tutorial)
             return;
         if (watered <= expected)
         {
+            // The arrow keeps off the farmer, who stands by the well or the plot he watered.
+            tutorial.keepNextBubbleClearOf(cPerson::getInstance());
             tutorial.showActionStep(step, farm->findDryOwnedField(), Vector2(), false);
             return;
         }

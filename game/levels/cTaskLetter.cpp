@@ -9,6 +9,7 @@
 #include "engine/ui/cTextMoney.h"
 #include "game/controls/LayoutFile.h"
 #include "game/play/cGame.h"
+#include "game/play/cGameView.h"
 #include "game/state/sGameState.h"
 #include "game/levels/cLevelInfo.h"
 #include "game/levels/cLevelInfoTutorialLesson.h"
@@ -113,7 +114,12 @@ void cTaskLetter::update()
     {
         cTutorialManager* tutorial = cTutorialManager::getInstance();
         if (tutorial && tutorial->isEnabled() && tutorial->isStepDue(0) && !isGamePaused())
+        {
+            // The letter lies under the money: an arrow on the money would seem to name it instead.
+            if (const cGameView* hud = cGameView::getInstance())
+                tutorial->keepNextBubbleClearOf(hud->getMoneyHelpButton());
             tutorial->showActionStep(0, this, Vector2(), false);
+        }
         break;
     }
     }

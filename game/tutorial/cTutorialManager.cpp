@@ -9,6 +9,7 @@
 #include "engine/kernel/iXML.h"
 #include "engine/ui/cButtonPrototype.h"
 #include "engine/ui/cControl.h"
+#include "engine/ui/cPicture.h"
 #include "engine/ui/ResourceReport.h"
 #include "game/controls/FrameTime.h"
 #include "game/controls/LayoutFile.h"
@@ -214,6 +215,10 @@ void cTutorialManager::showActionStep(int step, Engine::cView* target, const Vec
 
 void cTutorialManager::finishStep(bool mark_done)
 {
+    // The arrow goes with its step at once: while the bubble fades it would point at a control the
+    // player has just used, which may be moving away with its window.
+    if (m_current_step != kScenarioTooltip && m_current_step != -1)
+        m_common_tooltip->getArrow()->hide();
     sGameState& state = *sGameState::instance();
     if (mark_done)
     {
