@@ -454,6 +454,8 @@ GlDevice::~GlDevice()
     SDL_GL_MakeCurrent(m_window.handle(), m_context);
     for (auto& [id, texture] : m_textures)
         glDeleteTextures(1, &texture.name);
+    if (m_page_reader)
+        glDeleteFramebuffers(1, &m_page_reader);
     for (auto& [id, buffer] : m_buffers)
         glDeleteBuffers(1, &buffer.name);
     for (auto& [id, program] : m_programs)
@@ -998,6 +1000,15 @@ void GlDevice::tracePresent(const std::vector<PixelRect>& areas)
     }
     // Lines up to the first picture are waited for (bench/startup.sh); later ones are counted.
     traceEvent(line, colour[0] != '-');
+    // What the shared pages take, whenever textures changed since it was last told (bench/farm_memory.sh).
+    if (contentVersion() != m_traced_pages_version)
+    {
+        m_traced_pages_version = contentVersion();
+        const SharedPageBytes bytes = sharedPageBytes();
+        std::snprintf(text, sizeof(text), "shared-pages pages=%zu pictures=%zu own=%zu", bytes.pages,
+                      bytes.pictures, bytes.ownCopies);
+        traceEvent(text, false);
+    }
 }
 
 void GlDevice::setClipRect(const PixelRect& rect)
@@ -1257,7 +1268,7 @@ void GlDevice::draw(const DrawCall& call)
     unsigned texture = 0;
     if (call.texture && !call.state.wireframe)
         if (auto found = m_textures.find(call.texture); found != m_textures.end())
-            texture = found->second.name;
+            texture = found->second.name ? found->second.name : ownTexture(call.texture, found->second);
     if (texture != m_bound_texture)
     {
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -1456,10 +1467,25 @@ TextureId GlDevice::createTexture(int width, int height, const std::uint8_t* rgb
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
     if (width <= 0 || height <= 0 || width > max_size || height > max_size)
         return 0;
+    const TextureId id = m_next_id++;
+    const bool opaque = rgba && allPixelsOpaque(rgba, width, height, width * 4);
+    Texture& texture = m_textures.emplace(id, Texture{0, width, height, opaque}).first->second;
+    if (rgba && placeOnSharedPage(id, texture, rgba))
+        return id;
+    if (!makeOwnTexture(texture, rgba))
+    {
+        m_textures.erase(id);
+        return 0;
+    }
+    return id;
+}
+
+bool GlDevice::makeOwnTexture(Texture& texture, const std::uint8_t* rgba)
+{
     std::vector<std::uint8_t> zeros;
     if (!rgba)
     {
-        zeros.assign(std::size_t(width) * height * 4, 0);
+        zeros.assign(std::size_t(texture.width) * texture.height * 4, 0);
         rgba = zeros.data();
     }
     clearErrors();
@@ -1467,54 +1493,105 @@ TextureId GlDevice::createTexture(int width, int height, const std::uint8_t* rgb
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glBindTexture(GL_TEXTURE_2D, m_bound_texture);
     if (glGetError() != GL_NO_ERROR)
     {
         glDeleteTextures(1, &name);
-        return 0;
+        return false;
     }
-    const TextureId id = m_next_id++;
-    const bool opaque = zeros.empty() && allPixelsOpaque(rgba, width, height, width * 4);
-    const Texture& texture = m_textures.emplace(id, Texture{name, width, height, opaque}).first->second;
-    if (zeros.empty())
-        placeOnSharedPage(id, texture, rgba);
-    return id;
+    texture.name = name;
+    return true;
 }
 
-void GlDevice::placeOnSharedPage(TextureId id, const Texture& texture, const std::uint8_t* rgba)
+int GlDevice::readFromPage(unsigned page_name)
+{
+    GLint bound = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &bound);
+    if (!m_page_reader)
+        glGenFramebuffers(1, &m_page_reader);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_page_reader);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, page_name, 0);
+    return bound;
+}
+
+unsigned GlDevice::ownTexture(TextureId id, Texture& texture)
+{
+    const auto slot = m_shared_slots.find(id);
+    if (slot == m_shared_slots.end())
+        return texture.name;
+    const auto page = m_textures.find(m_shared_pages[slot->second.page]);
+    if (page == m_textures.end() || !makeOwnTexture(texture, nullptr))
+        return 0;
+    const int bound = readFromPage(page->second.name);
+    glBindTexture(GL_TEXTURE_2D, texture.name);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, slot->second.x, slot->second.y, texture.width, texture.height);
+    glBindTexture(GL_TEXTURE_2D, m_bound_texture);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(bound));
+    return texture.name;
+}
+
+bool GlDevice::placeOnSharedPage(TextureId id, const Texture& texture, const std::uint8_t* rgba)
 {
     if (texture.width > kLargestSharedSide || texture.height > kLargestSharedSide ||
         texture.width * texture.height > kLargestSharedArea)
-        return;
+        return false;
     const auto spot = m_page_packer.place(texture.width + 2, texture.height + 2);
     if (!spot)
-        return;
+        return false;
     while (int(m_shared_pages.size()) <= spot->page)
     {
-        // The page's pixels are written only where pictures are placed, and only those are sampled.
-        clearErrors();
-        GLuint name = 0;
-        glGenTextures(1, &name);
-        glBindTexture(GL_TEXTURE_2D, name);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_page_packer.pageWidth(), m_page_packer.pageHeight(), 0,
-                     GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        glBindTexture(GL_TEXTURE_2D, m_bound_texture);
-        if (glGetError() != GL_NO_ERROR)
-        {
-            glDeleteTextures(1, &name);
-            m_page_packer.release(*spot, texture.width + 2, texture.height + 2);
-            return;
-        }
         const TextureId page = m_next_id++;
-        m_textures.emplace(page, Texture{name, m_page_packer.pageWidth(), m_page_packer.pageHeight(), false});
+        m_textures.emplace(page, Texture{});
         m_shared_pages.push_back(page);
+    }
+    if (!openSharedPage(spot->page))
+    {
+        m_page_packer.release(*spot, texture.width + 2, texture.height + 2);
+        return false;
     }
     const SharedSlot slot{spot->page, spot->x + 1, spot->y + 1};
     m_shared_slots.emplace(id, slot);
     writeToSharedPage(slot, texture, 0, 0, texture.width, texture.height, rgba, texture.width * 4);
+    return true;
+}
+
+bool GlDevice::openSharedPage(int page_index)
+{
+    Texture& page = m_textures.at(m_shared_pages[page_index]);
+    if (page.name)
+        return true;
+    // The pixels are written only where pictures are placed, and only those are sampled.
+    clearErrors();
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_page_packer.pageWidth(), m_page_packer.pageHeight(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glBindTexture(GL_TEXTURE_2D, m_bound_texture);
+    if (glGetError() != GL_NO_ERROR)
+    {
+        glDeleteTextures(1, &name);
+        return false;
+    }
+    page = Texture{name, m_page_packer.pageWidth(), m_page_packer.pageHeight(), false};
+    return true;
+}
+
+void GlDevice::closeSharedPageIfEmpty(int page_index)
+{
+    if (!m_page_packer.holdsNothing(page_index))
+        return;
+    Texture& page = m_textures.at(m_shared_pages[page_index]);
+    if (page.name && m_bound_texture == page.name)
+    {
+        glBindTexture(GL_TEXTURE_2D, 0);
+        m_bound_texture = 0;
+    }
+    glDeleteTextures(1, &page.name);
+    page = Texture{};
 }
 
 void GlDevice::writeToSharedPage(const SharedSlot& slot, const Texture& texture, int x, int y, int width,
@@ -1550,8 +1627,8 @@ bool GlDevice::sharedPlace(TextureId id, SharedPlace& place) const
     const auto texture = m_textures.find(id);
     if (slot == m_shared_slots.end() || texture == m_textures.end())
         return false;
-    const float page_width = float(m_page_packer.pageWidth()),
-                page_height = float(m_page_packer.pageHeight());
+    const Texture& page = m_textures.at(m_shared_pages[slot->second.page]);
+    const float page_width = float(page.width), page_height = float(page.height);
     place = {m_shared_pages[slot->second.page], float(slot->second.x) / page_width,
              float(slot->second.y) / page_height, float(texture->second.width) / page_width,
              float(texture->second.height) / page_height};
@@ -1569,18 +1646,21 @@ void GlDevice::updateTexture(TextureId id, int x, int y, int width, int height, 
     Texture& texture = it->second;
     texture.opaque = opaqueAfterUpdate(texture.opaque, width == texture.width && height == texture.height,
                                        allPixelsOpaque(rgba, width, height, pitch));
-    glBindTexture(GL_TEXTURE_2D, texture.name);
-    if (pitch % 4 == 0)
+    if (texture.name)
     {
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch / 4);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glBindTexture(GL_TEXTURE_2D, texture.name);
+        if (pitch % 4 == 0)
+        {
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch / 4);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        }
+        else
+            for (int row = 0; row < height; ++row)
+                glTexSubImage2D(GL_TEXTURE_2D, 0, x, y + row, width, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                                rgba + std::size_t(row) * pitch);
+        glBindTexture(GL_TEXTURE_2D, m_bound_texture);
     }
-    else
-        for (int row = 0; row < height; ++row)
-            glTexSubImage2D(GL_TEXTURE_2D, 0, x, y + row, width, 1, GL_RGBA, GL_UNSIGNED_BYTE,
-                            rgba + std::size_t(row) * pitch);
-    glBindTexture(GL_TEXTURE_2D, m_bound_texture);
     if (const auto slot = m_shared_slots.find(id); slot != m_shared_slots.end())
         writeToSharedPage(slot->second, texture, x, y, width, height, rgba, pitch);
 }
@@ -1591,9 +1671,22 @@ bool GlDevice::readTexture(TextureId id, std::vector<std::uint8_t>& rgba)
     if (it == m_textures.end())
         return false;
     rgba.resize(std::size_t(it->second.width) * it->second.height * 4);
-    glBindTexture(GL_TEXTURE_2D, it->second.name);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    glBindTexture(GL_TEXTURE_2D, m_bound_texture);
+    if (it->second.name)
+    {
+        glBindTexture(GL_TEXTURE_2D, it->second.name);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        glBindTexture(GL_TEXTURE_2D, m_bound_texture);
+        return true;
+    }
+    // A picture that lies only on its page is read from there.
+    const auto slot = m_shared_slots.find(id);
+    if (slot == m_shared_slots.end())
+        return false;
+    const int bound = readFromPage(m_textures.at(m_shared_pages[slot->second.page]).name);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glReadPixels(slot->second.x, slot->second.y, it->second.width, it->second.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(bound));
     return true;
 }
 
@@ -1616,7 +1709,7 @@ void GlDevice::destroyTexture(TextureId id)
     auto it = m_textures.find(id);
     if (it == m_textures.end())
         return;
-    if (m_bound_texture == it->second.name)
+    if (it->second.name && m_bound_texture == it->second.name)
     {
         glBindTexture(GL_TEXTURE_2D, 0);
         m_bound_texture = 0;
@@ -1626,10 +1719,38 @@ void GlDevice::destroyTexture(TextureId id)
     m_textures.erase(it);
     if (const auto slot = m_shared_slots.find(id); slot != m_shared_slots.end())
     {
-        m_page_packer.release({slot->second.page, slot->second.x - 1, slot->second.y - 1}, gone_width + 2,
-                              gone_height + 2);
+        const int page = slot->second.page;
+        m_page_packer.release({page, slot->second.x - 1, slot->second.y - 1}, gone_width + 2, gone_height + 2);
         m_shared_slots.erase(slot);
+        closeSharedPageIfEmpty(page);
     }
+}
+
+GlDevice::SharedPageBytes GlDevice::sharedPageBytes() const
+{
+    SharedPageBytes bytes;
+    for (TextureId page : m_shared_pages)
+    {
+        const Texture& texture = m_textures.at(page);
+        bytes.pages += std::size_t(texture.width) * texture.height * 4;
+    }
+    for (const auto& [id, slot] : m_shared_slots)
+    {
+        const Texture& texture = m_textures.at(id);
+        const std::size_t picture = std::size_t(texture.width) * texture.height * 4;
+        bytes.pictures += picture;
+        if (texture.name)
+            bytes.ownCopies += picture;
+    }
+    return bytes;
+}
+
+bool GlDevice::setSharedPageSize(int width, int height)
+{
+    if (!m_shared_slots.empty() || width <= 0 || height <= 0)
+        return false;
+    m_page_packer = SharedPagePacker(width, height, kMostSharedPages);
+    return true;
 }
 
 BufferId GlDevice::createBuffer(BufferKind, std::size_t bytes, BufferUsage usage)

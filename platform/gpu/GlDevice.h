@@ -103,6 +103,20 @@ public:
     };
     const ScreenSend& lastScreenSend() const { return m_screen_send; }
 
+    // What the shared pages take: the bytes of the pages' textures, of the pictures on them (without the
+    // copied edges), and of the pictures' own textures kept beside them (made only for draws that cannot
+    // use the page).
+    struct SharedPageBytes
+    {
+        std::size_t pages = 0;
+        std::size_t pictures = 0;
+        std::size_t ownCopies = 0;
+    };
+    SharedPageBytes sharedPageBytes() const;
+    // Pages of this size from now on (kSharedPageWidth x kSharedPageHeight unless set). Only while no
+    // picture lies on a page: false otherwise.
+    bool setSharedPageSize(int width, int height);
+
 private:
     // The framebuffer a frame is drawn into: the window's (0) or the frame's own.
     unsigned frameTarget() const { return m_frames_in_window ? 0u : m_framebuffer; }
@@ -125,6 +139,7 @@ private:
     void tracePresent(const std::vector<PixelRect>& areas);
     struct Texture
     {
+        // 0 for a picture on a shared page until a draw needs its own texture.
         unsigned name = 0;
         int width = 0;
         int height = 0;
@@ -230,14 +245,19 @@ private:
     std::uint32_t m_next_id = 1;
     std::unordered_map<TextureId, Texture> m_textures;
 
-    // Small textures have a copy on a shared page (see sharedPlace): a frame's quads of many small
-    // pictures then draw in a few calls, where each change of texture costs a software renderer about
-    // as much as shading a thousand pixels. A page holds the pictures of the menus, the farm and the
-    // market together: pictures of one screen on two pages would make its draws alternate between them.
+    // Small textures lie on a shared page (see sharedPlace): a frame's quads of many small pictures then
+    // draw in a few calls, where each change of texture costs a software renderer about as much as
+    // shading a thousand pixels. A software renderer keeps every texel of a page in the process's memory
+    // (a new texture filled with zeros), so pages are of a size that a screen's pictures fill: a page
+    // opens when a picture needs it and goes when it holds nothing, and what the pages take beyond their
+    // pictures is at most about one page. (A page made taller as it filled would keep the screens' pictures
+    // together, but each move to a larger texture left the old one's memory in the heap.) A picture on a
+    // page has no texture of its own until a draw that cannot use the page needs one (a mirrored or
+    // anisotropic draw, a program of its own, coordinates beyond the picture, a scaled frame).
     // Smaller where the driver's textures are.
-    static constexpr int kSharedPageWidth = 4096;
-    static constexpr int kSharedPageHeight = 2048;
-    static constexpr int kMostSharedPages = 2;
+    static constexpr int kSharedPageWidth = 2048;
+    static constexpr int kSharedPageHeight = 1024;
+    static constexpr int kMostSharedPages = 8;
     // Logos, backgrounds and the panels of windows are drawn alone, each from its own texture: left off
     // the pages, they leave the room to the sprites, and a start does not copy its logos twice.
     static constexpr int kLargestSharedSide = 1024;
@@ -249,13 +269,29 @@ private:
         int x = 0;
         int y = 0;
     };
-    void placeOnSharedPage(TextureId id, const Texture& texture, const std::uint8_t* rgba);
+    // Places the picture on a page and writes it there; false when no page takes it.
+    bool placeOnSharedPage(TextureId id, const Texture& texture, const std::uint8_t* rgba);
+    // Makes the page's texture when it has none; false when the driver refuses.
+    bool openSharedPage(int page);
+    // Gives the page's texture back when the page holds nothing.
+    void closeSharedPageIfEmpty(int page);
+    // Makes the texture's own GL texture, of its pixels (null: transparent black); false when the driver
+    // refuses.
+    bool makeOwnTexture(Texture& texture, const std::uint8_t* rgba);
+    // The texture's own GL texture: a picture on a page is copied from it at the first need.
+    unsigned ownTexture(TextureId id, Texture& texture);
+    // Points the page reader's framebuffer at the page; answers the read framebuffer bound before.
+    int readFromPage(unsigned page_name);
     // Writes a rectangle of the texture's pixels to its place on the page, with the copies of the outer
     // pixels beside it where the rectangle reaches the texture's edges.
     void writeToSharedPage(const SharedSlot& slot, const Texture& texture, int x, int y, int width,
                            int height, const std::uint8_t* rgba, int pitch);
     SharedPagePacker m_page_packer{kSharedPageWidth, kSharedPageHeight, kMostSharedPages};
     std::vector<TextureId> m_shared_pages;
+    // A framebuffer that reads pages (for a picture's own texture, a picture read back).
+    unsigned m_page_reader = 0;
+    // What the trace last told of the pages (see tracePresent).
+    std::uint64_t m_traced_pages_version = ~std::uint64_t(0);
     std::unordered_map<TextureId, SharedSlot> m_shared_slots;
     std::vector<std::uint8_t> m_edged_pixels;
     std::unordered_map<BufferId, Buffer> m_buffers;

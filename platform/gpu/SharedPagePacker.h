@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -32,6 +33,11 @@ public:
     int pageWidth() const { return m_width; }
     int pageHeight() const { return m_height; }
     int pageCount() const { return int(m_pages.size()); }
+    // Whether the page holds no rectangle (true for a page never opened).
+    bool holdsNothing(int page) const
+    {
+        return page < 0 || page >= int(m_pages.size()) || m_pages[std::size_t(page)].live == 0;
+    }
 
 private:
     // A stretch of the skyline: columns x .. x + width - 1 are taken up to row y.

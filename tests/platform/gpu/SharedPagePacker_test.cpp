@@ -95,7 +95,9 @@ TEST(SharedPagePacker, APageIsEmptyAgainOnlyWhenItHoldsNothing)
     ASSERT_TRUE(top && bottom);
     packer.release(*top, 100, 60);
     EXPECT_FALSE(packer.place(100, 100)) << "one rectangle still holds its room";
+    EXPECT_FALSE(packer.holdsNothing(0));
     packer.release(*bottom, 100, 40);
+    EXPECT_TRUE(packer.holdsNothing(0));
     const auto whole = packer.place(100, 100);
     ASSERT_TRUE(whole);
     EXPECT_EQ(whole->y, 0);
