@@ -448,9 +448,11 @@ const sFaceCase kFaceCases[] = {
                  name = line;
          return sFaceShown{package, name, package->getTipBack()};
      }},
-    {"building shop, a greyed card",
+    {"building shop, every card",
      [](ProgramRoad& road)
      {
+         // Every building on show, the ones held back by their chains saying what they wait for.
+         sGameState::instance()->m_manufacture_experience = 10000000;
          cBuildingMarket& shop = *cBuildingMarket::getInstance();
          shop.open();
          ProgramRoad::runUntil([&] { return shop.isVisible() && !shop.isMoving(); }, 5.0f);
