@@ -405,7 +405,13 @@ void cFarm::runTutorialSteps()
         if (state.isPersonBusy())
             tutorial.restartStepTimer(kSpadeStep);
         else if (m_starter_spade)
+        {
+            // The arrow keeps off the well and the scythe beside the spade: on them it would name them.
+            tutorial.keepNextBubbleClearOf(cWaterSource::getInstance());
+            tutorial.keepNextBubbleClearOf(m_starter_scythe);
+            tutorial.keepNextBubbleClearOf(cWareHouse::getInstance());
             tutorial.showActionStep(kSpadeStep, m_starter_spade, Vector2(), true);
+        }
     }
     std::vector<cFarmField*> owned;
     getOwnedFields(owned);

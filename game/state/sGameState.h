@@ -70,9 +70,10 @@ struct sGameState
     // Ids and uids of the two starting tools.
     static constexpr std::int32_t kStartSpadeUid = 200;
     static constexpr std::int32_t kStartScytheUid = 201;
-    // Where the starting tools lie in a new game.
-    static constexpr Vector2 kStartSpadePlace{155.0f, 270.0f};
-    static constexpr Vector2 kStartScythePlace{100.0f, 350.0f};
+    // Where the starting tools lie in a new game: side by side between the well and the warehouse, each
+    // wholly in sight, off the well's can and the first column of plots.
+    static constexpr Vector2 kStartSpadePlace{140.0f, 304.0f};
+    static constexpr Vector2 kStartScythePlace{90.0f, 350.0f};
     // Caps of the lists; the game never holds more than the save reader accepts.
     static constexpr std::size_t kMaxObjects = 1024;
     static constexpr std::size_t kMaxCustomers = 256;

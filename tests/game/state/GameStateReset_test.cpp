@@ -109,14 +109,14 @@ TEST_F(GameStateReset, GivesTheNewGameValues)
     const sPlacedObject& spade = state.m_objects[0];
     EXPECT_EQ(spade.uid, 200);
     EXPECT_EQ(spade.kind, sPlacedObject::kSpade);
-    EXPECT_EQ(spade.position, Vector2(155.0f, 270.0f));
+    EXPECT_EQ(spade.position, Vector2(140.0f, 304.0f));
     EXPECT_EQ(spade.uses_left, -1);
     EXPECT_EQ(spade.paid, 1);
     EXPECT_EQ(spade.seed_kind, -1);
     const sPlacedObject& scythe = state.m_objects[1];
     EXPECT_EQ(scythe.uid, 201);
     EXPECT_EQ(scythe.kind, sPlacedObject::kScythe);
-    EXPECT_EQ(scythe.position, Vector2(100.0f, 350.0f));
+    EXPECT_EQ(scythe.position, Vector2(90.0f, 350.0f));
     EXPECT_EQ(scythe.model, 0);
 
     EXPECT_EQ(state.m_products[10], sProductState());

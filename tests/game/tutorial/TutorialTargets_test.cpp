@@ -210,6 +210,26 @@ const Engine::cControl* starterSpade()
     return cFarm::getInstance()->getStarterSpade();
 }
 
+// The spade, wholly in sight: no other thing of the farm lies over its picture.
+bool theSpadeInSight(const Engine::cView* target)
+{
+    if (target != starterSpade())
+        return false;
+    const RectF spade = test::screenRectOf(*starterSpade());
+    if (overlaps(spade, test::screenRectOf(*cWaterSource::getInstance())))
+        return false;
+    for (const cActionArea* area : cFarm::getInstance()->getInstruments())
+        if (area != starterSpade() && area->isVisible() && overlaps(spade, test::screenRectOf(*area)))
+            return false;
+    return true;
+}
+
+// What an arrow by the spade would seem to name instead: the well, the scythe and the warehouse.
+std::vector<const Engine::cControl*> besideTheSpade()
+{
+    return {cWaterSource::getInstance(), cFarm::getInstance()->getStarterScythe(), cWareHouse::getInstance()};
+}
+
 // ---- the roads to each step --------------------------------------------------------------------------
 
 void toTheLetter(TutorialTargets& road)
@@ -279,6 +299,8 @@ const sTargetRow kRows[] = {
      },
      [] { return std::vector<const Engine::cControl*>{farmer()}; },
      [] { return cTutorialManager::isStepDone(24); }},
+    {"TheSpade", 23, toTheSpade, theSpadeInSight, besideTheSpade,
+     [] { return state().getJobKind() == sGameState::kHoldsFirstSpade; }},
     {"TheJobButton", 39, toTheFirstJob,
      [](const Engine::cView* target) { return target == firstBuilding().getAddDepotButton(); },
      [] { return std::vector<const Engine::cControl*>{&firstBuilding()}; },
