@@ -113,7 +113,9 @@ TEST_P(GlSharedPageSizes, PagesTakeLittleMoreThanThePicturesTheyHold)
 {
     const PageCase& c = GetParam();
     if (c.width)
+    {
         ASSERT_TRUE(device->setSharedPageSize(c.width, c.height));
+    }
     loadScreen(6u << 20);
     EXPECT_EQ(bool(pagesHoldTheirPictures(device->sharedPageBytes())), c.holds)
         << pagesHoldTheirPictures(device->sharedPageBytes()).message();
