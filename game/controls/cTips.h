@@ -240,6 +240,18 @@ public:
     // The tip starts to fade out, as when the cursor leaves the button.
     void fadeOutTip() { m_direction = Hiding; }
 
+    // The tip goes at once, without its fade: for a button that runs none of its tip's fades while the
+    // game stands still, whose tip would otherwise stand frozen over what paused it.
+    void dropTip()
+    {
+        m_direction = Hiding;
+        m_wait_left = 0.0f;
+        m_tip_alpha = 0.0f;
+        for (Engine::cControl* part : m_parts)
+            part->setAlpha(0.0f);
+        m_back->hide();
+    }
+
     // Hides the button and its tip at once; the fade state stays as it is.
     virtual void hideWithTip()
     {

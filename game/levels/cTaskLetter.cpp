@@ -67,8 +67,10 @@ void cTaskLetter::update()
 {
     if (isGamePaused())
     {
-        // Neither the tip nor the pulse runs while the game stands still.
+        // Neither the tip nor the pulse runs while the game stands still, and no tip stands: the click
+        // that opened a level's window would leave "A new task!" over it.
         setSize(getBaseSize());
+        dropTip();
         Engine::cAnimButton::update();
     }
     else

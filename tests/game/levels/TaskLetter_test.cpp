@@ -75,6 +75,46 @@ TEST_F(TaskLetterTest, OnlyTheShownLetterTakesTheCursorAndShowsItsTip)
     }
 }
 
+// A click on the letter while its tip shows opens the level's window, which holds the game still: the
+// tip goes with the click rather than standing over the window (or over what the cursor rests on next).
+TEST_F(TaskLetterTest, TheTipGoesWithTheClickThatOpensTheWindow)
+{
+    const struct
+    {
+        const char* name;
+        int tutorial_type;
+    } cases[] = {{"a level", -1}, {"a lesson", 3}};
+    cTaskLetter& letter = startWithLetter();
+    for (const auto& level : cases)
+    {
+        SCOPED_TRACE(level.name);
+        announce(level.tutorial_type == -1 ? makeLevel({{3, 2}}) : makeLesson(level.tutorial_type));
+        waitForLetter(letter);
+        road.moveMouse(letter.getPosition());
+        ASSERT_TRUE(ProgramRoad::runUntil([&] { return letter.getTipAlpha() >= 1.0f; }, 5.0f));
+        ASSERT_TRUE(letter.getTipBack()->isVisible());
+        road.click(&letter);
+        cLevelInfoBase& window = level.tutorial_type == -1
+                                     ? static_cast<cLevelInfoBase&>(*cLevelInfo::getInstance())
+                                     : static_cast<cLevelInfoBase&>(*cLevelInfoTutorialLesson::getInstance());
+        settle(window);
+        ASSERT_TRUE(window.isShown());
+        ASSERT_TRUE(isGamePaused());
+        EXPECT_FALSE(letter.getTipBack()->isVisible()) << "the tip stands over the window";
+        EXPECT_EQ(letter.getTipAlpha(), 0.0f);
+        // Off to what lies beside: the tip stays gone once the window is closed.
+        road.moveMouse(Vector2(400.0f, 300.0f));
+        window.fadeOut();
+        settle(window);
+        ProgramRoad::runSeconds(1.0f);
+        EXPECT_FALSE(letter.getTipBack()->isVisible());
+        // Unannounced, so that the next case's letter is the next level's.
+        sGameState::instance()->m_level_announced = 0;
+        ProgramRoad::runSeconds(0.5f);
+        letter.hideLetter();
+    }
+}
+
 TEST_F(TaskLetterTest, AMoveTimeOfZeroEndsTheFlightInItsFirstFrame)
 {
     const auto path = road.dataFolder() / "GameUI" / "TaskLetter.xml";
