@@ -37,6 +37,7 @@
 #include "game/economy/cBuildingMarket.h"
 #include "game/economy/cExchange.h"
 #include "game/economy/cSeedMarket.h"
+#include "game/economy/cInstrumentMarket.h"
 #include "game/economy/TradeSlots.h"
 #include "game/economy/cShelfButton.h"
 #include "engine/ui/cMultilineText.h"
@@ -155,6 +156,61 @@ std::string textsUnderPictures(const Engine::cView& screen)
     return covered;
 }
 
+// Every two shown, enabled buttons of the screen of which one partly covers the other, one pair per line
+// of the answer: the buttons of a card lie wholly on it, and any other button stands clear of it.
+std::string buttonsPartlyOverEachOther(const Engine::cView& screen)
+{
+    std::vector<const Engine::cButtonPrototype*> buttons;
+    for (Engine::cView* view : Engine::cViewRegistry::get().drawOrder())
+        if (const auto* button = dynamic_cast<const Engine::cButtonPrototype*>(view);
+            button && button->isVisible() && button->isEnabled() && test::isWithin(view, &screen) &&
+            button->getSize().x > 0.0f && button->getSize().y > 0.0f)
+            buttons.push_back(button);
+    std::string covering;
+    for (std::size_t first = 0; first < buttons.size(); ++first)
+        for (std::size_t second = first + 1; second < buttons.size(); ++second)
+        {
+            const Engine::cButtonPrototype* a = buttons[first];
+            const Engine::cButtonPrototype* b = buttons[second];
+            if (test::isWithin(a, b) || test::isWithin(b, a))
+                continue;
+            const sScreenBox box_a = test::controlBox(*a);
+            const sScreenBox box_b = test::controlBox(*b);
+            if (!box_a.overlaps(box_b) || box_a.holds(box_b, 0.5f) || box_b.holds(box_a, 0.5f))
+                continue;
+            std::ostringstream out;
+            out << "  " << test::describe(a) << " " << box_a << " and " << test::describe(b) << " " << box_b << "\n";
+            covering += out.str();
+        }
+    return covering;
+}
+
+// The awards earned on the way answered as the player does, until none shows.
+void answerAwards(ProgramRoad& road)
+{
+    ProgramRoad::runSeconds(1.0f);
+    ProgramRoad::runUntil(
+        [&]
+        {
+            road.answerAwardOnScreen();
+            return !cAwards::getInstance();
+        },
+        20.0f);
+}
+
+// The scene shown through its HUD button, once it has slid in.
+void showScene(ProgramRoad& road, int scene)
+{
+    cGameView& hud = *cGameView::getInstance();
+    hud.refreshScene();
+    road.click(hud.getSceneButton(scene));
+    Engine::cView* shown = scene == cGameView::FarmScene ? static_cast<Engine::cView*>(cFarm::getInstance())
+                                                         : static_cast<Engine::cView*>(cMarket::getInstance());
+    const auto* sliding = dynamic_cast<const Engine::cMovableBack*>(shown);
+    ProgramRoad::runUntil([&] { return shown->isVisible() && !(sliding && sliding->isMoving()); }, 10.0f);
+    answerAwards(road);
+}
+
 using TextsFit = test::PlayedGameTest<>;
 
 TEST_F(TextsFit, TheFarmsShopCaptionsStandApartWhileTheShopsAreLocked)
@@ -265,6 +321,9 @@ TEST_F(TextsFit, EveryWindowOfTheGameHoldsItsTextsAndTheStallPlateItsOwnersName)
     for (const test::sWindowCase& window_case : test::kGameWindows)
     {
         SCOPED_TRACE(window_case.name);
+        // A farm window opens over the farm alone: over the market it would show nothing to read.
+        if (window_case.farm_only)
+            showScene(road, cGameView::FarmScene);
         Engine::cView* window = window_case.open(road);
         ASSERT_NE(window, nullptr);
         test::waitUntilOpen(window);
@@ -351,32 +410,6 @@ struct sFaceCase
     const char* name;
     sFaceShown (*show)(ProgramRoad& road);
 };
-
-// The awards earned on the way answered as the player does, until none shows.
-void answerAwards(ProgramRoad& road)
-{
-    ProgramRoad::runSeconds(1.0f);
-    ProgramRoad::runUntil(
-        [&]
-        {
-            road.answerAwardOnScreen();
-            return !cAwards::getInstance();
-        },
-        20.0f);
-}
-
-// The scene shown through its HUD button, once it has slid in.
-void showScene(ProgramRoad& road, int scene)
-{
-    cGameView& hud = *cGameView::getInstance();
-    hud.refreshScene();
-    road.click(hud.getSceneButton(scene));
-    Engine::cView* shown = scene == cGameView::FarmScene ? static_cast<Engine::cView*>(cFarm::getInstance())
-                                                         : static_cast<Engine::cView*>(cMarket::getInstance());
-    const auto* sliding = dynamic_cast<const Engine::cMovableBack*>(shown);
-    ProgramRoad::runUntil([&] { return shown->isVisible() && !(sliding && sliding->isMoving()); }, 10.0f);
-    answerAwards(road);
-}
 
 Engine::cTextLine* firstLine(const Engine::cMultilineText* text)
 {
@@ -544,6 +577,47 @@ TEST_F(TextsFit, EachTextKeepsToTheFaceOfItsBoxWhereTheGameShowsIt)
         if (dynamic_cast<cSeedPackage*>(shown.screen) == nullptr)
             test::closeGameWindow(shown.screen);
     }
+}
+
+// Every window with all it can show (every building, tool and seed of a farm far on, and money for all):
+// no button stands partly over another, so a click meant for a card never lands on the window's Close;
+// the tool shop's Close moved onto its last scythe is seen.
+TEST_F(TextsFit, NoButtonOfAWindowPartlyCoversAnother)
+{
+    startProgram(road.params());
+    ASSERT_NE(ProgramRoad::createFirstPlayer(L"Anna"), nullptr);
+    ASSERT_TRUE(road.startGame());
+    delete cGameplay::getInstance();
+    sGameState& state = *sGameState::instance();
+    state.m_market_flag = 0;
+    state.m_farm_experience = 10000000;
+    state.m_manufacture_experience = 10000000;
+    state.setMoney(100000, false);
+    for (const test::sWindowCase& window_case : test::kGameWindows)
+    {
+        SCOPED_TRACE(window_case.name);
+        // A farm window opens over the farm alone.
+        showScene(road, window_case.farm_only ? cGameView::FarmScene : cGameView::MarketScene);
+        Engine::cView* window = window_case.open(road);
+        ASSERT_NE(window, nullptr);
+        test::waitUntilOpen(window);
+        EXPECT_EQ(buttonsPartlyOverEachOther(*window), "");
+        test::closeGameWindow(window);
+    }
+
+    // The planted fault: the tool shop's Close over a corner of its last scythe's card.
+    showScene(road, cGameView::FarmScene);
+    cInstrumentMarket& shop = *cInstrumentMarket::getInstance();
+    shop.open();
+    test::waitUntilOpen(&shop);
+    const cInstrumentMarket::sShopSlot& last = shop.getPage(cInstrumentMarket::ScythePage).slots.back();
+    ASSERT_TRUE(last.substrate->isVisible());
+    Engine::cTextAnimButton& close = *shop.getCancelButton();
+    const Vector2 place = close.getPosition();
+    close.setPosition(last.substrate->getPosition() + last.substrate->getSize() * 0.5f);
+    EXPECT_NE(buttonsPartlyOverEachOther(shop), "");
+    close.setPosition(place);
+    test::closeGameWindow(&shop);
 }
 
 } // namespace
