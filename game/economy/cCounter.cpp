@@ -39,9 +39,9 @@ constexpr unsigned kPlayerFrame = 0;
 constexpr unsigned kOtherFrame = 1;
 // The balloon's text margin.
 constexpr float kCounterBalloonMargin = 3.0f;
-// The room kept between a price and its board's right edge; a price drawn smaller to fit its board is
-// shrunk a little more each try until it fits.
-constexpr float kPriceBoardMargin = 1.0f;
+// The room kept between a price and its board's right edge, the board's outline and a little of its
+// face beside it; a price drawn smaller to fit its board is shrunk a little more each try until it fits.
+constexpr float kPriceBoardMargin = 3.5f;
 constexpr int kPriceFitTries = 4;
 constexpr float kPriceFitShrink = 0.98f;
 // The room between the name plate's ends and the owner's name.

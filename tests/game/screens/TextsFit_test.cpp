@@ -2,8 +2,8 @@
 // the screen and inside its box (a button's caption on its button, any other text on its window's
 // backdrop), no two lines run into each other, and a name of any length is shortened with an ellipsis to
 // fit. Read from the drawn frame, the letters of the shops' cards, a seed package's tip, the stall
-// window's shelves and the help's pages keep to the face of the picture they stand on, clear of its
-// outline and of the pictures beside it.
+// window's shelves, the market square's price tags and name plates and the help's pages keep to the face
+// of the picture they stand on, clear of its outline and of the pictures beside it.
 
 #include <gtest/gtest.h>
 
@@ -525,6 +525,28 @@ const sFaceCase kFaceCases[] = {
          return sFaceShown{&window, window.getShelfSlot(0).price, window.getShelfSlot(0).button,
                            window.getShelfSlot(0).price->getCoin()};
      }},
+    {"market square, the neighbours' tags",
+     [](ProgramRoad& road)
+     {
+         showScene(road, cGameView::MarketScene);
+         cMarket& market = *cMarket::getInstance();
+         road.moveMouse(Vector2(400.0f, 590.0f));
+         ProgramRoad::runSeconds(0.5f);
+         // Every text of the square is read, the neighbours' names on their plates too; the faults are
+         // planted on the first priced shelf of a neighbour's stall.
+         for (std::size_t i = 0; i < kCounterCount; ++i)
+         {
+             cCounter& counter = *market.getCounter(static_cast<std::int32_t>(i));
+             if (counter.getState().owner != sCounterState::kCompetitor)
+                 continue;
+             const cCounter::sStageLayout& stage =
+                 counter.getStageLayout(static_cast<std::size_t>(std::max(counter.getState().stage, 0)));
+             for (const cCounter::sShelfView& shelf : stage.shelves)
+                 if (shelf.price_tag && shelf.price_tag->isVisible() && !shelf.price_tag->getText().empty())
+                     return sFaceShown{&market, shelf.price_tag, shelf.setka, shelf.price_tag->getCoin()};
+         }
+         return sFaceShown{&market, nullptr, nullptr};
+     }},
     {"help, the market's page",
      [](ProgramRoad& road)
      {
@@ -574,7 +596,8 @@ TEST_F(TextsFit, EachTextKeepsToTheFaceOfItsBoxWhereTheGameShowsIt)
             EXPECT_NE(test::textsOffTheirFaces(*shown.screen).find("under the picture"), std::string::npos);
             shown.cover->setPosition(at);
         }
-        if (dynamic_cast<cSeedPackage*>(shown.screen) == nullptr)
+        // A package lies on the farm and the market square is a scene: neither is a window to close.
+        if (dynamic_cast<cSeedPackage*>(shown.screen) == nullptr && dynamic_cast<cMarket*>(shown.screen) == nullptr)
             test::closeGameWindow(shown.screen);
     }
 }
