@@ -110,6 +110,10 @@ public:
 
     // Whether the point hits the button: its rotated rectangle, and with a mask an opaque mask cell.
     virtual bool hitTest(const Vector2& point) const;
+    // Whether a press at the point is this button's to answer: on its hit area, neither left to a
+    // control that takes it there nor ignored in the state the game is in. What a click would reach is
+    // asked here.
+    virtual bool answersPressAt(const Vector2& point) const { return hitTest(point); }
     // The event operations the handlers call.
     virtual void onMouseDown();
     virtual void onMouseUp();

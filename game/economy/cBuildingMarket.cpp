@@ -649,6 +649,15 @@ void cBuildingMarket::onMousePress(void* shop)
 
 // ---- every frame -------------------------------------------------------------------------------------------
 
+void cBuildingMarket::countCardWithPreview(cTutorialManager& tutorial) const
+{
+    const sBuildingShopSlot& slot = m_slots[0];
+    for (const Engine::cView* part : {static_cast<const Engine::cView*>(slot.substrate),
+                                      static_cast<const Engine::cView*>(slot.additional_preview),
+                                      static_cast<const Engine::cView*>(slot.mask_area)})
+        tutorial.countWithNextTarget(part);
+}
+
 void cBuildingMarket::keepBubbleClearOfOffers(cTutorialManager& tutorial) const
 {
     // The lesson asks the player to choose among the offers: their pictures, names and prices stay in
@@ -673,12 +682,14 @@ void cBuildingMarket::update()
         if (tutorial->isStepDue(kShopInfoStep))
         {
             keepBubbleClearOfOffers(*tutorial);
+            countCardWithPreview(*tutorial);
             // The buildings it speaks of: the arrow on the first card, the one the lesson buys next.
             tutorial->showInfoStep(kShopInfoStep, m_slots[0].preview, Vector2(), false);
         }
         if (cTutorialManager::isStepDone(kShopInfoStep) && tutorial->isStepDue(kBuyStep))
         {
             keepBubbleClearOfOffers(*tutorial);
+            countCardWithPreview(*tutorial);
             tutorial->showActionStep(kBuyStep, m_slots[0].preview, Vector2(), false);
         }
     }

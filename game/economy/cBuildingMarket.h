@@ -124,6 +124,9 @@ public:
 private:
     // The next tutorial bubble stays clear of the offers shown, among which the lesson asks to choose.
     void keepBubbleClearOfOffers(cTutorialManager& tutorial) const;
+    // The first card's plate, its second look and its press area lie under its preview, which buys it:
+    // a click there reaches them as well.
+    void countCardWithPreview(cTutorialManager& tutorial) const;
     void loadConfig(int type, const Engine::iXML& node);
     void buildSlots(const Engine::iXML* proto);
     void placePreview(int type);

@@ -358,9 +358,13 @@ void cExchange::raiseTutorialSteps()
     }
     else if (cTutorialManager::isStepDone(kStockShelfStep) && tutorial->isStepDue(kTakeBackStep))
     {
-        tutorial->keepNextBubbleClearOf(shelf.product_subst);
         tutorial->keepNextBubbleClearOf(shelf.count_tag);
-        tutorial->showActionStep(kTakeBackStep, shelf.button, Vector2(), false);
+        // The arrow ends on the goods' picture, where a click on the shelf takes them back, and leaves the
+        // price arrows at the shelf's corners free.
+        tutorial->keepNextBubbleClearOf(shelf.product_subst);
+        tutorial->countWithNextTarget(shelf.button);
+        tutorial->countWithNextTarget(shelf.product_subst);
+        tutorial->showActionStep(kTakeBackStep, shelf.product, Vector2(), false);
     }
     else if (cTutorialManager::isStepDone(kTakeBackStep) && price_right->isVisible() && tutorial->isStepDue(kPriceStep))
     {

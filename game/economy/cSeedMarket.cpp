@@ -343,7 +343,11 @@ void cSeedMarket::update()
     Engine::cMovableBack::update();
     cTutorialManager* tutorial = enabledTutorial();
     if (tutorial && !isMoving() && cTutorialManager::isStepDone(kShopOpenStep) && tutorial->isStepDue(kSeedBoughtStep))
+    {
+        // The package lies on the card that buys it.
+        tutorial->countWithNextTarget(m_slots[0].substrate);
         tutorial->showActionStep(kSeedBoughtStep, m_slots[0].picture, Vector2(), false);
+    }
     if (isMoving())
         return;
     const float dt = frameTime();

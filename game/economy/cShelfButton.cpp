@@ -16,6 +16,11 @@ void cShelfButton::onDisable()
         tip->dismiss();
 }
 
+bool cShelfButton::answersPressAt(const Vector2& point) const
+{
+    return Engine::cAnimButton::answersPressAt(point) && !cWarePlaceButton::companionLiesAt(m_companions, point);
+}
+
 void cShelfButton::onMouseDown()
 {
     if (cWarePlaceButton::companionTakesPress(m_companions))

@@ -14,6 +14,7 @@ public:
     ~cShelfButton() override;
 
     void onDisable() override;
+    bool answersPressAt(const Vector2& point) const override;
     void onMouseDown() override;
 
 private:

@@ -32,6 +32,21 @@ bool cWarePlaceButton::companionTakesPress(const Companions& companions)
     return false;
 }
 
+bool cWarePlaceButton::companionLiesAt(const Companions& companions, const Vector2& point)
+{
+    // With all four the cursor there would hover the one it lies on; the jump arrows take it in any case.
+    const bool all = companions[0] && companions[1] && companions[2] && companions[3];
+    for (std::size_t n = all ? 0 : 2; n < companions.size(); ++n)
+        if (companions[n] && (n >= 2 || companions[n]->isVisible()) && companions[n]->hitTest(point))
+            return true;
+    return false;
+}
+
+bool cWarePlaceButton::answersPressAt(const Vector2& point) const
+{
+    return Engine::cAnimButton::answersPressAt(point) && !companionLiesAt(m_companions, point);
+}
+
 void cWarePlaceButton::onMouseDown()
 {
     if (companionTakesPress(m_companions))

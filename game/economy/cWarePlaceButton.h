@@ -18,10 +18,14 @@ public:
     ~cWarePlaceButton() override;
 
     bool hitTest(const Vector2& point) const override;
+    bool answersPressAt(const Vector2& point) const override;
     void onMouseDown() override;
 
     // Whether a press on a button with these companions belongs to one of them.
     static bool companionTakesPress(const Companions& companions);
+    // Whether a press at the point would be a companion's: one of the four it would hover, or a jump
+    // arrow.
+    static bool companionLiesAt(const Companions& companions, const Vector2& point);
 
 private:
     Companions m_companions;

@@ -111,6 +111,11 @@ void cActionArea::onMouseDown()
         queueTask();
 }
 
+bool cActionArea::answersPressAt(const Vector2& point) const
+{
+    return cTips<cFieldObject<Engine::cAnimButton>>::answersPressAt(point) && !isGamePaused();
+}
+
 void cActionArea::showOverlay(bool on)
 {
     if (on)

@@ -65,6 +65,8 @@ public:
     void applyState(int state) override;
     // The press, then a task unless the game is paused.
     void onMouseDown() override;
+    // A press gives the farmer no task while the game is paused.
+    bool answersPressAt(const Vector2& point) const override;
 
     Engine::cPicture* getOverlay() const { return m_overlay; }
     // The area's hit mask, null when it has none.

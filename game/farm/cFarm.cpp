@@ -787,6 +787,63 @@ cFarmField* cFarm::findRipeOwnedField() const
     return found == m_field_views.end() ? nullptr : *found;
 }
 
+namespace
+{
+
+// The ripe plot the task sends the farmer to, with the scythe in his hands; null for any other task.
+const cFarmField* ripePlotOf(const sTask& task)
+{
+    const auto* plot = task.isActive() ? dynamic_cast<const cFarmField*>(task.target_view) : nullptr;
+    return plot && plot->isRipe() && sGameState::instance()->isScytheJob() ? plot : nullptr;
+}
+
+bool isSentToMow(const cFarmField& plot)
+{
+    sGameState& state = *sGameState::instance();
+    if (ripePlotOf(*state.getCurrentTask()) == &plot)
+        return true;
+    return std::any_of(state.m_tasks.begin(), state.m_tasks.end(),
+                       [&](const sTask& task) { return ripePlotOf(task) == &plot; });
+}
+
+} // namespace
+
+int cFarm::countCutsTakenOrUnderWay()
+{
+    const sPlacedObject* scythe = sGameState::instance()->findScythe(0);
+    int cuts = scythe ? scythe->harvest[0] : 0;
+    if (const cFarm* farm = getInstance())
+        for (const cFarmField* plot : farm->m_field_views)
+            if (plot->isOwned() && plot->isRipe() && isSentToMow(*plot))
+                ++cuts;
+    return cuts;
+}
+
+cFarmField* cFarm::findRipeFieldLeftToMow() const
+{
+    // The nearest to where the farmer stands once he has done what he is sent to do.
+    sGameState& state = *sGameState::instance();
+    Vector2 from = state.getPersonPosition();
+    if (!state.m_tasks.empty() && state.m_tasks.back().isActive())
+        from = state.m_tasks.back().position;
+    else if (state.getCurrentTask()->isActive())
+        from = state.getCurrentTask()->position;
+    cFarmField* nearest = nullptr;
+    float least = 0.0f;
+    for (cFarmField* plot : m_field_views)
+    {
+        if (!plot->isOwned() || !plot->isRipe() || isSentToMow(*plot))
+            continue;
+        const float distance = (plot->getPosition() - from).length();
+        if (!nearest || distance < least)
+        {
+            nearest = plot;
+            least = distance;
+        }
+    }
+    return nearest;
+}
+
 void cFarm::refreshAllFields()
 {
     for (sFieldState& field : sGameState::instance()->m_fields)

@@ -111,6 +111,12 @@ public:
     cFarmField* findDryOwnedField() const;
     int countWateredOwnedFields() const;
     cFarmField* findRipeOwnedField() const;
+    // The mowing lesson's cuts: the sheaves the starting scythe holds, and the ripe plots the farmer mows
+    // or is sent to mow with it (with no farm, the sheaves alone).
+    static int countCutsTakenOrUnderWay();
+    // The ripe owned plot, of those the farmer neither mows nor is sent to mow, nearest to where his tasks
+    // leave him; null when there is none.
+    cFarmField* findRipeFieldLeftToMow() const;
     void refreshAllFields();
     void lightField(cFarmField* plot);
     void unlightField(cFarmField* plot);

@@ -396,6 +396,13 @@ void cFarmField::onMouseDown()
         setState(StateHover);
 }
 
+bool cFarmField::answersPressAt(const Vector2& point) const
+{
+    const cFarm* farm = cFarm::getInstance();
+    return cActionArea::answersPressAt(point) && isOwned() && !isInstrumentDragged() &&
+           !(farm && farm->findTopArea(point, kToolMask));
+}
+
 void cFarmField::onMouseUp()
 {
     if (isOwned())

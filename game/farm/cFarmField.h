@@ -72,6 +72,8 @@ public:
     void onDisable() override;
     void applyState(int state) override;
     void onMouseDown() override;
+    // A plot for sale, one under a tool and one pressed while a tool is carried give no task.
+    bool answersPressAt(const Vector2& point) const override;
     void onMouseUp() override;
     void onMouseEnter() override;
     void onMouseLeave() override;

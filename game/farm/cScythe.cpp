@@ -149,7 +149,15 @@ void cScythe::runHarvestLesson()
     // keep the steps of the sheaves cut before.
     if (!cTutorialManager::isStepDone(kPickScytheStep))
         return;
+    // Each cut points at a ripe plot the farmer is not yet sent to: the plot under his scythe would
+    // take no new cut. A cut taken or under way already was made without asking.
     for (int step = kPickScytheStep + 1; step <= kLastHarvestStep; ++step)
-        if (cTutorialManager::isStepDone(step - 1) && tutorial->isStepDue(step) && ripe)
-            tutorial->showActionStep(step, ripe, Vector2(), false);
+    {
+        if (!cTutorialManager::isStepDone(step - 1) || !tutorial->isStepDue(step))
+            continue;
+        if (cFarm::countCutsTakenOrUnderWay() >= step - kPickScytheStep)
+            cTutorialManager::setStepDone(step);
+        else if (cFarmField* left = farm->findRipeFieldLeftToMow())
+            tutorial->showActionStep(step, left, Vector2(), false);
+    }
 }

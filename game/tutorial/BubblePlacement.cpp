@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "engine/ui/cAnimButton.h"
+#include "engine/ui/cButtonPrototype.h"
 #include "engine/ui/cControl.h"
+#include "engine/ui/cViewRegistry.h"
 #include "game/farm/cFieldObject.h"
 
 namespace BubblePlacement
@@ -61,6 +63,87 @@ Vector2 cornerAim(const RectF& target, float side_x, float side_y, const Vector2
     const float inset_x = std::max(0.0f, target.width() * 0.5f - std::max(0.0f, shortfall.x));
     const float inset_y = std::max(0.0f, target.height() * 0.5f - std::max(0.0f, shortfall.y));
     return Vector2(centre.x - side_x * inset_x, centre.y - side_y * inset_y);
+}
+
+bool takesClicks(const Engine::cControl& control)
+{
+    const auto* button = dynamic_cast<const Engine::cButtonPrototype*>(&control);
+    return button && button->isVisible() && button->isEnabled() && !button->isInputBlocked();
+}
+
+bool isPartOf(const Engine::cView* view, const Engine::cView* whole)
+{
+    for (const Engine::cView* up = view; up; up = up->getParent())
+        if (up == whole)
+            return true;
+    return false;
+}
+
+std::vector<sNeighbour> neighboursOf(const Engine::cView* target, const Engine::cView* bubble)
+{
+    std::vector<sNeighbour> neighbours;
+    constexpr float kBackgroundArea = kScreen.right * kScreen.bottom / 4.0f;
+    for (Engine::cView* view : Engine::cViewRegistry::get().drawOrder())
+    {
+        const auto* control = dynamic_cast<const Engine::cControl*>(view);
+        if (!control || !control->isVisible() || control->getAlpha() <= 0.0f)
+            continue;
+        if (isPartOf(control, target) || isPartOf(control, bubble))
+            continue;
+        const RectF area = drawnRect(*control);
+        if (area.width() <= 0.0f || area.height() <= 0.0f || area.width() * area.height() >= kBackgroundArea)
+            continue;
+        neighbours.push_back({control, area, takesClicks(*control)});
+    }
+    return neighbours;
+}
+
+bool hits(const Engine::cControl& control, const Vector2& point)
+{
+    if (!drawnRect(control).contains(point))
+        return false;
+    const auto* button = dynamic_cast<const Engine::cButtonPrototype*>(&control);
+    return !button || button->hitTest(point);
+}
+
+std::vector<const Engine::cControl*> clickTakers(const Engine::cControl* target,
+                                                 const std::vector<sNeighbour>& neighbours, const Vector2& point)
+{
+    std::vector<const Engine::cControl*> takers;
+    const Engine::cButtonPrototype* top = nullptr;
+    const auto consider = [&](const Engine::cControl& control, bool clickable)
+    {
+        if (!drawnRect(control).contains(point))
+            return;
+        const auto* button = dynamic_cast<const Engine::cButtonPrototype*>(&control);
+        if (!button)
+        {
+            if (&control == target)
+                takers.push_back(&control);
+            return;
+        }
+        // The button itself says whether a press there is its to answer.
+        if (!clickable || !button->answersPressAt(point))
+            return;
+        if (!button->getIsDeepProcessing())
+            takers.push_back(&control);
+        else if (!top || button->getDeep() > top->getDeep())
+            top = button;
+    };
+    if (target)
+        consider(*target, takesClicks(*target));
+    for (const sNeighbour& neighbour : neighbours)
+        consider(*neighbour.control, neighbour.clickable);
+    if (top)
+        takers.push_back(top);
+    return takers;
+}
+
+bool clickReachesOnly(const Engine::cControl& target, const std::vector<sNeighbour>& neighbours,
+                      const Vector2& point)
+{
+    const std::vector<const Engine::cControl*> takers = clickTakers(&target, neighbours, point);
+    return takers.size() == 1 && takers.front() == &target;
 }
 
 } // namespace BubblePlacement

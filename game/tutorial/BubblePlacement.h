@@ -8,6 +8,7 @@
 namespace Engine
 {
 class cControl;
+class cView;
 }
 
 // Where the tutorial's bubble, its face and its arrow may stand: clear of what the step points at, so
@@ -43,5 +44,39 @@ std::vector<Vector2> candidatePlaces(const Vector2& own_place);
 // given distance short of its aim, stays outside the rectangle: the rectangle's near corner, moved in by
 // that distance (never past the centre).
 Vector2 cornerAim(const RectF& target, float side_x, float side_y, const Vector2& shortfall);
+
+// A control on screen beside the one an arrow points at.
+struct sNeighbour
+{
+    const Engine::cControl* control;
+    RectF area;
+    // It takes a click now (see takesClicks).
+    bool clickable;
+};
+
+// Whether the control takes a click now: a visible, enabled button whose input is not blocked.
+bool takesClicks(const Engine::cControl& control);
+
+// Whether the view is the whole or one of its parts.
+bool isPartOf(const Engine::cView* view, const Engine::cView* whole);
+
+// The shown controls the arrow may come across besides its target: neither the target or its parts, nor
+// the bubble's own parts, nor a background as large as a quarter of the screen.
+std::vector<sNeighbour> neighboursOf(const Engine::cView* target, const Engine::cView* bubble);
+
+// Whether the point lies on the control: inside its picture, and on the button's own hit area when it
+// is a button.
+bool hits(const Engine::cControl& control, const Vector2& point);
+
+// The controls among the target and its neighbours that a click at the point reaches: every button
+// taking clicks that answers a press there (cButtonPrototype::answersPressAt), except that of the buttons which settle among themselves (deep
+// processing) only the one drawn on top; the target (if any) also when it is no button and the point
+// lies on it.
+std::vector<const Engine::cControl*> clickTakers(const Engine::cControl* target,
+                                                 const std::vector<sNeighbour>& neighbours, const Vector2& point);
+
+// Whether a click at the point reaches the target and nothing else.
+bool clickReachesOnly(const Engine::cControl& target, const std::vector<sNeighbour>& neighbours,
+                      const Vector2& point);
 
 } // namespace BubblePlacement

@@ -1,5 +1,6 @@
 #include "game/tutorial/TutorialConditions.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "game/state/sGameState.h"
@@ -27,7 +28,6 @@ namespace
 
 // The farmer's worker states and the kinds of thing he carries.
 constexpr int kModeDigging = 0;
-constexpr int kModeMowing = 3;
 constexpr int kModeSowing = 7;
 constexpr int kModeWatering = 8;
 constexpr int kJobWateringPot = 1;
@@ -59,16 +59,9 @@ tStepCondition atLeastWatered(int fields)
     return [fields](Engine::cView*) { return wateredFieldCount() >= fields; };
 }
 
-// The starter scythe holds exactly `units` of crop 0, or the farmer is mowing.
-tStepCondition scytheHolds(int units)
+tStepCondition cutsAtLeast(int cuts)
 {
-    return [units](Engine::cView*)
-    {
-        if (gameState().getPersonMode() == kModeMowing)
-            return true;
-        const sPlacedObject* scythe = gameState().findScythe(0);
-        return scythe && scythe->harvest[0] == units;
-    };
+    return [cuts](Engine::cView*) { return cFarm::countCutsTakenOrUnderWay() >= cuts; };
 }
 
 tStepCondition carries(int job)
@@ -133,9 +126,10 @@ void store(cTutorialManager& tutorial)
     tutorial.setStepCondition(5, atLeastWatered(3));
     tutorial.setStepCondition(6, atLeastWatered(4));
     tutorial.setStepCondition(7, carries(kJobStarterScythe));
-    tutorial.setStepCondition(8, [](Engine::cView*) { return gameState().getPersonMode() == kModeMowing; });
-    tutorial.setStepCondition(9, scytheHolds(2));
-    tutorial.setStepCondition(10, scytheHolds(3));
+    // Each cut counts once the farmer is sent to it: the player may send him on while he still mows.
+    tutorial.setStepCondition(8, cutsAtLeast(1));
+    tutorial.setStepCondition(9, cutsAtLeast(2));
+    tutorial.setStepCondition(10, cutsAtLeast(3));
     tutorial.setStepCondition(11, [](Engine::cView*) { return gameState().getStock(0) != 0; });
     tutorial.setStepCondition(12, viewVisible<cMarket>());
     // The selling lesson: the stall window is open, a ware went onto a shelf, a ware came back.

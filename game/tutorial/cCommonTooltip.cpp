@@ -164,6 +164,9 @@ void cCommonTooltip::startup(const std::wstring& text, int smiley, const Vector2
     m_condition = condition;
     m_clear_areas = std::move(m_keep_clear);
     m_keep_clear.clear();
+    m_with_target = std::move(m_with_target_next);
+    m_with_target_next.clear();
+    chooseAim();
     // An arrow that aims at nothing would point wherever the last step left it.
     if (type == kInformation && !m_aims)
         m_arrow->hide();
@@ -216,41 +219,199 @@ bool cCommonTooltip::arrowAim(Vector2& aim, Vector2& offset, Vector2& side) cons
     // The arrow comes from the side of the screen's middle its target is on.
     side = Vector2(aim.x <= kScreenMiddleX ? 1.0f : -1.0f, aim.y <= kScreenMiddleY ? 1.0f : -1.0f);
     if (!control || !m_aim_at_target)
-        return true;
-    // It stops at the target's near corner instead of covering the target's picture: its picture ends
-    // short of its aim by the shaft left after the pointed offset, half the picture and the bobbing.
-    const float reach = offset.length();
-    const Vector2 half = m_arrow->getSize() * 0.5f;
-    const Vector2 travel =
-        reach > 0.0f ? Vector2(std::fabs(offset.x), std::fabs(offset.y)) * (kArrowTravel / reach) : Vector2();
-    // One unit more keeps it clear of the target after its place is cut to whole units.
-    constexpr float kWholeUnit = 1.0f;
-    const Vector2 shortfall(std::fabs(offset.x) - m_pointed_offset.x - half.x - travel.x - kWholeUnit,
-                            std::fabs(offset.y) - m_pointed_offset.y - half.y - travel.y - kWholeUnit);
-    const RectF target = BubblePlacement::drawnRect(*control);
-    // From its own quarter's side, unless it would lie on a control the step names: then from the first
-    // other side where it does not.
-    // From its own quarter's side, unless it would lie on a control the step names: then from the side
-    // where it covers the least of them.
-    const Vector2 own_side = side;
-    float least = -1.0f;
-    for (const Vector2& tried : {own_side, Vector2(-own_side.x, own_side.y), Vector2(own_side.x, -own_side.y),
-                                 Vector2(-own_side.x, -own_side.y)})
     {
-        const Vector2 corner = BubblePlacement::cornerAim(target, tried.x, tried.y, shortfall);
-        const RectF box = arrowBox(corner, offset, tried);
+        // A point on the screen: the tip ends its bob on it.
+        if (!m_point_at_control)
+            aim = aimForTipAt(aim, offset, side);
+        return true;
+    }
+    if (!m_aim_chosen)
+        return true;
+    // Its tip ends on the target's picture where chooseAim put it, following the target as it moves.
+    side = m_aim_side;
+    aim = aimForTipAt(BubblePlacement::drawnRect(*control).center() + m_tip_from_centre, offset, side);
+    return true;
+}
+
+Vector2 cCommonTooltip::aimForTipAt(const Vector2& point, const Vector2& offset, const Vector2& side) const
+{
+    // At the end of its bob the arrow's centre lies the shaft left after the pointed offset and the bob
+    // short of the aim, and its tip half the picture less the tip's inset beyond the centre.
+    const float reach = offset.length();
+    const Vector2 travel = reach > 0.0f ? offset * (kArrowTravel / reach) : Vector2();
+    const Vector2 half = m_arrow->getSize() * 0.5f;
+    const Vector2 inset(std::min(kArrowTipInset, half.x), std::min(kArrowTipInset, half.y));
+    const Vector2 beyond = offset - m_pointed_offset - travel - half + inset;
+    return Vector2(point.x + side.x * beyond.x, point.y + side.y * beyond.y);
+}
+
+RectF cCommonTooltip::arrowQuad(const Vector2& aim, const Vector2& offset, const Vector2& side, float phase) const
+{
+    const Vector2 tip(aim.x + side.x * m_pointed_offset.x, aim.y + side.y * m_pointed_offset.y);
+    const Vector2 base(tip.x - side.x * offset.x, tip.y - side.y * offset.y);
+    const Vector2 toward_tip = tip - base;
+    const float length = toward_tip.length();
+    const Vector2 step = length > 0.0f ? toward_tip * (kArrowTravel / length) : Vector2();
+    const Vector2 place = base + step * phase;
+    const Vector2 centre(std::trunc(place.x), std::trunc(place.y));
+    const Vector2 half = m_arrow->getSize() * 0.5f;
+    return RectF(centre.x - half.x, centre.y - half.y, centre.x + half.x, centre.y + half.y);
+}
+
+bool cCommonTooltip::onlyHeadOn(const Engine::cControl& target, const Vector2& aim, const Vector2& offset,
+                                const Vector2& side) const
+{
+    // The tip's inset and depth, and a unit for the picture's place cut to whole units.
+    constexpr float kHead = kArrowTipInset + kTipDepth + 1.0f;
+    constexpr float kStep = 2.0f;
+    const RectF picture = BubblePlacement::drawnRect(target);
+    for (const float phase : {0.0f, 0.5f, 1.0f})
+    {
+        const RectF quad = arrowQuad(aim, offset, side, phase);
+        if (!BubblePlacement::overlaps(quad, picture))
+            continue;
+        // The corner the picture points to: its top right, mirrored as arrange() mirrors it.
+        const Vector2 corner(side.x < 0.0f ? quad.left : quad.right, side.y > 0.0f ? quad.bottom : quad.top);
+        const RectF head(corner.x - kHead, corner.y - kHead, corner.x + kHead, corner.y + kHead);
+        for (float y = quad.top + 0.5f; y < quad.bottom; y += kStep)
+            for (float x = quad.left + 0.5f; x < quad.right; x += kStep)
+                if (!head.contains(Vector2(x, y)) && BubblePlacement::hits(target, Vector2(x, y)))
+                    return false;
+    }
+    return true;
+}
+
+void cCommonTooltip::chooseAim()
+{
+    m_aim_chosen = false;
+    const Engine::cControl* control = liveControl(m_target);
+    if ((m_type != kInformation && m_type != TOOLTIP_ACTION) || !control || !m_aim_at_target)
+        return;
+    Vector2 aim;
+    Vector2 offset;
+    Vector2 own_side;
+    if (!arrowAim(aim, offset, own_side))
+        return;
+    const RectF target = BubblePlacement::drawnRect(*control);
+    // A control without a picture to speak of is aimed at as a point.
+    if (target.width() <= 1.0f && target.height() <= 1.0f)
+        return;
+    std::vector<BubblePlacement::sNeighbour> neighbours = BubblePlacement::neighboursOf(control, this);
+    std::erase_if(neighbours, [&](const BubblePlacement::sNeighbour& neighbour)
+                  {
+                      return std::any_of(m_with_target.begin(), m_with_target.end(),
+                                         [&](const Engine::cView* part)
+                                         { return BubblePlacement::isPartOf(neighbour.control, part); });
+                  });
+    const Vector2 centre = target.center();
+    const Vector2 half(target.width() * 0.5f, target.height() * 0.5f);
+    const float reach = offset.length();
+    const Vector2 bob = reach > 0.0f ? Vector2(std::fabs(offset.x), std::fabs(offset.y)) * (kArrowTravel / reach)
+                                     : Vector2();
+    // A click at either end of the tip's bob reaches the target, and nothing else takes it.
+    const auto tipFits = [&](const Vector2& end, const Vector2& side)
+    {
+        if (!BubblePlacement::clickReachesOnly(*control, neighbours, end))
+            return false;
+        const Vector2 start(end.x - side.x * bob.x, end.y - side.y * bob.y);
+        return BubblePlacement::clickReachesOnly(*control, neighbours, start);
+    };
+    // How much of what else is on screen the arrow covers; what the player could click weighs more than
+    // what he only sees.
+    const auto coverOf = [&](const RectF& box)
+    {
         float covered = BubblePlacement::isClear(box, {}) ? 0.0f : box.width() * box.height();
+        // What the step's words name beside the target is to stay in sight above all.
+        constexpr float kNamedWeight = 1000.0f;
         for (const RectF& area : m_clear_areas)
-            covered += BubblePlacement::overlapArea(box, area);
-        if (least < 0.0f || covered < least)
+            covered += BubblePlacement::overlapArea(box, area) * kNamedWeight;
+        constexpr float kClickableWeight = 4.0f;
+        for (const BubblePlacement::sNeighbour& neighbour : neighbours)
+            covered += BubblePlacement::overlapArea(box, neighbour.area) * (neighbour.clickable ? kClickableWeight : 1.0f);
+        return covered;
+    };
+    // The tip's places to try on each side, from the near corner (as deep as the tip reaches) across the
+    // picture, nearest first: where the target's picture has no corner, its edge is further in.
+    constexpr float kSpacing = 4.0f;
+    constexpr int kMostPerAxis = 16;
+    const int columns = std::clamp(static_cast<int>(target.width() / kSpacing), 1, kMostPerAxis);
+    const int rows = std::clamp(static_cast<int>(target.height() / kSpacing), 1, kMostPerAxis);
+    // Best first: the arrow's head alone on the target; then only the click at its tip.
+    float least_clear = -1.0f;
+    float least_any = -1.0f;
+    Vector2 side_clear;
+    Vector2 tip_clear;
+    Vector2 side_any;
+    Vector2 tip_any;
+    for (const Vector2& side : {own_side, Vector2(-own_side.x, own_side.y), Vector2(own_side.x, -own_side.y),
+                                Vector2(-own_side.x, -own_side.y)})
+    {
+        const Vector2 first(centre.x - side.x * std::max(0.0f, half.x - kTipDepth),
+                            centre.y - side.y * std::max(0.0f, half.y - kTipDepth));
+        std::vector<Vector2> tips;
+        for (int row = 0; row < rows; ++row)
+            for (int column = 0; column < columns; ++column)
+                tips.emplace_back(first.x + side.x * column * (target.width() - 2.0f * kTipDepth) / std::max(1, columns - 1),
+                                  first.y + side.y * row * (target.height() - 2.0f * kTipDepth) / std::max(1, rows - 1));
+        std::stable_sort(tips.begin(), tips.end(), [&](const Vector2& a, const Vector2& b)
+                         { return (a - first).length() < (b - first).length(); });
+        for (const Vector2& end : tips)
         {
-            least = covered;
-            aim = corner;
-            side = tried;
+            const Vector2 tip_aim = aimForTipAt(end, offset, side);
+            const float covered = coverOf(arrowBox(tip_aim, offset, side));
+            const bool better_clear = least_clear < 0.0f || covered < least_clear;
+            const bool better_any = least_any < 0.0f || covered < least_any;
+            if ((!better_clear && !better_any) || !tipFits(end, side))
+                continue;
+            if (better_any)
+            {
+                least_any = covered;
+                side_any = side;
+                tip_any = end;
+            }
+            if (better_clear && onlyHeadOn(*control, tip_aim, offset, side))
+            {
+                least_clear = covered;
+                side_clear = side;
+                tip_clear = end;
+            }
         }
-        if (covered == 0.0f)
+        if (least_clear == 0.0f)
             break;
     }
+    m_aim_chosen = true;
+    if (least_clear >= 0.0f)
+    {
+        m_aim_side = side_clear;
+        m_tip_from_centre = tip_clear - centre;
+    }
+    else if (least_any >= 0.0f)
+    {
+        m_aim_side = side_any;
+        m_tip_from_centre = tip_any - centre;
+    }
+    else
+    {
+        // Nowhere does a click at the tip reach the target alone: the tip goes onto its own corner.
+        m_aim_side = own_side;
+        m_tip_from_centre = Vector2(-own_side.x * std::max(0.0f, half.x - kTipDepth),
+                                    -own_side.y * std::max(0.0f, half.y - kTipDepth));
+    }
+}
+
+bool cCommonTooltip::getAimPoint(Vector2& point) const
+{
+    if (m_type != kInformation && m_type != TOOLTIP_ACTION)
+        return false;
+    const Engine::cControl* control = liveControl(m_target);
+    if (control && m_aim_at_target && m_aim_chosen)
+    {
+        point = BubblePlacement::drawnRect(*control).center() + m_tip_from_centre;
+        return true;
+    }
+    if (!m_aims || m_point_at_control || m_pointed_point == Vector2())
+        return false;
+    point = m_pointed_point;
     return true;
 }
 

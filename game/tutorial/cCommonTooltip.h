@@ -12,6 +12,7 @@
 namespace Engine
 {
 class cButtonPrototype;
+class cControl;
 class cMultilineText;
 class cPicture;
 class cState;
@@ -39,6 +40,11 @@ public:
     // Distance the arrow slides toward its tip, and phase units per second.
     static constexpr float kArrowTravel = 8.0f;
     static constexpr float kArrowPhaseSpeed = 2.0f;
+    // The arrow picture's tip lies this far in from its corner, on both axes.
+    static constexpr float kArrowTipInset = 4.0f;
+    // How far into the target's picture, on both axes, the tip reaches at the end of its bob: further
+    // than the bob, so that the tip stays on the target all the way.
+    static constexpr float kTipDepth = 8.0f;
 
     explicit cCommonTooltip(Engine::cView* parent);
     ~cCommonTooltip() override;
@@ -62,9 +68,15 @@ public:
     // The next opening keeps its bubble and face clear of the area as well (a control its text names);
     // the opening after it forgets it.
     void keepClearOf(const RectF& area) { m_keep_clear.push_back(area); }
+    // At the next opening the control counts as part of the target: a click on both at the arrow's tip
+    // is the target's (a picture lying on the card that buys it); the opening after it forgets it.
+    void countWithTarget(const Engine::cView* control) { m_with_target_next.push_back(control); }
     // The rectangle on screen the bubble points at: the target control's picture, or a small square
     // round the pointed point; false when the bubble points at nothing.
     bool getTargetArea(RectF& area) const;
+    // Where the arrow's tip ends its bob: on the target's picture, at a place where a click reaches the
+    // target and nothing else, or the pointed point; false when the arrow aims nowhere.
+    bool getAimPoint(Vector2& point) const;
 
     // While a screen hides the scene (the in-game menu, the awards) the bubble, its face and its arrow
     // are put away and stand still; when it goes they come back as they were, while the bubble's
@@ -102,6 +114,18 @@ protected:
     bool arrowAim(Vector2& aim, Vector2& offset, Vector2& side) const;
     // The rectangle the arrow's picture covers at any point of its bobbing.
     RectF arrowBox(const Vector2& aim, const Vector2& offset, const Vector2& side) const;
+    // The aim that brings the arrow's tip, at the end of its bob, onto the point.
+    Vector2 aimForTipAt(const Vector2& point, const Vector2& offset, const Vector2& side) const;
+    // The arrow's picture at a phase of its bob (0 its start, 1 its end), as arrange() places it.
+    RectF arrowQuad(const Vector2& aim, const Vector2& offset, const Vector2& side, float phase) const;
+    // Whether no more than the arrow's head lies where the target's picture takes a click, all along the bob.
+    bool onlyHeadOn(const Engine::cControl& target, const Vector2& aim, const Vector2& offset,
+                    const Vector2& side) const;
+    // The side the arrow comes from and the point on the target its tip reaches, chosen once per opening
+    // among the four sides and the places across the target's picture: one where a click at the tip
+    // reaches the target alone and only the arrow's head lies on the target, and where the arrow covers
+    // the least of what else is on screen (its own quarter's side and the near corner first).
+    void chooseAim();
     // The first of the bubble's candidate places (the step's own first) where bubble and face stay
     // clear of the target, the arrow and the areas to keep clear; the step's own place when none is.
     Vector2 clearPlace(const Vector2& own_place, const Vector2& personage_offset, float half_width) const;
@@ -144,8 +168,15 @@ protected:
     // The opening was given a control or a point to aim at (otherwise an information bubble hides its
     // arrow).
     bool m_aims = false;
+    // What chooseAim chose: the side, and the tip's end from the target's centre.
+    bool m_aim_chosen = false;
+    Vector2 m_aim_side;
+    Vector2 m_tip_from_centre;
     // Areas kept clear by the next opening, and by the one on screen.
     std::vector<RectF> m_keep_clear;
+    // Controls counted as part of the target, at the next opening and at the one on screen.
+    std::vector<const Engine::cView*> m_with_target_next;
+    std::vector<const Engine::cView*> m_with_target;
     std::vector<RectF> m_clear_areas;
     Vector2 m_arrow_offset;
     Vector2 m_arrow_base;

@@ -178,6 +178,11 @@ void cTutorialManager::keepNextBubbleClearOf(const Engine::cView* control)
         m_common_tooltip->keepClearOf(BubblePlacement::drawnRect(*shown));
 }
 
+void cTutorialManager::countWithNextTarget(const Engine::cView* control)
+{
+    m_common_tooltip->countWithTarget(control);
+}
+
 bool cTutorialManager::getShowingTargetArea(RectF& area) const
 {
     return isStepShowing() && m_current_step != kScenarioTooltip && m_common_tooltip->isVisible() &&

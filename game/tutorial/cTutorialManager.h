@@ -76,6 +76,8 @@ public:
     // The next step shown keeps its bubble and face clear of the control too (a control its text names
     // beside its target); nothing when the control is not visible.
     void keepNextBubbleClearOf(const Engine::cView* control);
+    // The next step shown counts the control as part of its target, where a click reaches both.
+    void countWithNextTarget(const Engine::cView* control);
     // The rectangle on screen the showing step's bubble points at; false while no step shows or its
     // bubble points at nothing. Tips keep clear of it.
     bool getShowingTargetArea(RectF& area) const;

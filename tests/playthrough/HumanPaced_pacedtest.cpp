@@ -44,6 +44,9 @@ constexpr float kFirstBuildingBy = 32.0f * 60.0f;
 constexpr float kFirstProductSoldBy = 36.0f * 60.0f;
 // A farm that meets a goal only just would miss it for a slower player: each leaves this much.
 constexpr float kSpare = 2.0f * 60.0f;
+// The lessons leave less: the mowing lesson asks for each of its three cuts in turn, where its second and
+// third closed at once on the first cut while the farmer still mowed it.
+constexpr float kLessonsSpare = 1.5f * 60.0f;
 // From its letter accepted to its end: longer is a chore.
 constexpr float kLongestEarlyLevel = 8.0f * 60.0f;
 // The run gives up on a road this long (game time): by then the goals above have failed long ago.
@@ -239,7 +242,7 @@ TEST_P(HumanPaced, ANewPlayerReachesHisFirstBuilding)
         for (std::int32_t type = 0; type < kFirstLessonTypes; ++type)
             EXPECT_TRUE(cTutorialManager::isStepDone(sLevelAvailableEvent::lessonStep(type))) << "lesson " << type;
         EXPECT_GE(m_lessons_done, 0.0f);
-        EXPECT_LE(m_lessons_done, kLessonsDoneBy - kSpare) << "the tutorial's lessons take too long";
+        EXPECT_LE(m_lessons_done, kLessonsDoneBy - kLessonsSpare) << "the tutorial's lessons take too long";
     }
 }
 

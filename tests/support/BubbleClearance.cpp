@@ -74,6 +74,61 @@ std::vector<RectF> drawnQuadsOf(const Engine::cControl& control)
     return quadsWith(textureOf(control));
 }
 
+namespace
+{
+
+// The corner of the arrow's quad its picture points to.
+Vector2 pointedCorner(const RectF& quad, const Engine::cPicture& arrow)
+{
+    // The picture points to its top right; mirrored, to the left or down.
+    return Vector2(arrow.getInverceX() ? quad.left : quad.right, arrow.getInverceY() ? quad.bottom : quad.top);
+}
+
+// Whether the arrow's quad covers nothing of the target's picture (where a click reaches it) but with its
+// head: the square at the corner it points to, as deep as the tip's inset and its depth in the target.
+bool onlyHeadOn(const RectF& quad, const Engine::cControl& target, const Engine::cPicture& arrow)
+{
+    constexpr float kHead = cCommonTooltip::kArrowTipInset + cCommonTooltip::kTipDepth + 1.0f;
+    const Vector2 corner = pointedCorner(quad, arrow);
+    const RectF head(corner.x - kHead, corner.y - kHead, corner.x + kHead, corner.y + kHead);
+    constexpr float kStep = 2.0f;
+    for (float y = quad.top; y < quad.bottom; y += kStep)
+        for (float x = quad.left; x < quad.right; x += kStep)
+            if (!head.contains(Vector2(x, y)) && BubblePlacement::hits(target, Vector2(x, y)))
+                return false;
+    return true;
+}
+
+// Whether the arrow's quad lies on its target with its head alone: on a control's picture (where a click
+// reaches it) with no more than its head, on a point of the screen with its head round the spot.
+bool headMarks(const RectF& quad, const Engine::cControl* target, const RectF& spot, const Engine::cPicture& arrow)
+{
+    if (target)
+        return onlyHeadOn(quad, *target, arrow);
+    constexpr float kHead = cCommonTooltip::kArrowTipInset + cCommonTooltip::kTipDepth + 1.0f;
+    const Vector2 corner = pointedCorner(quad, arrow);
+    const RectF head(corner.x - kHead, corner.y - kHead, corner.x + kHead, corner.y + kHead);
+    return head.contains(spot.center());
+}
+
+} // namespace
+
+bool drawnArrowTip(Vector2& tip)
+{
+    const cTutorialManager* tutorial = cTutorialManager::getInstance();
+    if (!tutorial)
+        return false;
+    const Engine::cPicture& arrow = *tutorial->getCommonTooltip().getArrow();
+    const std::vector<RectF> quads = quadsWith(textureOf(arrow));
+    if (quads.size() != 1)
+        return false;
+    const Vector2 corner = pointedCorner(quads.front(), arrow);
+    const float inset = cCommonTooltip::kArrowTipInset;
+    tip = Vector2(arrow.getInverceX() ? corner.x + inset : corner.x - inset,
+                  arrow.getInverceY() ? corner.y - inset : corner.y + inset);
+    return true;
+}
+
 ::testing::AssertionResult tutorialBubbleLeavesClear(std::vector<sSeenArea> areas)
 {
     cTutorialManager* tutorial = cTutorialManager::getInstance();
@@ -81,8 +136,15 @@ std::vector<RectF> drawnQuadsOf(const Engine::cControl& control)
         return ::testing::AssertionFailure() << "no step shows";
     const cCommonTooltip& bubble = tutorial->getCommonTooltip();
     RectF target;
-    if (bubble.getTargetArea(target))
+    const bool has_target = bubble.getTargetArea(target);
+    if (has_target)
         areas.push_back({"the step's target", target});
+    const Engine::cView* pointed = bubble.getTarget();
+    const auto* target_control =
+        has_target && Engine::cView::exists(pointed) ? dynamic_cast<const Engine::cControl*>(pointed) : nullptr;
+    // A bubble that points at a point of the screen has no control as its target area.
+    if (target_control && !(screenRectOf(*target_control) == target))
+        target_control = nullptr;
     // A frame drawn with the bubble on screen.
     ProgramRoad::forgetDrawnFrames();
     const platform::gpu::RecordingDevice* device = recordingDevice();
@@ -107,9 +169,11 @@ std::vector<RectF> drawnQuadsOf(const Engine::cControl& control)
     {
         const std::vector<RectF> quads = quadsWith(piece.texture);
         bubble_seen = bubble_seen || (piece.texture == drawn.front().texture && !quads.empty());
+        const bool arrow = piece.texture == textureOf(*bubble.getArrow());
         for (const RectF& quad : quads)
             for (const sSeenArea& area : areas)
-                if (BubblePlacement::overlaps(quad, area.area))
+                if (BubblePlacement::overlaps(quad, area.area) &&
+                    !(arrow && has_target && area.area == target && headMarks(quad, target_control, target, *bubble.getArrow())))
                     failures << "\n  " << piece.name << " " << text(quad) << " covers " << area.name << " "
                              << text(area.area);
     }

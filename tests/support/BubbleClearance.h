@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/kernel/RectF.h"
+#include "engine/kernel/Vector2.h"
 
 namespace Engine
 {
@@ -54,8 +55,13 @@ bool visibleQuadBounds(const Vertices& vertices, std::size_t first, RectF& bound
 std::vector<RectF> drawnQuadsOf(const Engine::cControl& control);
 
 // Frames until a frame has been drawn, then: no quad drawn with the picture of the showing bubble, its
-// face, its arrow or the plot tip overlaps any of the areas. The bubble's own
-// target is added to the areas when it points at one.
+// face, its arrow or the plot tip overlaps any of the areas. The bubble's own target is added to the
+// areas when it points at one; the arrow's head alone may lie on it, as its tip does.
 ::testing::AssertionResult tutorialBubbleLeavesClear(std::vector<sSeenArea> areas);
+
+// The showing bubble's arrow as the latest drawn frame shows it: the tip of its picture, which lies
+// cCommonTooltip::kArrowTipInset in from the corner of its quad it points to. False when no single
+// arrow was drawn.
+bool drawnArrowTip(Vector2& tip);
 
 } // namespace test

@@ -18,6 +18,7 @@
 #include "game/economy/cInstrumentMarket.h"
 #include "game/economy/cManufacture.h"
 #include "game/economy/cMarket.h"
+#include "game/controls/cPriceBaloon.h"
 #include "game/economy/cPHouse.h"
 #include "game/economy/cProductButton.h"
 #include "game/farm/cFarm.h"
@@ -43,6 +44,17 @@
 #include "game/economy/cWarePlaceButton.h"
 #include "game/effects/cFlyText.h"
 #include "engine/ui/cTextMoney.h"
+#include "engine/ui/cTextLine.h"
+#include "game/economy/cAddLevelConfirm.h"
+#include "game/economy/cAddLevelInfo.h"
+#include "game/economy/cCounter.h"
+#include "game/economy/cSeedMarket.h"
+#include "game/economy/TradeSlots.h"
+#include "game/economy/cShelfButton.h"
+#include "game/controls/cComplexButton.h"
+#include "game/farm/cActionArea.h"
+#include "game/levels/cAim.h"
+#include "game/tutorial/BubblePlacement.h"
 #include "tests/support/BubbleClearance.h"
 #include "tests/support/ProgramRoad.h"
 #include "tests/support/TempDir.h"
@@ -173,6 +185,14 @@ std::vector<sSeenArea> controlsNamedBy(int step)
             addSeen(areas, "an offer's price", slot.price_text);
         }
     }
+    // The stalls' offers: no bubble hides a price sign, the player's own beside another's.
+    if (const cMarket* market = cMarket::getInstance(); (step == 47 || step == 48) && market)
+        for (std::int32_t n = 0; n < market->getCounterCount(); ++n)
+            if (const cCounter* counter = market->getCounter(n); counter && counter->getUpgradeButton()->isVisible())
+            {
+                addSeen(areas, "a stall's offer", counter->getUpgradeButton());
+                addSeen(areas, "a stall's price balloon", counter->getBaloon());
+            }
     if (step == 54)
         if (const auto* plot = dynamic_cast<const cFarmField*>(tutorial().getCommonTooltip().getTarget()))
             addSeen(areas, "the plot's drop", plot->getWaterSign());
@@ -427,6 +447,320 @@ void TutorialLessons::checkWordsHold(int step)
     }
 }
 
+
+namespace
+{
+
+using Controls = std::vector<const Engine::cControl*>;
+
+void addControl(Controls& controls, const Engine::cView* view)
+{
+    if (const auto* control = dynamic_cast<const Engine::cControl*>(view))
+        controls.push_back(control);
+}
+
+// The owned plots the test picks.
+template <class Test> Controls ownedPlots(Test test)
+{
+    Controls plots;
+    std::vector<cFarmField*> owned;
+    if (cFarm* farm = cFarm::getInstance())
+        farm->getOwnedFields(owned);
+    for (const cFarmField* plot : owned)
+        if (test(*plot))
+            plots.push_back(plot);
+    return plots;
+}
+
+Controls hudButton(int scene)
+{
+    Controls controls;
+    if (const cGameView* hud = cGameView::getInstance())
+        addControl(controls, hud->getSceneButton(scene));
+    return controls;
+}
+
+Controls wareSlots()
+{
+    Controls controls;
+    if (const cExchange* stall = cExchange::getInstance())
+        for (std::size_t n = 0; n < stall->getWareSlotCount(); ++n)
+        {
+            const sWareSlot& slot = stall->getWareSlot(n);
+            for (const Engine::cView* piece : {static_cast<const Engine::cView*>(slot.sensor),
+                                               static_cast<const Engine::cView*>(slot.subst),
+                                               static_cast<const Engine::cView*>(slot.product),
+                                               static_cast<const Engine::cView*>(slot.count_tag)})
+                addControl(controls, piece);
+        }
+    return controls;
+}
+
+Controls shelfSlots(bool price_arrows)
+{
+    Controls controls;
+    if (const cExchange* stall = cExchange::getInstance())
+        for (std::size_t n = 0; n < stall->getShelfSlotCount(); ++n)
+        {
+            const sShelfSlot& slot = stall->getShelfSlot(n);
+            if (price_arrows)
+            {
+                for (const Engine::cView* piece : {slot.price_right, slot.price_left, slot.price_up, slot.price_down})
+                    addControl(controls, piece);
+                continue;
+            }
+            for (const Engine::cView* piece : {static_cast<const Engine::cView*>(slot.button),
+                                               static_cast<const Engine::cView*>(slot.product_subst),
+                                               static_cast<const Engine::cView*>(slot.product),
+                                               static_cast<const Engine::cView*>(slot.count_tag)})
+                addControl(controls, piece);
+        }
+    return controls;
+}
+
+Controls counterOffers(bool own)
+{
+    Controls controls;
+    if (const cMarket* market = cMarket::getInstance())
+        for (std::int32_t n = 0; n < market->getCounterCount(); ++n)
+            if ((n == market->getPlayerCounter()) == own)
+                if (const cCounter* counter = market->getCounter(n))
+                    addControl(controls, counter->getUpgradeButton());
+    return controls;
+}
+
+Controls taskCustomer()
+{
+    Controls controls;
+    if (const cCustomer* customer = cMarket::getInstance() ? cMarket::getInstance()->findTaskCustomer() : nullptr)
+    {
+        addControl(controls, customer);
+        addControl(controls, customer->getBaloon());
+        addControl(controls, customer->getTaskSign());
+    }
+    return controls;
+}
+
+Controls buildingCard()
+{
+    Controls controls;
+    const cManufacture* production = cManufacture::getInstance();
+    if (const cBuildingMarket* shop = production ? production->getBuildingMarket() : nullptr)
+    {
+        addControl(controls, shop->getSlot(0).preview);
+        addControl(controls, shop->getSlot(0).additional_preview);
+        addControl(controls, shop->getSlot(0).substrate);
+        addControl(controls, shop->getSlot(0).mask_area);
+    }
+    return controls;
+}
+
+template <class T> Controls one(T* (*get)())
+{
+    Controls controls;
+    addControl(controls, get());
+    return controls;
+}
+
+Controls farmPiece(Engine::cView* (*get)(const cFarm&))
+{
+    Controls controls;
+    if (const cFarm* farm = cFarm::getInstance())
+        addControl(controls, get(*farm));
+    return controls;
+}
+
+Controls productionPiece(Engine::cView* (*get)(const cManufacture&))
+{
+    Controls controls;
+    if (const cManufacture* production = cManufacture::getInstance())
+        addControl(controls, get(*production));
+    return controls;
+}
+
+// Every step whose arrow points somewhere, and what its words name there: the arrow's tip must lie on
+// one of these, and a click at it reach nothing else.
+const TutorialLessons::sPointing kPointing[] = {
+    {0, "the task letter", [] { return one(&cTaskLetter::getInstance); }},
+    {1, "the goal panel's task button",
+     []
+     {
+         Controls controls;
+         if (const cAim* goals = cAim::getInstance())
+             addControl(controls, goals->getTaskButton());
+         return controls;
+     }},
+    {2, "the well", [] { return one(&cWaterSource::getInstance); }},
+    {3, "a plot that takes water", [] { return ownedPlots([](const cFarmField& plot) { return plot.needsWater(); }); }},
+    {4, "a plot that takes water", [] { return ownedPlots([](const cFarmField& plot) { return plot.needsWater(); }); }},
+    {5, "a plot that takes water", [] { return ownedPlots([](const cFarmField& plot) { return plot.needsWater(); }); }},
+    {6, "a plot that takes water", [] { return ownedPlots([](const cFarmField& plot) { return plot.needsWater(); }); }},
+    {7, "the scythe", [] { return farmPiece([](const cFarm& farm) -> Engine::cView* { return farm.getStarterScythe(); }); }},
+    {8, "a ripe plot", [] { return ownedPlots([](const cFarmField& plot) { return plot.record().state == sFieldState::kRipe; }); }},
+    {9, "a ripe plot", [] { return ownedPlots([](const cFarmField& plot) { return plot.record().state == sFieldState::kRipe; }); }},
+    {10, "a ripe plot", [] { return ownedPlots([](const cFarmField& plot) { return plot.record().state == sFieldState::kRipe; }); }},
+    {11, "the warehouse", [] { return one(&cWareHouse::getInstance); }},
+    {12, "the market button", [] { return hudButton(cGameView::MarketScene); }},
+    {14, "the player's counter",
+     []
+     {
+         Controls controls;
+         if (const cMarket* market = cMarket::getInstance())
+             addControl(controls, market->getCounter(market->getPlayerCounter()));
+         return controls;
+     }},
+    {15, "a ware in the warehouse's list", [] { return wareSlots(); }},
+    {16, "a shelf", [] { return shelfSlots(false); }},
+    {17, "a price arrow", [] { return shelfSlots(true); }},
+    {18, "the stall's OK",
+     []
+     {
+         Controls controls;
+         if (const cExchange* stall = cExchange::getInstance())
+             addControl(controls, stall->getOkButton());
+         return controls;
+     }},
+    {19, "the farm button", [] { return hudButton(cGameView::FarmScene); }},
+    {20, "the seed shop", [] { return farmPiece([](const cFarm& farm) -> Engine::cView* { return farm.getSeedBuyButton(); }); }},
+    {21, "the first seed package on sale, its picture or the card it lies on",
+     []
+     {
+         Controls controls;
+         if (const cSeedMarket* shop = cSeedMarket::getInstance())
+         {
+             addControl(controls, shop->getSlot(0).picture);
+             addControl(controls, shop->getSlot(0).substrate);
+         }
+         return controls;
+     }},
+    {22, "free ground on the farm", [] { return Controls(); }, true},
+    {23, "the spade", [] { return farmPiece([](const cFarm& farm) -> Engine::cView* { return farm.getStarterSpade(); }); }},
+    {24, "a plot the spade digs",
+     [] { return ownedPlots([](const cFarmField& plot) { return plot.record().state != sFieldState::kDug; }); }},
+    {25, "the seed package", [] { return farmPiece([](const cFarm& farm) -> Engine::cView* { return farm.findSeedPackage(); }); }},
+    {26, "a dug plot", [] { return ownedPlots([](const cFarmField& plot) { return plot.record().state == sFieldState::kDug; }); }},
+    {27, "the market button", [] { return hudButton(cGameView::MarketScene); }},
+    {28, "the customer with a contract", [] { return taskCustomer(); }},
+    {29, "the contract's yes",
+     []
+     {
+         Controls controls;
+         if (const cAddLevelInfo* dialog = cAddLevelInfo::getInstance())
+             addControl(controls, dialog->getYesButton());
+         return controls;
+     }},
+    {30, "the customer with a contract", [] { return taskCustomer(); }},
+    {31, "the delivery's yes",
+     []
+     {
+         Controls controls;
+         if (const cAddLevelConfirm* dialog = cAddLevelConfirm::getInstance())
+             addControl(controls, dialog->getYesButton());
+         return controls;
+     }},
+    {32, "the tool shop", [] { return farmPiece([](const cFarm& farm) -> Engine::cView* { return farm.getInstrumentBuyButton(); }); }},
+    {33, "a tool on sale",
+     []
+     {
+         Controls controls;
+         if (const cInstrumentMarket* shop = cInstrumentMarket::getInstance())
+             for (const auto& slot : shop->getPage(0).slots)
+             {
+                 addControl(controls, slot.substrate);
+                 addControl(controls, slot.picture);
+             }
+         return controls;
+     }},
+    {34, "the production button", [] { return hudButton(cGameView::ManufactureScene); }},
+    {35, "the buy-building button",
+     [] { return productionPiece([](const cManufacture& area) -> Engine::cView* { return area.getBuyBuildingButton(); }); }},
+    {36, "a building's card", [] { return buildingCard(); }},
+    {37, "a building's card", [] { return buildingCard(); }},
+    {38, "the first building place",
+     [] { return productionPiece([](const cManufacture& area) -> Engine::cView* { return area.getHouse(0); }); }},
+    {39, "the building's job button",
+     []
+     {
+         return productionPiece([](const cManufacture& area) -> Engine::cView*
+                                { return area.getHouse(0) ? area.getHouse(0)->getAddDepotButton() : nullptr; });
+     }},
+    {40, "the warehouse's figure",
+     []
+     {
+         Controls controls;
+         if (const cGameView* hud = cGameView::getInstance())
+             addControl(controls, hud->getWarehouseFigure());
+         return controls;
+     }},
+    {41, "the upgrade button",
+     [] { return productionPiece([](const cManufacture& area) -> Engine::cView* { return area.getUpgradeButton(); }); }},
+    {42, "the warehouse's figure",
+     []
+     {
+         Controls controls;
+         if (const cGameView* hud = cGameView::getInstance())
+             addControl(controls, hud->getWarehouseFigure());
+         return controls;
+     }},
+    {43, "the plots' offer", [] { return farmPiece([](const cFarm& farm) -> Engine::cView* { return farm.getFieldsBuyButton(); }); }},
+    {44, "the warehouse's upgrade sign",
+     []
+     {
+         Controls controls;
+         if (cWareHouse* warehouse = cWareHouse::getInstance())
+             addControl(controls, warehouse->getUpgradeWidgets().getButton());
+         return controls;
+     }},
+    {45, "the well's upgrade sign",
+     []
+     {
+         Controls controls;
+         if (const cWaterSource* well = cWaterSource::getInstance())
+             addControl(controls, well->getUpgradeButton());
+         return controls;
+     }},
+    {47, "the player's counter's upgrade", [] { return counterOffers(true); }},
+    {48, "another counter's offer", [] { return counterOffers(false); }},
+    {50, "the warehouse", [] { return one(&cWareHouse::getInstance); }},
+    {53, "a plot", [] { return ownedPlots([](const cFarmField&) { return true; }); }},
+    {54, "a plot that takes water", [] { return ownedPlots([](const cFarmField& plot) { return plot.needsWater(); }); }},
+    {56, "the farm button", [] { return hudButton(cGameView::FarmScene); }},
+};
+
+const TutorialLessons::sPointing* pointingRow(int step)
+{
+    for (const TutorialLessons::sPointing& row : kPointing)
+        if (row.step == step)
+            return &row;
+    return nullptr;
+}
+
+std::string describe(const Vector2& point)
+{
+    std::ostringstream text;
+    text << "(" << point.x << "," << point.y << ")";
+    return text.str();
+}
+
+std::string describe(const Engine::cControl& control)
+{
+    const RectF area = screenRectOf(control);
+    std::ostringstream text;
+    text << typeid(control).name() << " at (" << area.left << "," << area.top << ")-(" << area.right << ","
+         << area.bottom << ")";
+    return text.str();
+}
+
+// How far the point lies outside the rectangle (0 inside).
+float distanceOutside(const Vector2& point, const RectF& area)
+{
+    const float dx = std::max({area.left - point.x, 0.0f, point.x - area.right});
+    const float dy = std::max({area.top - point.y, 0.0f, point.y - area.bottom});
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+} // namespace
+
 ::testing::AssertionResult TutorialLessons::lookAtPointing(int step)
 {
     if (m_looked_at.count(step))
@@ -437,14 +771,84 @@ void TutorialLessons::checkWordsHold(int step)
     if (tutorial().getCurrentStep() != step)
         return ::testing::AssertionFailure() << "step " << step << " \"" << wideToUtf8(text(step))
                                              << "\" closed while it faded in: the player never saw where it points";
+    if (const ::testing::AssertionResult aimed = arrowAimsAtWhatItNames(step); !aimed)
+        return aimed;
     RectF target;
     std::vector<sSeenArea> named = controlsNamedBy(step);
     if (!bubble.getTargetArea(target) && named.empty())
+    {
+        // Free ground: its arrow was all there was to check.
+        if (pointingRow(step))
+            m_pointing_checked.insert(step);
         return ::testing::AssertionSuccess();
+    }
     const ::testing::AssertionResult clear = tutorialBubbleLeavesClear(std::move(named));
     if (clear)
         m_pointing_checked.insert(step);
     return clear;
+}
+
+const TutorialLessons::sPointing* TutorialLessons::pointingSteps(std::size_t& count)
+{
+    count = std::size(kPointing);
+    return kPointing;
+}
+
+::testing::AssertionResult TutorialLessons::arrowAimsAtWhatItNames(int step)
+{
+    const cCommonTooltip& bubble = tutorial().getCommonTooltip();
+    const sPointing* row = pointingRow(step);
+    Vector2 aim;
+    const bool aims = bubble.getAimPoint(aim) && bubble.getArrow()->isVisible();
+    if (!row)
+    {
+        if (aims)
+            return ::testing::AssertionFailure() << "step " << step << " points at " << describe(aim)
+                                                 << ", and no row says what it should name";
+        return ::testing::AssertionSuccess();
+    }
+    if (!aims)
+        return ::testing::AssertionFailure() << "step " << step << " points at nothing; its words name " << row->names;
+    ProgramRoad::forgetDrawnFrames();
+    ProgramRoad::frame();
+    Vector2 tip;
+    if (!drawnArrowTip(tip))
+        return ::testing::AssertionFailure() << "step " << step << ": no arrow was drawn";
+    // The tip's end may have moved with its target during the frame.
+    bubble.getAimPoint(aim);
+    const Controls named = row->named();
+    const auto isNamed = [&](const Engine::cControl* control)
+    {
+        return std::any_of(named.begin(), named.end(),
+                           [&](const Engine::cControl* one) { return BubblePlacement::isPartOf(control, one); });
+    };
+    const auto neighbours = BubblePlacement::neighboursOf(nullptr, &bubble);
+    for (const Vector2& point : {tip, aim})
+        for (const Engine::cControl* taker : BubblePlacement::clickTakers(nullptr, neighbours, point))
+            if (!isNamed(taker))
+                return ::testing::AssertionFailure()
+                       << "step " << step << ": a click at its arrow's tip " << describe(point) << " reaches "
+                       << describe(*taker) << ", which its words do not name (" << row->names << ")";
+    constexpr float kFewUnits = 6.0f;
+    if (row->ground)
+    {
+        if (distanceOutside(tip, RectF(aim.x, aim.y, aim.x, aim.y)) > kFewUnits + cCommonTooltip::kArrowTravel)
+            return ::testing::AssertionFailure() << "step " << step << ": its arrow's tip " << describe(tip)
+                                                 << " lies away from the point it aims at " << describe(aim);
+        return ::testing::AssertionSuccess();
+    }
+    const auto* target = dynamic_cast<const Engine::cControl*>(bubble.getTarget());
+    if (!target || !Engine::cView::exists(target) || !isNamed(target))
+        return ::testing::AssertionFailure() << "step " << step << " points at "
+                                             << (target ? describe(*target) : std::string("a point")) << ", not at "
+                                             << row->names;
+    if (distanceOutside(tip, screenRectOf(*target)) > kFewUnits)
+        return ::testing::AssertionFailure() << "step " << step << ": its arrow's tip " << describe(tip) << " lies off "
+                                             << describe(*target);
+    if (!BubblePlacement::hits(*target, aim))
+        return ::testing::AssertionFailure() << "step " << step << ": its arrow aims at " << describe(aim)
+                                             << ", off the picture of " << describe(*target);
+    return ::testing::AssertionSuccess();
 }
 
 TutorialLessons::TutorialLessons(ProgramRoad& road) : m_road(road)
@@ -579,21 +983,18 @@ void TutorialLessons::clickTarget()
 {
     Engine::cView* target = tutorial().getCommonTooltip().getTarget();
     ASSERT_NE(target, nullptr) << "step " << tutorial().getCurrentStep() << " points at nothing";
-    auto* control = dynamic_cast<Engine::cControl*>(target);
-    ASSERT_NE(control, nullptr);
-    m_road.click(control);
-    m_road.moveMouse(kRest);
+    ASSERT_NO_FATAL_FAILURE(clickArrowTip());
 }
 
 void TutorialLessons::clickArrowTip()
 {
-    const cCommonTooltip& bubble = tutorial().getCommonTooltip();
-    const Vector2 aim = bubble.getPointedPoint();
-    const Vector2 toward_arrow = bubble.getArrow()->getPosition() - aim;
-    const float length = std::sqrt(toward_arrow.x * toward_arrow.x + toward_arrow.y * toward_arrow.y);
-    ASSERT_GT(length, 0.0f) << "the arrow stands on its point";
-    constexpr float kTipShortOfAim = 16.0f;
-    m_road.clickAt(aim + toward_arrow * (kTipShortOfAim / length));
+    cCommonTooltip& bubble = tutorial().getCommonTooltip();
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return !bubble.isFading(); }, 5.0f));
+    ProgramRoad::forgetDrawnFrames();
+    ProgramRoad::frame();
+    Vector2 tip;
+    ASSERT_TRUE(drawnArrowTip(tip)) << "step " << tutorial().getCurrentStep() << ": no arrow was drawn";
+    m_road.clickAt(tip);
     m_road.moveMouse(kRest);
 }
 

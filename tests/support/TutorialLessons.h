@@ -18,6 +18,11 @@
 
 #include "engine/kernel/Vector2.h"
 
+namespace Engine
+{
+class cControl;
+}
+
 namespace test
 {
 
@@ -38,6 +43,18 @@ public:
     static const sStepClaim* claims(std::size_t& count);
     // The row of the step's claim; null for a step without one.
     static const sStepClaim* claimOf(int step);
+
+    // A step whose arrow points somewhere, and the controls its words name there (as the game stands;
+    // none for a step that points at free ground).
+    struct sPointing
+    {
+        int step;
+        const char* names;
+        std::vector<const Engine::cControl*> (*named)();
+        bool ground = false;
+    };
+    // The table of every step whose arrow points somewhere.
+    static const sPointing* pointingSteps(std::size_t& count);
 
     // The closing words, once every lesson is done.
     static constexpr int kClosingStep = 55;
@@ -66,10 +83,9 @@ public:
     static ::testing::AssertionResult waitUntilDone(int step, float seconds = 60.0f);
     // Frames until no step shows, reading on past hints and scenario bubbles.
     ::testing::AssertionResult waitUntilQuiet(float seconds = 30.0f);
-    // A click where the showing bubble's arrow points: on its target.
+    // The showing bubble points at a control, and the player clicks at its arrow's tip (clickArrowTip).
     void clickTarget();
-    // A click where a player sees the showing bubble's arrow: at its tip, which bobs a little short of
-    // the point it aims at, toward the arrow.
+    // A click where a player sees the showing bubble's arrow: at its tip as the latest frame drew it.
     void clickArrowTip();
     // Continue on the showing information bubble.
     void readOn();
@@ -90,11 +106,17 @@ public:
     // fertiliser, and the thirsty plot watered once the farm's first two minutes are over.
     void playFinalHints();
 
-    // Once per step, as it shows: it must not close while it fades in, unseen; then, when it points
-    // somewhere, its bubble, face, arrow and tips leave its target and the controls its text names in
-    // sight. Every step waited for or read on the way is looked at.
+    // Once per step, as it shows: it must not close while it fades in, unseen; then what arrowAimsAt-
+    // WhatItNames says, and its bubble, face, arrow and tips leave its target and the controls its text
+    // names in sight. Every step waited for or read on the way is looked at.
     ::testing::AssertionResult lookAtPointing(int step);
-    // The pointing steps looked at so far whose bubbles left what they point at in sight.
+    // In the latest drawn frame, the showing step's arrow: its tip on (within a few units of) the picture
+    // of a control its row names, a click at the tip or at the end of its bob reaching no control its
+    // words do not name, and the end of its bob on its target's picture. A step that points somewhere
+    // without a row, or has a row and points nowhere, fails.
+    ::testing::AssertionResult arrowAimsAtWhatItNames(int step);
+    // The pointing steps looked at so far whose arrows aimed at what their words name and whose bubbles
+    // left it in sight.
     const std::set<int>& pointingStepsChecked() const { return m_pointing_checked; }
 
     // The hints read on the way so far.

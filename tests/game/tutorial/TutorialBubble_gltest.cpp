@@ -12,6 +12,7 @@
 #include "game/state/sGameState.h"
 #include "game/farm/cFarm.h"
 #include "game/farm/cWaterSource.h"
+#include "game/tutorial/BubblePlacement.h"
 #include "game/tutorial/cCommonTooltip.h"
 #include "game/tutorial/cTutorialManager.h"
 #include "platform/ScriptedWindow.h"
@@ -84,15 +85,26 @@ TEST_F(TutorialBubbleOnScreen, TheWellsStepShowsItsBubbleAndAnArrowAtTheWell)
     expectColour(int(plate.x), int(plate.y), 0xFFF7B0, "the bubble's plate", 24);
     const Vector2 arrow = bubble.getArrow()->getPosition();
     expectColour(int(arrow.x), int(arrow.y), 0xE07B24, "the arrow's shaft", 24);
-    // The arrow stands at the well's corner, not over the bubble and not over the well's picture.
+    // The arrow's tip lies on the well's picture, by its corner; the rest of the arrow stays off it.
     EXPECT_EQ(bubble.getTarget(), cWaterSource::getInstance());
     const RectF well = test::screenRectOf(*cWaterSource::getInstance());
     const RectF shaft = test::screenRectOf(*bubble.getArrow());
-    const float gap_x = std::max(well.left - shaft.right, shaft.left - well.right);
-    const float gap_y = std::max(well.top - shaft.bottom, shaft.top - well.bottom);
-    EXPECT_GE(std::max(gap_x, gap_y), 0.0f) << "the arrow lies on the well";
-    EXPECT_LT(std::max(gap_x, gap_y), 16.0f) << "arrow " << arrow.x << "," << arrow.y << " well " << well.left << ","
-                                             << well.top << "-" << well.right << "," << well.bottom;
+    const Engine::cPicture& picture = *bubble.getArrow();
+    const float inset = cCommonTooltip::kArrowTipInset;
+    const Vector2 tip(picture.getInverceX() ? shaft.left + inset : shaft.right - inset,
+                      picture.getInverceY() ? shaft.bottom - inset : shaft.top + inset);
+    EXPECT_TRUE(well.contains(tip)) << "tip " << tip.x << "," << tip.y << " well " << well.left << "," << well.top
+                                    << "-" << well.right << "," << well.bottom;
+    // Beyond its head, no part of the arrow's picture lies where the well takes a click.
+    constexpr float kHead = cCommonTooltip::kArrowTipInset + cCommonTooltip::kTipDepth + 1.0f;
+    const Vector2 corner(picture.getInverceX() ? shaft.left : shaft.right,
+                         picture.getInverceY() ? shaft.bottom : shaft.top);
+    const RectF head(corner.x - kHead, corner.y - kHead, corner.x + kHead, corner.y + kHead);
+    for (float y = shaft.top; y < shaft.bottom; y += 2.0f)
+        for (float x = shaft.left; x < shaft.right; x += 2.0f)
+            if (!head.contains(Vector2(x, y)))
+                EXPECT_FALSE(BubblePlacement::hits(*cWaterSource::getInstance(), Vector2(x, y)))
+                    << "the arrow lies on the well at " << x << "," << y;
 }
 
 } // namespace

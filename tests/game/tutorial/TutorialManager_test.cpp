@@ -320,8 +320,9 @@ TEST_F(TutorialTest, ProgressTravelsInTheSaveAndANewGameClearsIt)
     EXPECT_TRUE(tutorial->isStepDue(1));
 }
 
-// The arrow's side, tip and base for targets in the four quarters of the screen, the middle lines
-// counting as left and upper.
+// The arrow's side and its bob for points in the four quarters of the screen, the middle lines counting
+// as left and upper: it comes from its base, the arrow's offset away, and its tip ends each bob on the
+// point.
 TEST(TutorialArrow, PointsFromTheQuarterOfItsTarget)
 {
     const auto layout = Engine::cXML::fromBytes(
@@ -332,15 +333,10 @@ TEST(TutorialArrow, PointsFromTheQuarterOfItsTarget)
         Vector2 target;
         bool mirror_x;
         bool mirror_y;
-        Vector2 tip;
     };
     const Case cases[] = {
-        {{100, 100}, false, true, {105, 105}},
-        {{700, 100}, true, true, {695, 105}},
-        {{100, 500}, false, false, {105, 495}},
-        {{700, 500}, true, false, {695, 495}},
-        {{400, 300}, false, true, {405, 305}},
-        {{401, 301}, true, false, {396, 296}},
+        {{100, 100}, false, true},  {{700, 100}, true, true},   {{100, 500}, false, false},
+        {{700, 500}, true, false},  {{400, 300}, false, true},  {{401, 301}, true, false},
     };
     for (const Case& c : cases)
     {
@@ -352,9 +348,15 @@ TEST(TutorialArrow, PointsFromTheQuarterOfItsTarget)
         const float sy = c.mirror_y ? 1.0f : -1.0f;
         EXPECT_EQ(tooltip.getArrow()->getInverceX(), c.mirror_x) << c.target.x << "," << c.target.y;
         EXPECT_EQ(tooltip.getArrow()->getInverceY(), c.mirror_y) << c.target.x << "," << c.target.y;
-        EXPECT_EQ(tooltip.getArrowBase(), Vector2(c.tip.x - sx * 40.0f, c.tip.y - sy * 30.0f))
-            << c.target.x << "," << c.target.y;
         EXPECT_NEAR(tooltip.getArrowStep().length(), 8.0f, 1e-4f);
+        // A picture without size has its tip at its centre.
+        const Vector2 end = tooltip.getArrowBase() + tooltip.getArrowStep();
+        EXPECT_NEAR(end.x, c.target.x, 1e-3f) << c.target.x << "," << c.target.y;
+        EXPECT_NEAR(end.y, c.target.y, 1e-3f) << c.target.x << "," << c.target.y;
+        // It bobs toward the point from its quarter's side.
+        const Vector2 bob = tooltip.getArrowStep();
+        EXPECT_GT(bob.x * sx, 0.0f) << c.target.x << "," << c.target.y;
+        EXPECT_GT(bob.y * sy, 0.0f) << c.target.x << "," << c.target.y;
     }
 }
 
@@ -470,12 +472,13 @@ TEST_F(TutorialTest, EachActionStepClosesOnItsOwnRule)
         {"the farmer idles by dry plots", 3, [] { state().m_person_mode = 11; }, false},
         {"the starter scythe in hand", 7, [] { state().m_job_kind = 5; }, true},
         {"the second scythe in hand", 7, [] { state().m_job_kind = 6; }, false},
-        {"mowing", 8, [] { state().m_person_mode = 3; }, true},
-        {"not mowing", 8, [] { state().m_person_mode = 11; }, false},
+        {"a sheaf cut", 8, [] { starterScytheHolds(1); }, true},
+        {"nothing cut", 8, [] { state().m_person_mode = 11; }, false},
         {"two sheaves close the second cut", 9, [] { starterScytheHolds(2); }, true},
-        {"three sheaves do not close the second cut", 9, [] { starterScytheHolds(3); }, false},
+        {"three sheaves close the second cut as well", 9, [] { starterScytheHolds(3); }, true},
         {"one sheaf does not close the second cut", 9, [] { starterScytheHolds(1); }, false},
-        {"mowing closes the second cut", 9, [] { state().m_person_mode = 3; }, true},
+        // The farmer mowing the first cut's plot is not a second cut.
+        {"mowing alone does not close the second cut", 9, [] { state().m_person_mode = 3; }, false},
         {"three sheaves close the third cut", 10, [] { starterScytheHolds(3); }, true},
         {"two sheaves do not close the third cut", 10, [] { starterScytheHolds(2); }, false},
         {"an empty scythe", 10, [] {}, false},
@@ -590,9 +593,9 @@ std::vector<RectF> arrowPlaces(cCommonTooltip& tooltip)
 
 } // namespace
 
-// The arrow stops at the near corner of the control it points at, in every quarter of the screen, and
-// never lies on the control's picture.
-TEST(TutorialArrow, StopsAtTheCornerOfItsTargetWithoutCoveringIt)
+// The arrow's tip ends its bob on the near corner of the control it points at, in every quarter of the
+// screen: it stays on the control's picture all the way, and only the arrow's head lies on it.
+TEST(TutorialArrow, ItsTipStaysOnTheCornerOfItsTargetAndOnlyItsHeadCoversIt)
 {
     const auto layout = bubbleLayout();
     for (const Vector2 centre : {Vector2(150, 150), Vector2(650, 150), Vector2(150, 450), Vector2(650, 450)})
@@ -607,13 +610,25 @@ TEST(TutorialArrow, StopsAtTheCornerOfItsTargetWithoutCoveringIt)
         tooltip.startup(L"Look here.", 0, Vector2(40, 0), Vector2(400, 300), cCommonTooltip::TOOLTIP_ACTION, &target,
                         Vector2(), [](Engine::cView*) { return false; }, false);
         const RectF area = rectAround(target);
-        for (const RectF& arrow : arrowPlaces(tooltip))
+        Vector2 aim;
+        ASSERT_TRUE(tooltip.getAimPoint(aim));
+        EXPECT_TRUE(area.contains(aim)) << "target at " << centre.x << "," << centre.y;
+        const Engine::cPicture& arrow = *tooltip.getArrow();
+        // No more of the arrow than the tip's inset and its depth, and a unit for the whole units.
+        constexpr float kHead = cCommonTooltip::kArrowTipInset + cCommonTooltip::kTipDepth + 1.0f;
+        for (const RectF& place : arrowPlaces(tooltip))
         {
-            EXPECT_FALSE(shareArea(arrow, area)) << "target at " << centre.x << "," << centre.y;
-            // It stays within a few units of the target's corner.
-            const float dx = std::max(area.left - arrow.right, arrow.left - area.right);
-            const float dy = std::max(area.top - arrow.bottom, arrow.top - area.bottom);
-            EXPECT_LE(std::max(dx, dy), 12.0f) << "target at " << centre.x << "," << centre.y;
+            const Vector2 corner(arrow.getInverceX() ? place.left : place.right,
+                                 arrow.getInverceY() ? place.bottom : place.top);
+            const float inset = cCommonTooltip::kArrowTipInset;
+            const Vector2 tip(arrow.getInverceX() ? corner.x + inset : corner.x - inset,
+                              arrow.getInverceY() ? corner.y - inset : corner.y + inset);
+            EXPECT_TRUE(area.contains(tip)) << "tip " << tip.x << "," << tip.y << ", target at " << centre.x << ","
+                                            << centre.y;
+            const float covered_x = std::min(area.right, place.right) - std::max(area.left, place.left);
+            const float covered_y = std::min(area.bottom, place.bottom) - std::max(area.top, place.top);
+            EXPECT_LE(covered_x, kHead) << "target at " << centre.x << "," << centre.y;
+            EXPECT_LE(covered_y, kHead) << "target at " << centre.x << "," << centre.y;
         }
         RectF pointed;
         ASSERT_TRUE(tooltip.getTargetArea(pointed));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -23,6 +24,7 @@
 #include "game/levels/cAim.h"
 #include "game/levels/cLevelInfoTutorialLesson.h"
 #include "game/levels/cTaskLetter.h"
+#include "game/tutorial/BubblePlacement.h"
 #include "game/tutorial/cCommonTooltip.h"
 #include "game/tutorial/TutorialSteps.h"
 #include "game/tutorial/cComicsTooltip.h"
@@ -163,10 +165,13 @@ TEST_P(MowingLessonTrap, StartsAgainAndLeadsThePlayerToGrowAndStoreTheHarvest)
     road.moveMouse(TutorialLessons::kRest);
     ASSERT_TRUE(ProgramRoad::runUntil([] { return state().getJobKind() == sGameState::kHoldsPot; }, 20.0f))
         << "the well still refuses the farmer";
+    // As many plots as the lesson has cuts left to ask for.
     std::vector<cFarmField*> owned;
     cFarm::getInstance()->getOwnedFields(owned);
-    ASSERT_FALSE(owned.empty());
-    road.click(owned.front());
+    const int cuts_left = 3 - trap.sheaves;
+    ASSERT_GE(static_cast<int>(owned.size()), cuts_left);
+    for (int n = 0; n < cuts_left; ++n)
+        road.click(owned[static_cast<std::size_t>(n)]);
     road.moveMouse(TutorialLessons::kRest);
 
     // The lesson goes on from the scythe to the warehouse.
@@ -311,15 +316,39 @@ TEST_F(TutorialTraps, TheGoalBubbleShowsTheTaskButtonWhoseClickLeadsOnToTheWell)
     EXPECT_EQ(bubble.getTarget(), cWaterSource::getInstance());
 }
 
-// The look at each pointing step sees a step that closes while it fades in, which the player never saw
-// point anywhere, and leaves it out of the steps it checked.
-TEST_F(TutorialTraps, ThePointingCheckSeesAStepThatClosesUnseen)
+// The check of where a lesson's arrow points sees the faults it is there for: an arrow aimed at another
+// control than the one its words name, a tip that lands off its target, and a step that closes while it
+// fades in, which the player never saw.
+TEST_F(TutorialTraps, TheArrowCheckSeesAWrongAimAndAStepThatClosesUnseen)
 {
     ASSERT_TRUE(road.startGame());
     road.moveMouse(TutorialLessons::kRest);
     ASSERT_TRUE(lessons->waitForStep(kLetterStep));
     EXPECT_EQ(lessons->pointingStepsChecked(), std::set<int>{kLetterStep});
     cCommonTooltip& bubble = tutorial().getCommonTooltip();
+    const sTutorialStep& letter = tutorial().getStep(kLetterStep);
+    const auto never = [](Engine::cView*) { return false; };
+
+    // The letter's words, the arrow on the well.
+    bubble.startup(letter.text, letter.smiley, letter.personage_offset, letter.tooltip_position,
+                   cCommonTooltip::TOOLTIP_ACTION, cWaterSource::getInstance(), Vector2(), never, false);
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return !bubble.isFading(); }, 5.0f));
+    const ::testing::AssertionResult on_the_well = lessons->arrowAimsAtWhatItNames(kLetterStep);
+    EXPECT_FALSE(on_the_well);
+    EXPECT_NE(std::string(on_the_well.message()).find("the task letter"), std::string::npos) << on_the_well.message();
+
+    // The letter named, the arrow aimed at a point on the well's picture.
+    const RectF well = test::screenRectOf(*cWaterSource::getInstance());
+    bubble.startup(letter.text, letter.smiley, letter.personage_offset, letter.tooltip_position,
+                   cCommonTooltip::TOOLTIP_ACTION, cTaskLetter::getInstance(), well.center(), never, false);
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return !bubble.isFading(); }, 5.0f));
+    EXPECT_FALSE(lessons->arrowAimsAtWhatItNames(kLetterStep));
+
+    // Rightly aimed again, with its own rule, it passes.
+    bubble.startup(letter.text, letter.smiley, letter.personage_offset, letter.tooltip_position,
+                   cCommonTooltip::TOOLTIP_ACTION, cTaskLetter::getInstance(), Vector2(), letter.condition, false);
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return !bubble.isFading(); }, 5.0f));
+    EXPECT_TRUE(lessons->arrowAimsAtWhatItNames(kLetterStep));
 
     road.click(cTaskLetter::getInstance());
     cLevelInfoTutorialLesson* lesson = cLevelInfoTutorialLesson::getInstance();
@@ -336,6 +365,35 @@ TEST_F(TutorialTraps, ThePointingCheckSeesAStepThatClosesUnseen)
     EXPECT_FALSE(unseen);
     EXPECT_NE(std::string(unseen.message()).find("closed while it faded in"), std::string::npos) << unseen.message();
     EXPECT_EQ(lessons->pointingStepsChecked(), std::set<int>{kLetterStep}) << "the goal panel's step was not checked";
+}
+
+// What the arrow check and the arrow's aim count as reached by a click is what answers a press there: an
+// owned plot does, a plot for sale does not, nor does any plot while the game is paused under a window.
+TEST_F(TutorialTraps, AClickReachesOnlyTheControlsThatAnswerAPressThere)
+{
+    ASSERT_TRUE(road.startGame());
+    road.moveMouse(TutorialLessons::kRest);
+    const cFarmField* owned = nullptr;
+    const cFarmField* for_sale = nullptr;
+    for (const cFarmField* plot : cFarm::getInstance()->getFieldViews())
+        (plot->isOwned() ? owned : for_sale) = plot;
+    ASSERT_NE(owned, nullptr);
+    ASSERT_NE(for_sale, nullptr);
+    const auto reaches = [](const cFarmField& plot)
+    {
+        const Vector2 middle = test::screenRectOf(plot).center();
+        const auto takers =
+            BubblePlacement::clickTakers(nullptr, BubblePlacement::neighboursOf(nullptr, nullptr), middle);
+        return std::find(takers.begin(), takers.end(), &plot) != takers.end();
+    };
+    EXPECT_TRUE(reaches(*owned));
+    // On screen and enabled: it is the plot that declines the press.
+    ASSERT_TRUE(BubblePlacement::takesClicks(*for_sale));
+    EXPECT_FALSE(reaches(*for_sale));
+    cGame::getInstance()->setPause(true);
+    EXPECT_FALSE(reaches(*owned)) << "a paused game's plot gives the farmer no task";
+    cGame::getInstance()->setPause(false);
+    EXPECT_TRUE(reaches(*owned));
 }
 
 // Before the first task is accepted the well gives nothing, with the tutorial or without: the player who
