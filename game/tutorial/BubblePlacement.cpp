@@ -106,6 +106,40 @@ bool hits(const Engine::cControl& control, const Vector2& point)
     return !button || button->hitTest(point);
 }
 
+bool onlyArrowHeadOn(const Engine::cControl& target, const RectF& quad, bool points_left, bool points_down,
+                     const OpaqueCells& arrow_cells, float reach)
+{
+    const float width = quad.width();
+    const float height = quad.height();
+    if (width <= 0.0f || height <= 0.0f)
+        return true;
+    const auto opaque = [&](float local_x, float local_y)
+    {
+        if (arrow_cells.empty() || arrow_cells.front().empty())
+            return true;
+        const auto cell = [](float value, float size, std::size_t count)
+        { return std::min(count - 1, static_cast<std::size_t>(std::max(0.0f, value / size * float(count)))); };
+        const std::vector<int>& column = arrow_cells[cell(local_x, width, arrow_cells.size())];
+        const std::size_t row = cell(local_y, height, arrow_cells.front().size());
+        return row < column.size() && column[row] > 0;
+    };
+    const Vector2 corner(points_left ? quad.left : quad.right, points_down ? quad.bottom : quad.top);
+    // Every other unit: finer than the arrow's shaft, which is several units wide.
+    constexpr float kStep = 2.0f;
+    for (float y = quad.top + 0.5f; y < quad.bottom; y += kStep)
+        for (float x = quad.left + 0.5f; x < quad.right; x += kStep)
+        {
+            if (std::fabs(x - corner.x) + std::fabs(y - corner.y) <= reach)
+                continue;
+            // The picture's own place of this point, undoing the mirroring.
+            const float local_x = points_left ? quad.right - x : x - quad.left;
+            const float local_y = points_down ? quad.bottom - y : y - quad.top;
+            if (opaque(local_x, local_y) && hits(target, Vector2(x, y)))
+                return false;
+        }
+    return true;
+}
+
 std::vector<const Engine::cControl*> clickTakers(const Engine::cControl* target,
                                                  const std::vector<sNeighbour>& neighbours, const Vector2& point)
 {

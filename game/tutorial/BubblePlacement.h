@@ -68,6 +68,16 @@ std::vector<sNeighbour> neighboursOf(const Engine::cView* target, const Engine::
 // is a button.
 bool hits(const Engine::cControl& control, const Vector2& point);
 
+// Where a picture is opaque, by column then row, over its whole size (the hit masks' form).
+using OpaqueCells = std::vector<std::vector<int>>;
+
+// The tutorial's arrow drawn in the quad, pointing to one of its corners (its picture points to its top
+// right; mirrored, to the left or down): whether none of its opaque picture lies on the target (where a
+// click reaches it) farther than `reach` from that corner, across and down together. Without cells the
+// whole quad counts as the arrow's picture.
+bool onlyArrowHeadOn(const Engine::cControl& target, const RectF& quad, bool points_left, bool points_down,
+                     const OpaqueCells& arrow_cells, float reach);
+
 // The controls among the target and its neighbours that a click at the point reaches: every button
 // taking clicks that answers a press there (cButtonPrototype::answersPressAt), except that of the buttons which settle among themselves (deep
 // processing) only the one drawn on top; the target (if any) also when it is no button and the point

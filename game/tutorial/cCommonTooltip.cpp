@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <tuple>
 
+#include "engine/devices/iGraphics.h"
 #include "engine/kernel/iTime.h"
+#include "engine/kernel/TextUtils.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
 #include "engine/ui/cButtonPrototype.h"
@@ -54,6 +58,7 @@ void cCommonTooltip::load(const Engine::iXML& root)
     Engine::loadChild(root, "Text", *m_text);
     Engine::loadChild(root, "ContinueButton", *m_continue);
     Engine::loadChild(root, "Arrow", *m_arrow);
+    loadArrowCells(root);
     const std::string file = m_layout_file;
     TutorialFile::readVector2(root, L"BorderMargin", m_border_margin, file);
     TutorialFile::readVector2(root, L"ArrowOffset", m_arrow_offset, file);
@@ -75,6 +80,19 @@ void cCommonTooltip::load(const Engine::iXML& root)
             m_looks.push_back(std::move(look));
         }
     }
+}
+
+void cCommonTooltip::loadArrowCells(const Engine::iXML& root)
+{
+    m_arrow_cells.clear();
+    Engine::iXML* arrow = nullptr;
+    Engine::iGraphics* graphics = Engine::iGraphics::getInstance();
+    if (!graphics || !root.getChild("Arrow", arrow) || !arrow)
+        return;
+    const std::string picture = wideToUtf8(arrow->getAttribute(L"Picture"));
+    // Without them the arrow's whole square counts as its picture, which only makes its aim stricter.
+    if (!picture.empty())
+        graphics->loadHitMask(picture, m_arrow_cells);
 }
 
 void cCommonTooltip::setTextMult(float multiplier)
@@ -259,24 +277,17 @@ RectF cCommonTooltip::arrowQuad(const Vector2& aim, const Vector2& offset, const
 }
 
 bool cCommonTooltip::onlyHeadOn(const Engine::cControl& target, const Vector2& aim, const Vector2& offset,
-                                const Vector2& side) const
+                                const Vector2& side, float reach) const
 {
-    // The tip's inset and depth, and a unit for the picture's place cut to whole units.
-    constexpr float kHead = kArrowTipInset + kTipDepth + 1.0f;
-    constexpr float kStep = 2.0f;
     const RectF picture = BubblePlacement::drawnRect(target);
-    for (const float phase : {0.0f, 0.5f, 1.0f})
+    // Phases less than a unit of travel apart, so that every place the arrow is drawn at is seen.
+    constexpr int kPhases = 12;
+    for (int step = 0; step <= kPhases; ++step)
     {
-        const RectF quad = arrowQuad(aim, offset, side, phase);
-        if (!BubblePlacement::overlaps(quad, picture))
-            continue;
-        // The corner the picture points to: its top right, mirrored as arrange() mirrors it.
-        const Vector2 corner(side.x < 0.0f ? quad.left : quad.right, side.y > 0.0f ? quad.bottom : quad.top);
-        const RectF head(corner.x - kHead, corner.y - kHead, corner.x + kHead, corner.y + kHead);
-        for (float y = quad.top + 0.5f; y < quad.bottom; y += kStep)
-            for (float x = quad.left + 0.5f; x < quad.right; x += kStep)
-                if (!head.contains(Vector2(x, y)) && BubblePlacement::hits(target, Vector2(x, y)))
-                    return false;
+        const RectF quad = arrowQuad(aim, offset, side, float(step) / kPhases);
+        if (BubblePlacement::overlaps(quad, picture) &&
+            !BubblePlacement::onlyArrowHeadOn(target, quad, side.x < 0.0f, side.y > 0.0f, m_arrow_cells, reach))
+            return false;
     }
     return true;
 }
@@ -308,41 +319,69 @@ void cCommonTooltip::chooseAim()
     const float reach = offset.length();
     const Vector2 bob = reach > 0.0f ? Vector2(std::fabs(offset.x), std::fabs(offset.y)) * (kArrowTravel / reach)
                                      : Vector2();
-    // A click at either end of the tip's bob reaches the target, and nothing else takes it.
+    // A click at either end of the tip's bob reaches the target, and nothing else takes it; the start
+    // is tried a little further out too, as the arrow is drawn at whole units.
+    constexpr float kWholeUnits = 1.5f;
     const auto tipFits = [&](const Vector2& end, const Vector2& side)
     {
-        if (!BubblePlacement::clickReachesOnly(*control, neighbours, end))
-            return false;
-        const Vector2 start(end.x - side.x * bob.x, end.y - side.y * bob.y);
-        return BubblePlacement::clickReachesOnly(*control, neighbours, start);
+        for (const float back : {0.0f, 1.0f, 1.0f + kWholeUnits / std::max(1.0f, std::min(bob.x, bob.y))})
+        {
+            const Vector2 point(end.x - side.x * bob.x * back, end.y - side.y * bob.y * back);
+            if (!BubblePlacement::clickReachesOnly(*control, neighbours, point))
+                return false;
+        }
+        return true;
     };
-    // How much of what else is on screen the arrow covers; what the player could click weighs more than
-    // what he only sees.
-    const auto coverOf = [&](const RectF& box)
+    // How much of what the step's words name beside the target the arrow covers (to stay in sight above
+    // all), and how much of the rest on screen; what the player could click weighs more than what he
+    // only sees.
+    const auto namedCover = [&](const RectF& box)
+    {
+        float covered = 0.0f;
+        // The raiser may name the target among them, with the things beside it: the arrow's head is
+        // for the target.
+        for (const RectF& area : m_clear_areas)
+            if (!(area == target))
+                covered += BubblePlacement::overlapArea(box, area);
+        return covered;
+    };
+    const auto otherCover = [&](const RectF& box)
     {
         float covered = BubblePlacement::isClear(box, {}) ? 0.0f : box.width() * box.height();
-        // What the step's words name beside the target is to stay in sight above all.
-        constexpr float kNamedWeight = 1000.0f;
-        for (const RectF& area : m_clear_areas)
-            covered += BubblePlacement::overlapArea(box, area) * kNamedWeight;
         constexpr float kClickableWeight = 4.0f;
         for (const BubblePlacement::sNeighbour& neighbour : neighbours)
             covered += BubblePlacement::overlapArea(box, neighbour.area) * (neighbour.clickable ? kClickableWeight : 1.0f);
         return covered;
     };
+    // How much of the target the arrow hides: 0 its tip alone, 1 its head alone, 2 more.
+    const auto hiding = [&](const Vector2& tip_aim, const Vector2& side)
+    {
+        if (onlyHeadOn(*control, tip_aim, offset, side, kArrowTipReach))
+            return 0;
+        return onlyHeadOn(*control, tip_aim, offset, side, kArrowHeadReach) ? 1 : 2;
+    };
     // The tip's places to try on each side, from the near corner (as deep as the tip reaches) across the
     // picture, nearest first: where the target's picture has no corner, its edge is further in.
-    constexpr float kSpacing = 4.0f;
-    constexpr int kMostPerAxis = 16;
+    // Closer than the few units by which the head's reach exceeds the bob, so that an edge of a picture
+    // that is no rectangle is not stepped over.
+    constexpr float kSpacing = 2.0f;
+    constexpr int kMostPerAxis = 64;
     const int columns = std::clamp(static_cast<int>(target.width() / kSpacing), 1, kMostPerAxis);
     const int rows = std::clamp(static_cast<int>(target.height() / kSpacing), 1, kMostPerAxis);
-    // Best first: the arrow's head alone on the target; then only the click at its tip.
-    float least_clear = -1.0f;
-    float least_any = -1.0f;
-    Vector2 side_clear;
-    Vector2 tip_clear;
-    Vector2 side_any;
-    Vector2 tip_any;
+    // Best first: nothing named covered, then the least of the target hidden, then the least else covered.
+    struct sChoice
+    {
+        bool names_other = false;
+        int hides = 0;
+        float covered = 0.0f;
+        Vector2 side;
+        Vector2 tip;
+    };
+    std::optional<sChoice> best;
+    const auto better = [](const sChoice& a, const sChoice& b)
+    {
+        return std::tie(a.names_other, a.hides, a.covered) < std::tie(b.names_other, b.hides, b.covered);
+    };
     for (const Vector2& side : {own_side, Vector2(-own_side.x, own_side.y), Vector2(own_side.x, -own_side.y),
                                 Vector2(-own_side.x, -own_side.y)})
     {
@@ -358,37 +397,25 @@ void cCommonTooltip::chooseAim()
         for (const Vector2& end : tips)
         {
             const Vector2 tip_aim = aimForTipAt(end, offset, side);
-            const float covered = coverOf(arrowBox(tip_aim, offset, side));
-            const bool better_clear = least_clear < 0.0f || covered < least_clear;
-            const bool better_any = least_any < 0.0f || covered < least_any;
-            if ((!better_clear && !better_any) || !tipFits(end, side))
+            const RectF box = arrowBox(tip_aim, offset, side);
+            sChoice choice{namedCover(box) > 0.0f, 0, otherCover(box), side, end};
+            // Even hiding nothing of the target, it would be no better.
+            if (best && !better(choice, *best))
                 continue;
-            if (better_any)
-            {
-                least_any = covered;
-                side_any = side;
-                tip_any = end;
-            }
-            if (better_clear && onlyHeadOn(*control, tip_aim, offset, side))
-            {
-                least_clear = covered;
-                side_clear = side;
-                tip_clear = end;
-            }
+            if (!tipFits(end, side))
+                continue;
+            choice.hides = hiding(tip_aim, side);
+            if (!best || better(choice, *best))
+                best = choice;
         }
-        if (least_clear == 0.0f)
+        if (best && !best->names_other && best->hides == 0 && best->covered == 0.0f)
             break;
     }
     m_aim_chosen = true;
-    if (least_clear >= 0.0f)
+    if (best)
     {
-        m_aim_side = side_clear;
-        m_tip_from_centre = tip_clear - centre;
-    }
-    else if (least_any >= 0.0f)
-    {
-        m_aim_side = side_any;
-        m_tip_from_centre = tip_any - centre;
+        m_aim_side = best->side;
+        m_tip_from_centre = best->tip - centre;
     }
     else
     {

@@ -7,6 +7,7 @@
 #include "engine/kernel/RectF.h"
 #include "engine/kernel/Vector2.h"
 #include "engine/ui/cView.h"
+#include "game/tutorial/BubblePlacement.h"
 #include "game/tutorial/sTutorialStep.h"
 
 namespace Engine
@@ -45,6 +46,13 @@ public:
     // How far into the target's picture, on both axes, the tip reaches at the end of its bob: further
     // than the bob, so that the tip stays on the target all the way.
     static constexpr float kTipDepth = 8.0f;
+    // How far from the corner it points to (across and down together) the arrow's picture is its tip: the
+    // tip's inset and depth, and a unit for the picture's place cut to whole units, on both axes. Where
+    // only the tip lies on a target, the arrow hides nothing of it.
+    static constexpr float kArrowTipReach = 2.0f * (kArrowTipInset + kTipDepth + 1.0f);
+    // The same for the arrow's whole head, which may lie on its target where the tip alone cannot: its
+    // shaft never does.
+    static constexpr float kArrowHeadReach = 43.0f;
 
     explicit cCommonTooltip(Engine::cView* parent);
     ~cCommonTooltip() override;
@@ -105,6 +113,8 @@ public:
     Engine::cPicture* getTooltipImage() const { return m_image; }
     Engine::cPicture* getPersonage() const { return m_personage; }
     Engine::cPicture* getArrow() const { return m_arrow; }
+    // Where the arrow's picture is opaque (empty when its picture could not be read).
+    const BubblePlacement::OpaqueCells& getArrowCells() const { return m_arrow_cells; }
     Engine::cTextAnimButton* getContinueButton() const { return m_continue; }
     Engine::cMultilineText* getText() const { return m_text; }
 
@@ -118,9 +128,10 @@ protected:
     Vector2 aimForTipAt(const Vector2& point, const Vector2& offset, const Vector2& side) const;
     // The arrow's picture at a phase of its bob (0 its start, 1 its end), as arrange() places it.
     RectF arrowQuad(const Vector2& aim, const Vector2& offset, const Vector2& side, float phase) const;
-    // Whether no more than the arrow's head lies where the target's picture takes a click, all along the bob.
+    // Whether no more of the arrow than lies within the reach of the corner it points to (see
+    // kArrowTipReach) lies where the target's picture takes a click, all along the bob.
     bool onlyHeadOn(const Engine::cControl& target, const Vector2& aim, const Vector2& offset,
-                    const Vector2& side) const;
+                    const Vector2& side, float reach) const;
     // The side the arrow comes from and the point on the target its tip reaches, chosen once per opening
     // among the four sides and the places across the target's picture: one where a click at the tip
     // reaches the target alone and only the arrow's head lies on the target, and where the arrow covers
@@ -131,6 +142,8 @@ protected:
     Vector2 clearPlace(const Vector2& own_place, const Vector2& personage_offset, float half_width) const;
     // The personage's x beside a bubble at that place.
     float personageX(const Vector2& place, const Vector2& personage_offset, float half_width) const;
+    // Reads where the arrow's picture is opaque, so that only what the player sees of it counts.
+    void loadArrowCells(const Engine::iXML& root);
     // Loads the file through load; false, logged, when it cannot.
     bool loadLayoutFrom(const char* file);
     // Anchor and personage for a bubble at the given place; (0, 0) and (0, 0) keep the bubble where it
@@ -159,6 +172,7 @@ protected:
     Engine::cTextAnimButton* m_continue = nullptr;
     Engine::cMultilineText* m_text = nullptr;
     Engine::cPicture* m_arrow = nullptr;
+    BubblePlacement::OpaqueCells m_arrow_cells;
     float m_layout_multiplier = 1.0f;
     float m_layout_interlinear = 40.0f;
     bool m_point_at_control = false;

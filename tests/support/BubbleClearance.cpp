@@ -84,27 +84,17 @@ Vector2 pointedCorner(const RectF& quad, const Engine::cPicture& arrow)
     return Vector2(arrow.getInverceX() ? quad.left : quad.right, arrow.getInverceY() ? quad.bottom : quad.top);
 }
 
-// Whether the arrow's quad covers nothing of the target's picture (where a click reaches it) but with its
-// head: the square at the corner it points to, as deep as the tip's inset and its depth in the target.
-bool onlyHeadOn(const RectF& quad, const Engine::cControl& target, const Engine::cPicture& arrow)
-{
-    constexpr float kHead = cCommonTooltip::kArrowTipInset + cCommonTooltip::kTipDepth + 1.0f;
-    const Vector2 corner = pointedCorner(quad, arrow);
-    const RectF head(corner.x - kHead, corner.y - kHead, corner.x + kHead, corner.y + kHead);
-    constexpr float kStep = 2.0f;
-    for (float y = quad.top; y < quad.bottom; y += kStep)
-        for (float x = quad.left; x < quad.right; x += kStep)
-            if (!head.contains(Vector2(x, y)) && BubblePlacement::hits(target, Vector2(x, y)))
-                return false;
-    return true;
-}
-
 // Whether the arrow's quad lies on its target with its head alone: on a control's picture (where a click
 // reaches it) with no more than its head, on a point of the screen with its head round the spot.
 bool headMarks(const RectF& quad, const Engine::cControl* target, const RectF& spot, const Engine::cPicture& arrow)
 {
     if (target)
-        return onlyHeadOn(quad, *target, arrow);
+    {
+        const cTutorialManager* tutorial = cTutorialManager::getInstance();
+        return BubblePlacement::onlyArrowHeadOn(*target, quad, arrow.getInverceX(), arrow.getInverceY(),
+                                                tutorial->getCommonTooltip().getArrowCells(),
+                                                cCommonTooltip::kArrowHeadReach);
+    }
     constexpr float kHead = cCommonTooltip::kArrowTipInset + cCommonTooltip::kTipDepth + 1.0f;
     const Vector2 corner = pointedCorner(quad, arrow);
     const RectF head(corner.x - kHead, corner.y - kHead, corner.x + kHead, corner.y + kHead);

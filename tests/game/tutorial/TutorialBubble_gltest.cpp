@@ -95,16 +95,11 @@ TEST_F(TutorialBubbleOnScreen, TheWellsStepShowsItsBubbleAndAnArrowAtTheWell)
                       picture.getInverceY() ? shaft.bottom - inset : shaft.top + inset);
     EXPECT_TRUE(well.contains(tip)) << "tip " << tip.x << "," << tip.y << " well " << well.left << "," << well.top
                                     << "-" << well.right << "," << well.bottom;
-    // Beyond its head, no part of the arrow's picture lies where the well takes a click.
-    constexpr float kHead = cCommonTooltip::kArrowTipInset + cCommonTooltip::kTipDepth + 1.0f;
-    const Vector2 corner(picture.getInverceX() ? shaft.left : shaft.right,
-                         picture.getInverceY() ? shaft.bottom : shaft.top);
-    const RectF head(corner.x - kHead, corner.y - kHead, corner.x + kHead, corner.y + kHead);
-    for (float y = shaft.top; y < shaft.bottom; y += 2.0f)
-        for (float x = shaft.left; x < shaft.right; x += 2.0f)
-            if (!head.contains(Vector2(x, y)))
-                EXPECT_FALSE(BubblePlacement::hits(*cWaterSource::getInstance(), Vector2(x, y)))
-                    << "the arrow lies on the well at " << x << "," << y;
+    // Beyond its tip, no part of the arrow's picture lies where the well takes a click.
+    EXPECT_TRUE(BubblePlacement::onlyArrowHeadOn(*cWaterSource::getInstance(), shaft, picture.getInverceX(),
+                                                 picture.getInverceY(), bubble.getArrowCells(),
+                                                 cCommonTooltip::kArrowTipReach))
+        << "the arrow lies on the well beyond its tip";
 }
 
 } // namespace

@@ -680,3 +680,66 @@ TEST(TutorialBubblePlacement, TheBubbleMovesOffItsTargetAndOffTheAreasItIsToKeep
                     Vector2(), never, false);
     EXPECT_EQ(tooltip.getTooltipImage()->getPosition(), Vector2(420, 110)) << "the next opening forgets it";
 }
+
+namespace
+{
+
+// An arrow picture of 48 by 48 cells, pointing to its top right: a diagonal stroke from that corner to
+// the opposite one.
+BubblePlacement::OpaqueCells diagonalArrow()
+{
+    BubblePlacement::OpaqueCells cells(48, std::vector<int>(48, 0));
+    for (int x = 0; x < 48; ++x)
+        for (int y = 0; y < 48; ++y)
+            cells[std::size_t(x)][std::size_t(y)] = std::abs((47 - x) - y) <= 3 ? 1 : 0;
+    return cells;
+}
+
+struct sHeadCase
+{
+    const char* name;
+    // The target's rectangle, and the arrow's quad and the way it points.
+    RectF target;
+    RectF quad;
+    bool points_left;
+    bool points_down;
+    // Whether the arrow's picture is read, or its whole quad counts.
+    bool with_cells;
+    bool only_head;
+};
+
+class ArrowHead : public ::testing::TestWithParam<sHeadCase>
+{
+};
+
+// The quad from 100,100 to 148,148; its pointed corner is a tip reach from the target's near corner.
+const sHeadCase kHeadCases[] = {
+    // The arrow points up and right at a target whose corner its tip just enters.
+    {"TipOnTheCorner", RectF(140, 60, 220, 108), RectF(100, 100, 148, 148), false, false, true, true},
+    // The same target, the arrow sliding on along its edge: its shaft lies across the target.
+    {"ShaftAcrossTheTarget", RectF(90, 60, 220, 140), RectF(100, 100, 148, 148), false, false, true, false},
+    // Mirrored to point down and left at a target below and left of it.
+    {"MirroredTipOnTheCorner", RectF(20, 140, 108, 220), RectF(100, 100, 148, 148), true, true, true, true},
+    {"MirroredShaftAcross", RectF(20, 108, 140, 220), RectF(100, 100, 148, 148), true, true, true, false},
+    // A target under the quad's corner away from the stroke: the picture is clear there, the quad not.
+    {"BesideTheStrokeWithThePicture", RectF(60, 60, 112, 112), RectF(100, 100, 148, 148), false, false, true, true},
+    {"BesideTheStrokeWithoutThePicture", RectF(60, 60, 112, 112), RectF(100, 100, 148, 148), false, false, false,
+     false},
+};
+
+TEST_P(ArrowHead, OnlyTheArrowsHeadMayLieOnItsTarget)
+{
+    const sHeadCase& row = GetParam();
+    Engine::cPicture target(nullptr);
+    target.setSize(Vector2(row.target.width(), row.target.height()));
+    target.setPosition(row.target.center());
+    const BubblePlacement::OpaqueCells cells = row.with_cells ? diagonalArrow() : BubblePlacement::OpaqueCells();
+    EXPECT_EQ(BubblePlacement::onlyArrowHeadOn(target, row.quad, row.points_left, row.points_down, cells,
+                                               cCommonTooltip::kArrowTipReach),
+              row.only_head);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ArrowHead, ::testing::ValuesIn(kHeadCases),
+                         [](const ::testing::TestParamInfo<sHeadCase>& info) { return std::string(info.param.name); });
+
+} // namespace
