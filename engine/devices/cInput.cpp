@@ -473,6 +473,18 @@ void cInput::readMouseMotion()
                 if (value && m_mouse_move_handlers.contains(callback, owner))
                     callback(code, value, owner);
         });
+    // The pointer that comes back into the window is placed there without a movement, and one that moved
+    // while the mouse was away from the game reports none either: a cursor standing elsewhere than at
+    // the last read is a move all the same, so that what lies under it lights at once.
+    const iLogic* logic = iLogic::getInstance();
+    if (!logic)
+        return;
+    const Vector2 cursor = *logic->getCursorPosition();
+    const bool placed = m_cursor_read && cursor != m_read_cursor;
+    m_read_cursor = cursor;
+    m_cursor_read = true;
+    if (placed && !state.x && !state.y && !state.wheel)
+        callMouseMoveHandlers(InputCode::kMouseWheel, 0);
 }
 
 void cInput::readJoystickPosition()

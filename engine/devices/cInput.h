@@ -26,8 +26,10 @@ namespace Engine
 //   3. a posted click (520, then 512) is collected; a posted mouse move goes to the mouse-move
 //      handlers as (530, 0);
 //   4. the mouse's movement since the last poll to the mouse-move handlers (528 x, 529 y, 530 wheel,
-//      each only when not zero), then the joystick's position to the joystick handlers (1088-1095
-//      always, 1096-1099 for each hat that is not centred);
+//      each only when not zero); when the mouse reports none but the logic's cursor stands elsewhere
+//      than at the mouse's last read (the pointer came back into the window), (530, 0); then the
+//      joystick's position to the joystick handlers (1088-1095 always, 1096-1099 for each hat that is
+//      not centred);
 //   5. the mouse's button events: their key handlers are collected;
 //   6. the collected key handlers are called in event order, each event's own set followed by the
 //      any-key set (1100); a handler is passed over when it was removed meanwhile or when its owner
@@ -158,6 +160,9 @@ private:
     Cursor m_default_cursor = nullptr;
     bool m_posted_click = false;
     bool m_posted_move = false;
+    // Where the logic's cursor stood at the mouse's last successful read, once there was one.
+    Vector2 m_read_cursor;
+    bool m_cursor_read = false;
     // The window is active: the devices belong to the game (acquireDevices) until it is deactivated.
     bool m_active = true;
 };

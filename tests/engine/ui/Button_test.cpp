@@ -230,6 +230,49 @@ TEST_F(Buttons, AButtonMovedUnderARestingCursorWaitsForTheMouse)
     EXPECT_EQ(ok->getState(), 2);
 }
 
+// The pointer comes back into the window straight onto the button, through the events SDL delivers: the
+// button lights in the frame that reads them, though no movement reached the game.
+TEST_F(Buttons, ThePointerBackInTheWindowLightsTheButtonUnderIt)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<SDL_Event> events;
+        // Frames the game takes to read them: a window given the focus back takes its mouse again first.
+        int frames;
+    } cases[] = {
+        // SDL places the pointer where it came in with a motion of no distance.
+        {"entered", {testing_sdl::mouseMotion(0, 0, 400, 300)}, 1},
+        // The window had lost the focus meanwhile: the move came while the mouse was not the game's.
+        {"entered with the focus back",
+         {testing_sdl::focus(false), testing_sdl::mouseMotion(12, 8, 400, 300), testing_sdl::focus(true)},
+         2},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        cAnimButton* ok = button();
+        moveTo(700, 500);
+        // Out of the window: the last move the game hears ends beyond its edge.
+        window.setCursor(820, 500);
+        source->push(testing_sdl::mouseMotion(20, 0, 820, 500));
+        frame();
+        g_button_events.clear();
+        window.setCursor(400, 300);
+        for (const SDL_Event& event : c.events)
+            source->push(event);
+        for (int i = 0; i < c.frames; ++i)
+            frame();
+        EXPECT_EQ(ok->getState(), 2);
+        EXPECT_EQ(g_button_events, (Events{"hover:ok"}));
+        // Resting there, nothing more comes.
+        frame();
+        EXPECT_EQ(g_button_events, (Events{"hover:ok"}));
+        moveTo(700, 500);
+        ok->disable();
+    }
+}
+
 TEST_F(Buttons, AnAnimatedButtonShowsTheFrameOfItsState)
 {
     cAnimButton* ok = button<cAnimButton>(R"(anim_columns="2" anim_rows="2" frames_count="4" frame_normal="1"
