@@ -9,6 +9,7 @@
 #include "game/state/sGameState.h"
 #include "game/farm/cFarm.h"
 #include "game/farm/cFarmField.h"
+#include "game/farm/cPerson.h"
 #include "game/tutorial/TutorialSteps.h"
 #include "game/tutorial/cTutorialManager.h"
 
@@ -158,6 +159,18 @@ void cScythe::runHarvestLesson()
         if (cFarm::countCutsTakenOrUnderWay() >= step - kPickScytheStep)
             cTutorialManager::setStepDone(step);
         else if (cFarmField* left = farm->findRipeFieldLeftToMow())
+        {
+            // The arrow keeps off the farmer on his way and the plot he is sent to mow, which lie by the
+            // plot it names: on them it would seem to name them instead.
+            const sTask& mowing = *sGameState::instance()->getCurrentTask();
+            if (mowing.isActive() && mowing.target_view)
+            {
+                tutorial->keepNextBubbleClearOfWay(cPerson::getInstance(), mowing.position);
+                tutorial->keepNextBubbleClearOf(mowing.target_view);
+            }
+            else
+                tutorial->keepNextBubbleClearOf(cPerson::getInstance());
             tutorial->showActionStep(step, left, Vector2(), false);
+        }
     }
 }

@@ -183,6 +183,20 @@ void cTutorialManager::countWithNextTarget(const Engine::cView* control)
     m_common_tooltip->countWithTarget(control);
 }
 
+void cTutorialManager::keepNextBubbleClearOfWay(const Engine::cView* control, const Vector2& destination)
+{
+    const auto* shown = dynamic_cast<const Engine::cControl*>(control);
+    if (!shown || !shown->isVisible())
+        return;
+    const RectF now = BubblePlacement::drawnRect(*shown);
+    const Vector2 move = destination - shown->getPosition();
+    // Where he stands to work lies a few units off the point his task names.
+    constexpr float kFewUnits = 8.0f;
+    const RectF there(now.left + move.x - kFewUnits, now.top + move.y - kFewUnits, now.right + move.x + kFewUnits,
+                      now.bottom + move.y + kFewUnits);
+    m_common_tooltip->keepClearOf(BubblePlacement::united(now, there));
+}
+
 bool cTutorialManager::getShowingTargetArea(RectF& area) const
 {
     return isStepShowing() && m_current_step != kScenarioTooltip && m_common_tooltip->isVisible() &&

@@ -76,6 +76,8 @@ public:
     // The next step shown keeps its bubble and face clear of the control too (a control its text names
     // beside its target); nothing when the control is not visible.
     void keepNextBubbleClearOf(const Engine::cView* control);
+    // The same for the control's picture all along its way to where it goes (a walking farmer).
+    void keepNextBubbleClearOfWay(const Engine::cView* control, const Vector2& destination);
     // The next step shown counts the control as part of its target, where a click reaches both.
     void countWithNextTarget(const Engine::cView* control);
     // The rectangle on screen the showing step's bubble points at; false while no step shows or its

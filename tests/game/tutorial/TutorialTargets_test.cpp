@@ -245,6 +245,35 @@ void toTheFirstWatering(TutorialTargets& road)
     ASSERT_TRUE(road.lessons->waitForStep(3));
 }
 
+// The mowing lesson up to its second cut, the farmer sent to mow the first.
+void toTheSecondCut(TutorialTargets& road)
+{
+    ASSERT_NO_FATAL_FAILURE(road.startNewGame());
+    ASSERT_NO_FATAL_FAILURE(road.fillTheCan());
+    for (int step = 3; step <= 6; ++step)
+    {
+        ASSERT_TRUE(road.lessons->waitForStep(step));
+        ASSERT_NO_FATAL_FAILURE(road.lessons->clickTarget());
+        ASSERT_TRUE(TutorialLessons::waitUntilDone(step));
+    }
+    ASSERT_NO_FATAL_FAILURE(road.lessons->takeLessonCompletion());
+    ASSERT_NO_FATAL_FAILURE(road.lessons->acceptLevel());
+    for (int step = 7; step <= 8; ++step)
+    {
+        ASSERT_TRUE(road.lessons->waitForStep(step, 240.0f));
+        ASSERT_NO_FATAL_FAILURE(road.lessons->clickTarget());
+        ASSERT_TRUE(TutorialLessons::waitUntilDone(step));
+    }
+    ASSERT_TRUE(road.lessons->waitForStep(9));
+}
+
+// The plot the farmer is sent to mow, while he is.
+const Engine::cControl* plotBeingMown()
+{
+    const sTask& task = *state().getCurrentTask();
+    return task.isActive() ? task.target_view : nullptr;
+}
+
 void intoTheSeedLesson()
 {
     TutorialLessons::playScenarioIntoLevel(2);
@@ -290,6 +319,11 @@ const sTargetRow kRows[] = {
      [](const Engine::cView* target) { return ownedPlotInSight(plotOf(target)) && plotOf(target)->needsWater(); },
      [] { return std::vector<const Engine::cControl*>{farmer()}; },
      [] { return state().getPersonMode() == 8 || cFarm::getInstance()->countWateredOwnedFields() > 0; }},
+    {"ARipePlotToMow", 9, toTheSecondCut,
+     [](const Engine::cView* target)
+     { return ownedPlotInSight(plotOf(target)) && plotOf(target)->isRipe() && target != plotBeingMown(); },
+     [] { return std::vector<const Engine::cControl*>{farmer(), plotBeingMown()}; },
+     [] { return cTutorialManager::isStepDone(9); }},
     {"AFreePlotToDig", 24, toTheDigging,
      [](const Engine::cView* target)
      {
