@@ -651,22 +651,15 @@ void cCounter::update()
     if (!isTutorialOn())
         return;
     const int step = getState().owner == sCounterState::kPlayer ? kPlayerOfferStep : kOtherOfferStep;
-    cTutorialManager* tutorial = cTutorialManager::getInstance();
-    if (m_market && m_upgrade_button->isVisible() && m_upgrade_button->isEnabled() && tutorial->isStepDue(step))
-        // The bubble leaves every stall's price sign in sight, the player's own beside another's.
-        for (std::int32_t n = 0; n < m_market->getCounterCount(); ++n)
-            if (cCounter* counter = m_market->getCounter(n))
-                counter->keepBubbleClearOfPrice(*tutorial);
-    tutorial->showHintAt(step, *m_upgrade_button);
-}
-
-void cCounter::keepBubbleClearOfPrice(cTutorialManager& tutorial)
-{
-    if (!m_upgrade_button->isVisible())
-        return;
-    tutorial.keepNextBubbleClearOf(m_upgrade_button);
-    tutorial.keepNextBubbleClearOf(m_baloon);
-    m_baloon->forEachChild([&](Engine::cView* piece) { tutorial.keepNextBubbleClearOf(piece); });
+    // The bubble leaves every stall's price sign in sight, the player's own beside another's.
+    std::vector<Engine::cView*> prices;
+    for (std::int32_t n = 0; m_market && n < m_market->getCounterCount(); ++n)
+        if (cCounter* counter = m_market->getCounter(n); counter && counter->m_upgrade_button->isVisible())
+        {
+            prices.push_back(counter->m_upgrade_button);
+            prices.push_back(counter->m_baloon);
+        }
+    cTutorialManager::getInstance()->showHintAt(step, *m_upgrade_button, prices);
 }
 
 // ---- queue ---------------------------------------------------------------------------------------------------

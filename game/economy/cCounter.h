@@ -22,7 +22,6 @@ class cTextMoney;
 class cMarket;
 class cCustomer;
 class cPriceBaloon;
-class cTutorialManager;
 struct sCounterState;
 
 // One of the six trading counters of the market square: the player's stall, a competitor's, another
@@ -116,8 +115,6 @@ public:
     DXColor priceColour(std::int32_t owner, std::int32_t price, std::int32_t product) const;
 
     void update() override;
-    // The next lesson bubble keeps clear of the offer's sign and its price balloon, when they show.
-    void keepBubbleClearOfPrice(cTutorialManager& tutorial);
     void setPosition(const Vector2& point) override;
     void rebuild() override;
     bool hitTest(const Vector2& point) const override;

@@ -442,7 +442,7 @@ void cFarm::runTutorialSteps()
     // More plots are worth buying once the player has sown seed: before that the hint would come ahead of
     // the welcome and the first lessons.
     if (cTutorialManager::isStepDone(kSowStep))
-        tutorial.showHintAt(kFieldOfferStep, *m_fields_buy_button);
+        m_field_offer->raiseTutorialHint(tutorial, kFieldOfferStep);
 }
 
 void cFarm::registerInputHandlers()

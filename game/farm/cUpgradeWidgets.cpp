@@ -120,5 +120,6 @@ void cUpgradeWidgets::refreshTip()
 
 void cUpgradeWidgets::raiseTutorialHint(cTutorialManager& tutorial, int step) const
 {
-    tutorial.showHintAt(step, *m_button);
+    // The hint leaves the price in sight: it is what a click on the sign spends.
+    tutorial.showHintAt(step, *m_button, {m_baloon, m_cost_text});
 }

@@ -48,7 +48,8 @@ public:
     // needs ("ShortTipText" of the layout, {price} the price).
     void setTip(const std::wstring& title, const std::wstring& text);
 
-    // While the button can be pressed, the tutorial's information step about it comes when it is due.
+    // While the button can be pressed, the tutorial's information step about it comes when it is due,
+    // leaving the price in sight.
     void raiseTutorialHint(cTutorialManager& tutorial, int step) const;
 
     Button* getButton() const { return m_button; }

@@ -70,10 +70,11 @@ struct sGameState
     // Ids and uids of the two starting tools.
     static constexpr std::int32_t kStartSpadeUid = 200;
     static constexpr std::int32_t kStartScytheUid = 201;
-    // Where the starting tools lie in a new game: side by side between the well and the warehouse, each
-    // wholly in sight, off the well's can and the first column of plots.
+    // Where the starting tools lie in a new game, each wholly in sight: the spade between the well and
+    // the warehouse, off the well's can and the first column of plots; the scythe right of the
+    // warehouse, below the last row of plots, leaving room round the warehouse's sign for an arrow.
     static constexpr Vector2 kStartSpadePlace{140.0f, 304.0f};
-    static constexpr Vector2 kStartScythePlace{90.0f, 350.0f};
+    static constexpr Vector2 kStartScythePlace{196.0f, 462.0f};
     // Caps of the lists; the game never holds more than the save reader accepts.
     static constexpr std::size_t kMaxObjects = 1024;
     static constexpr std::size_t kMaxCustomers = 256;

@@ -194,7 +194,8 @@ void cTutorialManager::keepNextBubbleClearOfWay(const Engine::cView* control, co
     constexpr float kFewUnits = 8.0f;
     const RectF there(now.left + move.x - kFewUnits, now.top + move.y - kFewUnits, now.right + move.x + kFewUnits,
                       now.bottom + move.y + kFewUnits);
-    m_common_tooltip->keepClearOf(BubblePlacement::united(now, there));
+    m_common_tooltip->keepClearOf(now);
+    m_common_tooltip->keepClearOf(there);
 }
 
 bool cTutorialManager::getShowingTargetArea(RectF& area) const
@@ -203,12 +204,19 @@ bool cTutorialManager::getShowingTargetArea(RectF& area) const
            m_common_tooltip->getTargetArea(area);
 }
 
-void cTutorialManager::showHintAt(int step, Engine::cView& control)
+void cTutorialManager::showHintAt(int step, Engine::cView& control, const std::vector<Engine::cView*>& keep_clear)
 {
     // A greyed offer cannot be taken yet: its hint waits for it.
     const auto* button = dynamic_cast<const Engine::cButtonPrototype*>(&control);
-    if (control.isVisible() && control.isEnabled() && !(button && button->isGreyed()) && isStepDue(step))
-        showInfoStep(step, &control, Vector2(), false);
+    if (!control.isVisible() || !control.isEnabled() || (button && button->isGreyed()) || !isStepDue(step))
+        return;
+    for (Engine::cView* view : keep_clear)
+        if (view)
+        {
+            keepNextBubbleClearOf(view);
+            view->forEachChild([&](Engine::cView* part) { keepNextBubbleClearOf(part); });
+        }
+    showInfoStep(step, &control, Vector2(), false);
 }
 
 void cTutorialManager::showActionStep(int step, Engine::cView* target, const Vector2& point, bool point_at_control)

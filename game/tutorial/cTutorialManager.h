@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <array>
 #include <map>
 #include <string>
@@ -76,7 +78,7 @@ public:
     // The next step shown keeps its bubble and face clear of the control too (a control its text names
     // beside its target); nothing when the control is not visible.
     void keepNextBubbleClearOf(const Engine::cView* control);
-    // The same for the control's picture all along its way to where it goes (a walking farmer).
+    // The same for the control's picture where it is and where it goes (a walking farmer).
     void keepNextBubbleClearOfWay(const Engine::cView* control, const Vector2& destination);
     // The next step shown counts the control as part of its target, where a click reaches both.
     void countWithNextTarget(const Engine::cView* control);
@@ -84,8 +86,9 @@ public:
     // bubble points at nothing. Tips keep clear of it.
     bool getShowingTargetArea(RectF& area) const;
     // A hint about a control: while the control can be pressed (visible, enabled, not greyed) and step
-    // n is due, step n shows as an information bubble pointing at it.
-    void showHintAt(int step, Engine::cView& control);
+    // n is due, step n shows as an information bubble pointing at it. Its bubble and arrow then keep
+    // clear of the views given, and of their parts (the price the control would spend).
+    void showHintAt(int step, Engine::cView& control, const std::vector<Engine::cView*>& keep_clear = {});
     // The bubble closed: with mark_done the showing step is done (a scenario bubble leaves its own
     // word); no step shows afterwards.
     void finishStep(bool mark_done);

@@ -24,6 +24,7 @@
 #include "game/farm/cFarm.h"
 #include "game/farm/cFarmField.h"
 #include "game/farm/cInstrument.h"
+#include "game/farm/cUpgradeWidgets.h"
 #include "game/farm/cWareHouse.h"
 #include "game/farm/cWaterSource.h"
 #include "game/tutorial/cComicsTooltip.h"
@@ -193,6 +194,18 @@ std::vector<sSeenArea> controlsNamedBy(int step)
                 addSeen(areas, "a stall's offer", counter->getUpgradeButton());
                 addSeen(areas, "a stall's price balloon", counter->getBaloon());
             }
+    // The farm's offers: the hint about one leaves its price in sight.
+    const auto addPrice = [&](const cUpgradeWidgets& offer)
+    {
+        addSeen(areas, "the offer's price balloon", offer.getBaloon());
+        addSeen(areas, "the offer's price", offer.getCostText());
+    };
+    if (const cFarm* farm = cFarm::getInstance(); step == 43 && farm)
+        addPrice(farm->getFieldOffer());
+    if (cWareHouse* warehouse = cWareHouse::getInstance(); step == 44 && warehouse)
+        addPrice(warehouse->getUpgradeWidgets());
+    if (const cWaterSource* well = cWaterSource::getInstance(); step == 45 && well)
+        addPrice(well->getUpgradeWidgets());
     if (step == 54)
         if (const auto* plot = dynamic_cast<const cFarmField*>(tutorial().getCommonTooltip().getTarget()))
             addSeen(areas, "the plot's drop", plot->getWaterSign());

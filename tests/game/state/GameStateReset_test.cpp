@@ -116,7 +116,7 @@ TEST_F(GameStateReset, GivesTheNewGameValues)
     const sPlacedObject& scythe = state.m_objects[1];
     EXPECT_EQ(scythe.uid, 201);
     EXPECT_EQ(scythe.kind, sPlacedObject::kScythe);
-    EXPECT_EQ(scythe.position, Vector2(90.0f, 350.0f));
+    EXPECT_EQ(scythe.position, Vector2(196.0f, 462.0f));
     EXPECT_EQ(scythe.model, 0);
 
     EXPECT_EQ(state.m_products[10], sProductState());

@@ -28,6 +28,7 @@
 #include "game/play/cGameView.h"
 #include "game/state/SaveGame.h"
 #include "game/state/sGameState.h"
+#include "game/tutorial/BubblePlacement.h"
 #include "game/tutorial/cCommonTooltip.h"
 #include "game/tutorial/cTutorialManager.h"
 #include "tests/support/BubbleClearance.h"
@@ -63,6 +64,8 @@ struct sTargetRow
     std::vector<const Engine::cControl*> (*beside)();
     // The step's action was done.
     bool (*done)();
+    // A hint that waits for its Continue: the game takes the action it points at once it is read.
+    bool waits_for_continue = false;
 };
 
 void PrintTo(const sTargetRow& row, std::ostream* out)
@@ -303,6 +306,38 @@ void beforeProduction()
     state().m_products[0].stock = 10;
 }
 
+// The tool shop's lesson behind the player, with the money and the farm's level for its offers: the
+// hints about them come.
+void afterTheToolShopLesson()
+{
+    TutorialLessons::playScenarioUntil(81.0f);
+    TutorialLessons::markStepsDone(0, 42);
+    TutorialLessons::markStepsDone(56, 56);
+    state().m_manufacture_flag = 0;
+    state().m_building_shop_flag = 0;
+    state().m_places[0].type = 0;
+    state().setMoney(state().getMoney() + 1900, false);
+    state().m_farm_experience += 200;
+    state().m_market_experience += 100;
+}
+
+void toTheWarehouseSign(TutorialTargets& road)
+{
+    ASSERT_NO_FATAL_FAILURE(road.startPreparedGame(afterTheToolShopLesson));
+    ASSERT_TRUE(ProgramRoad::runUntil(
+        [&]
+        {
+            road.lessons->readOnPastInterruptions(44);
+            return tutorial().getCurrentStep() == 44;
+        },
+        300.0f));
+}
+
+const Engine::cControl* warehouseSign()
+{
+    return cWareHouse::getInstance()->getUpgradeWidgets().getButton();
+}
+
 void toTheFirstJob(TutorialTargets& road)
 {
     ASSERT_NO_FATAL_FAILURE(road.startPreparedGame(beforeProduction));
@@ -335,6 +370,14 @@ const sTargetRow kRows[] = {
      [] { return cTutorialManager::isStepDone(24); }},
     {"TheSpade", 23, toTheSpade, theSpadeInSight, besideTheSpade,
      [] { return state().getJobKind() == sGameState::kHoldsFirstSpade; }},
+    {"TheWarehouseSign", 44, toTheWarehouseSign, [](const Engine::cView* target) { return target == warehouseSign(); },
+     []
+     {
+         std::vector<const Engine::cControl*> beside = besideTheSpade();
+         beside.push_back(starterSpade());
+         return beside;
+     },
+     [] { return cWareHouse::getInstance()->getCurrentLevel() > 0; }, true},
     {"TheJobButton", 39, toTheFirstJob,
      [](const Engine::cView* target) { return target == firstBuilding().getAddDepotButton(); },
      [] { return std::vector<const Engine::cControl*>{&firstBuilding()}; },
@@ -368,16 +411,24 @@ TEST_P(TutorialTargets, TheArrowAimsAtWhatTheWordsNameAndAClickThereDoesIt)
 
     const std::vector<RectF> arrow = arrowPictures();
     ASSERT_FALSE(arrow.empty()) << "no arrow is drawn";
+    // What the player sees of the arrow lies on nothing of what he sees of the things beside.
+    const Engine::cPicture& arrow_picture = *bubble.getArrow();
     for (const Engine::cControl* other : row.beside())
     {
         if (!other || !other->isVisible())
             continue;
         const RectF picture = test::screenRectOf(*other);
         for (const RectF& drawn : arrow)
-            EXPECT_FALSE(overlaps(drawn, picture))
+            EXPECT_TRUE(BubblePlacement::onlyArrowHeadOn(*other, drawn, arrow_picture.getInverceX(),
+                                                         arrow_picture.getInverceY(), bubble.getArrowCells(), 0.0f))
                 << "the arrow lies on a thing beside its target, at " << picture.left << "," << picture.top;
     }
 
+    if (row.waits_for_continue)
+    {
+        click(bubble.getContinueButton());
+        ASSERT_TRUE(ProgramRoad::runUntil([&] { return cTutorialManager::isStepDone(row.step); }, 5.0f));
+    }
     click(target);
     ASSERT_TRUE(ProgramRoad::runUntil([&] { return row.done(); }, 30.0f)) << "the click did not do what the step asks";
     // A step whose action was done takes its arrow along, while its bubble fades (unless the next step
