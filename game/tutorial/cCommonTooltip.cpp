@@ -347,8 +347,11 @@ void cCommonTooltip::chooseAim()
     };
     const auto otherCover = [&](const RectF& box)
     {
-        float covered = BubblePlacement::isClear(box, {}) ? 0.0f : box.width() * box.height();
         constexpr float kClickableWeight = 4.0f;
+        // An arrow cut by the screen's edge looks broken: worse than one lying on a control's square.
+        constexpr float kCutWeight = 4.0f * kClickableWeight;
+        float covered = (box.width() * box.height() - BubblePlacement::overlapArea(box, BubblePlacement::kScreen)) *
+                        kCutWeight;
         for (const BubblePlacement::sNeighbour& neighbour : neighbours)
             covered += BubblePlacement::overlapArea(box, neighbour.area) * (neighbour.clickable ? kClickableWeight : 1.0f);
         return covered;
