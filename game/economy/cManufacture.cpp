@@ -678,7 +678,7 @@ void cManufacture::onBuyBuildingClick(Engine::cButtonPrototype* /*button*/)
         const bool showing_this = tutorial->getCurrentStep() == kOpenShopStep;
         if (!showing_this && cTutorialManager::isStepDone(kOpenShopStep))
         {
-            if (tutorial->isStepShowing() ||
+            if (refuseWhileBubbleShows(area, *area->m_buy_building_button) ||
                 (cTutorialManager::isStepDone(kPlaceBuildingStep) && !cTutorialManager::isStepDone(kFreeBuildingStep)))
                 return;
         }

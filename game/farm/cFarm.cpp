@@ -942,7 +942,7 @@ void cFarm::onFieldBuyClick(Engine::cButtonPrototype* /*button*/)
 {
     cFarm* farm = cFarm::getInstance();
     cGame* game = cGame::getInstance();
-    if (!farm || !game || game->isPaused() || isTutorialStepShowing())
+    if (!farm || !game || game->isPaused() || refuseWhileBubbleShows(farm, *farm->getFieldsBuyButton()))
         return;
     sGameState& state = *sGameState::instance();
     const int rows = game->getFieldUpgradeCount();
@@ -963,8 +963,8 @@ void cFarm::onFieldBuyClick(Engine::cButtonPrototype* /*button*/)
 namespace
 {
 // A shop button acts unless the game is paused, a tool hangs on the cursor or the tutorial shows
-// another step than the shop's own; its step is then done.
-bool shopButtonActs(int tutorial_step)
+// another step than the shop's own (which says so over the button); its step is then done.
+bool shopButtonActs(int tutorial_step, const Engine::cControl* button)
 {
     if (isGamePaused() || isInstrumentDragged())
         return false;
@@ -972,7 +972,11 @@ bool shopButtonActs(int tutorial_step)
     if (!tutorial || !tutorial->isEnabled())
         return true;
     if (tutorial->getCurrentStep() != tutorial_step && tutorial->isStepShowing())
+    {
+        if (button)
+            refuseWhileBubbleShows(cFarm::getInstance(), *button);
         return false;
+    }
     cTutorialManager::setStepDone(tutorial_step);
     return true;
 }
@@ -980,7 +984,8 @@ bool shopButtonActs(int tutorial_step)
 
 void cFarm::onSeedBuyClick(Engine::cButtonPrototype* /*button*/)
 {
-    if (!shopButtonActs(kSeedShopStep))
+    const cFarm* farm = cFarm::getInstance();
+    if (!shopButtonActs(kSeedShopStep, farm ? farm->getSeedBuyButton() : nullptr))
         return;
     if (cSeedMarket* shop = cSeedMarket::getInstance())
         shop->open();
@@ -992,7 +997,8 @@ void cFarm::onSeedBuyClick(Engine::cButtonPrototype* /*button*/)
 
 void cFarm::onInstrumentBuyClick(Engine::cButtonPrototype* /*button*/)
 {
-    if (!shopButtonActs(kToolShopStep))
+    const cFarm* farm = cFarm::getInstance();
+    if (!shopButtonActs(kToolShopStep, farm ? farm->getInstrumentBuyButton() : nullptr))
         return;
     if (cInstrumentMarket* shop = cInstrumentMarket::getInstance())
         shop->open();

@@ -18,6 +18,7 @@
 #include "game/economy/cManufacture.h"
 #include "game/state/sGameState.h"
 #include "game/farm/CachedLayout.h"
+#include "game/farm/cFarm.h"
 #include "game/controls/SceneSound.h"
 #include "game/awards/AwardRules.h"
 #include "game/tutorial/TutorialSteps.h"
@@ -190,7 +191,7 @@ void cWareHouse::refreshUpgradeTip(std::int32_t level)
 void cWareHouse::onUpgradeClick(Engine::cButtonPrototype* /*button*/)
 {
     cWareHouse* warehouse = getInstance();
-    if (!warehouse || isGamePaused() || isTutorialStepShowing())
+    if (!warehouse || isGamePaused() || refuseWhileBubbleShows(cFarm::getInstance(), *warehouse->m_upgrade.getButton()))
         return;
     const std::int32_t level = warehouse->getCurrentLevel();
     if (!BuildingUpgrade::buy(*sGameState::instance(), level, warehouse->m_levels, false))

@@ -211,7 +211,8 @@ void cWaterSource::refreshUpgradeUi()
 void cWaterSource::onUpgradeClick(Engine::cButtonPrototype* /*button*/)
 {
     cWaterSource* source = getInstance();
-    if (!source || isGamePaused() || isTutorialStepShowing() || isWatering())
+    if (!source || isGamePaused() || refuseWhileBubbleShows(cFarm::getInstance(), *source->m_upgrade.getButton()) ||
+        isWatering())
         return;
     const std::int32_t level = source->getCurrentLevel();
     sGameState& state = *sGameState::instance();

@@ -50,8 +50,8 @@ namespace
 
 // Tutorial steps the HUD's buttons answer or point at.
 constexpr int kMarketButtonStep = 12;
-// Why a scene button refuses its scene during a lesson, in the words that rise under it.
-const wchar_t* const kBubbleFirst = L"First do what the bubble asks";
+// Why a scene button refuses its scene during a lesson, in the words that rise under it (a bubble
+// showing says its own).
 const wchar_t* const kProductionLessonFirst = L"Finish the production lesson first";
 const wchar_t* const kSellingLessonFirst = L"Finish setting up your stall first";
 // The words rise from this far under the button, clear of the HUD's bar.
@@ -672,7 +672,7 @@ void cGameView::onMarketClick(Engine::cButtonPrototype*)
         if (step == kMarketButtonStep || step == kContractStep)
             cTutorialManager::setStepDone(step);
         else if (step != -1)
-            return self->refuseSceneChange(MarketScene, kBubbleFirst);
+            return self->refuseSceneChange(MarketScene, tutorial->refusalWords());
         cTutorialManager::setStepDone(kMarketButtonStep);
     }
     self->chooseExperienceButton(MarketScene);
@@ -692,7 +692,7 @@ void cGameView::onFarmClick(Engine::cButtonPrototype*)
             !cTutorialManager::isStepDone(kBuildingLessonEnd))
             return self->refuseSceneChange(FarmScene, kProductionLessonFirst);
         if (isSceneVisible(MarketScene) && tutorial->getCurrentStep() == kContractCustomerStep)
-            return self->refuseSceneChange(FarmScene, kBubbleFirst);
+            return self->refuseSceneChange(FarmScene, tutorial->refusalWords());
         const cWareHouse* warehouse = cWareHouse::getInstance();
         // An empty warehouse has nothing more to sell: the way back is always open.
         bool went = false;
@@ -707,7 +707,7 @@ void cGameView::onFarmClick(Engine::cButtonPrototype*)
         if (step == kBackFromMarketStep || step == kBackFromManufactureStep)
             cTutorialManager::setStepDone(step);
         else if (step != -1)
-            return went ? void() : self->refuseSceneChange(FarmScene, kBubbleFirst);
+            return went ? void() : self->refuseSceneChange(FarmScene, tutorial->refusalWords());
         if (isSceneVisible(MarketScene))
             cTutorialManager::setStepDone(kBackFromMarketStep);
         if (isSceneVisible(ManufactureScene))
@@ -728,7 +728,7 @@ void cGameView::onProducingClick(Engine::cButtonPrototype*)
         if (step == kManufactureStep)
             cTutorialManager::setStepDone(step);
         else if (step != -1)
-            return self->refuseSceneChange(ManufactureScene, kBubbleFirst);
+            return self->refuseSceneChange(ManufactureScene, tutorial->refusalWords());
         cTutorialManager::setStepDone(kManufactureStep);
     }
     self->chooseExperienceButton(ManufactureScene);

@@ -323,9 +323,6 @@ void standIdle(cPerson& person, bool breaks_run)
         gameState().countTaskStreak(false);
 }
 
-// What a click refused while a lesson's bubble asks for something else says.
-const wchar_t* const kLessonFirst = L"First do what the bubble asks";
-
 // He walked to the plot and cannot do what the click asked: he stands idle, and the plot says why in
 // words, so that a click that does nothing is never silent.
 void refuse(cPerson& person, const cFarmField& plot, const wchar_t* why)
@@ -366,7 +363,7 @@ void startMowing(cGame& game, cPerson& person, cFarmField& plot, const sFieldSta
     {
         person.playIdleAnimation();
         if (cFarm* farm = cFarm::getInstance(); farm && farm->isVisible())
-            showRefusalWords(farm, kLessonFirst, plot.getPosition());
+            showRefusalWords(farm, lessons->refusalWords(), plot.getPosition());
         return;
     }
     if (field.state != sFieldState::kRipe)

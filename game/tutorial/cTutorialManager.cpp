@@ -14,11 +14,13 @@
 #include "game/controls/FrameTime.h"
 #include "game/controls/LayoutFile.h"
 #include "game/state/sGameState.h"
+#include "game/effects/RefusalWords.h"
 #include "game/effects/cNewControlEffect.h"
 #include "game/farm/cActionArea.h"
 #include "game/farm/cFarm.h"
 #include "game/play/GameViewLinks.h"
 #include "game/play/cGame.h"
+#include "game/play/cGameView.h"
 #include "game/tutorial/BubblePlacement.h"
 #include "game/tutorial/TutorialConditions.h"
 #include "game/tutorial/TutorialFile.h"
@@ -31,6 +33,10 @@ namespace
 
 // The saved state of a step once it is done.
 constexpr int kStepDone = 2;
+
+// What a click held back by a bubble says.
+const wchar_t* const kContinueFirst = L"First click Continue on the bubble";
+const wchar_t* const kBubbleFirst = L"First do what the bubble asks";
 
 } // namespace
 
@@ -316,6 +322,13 @@ void cTutorialManager::bringOutStarterSpade()
     sparkleOverControl(this, *spade);
 }
 
+const wchar_t* cTutorialManager::refusalWords() const
+{
+    const bool waits_for_continue =
+        m_current_step == kScenarioTooltip || m_common_tooltip->getTooltipType() == cCommonTooltip::kInformation;
+    return waits_for_continue ? kContinueFirst : kBubbleFirst;
+}
+
 cTutorialManager* enabledTutorial()
 {
     cTutorialManager* tutorial = cTutorialManager::getInstance();
@@ -326,4 +339,18 @@ bool isTutorialStepShowing()
 {
     const cTutorialManager* tutorial = cTutorialManager::getInstance();
     return tutorial && tutorial->isStepShowing();
+}
+
+bool refuseWhileBubbleShows(Engine::cView* parent, const Engine::cControl& control)
+{
+    const cTutorialManager* tutorial = cTutorialManager::getInstance();
+    if (!tutorial || !tutorial->isStepShowing())
+        return false;
+    if (cGameView* view = cGameView::getInstance())
+        view->playWrongActionSound();
+    // The words rise from the control's top edge, leaving its price in sight.
+    if (parent)
+        showRefusalWords(parent, tutorial->refusalWords(),
+                         control.getPosition() - Vector2(0.0f, control.getSize().y / 2.0f));
+    return true;
 }

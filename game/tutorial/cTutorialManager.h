@@ -110,6 +110,10 @@ public:
     bool showHint(const std::string& name);
     bool hasHint(const std::string& name) const { return m_hints.count(name) != 0; }
 
+    // What a click held back by the showing bubble says: a bubble with Continue (a hint, the scenario's
+    // bubble) wants Continue first, one that waits for an action wants that action.
+    const wchar_t* refusalWords() const;
+
     const sTutorialStep& getStep(int step) const { return m_steps[static_cast<std::size_t>(step)]; }
     // The step's condition, to be replaced in tests and by the game's own rules.
     void setStepCondition(int step, tStepCondition condition);
@@ -135,6 +139,11 @@ private:
 
 // Whether a game is running and its tutorial shows a step; false while no game runs.
 bool isTutorialStepShowing();
+
+// A click on the control while the tutorial shows a step: the wrong-action sound and the bubble's
+// refusal words over the control, rising on the parent, so that the click it holds back is never
+// silent. True when it was held back; false, with nothing played, while no step shows.
+bool refuseWhileBubbleShows(Engine::cView* parent, const Engine::cControl& control);
 
 // The tutorial of the running game when it is switched on, else null.
 cTutorialManager* enabledTutorial();
