@@ -11,6 +11,7 @@
 #include "engine/kernel/TextUtils.h"
 #include "engine/ui/cButtonPrototype.h"
 #include "game/economy/cBuildingMarket.h"
+#include "game/economy/cInstrumentMarket.h"
 #include "game/economy/cManufacture.h"
 #include "game/economy/cSeedMarket.h"
 #include "game/effects/cFlyText.h"
@@ -111,6 +112,11 @@ Engine::cControl* seedShopButton()
     return cFarm::getInstance()->getSeedBuyButton();
 }
 
+Engine::cControl* toolShopButton()
+{
+    return cFarm::getInstance()->getInstrumentBuyButton();
+}
+
 Engine::cControl* buildingShopButton()
 {
     return cManufacture::getInstance()->getBuyBuildingButton();
@@ -134,6 +140,12 @@ std::int32_t plotsOwned()
 std::int32_t seedShopShown()
 {
     const cSeedMarket* shop = cSeedMarket::getInstance();
+    return shop && shop->isVisible() ? 1 : 0;
+}
+
+std::int32_t toolShopShown()
+{
+    const cInstrumentMarket* shop = cInstrumentMarket::getInstance();
     return shop && shop->isVisible() ? 1 : 0;
 }
 
@@ -286,6 +298,8 @@ const sHeldClick kHeldClicks[] = {
      &plotsOwned, kContinueFirst},
     {"seed shop button under an action bubble", Bubble::Action, -1, false, &seedShopButton, &farmScene,
      &seedShopShown, kActionFirst},
+    {"tool shop button under the scenario's bubble", Bubble::Scenario, -1, false, &toolShopButton, &farmScene,
+     &toolShopShown, kContinueFirst},
     {"building shop button under the scenario's bubble", Bubble::Scenario, -1, true, &buildingShopButton,
      &productionScene, &buildingShopShown, kContinueFirst},
 };
