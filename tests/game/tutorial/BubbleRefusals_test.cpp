@@ -30,6 +30,9 @@
 #include "tests/support/TutorialLessons.h"
 #include "tests/support/TutorialSwitch.h"
 
+// Named apart: the unity build puts other lesson tests' helpers in the same file.
+namespace held_clicks
+{
 namespace
 {
 
@@ -307,3 +310,4 @@ const sHeldClick kHeldClicks[] = {
 INSTANTIATE_TEST_SUITE_P(OffersAndShops, BubbleRefusals, ::testing::ValuesIn(kHeldClicks));
 
 } // namespace
+} // namespace held_clicks
