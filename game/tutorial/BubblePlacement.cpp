@@ -111,30 +111,39 @@ bool onlyArrowHeadOn(const Engine::cControl& target, const RectF& quad, bool poi
 {
     const float width = quad.width();
     const float height = quad.height();
-    if (width <= 0.0f || height <= 0.0f)
+    // Only where the arrow's square meets the target's picture can it lie on the target.
+    const RectF area = drawnRect(target);
+    const RectF shared(std::max(quad.left, area.left), std::max(quad.top, area.top), std::min(quad.right, area.right),
+                       std::min(quad.bottom, area.bottom));
+    if (width <= 0.0f || height <= 0.0f || shared.width() <= 0.0f || shared.height() <= 0.0f)
         return true;
+    const bool all_opaque = arrow_cells.empty() || arrow_cells.front().empty();
+    const auto cell = [](float value, float size, std::size_t count)
+    { return std::min(count - 1, static_cast<std::size_t>(std::max(0.0f, value / size * float(count)))); };
     const auto opaque = [&](float local_x, float local_y)
     {
-        if (arrow_cells.empty() || arrow_cells.front().empty())
+        if (all_opaque)
             return true;
-        const auto cell = [](float value, float size, std::size_t count)
-        { return std::min(count - 1, static_cast<std::size_t>(std::max(0.0f, value / size * float(count)))); };
         const std::vector<int>& column = arrow_cells[cell(local_x, width, arrow_cells.size())];
         const std::size_t row = cell(local_y, height, arrow_cells.front().size());
         return row < column.size() && column[row] > 0;
     };
+    const auto* button = dynamic_cast<const Engine::cButtonPrototype*>(&target);
     const Vector2 corner(points_left ? quad.left : quad.right, points_down ? quad.bottom : quad.top);
-    // Every other unit: finer than the arrow's shaft, which is several units wide.
+    // Every other unit from the square's corner: finer than the arrow's shaft, which is several units
+    // wide. The first point of the grid within the shared part:
     constexpr float kStep = 2.0f;
-    for (float y = quad.top + 0.5f; y < quad.bottom; y += kStep)
-        for (float x = quad.left + 0.5f; x < quad.right; x += kStep)
+    const auto firstFrom = [&](float start, float from)
+    { return start + std::max(0.0f, std::ceil((from - start) / kStep)) * kStep; };
+    for (float y = firstFrom(quad.top + 0.5f, shared.top); y < shared.bottom; y += kStep)
+        for (float x = firstFrom(quad.left + 0.5f, shared.left); x < shared.right; x += kStep)
         {
             if (std::fabs(x - corner.x) + std::fabs(y - corner.y) <= reach)
                 continue;
             // The picture's own place of this point, undoing the mirroring.
             const float local_x = points_left ? quad.right - x : x - quad.left;
             const float local_y = points_down ? quad.bottom - y : y - quad.top;
-            if (opaque(local_x, local_y) && hits(target, Vector2(x, y)))
+            if (opaque(local_x, local_y) && (!button || button->hitTest(Vector2(x, y))))
                 return false;
         }
     return true;

@@ -307,10 +307,18 @@ void cCommonTooltip::chooseAim()
     // A control without a picture to speak of is aimed at as a point.
     if (target.width() <= 1.0f && target.height() <= 1.0f)
         return;
+    // Only what lies within the arrow's reach of the target matters: the arrow's whole length and its
+    // bob beyond the target's edges.
+    const Vector2 arrow_size = m_arrow->getSize();
+    const Vector2 reach_out(std::fabs(offset.x) + arrow_size.x + m_pointed_offset.x + kArrowTravel,
+                            std::fabs(offset.y) + arrow_size.y + m_pointed_offset.y + kArrowTravel);
+    const RectF within(target.left - reach_out.x, target.top - reach_out.y, target.right + reach_out.x,
+                       target.bottom + reach_out.y);
     std::vector<BubblePlacement::sNeighbour> neighbours = BubblePlacement::neighboursOf(control, this);
     std::erase_if(neighbours, [&](const BubblePlacement::sNeighbour& neighbour)
                   {
-                      return std::any_of(m_with_target.begin(), m_with_target.end(),
+                      return !BubblePlacement::overlaps(neighbour.area, within) ||
+                             std::any_of(m_with_target.begin(), m_with_target.end(),
                                          [&](const Engine::cView* part)
                                          { return BubblePlacement::isPartOf(neighbour.control, part); });
                   });

@@ -60,6 +60,10 @@ namespace
 
 constexpr int kKills = 200;
 constexpr int kKillsOfGamesNeverLeft = 60;
+// Kills that struck while a save was being written, which the game never left must see: a kill lands
+// mid-write only now and then, less often on a busy machine, so the game is played on until enough did.
+constexpr int kKillsWhileSavingWanted = 5;
+constexpr int kMostKillsOfGamesNeverLeft = 4 * kKillsOfGamesNeverLeft;
 const std::wstring kPlayers[] = {L"Anna", L"Bob"};
 
 // A short fingerprint of a game: the bytes it saves as, once read back (reading pays pending bonuses).
@@ -514,8 +518,12 @@ TEST_F(KilledGame, EveryKillLeavesAProfileListAndASaveThatLoadAndTheGameResumesF
 TEST_F(KilledGame, AGameNeverLeftIsFoundAsItsLastSavePointLeftIt)
 {
     road->copyShippedData();
-    for (int round = 0; round < kKillsOfGamesNeverLeft && !HasFailure(); ++round)
+    int rounds = 0;
+    for (; (rounds < kKillsOfGamesNeverLeft || kills_while_saving < kKillsWhileSavingWanted) &&
+           rounds < kMostKillsOfGamesNeverLeft && !HasFailure();
+         ++rounds)
     {
+        const int round = rounds;
         SCOPED_TRACE("kill " + std::to_string(round));
         sKillMoment moment;
         switch (random() % 4)
@@ -532,12 +540,12 @@ TEST_F(KilledGame, AGameNeverLeftIsFoundAsItsLastSavePointLeftIt)
     }
     std::printf("%d kills, %d resumes compared with the last save, %d saves during play, %d kills while one was "
                 "written\n",
-                kKillsOfGamesNeverLeft, resumed_checked, saves_seen, kills_while_saving);
+                rounds, resumed_checked, saves_seen, kills_while_saving);
     // Every child resumes a known game, but the first and, if the first was killed before its new game was
     // written, the second.
-    EXPECT_GE(resumed_checked, kKillsOfGamesNeverLeft - 2);
-    EXPECT_GE(saves_seen, kKillsOfGamesNeverLeft / 2);
-    EXPECT_GE(kills_while_saving, 5);
+    EXPECT_GE(resumed_checked, rounds - 2);
+    EXPECT_GE(saves_seen, rounds / 2);
+    EXPECT_GE(kills_while_saving, kKillsWhileSavingWanted);
 }
 
 } // namespace
