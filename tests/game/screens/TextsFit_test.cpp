@@ -211,7 +211,18 @@ void showScene(ProgramRoad& road, int scene)
     answerAwards(road);
 }
 
-using TextsFit = test::PlayedGameTest<>;
+class TextsFit : public test::PlayedGameTest<>
+{
+protected:
+    // A new player's game with its scenario stopped, so that nothing comes while the screens are read.
+    void startStillGame(const std::wstring& player = L"Anna")
+    {
+        startProgram(road.params());
+        ASSERT_NE(ProgramRoad::createFirstPlayer(player), nullptr);
+        ASSERT_TRUE(road.startGame());
+        delete cGameplay::getInstance();
+    }
+};
 
 TEST_F(TextsFit, TheFarmsShopCaptionsStandApartWhileTheShopsAreLocked)
 {
@@ -244,10 +255,7 @@ TEST_F(TextsFit, ALongPlayerNameIsShortenedOnTheMenuPanel)
 // each coin the sum beside it; a picture moved onto a heading is seen.
 TEST_F(TextsFit, TheContractWindowsPicturesLeaveTheirTextsInSight)
 {
-    startProgram(road.params());
-    ASSERT_NE(ProgramRoad::createFirstPlayer(L"Anna"), nullptr);
-    ASSERT_TRUE(road.startGame());
-    delete cGameplay::getInstance();
+    ASSERT_NO_FATAL_FAILURE(startStillGame());
     sGameState& state = *sGameState::instance();
     state.m_market_flag = 0;
     cGameView::getInstance()->refreshScene();
@@ -300,10 +308,7 @@ TEST_F(TextsFit, TheContractWindowsPicturesLeaveTheirTextsInSight)
 
 TEST_F(TextsFit, EveryWindowOfTheGameHoldsItsTextsAndTheStallPlateItsOwnersName)
 {
-    startProgram(road.params());
-    ASSERT_NE(ProgramRoad::createFirstPlayer(kLongName), nullptr);
-    ASSERT_TRUE(road.startGame());
-    delete cGameplay::getInstance();
+    ASSERT_NO_FATAL_FAILURE(startStillGame(kLongName));
     sGameState::instance()->m_market_flag = 0;
     cGameView::getInstance()->refreshScene();
     cGameView::onMarketClick(cGameView::getInstance()->getSceneButton(cGameView::MarketScene));
@@ -337,10 +342,7 @@ TEST_F(TextsFit, EveryWindowOfTheGameHoldsItsTextsAndTheStallPlateItsOwnersName)
 // the warehouse's "used/capacity" inside the button's outline, the level on its badge.
 TEST_F(TextsFit, TheHudsFiguresFitTheirFramesAtTheirLargest)
 {
-    startProgram(road.params());
-    ASSERT_NE(ProgramRoad::createFirstPlayer(L"Anna"), nullptr);
-    ASSERT_TRUE(road.startGame());
-    delete cGameplay::getInstance();
+    ASSERT_NO_FATAL_FAILURE(startStillGame());
     cGameView& hud = *cGameView::getInstance();
     sGameState& state = *sGameState::instance();
     cWareHouse& warehouse = *cWareHouse::getInstance();
@@ -568,10 +570,7 @@ const sFaceCase kFaceCases[] = {
 // outline; a line moved onto its box's top edge is seen.
 TEST_F(TextsFit, EachTextKeepsToTheFaceOfItsBoxWhereTheGameShowsIt)
 {
-    startProgram(road.params());
-    ASSERT_NE(ProgramRoad::createFirstPlayer(L"Anna"), nullptr);
-    ASSERT_TRUE(road.startGame());
-    delete cGameplay::getInstance();
+    ASSERT_NO_FATAL_FAILURE(startStillGame());
     for (const sFaceCase& face_case : kFaceCases)
     {
         SCOPED_TRACE(face_case.name);
@@ -607,10 +606,7 @@ TEST_F(TextsFit, EachTextKeepsToTheFaceOfItsBoxWhereTheGameShowsIt)
 // the tool shop's Close moved onto its last scythe is seen.
 TEST_F(TextsFit, NoButtonOfAWindowPartlyCoversAnother)
 {
-    startProgram(road.params());
-    ASSERT_NE(ProgramRoad::createFirstPlayer(L"Anna"), nullptr);
-    ASSERT_TRUE(road.startGame());
-    delete cGameplay::getInstance();
+    ASSERT_NO_FATAL_FAILURE(startStillGame());
     sGameState& state = *sGameState::instance();
     state.m_market_flag = 0;
     state.m_farm_experience = 10000000;
