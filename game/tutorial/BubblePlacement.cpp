@@ -57,14 +57,6 @@ std::vector<Vector2> candidatePlaces(const Vector2& own_place)
     return places;
 }
 
-Vector2 cornerAim(const RectF& target, float side_x, float side_y, const Vector2& shortfall)
-{
-    const Vector2 centre = target.center();
-    const float inset_x = std::max(0.0f, target.width() * 0.5f - std::max(0.0f, shortfall.x));
-    const float inset_y = std::max(0.0f, target.height() * 0.5f - std::max(0.0f, shortfall.y));
-    return Vector2(centre.x - side_x * inset_x, centre.y - side_y * inset_y);
-}
-
 bool takesClicks(const Engine::cControl& control)
 {
     const auto* button = dynamic_cast<const Engine::cButtonPrototype*>(&control);

@@ -39,12 +39,6 @@ bool isClear(const RectF& box, const std::vector<RectF>& areas);
 // and lower bands and its middle, nearest to the step's own place first.
 std::vector<Vector2> candidatePlaces(const Vector2& own_place);
 
-// The point of the target's rectangle an arrow coming from the side (side_x, side_y: +1 from the left
-// or the top, -1 from the right or the bottom) aims at, so that the arrow's picture, which stops the
-// given distance short of its aim, stays outside the rectangle: the rectangle's near corner, moved in by
-// that distance (never past the centre).
-Vector2 cornerAim(const RectF& target, float side_x, float side_y, const Vector2& shortfall);
-
 // A control on screen beside the one an arrow points at.
 struct sNeighbour
 {

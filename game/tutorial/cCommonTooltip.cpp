@@ -263,13 +263,22 @@ Vector2 cCommonTooltip::aimForTipAt(const Vector2& point, const Vector2& offset,
     return Vector2(point.x + side.x * beyond.x, point.y + side.y * beyond.y);
 }
 
-RectF cCommonTooltip::arrowQuad(const Vector2& aim, const Vector2& offset, const Vector2& side, float phase) const
+void cCommonTooltip::arrowTrack(const Vector2& aim, const Vector2& offset, const Vector2& side, Vector2& base,
+                                Vector2& step) const
 {
     const Vector2 tip(aim.x + side.x * m_pointed_offset.x, aim.y + side.y * m_pointed_offset.y);
-    const Vector2 base(tip.x - side.x * offset.x, tip.y - side.y * offset.y);
+    base = Vector2(tip.x - side.x * offset.x, tip.y - side.y * offset.y);
+    // An arrow whose base is its tip has no direction: it stands still instead of bobbing.
     const Vector2 toward_tip = tip - base;
     const float length = toward_tip.length();
-    const Vector2 step = length > 0.0f ? toward_tip * (kArrowTravel / length) : Vector2();
+    step = length > 0.0f && std::isfinite(length) ? toward_tip * (kArrowTravel / length) : Vector2();
+}
+
+RectF cCommonTooltip::arrowQuad(const Vector2& aim, const Vector2& offset, const Vector2& side, float phase) const
+{
+    Vector2 base;
+    Vector2 step;
+    arrowTrack(aim, offset, side, base, step);
     const Vector2 place = base + step * phase;
     const Vector2 centre(std::trunc(place.x), std::trunc(place.y));
     const Vector2 half = m_arrow->getSize() * 0.5f;
@@ -455,13 +464,12 @@ bool cCommonTooltip::getAimPoint(Vector2& point) const
 
 RectF cCommonTooltip::arrowBox(const Vector2& aim, const Vector2& offset, const Vector2& side) const
 {
-    const Vector2 tip(aim.x + side.x * m_pointed_offset.x, aim.y + side.y * m_pointed_offset.y);
-    const Vector2 base(tip.x - side.x * offset.x, tip.y - side.y * offset.y);
+    Vector2 base;
+    Vector2 step;
+    arrowTrack(aim, offset, side, base, step);
     const Vector2 half = m_arrow->getSize() * 0.5f;
     // The arrow slides up to its travel toward the tip.
-    const Vector2 toward_tip = tip - base;
-    const float length = toward_tip.length();
-    const Vector2 far_end = length > 0.0f ? base + toward_tip * (kArrowTravel / length) : base;
+    const Vector2 far_end = base + step;
     return RectF(std::min(base.x, far_end.x) - half.x, std::min(base.y, far_end.y) - half.y,
                  std::max(base.x, far_end.x) + half.x, std::max(base.y, far_end.y) + half.y);
 }
@@ -562,16 +570,9 @@ void cCommonTooltip::arrange()
     Vector2 side;
     if (!arrowAim(aim, offset, side))
         return;
-    const float side_x = side.x;
-    const float side_y = side.y;
-    m_arrow->setInverceX(side_x < 0.0f);
-    m_arrow->setInverceY(side_y > 0.0f);
-    const Vector2 tip(aim.x + side_x * m_pointed_offset.x, aim.y + side_y * m_pointed_offset.y);
-    m_arrow_base = Vector2(tip.x - side_x * offset.x, tip.y - side_y * offset.y);
-    // An arrow whose base is its tip has no direction: it stands still instead of bobbing.
-    const Vector2 toward_tip = tip - m_arrow_base;
-    const float length = toward_tip.length();
-    m_arrow_step = length > 0.0f && std::isfinite(length) ? toward_tip * (kArrowTravel / length) : Vector2();
+    m_arrow->setInverceX(side.x < 0.0f);
+    m_arrow->setInverceY(side.y > 0.0f);
+    arrowTrack(aim, offset, side, m_arrow_base, m_arrow_step);
     const Vector2 place = m_arrow_base + m_arrow_step * m_arrow_phase;
     m_arrow->setPosition(Vector2(std::trunc(place.x), std::trunc(place.y)));
 }

@@ -122,6 +122,9 @@ protected:
     // Where the arrow aims, its offset from there and the side it comes from (+1 from the left or the
     // top, -1 from the right or the bottom), as arrange places it; false when it aims nowhere.
     bool arrowAim(Vector2& aim, Vector2& offset, Vector2& side) const;
+    // Where the arrow's centre starts its bob and how far it moves toward its tip over the bob.
+    void arrowTrack(const Vector2& aim, const Vector2& offset, const Vector2& side, Vector2& base,
+                    Vector2& step) const;
     // The rectangle the arrow's picture covers at any point of its bobbing.
     RectF arrowBox(const Vector2& aim, const Vector2& offset, const Vector2& side) const;
     // The aim that brings the arrow's tip, at the end of its bob, onto the point.

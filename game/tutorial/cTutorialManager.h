@@ -1,10 +1,9 @@
 #pragma once
 
-#include <vector>
-
 #include <array>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/kernel/RectF.h"
 #include "engine/kernel/Vector2.h"

@@ -25,10 +25,9 @@
 #include "game/tutorial/cCommonTooltip.h"
 #include "game/tutorial/cComicsTooltip.h"
 #include "game/tutorial/cTutorialManager.h"
-#include "tests/support/PlayedGameTest.h"
+#include "tests/support/TutorialPlayerTest.h"
 #include "tests/support/RunningGame.h"
 #include "tests/support/TutorialLessons.h"
-#include "tests/support/TutorialSwitch.h"
 
 // Named apart: the unity build puts other lesson tests' helpers in the same file.
 namespace held_clicks
@@ -178,17 +177,9 @@ bool pressable(const Engine::cControl& control)
     return control.isVisible() && control.isEnabled() && !(button && button->isGreyed());
 }
 
-class BubbleRefusals : public test::PlayedGameTest<>, public ::testing::WithParamInterface<sHeldClick>
+class BubbleRefusals : public test::TutorialPlayerTest<>, public ::testing::WithParamInterface<sHeldClick>
 {
 protected:
-    void SetUp() override
-    {
-        test::PlayedGameTest<>::SetUp();
-        test::switchTutorialOnIn(road.dataFolder());
-        startProgram(road.params());
-        ASSERT_NE(ProgramRoad::createFirstPlayer(L"Pia"), nullptr);
-    }
-
     // A game past every lesson, rich enough for every offer, with only the row's hint still to come.
     void startGame(const sHeldClick& row)
     {

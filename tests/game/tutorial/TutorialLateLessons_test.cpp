@@ -18,9 +18,8 @@
 #include "game/state/sGameState.h"
 #include "game/farm/cPerson.h"
 #include "game/tutorial/cTutorialManager.h"
-#include "tests/support/PlayedGameTest.h"
+#include "tests/support/TutorialPlayerTest.h"
 #include "tests/support/TutorialLessons.h"
-#include "tests/support/TutorialSwitch.h"
 #include "tests/support/RunningGame.h"
 
 namespace
@@ -41,17 +40,9 @@ constexpr int kBackToFarmStep = 56;
 
 using test::state;
 
-class TutorialLateLessons : public test::PlayedGameTest<>
+class TutorialLateLessons : public test::TutorialPlayerTest<>
 {
 protected:
-    void SetUp() override
-    {
-        test::PlayedGameTest<>::SetUp();
-        test::switchTutorialOnIn(road.dataFolder());
-        startProgram(road.params());
-        ASSERT_NE(ProgramRoad::createFirstPlayer(L"Pia"), nullptr);
-    }
-
     // What the player owns by then, on top of what the scenario gave: the market's takings, a filled
     // warehouse.
     static void addSavings()

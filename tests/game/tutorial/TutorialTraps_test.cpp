@@ -29,11 +29,10 @@
 #include "game/tutorial/TutorialSteps.h"
 #include "game/tutorial/cComicsTooltip.h"
 #include "game/tutorial/cTutorialManager.h"
-#include "tests/support/PlayedGameTest.h"
+#include "tests/support/TutorialPlayerTest.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/BubbleClearance.h"
 #include "tests/support/TutorialLessons.h"
-#include "tests/support/TutorialSwitch.h"
 #include "tests/support/FarmIds.h"
 #include "tests/support/RunningGame.h"
 
@@ -82,15 +81,12 @@ std::wstring scenarioBubbleText()
     return bubble.getText()->getText();
 }
 
-class TutorialTraps : public test::PlayedGameTest<>
+class TutorialTraps : public test::TutorialPlayerTest<>
 {
 protected:
     void SetUp() override
     {
-        test::PlayedGameTest<>::SetUp();
-        test::switchTutorialOnIn(road.dataFolder());
-        startProgram(road.params());
-        ASSERT_NE(ProgramRoad::createFirstPlayer(L"Pia"), nullptr);
+        test::TutorialPlayerTest<>::SetUp();
         lessons = std::make_unique<TutorialLessons>(road);
     }
 
