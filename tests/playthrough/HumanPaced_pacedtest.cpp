@@ -7,11 +7,14 @@
 // run by hand.
 //
 // The times of the road (game time to levels 1, 3 and 8, to the end of the tutorial's lessons, to
-// production's opening, to the first building and to its first product sold) and his clicks a minute after
-// the lessons, with the share of chores among them, are printed and recorded as test properties. Goals for
-// a new player: the first level within five minutes, the lessons within 12, production open within 30, the
-// first building within 32, its first product sold within 36, each with two minutes to spare, and none of
-// the first eight levels longer than eight minutes.
+// production's opening, to the first building, to its first product sold, to the end of the level that
+// opened production and to the first tool bought) and his clicks a minute after the lessons, with the share
+// of chores among them (mowing, stocking, watering, tools and packages, carrying, jobs, digging and sowing,
+// each counted), are printed and recorded as test properties. Goals for a new player: the first level
+// within five minutes, the lessons within 12, production open within 30, the first building within 32,
+// its first product sold within 36, each with two minutes to spare, none of the first eight levels longer
+// than eight minutes, the level that opens production over within 12 minutes of its start, and a better
+// tool bought within ten minutes of production's opening.
 
 #include <gtest/gtest.h>
 
@@ -49,6 +52,10 @@ constexpr float kSpare = 2.0f * 60.0f;
 constexpr float kLessonsSpare = 1.5f * 60.0f;
 // From its letter accepted to its end: longer is a chore.
 constexpr float kLongestEarlyLevel = 8.0f * 60.0f;
+// The level that opens production: its first building bought, loaded and its goods made.
+constexpr float kLongestProductionLevel = 12.0f * 60.0f;
+// From production's opening to a better tool bought: the mowing should not pile up on the starting scythe.
+constexpr float kFirstToolAfterProduction = 10.0f * 60.0f;
 // The run gives up on a road this long (game time): by then the goals above have failed long ago.
 constexpr float kLongestRoad = 75.0f * 60.0f;
 // The lessons the first eight levels bring: tutorial types 0 to 4.
@@ -114,8 +121,11 @@ protected:
                 lessons_done && cTutorialManager::isStepDone(sLevelAvailableEvent::lessonStep(type));
         if (lessons_done)
             once(m_lessons_done, "lessons");
-        if (state().m_manufacture_flag != 1)
+        if (state().m_manufacture_flag != 1 && m_production_open < 0.0f)
+        {
             once(m_production_open, "production");
+            m_production_level = state().m_level.level_number;
+        }
         if (state().m_places[0].type != sProductionPlace::kEmpty)
             once(m_first_building, "first building");
         // A made good (hay and up) leaves his stall only with a buyer: he never takes one back.
@@ -123,12 +133,24 @@ protected:
         if (goods < m_goods_on_stall)
             once(m_first_sold, "first product sold");
         m_goods_on_stall = goods;
+        if (m_hands_tools() > 0)
+            once(m_first_tool, "first tool");
         if (lessons_done && m_presses_after_lessons < 0)
         {
             m_presses_after_lessons = road.pressCount();
             m_chores_after_lessons = m_hands_chores();
         }
         const sGameState& s = state();
+        // The level that opened production runs until the count of completed levels passes its number.
+        if (m_production_level >= 0 && m_production_level_took < 0.0f && s.m_completed_levels > m_production_level)
+        {
+            m_production_level_took = m_running_level == m_production_level && m_level_started >= 0.0f
+                                          ? now - m_level_started
+                                          : now - m_production_open;
+            std::cout << who() << ": the level that opened production (level " << m_production_level << ") ran "
+                      << m_production_level_took << " s" << std::endl;
+            RecordProperty("production_level_seconds", std::to_string(int(m_production_level_took)));
+        }
         if (s.m_level_accepted && s.m_level.level_number != m_running_level)
         {
             m_running_level = s.m_level.level_number;
@@ -163,37 +185,51 @@ protected:
     }
 
     // His clicks a minute from the end of the lessons (the whole road without the tutorial) to now, and
-    // the share of chores among them, printed and recorded.
+    // the chores against the choices among them, every click counted as one or the other, printed by chore
+    // and recorded.
     void noteClicks(HumanPacedPlayer& player, float start)
     {
+        using Chore = test::ScriptedPlayer::Chore;
         const long presses_from = m_presses_after_lessons < 0 ? 0 : m_presses_after_lessons;
-        const long chores_from = m_chores_after_lessons < 0 ? 0 : m_chores_after_lessons;
         const float from = m_lessons_done < 0.0f ? 0.0f : m_lessons_done;
         const float minutes = (ProgramRoad::now() - start - from) / 60.0f;
         const long presses = road.pressCount() - presses_from;
-        const long chores = player.hands().choreClicks() - chores_from;
+        std::string by_chore;
+        long chores = 0;
+        for (std::size_t kind = 0; kind < test::ScriptedPlayer::kChoreKinds; ++kind)
+        {
+            const long clicks = player.hands().choreClicksByKind()[kind] - m_chores_after_lessons[kind];
+            chores += clicks;
+            by_chore += std::string(by_chore.empty() ? "" : ", ") + test::ScriptedPlayer::choreName(Chore(kind)) + " " +
+                        std::to_string(clicks);
+        }
         m_clicks_a_minute = minutes > 0.0f ? float(presses) / minutes : 0.0f;
         m_chore_share = presses > 0 ? float(chores) / float(presses) : 0.0f;
         std::cout << who() << ": after the lessons " << presses << " clicks in " << minutes << " min ("
-                  << m_clicks_a_minute << " a minute), " << chores << " of them chores (" << int(m_chore_share * 100.0f)
-                  << " %), " << player.hands().stallClicks() << " stocking the stall in the whole road; "
-                  << player.marketTrips() << " market trips" << std::endl;
+                  << m_clicks_a_minute << " a minute): " << chores << " chores against " << presses - chores
+                  << " choices (" << int(m_chore_share * 100.0f + 0.5f) << " % chores: " << by_chore << "); "
+                  << player.hands().stallClicks() << " stocking the stall in the whole road; " << player.marketTrips()
+                  << " market trips" << std::endl;
         RecordProperty("clicks_a_minute", std::to_string(m_clicks_a_minute));
-        RecordProperty("chore_percent", std::to_string(int(m_chore_share * 100.0f)));
+        RecordProperty("chore_percent", std::to_string(int(m_chore_share * 100.0f + 0.5f)));
     }
 
     static constexpr std::int32_t kFirstGood = 51;
-    std::function<long()> m_hands_chores = [] { return 0L; };
+    std::function<test::ScriptedPlayer::ChoreCounts()> m_hands_chores = [] { return test::ScriptedPlayer::ChoreCounts{}; };
+    std::function<int()> m_hands_tools = [] { return 0; };
     float m_first_building = -1.0f;
     float m_first_sold = -1.0f;
     std::int32_t m_goods_on_stall = 0;
     long m_presses_after_lessons = -1;
-    long m_chores_after_lessons = -1;
+    test::ScriptedPlayer::ChoreCounts m_chores_after_lessons{};
     float m_clicks_a_minute = 0.0f;
     float m_chore_share = 0.0f;
     std::vector<std::pair<std::int32_t, float>> m_level_times = {{1, -1.0f}, {3, -1.0f}, {8, -1.0f}};
     float m_lessons_done = -1.0f;
     float m_production_open = -1.0f;
+    std::int32_t m_production_level = -1;
+    float m_production_level_took = -1.0f;
+    float m_first_tool = -1.0f;
     std::int32_t m_running_level = -1;
     float m_level_started = -1.0f;
     std::int32_t m_levels_timed = 0;
@@ -212,16 +248,23 @@ TEST_P(HumanPaced, ANewPlayerReachesHisFirstBuilding)
     seedGameRandom(seed());
     const float start = ProgramRoad::now();
     HumanPacedPlayer player(road, seed(), paced());
-    m_hands_chores = [&player] { return player.hands().choreClicks(); };
+    m_hands_chores = [&player] { return player.hands().choreClicksByKind(); };
+    m_hands_tools = [&player] { return player.hands().toolsBought(); };
 
+    // The road goes on past the level that opened production, and until a tool is bought or its time is
+    // over.
     const bool sold = player.playUntil(
         [&]
         {
             planFor(player.hands());
             noteMilestones(start);
-            return m_first_sold >= 0.0f && state().m_completed_levels >= kLevelsWithLessons;
+            const bool tool_seen_to = m_first_tool >= 0.0f ||
+                                      (m_production_open >= 0.0f &&
+                                       ProgramRoad::now() - start > m_production_open + kFirstToolAfterProduction);
+            return m_first_sold >= 0.0f && state().m_completed_levels >= kLevelsWithLessons &&
+                   m_production_level_took >= 0.0f && tool_seen_to;
         },
-        kLongestRoad, "the first product sold and eight levels");
+        kLongestRoad, "the first product sold, eight levels, the level that opened production and a tool");
     noteClicks(player, start);
     ASSERT_TRUE(sold) << player.report();
     std::cout << who() << ": longest of the first eight levels " << m_longest_level << " s" << std::endl;
@@ -232,6 +275,12 @@ TEST_P(HumanPaced, ANewPlayerReachesHisFirstBuilding)
     EXPECT_LE(m_first_building, kFirstBuildingBy - kSpare) << "the first building takes too long";
     EXPECT_LE(m_first_sold, kFirstProductSoldBy - kSpare) << "its first product sells too late";
     EXPECT_TRUE(m_chores.empty()) << "early levels that are a chore: " << m_chores;
+    EXPECT_GE(m_production_level_took, 0.0f);
+    EXPECT_LE(m_production_level_took, kLongestProductionLevel)
+        << "the level that opens production (level " << m_production_level << ") takes too long";
+    EXPECT_GE(m_first_tool, 0.0f) << "no tool bought";
+    EXPECT_LE(m_first_tool, m_production_open + kFirstToolAfterProduction)
+        << "the first tool is bought too long after production opens";
     if (paced())
     {
         EXPECT_GT(player.marketTrips(), 0) << "the road never left the farm for the market";

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "engine/ui/cAnimButton.h"
+#include "engine/ui/cTextMoney.h"
 #include "engine/ui/cTextAnimButton.h"
 #include "game/controls/cComplexButton.h"
 #include "game/play/cGame.h"
@@ -281,6 +282,8 @@ void ScriptedPlayer::act()
         return;
     if (keepProduction())
         return;
+    if (visitToolShop())
+        return;
     workTheFarm();
 }
 
@@ -326,12 +329,25 @@ bool ScriptedPlayer::answerWindows()
             m_road.click(completion->getOkButton());
             return true;
         }
-    // The tool shop, once its lesson has shown it, is closed again: the road buys no tools.
+    // In the tool shop, opened by its lesson or by him, he buys a better scythe when he has the money for
+    // it and for what he saves for; otherwise he closes the shop again.
     if (cInstrumentMarket* tools = cInstrumentMarket::getInstance();
         windowUp(tools) && !tools->isMoving() && tools->getCancelButton()->isEnabled())
     {
-        note("the tool shop closed");
-        m_road.click(tools->getCancelButton());
+        // A purchase closes the shop: one that stays open refused the click, and he leaves.
+        Engine::cAnimButton* scythe = betterScytheOnOffer(*tools);
+        if (scythe && fresh("buy a better scythe"))
+        {
+            note("a better scythe bought");
+            const std::int32_t money = s.getMoney();
+            m_road.click(scythe);
+            m_tools_bought += s.getMoney() < money ? 1 : 0;
+        }
+        else
+        {
+            note("the tool shop closed");
+            m_road.click(tools->getCancelButton());
+        }
         rest();
         return true;
     }
@@ -436,7 +452,16 @@ void ScriptedPlayer::rest() { m_road.moveMouse(kRest); }
 void ScriptedPlayer::clickPlot(const cFarmField& plot)
 {
     note("plot " + std::to_string(plot.getId()));
-    ++m_chore_clicks;
+    // What the click does on the plot is what the farmer holds.
+    const sGameState& s = state();
+    if (s.isScytheJob())
+        countChore(Chore::Mowing);
+    else if (s.m_job_kind >= sGameState::kHoldsFirstSpade && s.m_job_kind < sGameState::kHoldsFirstScythe)
+        countChore(Chore::Digging);
+    else if (s.m_job_kind == sGameState::kHoldsSeedPackage)
+        countChore(Chore::Sowing);
+    else
+        countChore(Chore::Watering);
     m_road.click(&plot);
     rest();
 }
@@ -447,7 +472,7 @@ void ScriptedPlayer::clickObject(std::int32_t uid)
     if (record && record->view)
     {
         note("object " + std::to_string(uid));
-        ++m_chore_clicks;
+        countChore(Chore::ToolsAndPackages);
         m_road.click(record->view);
         rest();
     }
@@ -516,7 +541,7 @@ bool ScriptedPlayer::workTheFarm()
     if (holds_scythe && load > 0 && (scythe_full || !ripe || holds_other_crop) && fresh("unload"))
     {
         note("the warehouse");
-        ++m_chore_clicks;
+        countChore(Chore::Carrying);
         m_road.click(cWareHouse::getInstance());
         rest();
         return true;
@@ -632,7 +657,7 @@ bool ScriptedPlayer::fetchWater()
         return false;
     m_next_well_visit = ProgramRoad::now() + 5.0f;
     note("the water source");
-    ++m_chore_clicks;
+    countChore(Chore::Watering);
     m_road.click(cWaterSource::getInstance());
     rest();
     return true;
@@ -730,6 +755,7 @@ bool ScriptedPlayer::buySeeds()
     {
         // The package follows the cursor until it is set down.
         note("the package set down");
+        countChore(Chore::ToolsAndPackages);
         m_road.clickAt(freeGroundForPackage());
         rest();
     }
@@ -816,8 +842,7 @@ void ScriptedPlayer::stockShelves(cExchange& window)
              ++clicks)
         {
             const std::int32_t before = warehouseStock(product);
-            ++m_chore_clicks;
-            ++m_stall_clicks;
+            countChore(Chore::Stocking);
             m_road.click(window.getWareSlot(static_cast<std::size_t>(slot)).sensor);
             if (warehouseStock(product) == before)
                 break;
@@ -891,9 +916,91 @@ void ScriptedPlayer::buyHayBarn(cManufacture& area)
     m_road.clickAt(area.getHouse(0)->getPosition());
 }
 
+std::int32_t ScriptedPlayer::moneyKeptBack() const
+{
+    constexpr std::int32_t kSeedMoney = 50;
+    const sProductionPlace& first = state().m_places[0];
+    const bool saves_for_building = m_producing && first.type == sProductionPlace::kEmpty;
+    return kSeedMoney + (saves_for_building ? cBuildingMarket::buildingPrice(kHayBarn) : 0);
+}
+
+Engine::cAnimButton* ScriptedPlayer::betterScytheOnOffer(const cInstrumentMarket& shop) const
+{
+    // He reads the price on the card, as a person does; a card he cannot buy is greyed.
+    for (const cInstrumentMarket::sShopSlot& slot : shop.getPage(cInstrumentMarket::ScythePage).slots)
+    {
+        if (!slot.substrate->isVisible() || !slot.substrate->isEnabled() || !slot.price_text->isVisible())
+            continue;
+        std::int32_t price = 0;
+        for (const wchar_t c : slot.price_text->getText())
+            if (c >= L'0' && c <= L'9')
+                price = price * 10 + (c - L'0');
+        if (price <= state().getMoney() - moneyKeptBack())
+            return slot.substrate;
+    }
+    return nullptr;
+}
+
+bool ScriptedPlayer::visitToolShop()
+{
+    sGameState& s = state();
+    const cGame* game = cGame::getInstance();
+    cFarm* farm = cFarm::getInstance();
+    cInstrumentMarket* shop = cInstrumentMarket::getInstance();
+    if (s.m_tools_flag == 1 || !game || !farm || !shop || ProgramRoad::now() < m_next_tool_shop_visit || !farmerFree() ||
+        !windowUp(farm) || windowUp(cMarket::getInstance()) || windowUp(cManufacture::getInstance()))
+        return false;
+    // He knows the shop's next scythe and its price from his last look at it.
+    const sPlacedObject* best = s.findBestScythe();
+    const int next = best ? best->model + 1 : 1;
+    if (next >= cGameTables::kScytheModelCount || game->getScytheInfo(next).level > s.getFarmLevel() ||
+        game->getScytheInfo(next).cost > s.getMoney() - moneyKeptBack())
+        return false;
+    // A shop that sold him nothing is not opened again at once.
+    constexpr float kToolShopVisitEvery = 60.0f;
+    m_next_tool_shop_visit = ProgramRoad::now() + kToolShopVisitEvery;
+    note("the tool shop");
+    m_road.click(farm->getInstrumentBuyButton());
+    ProgramRoad::runUntil([shop] { return shop->isVisible() && !shop->isMoving(); }, 5.0f);
+    return true;
+}
+
+long ScriptedPlayer::choreClicks() const
+{
+    long clicks = 0;
+    for (const long kind : m_chores)
+        clicks += kind;
+    return clicks;
+}
+
+const char* ScriptedPlayer::choreName(Chore chore)
+{
+    switch (chore)
+    {
+    case Chore::Mowing:
+        return "mowing";
+    case Chore::Stocking:
+        return "stocking";
+    case Chore::Watering:
+        return "watering";
+    case Chore::ToolsAndPackages:
+        return "tools and packages";
+    case Chore::Carrying:
+        return "carrying";
+    case Chore::Jobs:
+        return "jobs";
+    case Chore::Digging:
+        return "digging";
+    case Chore::Sowing:
+        return "sowing";
+    }
+    return "?";
+}
+
 void ScriptedPlayer::loadHayBarn(cManufacture& area)
 {
     note("load the hay barn");
+    countChore(Chore::Jobs);
     m_road.click(area.getHouse(0)->getAddDepotButton());
 }
 

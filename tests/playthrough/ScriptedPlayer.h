@@ -5,6 +5,7 @@
 // unload, stock the stall, sell, build, load), clicking views found on screen. The playthrough tells him
 // what the level wants; he keeps the farm, the market and production running meanwhile.
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -17,10 +18,12 @@ struct sGameState;
 struct sPlacedObject;
 class cExchange;
 class cFarmField;
+class cInstrumentMarket;
 class cManufacture;
 
 namespace Engine
 {
+class cAnimButton;
 class cMovableBack;
 }
 
@@ -32,6 +35,23 @@ class ProgramRoad;
 class ScriptedPlayer
 {
 public:
+    // The farm work a click does, as two tries of a new player counted their clicks: every click that is
+    // none of these (a window, a lesson, a shop, a scene, a price) is a choice.
+    enum class Chore
+    {
+        Mowing,
+        Stocking,
+        Watering,
+        ToolsAndPackages,
+        Carrying,
+        Jobs,
+        Digging,
+        Sowing,
+    };
+    static constexpr std::size_t kChoreKinds = 8;
+    static const char* choreName(Chore chore);
+    using ChoreCounts = std::array<long, kChoreKinds>;
+
     explicit ScriptedPlayer(ProgramRoad& road) : m_road(road) {}
 
     // Plays frames until the condition holds; false, with what stood still in waitReport, when the
@@ -45,11 +65,16 @@ public:
     static std::string describeState();
     // His last actions, with their game times, oldest first.
     const std::deque<std::string>& journal() const { return m_journal; }
-    // Clicks that are chores so far: on plots, at the well, the warehouse, on tools and packages, and
-    // each ware moved onto the stall.
-    long choreClicks() const { return m_chore_clicks; }
+    // Clicks that are chores so far: mowing, watering, digging and sowing on plots, the well, tools and
+    // seed packages taken or set down, loads carried to the warehouse, each ware moved onto the stall and
+    // each building loaded.
+    long choreClicks() const;
+    // The same clicks by chore.
+    const ChoreCounts& choreClicksByKind() const { return m_chores; }
     // Of them, the wares moved onto the stall.
-    long stallClicks() const { return m_stall_clicks; }
+    long stallClicks() const { return m_chores[static_cast<std::size_t>(Chore::Stocking)]; }
+    // Tools bought in the tool shop so far.
+    int toolsBought() const { return m_tools_bought; }
 
     // The crop the player grows for the level (grass when the level asks for none).
     void setWantedCrop(std::int32_t crop) { m_wanted_crop = crop; }
@@ -115,6 +140,13 @@ private:
     bool visitNewScenes();
     // Buys the next plot when the farm offers one and money is left over. True when it acted.
     bool buyPlots();
+    // Opens the tool shop once a better scythe is to be had for money left over. True when it acted.
+    bool visitToolShop();
+    // In the open tool shop, the offer of a better scythe he can pay for with money left over; null for none.
+    Engine::cAnimButton* betterScytheOnOffer(const cInstrumentMarket& shop) const;
+    // Money he keeps back from tools: the first building's price while its place stands empty, and seed.
+    std::int32_t moneyKeptBack() const;
+    void countChore(Chore chore) { ++m_chores[static_cast<std::size_t>(chore)]; }
 
     ProgramRoad& m_road;
     std::string m_report;
@@ -136,8 +168,10 @@ private:
     float m_stall_visit_every = 10.0f;
     // Game time before which production is not visited again.
     float m_next_production_visit = 0.0f;
-    long m_chore_clicks = 0;
-    long m_stall_clicks = 0;
+    ChoreCounts m_chores{};
+    // Game time before which the tool shop is not opened again of his own accord.
+    float m_next_tool_shop_visit = 0.0f;
+    int m_tools_bought = 0;
 };
 
 } // namespace test

@@ -124,15 +124,15 @@ TEST_P(ScenarioPlay, TheFirstFifteenLevelsPlayThroughInOrder)
         EXPECT_EQ(s.m_completed_levels, completed + 1);
         ASSERT_TRUE(test::ProgramRoad::runUntil([&] { return !completion->isShown(); }, 5.0f));
 
-        // Money, prices and demand came before the first level; the seed shop (level 2), production
-        // (level 9, which brings customers for hay: its demand 0.02 becomes 2.0) and the tool shop
-        // (level 12) open in order: 1 means not available yet.
+        // Money, prices and demand came before the first level; the seed shop (level 2), the tool shop
+        // (level 8, before production) and production (level 9, which brings customers for hay: its
+        // demand 0.02 becomes 2.0) open in order: 1 means not available yet.
         EXPECT_EQ(s.m_products[1].base_price, 12);
         const float demand_sum = number >= 9 ? 6.9f - 0.02f + 2.0f : 6.9f;
         EXPECT_NEAR(s.m_customer_interval, 60.0f / demand_sum, 0.01f) << "a minute over the demands' sum";
         EXPECT_EQ(s.m_seeds_flag != 1, number >= 2);
         EXPECT_EQ(s.m_manufacture_flag != 1, number >= 9);
-        EXPECT_EQ(s.m_tools_flag != 1, number >= 12);
+        EXPECT_EQ(s.m_tools_flag != 1, number >= 8);
     }
     EXPECT_EQ(s.m_luxury_flag, 2);
     EXPECT_GT(s.getMoney(), 0);

@@ -19,6 +19,7 @@
 #include "engine/kernel/cXML.h"
 #include "game/economy/cBuildingMarket.h"
 #include "game/scenario/cGameplay.h"
+#include "game/scenario/sBaseEvent.h"
 #include "game/scenario/sAdditionalTaskAvailEvent.h"
 #include "game/scenario/sLevelAvailableEvent.h"
 #include "game/scenario/sNewCounterAvailableEvent.h"
@@ -372,6 +373,64 @@ TEST_F(ShippedScenario, TasksAskOnlyForWhatThePlayerCanMakeByThen)
     }
     // A long road before the timeline starts again.
     EXPECT_GE(levels, 40u);
+}
+
+// The goals of made goods of the level that opens production, each against what one load of the building
+// that makes the good turns out at the building's first level: "level 9: 10 of 51, a load makes 10".
+struct sFirstProductionGoals
+{
+    std::vector<std::string> within_a_load;
+    std::vector<std::string> over_a_load;
+};
+
+sFirstProductionGoals firstProductionGoals(const std::string& scenario_text)
+{
+    const std::string game_text = test::readFile(std::filesystem::path(FARM_SOURCE_DIR) / "data" / "Game.xml");
+    cGameTables tables;
+    tables.readTables(*Engine::cXML::fromBytes(game_text, "Game.xml"));
+    initRecipes();
+    const auto root = Engine::cXML::fromBytes(scenario_text, "Gameplay.xml");
+    cGameplay timeline(*root);
+    sFirstProductionGoals goals;
+    for (const auto& event : timeline.getEvents())
+    {
+        const auto* level = dynamic_cast<const sLevelAvailableEvent*>(event.get());
+        if (!level || std::none_of(level->nested_events.begin(), level->nested_events.end(),
+                                   [](const auto& nested) { return nested->type == sBaseEvent::kGotoManufacture; }))
+            continue;
+        for (const sLevelGoal& task : level->tasks)
+        {
+            const std::int32_t type = task.product - getRecipeOutput(0);
+            if (task.count == 0 || type < 0 || type >= cGameTables::kBuildingTypeCount || tables.getDepotMaxLevel(type) < 0)
+                continue;
+            const std::int32_t load = tables.getDepotInfo(type, 0).capacity;
+            (task.count <= load ? goals.within_a_load : goals.over_a_load)
+                .push_back("level " + std::to_string(level->level_number) + ": " + std::to_string(task.count) + " of " +
+                           std::to_string(task.product) + ", a load makes " + std::to_string(load));
+        }
+        break;
+    }
+    return goals;
+}
+
+// The level that opens production asks for what the first building makes in one load: a new player
+// buys it, loads it once and is done, instead of feeding it again and again before the level ends.
+TEST_F(ShippedScenario, TheLevelThatOpensProductionAsksForOneLoadOfItsBuilding)
+{
+    const sFirstProductionGoals shipped = firstProductionGoals(text);
+    EXPECT_EQ(shipped.within_a_load.size(), 1u) << ::testing::PrintToString(shipped.within_a_load);
+    EXPECT_EQ(shipped.over_a_load, std::vector<std::string>());
+
+    // Planted: its target doubled.
+    std::string planted = text;
+    const std::string hay_goal = "<Task count=\"10\" countType=\"51\"/>";
+    const std::size_t at = planted.find(hay_goal);
+    ASSERT_NE(at, std::string::npos);
+    planted.replace(at, hay_goal.size(), "<Task count=\"20\" countType=\"51\"/>");
+    const sFirstProductionGoals doubled = firstProductionGoals(planted);
+    EXPECT_EQ(doubled.within_a_load, std::vector<std::string>());
+    ASSERT_EQ(doubled.over_a_load.size(), 1u) << ::testing::PrintToString(doubled.over_a_load);
+    EXPECT_NE(doubled.over_a_load[0].find("20 of 51"), std::string::npos) << doubled.over_a_load[0];
 }
 
 // A building the scenario announces (the "new" sign and sound) is in the building shop at once: the

@@ -185,10 +185,12 @@ TEST_F(ShippedGameXml, CropsRipenInMinutesOnFewWateringsAndOneDigFeedsAWholeGrow
         EXPECT_GE(tables.getFieldWaterCapacity() / use.water.y, 120.0f) << crop;
         const float waterings = (use.water.x + use.water.y) / 2.0f * grow.total / tables.getFieldWaterCapacity();
         EXPECT_LE(waterings, 2.0f) << crop;
+        // A full plot feeds a few crops, and at most about half an hour of wheat or corn (the first hour's
+        // crops, which a new player should not dig for again and again): fertiliser still matters.
         const float crops_per_fill =
             tables.getFieldFertilCapacity() / ((use.fertil.x + use.fertil.y) / 2.0f * grow.total);
         EXPECT_GE(crops_per_fill, 2.0f) << crop;
-        EXPECT_LE(crops_per_fill, 12.0f) << crop;
+        EXPECT_LE(crops_per_fill, 32.0f) << crop;
         // One dig with the starter spade feeds a whole growth even on the hungriest plot, with room for a
         // stage lost to a dry spell.
         if (crop != 0)
@@ -203,23 +205,29 @@ TEST_F(ShippedGameXml, CropsRipenInMinutesOnFewWateringsAndOneDigFeedsAWholeGrow
 
 // The crops of the first levels keep a person's pace on the starting tools: a plot watered when its drop
 // shows holds water through a five-minute trip to the market or production, and the starter spade's dig
-// feeds three harvests and more (a mowed crop grows again on the fertiliser left), ripe waits included.
+// feeds three harvests and more (a mowed crop grows again on the fertiliser left), ripe waits included;
+// wheat and corn, which the first hour grows over and over, six and more: a plot is not dug, sown and
+// watered again after every second harvest.
 TEST_F(ShippedGameXml, TheFirstLevelsCropsLeaveThePlayerTimeAndDigOnceForSeveralHarvests)
 {
     constexpr float kTrip = 5.0f * 60.0f;
-    constexpr float kHarvestsPerDig = 3.0f;
-    // Grass, wheat, corn, tomato and sunflower: the crops of the levels before the tool shop.
-    constexpr int kFirstCrops[] = {0, 1, 2, 3, 4};
-    const float starter_fertiliser = tables.getSpadeInfo(0).fertil;
-    for (int crop : kFirstCrops)
+    struct FirstCrop
     {
-        const sAbsorbInfo& use = tables.getAbsorbInfo(crop);
-        EXPECT_GT(tables.getFieldWaterCapacity() / use.water.y, kTrip) << "a full plot, crop " << crop;
-        if (crop == 0)
+        int crop;
+        float harvests_per_dig;
+    };
+    // Grass, wheat, corn, tomato and sunflower: the crops of the levels before the tool shop.
+    constexpr FirstCrop kFirstCrops[] = {{0, 0.0f}, {1, 6.0f}, {2, 6.0f}, {3, 3.0f}, {4, 3.0f}};
+    const float starter_fertiliser = tables.getSpadeInfo(0).fertil;
+    for (const FirstCrop& first : kFirstCrops)
+    {
+        const sAbsorbInfo& use = tables.getAbsorbInfo(first.crop);
+        EXPECT_GT(tables.getFieldWaterCapacity() / use.water.y, kTrip) << "a full plot, crop " << first.crop;
+        if (first.crop == 0)
             continue;
         // A harvest: the growth and a minute ripe before the scythe comes.
-        const float harvest = tables.getGrowInfo(crop).total + 60.0f;
-        EXPECT_GE(starter_fertiliser / use.fertil.y, kHarvestsPerDig * harvest) << "crop " << crop;
+        const float harvest = tables.getGrowInfo(first.crop).total + 60.0f;
+        EXPECT_GE(starter_fertiliser / use.fertil.y, first.harvests_per_dig * harvest) << "crop " << first.crop;
     }
 }
 
