@@ -45,7 +45,7 @@ protected:
 
 TEST_F(InstrumentMarket, ListsTheModelsOfTheFarmLevelKeepingASlotForTheNextOne)
 {
-    // Scythe models 1 to 3 need farm levels 4, 7 and 9.
+    // Scythe models 1 to 3 need farm levels 2, 7 and 9.
     enum Slot
     {
         Hidden,
@@ -58,9 +58,10 @@ TEST_F(InstrumentMarket, ListsTheModelsOfTheFarmLevelKeepingASlotForTheNextOne)
         Slot slots[3];
     };
     const Case cases[] = {
-        {2, {Hidden, Hidden, Hidden}},
-        {3, {Empty, Hidden, Hidden}},
+        {1, {Empty, Hidden, Hidden}},
+        {2, {Offered, Hidden, Hidden}},
         {4, {Offered, Hidden, Hidden}},
+        {5, {Offered, Hidden, Hidden}},
         {6, {Offered, Empty, Hidden}},
         {7, {Offered, Offered, Hidden}},
         {9, {Offered, Offered, Offered}},

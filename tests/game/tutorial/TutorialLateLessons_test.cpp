@@ -34,6 +34,8 @@ constexpr float kBeforeProduction = 35.0f;
 constexpr float kBeforeToolShopLesson = 81.0f;
 // Steps of the lessons behind the player.
 constexpr int kContractLessonEnd = 31;
+constexpr int kToolShopLessonStart = 32;
+constexpr int kToolShopLessonEnd = 33;
 constexpr int kProductionLessonStart = 34;
 constexpr int kProductionLessonEnd = 42;
 constexpr int kBackToFarmStep = 56;
@@ -91,6 +93,9 @@ TEST_F(TutorialLateLessons, ThePlayerBuysPlacesAndLoadsTheFirstBuilding)
 {
     TutorialLessons::playScenarioUntil(kBeforeProduction);
     TutorialLessons::markStepsDone(0, kContractLessonEnd);
+    // The level before production opened the tool shop, and its lesson is behind the player too.
+    TutorialLessons::markStepsDone(kToolShopLessonStart, kToolShopLessonEnd);
+    state().m_tools_flag = 0;
     addSavings();
     ASSERT_NO_FATAL_FAILURE(startPreparedGame());
     ASSERT_EQ(state().m_completed_levels, 9);
