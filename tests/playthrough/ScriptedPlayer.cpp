@@ -965,14 +965,6 @@ bool ScriptedPlayer::visitToolShop()
     return true;
 }
 
-long ScriptedPlayer::choreClicks() const
-{
-    long clicks = 0;
-    for (const long kind : m_chores)
-        clicks += kind;
-    return clicks;
-}
-
 const char* ScriptedPlayer::choreName(Chore chore)
 {
     switch (chore)

@@ -65,11 +65,9 @@ public:
     static std::string describeState();
     // His last actions, with their game times, oldest first.
     const std::deque<std::string>& journal() const { return m_journal; }
-    // Clicks that are chores so far: mowing, watering, digging and sowing on plots, the well, tools and
-    // seed packages taken or set down, loads carried to the warehouse, each ware moved onto the stall and
-    // each building loaded.
-    long choreClicks() const;
-    // The same clicks by chore.
+    // Clicks that are chores so far, by chore: mowing, watering, digging and sowing on plots, the well,
+    // tools and seed packages taken or set down, loads carried to the warehouse, each ware moved onto the
+    // stall and each building loaded.
     const ChoreCounts& choreClicksByKind() const { return m_chores; }
     // Of them, the wares moved onto the stall.
     long stallClicks() const { return m_chores[static_cast<std::size_t>(Chore::Stocking)]; }

@@ -496,7 +496,7 @@ const sPaidCase kGreyedCases[] = {
      },
      {L"A place for a building", L"Costs 400 coins", L"You need 400 coins"}},
     {"TheToolShopsScythe", 0, [] { return toolOffer(cInstrumentMarket::ScythePage); },
-     {L"Sharp scythe", L"A keen blade: mows quicker and carries more of the harvest.", L"You need 400 coins"}},
+     {L"Sharp scythe", L"A keen blade: mows quicker and carries more of the harvest.", L"You need 150 coins"}},
     {"TheSeedShopsWheat", 0, seedOffer, {L"Wheat seeds", L"A package that sows 4 plots", L"You need 20 coins"}},
     {"TheBuildingShopsHayBarn", 0, [] { return buildingCard(0); }, {L"Hay Barn", L"You need 200 coins"}},
 };

@@ -302,6 +302,9 @@ void beforeProduction()
 {
     TutorialLessons::playScenarioUntil(35.0f);
     TutorialLessons::markStepsDone(0, 31);
+    // The level before production opened the tool shop, and its lesson (steps 32 and 33) is behind him too.
+    TutorialLessons::markStepsDone(32, 33);
+    state().m_tools_flag = 0;
     state().setMoney(state().getMoney() + 400, false);
     state().m_products[0].stock = 10;
 }
