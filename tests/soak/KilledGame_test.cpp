@@ -383,10 +383,21 @@ void prepareFirstGame()
                 },
                 60.0f, voice);
             voice.say(done ? "order done" : "failed: the order was not carried out: " + farmerReport());
-            // Work for him on the plots, and a save at some moment of it.
-            for (int click = 0; click < 3; ++click)
+            // Work for him on one to three plots, and a save at some moment of it: after a while, or as he
+            // turns toward his next plot (a save point is settled at a frame's end, so it is asked for at
+            // every frame until one ends with him turning).
+            for (int click = 1 + int(random() % 3); click > 0; --click)
                 clickView(road, plots[random() % plots.size()], voice);
-            playFor(float(random() % 60) / 10.0f, voice);
+            if (random() % 2 == 0)
+                playFor(float(random() % 40) / 10.0f, voice);
+            else
+                playUntil(
+                    [&]
+                    {
+                        cGame::getInstance()->requestSave();
+                        return cGame::getInstance()->isSaveDue() && s.m_person_turning != 0;
+                    },
+                    20.0f, voice);
             cGame::getInstance()->requestSave();
             voice.say(std::string("at work ") + (farmerIsFree() ? "no" : "yes"));
             saveWhenDue(voice);

@@ -17,9 +17,11 @@
 #include "engine/kernel/TextUtils.h"
 #include "engine/kernel/cProfile.h"
 #include "engine/ui/cPicture.h"
+#include "engine/ui/cProgressFloat.h"
 #include "game/awards/cAwardManager.h"
 #include "game/awards/cAwards.h"
 #include "game/effects/cFlyText.h"
+#include "game/farm/cActionArea.h"
 #include "game/farm/cFarm.h"
 #include "game/farm/cFarmField.h"
 #include "game/farm/cInstrument.h"
@@ -429,12 +431,30 @@ std::wstring clockOfSave(const std::string& bytes)
 
 } // namespace
 
-// The program is lost (killed, crashed) while the farmer waters plots, after a save made during play:
-// started again from that save, the farmer works through what it held and then carries out the next
-// order, and the HUD says from which save the game came back. A game left the usual way comes back
-// without a word.
+// The program is lost (killed, crashed) while the farmer is at work, after a save made during play: turning
+// toward the well, walking to a plot, watering one. Started again from that save, the farmer works
+// through what it held and then carries out the next order, and the HUD says from which save the game
+// came back, for a while. A game left the usual way comes back without a word.
 TEST_F(FarmerPlay, AGameBackFromASaveMadeDuringPlayGoesOnAndSaysFromWhen)
 {
+    struct sMoment
+    {
+        const char* name;
+        // The plots clicked after the well.
+        int plots;
+        bool (*holds)(const sGameState& s);
+    };
+    const sMoment moments[] = {
+        {"watering a plot", 3, [](const sGameState& s) { return s.m_person_mode == kWateringWithTheCan; }},
+        {"turning toward the well, nothing queued after it", 0,
+         [](const sGameState& s) { return s.m_person_turning != 0; }},
+        {"walking to a plot", 3,
+         [](const sGameState& s)
+         {
+             return s.m_person_turning == 0 && s.m_person_position != s.m_walk_target && s.m_current_task.target_view &&
+                    s.m_current_task.target_view->isAreaType(cActionArea::kPlot);
+         }},
+    };
     startGame();
     sGameState& s = state();
     std::vector<int> plots;
@@ -442,27 +462,7 @@ TEST_F(FarmerPlay, AGameBackFromASaveMadeDuringPlayGoesOnAndSaysFromWhen)
         if (plot->isOwned())
             plots.push_back(plot->getId());
     ASSERT_GE(plots.size(), 3u);
-    road.click(cWaterSource::getInstance());
-    road.moveMouse(kRest);
-    for (int i = 0; i < 3; ++i)
-        clickPlot(plots[static_cast<std::size_t>(i)]);
-    ASSERT_TRUE(runUntil([&] { return s.m_person_mode == kWateringWithTheCan; })) << "he waters";
-    // The save point comes at the frame after the one that asks for it.
-    cGame::getInstance()->requestSave();
-    ProgramRoad::frame();
-    ASSERT_TRUE(cGame::getInstance()->isSaveDue());
-    ProgramRoad::frame();
-    ASSERT_FALSE(cGame::getInstance()->isSaveDue());
     const std::filesystem::path file = road.userFolder() / "farm-game" / savePath();
-    const std::string saved_during_play = test::readFile(file);
-    // He waters on; then the program is lost and only the save made during play is left.
-    ProgramRoad::runSeconds(3.0f);
-    closeGameLater();
-    ProgramRoad::frame();
-    ASSERT_EQ(cGame::getInstance(), nullptr);
-    test::writeFile(file, saved_during_play);
-    s = sGameState();
-
     const auto startAgain = [&]
     {
         openMainMenu();
@@ -471,15 +471,47 @@ TEST_F(FarmerPlay, AGameBackFromASaveMadeDuringPlayGoesOnAndSaysFromWhen)
         ASSERT_TRUE(runUntil([] { return cGame::getInstance() && cPerson::getInstance(); }));
         road.moveMouse(kRest);
     };
-    startAgain();
-    EXPECT_EQ(resumeWordsShown(), L"Resumed from the save of " + clockOfSave(saved_during_play));
-    EXPECT_EQ(s.m_person_mode, kWateringWithTheCan) << "the save holds him watering";
-    ASSERT_TRUE(runUntil([&] { return !s.isPersonBusy() && !s.m_current_task.target_view; }))
-        << "he works through what the save held";
-    EXPECT_TRUE(runUntil([] { return resumeWordsShown().empty(); }, 20.0f)) << "the words go after a while";
-    clickTool(sGameState::kStartSpadeUid);
-    EXPECT_TRUE(runUntil([&] { return s.m_carried_object == sGameState::kStartSpadeUid; }))
-        << "the next order is carried out";
+    for (const sMoment& moment : moments)
+    {
+        SCOPED_TRACE(moment.name);
+        // He goes to the well from afar, then to the plots.
+        clickTool(sGameState::kStartSpadeUid);
+        ASSERT_TRUE(runUntil([&] { return s.m_carried_object == sGameState::kStartSpadeUid; }));
+        road.click(cWaterSource::getInstance());
+        road.moveMouse(kRest);
+        for (int i = 0; i < moment.plots; ++i)
+            clickPlot(plots[static_cast<std::size_t>(i)]);
+        // A save point is settled at a frame's end and made at the next frame's start, with the game as
+        // that frame left it: asked for at every frame until a frame ends at the moment.
+        ASSERT_TRUE(runUntil(
+            [&]
+            {
+                cGame::getInstance()->requestSave();
+                return cGame::getInstance()->isSaveDue() && moment.holds(s);
+            }));
+        ProgramRoad::frame();
+        ASSERT_FALSE(cGame::getInstance()->isSaveDue());
+        const std::string saved_during_play = test::readFile(file);
+        // He works on; then the program is lost and only the save made during play is left.
+        ProgramRoad::runSeconds(2.0f);
+        closeGameLater();
+        ProgramRoad::frame();
+        ASSERT_EQ(cGame::getInstance(), nullptr);
+        test::writeFile(file, saved_during_play);
+        s = sGameState();
+
+        startAgain();
+        EXPECT_EQ(resumeWordsShown(), L"Resumed from the save of " + clockOfSave(saved_during_play));
+        EXPECT_TRUE(s.isPersonBusy() || s.m_current_task.target_view) << "the save holds him at work";
+        ASSERT_TRUE(runUntil([&] { return !s.isPersonBusy() && !s.m_current_task.target_view; }))
+            << "he works through what the save held";
+        EXPECT_FALSE(cPerson::getInstance()->getUseBar()->isShown() && s.m_job_kind != sGameState::kHoldsPot)
+            << "no bar is left over him";
+        EXPECT_TRUE(runUntil([] { return resumeWordsShown().empty(); }, 20.0f)) << "the words go after a while";
+        clickTool(sGameState::kStartSpadeUid);
+        EXPECT_TRUE(runUntil([&] { return s.m_carried_object == sGameState::kStartSpadeUid; }))
+            << "the next order is carried out";
+    }
 
     // Left the usual way, the game comes back as it was left, without a word.
     closeGameLater();
