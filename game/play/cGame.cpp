@@ -65,8 +65,9 @@ constexpr int kToolShopLevel = 4;
 // The words that tell the player the farm came back from a save made during play, the one a crash or
 // a kill left: what was played after it is gone, and the player should know from when.
 const char* const kNoticeText = "effects/FlyTextNotice.xml";
-// Where they stand: below the HUD's board, in the middle of the screen.
+// Where they stand: below the HUD's board, in the middle of the screen; room on their plate beside them.
 const Vector2 kNoticeAt(400.0f, 150.0f);
+constexpr float kNoticePlateMargin = 16.0f;
 
 std::wstring resumeWords(std::time_t saved)
 {
@@ -89,7 +90,7 @@ void tellResumedFrom(Engine::cView& hud, std::uint32_t saved)
     const float width = words->getTextWidth();
     if (Engine::cPicture* plate = words->getIcon())
     {
-        plate->setSize(Vector2(width + 16.0f, plate->getSize().y));
+        plate->setSize(Vector2(width + kNoticePlateMargin, plate->getSize().y));
         plate->setPosition(words->getPosition() + Vector2(width / 2.0f, 0.0f));
     }
     words->moveBy(Vector2(refusalWordsLeft(kNoticeAt.x, width), kNoticeAt.y));
