@@ -329,8 +329,7 @@ void prepareFirstGame()
 
 // The child of the road of farmers killed at work, in the forked process: never returns. It resumes the
 // game, which must go on: the farmer finishes what the save had him doing (or stands free at once),
-// with no progress bar left over and no task mark on a plot he no longer goes to, and the words say
-// from which save the game came back. Then he must carry out an order. Then, again and again, the player
+// with no progress bar left over him, and the words say from which save the game came back. Then he must carry out an order. Then, again and again, the player
 // gives him a tool and plots to work, and the game is saved at a random moment of that work.
 [[noreturn]] void playOrdersUntilKilled(test::ProgramRoad& road, int out, unsigned seed)
 {
@@ -711,8 +710,8 @@ TEST_F(KilledGame, AGameNeverLeftIsFoundAsItsLastSavePointLeftIt)
 }
 
 // A game killed while the farmer works goes on from its last save: he finishes what it had him doing or
-// stands free, nothing of his work is left standing over him or the plots, the words say from which
-// save it came back, and the next order is carried out.
+// stands free, no progress bar is left standing over him, the words say from which save it came back,
+// and the next order is carried out.
 TEST_F(KilledGame, AFarmerKilledAtWorkGoesOnFromTheSaveAndTakesTheNextOrder)
 {
     road->copyShippedData();
