@@ -1,6 +1,7 @@
 #include "game/play/cGame.h"
 
 #include <algorithm>
+#include <ctime>
 
 #include "engine/devices/cSound.h"
 #include "engine/devices/iSoundManager.h"
@@ -10,6 +11,7 @@
 #include "engine/kernel/cString.h"
 #include "engine/kernel/iResourceManager.h"
 #include "engine/kernel/iXML.h"
+#include "engine/ui/cPicture.h"
 #include "engine/ui/cProgressFloat.h"
 #include "game/controls/cScaleControl.h"
 #include "game/state/AnnouncementWords.h"
@@ -47,6 +49,8 @@
 #include "game/levels/cTaskLetter.h"
 #include "game/tutorial/cTutorialManager.h"
 #include "game/controls/FrameTime.h"
+#include "game/effects/RefusalWords.h"
+#include "game/effects/cFlyText.h"
 
 namespace
 {
@@ -57,6 +61,40 @@ constexpr std::size_t kLevelAwardA = 5;
 constexpr std::size_t kLevelAwardB = 24;
 // The farm level whose new tool also announces the tool shop.
 constexpr int kToolShopLevel = 4;
+
+// The words that tell the player the farm came back from a save made during play, the one a crash or
+// a kill left: what was played after it is gone, and the player should know from when.
+const char* const kNoticeText = "effects/FlyTextNotice.xml";
+// Where they stand: below the HUD's board, in the middle of the screen; room on their plate beside them.
+const Vector2 kNoticeAt(400.0f, 150.0f);
+constexpr float kNoticePlateMargin = 16.0f;
+
+std::wstring resumeWords(std::time_t saved)
+{
+    std::tm at{};
+    std::tm today{};
+    const std::time_t now = std::time(nullptr);
+    localtime_r(&saved, &at);
+    localtime_r(&now, &today);
+    // A save of another day names its day too.
+    const bool same_day = at.tm_year == today.tm_year && at.tm_yday == today.tm_yday;
+    char clock[32];
+    std::strftime(clock, sizeof clock, same_day ? "%H:%M" : "%d %b %H:%M", &at);
+    return L"Resumed from the save of " + narrowToWide(clock);
+}
+
+void tellResumedFrom(Engine::cView& hud, std::uint32_t saved)
+{
+    auto* words = new cFlyText(&hud, kNoticeText);
+    words->setText(resumeWords(static_cast<std::time_t>(saved)));
+    const float width = words->getTextWidth();
+    if (Engine::cPicture* plate = words->getIcon())
+    {
+        plate->setSize(Vector2(width + kNoticePlateMargin, plate->getSize().y));
+        plate->setPosition(words->getPosition() + Vector2(width / 2.0f, 0.0f));
+    }
+    words->moveBy(Vector2(refusalWordsLeft(kNoticeAt.x, width), kNoticeAt.y));
+}
 
 // The managers and the timeline a game creates, deleted in the order the game object's end asks.
 void deleteManagers()
@@ -88,8 +126,9 @@ cGame::cGame() : Engine::cView(nullptr)
         root->release();
         initRecipes();
 
+        std::uint32_t resumed_from = 0;
         if (Engine::cProfile::getInstance())
-            loadGame();
+            resumed_from = loadGame();
         else
             Engine::logErrorLine("A game was started without a player profile: it is neither loaded nor saved.");
         adaptStateToTables();
@@ -104,6 +143,8 @@ cGame::cGame() : Engine::cView(nullptr)
         view->startOnFarm();
         view->refreshMoney();
         view->refreshStars();
+        if (resumed_from != 0)
+            tellResumedFrom(*view, resumed_from);
 
         new cGameplay;
     }
@@ -182,7 +223,7 @@ void cGame::saveWhenDue()
 {
     // The writer reports its own failures; the previous save stays and the next point tries again.
     if (m_save_schedule.take() && Engine::cProfile::getInstance())
-        saveGame();
+        saveGameDuringPlay(static_cast<std::uint32_t>(std::time(nullptr)));
 }
 
 void cGame::runFrame(float dt)

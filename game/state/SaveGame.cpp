@@ -18,6 +18,27 @@ namespace
 
 // Larger than the fullest game the caps allow (about 2 MB); a bigger file is damaged.
 constexpr std::uint32_t kMaxSaveBytes = 4u << 20;
+// Where a save made during play keeps the clock time it was made: a word of the file's head that the
+// game record does not use (a save on leaving, and every older save, holds 0 there).
+constexpr std::size_t kPlaySaveTimeOffset = 69;
+
+void stampPlaySaveTime(std::vector<std::uint8_t>& bytes, std::uint32_t time)
+{
+    if (bytes.size() < kPlaySaveTimeOffset + 4)
+        return;
+    for (std::size_t i = 0; i < 4; ++i)
+        bytes[kPlaySaveTimeOffset + i] = static_cast<std::uint8_t>(time >> (8 * i));
+}
+
+std::uint32_t playSaveTimeOf(const std::vector<std::uint8_t>& bytes)
+{
+    if (bytes.size() < kPlaySaveTimeOffset + 4)
+        return 0;
+    std::uint32_t time = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        time |= std::uint32_t(bytes[kPlaySaveTimeOffset + i]) << (8 * i);
+    return time;
+}
 
 Engine::iFileManager& fileManager()
 {
@@ -39,12 +60,14 @@ std::vector<std::uint8_t> readSaveBytes(const std::string& name)
     return bytes;
 }
 
-void readSaveFile(const std::string& name, sGameState& into, bool quiet)
+// Reads the file into the record; answers its play-save time.
+std::uint32_t readSaveFile(const std::string& name, sGameState& into, bool quiet)
 {
     const std::vector<std::uint8_t> bytes = readSaveBytes(name);
     cSaveReader in(bytes, name, bytes.size());
     in.setQuiet(quiet);
     into.read(in);
+    return playSaveTimeOf(bytes);
 }
 
 void writeSaveFile(const std::string& name, const std::vector<std::uint8_t>& bytes)
@@ -111,6 +134,11 @@ std::string backupPathOf(const std::string& save)
 
 bool saveGame()
 {
+    return saveGameDuringPlay(0);
+}
+
+bool saveGameDuringPlay(std::uint32_t clock_time)
+{
     std::string path;
     try
     {
@@ -122,8 +150,10 @@ bool saveGame()
         }
         cSaveWriter out;
         sGameState::instance()->write(out);
+        std::vector<std::uint8_t> bytes = out.bytes();
+        stampPlaySaveTime(bytes, clock_time);
         keepBackup(path);
-        writeSaveFile(path, out.bytes());
+        writeSaveFile(path, bytes);
         return true;
     }
     catch (...)
@@ -135,6 +165,12 @@ bool saveGame()
 
 bool loadSavedGame(sGameState& into)
 {
+    std::uint32_t play_save_time = 0;
+    return loadSavedGame(into, play_save_time);
+}
+
+bool loadSavedGame(sGameState& into, std::uint32_t& play_save_time)
+{
     const std::string save = savePath();
     if (save.empty())
         return false;
@@ -145,7 +181,7 @@ bool loadSavedGame(sGameState& into)
             continue;
         try
         {
-            readSaveFile(name, into, false);
+            play_save_time = readSaveFile(name, into, false);
             if (name != save)
                 Engine::logErrorLine("The saved game \"" + save + "\" is missing or damaged; its backup \"" + name +
                                      "\" was loaded.");
@@ -159,12 +195,14 @@ bool loadSavedGame(sGameState& into)
     return false;
 }
 
-void loadGame()
+std::uint32_t loadGame()
 {
     sGameState& state = *sGameState::instance();
-    if (loadSavedGame(state))
-        return;
+    std::uint32_t play_save_time = 0;
+    if (loadSavedGame(state, play_save_time))
+        return play_save_time;
     state.reset(false);
     if (!savePath().empty() && !saveGame())
         throw Engine::cString("The new game cannot be saved to \"" + savePath() + "\".");
+    return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 struct sGameState;
@@ -24,11 +25,19 @@ std::string backupPathOf(const std::string& save);
 // path call it): false, with the reason in the log "error", when there is no profile or the file
 // cannot be written; the previous save then stays, as the save or as its backup.
 bool saveGame();
+// saveGame for a save point during play: the file also keeps the clock time it was made (seconds since
+// 1970), which a save on leaving the game leaves 0. A game loaded from it later came back from that
+// moment: whatever was played after it was lost with the program.
+bool saveGameDuringPlay(std::uint32_t clock_time);
 // Loads the current profile's save into the game state and pays the pending level bonuses. A
 // profile without a save (nor a backup) gets a new game (a reset without names), written at once.
 // A damaged save is renamed aside and its backup is loaded; without a readable backup a new game
-// starts. Throws only when the fresh save cannot be written.
-void loadGame();
+// starts. Throws only when the fresh save cannot be written. Answers the clock time of the save point
+// during play that the loaded save was made at; 0 for a save made on leaving the game, and for a new game.
+std::uint32_t loadGame();
 // Reads the current profile's save, else its backup, into the record (Engine's file manager must
 // exist). Damaged files are renamed aside and logged. False when neither can be read.
 bool loadSavedGame(sGameState& into);
+// The same; play_save_time: the clock time of the save point during play that the file loaded was made
+// at, 0 for a save made on leaving.
+bool loadSavedGame(sGameState& into, std::uint32_t& play_save_time);

@@ -40,7 +40,15 @@
 #include "engine/kernel/iLogic.h"
 #include "engine/kernel/iResourceManager.h"
 #include "engine/kernel/iTime.h"
+#include "engine/ui/cProgressFloat.h"
 #include "engine/ui/cView.h"
+#include "game/effects/cFlyText.h"
+#include "game/farm/cFarm.h"
+#include "game/farm/cFarmField.h"
+#include "game/farm/cInstrument.h"
+#include "game/farm/cPerson.h"
+#include "game/farm/cWaterSource.h"
+#include "game/play/cGameView.h"
 #include "game/simulation/GameRandom.h"
 #include "game/state/SaveGame.h"
 #include "game/screens/ScreenFlow.h"
@@ -50,7 +58,9 @@
 #include "game/state/sGameState.h"
 #include "platform/FakeClock.h"
 #include "platform/ScriptedWindow.h"
+#include "tests/support/FarmIds.h"
 #include "tests/support/ProgramRoad.h"
+#include "tests/support/ScreenPoints.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -241,6 +251,157 @@ void startChildEngine(test::ProgramRoad& road, unsigned seed)
                 clickAt(road, Vector2(float(random() % 800), float(random() % 600)), voice);
             else
                 playFor(float(random() % 100) / 100.0f, voice);
+        }
+    }
+    catch (...)
+    {
+        voice.say("failed: " + Engine::currentExceptionText());
+    }
+    _exit(2);
+}
+
+
+// ---- games killed while the farmer works ----------------------------------------------------------------
+
+constexpr int kKillsOfBusyFarmers = 16;
+
+// Frames until the condition holds or the seconds of game time have passed; saves announced.
+bool playUntil(const std::function<bool()>& condition, float seconds, const ChildVoice& voice)
+{
+    const float end = test::ProgramRoad::now() + seconds;
+    for (int frames = 0; frames < 1000000 && !condition() && test::ProgramRoad::now() < end; ++frames)
+        frameAnnouncingSaves(voice);
+    return condition();
+}
+
+// A click on a view of the game, the cursor then resting off the farm, saves announced.
+void clickView(test::ProgramRoad& road, const Engine::cControl* view, const ChildVoice& voice)
+{
+    saveWhenDue(voice);
+    road.click(view);
+    saveWhenDue(voice);
+    road.moveMouse(test::kRest);
+}
+
+// Free: he stands, works at nothing and has nothing queued.
+bool farmerIsFree()
+{
+    const sGameState& s = *sGameState::instance();
+    return !s.isPersonBusy() && !s.m_current_task.target_view;
+}
+
+std::string farmerReport()
+{
+    const sGameState& s = *sGameState::instance();
+    return "worker state " + std::to_string(s.m_person_mode) + ", holding " + std::to_string(s.m_job_kind) + ", " +
+           std::to_string(s.m_tasks.size()) + " queued, task " + std::to_string(s.m_current_task.target) +
+           (s.isFarmerUnderway() ? ", underway" : "");
+}
+
+// The words over the HUD that say from which save the game came back; empty when none show.
+std::wstring resumeNotice()
+{
+    std::wstring words;
+    if (cGameView* hud = cGameView::getInstance())
+        hud->forEachChild(
+            [&](Engine::cView* child)
+            {
+                auto* text = dynamic_cast<cFlyText*>(child);
+                if (text && text->isVisible() && !text->isFinished() && text->getAlpha() > 0.0f &&
+                    text->getText().rfind(L"Resumed from the save of ", 0) == 0)
+                    words = text->getText();
+            });
+    return words;
+}
+
+// A first game whose first level is taken up, so that the well gives water.
+void prepareFirstGame()
+{
+    sGameState& s = *sGameState::instance();
+    s.reset(true);
+    s.m_level.level_number = 1;
+    s.m_level.tasks[0] = {1000, test::kWheat};
+    s.m_level_announced = 1;
+    s.m_level_accepted = 1;
+    if (!saveGame())
+        throw "the first game was not saved";
+}
+
+// The child of the road of farmers killed at work, in the forked process: never returns. It resumes the
+// game, which must go on: the farmer finishes what the save had him doing (or stands free at once),
+// with no progress bar left over him, and the words say from which save the game came back. Then he must carry out an order. Then, again and again, the player
+// gives him a tool and plots to work, and the game is saved at a random moment of that work.
+[[noreturn]] void playOrdersUntilKilled(test::ProgramRoad& road, int out, unsigned seed)
+{
+    const ChildVoice voice(out);
+    try
+    {
+        std::mt19937 random(seed);
+        startChildEngine(road, seed);
+        Engine::cProfile profile(kPlayers[0]);
+        sGameState resumed;
+        std::uint32_t play_save_time = 0;
+        if (!loadSavedGame(resumed, play_save_time))
+            prepareFirstGame();
+        new cGame;
+        sGameState& s = *sGameState::instance();
+        voice.say(std::string("resumed ") + (farmerIsFree() ? "free" : "busy") + " " + std::to_string(play_save_time));
+        if (play_save_time != 0)
+        {
+            const std::wstring notice = resumeNotice();
+            voice.say(notice.empty() ? "failed: nothing says from which save the game came back"
+                                     : "notice " + wideToUtf8(notice));
+        }
+        if (!playUntil(&farmerIsFree, 120.0f, voice))
+            voice.say("failed: the resumed farmer never came free: " + farmerReport());
+        cPerson* farmer = cPerson::getInstance();
+        if (farmer && farmer->getUseBar()->isShown() && s.m_job_kind != sGameState::kHoldsPot)
+            voice.say("failed: a progress bar stands over the free farmer");
+
+        cFarm& farm = *cFarm::getInstance();
+        std::vector<cFarmField*> plots;
+        for (cFarmField* plot : farm.getFieldViews())
+            if (plot->isOwned())
+                plots.push_back(plot);
+        if (plots.empty())
+            voice.say("failed: no plot of the player's");
+        for (int order = 0;; ++order)
+        {
+            // The order: take the well's water or the spade; he must do it.
+            const bool well = (order + int(seed)) % 2 == 0;
+            const sPlacedObject* spade = s.findObjectOrNull(sGameState::kStartSpadeUid);
+            if (well)
+                clickView(road, cWaterSource::getInstance(), voice);
+            else if (spade && spade->view)
+                clickView(road, spade->view, voice);
+            const bool done = playUntil(
+                [&]
+                {
+                    return well ? s.m_job_kind == sGameState::kHoldsPot
+                                : s.m_carried_object == sGameState::kStartSpadeUid;
+                },
+                60.0f, voice);
+            voice.say(done ? "order done" : "failed: the order was not carried out: " + farmerReport());
+            // Work for him on one to three plots, and a save at some moment of it: after a while, or as he
+            // turns toward his next plot (a save point is settled at a frame's end, so it is asked for at
+            // every frame until one ends with him turning).
+            for (int click = 1 + int(random() % 3); click > 0; --click)
+                clickView(road, plots[random() % plots.size()], voice);
+            if (random() % 2 == 0)
+                playFor(float(random() % 40) / 10.0f, voice);
+            else
+                playUntil(
+                    [&]
+                    {
+                        cGame::getInstance()->requestSave();
+                        return cGame::getInstance()->isSaveDue() && s.m_person_turning != 0;
+                    },
+                    20.0f, voice);
+            cGame::getInstance()->requestSave();
+            voice.say(std::string("at work ") + (farmerIsFree() ? "no" : "yes"));
+            saveWhenDue(voice);
+            if (!playUntil(&farmerIsFree, 120.0f, voice))
+                voice.say("failed: the farmer never came free: " + farmerReport());
         }
     }
     catch (...)
@@ -546,6 +707,43 @@ TEST_F(KilledGame, AGameNeverLeftIsFoundAsItsLastSavePointLeftIt)
     EXPECT_GE(resumed_checked, rounds - 2);
     EXPECT_GE(saves_seen, rounds / 2);
     EXPECT_GE(kills_while_saving, kKillsWhileSavingWanted);
+}
+
+// A game killed while the farmer works goes on from its last save: he finishes what it had him doing or
+// stands free, no progress bar is left standing over him, the words say from which save it came back,
+// and the next order is carried out.
+TEST_F(KilledGame, AFarmerKilledAtWorkGoesOnFromTheSaveAndTakesTheNextOrder)
+{
+    road->copyShippedData();
+    int resumed_at_work = 0;
+    int notices = 0;
+    for (int round = 0; round < kKillsOfBusyFarmers && !HasFailure(); ++round)
+    {
+        SCOPED_TRACE("kill " + std::to_string(round));
+        // The kill strikes after a save made while he works, as he works on.
+        const sKillMoment moment{"saved ", 1, 400000};
+        const std::vector<std::string> lines = playAndKill(&playOrdersUntilKilled, unsigned(round) + 1, moment);
+        std::string said;
+        for (const std::string& line : lines)
+            said += "  " + line + "\n";
+        for (const std::string& line : lines)
+            ASSERT_EQ(line.find("failed"), std::string::npos) << said;
+        ASSERT_FALSE(lines.empty());
+        ASSERT_EQ(lines.front().rfind("resumed ", 0), 0u) << said;
+        if (round > 0)
+        {
+            // Every save of this road is made during play: the game says so.
+            EXPECT_NE(lines.front().substr(lines.front().rfind(' ') + 1), "0") << said;
+            notices += std::count_if(lines.begin(), lines.end(),
+                                     [](const std::string& line) { return line.rfind("notice Resumed from the save of ", 0) == 0; });
+            resumed_at_work += lines.front().rfind("resumed busy", 0) == 0 ? 1 : 0;
+        }
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "order done"), lines.end()) << said;
+    }
+    std::printf("%d kills, %d resumed with the farmer at work, %d told from which save\n", kKillsOfBusyFarmers,
+                resumed_at_work, notices);
+    EXPECT_EQ(notices, kKillsOfBusyFarmers - 1);
+    EXPECT_GE(resumed_at_work, kKillsOfBusyFarmers / 2);
 }
 
 } // namespace

@@ -7,16 +7,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
 #include "app/Program.h"
 #include "engine/kernel/cEngine.h"
+#include "engine/kernel/TextUtils.h"
 #include "engine/kernel/cProfile.h"
 #include "engine/ui/cPicture.h"
+#include "engine/ui/cProgressFloat.h"
 #include "game/awards/cAwardManager.h"
 #include "game/awards/cAwards.h"
 #include "game/effects/cFlyText.h"
+#include "game/farm/cActionArea.h"
 #include "game/farm/cFarm.h"
 #include "game/farm/cFarmField.h"
 #include "game/farm/cInstrument.h"
@@ -24,6 +29,7 @@
 #include "game/farm/cWareHouse.h"
 #include "game/farm/cWaterSource.h"
 #include "game/play/cGame.h"
+#include "game/play/cGameView.h"
 #include "game/screens/ScreenFlow.h"
 #include "game/screens/cMainMenu.h"
 #include "game/state/SaveGame.h"
@@ -31,6 +37,7 @@
 #include "tests/support/FarmIds.h"
 #include "tests/support/ProgramRoad.h"
 #include "tests/support/ScreenPoints.h"
+#include "tests/support/TempDir.h"
 
 namespace
 {
@@ -386,3 +393,131 @@ TEST_F(FarmerPlay, TheWordsOverAPlotAtTheWindowsEdgeStandWholeOnTheScreen)
 }
 
 } // namespace
+
+namespace
+{
+
+// The worker state of watering with the can.
+constexpr std::int32_t kWateringWithTheCan = 8;
+
+// The words over the HUD that say from which save the game came back; empty when none show.
+std::wstring resumeWordsShown()
+{
+    std::wstring words;
+    cGameView::getInstance()->forEachChild(
+        [&](Engine::cView* child)
+        {
+            auto* text = dynamic_cast<cFlyText*>(child);
+            if (text && text->isVisible() && !text->isFinished() && text->getAlpha() > 0.0f &&
+                text->getText().rfind(L"Resumed from", 0) == 0)
+                words = text->getText();
+        });
+    return words;
+}
+
+// The clock time kept in the head of a save made during play, as the player reads it.
+std::wstring clockOfSave(const std::string& bytes)
+{
+    std::uint32_t stamp = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        stamp |= std::uint32_t(std::uint8_t(bytes.at(69 + i))) << (8 * i);
+    const std::time_t saved = stamp;
+    std::tm at{};
+    localtime_r(&saved, &at);
+    char clock[16];
+    std::strftime(clock, sizeof clock, "%H:%M", &at);
+    return narrowToWide(clock);
+}
+
+} // namespace
+
+// The program is lost (killed, crashed) while the farmer is at work, after a save made during play: turning
+// toward the well, walking to a plot, watering one. Started again from that save, the farmer works
+// through what it held and then carries out the next order, and the HUD says from which save the game
+// came back, for a while. A game left the usual way comes back without a word.
+TEST_F(FarmerPlay, AGameBackFromASaveMadeDuringPlayGoesOnAndSaysFromWhen)
+{
+    struct sMoment
+    {
+        const char* name;
+        // The plots clicked after the well.
+        int plots;
+        bool (*holds)(const sGameState& s);
+    };
+    const sMoment moments[] = {
+        {"watering a plot", 3, [](const sGameState& s) { return s.m_person_mode == kWateringWithTheCan; }},
+        {"turning toward the well, nothing queued after it", 0,
+         [](const sGameState& s) { return s.m_person_turning != 0; }},
+        {"walking to a plot", 3,
+         [](const sGameState& s)
+         {
+             return s.m_person_turning == 0 && s.m_person_position != s.m_walk_target && s.m_current_task.target_view &&
+                    s.m_current_task.target_view->isAreaType(cActionArea::kPlot);
+         }},
+    };
+    startGame();
+    sGameState& s = state();
+    std::vector<int> plots;
+    for (cFarmField* plot : cFarm::getInstance()->getFieldViews())
+        if (plot->isOwned())
+            plots.push_back(plot->getId());
+    ASSERT_GE(plots.size(), 3u);
+    const std::filesystem::path file = road.userFolder() / "farm-game" / savePath();
+    const auto startAgain = [&]
+    {
+        openMainMenu();
+        ProgramRoad::frame();
+        cMainMenu::onStart(cMainMenu::getInstance()->getStartButton());
+        ASSERT_TRUE(runUntil([] { return cGame::getInstance() && cPerson::getInstance(); }));
+        road.moveMouse(kRest);
+    };
+    for (const sMoment& moment : moments)
+    {
+        SCOPED_TRACE(moment.name);
+        // He goes to the well from afar, then to the plots.
+        clickTool(sGameState::kStartSpadeUid);
+        ASSERT_TRUE(runUntil([&] { return s.m_carried_object == sGameState::kStartSpadeUid; }));
+        road.click(cWaterSource::getInstance());
+        road.moveMouse(kRest);
+        for (int i = 0; i < moment.plots; ++i)
+            clickPlot(plots[static_cast<std::size_t>(i)]);
+        // A save point is settled at a frame's end and made at the next frame's start, with the game as
+        // that frame left it: asked for at every frame until a frame ends at the moment.
+        ASSERT_TRUE(runUntil(
+            [&]
+            {
+                cGame::getInstance()->requestSave();
+                return cGame::getInstance()->isSaveDue() && moment.holds(s);
+            }));
+        ProgramRoad::frame();
+        ASSERT_FALSE(cGame::getInstance()->isSaveDue());
+        const std::string saved_during_play = test::readFile(file);
+        // He works on; then the program is lost and only the save made during play is left.
+        ProgramRoad::runSeconds(2.0f);
+        closeGameLater();
+        ProgramRoad::frame();
+        ASSERT_EQ(cGame::getInstance(), nullptr);
+        test::writeFile(file, saved_during_play);
+        s = sGameState();
+
+        startAgain();
+        EXPECT_EQ(resumeWordsShown(), L"Resumed from the save of " + clockOfSave(saved_during_play));
+        EXPECT_TRUE(s.isPersonBusy() || s.m_current_task.target_view) << "the save holds him at work";
+        ASSERT_TRUE(runUntil([&] { return !s.isPersonBusy() && !s.m_current_task.target_view; }))
+            << "he works through what the save held";
+        EXPECT_FALSE(cPerson::getInstance()->getUseBar()->isShown() && s.m_job_kind != sGameState::kHoldsPot)
+            << "no bar is left over him";
+        EXPECT_TRUE(runUntil([] { return resumeWordsShown().empty(); }, 20.0f)) << "the words go after a while";
+        clickTool(sGameState::kStartSpadeUid);
+        EXPECT_TRUE(runUntil([&] { return s.m_carried_object == sGameState::kStartSpadeUid; }))
+            << "the next order is carried out";
+    }
+
+    // Left the usual way, the game comes back as it was left, without a word.
+    closeGameLater();
+    ProgramRoad::frame();
+    s = sGameState();
+    startAgain();
+    EXPECT_EQ(resumeWordsShown(), L"");
+    EXPECT_EQ(s.m_carried_object, sGameState::kStartSpadeUid);
+}
