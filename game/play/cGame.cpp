@@ -42,6 +42,7 @@
 #include "game/farm/cWaterSource.h"
 #include "game/levels/cAim.h"
 #include "game/awards/cAwardManager.h"
+#include "game/play/cWindowOpenings.h"
 #include "game/scenario/cGameplay.h"
 #include "game/levels/cLevelComplete.h"
 #include "game/levels/cTaskLetter.h"
@@ -61,6 +62,7 @@ constexpr int kToolShopLevel = 4;
 // The managers and the timeline a game creates, deleted in the order the game object's end asks.
 void deleteManagers()
 {
+    delete cWindowOpenings::getInstance();
     delete cAwardManager::getInstance();
     delete cTutorialManager::getInstance();
 }
@@ -73,6 +75,7 @@ cGame::cGame() : Engine::cView(nullptr)
     {
         new cTutorialManager;
         new cAwardManager;
+        new cWindowOpenings;
         m_scale_effect_proto = new cScaleControl(this);
         m_after_mow_effect = new cMowProductEffect(this, kAfterMowEffectFile);
         // The prototype only lends itself to copies: updated, it would delete itself once its life
@@ -707,7 +710,7 @@ void cGame::completeLevel(bool completes_awards)
     if (cAim* aim = cAim::getInstance())
         aim->refreshTasks();
     if (cLevelComplete* window = cLevelComplete::getInstance())
-        window->fadeIn();
+        cWindowOpenings::openOverPlay(*window);
 }
 
 void cGame::playOnce(Engine::cSound* sound)
