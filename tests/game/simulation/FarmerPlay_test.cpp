@@ -35,9 +35,12 @@
 #include "game/screens/cMainMenu.h"
 #include "game/state/SaveGame.h"
 #include "game/state/sGameState.h"
+#include "game/tutorial/cCommonTooltip.h"
+#include "game/tutorial/cTutorialManager.h"
 #include "tests/support/FarmIds.h"
 #include "tests/support/ProgramRoad.h"
 #include "tests/support/ScreenPoints.h"
+#include "tests/support/TutorialSwitch.h"
 
 namespace
 {
@@ -66,8 +69,8 @@ protected:
     }
 
     // The engine and a player whose save holds the first level accepted (a task of 1000 wheat) and a
-    // package of wheat seed in the seed stock; then the main menu's Start.
-    void startGame()
+    // package of wheat seed in the seed stock, with what the test adds to it; then the main menu's Start.
+    void startGame(const std::function<void(sGameState&)>& add_to_save = {})
     {
         Engine::createEngine(&road.params());
         new Engine::cProfile(L"Anna");
@@ -79,6 +82,8 @@ protected:
         s.m_level_announced = 1;
         s.m_level_accepted = 1;
         s.m_seed_stock[kWheat - 1] = 1;
+        if (add_to_save)
+            add_to_save(s);
         saveGame();
         openMainMenu();
         ProgramRoad::frame();
@@ -621,5 +626,65 @@ INSTANTIATE_TEST_SUITE_P(EachWindow, WindowsOverOrders, ::testing::ValuesIn(kWin
                                      name += *c;
                              return name;
                          });
+
+// A lesson's bubble that comes up by itself while the farmer mows the plots he was sent to (as the
+// hints of new offers come after a level's window or an award) keeps him from mowing, and says so, but
+// the orders wait for it: once the player has read on, he mows every one of them.
+TEST_F(FarmerPlay, MowingOrdersWaitForABubbleThatComesUp)
+{
+    constexpr int kFertiliserHint = 53;
+    test::switchTutorialOnIn(road.dataFolder());
+    startGame(
+        [](sGameState&)
+        {
+            // Every lesson is behind the player: only the hint shown below comes.
+            for (int step = 0; step < cTutorialManager::kStepCount; ++step)
+                cTutorialManager::setStepDone(step);
+        });
+    sGameState& s = state();
+    clickTool(sGameState::kStartScytheUid);
+    ASSERT_TRUE(runUntil([&] { return s.m_carried_object == sGameState::kStartScytheUid; }));
+    std::vector<int> plots;
+    for (cFarmField* field : cFarm::getInstance()->getFieldViews())
+        if (field->isOwned() && plots.size() < 3)
+            plots.push_back(field->getId());
+    ASSERT_EQ(plots.size(), 3u);
+    for (int plot : plots)
+    {
+        sFieldState& field = s.m_fields[static_cast<std::size_t>(plot)];
+        field.crop = kWheat;
+        field.state = sFieldState::kRipe;
+        field.water = 100.0f;
+        field.fertiliser = 50.0f;
+    }
+    for (int plot : plots)
+        clickPlot(plot);
+    const std::size_t queued = s.m_tasks.size() + (s.m_current_task.target_view ? 1u : 0u);
+    ASSERT_EQ(queued, 3u);
+
+    cTutorialManager& lessons = *cTutorialManager::getInstance();
+    lessons.showInfoStep(kFertiliserHint, cFarm::getInstance(), Vector2(400.0f, 300.0f), false);
+    ASSERT_EQ(lessons.getCurrentStep(), kFertiliserHint);
+    // He finishes the cut under way, then waits with the rest.
+    ProgramRoad::runSeconds(20.0f);
+    const std::size_t waiting = s.m_tasks.size() + (s.m_current_task.target_view ? 1u : 0u);
+    EXPECT_GE(waiting, 2u) << "the orders wait for the bubble";
+    EXPECT_EQ(wordsOnTheFarm(), L"") << "the words that said why have risen once and gone";
+
+    cCommonTooltip& bubble = lessons.getCommonTooltip();
+    ASSERT_TRUE(runUntil([&] { return bubble.isShown() && !bubble.isFading(); }, 10.0f));
+    road.click(bubble.getContinueButton());
+    road.moveMouse(kRest);
+    const bool mown = runUntil(
+        [&]
+        {
+            for (int plot : plots)
+                if (s.m_fields[static_cast<std::size_t>(plot)].state == sFieldState::kRipe)
+                    return false;
+            return true;
+        },
+        120.0f);
+    EXPECT_TRUE(mown) << "every plot he was sent to is mown once the bubble is read";
+}
 
 } // namespace
