@@ -4,6 +4,7 @@
 #include "game/controls/LayoutFile.h"
 #include "game/controls/ViewDeletion.h"
 #include "game/play/cGame.h"
+#include "game/play/cWindowOpenings.h"
 #include "game/state/sGameState.h"
 #include "game/effects/cAwardEffect.h"
 #include "game/farm/iFarm.h"
@@ -47,6 +48,10 @@ void cAwardManager::update()
         return;
     }
     if (isGamePaused())
+        return;
+    // The click the player is making is carried out before the game stands still under an award.
+    if (const cWindowOpenings* openings = cWindowOpenings::getInstance();
+        openings && openings->isClickUnderWay())
         return;
     const std::size_t award = nextAwardToPresent();
     if (award < kAwardCount)

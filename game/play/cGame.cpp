@@ -44,6 +44,7 @@
 #include "game/farm/cWaterSource.h"
 #include "game/levels/cAim.h"
 #include "game/awards/cAwardManager.h"
+#include "game/play/cWindowOpenings.h"
 #include "game/scenario/cGameplay.h"
 #include "game/levels/cLevelComplete.h"
 #include "game/levels/cTaskLetter.h"
@@ -99,6 +100,7 @@ void tellResumedFrom(Engine::cView& hud, std::uint32_t saved)
 // The managers and the timeline a game creates, deleted in the order the game object's end asks.
 void deleteManagers()
 {
+    delete cWindowOpenings::getInstance();
     delete cAwardManager::getInstance();
     delete cTutorialManager::getInstance();
 }
@@ -111,6 +113,7 @@ cGame::cGame() : Engine::cView(nullptr)
     {
         new cTutorialManager;
         new cAwardManager;
+        new cWindowOpenings;
         m_scale_effect_proto = new cScaleControl(this);
         m_after_mow_effect = new cMowProductEffect(this, kAfterMowEffectFile);
         // The prototype only lends itself to copies: updated, it would delete itself once its life
@@ -748,7 +751,7 @@ void cGame::completeLevel(bool completes_awards)
     if (cAim* aim = cAim::getInstance())
         aim->refreshTasks();
     if (cLevelComplete* window = cLevelComplete::getInstance())
-        window->fadeIn();
+        cWindowOpenings::openOverPlay(*window);
 }
 
 void cGame::playOnce(Engine::cSound* sound)

@@ -13,6 +13,7 @@
 #include "game/play/cGame.h"
 #include "game/levels/cAim.h"
 #include "game/levels/cLevelInfoTutorialLessonComplete.h"
+#include "game/play/cWindowOpenings.h"
 #include "game/tutorial/cTutorialManager.h"
 #include "game/controls/FrameTime.h"
 
@@ -316,5 +317,5 @@ void sLevelAvailableEvent::update(float dt)
     if (cAim* aim = cAim::getInstance())
         aim->refreshTasks();
     if (cLevelInfoTutorialLessonComplete* window = cLevelInfoTutorialLessonComplete::getInstance())
-        window->fadeIn();
+        cWindowOpenings::openOverPlay(*window);
 }

@@ -354,18 +354,34 @@ bool scytheAccepts(const cGame& game, const sPlacedObject& scythe, std::int32_t 
     return true;
 }
 
+// The plot whose mowing last met a lesson's bubble, so that its words rise once while it waits.
+int s_plot_waiting_for_bubble = -1;
+
+// A lesson's bubble other than the mowing lesson's shows: he does not mow, and the order waits for the
+// bubble to close instead of going. A bubble that comes up by itself while he works through his orders
+// (after a level's window or an award) must not cost the player the plots he sent him to.
+bool mowingWaitsForBubble(cPerson& person, const cFarmField& plot)
+{
+    const cTutorialManager* lessons = tutorial();
+    const int step = lessons ? lessons->getCurrentStep() : -1;
+    if (step == -1 || step == 8 || step == 9 || step == 10)
+    {
+        s_plot_waiting_for_bubble = -1;
+        return false;
+    }
+    if (s_plot_waiting_for_bubble == plot.getId())
+        return true;
+    s_plot_waiting_for_bubble = plot.getId();
+    person.playIdleAnimation();
+    if (cFarm* farm = cFarm::getInstance(); farm && farm->isVisible())
+        showRefusalWords(farm, lessons->refusalWords(), plot.getPosition());
+    return true;
+}
+
 void startMowing(cGame& game, cPerson& person, cFarmField& plot, const sFieldState& field)
 {
     sGameState& s = gameState();
     cTutorialManager* lessons = tutorial();
-    if (lessons && lessons->isStepShowing() && lessons->getCurrentStep() != 8 && lessons->getCurrentStep() != 9 &&
-        lessons->getCurrentStep() != 10)
-    {
-        person.playIdleAnimation();
-        if (cFarm* farm = cFarm::getInstance(); farm && farm->isVisible())
-            showRefusalWords(farm, lessons->refusalWords(), plot.getPosition());
-        return;
-    }
     if (field.state != sFieldState::kRipe)
     {
         refuse(person, plot,
@@ -450,7 +466,12 @@ void workPlot(cGame& game, cPerson& person, cFarmField& plot)
         }
     }
     else if (kind >= sGameState::kHoldsFirstScythe && kind < sGameState::kHoldsSeedPackage)
+    {
+        // The order stays his task in progress until the bubble is gone.
+        if (mowingWaitsForBubble(person, plot))
+            return;
         startMowing(game, person, plot, field);
+    }
     else if (kind == sGameState::kHoldsSeedPackage)
     {
         if (field.state == sFieldState::kDug)

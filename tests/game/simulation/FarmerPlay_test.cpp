@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -20,6 +21,12 @@
 #include "engine/ui/cProgressFloat.h"
 #include "game/awards/cAwardManager.h"
 #include "game/awards/cAwards.h"
+#include "game/levels/cLevelComplete.h"
+#include "game/levels/cLevelInfoTutorialLessonComplete.h"
+#include "game/economy/cMarket.h"
+#include "game/play/cGameView.h"
+#include "game/play/cWindowOpenings.h"
+#include "game/effects/RefusalWords.h"
 #include "game/effects/cFlyText.h"
 #include "game/farm/cActionArea.h"
 #include "game/farm/cFarm.h"
@@ -34,10 +41,13 @@
 #include "game/screens/cMainMenu.h"
 #include "game/state/SaveGame.h"
 #include "game/state/sGameState.h"
+#include "game/tutorial/cCommonTooltip.h"
+#include "game/tutorial/cTutorialManager.h"
 #include "tests/support/FarmIds.h"
 #include "tests/support/ProgramRoad.h"
 #include "tests/support/ScreenPoints.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TutorialSwitch.h"
 
 namespace
 {
@@ -66,8 +76,8 @@ protected:
     }
 
     // The engine and a player whose save holds the first level accepted (a task of 1000 wheat) and a
-    // package of wheat seed in the seed stock; then the main menu's Start.
-    void startGame()
+    // package of wheat seed in the seed stock, with what the test adds to it; then the main menu's Start.
+    void startGame(const std::function<void(sGameState&)>& add_to_save = {})
     {
         Engine::createEngine(&road.params());
         new Engine::cProfile(L"Anna");
@@ -79,6 +89,8 @@ protected:
         s.m_level_announced = 1;
         s.m_level_accepted = 1;
         s.m_seed_stock[kWheat - 1] = 1;
+        if (add_to_save)
+            add_to_save(s);
         saveGame();
         openMainMenu();
         ProgramRoad::frame();
@@ -390,6 +402,296 @@ TEST_F(FarmerPlay, TheWordsOverAPlotAtTheWindowsEdgeStandWholeOnTheScreen)
                 }
             });
     }
+}
+
+// The windows that come up by themselves while the farmer works through his orders: the end of a level,
+// the end of a lesson and an award with its screen. Each is brought on by what brings it in play and
+// closed as a player closes it.
+struct sWindowCase
+{
+    const char* name;
+    // Brings the window on; it opens in this frame or the next.
+    std::function<void(sGameState&)> bring;
+    // Whether it is up: shown, or the award's picture presented.
+    std::function<bool()> isUp;
+    // Whether the game stands still under it.
+    std::function<bool()> holdsGame;
+    // One step of a player closing it; true once it is gone.
+    std::function<bool(ProgramRoad&)> closeStep;
+    // The words over a press that lands as it opens.
+    const wchar_t* refusal;
+};
+
+template <class Window> bool levelWindowUp()
+{
+    const Window* window = Window::getInstance();
+    return window && window->isVisible();
+}
+
+template <class Window> bool closeLevelWindow(ProgramRoad& road)
+{
+    Window* window = Window::getInstance();
+    if (!window || !window->isVisible())
+        return true;
+    if (window->isFullyShown())
+        road.click(window->getOkButton());
+    road.moveMouse(kRest);
+    return false;
+}
+
+bool awardUp() { return cAwardManager::getInstance()->getFlyingAward() != nullptr; }
+
+bool gamePaused() { return cGame::getInstance()->isPaused(); }
+
+bool gameHeldByAward() { return !cGame::getInstance()->isEnabled(); }
+
+void PrintTo(const sWindowCase& window, std::ostream* out) { *out << window.name; }
+
+const sWindowCase kWindowCases[] = {
+    {"level complete",
+     [](sGameState& s)
+     {
+         s.m_level.tasks[0] = {1, -1};
+         cGame::getInstance()->countLevelMoney(1);
+     },
+     levelWindowUp<cLevelComplete>, gamePaused, closeLevelWindow<cLevelComplete>,
+     cWindowOpenings::kWindowCameFirst},
+    {"lesson complete",
+     // Without the tutorial a lesson ends with its events, of which this one has none left.
+     [](sGameState& s) { s.m_level.tutorial_type = 0; }, levelWindowUp<cLevelInfoTutorialLessonComplete>,
+     gamePaused, closeLevelWindow<cLevelInfoTutorialLessonComplete>, cWindowOpenings::kWindowCameFirst},
+    {"award and its screen",
+     // The first paid purchase's award.
+     [](sGameState& s) { s.m_award_stats[15].progress = 1; }, awardUp, gameHeldByAward,
+     [](ProgramRoad& road)
+     {
+         road.answerAwardOnScreen();
+         const bool presented = cAwardManager::getInstance()->getFlyingAward() == nullptr;
+         return presented && cAwards::getInstance() == nullptr;
+     },
+     cWindowOpenings::kAwardCameFirst},
+};
+
+class WindowsOverOrders : public FarmerPlay, public ::testing::WithParamInterface<sWindowCase>
+{
+protected:
+    // Three owned plots made dry, the can filled at the well, and the farmer sent to water them; he is
+    // on his way with orders still queued.
+    std::vector<int> sendToWaterThreePlots()
+    {
+        sGameState& s = state();
+        std::vector<int> plots;
+        for (cFarmField* field : cFarm::getInstance()->getFieldViews())
+            if (field->isOwned() && plots.size() < 3)
+                plots.push_back(field->getId());
+        EXPECT_EQ(plots.size(), 3u);
+        for (int plot : plots)
+        {
+            sFieldState& field = s.m_fields[static_cast<std::size_t>(plot)];
+            field.crop = 0;
+            field.state = sFieldState::kDry;
+            field.water = 0.0f;
+        }
+        road.click(cWaterSource::getInstance());
+        road.moveMouse(kRest);
+        EXPECT_TRUE(runUntil([&] { return s.m_job_kind == sGameState::kHoldsPot && s.isTaskQueueEmpty(); }));
+        for (int plot : plots)
+            clickPlot(plot);
+        return plots;
+    }
+
+    static std::size_t ordersLeft()
+    {
+        const sGameState& s = state();
+        return s.m_tasks.size() + (s.m_current_task.target_view ? 1u : 0u);
+    }
+
+    bool closeWindow()
+    {
+        return runUntil([&] { return GetParam().closeStep(road); }, 60.0f);
+    }
+
+    // The market's button on the HUD, made available as the market is once its level has come.
+    Engine::cControl* marketButton()
+    {
+        state().m_market_flag = 0;
+        cGameView::getInstance()->refreshScene();
+        return cGameView::getInstance()->getSceneButton(cGameView::MarketScene);
+    }
+
+    // The refusal words standing over the game now, where their middle is and how wide they are; empty
+    // when none.
+    static std::wstring refusalWords(Vector2* at = nullptr, float* width = nullptr)
+    {
+        std::wstring words;
+        cWindowOpenings::getInstance()->forEachChild(
+            [&](Engine::cView* child)
+            {
+                auto* text = dynamic_cast<cFlyText*>(child);
+                if (text && text->isVisible() && !text->isFinished() && text->getAlpha() > 0.0f)
+                {
+                    words = text->getText();
+                    if (at)
+                        *at = text->getPosition() + Vector2(text->getTextWidth() / 2.0f, 0.0f);
+                    if (width)
+                        *width = text->getTextWidth();
+                }
+            });
+        return words;
+    }
+};
+
+// The farmer's orders outlast the window: they are all still there while it stands, and once the
+// player has closed it he carries every one of them out.
+TEST_P(WindowsOverOrders, OrdersQueuedBeforeItAreDoneAfterIt)
+{
+    const sWindowCase& window = GetParam();
+    startGame();
+    sGameState& s = state();
+    const std::vector<int> plots = sendToWaterThreePlots();
+    const std::size_t queued = ordersLeft();
+    ASSERT_GE(queued, 2u) << "orders wait in the queue";
+
+    window.bring(s);
+    ASSERT_TRUE(runUntil(window.isUp, 10.0f)) << window.name << " comes up";
+    EXPECT_TRUE(window.holdsGame()) << "the game stands still under the " << window.name;
+    EXPECT_EQ(ordersLeft(), queued) << "the orders are all there while the " << window.name << " stands";
+    ASSERT_TRUE(closeWindow()) << "the player closes the " << window.name;
+    EXPECT_EQ(ordersLeft(), queued) << "closing the " << window.name << " leaves the orders";
+
+    const bool done = runUntil(
+        [&]
+        {
+            for (int plot : plots)
+                if (s.m_fields[static_cast<std::size_t>(plot)].water <= 0.0f)
+                    return false;
+            return true;
+        },
+        60.0f);
+    EXPECT_TRUE(done) << "every plot he was sent to is watered after the " << window.name;
+    EXPECT_EQ(ordersLeft(), 0u);
+}
+
+// A click whose press is down when the window comes due is carried out where it was aimed: the market's
+// button clicked opens the market, and then the window comes, with the game standing still under it.
+TEST_P(WindowsOverOrders, AClickUnderWayAsItComesIsDoneFirst)
+{
+    const sWindowCase& window = GetParam();
+    startGame();
+    sGameState& s = state();
+    Engine::cControl* market = marketButton();
+    ASSERT_TRUE(market->isEnabled());
+    road.moveMouse(market->getPosition());
+    road.pressMouse();
+    // The window comes due while the button is down.
+    window.bring(s);
+    ProgramRoad::frame();
+    EXPECT_FALSE(window.isUp()) << "the " << window.name << " waits for the click";
+    road.releaseMouse();
+    EXPECT_TRUE(cMarket::getInstance()->isVisible()) << "the click took the player to the market";
+    EXPECT_TRUE(runUntil(window.isUp, 10.0f)) << "the " << window.name << " comes after the click";
+    EXPECT_TRUE(window.holdsGame());
+    EXPECT_TRUE(cMarket::getInstance()->isVisible()) << "under the " << window.name;
+    EXPECT_TRUE(closeWindow());
+}
+
+// A press that lands as the window opens, before it takes clicks, is answered with words where it was
+// made; once the window is closed the next click is done.
+TEST_P(WindowsOverOrders, APressAsItOpensIsSaidRefused)
+{
+    const sWindowCase& window = GetParam();
+    startGame();
+    sGameState& s = state();
+    const cFarmField& plot = ownedPlot();
+    road.moveMouse(plot.getPosition());
+    window.bring(s);
+    ASSERT_TRUE(runUntil(window.isUp, 10.0f));
+    road.pressMouse();
+    road.releaseMouse();
+    Vector2 at;
+    float width = 0.0f;
+    const std::wstring words = refusalWords(&at, &width);
+    EXPECT_EQ(words, window.refusal) << "the press as the " << window.name << " opens is said refused";
+    const Vector2 pressed = plot.getPosition();
+    EXPECT_NEAR(at.x, refusalWordsLeft(pressed.x, width) + width / 2.0f, 1.0f) << "over the point pressed";
+    EXPECT_LT(at.y, plot.getPosition().y);
+    EXPECT_TRUE(s.isTaskQueueEmpty()) << "the game beneath did not take it";
+
+    road.moveMouse(kRest);
+    ASSERT_TRUE(closeWindow());
+    EXPECT_TRUE(runUntil([] { return refusalWords().empty(); }, 10.0f)) << "the words go";
+    clickPlot(plot.getId());
+    EXPECT_EQ(ordersLeft(), 1u) << "the next click is taken";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWindow, WindowsOverOrders, ::testing::ValuesIn(kWindowCases),
+                         [](const ::testing::TestParamInfo<sWindowCase>& info)
+                         {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c)))
+                                     name += *c;
+                             return name;
+                         });
+
+// A lesson's bubble that comes up by itself while the farmer mows the plots he was sent to (as the
+// hints of new offers come after a level's window or an award) keeps him from mowing, and says so, but
+// the orders wait for it: once the player has read on, he mows every one of them.
+TEST_F(FarmerPlay, MowingOrdersWaitForABubbleThatComesUp)
+{
+    constexpr int kFertiliserHint = 53;
+    test::switchTutorialOnIn(road.dataFolder());
+    startGame(
+        [](sGameState&)
+        {
+            // Every lesson is behind the player: only the hint shown below comes.
+            for (int step = 0; step < cTutorialManager::kStepCount; ++step)
+                cTutorialManager::setStepDone(step);
+        });
+    sGameState& s = state();
+    clickTool(sGameState::kStartScytheUid);
+    ASSERT_TRUE(runUntil([&] { return s.m_carried_object == sGameState::kStartScytheUid; }));
+    std::vector<int> plots;
+    for (cFarmField* field : cFarm::getInstance()->getFieldViews())
+        if (field->isOwned() && plots.size() < 3)
+            plots.push_back(field->getId());
+    ASSERT_EQ(plots.size(), 3u);
+    for (int plot : plots)
+    {
+        sFieldState& field = s.m_fields[static_cast<std::size_t>(plot)];
+        field.crop = kWheat;
+        field.state = sFieldState::kRipe;
+        field.water = 100.0f;
+        field.fertiliser = 50.0f;
+    }
+    for (int plot : plots)
+        clickPlot(plot);
+    const std::size_t queued = s.m_tasks.size() + (s.m_current_task.target_view ? 1u : 0u);
+    ASSERT_EQ(queued, 3u);
+
+    cTutorialManager& lessons = *cTutorialManager::getInstance();
+    lessons.showInfoStep(kFertiliserHint, cFarm::getInstance(), Vector2(400.0f, 300.0f), false);
+    ASSERT_EQ(lessons.getCurrentStep(), kFertiliserHint);
+    // He finishes the cut under way, then waits with the rest.
+    ProgramRoad::runSeconds(20.0f);
+    const std::size_t waiting = s.m_tasks.size() + (s.m_current_task.target_view ? 1u : 0u);
+    EXPECT_GE(waiting, 2u) << "the orders wait for the bubble";
+    EXPECT_EQ(wordsOnTheFarm(), L"") << "the words that said why have risen once and gone";
+
+    cCommonTooltip& bubble = lessons.getCommonTooltip();
+    ASSERT_TRUE(runUntil([&] { return bubble.isShown() && !bubble.isFading(); }, 10.0f));
+    road.click(bubble.getContinueButton());
+    road.moveMouse(kRest);
+    const bool mown = runUntil(
+        [&]
+        {
+            for (int plot : plots)
+                if (s.m_fields[static_cast<std::size_t>(plot)].state == sFieldState::kRipe)
+                    return false;
+            return true;
+        },
+        120.0f);
+    EXPECT_TRUE(mown) << "every plot he was sent to is mown once the bubble is read";
 }
 
 } // namespace

@@ -1,0 +1,149 @@
+#include "game/play/cWindowOpenings.h"
+
+#include <algorithm>
+
+#include "engine/devices/iInput.h"
+#include "engine/kernel/iLogic.h"
+#include "engine/kernel/iTime.h"
+#include "engine/ui/cAlphaBack.h"
+#include "engine/ui/cPicture.h"
+#include "game/awards/cAward.h"
+#include "game/awards/cAwardManager.h"
+#include "game/effects/RefusalWords.h"
+#include "game/effects/cFlyText.h"
+
+namespace
+{
+
+constexpr int kPrimaryPressed = Engine::InputCode::kMousePressed;
+constexpr int kPrimaryReleased = Engine::InputCode::kMouseReleased;
+// The words stand over the windows and the awards screen, whose panel is the highest at 5000.
+constexpr float kWordsDepth = 6000.0f;
+
+Vector2 cursorNow()
+{
+    if (const Engine::iLogic* logic = Engine::iLogic::getInstance())
+        return *logic->getCursorPosition();
+    return Vector2();
+}
+
+} // namespace
+
+cWindowOpenings::cWindowOpenings() : Engine::cView(nullptr)
+{
+    show();
+    enable();
+    if (Engine::iInput* input = Engine::iInput::getInstance())
+    {
+        input->addKeyHandler(kPrimaryPressed, &cWindowOpenings::onPress, this);
+        input->addKeyHandler(kPrimaryReleased, &cWindowOpenings::onRelease, this);
+    }
+}
+
+cWindowOpenings::~cWindowOpenings()
+{
+    if (Engine::iInput* input = Engine::iInput::getInstance())
+    {
+        input->removeKeyHandler(kPrimaryPressed, &cWindowOpenings::onPress, this);
+        input->removeKeyHandler(kPrimaryReleased, &cWindowOpenings::onRelease, this);
+    }
+}
+
+void cWindowOpenings::open(Engine::cAlphaBack& window)
+{
+    if (isClickUnderWay())
+    {
+        if (!isWaiting(window))
+            m_waiting.push_back(&window);
+        return;
+    }
+    window.fadeIn();
+    m_opened.push_back(&window);
+}
+
+void cWindowOpenings::openOverPlay(Engine::cAlphaBack& window)
+{
+    if (cWindowOpenings* openings = getInstance())
+        openings->open(window);
+    else
+        window.fadeIn();
+}
+
+bool cWindowOpenings::isWaiting(const Engine::cAlphaBack& window) const
+{
+    return std::find(m_waiting.begin(), m_waiting.end(), &window) != m_waiting.end();
+}
+
+bool cWindowOpenings::isClickUnderWay() const
+{
+    return m_press_down && m_press_held < kLongestClick;
+}
+
+void cWindowOpenings::update()
+{
+    Engine::cView::update();
+    if (m_press_down)
+        if (const Engine::iTime* clock = Engine::iTime::getInstance())
+            m_press_held += clock->getRealDelta();
+    // A window that has finished fading in takes its clicks itself.
+    std::erase_if(
+        m_opened, [](Engine::cAlphaBack* window)
+        { return !Engine::cView::exists(window) || window->getFadeState() != Engine::cAlphaBack::FadingIn; });
+    if (isClickUnderWay() || m_waiting.empty())
+        return;
+    // Opened in the order they came; the HUD may have gone with its windows meanwhile.
+    std::vector<Engine::cAlphaBack*> waiting;
+    waiting.swap(m_waiting);
+    for (Engine::cAlphaBack* window : waiting)
+        if (Engine::cView::exists(window))
+        {
+            window->fadeIn();
+            m_opened.push_back(window);
+        }
+}
+
+bool cWindowOpenings::isAwardComingUp()
+{
+    const cAwardManager* manager = cAwardManager::getInstance();
+    const cAward* award = manager ? manager->getFlyingAward() : nullptr;
+    // From its growth until its congratulation panel opens, nothing on screen takes a click.
+    return award && (award->getState() == cAward::Growing || award->getState() == cAward::Playing ||
+                     award->getState() == cAward::LoopsDone);
+}
+
+Engine::cAlphaBack* cWindowOpenings::openingWindow() const
+{
+    for (Engine::cAlphaBack* window : m_opened)
+        if (Engine::cView::exists(window) && window->isVisible() &&
+            window->getFadeState() == Engine::cAlphaBack::FadingIn)
+            return window;
+    return nullptr;
+}
+
+void cWindowOpenings::onPress(void* owner)
+{
+    auto* self = static_cast<cWindowOpenings*>(owner);
+    self->m_press_down = true;
+    self->m_press_held = 0.0f;
+    // The cursor stands where this press went down.
+    if (isAwardComingUp())
+        self->sayRefused(kAwardCameFirst, cursorNow());
+    else if (self->openingWindow())
+        self->sayRefused(kWindowCameFirst, cursorNow());
+}
+
+void cWindowOpenings::onRelease(void* owner)
+{
+    auto* self = static_cast<cWindowOpenings*>(owner);
+    self->m_press_down = false;
+    self->m_press_held = 0.0f;
+}
+
+void cWindowOpenings::sayRefused(const wchar_t* why, const Vector2& at)
+{
+    // Children of this view: they fly also while the game stands still under an award.
+    cFlyText* words = showRefusalWords(this, why, at);
+    words->setDeep(kWordsDepth + 1.0f);
+    if (Engine::cPicture* plate = words->getIcon())
+        plate->setDeep(kWordsDepth);
+}
