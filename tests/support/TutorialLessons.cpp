@@ -381,10 +381,10 @@ bool seedGiftSaysItIsOne()
     if (!shop || !game || !shop->isVisible())
         return false;
     int gifts = 0;
-    for (std::size_t index = 0; index < cSeedMarket::kSlotCount; ++index)
+    for (std::size_t index = 0; index < cSeedMarket::kListedCount; ++index)
     {
         const cSeedMarket::sSeedSlot& slot = shop->getSlot(index);
-        if (!slot.price_text->isVisible() || slot.price_text->getText() != L"0")
+        if (!slot.price_text || !slot.price_text->isVisible() || slot.price_text->getText() != L"0")
             continue;
         ++gifts;
         const std::int32_t after = game->getSeedInfo(getItemId(*slot.substrate)).cost;

@@ -302,11 +302,12 @@ TEST_F(ManufactureTest, TheUpgradesPriceOnThePanelIsWhatItChargesInTheLessonAndA
     EXPECT_EQ(place(0).level, 2);
     EXPECT_EQ(std::to_wstring(2000 - state().getMoney()), shown);
 
-    // An upgrade that waits for its goods' points shows no price, and takes no click.
+    // An upgrade that waits for its goods' points shows its price greyed, and takes no click.
     build(1, kHayBarn);
     state().m_product_experience.assign(69, 0);
     area().selectPlace(1);
-    ASSERT_FALSE(price.isVisible());
+    ASSERT_TRUE(price.isVisible());
+    EXPECT_FALSE(price.isEnabled());
     EXPECT_TRUE(claim->holds());
     area().getUpgradeButton()->enable();
     EXPECT_FALSE(claim->holds()) << "planted: a locked upgrade that takes a click";
