@@ -360,16 +360,18 @@ bool upgradeShowsWhatIsCharged()
     const std::int32_t charged = lesson ? 0 : next.upgrade_cost;
     if (!price->isVisible() || price->getText() != std::to_wstring(charged))
         return false;
-    // A free upgrade's tip says it is free this once, and what the level costs after.
+    const std::int32_t output = getRecipeOutput(record.type);
+    const bool locked = output >= 0 && game->prodBuildingLevelOf(state().m_product_experience[std::size_t(output)]) < next.level;
+    if (locked)
+        return !production->getUpgradeButton()->isEnabled();
+    // A free upgrade within reach says in its tip that it is free this once, and what the level costs
+    // after (a locked one says what it waits for).
     if (charged == 0 && next.upgrade_cost > 0)
     {
         const std::vector<std::wstring> tip = production->getUpgradeButton()->getTipTexts();
-        if (std::find(tip.begin(), tip.end(), L"Free this once, then " + std::to_wstring(next.upgrade_cost)) == tip.end())
-            return false;
+        return std::find(tip.begin(), tip.end(), L"Free this once, then " + std::to_wstring(next.upgrade_cost)) != tip.end();
     }
-    const std::int32_t output = getRecipeOutput(record.type);
-    const bool locked = output >= 0 && game->prodBuildingLevelOf(state().m_product_experience[std::size_t(output)]) < next.level;
-    return !locked || !production->getUpgradeButton()->isEnabled();
+    return true;
 }
 
 // The seed lesson's gift: a card that shows 0 says in its tip that it is free this once, and what the
@@ -443,7 +445,7 @@ const TutorialLessons::sStepClaim kClaims[] = {
     {12, "the harvest unloaded", "the harvest is in the warehouse", [] { return state().getStock(0) > 0; }},
     {17, "the stall window open, a ware taken back", "its Continue: the bubble waits for it", bubbleWaitsForContinue},
     {18, "prices set", "the stall is set: goods on a shelf", shelvesHoldGoods},
-    {20, "the seed shop open in the lesson", "its free seed says it is free this once, and what it costs after",
+    {21, "the seed shop open in the lesson", "its free seed says it is free this once, and what it costs after",
      seedGiftSaysItIsOne},
     {24, "the spade in hand", "its arrow is on a free plot: neither ripe nor dug",
      []

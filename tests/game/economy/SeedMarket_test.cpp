@@ -170,7 +170,7 @@ TEST_F(SeedMarket, TheFreeSeedsClaimSeesAGiftThatSaysNothing)
     switchTutorialOn();
     startFarm([](sGameState& s) { s.m_money = 0; });
     openShop();
-    const TutorialLessons::sStepClaim* claim = TutorialLessons::claimOf(20);
+    const TutorialLessons::sStepClaim* claim = TutorialLessons::claimOf(21);
     ASSERT_NE(claim, nullptr);
     EXPECT_TRUE(claim->holds());
     // The slot is the shop's own, lent out read-only.
