@@ -706,4 +706,48 @@ TEST_F(PriceCheck, SeesABlankPriceOnAShopsCard)
     EXPECT_FALSE(priceDrawnIn(*card.price, card.picture)) << "blank";
 }
 
+// A place one production level short names that level in words, and no coin is drawn beside it: a coin
+// and a figure read as a price.
+::testing::AssertionResult readsAsALevel(const cPHouse& place, std::int32_t level)
+{
+    ProgramRoad::forgetDrawnFrames();
+    ProgramRoad::frame();
+    Engine::cTextLine& sign = *place.getLevelReqText();
+    if (!sign.isVisible())
+        return ::testing::AssertionFailure() << "no sign shows";
+    if (sign.getText() != L"Level " + std::to_wstring(level))
+        return ::testing::AssertionFailure() << "the sign reads \"" << wideToNarrow(sign.getText()) << "\"";
+    const Engine::cTexture* coin = place.getCostText()->getCoin()->getPicture();
+    const test::sScreenBox box = test::textBox(sign);
+    const RectF line(box.left - 24.0f, box.top, box.right + 24.0f, box.bottom);
+    for (const sDrawnQuad& quad : latestFrame())
+        if (coin && quad.texture == coin->getDeviceTexture() && overlapping(quad.rect, line))
+            return ::testing::AssertionFailure() << "a coin drawn at " << text(quad.rect) << " beside the sign";
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(ChargeCheck, AClosedPlaceOneLevelShortNamesItsLevelWithoutACoin)
+{
+    startGame(5000);
+    state().m_manufacture_experience = 0;
+    cGameView::getInstance()->refreshScene();
+    cManufacture& area = openProduction();
+    cPHouse& place = *area.getHouse(2);
+    place.refresh();
+    restCursor();
+    EXPECT_TRUE(readsAsALevel(place, 2));
+
+    // Planted: the level as a bare figure, then with the coin of a price beside it.
+    Engine::cTextLine& sign = *place.getLevelReqText();
+    sign.setText(L"2");
+    EXPECT_FALSE(readsAsALevel(place, 2)) << "a bare figure";
+    sign.setText(L"Level 2");
+    Engine::cTextMoney& price = *place.getCostText();
+    price.setText(L"");
+    price.show();
+    price.getCoin()->show();
+    price.getCoin()->setPosition(sign.getPosition() - Vector2(sign.getTextWidth() * 0.5f + 10.0f, 0.0f));
+    EXPECT_FALSE(readsAsALevel(place, 2)) << "a coin beside the level";
+}
+
 } // namespace
