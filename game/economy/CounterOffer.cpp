@@ -23,11 +23,13 @@ sCounterOffer counterOfferFor(const sCounterState& counter, cGameTables& tables,
         offer.enabled = !paused && (offer.in_stars ? stars : money) >= offer.price;
         return offer;
     }
+    // A place is for sale once the scenario has put its price on it: the table's price would be shown
+    // until then and replaced by another when the place came up.
     const sUpgradeCost& row = tables.getCounterPlaceBuyInfo(counter.index);
-    if (market_level < row.level)
+    if (market_level < row.level || counter.price <= 0)
         return offer;
     offer.shown = true;
-    offer.price = counter.price > 0 ? counter.price : row.cost;
+    offer.price = counter.price;
     offer.enabled = !paused && money >= offer.price;
     return offer;
 }

@@ -20,8 +20,9 @@ struct sCounterOffer
     std::int32_t next_stage = -1;
 };
 
-// The offer of the counter for a player with that money, stars and market level. A place costs the
-// price the scenario put on it, else its CounterPlaceBuyInfo row; a stage costs its CounterUpInfo
+// The offer of the counter for a player with that money, stars and market level. A place is offered
+// once the scenario has put a price on it, at that price, from its CounterPlaceBuyInfo row's market
+// level; a stage costs its CounterUpInfo
 // row in money, or in stars when the row gives a star price (the first stall, stage 0, is always
 // paid in money).
 sCounterOffer counterOfferFor(const sCounterState& counter, cGameTables& tables, std::int32_t money,

@@ -131,6 +131,8 @@ void cBuildingMarket::load(const Engine::iXML& node)
     m_demand_string = node.getAttribute(L"DemandString");
     m_demand_divider = node.getAttribute(L"DemandDivider");
     m_short_tip_text = node.getAttribute(L"ShortTipText");
+    if (const std::wstring free_once = node.getAttribute(L"FreeOnceText"); !free_once.empty())
+        m_free_once_text = free_once;
     releaseSceneSound(m_buy_sound);
     m_buy_sound = loadSceneSound(node.getAttribute(L"BuySound"), kLayoutFile);
 
@@ -552,6 +554,10 @@ std::wstring cBuildingMarket::tipText(int type) const
     const std::int32_t price = buildingPrice(type);
     if (reason.empty() && !isBlocked(type) && price > sGameState::instance()->getMoney())
         reason = fillNumbers(translated(m_short_tip_text), {{L"{price}", price}});
+    // The lesson's gift says it is one, and what the building costs after it.
+    const sDepotLevelInfo* first = firstLevel(*game, type);
+    if (reason.empty() && !isBlocked(type) && price == 0 && first && first->upgrade_cost > 0)
+        reason = fillNumbers(translated(m_free_once_text), {{L"{price}", first->upgrade_cost}});
     if (!reason.empty())
         text += L"\n" + reason;
     return text;

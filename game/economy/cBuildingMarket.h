@@ -120,6 +120,10 @@ public:
     static void onMousePress(void* shop);
     static void onItemHover(Engine::cButtonPrototype* area);
     static void onItemUnhover(Engine::cButtonPrototype* area);
+    // What the tip says of a listed building: its name and, while its card is greyed, why (the building
+    // its chain waits for, or the money); for the lesson's gift, that it is free this once and what it
+    // costs after.
+    std::wstring tipText(int type) const;
 
 private:
     // The next tutorial bubble stays clear of the offers shown, among which the lesson asks to choose.
@@ -134,9 +138,6 @@ private:
     void clearHighlight();
     void showHighlight(int type);
     std::wstring demandText(int type) const;
-    // What the tip says of a listed building: its name and, while its card is greyed, why (the building
-    // its chain waits for, or the money).
-    std::wstring tipText(int type) const;
     void listenToPresses(bool listen);
     void setBuyEnabled(bool enabled);
 
@@ -154,5 +155,7 @@ private:
     std::wstring m_demand_string;
     std::wstring m_demand_divider;
     std::wstring m_short_tip_text;
+    // Under a gift's tip: the price it is free of this once ({price}).
+    std::wstring m_free_once_text = L"Free this once, then {price}";
     bool m_listening = false;
 };

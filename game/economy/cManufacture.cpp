@@ -1,6 +1,7 @@
 #include "game/economy/cManufacture.h"
 
 #include <algorithm>
+#include <cwctype>
 #include <string>
 
 #include "engine/devices/iInput.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/cTextMoney.h"
 #include "engine/ui/cYesNo.h"
 #include "game/state/AnnouncementWords.h"
+#include "game/controls/FilledText.h"
 #include "game/controls/LayoutFile.h"
 #include "game/simulation/ProductionRecipes.h"
 #include "game/play/cGameView.h"
@@ -101,6 +103,14 @@ void releasePause()
         running->setPause(false);
 }
 
+// The text with its key replaced by the word.
+std::wstring withWord(std::wstring text, const std::wstring& key, const std::wstring& word)
+{
+    if (const std::size_t at = text.find(key); at != std::wstring::npos)
+        text.replace(at, key.size(), word);
+    return text;
+}
+
 } // namespace
 
 cManufacture::cManufacture(Engine::cView* parent) : Engine::cMovableBack(parent)
@@ -113,7 +123,6 @@ cManufacture::cManufacture(Engine::cView* parent) : Engine::cMovableBack(parent)
     m_upgrade_lock_sensor = new TipSensor(content);
     m_interface_substrate2 = new Engine::cPicture(m_upgrade_button);
     m_upgrade_text = new Engine::cTextMoney(content);
-    m_upgrade_req_text = new Engine::cTextMoney(content);
     m_stars_text = new Engine::cTextMoney(content);
     m_buy_building_button = new ShopButton(content);
     m_select_icon = new Engine::cPicture(this);
@@ -158,12 +167,19 @@ void cManufacture::load(const Engine::iXML& node)
     Engine::loadChild(node, "DestroyButton", *m_destroy_button);
     Engine::loadChild(node, "UpgradeButton", *m_upgrade_button);
     Engine::loadChild(node, "UpgradeLockSensor", *m_upgrade_lock_sensor);
-    m_upgrade_needs_points = node.getAttribute(L"UpgradeNeedsPointsText");
-    m_upgrade_needs_money = node.getAttribute(L"UpgradeNeedsMoneyText");
+    for (auto [key, text] : {std::pair{L"UpgradeTitleText", &m_upgrade_title},
+                             std::pair{L"UpgradeGivesText", &m_upgrade_gives},
+                             std::pair{L"UpgradeNeedsPointsText", &m_upgrade_needs_points},
+                             std::pair{L"UpgradeNeedsMoneyText", &m_upgrade_needs_money},
+                             std::pair{L"UpgradeFreeText", &m_upgrade_free}})
+    {
+        const std::wstring value = node.getAttribute(key);
+        if (!value.empty())
+            *text = value;
+    }
     Engine::loadChild(node, "InterfaceSubstrate2", *m_interface_substrate2);
     Engine::loadChild(node, "UpgradeText", *m_upgrade_text);
     Engine::loadChild(node, "StarsText", *m_stars_text);
-    Engine::loadChild(node, "UpgradeReqText", *m_upgrade_req_text);
     Engine::loadChild(node, "CurrentBuildingText", *m_current_building_text);
     Engine::loadChild(node, "BuyBuildingButton", *m_buy_building_button);
     Engine::loadChild(node, "SelectToBuildIcon", *m_select_icon);
@@ -330,7 +346,7 @@ void cManufacture::onEnterScene()
     if (is_paused)
     {
         for (Engine::cView* view : std::initializer_list<Engine::cView*>{
-                 m_buy_building_button, m_destroy_button, m_upgrade_button, m_upgrade_text, m_upgrade_req_text})
+                 m_buy_building_button, m_destroy_button, m_upgrade_button, m_upgrade_text})
             view->disable();
         return;
     }
@@ -379,24 +395,19 @@ void cManufacture::hidePanel()
     m_destroy_button->hideWithTip();
     m_upgrade_button->hideWithTip();
     m_upgrade_text->hide();
-    m_upgrade_req_text->hide();
     m_stars_text->hide();
     showUpgradeLock({});
 }
 
-void cManufacture::showUpgradeLock(const std::wstring& reason)
+void cManufacture::showUpgradeLock(const std::vector<std::wstring>& lines)
 {
-    if (reason.empty())
+    if (lines.empty())
     {
         if (m_upgrade_lock_sensor->isShown())
             m_upgrade_lock_sensor->hideWithTip();
         return;
     }
-    // The tip's second line gives the reason under its heading.
-    int line = 0;
-    for (Engine::cControl* part : m_upgrade_lock_sensor->getTipParts())
-        if (auto* text = dynamic_cast<Engine::cTextLine*>(part); text && line++ == 1)
-            text->setText(reason);
+    m_upgrade_lock_sensor->setTipTexts(lines);
     if (!m_upgrade_lock_sensor->isShown())
         m_upgrade_lock_sensor->show();
 }
@@ -412,6 +423,7 @@ cManufacture::sUpgradeOffer cManufacture::upgradeOffer(int place) const
     }
     const sDepotLevelInfo& next = productionTables().getDepotInfo(record.type, record.level + 1);
     // The production lesson's upgrades are free, and the panel shows them so: its price is the charge.
+    offer.usual_cost = next.upgrade_cost;
     offer.cost = isLessonBefore(kFreeBuildingStep) ? 0 : next.upgrade_cost;
     const std::int32_t output = getRecipeOutput(record.type);
     const std::vector<std::int32_t>& points_by_product = sGameState::instance()->m_product_experience;
@@ -420,11 +432,32 @@ cManufacture::sUpgradeOffer cManufacture::upgradeOffer(int place) const
     if (productionTables().prodBuildingLevelOf(points) < next.level)
     {
         offer.locked = true;
-        // Past the ladder's last row no threshold is left to count toward.
-        if (const sExperienceLevel* row = productionTables().findProdBuildingLevel(points))
-            offer.missing = row->threshold - points;
+        // Level n of the ladder ends at its row n - 1: level n + 1 is reached at that row's threshold.
+        const std::vector<sExperienceLevel>& ladder = productionTables().getProdBuildingLevels();
+        const std::size_t row = static_cast<std::size_t>(std::max(next.level - 2, 0));
+        if (row < ladder.size())
+            offer.missing = std::max(ladder[row].threshold - points, 0);
     }
     return offer;
+}
+
+std::vector<std::wstring> cManufacture::upgradeTipLines(const sProductionPlace& record, const sUpgradeOffer& offer,
+                                                        const std::wstring& last) const
+{
+    const sDepotLevelInfo& now = productionTables().getDepotInfo(record.type, record.level);
+    const sDepotLevelInfo& next = productionTables().getDepotInfo(record.type, record.level + 1);
+    const auto seconds = [](float speed) { return static_cast<std::int32_t>(speed + 0.5f); };
+    std::vector<std::wstring> lines{
+        fillNumbers(m_upgrade_title, {{L"{level}", record.level + 2}}),
+        fillNumbers(m_upgrade_gives, {{L"{capacity}", next.capacity},
+                                      {L"{now_capacity}", now.capacity},
+                                      {L"{seconds}", seconds(next.speed)},
+                                      {L"{now_seconds}", seconds(now.speed)}})};
+    if (!last.empty())
+        lines.push_back(last);
+    else if (offer.cost == 0 && offer.usual_cost > 0)
+        lines.push_back(fillNumbers(m_upgrade_free, {{L"{price}", offer.usual_cost}}));
+    return lines;
 }
 
 void cManufacture::fillPanel()
@@ -449,35 +482,32 @@ void cManufacture::fillPanel()
     if (offer.at_top)
     {
         m_upgrade_text->hide();
-        m_upgrade_req_text->hide();
         m_upgrade_button->hideWithTip();
         showUpgradeLock({});
         return;
     }
+    // The plate always holds the upgrade's price; what holds the upgrade back is said in the tip.
     m_upgrade_button->show();
-    if (offer.locked)
-    {
-        m_upgrade_button->disable();
-        showUpgradeLock(is_paused ? std::wstring() : m_upgrade_needs_points);
-        m_upgrade_text->hide();
-        if (offer.missing >= 0)
-        {
-            m_upgrade_req_text->setText(intToWString(offer.missing));
-            m_upgrade_req_text->setCoinState(productionTables().getProductIcon(getRecipeOutput(record.type)));
-            m_upgrade_req_text->show();
-            setEnabled(m_upgrade_req_text, !is_paused);
-        }
-        else
-            m_upgrade_req_text->hide();
-        return;
-    }
-    m_upgrade_req_text->hide();
     m_upgrade_text->setText(intToWString(offer.cost));
     m_upgrade_text->show();
-    const bool affordable = sGameState::instance()->getMoney() >= offer.cost && !is_paused;
-    setEnabled(m_upgrade_button, affordable);
-    setEnabled(m_upgrade_text, affordable);
-    showUpgradeLock(affordable || is_paused ? std::wstring() : m_upgrade_needs_money);
+    std::wstring reason;
+    if (offer.locked)
+    {
+        const std::int32_t output = getRecipeOutput(record.type);
+        std::wstring product = output >= 0 ? productionTables().getName(output) : std::wstring();
+        std::transform(product.begin(), product.end(), product.begin(), [](wchar_t c) { return std::towlower(c); });
+        reason = offer.missing >= 0
+                     ? withWord(fillNumbers(m_upgrade_needs_points, {{L"{missing}", offer.missing}}), L"{product}", product)
+                     : std::wstring();
+    }
+    else if (sGameState::instance()->getMoney() < offer.cost)
+        reason = fillNumbers(m_upgrade_needs_money, {{L"{price}", offer.cost}});
+    const bool open = !offer.locked && reason.empty() && !is_paused;
+    setEnabled(m_upgrade_button, open);
+    setEnabled(m_upgrade_text, open);
+    const std::vector<std::wstring> lines = upgradeTipLines(record, offer, reason);
+    m_upgrade_button->setTipTexts(lines);
+    showUpgradeLock(open || is_paused ? std::vector<std::wstring>() : lines);
 }
 
 void cManufacture::buildOnPlace(int place, int type, int level)

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/kernel/Vector2.h"
 #include "engine/kernel/cSingleton.h"
@@ -25,6 +26,7 @@ class cYesNo;
 } // namespace Engine
 class cBuildingMarket;
 class cPHouse;
+struct sProductionPlace;
 
 // The production area: the third scene of the game beside the farm and the market. It shows the ten
 // production places (one cPHouse each), a panel for the selected place (the building's name, its
@@ -121,7 +123,8 @@ public:
     // Lies over the greyed upgrade button (a disabled button takes no hover) and tells why it is greyed.
     TipSensor* getUpgradeLockSensor() const { return m_upgrade_lock_sensor; }
     Engine::cTextMoney* getUpgradeText() const { return m_upgrade_text; }
-    Engine::cTextMoney* getUpgradeReqText() const { return m_upgrade_req_text; }
+    // The plate the upgrade's price stands on.
+    Engine::cPicture* getUpgradePlate() const { return m_interface_substrate2; }
     ShopButton* getBuyBuildingButton() const { return m_buy_building_button; }
     Engine::cPicture* getSelectToBuildIcon() const { return m_select_icon; }
     const std::wstring& getDestroyMessage() const { return m_destroy_message; }
@@ -151,9 +154,12 @@ private:
         bool at_top = false;
         // The production-building level of the output is below the next level's need.
         bool locked = false;
-        // Points still missing to the next production-building level; -1 when the ladder has no row.
+        // Points of the output still missing to the production-building level the next level needs; -1
+        // when the ladder has no row for it.
         std::int32_t missing = -1;
         std::int32_t cost = 0;
+        // What the next level costs once the production lesson's free upgrades are over.
+        std::int32_t usual_cost = 0;
     };
     sUpgradeOffer upgradeOffer(int place) const;
     void seedPlaces();
@@ -161,8 +167,12 @@ private:
     void readProductExperience(const Engine::iXML& node);
     void fillPanel();
     void hidePanel();
-    // Shows the sensor over the greyed upgrade button with the reason; an empty reason hides it.
-    void showUpgradeLock(const std::wstring& reason);
+    // The lines of the upgrade's tip: the level it raises to, what the level gives against the one
+    // standing, and under them the reason it cannot be had now or that it is free this once.
+    std::vector<std::wstring> upgradeTipLines(const sProductionPlace& record, const sUpgradeOffer& offer,
+                                              const std::wstring& last) const;
+    // Shows the sensor over the greyed upgrade button with its tip's lines; no lines hide it.
+    void showUpgradeLock(const std::vector<std::wstring>& lines);
     void runTutorialSteps();
     void listen(bool on);
 
@@ -176,10 +186,12 @@ private:
     PanelButton* m_upgrade_button = nullptr;
     TipSensor* m_upgrade_lock_sensor = nullptr;
     // Why the upgrade is greyed: its goods' points are short, or the money is.
-    std::wstring m_upgrade_needs_points;
-    std::wstring m_upgrade_needs_money;
+    std::wstring m_upgrade_title = L"Upgrade to level {level}";
+    std::wstring m_upgrade_gives = L"Holds {capacity}, not {now_capacity}; one in {seconds} s, not {now_seconds} s";
+    std::wstring m_upgrade_needs_points = L"Make {missing} more {product} first";
+    std::wstring m_upgrade_needs_money = L"You need {price} coins";
+    std::wstring m_upgrade_free = L"Free this once, then {price}";
     Engine::cTextMoney* m_upgrade_text = nullptr;
-    Engine::cTextMoney* m_upgrade_req_text = nullptr;
     Engine::cTextMoney* m_stars_text = nullptr;
     ShopButton* m_buy_building_button = nullptr;
     Engine::cPicture* m_select_icon = nullptr;

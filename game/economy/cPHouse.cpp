@@ -135,7 +135,7 @@ cPHouse::cPHouse(Engine::cView* panel, int place) : cTips<cFieldObject<Engine::c
     m_take_icon01 = new Engine::cButtonPrototype(this);
     m_cost_text = new Engine::cTextMoney(this);
     m_stars_text = new Engine::cTextMoney(this);
-    m_level_req_text = new Engine::cTextMoney(this);
+    m_level_req_text = new Engine::cTextLine(this);
     m_fly_proto = new cFlyControl(this);
     m_warehouse_qty_sensor = new TipSensor(this);
     m_loaded_qty_sensor = new TipSensor(this);
@@ -170,6 +170,7 @@ void cPHouse::load(const Engine::iXML& node)
                              std::pair{L"BuildingPlaceString", &m_building_place_string},
                              std::pair{L"PlacePriceString", &m_place_price_string},
                              std::pair{L"PlaceLevelString", &m_place_level_string},
+                             std::pair{L"PlaceLevelSign", &m_place_level_sign},
                              std::pair{L"ShortTipText", &m_short_tip_text}})
     {
         const std::wstring value = node.getAttribute(key);
@@ -468,7 +469,7 @@ void cPHouse::refreshPurchaseOffer()
     {
         setHouseViewShown(m_cost_text, false);
         setHouseViewShown(m_level_req_text, true);
-        m_level_req_text->setText(intToWString(offer.level));
+        m_level_req_text->setText(fillNumbers(m_place_level_sign, {{L"{level}", offer.level}}));
     }
     else if (level >= offer.level)
     {

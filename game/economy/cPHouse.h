@@ -131,7 +131,8 @@ public:
     Engine::cProgressFloat* getLoadedFloat() const { return m_loaded_float; }
     Engine::cProgressFloat* getProcessFloat() const { return m_process_float; }
     Engine::cTextMoney* getCostText() const { return m_cost_text; }
-    Engine::cTextMoney* getLevelReqText() const { return m_level_req_text; }
+    // The production level a place waits for, written out as a level: it carries no coin.
+    Engine::cTextLine* getLevelReqText() const { return m_level_req_text; }
     const std::wstring& getBuildConfirmMessage() const { return m_build_confirm_message; }
     // The purchase question while it is open, else null.
     Engine::cYesNo* getBuyQuestion() const;
@@ -183,7 +184,7 @@ private:
     Engine::cButtonPrototype* m_take_icon01 = nullptr;
     Engine::cTextMoney* m_cost_text = nullptr;
     Engine::cTextMoney* m_stars_text = nullptr;
-    Engine::cTextMoney* m_level_req_text = nullptr;
+    Engine::cTextLine* m_level_req_text = nullptr;
     cFlyControl* m_fly_proto = nullptr;
     TipSensor* m_warehouse_qty_sensor = nullptr;
     TipSensor* m_loaded_qty_sensor = nullptr;
@@ -201,6 +202,7 @@ private:
     // money it waits for ({price}).
     std::wstring m_place_price_string;
     std::wstring m_place_level_string;
+    std::wstring m_place_level_sign = L"Level {level}";
     std::wstring m_short_tip_text;
     int m_click_count = 0;
     float m_click_timer = 0.0f;

@@ -97,6 +97,8 @@ void cSeedMarket::load(const Engine::iXML& node)
     m_tip_title = node.getAttribute(L"TipTitle");
     m_tip_text = node.getAttribute(L"TipText");
     m_short_tip_text = node.getAttribute(L"ShortTipText");
+    if (const std::wstring free_once = node.getAttribute(L"FreeOnceText"); !free_once.empty())
+        m_free_once_text = free_once;
 
     Engine::iXML* list = nullptr;
     readShopPlaces(node.getChild("ItemPlace", list) ? list : nullptr, kListedCount, kLayoutFile, m_places);
@@ -250,7 +252,8 @@ void cSeedMarket::refresh()
         slot.price_text->setText(std::to_wstring(price));
         slot.price_text->show();
         const bool affordable = price <= state.getMoney();
-        slot.tip = tipText(config, affordable ? -1 : price);
+        const std::int32_t usual = game->getSeedInfo(int(j)).cost;
+        slot.tip = tipText(config, affordable ? -1 : price, price == 0 && usual > 0 ? usual : -1);
         setEnabled(slot.picture, affordable);
         setEnabled(slot.price_text, affordable);
         setEnabled(slot.substrate, affordable);
@@ -268,7 +271,7 @@ void cSeedMarket::refresh()
     }
 }
 
-std::wstring cSeedMarket::tipText(const sShopItemConfig& config, std::int32_t price) const
+std::wstring cSeedMarket::tipText(const sShopItemConfig& config, std::int32_t price, std::int32_t usual_price) const
 {
     std::wstring title = m_tip_title;
     if (const std::size_t at = title.find(L"{name}"); at != std::wstring::npos)
@@ -276,6 +279,8 @@ std::wstring cSeedMarket::tipText(const sShopItemConfig& config, std::int32_t pr
     std::wstring text = title + L"\n" + fillNumbers(m_tip_text, {{L"{uses}", cFarm::kSeedPackageUses}});
     if (price >= 0)
         text += L"\n" + fillNumbers(m_short_tip_text, {{L"{price}", price}});
+    else if (usual_price >= 0)
+        text += L"\n" + fillNumbers(m_free_once_text, {{L"{price}", usual_price}});
     return text;
 }
 

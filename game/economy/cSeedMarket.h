@@ -87,8 +87,10 @@ public:
     static void onItemUnhover(Engine::cButtonPrototype* sensor);
 
 private:
-    // The slot's tip: the package the price buys and, while it is greyed, the money it waits for.
-    std::wstring tipText(const sShopItemConfig& config, std::int32_t price) const;
+    // The slot's tip: the package the price buys and, while it is greyed, the money it waits for
+    // (price, -1 when the money reaches it); for the lesson's gift, what it costs after (usual_price,
+    // -1 for a card that is no gift).
+    std::wstring tipText(const sShopItemConfig& config, std::int32_t price, std::int32_t usual_price) const;
     void hideSlot(sSeedSlot& slot);
     void listenToPresses(bool listen);
     static bool mayClose();
@@ -107,5 +109,7 @@ private:
     std::wstring m_tip_title;
     std::wstring m_tip_text;
     std::wstring m_short_tip_text;
+    // Under a gift's tip: the price it is free of this once ({price}).
+    std::wstring m_free_once_text = L"Free this once, then {price}";
     bool m_listening = false;
 };

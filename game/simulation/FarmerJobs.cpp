@@ -571,8 +571,6 @@ void sow(cGame& game, cPerson& person, sFieldState& field, float dt)
 {
     sGameState& s = gameState();
     s.m_job_timer -= dt;
-    if (tutorialActive())
-        markDone(26);
     if (s.m_job_timer > 0.0f)
         return;
     game.addFarmExperience(cFarm::getInstance() ? cFarm::getInstance()->getExpForSow() : 0, true);
@@ -598,6 +596,8 @@ void sow(cGame& game, cPerson& person, sFieldState& field, float dt)
         field.growth_time = 0.0f;
         field.water_use = game.randomWaterAbsorb(crop);
         field.fertiliser_use = game.randomFertilAbsorb(crop);
+        // The sowing lesson is done once a crop is in the ground, not when the farmer sets about it.
+        markDone(kSowStep);
     }
     if (package)
     {

@@ -13,6 +13,7 @@
 #include "engine/ui/cTextAnimButton.h"
 #include "game/play/cGame.h"
 #include "game/play/cGameView.h"
+#include "game/simulation/ProductionRecipes.h"
 #include "game/state/sGameState.h"
 #include "game/economy/cBuildingMarket.h"
 #include "game/economy/cInstrumentMarket.h"
@@ -49,6 +50,7 @@
 #include "game/economy/cAddLevelConfirm.h"
 #include "game/economy/cAddLevelInfo.h"
 #include "game/economy/cCounter.h"
+#include "game/economy/ShopSlots.h"
 #include "game/economy/cSeedMarket.h"
 #include "game/economy/TradeSlots.h"
 #include "game/economy/cShelfButton.h"
@@ -330,6 +332,10 @@ bool buildingCardsShowWhatIsCharged()
         const std::int32_t charged = gift ? 0 : game->getDepotInfo(type, 0).upgrade_cost;
         if (price->getText() != std::to_wstring(charged))
             return false;
+        // The gift's tip says it is one, and what the building costs after.
+        if (gift && shop->tipText(type).find(L"Free this once, then " +
+                                             std::to_wstring(game->getDepotInfo(type, 0).upgrade_cost)) == std::wstring::npos)
+            return false;
     }
     // A shop without a priced card claims nothing it could be held to.
     return cards > 0;
@@ -337,7 +343,7 @@ bool buildingCardsShowWhatIsCharged()
 
 // The production lesson's upgrades are free: while its last building step is not done the selected
 // building's upgrade shows 0, and after it the next level's price in the tables. An upgrade that waits
-// for its goods' points shows no price and takes no click.
+// for its goods' points shows its price and takes no click.
 bool upgradeShowsWhatIsCharged()
 {
     const cManufacture* production = cManufacture::getInstance();
@@ -349,11 +355,45 @@ bool upgradeShowsWhatIsCharged()
     if (record.type < 0 || record.level < 0 || record.level >= game->getDepotMaxLevel(record.type))
         return false;
     const Engine::cTextMoney* price = production->getUpgradeText();
-    if (!price->isVisible())
-        return production->getUpgradeReqText()->isVisible() && !production->getUpgradeButton()->isEnabled();
     const bool lesson = !cTutorialManager::isStepDone(kFreeBuildingStep);
-    const std::int32_t charged = lesson ? 0 : game->getDepotInfo(record.type, record.level + 1).upgrade_cost;
-    return price->getText() == std::to_wstring(charged);
+    const sDepotLevelInfo& next = game->getDepotInfo(record.type, record.level + 1);
+    const std::int32_t charged = lesson ? 0 : next.upgrade_cost;
+    if (!price->isVisible() || price->getText() != std::to_wstring(charged))
+        return false;
+    const std::int32_t output = getRecipeOutput(record.type);
+    const bool locked = output >= 0 && game->prodBuildingLevelOf(state().m_product_experience[std::size_t(output)]) < next.level;
+    if (locked)
+        return !production->getUpgradeButton()->isEnabled();
+    // A free upgrade within reach says in its tip that it is free this once, and what the level costs
+    // after (a locked one says what it waits for).
+    if (charged == 0 && next.upgrade_cost > 0)
+    {
+        const std::vector<std::wstring> tip = production->getUpgradeButton()->getTipTexts();
+        return std::find(tip.begin(), tip.end(), L"Free this once, then " + std::to_wstring(next.upgrade_cost)) != tip.end();
+    }
+    return true;
+}
+
+// The seed lesson's gift: a card that shows 0 says in its tip that it is free this once, and what the
+// seeds cost after.
+bool seedGiftSaysItIsOne()
+{
+    const cSeedMarket* shop = cSeedMarket::getInstance();
+    const cGame* game = cGame::getInstance();
+    if (!shop || !game || !shop->isVisible())
+        return false;
+    int gifts = 0;
+    for (std::size_t index = 0; index < cSeedMarket::kListedCount; ++index)
+    {
+        const cSeedMarket::sSeedSlot& slot = shop->getSlot(index);
+        if (!slot.price_text || !slot.price_text->isVisible() || slot.price_text->getText() != L"0")
+            continue;
+        ++gifts;
+        const std::int32_t after = game->getSeedInfo(getItemId(*slot.substrate)).cost;
+        if (slot.tip.find(L"Free this once, then " + std::to_wstring(after)) == std::wstring::npos)
+            return false;
+    }
+    return gifts > 0;
 }
 
 // Every neighbour's tag on the market shows the price its customers pay, and that price stands on the
@@ -405,6 +445,8 @@ const TutorialLessons::sStepClaim kClaims[] = {
     {12, "the harvest unloaded", "the harvest is in the warehouse", [] { return state().getStock(0) > 0; }},
     {17, "the stall window open, a ware taken back", "its Continue: the bubble waits for it", bubbleWaitsForContinue},
     {18, "prices set", "the stall is set: goods on a shelf", shelvesHoldGoods},
+    {21, "the seed shop open in the lesson", "its free seed says it is free this once, and what it costs after",
+     seedGiftSaysItIsOne},
     {24, "the spade in hand", "its arrow is on a free plot: neither ripe nor dug",
      []
      {

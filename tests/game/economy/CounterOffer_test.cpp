@@ -27,10 +27,12 @@ const sOfferCase kOfferCases[] = {
     {"stage 2 in stars", 1, 1, 0, 0, 99999, 5, 6, false, {true, true, true, 5, 2}},
     {"stage 2 in stars, stars short", 1, 1, 0, 0, 99999, 4, 6, false, {true, false, true, 5, 2}},
     {"a bought place: stage 0 in money even with a star price", 1, -1, 0, 0, 10, 0, 1, false, {true, true, false, 10, 0}},
-    {"a free place at the row's cost", 2, 0, 2, 0, 800, 0, 4, false, {true, true, false, 800, -1}},
+    {"a free place the scenario has not put up for sale", 2, 0, 2, 0, 800, 0, 4, false, {false, false, false, 0, -1}},
     {"a free place at the scenario's price", 2, 0, 2, 950, 800, 0, 4, false, {true, false, false, 950, -1}},
-    {"a free place above the market level", 2, 0, 2, 0, 99999, 0, 3, false, {false, false, false, 0, -1}},
-    {"a competitor's place", 0, 2, 5, 0, 4000, 0, 10, false, {true, true, false, 4000, -1}},
+    {"a free place at the scenario's price, money enough", 2, 0, 2, 950, 950, 0, 4, false, {true, true, false, 950, -1}},
+    {"a free place above the market level", 2, 0, 2, 950, 99999, 0, 3, false, {false, false, false, 0, -1}},
+    {"a competitor's place", 0, 2, 5, 4000, 4000, 0, 10, false, {true, true, false, 4000, -1}},
+    {"a competitor's place not yet for sale", 0, 2, 5, 0, 4000, 0, 10, false, {false, false, false, 0, -1}},
 };
 
 class CounterOffers : public ::testing::TestWithParam<sOfferCase>

@@ -105,7 +105,7 @@ TEST_F(ManufactureTest, PlaceForSaleShowsItsRequiredLevelOrItsPriceOrNothing)
     EXPECT_TRUE(house(2).isVisible()) << "one level short";
     EXPECT_FALSE(house(2).getCostText()->isVisible());
     EXPECT_TRUE(house(2).getLevelReqText()->isVisible());
-    EXPECT_EQ(house(2).getLevelReqText()->getText(), L"2");
+    EXPECT_EQ(house(2).getLevelReqText()->getText(), L"Level 2") << "a level, not a price";
 
     EXPECT_FALSE(house(3).isVisible()) << "two levels short: hidden";
 
@@ -173,7 +173,9 @@ TEST_F(ManufactureTest, SelectingBuiltPlaceFillsThePanelWithTheUpgrade)
     EXPECT_TRUE(area().getUpgradeButton()->isVisible());
     EXPECT_TRUE(area().getUpgradeButton()->isEnabled());
     EXPECT_EQ(area().getUpgradeText()->getText(), L"500") << "the level-1 cost of the hay barn";
-    EXPECT_FALSE(area().getUpgradeReqText()->isVisible());
+    EXPECT_EQ(area().getUpgradeButton()->getTipTexts(),
+              (std::vector<std::wstring>{L"Upgrade to level 2", L"Holds 15, not 10; one in 11 s, not 15 s", L""}))
+        << "what the upgrade gives";
 
     state().setMoney(10, false);
     EXPECT_FALSE(area().getUpgradeButton()->isEnabled()) << "the panel follows the money";
@@ -195,16 +197,26 @@ TEST_F(ManufactureTest, UpgradeWaitsForTheProductsPointsAndShowsWhatIsMissing)
     area().selectPlace(0);
     EXPECT_TRUE(area().getUpgradeButton()->isVisible());
     EXPECT_FALSE(area().getUpgradeButton()->isEnabled());
-    EXPECT_FALSE(area().getUpgradeText()->isVisible());
-    EXPECT_TRUE(area().getUpgradeReqText()->isVisible());
-    EXPECT_EQ(area().getUpgradeReqText()->getText(), L"6") << "points to the next ladder level";
+    // The plate keeps the price, greyed; the tip says which goods and how many are still to be made.
+    EXPECT_TRUE(area().getUpgradeText()->isVisible());
+    EXPECT_EQ(area().getUpgradeText()->getText(), L"500");
+    EXPECT_FALSE(area().getUpgradeText()->isEnabled());
+    EXPECT_EQ(area().getUpgradeLockSensor()->getTipTexts(),
+              (std::vector<std::wstring>{L"Upgrade to level 2", L"Holds 15, not 10; one in 11 s, not 15 s",
+                                         L"Make 6 more hay first"}));
+
+    // The third level asks for level 3 of the ladder: the points count to its threshold, past the next row.
+    build(1, kHayBarn, 1);
+    area().selectPlace(1);
+    EXPECT_EQ(area().getUpgradeLockSensor()->getTipTexts().back(), L"Make 16 more hay first");
 
     // A level that asks past the ladder's end: locked, without a count.
+    area().selectPlace(0);
     game().getDepotInfo(kHayBarn, 1).level = 99;
     state().m_product_experience[51] = 100000;
     area().refresh();
     EXPECT_FALSE(area().getUpgradeButton()->isEnabled());
-    EXPECT_FALSE(area().getUpgradeReqText()->isVisible());
+    EXPECT_EQ(area().getUpgradeLockSensor()->getTipTexts().back(), L"") << "no count to name";
     cManufacture::onUpgradeClick(area().getUpgradeButton());
     EXPECT_EQ(place(0).level, 0) << "a locked upgrade is refused";
 }
@@ -262,9 +274,15 @@ TEST_F(ManufactureTest, TheUpgradesPriceOnThePanelIsWhatItChargesInTheLessonAndA
     EXPECT_EQ(price.getText(), L"0") << "the lesson's upgrade is free";
     EXPECT_TRUE(area().getUpgradeButton()->isEnabled()) << "free: the money does not hold it back";
     EXPECT_TRUE(claim->holds());
+    EXPECT_EQ(area().getUpgradeButton()->getTipTexts().back(),
+              L"Free this once, then " + std::to_wstring(game().getDepotInfo(kHayBarn, 1).upgrade_cost));
     price.setText(L"500");
     EXPECT_FALSE(claim->holds()) << "planted: the table's price on a free upgrade";
     price.setText(L"0");
+    const std::vector<std::wstring> tip = area().getUpgradeButton()->getTipTexts();
+    area().getUpgradeButton()->setTipTexts({tip[0], tip[1]});
+    EXPECT_FALSE(claim->holds()) << "planted: a free upgrade that does not say so";
+    area().getUpgradeButton()->setTipTexts(tip);
     cManufacture::onUpgradeClick(area().getUpgradeButton());
     EXPECT_EQ(place(0).level, 1);
     EXPECT_EQ(state().getMoney(), 100) << "what the panel showed";
@@ -284,11 +302,12 @@ TEST_F(ManufactureTest, TheUpgradesPriceOnThePanelIsWhatItChargesInTheLessonAndA
     EXPECT_EQ(place(0).level, 2);
     EXPECT_EQ(std::to_wstring(2000 - state().getMoney()), shown);
 
-    // An upgrade that waits for its goods' points shows no price, and takes no click.
+    // An upgrade that waits for its goods' points shows its price greyed, and takes no click.
     build(1, kHayBarn);
     state().m_product_experience.assign(69, 0);
     area().selectPlace(1);
-    ASSERT_FALSE(price.isVisible());
+    ASSERT_TRUE(price.isVisible());
+    EXPECT_FALSE(price.isEnabled());
     EXPECT_TRUE(claim->holds());
     area().getUpgradeButton()->enable();
     EXPECT_FALSE(claim->holds()) << "planted: a locked upgrade that takes a click";

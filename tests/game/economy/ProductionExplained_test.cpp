@@ -132,8 +132,9 @@ TEST_F(ProductionExplained, EveryControlsTipComesUpWhereTheCursorRests)
         SCOPED_TRACE("the greyed upgrade arrow");
         restOn(*area().getUpgradeButton());
         expectTipShown(*area().getUpgradeLockSensor());
-        EXPECT_EQ(tipLine(*area().getUpgradeLockSensor(), 0)->getText(), L"Upgrade");
-        EXPECT_EQ(tipLine(*area().getUpgradeLockSensor(), 1)->getText(), L"Its goods need more points");
+        EXPECT_EQ(tipLine(*area().getUpgradeLockSensor(), 0)->getText(), L"Upgrade to level 2");
+        EXPECT_EQ(tipLine(*area().getUpgradeLockSensor(), 1)->getText(), L"Holds 15, not 10; one in 11 s, not 15 s");
+        EXPECT_EQ(tipLine(*area().getUpgradeLockSensor(), 2)->getText(), L"Make 10 more hay first");
     }
     {
         SCOPED_TRACE("the demolish button");
@@ -268,7 +269,7 @@ protected:
         std::vector<Engine::cControl*> parts;
         for (Engine::cControl* control : std::initializer_list<Engine::cControl*>{
                  area().getInterfaceSubstrate(), area().getCurrentBuildingText(), area().getUpgradeButton(),
-                 area().getUpgradeText(), area().getUpgradeReqText(), area().getDestroyButton()})
+                 area().getUpgradeText(), area().getDestroyButton()})
             if (control->isVisible())
                 parts.push_back(control);
         return parts;
@@ -309,7 +310,7 @@ TEST_F(ProductionExplained, APlacesPriceStandsClearOfItsFence)
     {
         cPHouse& place_view = house(index);
         for (Engine::cTextLine* price : {static_cast<Engine::cTextLine*>(place_view.getCostText()),
-                                         static_cast<Engine::cTextLine*>(place_view.getLevelReqText())})
+                                         place_view.getLevelReqText()})
         {
             if (!price->isVisible() || !place_view.isVisible())
                 continue;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/kernel/TextUtils.h"
 #include "engine/ui/cAnimButton.h"
 #include "engine/ui/cMultilineText.h"
 #include "engine/ui/cPicture.h"
@@ -10,7 +11,9 @@
 #include "engine/ui/cTextMoney.h"
 #include "game/play/cGameView.h"
 #include "game/economy/cSeedMarket.h"
+#include "game/economy/ShopSlots.h"
 #include "tests/game/farm/FarmFixture.h"
+#include "tests/support/TutorialLessons.h"
 
 namespace test
 {
@@ -151,9 +154,28 @@ TEST_F(SeedMarket, DuringTheSeedLessonTheFirstSeedIsFreeAndTheShopWaitsForAPurch
     EXPECT_EQ(slot(0).price_text->getText(), L"0");
     EXPECT_TRUE(slot(0).substrate->isOwnEnabled()) << "free, so no money is needed";
     EXPECT_FALSE(slot(1).substrate->isOwnEnabled());
+    // The gift says it is one, and what the seeds cost after.
+    const std::wstring after = L"Free this once, then " + std::to_wstring(game().getSeedInfo(0).cost);
+    EXPECT_NE(slot(0).tip.find(after), std::wstring::npos) << wideToUtf8(slot(0).tip);
+    EXPECT_EQ(slot(1).tip.find(L"Free"), std::wstring::npos) << "a card that is no gift says nothing of one";
     state().m_tutorial_states[22] = 2;
     shop().refresh();
     EXPECT_EQ(slot(0).price_text->getText(), std::to_wstring(game().getSeedInfo(0).cost));
+    EXPECT_EQ(slot(0).tip.find(L"Free"), std::wstring::npos) << "the gift is over";
+}
+
+// The lesson's claim of the free seed fires on a gift whose tip keeps silent about it.
+TEST_F(SeedMarket, TheFreeSeedsClaimSeesAGiftThatSaysNothing)
+{
+    switchTutorialOn();
+    startFarm([](sGameState& s) { s.m_money = 0; });
+    openShop();
+    const TutorialLessons::sStepClaim* claim = TutorialLessons::claimOf(21);
+    ASSERT_NE(claim, nullptr);
+    EXPECT_TRUE(claim->holds());
+    // The slot is the shop's own, lent out read-only.
+    const_cast<cSeedMarket::sSeedSlot&>(slot(0)).tip = L"Wheat seeds\nA package that sows 4 plots";
+    EXPECT_FALSE(claim->holds()) << "planted: a gift without its words";
 }
 
 } // namespace

@@ -6,7 +6,8 @@
 // balloon and a coin drawn over its first digit.
 //
 // A greyed offer, one the money does not reach, says why in its tip when the cursor comes over it through
-// the mouse, and a click on it buys nothing and spends nothing.
+// the mouse, and a click on it buys nothing and spends nothing. An offer within reach charges, on a real
+// click, the figure it shows: the check is shown to fire on a shown price twice the one charged.
 
 #include <gtest/gtest.h>
 
@@ -314,6 +315,32 @@ sShownOffer counterOffer(int index)
     return offerOf(counter.getCostText(), balloonRect(*counter.getBaloon()), *counter.getUpgradeButton());
 }
 
+// Another counter's place, once the scenario has put it up for sale at the price.
+sShownOffer counterPlaceOffer(std::int32_t price)
+{
+    sGameState::instance()->getCounterState(1)->price = price;
+    return counterOffer(1);
+}
+
+// The selected Hay Barn's upgrade in the production area, its goods' points earned; its tip is the
+// button's, or the sensor's over the greyed button.
+sShownOffer buildingUpgradeOffer()
+{
+    sGameState::instance()->m_product_experience.assign(sGameState::instance()->m_product_experience.size(), kAllLevels);
+    cManufacture& area = openProduction();
+    area.buildOnPlace(0, 0, 0);
+    area.selectPlace(0);
+    const cManufacture* production = &area;
+    return {area.getUpgradeText(), test::screenRectOf(*area.getUpgradePlate()),
+            [production](ProgramRoad& road)
+            {
+                if (production->getUpgradeLockSensor()->isShown())
+                    return tipAfterRestingOn(road, *production->getUpgradeLockSensor());
+                return tipAfterRestingOn(road, *production->getUpgradeButton());
+            },
+            test::screenRectOf(*area.getUpgradeButton()).center()};
+}
+
 sShownOffer upgradeOffer(const cUpgradeWidgets& offer)
 {
     return offerOf(offer.getCostText(), balloonRect(*offer.getBaloon()), *offer.getButton());
@@ -358,7 +385,9 @@ sShownOffer buildingCard(int type)
 
 const sPaidCase kPaidCases[] = {
     {"TheStallsNextStage", 685, [] { return counterOffer(0); }, {L"A bigger stall", L"5 shelves of 20 instead of 3 of 10"}},
-    {"AnotherCountersPlace", 685, [] { return counterOffer(1); }, {L"A place of your own", L"Room for one more stall of yours"}},
+    {"AnotherCountersPlace", 685, [] { return counterPlaceOffer(300); }, {L"A place of your own", L"Room for one more stall of yours"}},
+    {"ABuildingsUpgrade", 700, buildingUpgradeOffer,
+     {L"Upgrade to level 2", L"Holds 15, not 10; one in 11 s, not 15 s"}},
     {"TheWell", 700,
      []
      {
@@ -464,8 +493,10 @@ std::vector<std::int64_t> purchases()
 const sPaidCase kGreyedCases[] = {
     {"TheStallsNextStage", 0, [] { return counterOffer(0); },
      {L"A bigger stall", L"5 shelves of 20 instead of 3 of 10", L"You need 500 coins"}},
-    {"AnotherCountersPlace", 0, [] { return counterOffer(1); },
+    {"AnotherCountersPlace", 0, [] { return counterPlaceOffer(300); },
      {L"A place of your own", L"Room for one more stall of yours", L"You need 300 coins"}},
+    {"ABuildingsUpgrade", 0, buildingUpgradeOffer,
+     {L"Upgrade to level 2", L"Holds 15, not 10; one in 11 s, not 15 s", L"You need 500 coins"}},
     {"TheWell", 0,
      []
      {
@@ -522,6 +553,95 @@ TEST_P(GreyedOffers, SayWhyWhenTheCursorComesOverThemAndAClickBuysNothing)
 
 INSTANTIATE_TEST_SUITE_P(Table, GreyedOffers, ::testing::ValuesIn(kGreyedCases),
                          [](const ::testing::TestParamInfo<sPaidCase>& info) { return std::string(info.param.name); });
+
+// A real click on the offer charges the figure it showed, and no other.
+::testing::AssertionResult chargesWhatItShows(ProgramRoad& road, const sShownOffer& offer)
+{
+    const std::wstring shown = offer.price->getText();
+    const std::int32_t before = sGameState::instance()->m_money;
+    road.clickAt(offer.click_at);
+    ProgramRoad::runSeconds(0.5f);
+    const std::int32_t charged = before - sGameState::instance()->m_money;
+    if (charged == 0)
+        return ::testing::AssertionFailure() << "the click bought nothing";
+    if (shown != std::to_wstring(charged))
+        return ::testing::AssertionFailure() << "showed " << wideToNarrow(shown) << ", charged " << charged;
+    return ::testing::AssertionSuccess();
+}
+
+// The offers a single click buys, with money enough: the stall's next stage, another counter's place at
+// the scenario's price, a building's upgrade, the well, the warehouse and the plots.
+const sPaidCase kChargedCases[] = {
+    {"TheStallsNextStage", 685, [] { return counterOffer(0); }, {}},
+    {"AnotherCountersPlace", 900, [] { return counterPlaceOffer(800); }, {}},
+    {"ABuildingsUpgrade", 700, buildingUpgradeOffer, {}},
+    {"TheWell", 700,
+     []
+     {
+         cWaterSource::getInstance()->refreshUpgradeUi();
+         return upgradeOffer(cWaterSource::getInstance()->getUpgradeWidgets());
+     },
+     {}},
+    {"TheWarehouse", 700,
+     []
+     {
+         cWareHouse::getInstance()->refreshUpgradeUi();
+         return upgradeOffer(cWareHouse::getInstance()->getUpgradeWidgets());
+     },
+     {}},
+    {"ThePlots", 700,
+     []
+     {
+         cFarm::getInstance()->refreshFieldOffer();
+         return upgradeOffer(cFarm::getInstance()->getFieldOffer());
+     },
+     {}},
+};
+
+using ChargedOffers = PaidControls;
+
+TEST_P(ChargedOffers, ChargeOnAClickTheFigureTheyShow)
+{
+    const sPaidCase& paid = GetParam();
+    startGame(paid.money);
+    const sShownOffer offer = paid.reach();
+    ASSERT_NE(offer.price, nullptr);
+    restCursor();
+    ASSERT_TRUE(offer.price->isVisible());
+    EXPECT_TRUE(chargesWhatItShows(road, offer));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ChargedOffers, ::testing::ValuesIn(kChargedCases),
+                         [](const ::testing::TestParamInfo<sPaidCase>& info) { return std::string(info.param.name); });
+
+// The check of the charge fires on the stall's offer showing twice the price the click takes.
+using ChargeCheck = PaidControls;
+
+TEST_F(ChargeCheck, SeesAStallOfferShowingTwiceWhatItCharges)
+{
+    startGame(5000);
+    const sShownOffer offer = counterOffer(0);
+    restCursor();
+    const std::int32_t price = std::stoi(offer.price->getText());
+    offer.price->setText(std::to_wstring(2 * price));
+    EXPECT_FALSE(chargesWhatItShows(road, offer)) << "planted: the price shown doubled";
+}
+
+// A place the scenario has not yet put up for sale offers nothing: no price shows that the place would
+// not be sold at once it came up.
+TEST_F(ChargeCheck, APlaceNotYetForSaleShowsNoPrice)
+{
+    startGame(5000);
+    ASSERT_EQ(sGameState::instance()->getCounterState(1)->price, 0);
+    cCounter& place = *openMarket().getCounter(1);
+    restCursor();
+    EXPECT_FALSE(place.getCostText()->isVisible());
+    EXPECT_FALSE(place.getUpgradeButton()->isVisible());
+    const std::vector<std::int64_t> before = purchases();
+    road.clickAt(test::screenRectOf(place).center());
+    ProgramRoad::runSeconds(0.5f);
+    EXPECT_EQ(purchases(), before);
+}
 
 // The checks of a greyed offer fire: on an offer disabled instead of greyed, which hears no cursor and so
 // says nothing, and on a click that buys.
@@ -584,6 +704,50 @@ TEST_F(PriceCheck, SeesABlankPriceOnAShopsCard)
     ASSERT_TRUE(priceDrawnIn(*card.price, card.picture));
     card.price->setText(L"");
     EXPECT_FALSE(priceDrawnIn(*card.price, card.picture)) << "blank";
+}
+
+// A place one production level short names that level in words, and no coin is drawn beside it: a coin
+// and a figure read as a price.
+::testing::AssertionResult readsAsALevel(const cPHouse& place, std::int32_t level)
+{
+    ProgramRoad::forgetDrawnFrames();
+    ProgramRoad::frame();
+    Engine::cTextLine& sign = *place.getLevelReqText();
+    if (!sign.isVisible())
+        return ::testing::AssertionFailure() << "no sign shows";
+    if (sign.getText() != L"Level " + std::to_wstring(level))
+        return ::testing::AssertionFailure() << "the sign reads \"" << wideToNarrow(sign.getText()) << "\"";
+    const Engine::cTexture* coin = place.getCostText()->getCoin()->getPicture();
+    const test::sScreenBox box = test::textBox(sign);
+    const RectF line(box.left - 24.0f, box.top, box.right + 24.0f, box.bottom);
+    for (const sDrawnQuad& quad : latestFrame())
+        if (coin && quad.texture == coin->getDeviceTexture() && overlapping(quad.rect, line))
+            return ::testing::AssertionFailure() << "a coin drawn at " << text(quad.rect) << " beside the sign";
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(ChargeCheck, AClosedPlaceOneLevelShortNamesItsLevelWithoutACoin)
+{
+    startGame(5000);
+    state().m_manufacture_experience = 0;
+    cGameView::getInstance()->refreshScene();
+    cManufacture& area = openProduction();
+    cPHouse& place = *area.getHouse(2);
+    place.refresh();
+    restCursor();
+    EXPECT_TRUE(readsAsALevel(place, 2));
+
+    // Planted: the level as a bare figure, then with the coin of a price beside it.
+    Engine::cTextLine& sign = *place.getLevelReqText();
+    sign.setText(L"2");
+    EXPECT_FALSE(readsAsALevel(place, 2)) << "a bare figure";
+    sign.setText(L"Level 2");
+    Engine::cTextMoney& price = *place.getCostText();
+    price.setText(L"");
+    price.show();
+    price.getCoin()->show();
+    price.getCoin()->setPosition(sign.getPosition() - Vector2(sign.getTextWidth() * 0.5f + 10.0f, 0.0f));
+    EXPECT_FALSE(readsAsALevel(place, 2)) << "a coin beside the level";
 }
 
 } // namespace

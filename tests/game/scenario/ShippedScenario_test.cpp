@@ -600,6 +600,22 @@ const sLevelClaim kLevelClaims[] = {
          const std::int32_t product = productNamed(*words.tables, after);
          return product >= 0 && !words.makeable_before.count(product);
      }},
+    // A crop counts toward a goal as the scythe cuts it, before it reaches the warehouse: a level that
+    // speaks of storing counts no crop, unless it is a lesson, which ends with the harvest stored.
+    {"store", "its goal counts what reaches the warehouse",
+     [](const sLevelWords& words, const std::string&)
+     {
+         return words.level->tutorial_type != -1 ||
+                std::none_of(words.level->tasks.begin(), words.level->tasks.end(), [](const sLevelGoal& task)
+                             { return task.count != 0 && task.product >= 0 && task.product < cGameTables::kCropCount; });
+     }},
+    // Someone who buys is a customer the level brings: a contract comes with it.
+    {"buys", "a buyer comes with the level",
+     [](const sLevelWords& words, const std::string&)
+     {
+         return std::any_of(words.level->nested_events.begin(), words.level->nested_events.end(),
+                            [](const auto& nested) { return dynamic_cast<const sAdditionalTaskAvailEvent*>(nested.get()) != nullptr; });
+     }},
 };
 
 // The claims of the scenario's levels that do not hold where their level comes, as "level n: word".
@@ -677,8 +693,8 @@ TEST_F(ShippedScenario, EveryMarketProductHasABasePriceFromTheFirstPriceList)
     EXPECT_EQ(marketProductsWithoutBasePrice(planted), std::vector<int>{56});
 }
 
-// A level's letter and goal say what its goal counts and what is so when it comes: "Store 10 grass"
-// for grass counted as it reaches the warehouse, "the first hay" only before hay could be made.
+// A level's letter and goal say what its goal counts and what is so when it comes: "Mow 5 grass" for
+// grass counted as it is cut, "the first hay" only before hay could be made.
 TEST_F(ShippedScenario, ALevelsWordsHoldWhereTheLevelComes)
 {
     EXPECT_EQ(levelClaimsThatFail(text), std::vector<std::string>());
@@ -691,13 +707,37 @@ TEST_F(ShippedScenario, ALevelsWordsHoldWhereTheLevelComes)
         ASSERT_NE(at, std::string::npos) << from;
         planted.replace(at, from.size(), to);
     };
-    plant("<ShortLevelText>Store 5 grass.</ShortLevelText>", "<ShortLevelText>Deliver 5 grass.</ShortLevelText>");
+    plant("<ShortLevelText>Mow 5 grass.</ShortLevelText>", "<ShortLevelText>Deliver 5 grass.</ShortLevelText>");
     plant("<LevelText>The cows are hungry: fill the barn with hay and the granary with wheat.</LevelText>",
           "<LevelText>Make the first hay and fill the granary with wheat.</LevelText>");
     const std::vector<std::string> failing = levelClaimsThatFail(planted);
     ASSERT_EQ(failing.size(), 2u) << ::testing::PrintToString(failing);
     EXPECT_NE(failing[0].find(": deliver"), std::string::npos) << failing[0];
     EXPECT_NE(failing[1].find(": first"), std::string::npos) << failing[1];
+}
+
+// The goal of grass said as storing, where the scythe's cut counts, and a buyer promised that the level
+// does not bring: each claim fires.
+TEST_F(ShippedScenario, AStoringGoalOfACropAndABuyerNoLevelBringsAreSeen)
+{
+    const auto planted = [this](const std::string& from, const std::string& to)
+    {
+        std::string changed = text;
+        const std::size_t at = changed.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos)
+            changed.replace(at, from.size(), to);
+        return levelClaimsThatFail(changed);
+    };
+    const std::vector<std::string> storing =
+        planted("<ShortLevelText>Mow 5 grass.</ShortLevelText>", "<ShortLevelText>Store 5 grass.</ShortLevelText>");
+    ASSERT_EQ(storing.size(), 1u) << ::testing::PrintToString(storing);
+    EXPECT_NE(storing[0].find(": store"), std::string::npos) << storing[0];
+    const std::vector<std::string> buyer =
+        planted("<LevelText>Corn grows well this year: bring in a big harvest of it.</LevelText>",
+                "<LevelText>The mill in town buys corn by the cartload.</LevelText>");
+    ASSERT_EQ(buyer.size(), 1u) << ::testing::PrintToString(buyer);
+    EXPECT_NE(buyer[0].find(": buys"), std::string::npos) << buyer[0];
 }
 
 } // namespace

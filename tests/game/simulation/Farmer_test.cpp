@@ -18,6 +18,8 @@
 #include "game/effects/cPotWaterEffect.h"
 #include "game/farm/cWareHouse.h"
 #include "game/farm/cWaterSource.h"
+#include "game/tutorial/TutorialSteps.h"
+#include "game/tutorial/cTutorialManager.h"
 #include "tests/game/farm/PersonFixture.h"
 #include "tests/support/FloatValues.h"
 
@@ -305,6 +307,29 @@ TEST_F(Farmer, SowingPlantsThePackagesCropAndTheLastUseRemovesIt)
     EXPECT_EQ(s.m_job_kind, 0);
     EXPECT_EQ(s.m_carried_object, -1);
     EXPECT_EQ(s.m_award_stats[12].progress, 0) << "eight crops do not stand yet";
+}
+
+// The sowing lesson is done when the crop is in the ground: while the farmer is still sowing its step
+// stays open, so the lesson's window does not come before the deed.
+TEST_F(Farmer, TheSowingLessonIsDoneOnceTheCropIsSownNotWhenSowingStarts)
+{
+    switchTutorialOn();
+    startFarm();
+    ASSERT_TRUE(cTutorialManager::getInstance() && cTutorialManager::getInstance()->isEnabled());
+    state().m_tutorial_states.fill(2);
+    state().m_tutorial_states[kSowStep] = 0;
+    addSeedPackage(300, 2, 2);
+    holdStartTool(300, 9);
+    cFarmField& plot = ownedPlot();
+    setPlot(plot, sFieldState::kNoCrop, sFieldState::kDug);
+    plot.queueTask();
+    ASSERT_TRUE(stepUntil([] { return state().m_person_mode == sGameState::kModeSowing; }));
+    step();
+    EXPECT_FALSE(cTutorialManager::isStepDone(kSowStep)) << "the farmer has only set about it";
+    EXPECT_EQ(plot.record().state, sFieldState::kDug);
+    ASSERT_TRUE(stepUntil([] { return cTutorialManager::isStepDone(kSowStep); }));
+    EXPECT_EQ(plot.record().crop, 2) << "done with the crop in the ground";
+    EXPECT_EQ(plot.record().state, sFieldState::kSprout);
 }
 
 TEST_F(Farmer, SowingWithoutADugPlotOnlyStands)
