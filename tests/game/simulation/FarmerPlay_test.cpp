@@ -694,11 +694,6 @@ TEST_F(FarmerPlay, MowingOrdersWaitForABubbleThatComesUp)
     EXPECT_TRUE(mown) << "every plot he was sent to is mown once the bubble is read";
 }
 
-} // namespace
-
-namespace
-{
-
 // The worker state of watering with the can.
 constexpr std::int32_t kWateringWithTheCan = 8;
 
@@ -730,8 +725,6 @@ std::wstring clockOfSave(const std::string& bytes)
     std::strftime(clock, sizeof clock, "%H:%M", &at);
     return narrowToWide(clock);
 }
-
-} // namespace
 
 // The program is lost (killed, crashed) while the farmer is at work, after a save made during play: turning
 // toward the well, walking to a plot, watering one. Started again from that save, the farmer works
@@ -823,3 +816,5 @@ TEST_F(FarmerPlay, AGameBackFromASaveMadeDuringPlayGoesOnAndSaysFromWhen)
     EXPECT_EQ(resumeWordsShown(), L"");
     EXPECT_EQ(s.m_carried_object, sGameState::kStartSpadeUid);
 }
+
+} // namespace
