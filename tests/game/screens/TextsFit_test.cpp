@@ -49,12 +49,17 @@
 #include "tests/support/SceneLayering.h"
 #include "tests/support/ProgramRoad.h"
 #include "tests/support/TextExtent.h"
+#include "tests/support/TutorialLessons.h"
+#include "tests/support/TutorialSwitch.h"
+#include "game/tutorial/TutorialSteps.h"
+#include "game/tutorial/cTutorialManager.h"
 
 namespace
 {
 
 using test::ProgramRoad;
 using test::sScreenBox;
+using test::TutorialLessons;
 
 // As long as a player's name may be.
 const std::wstring kLongName = L"Bartholomew Maximilian Feathers";
@@ -303,6 +308,70 @@ TEST_F(TextsFit, TheContractWindowsPicturesLeaveTheirTextsInSight)
     const std::string clear = textsUnderPictures(offer);
     offer.getIcon()->setPosition(Vector2(362.0f, 212.0f));
     EXPECT_NE(textsUnderPictures(offer).find("Wanted"), std::string::npos) << clear;
+    test::closeGameWindow(&offer);
+}
+
+// The contract lesson's offer, opened with a click on the customer's sign, says in its own words that the
+// farm fills the stock up to what is asked: every letter of that note lies on the dialog's face, and the
+// note laid out in one line, as wide as its words, is seen to run out of the dialog.
+TEST_F(TextsFit, TheContractLessonsOfferHoldsItsNoteWithinTheDialog)
+{
+    test::switchTutorialOnIn(road.dataFolder());
+    ASSERT_NO_FATAL_FAILURE(startStillGame());
+    // The lessons up to the contract's offer are done, and no bubble stands over the square.
+    TutorialLessons::markStepsDone(0, kAcceptStep);
+    cTutorialManager& tutorial = *cTutorialManager::getInstance();
+    ASSERT_TRUE(tutorial.isEnabled());
+    sGameState& state = *sGameState::instance();
+    state.m_market_flag = 0;
+    showScene(road, cGameView::MarketScene);
+    if (const int showing = tutorial.getCurrentStep(); showing >= 0)
+        tutorial.closeStep(showing);
+    cMarket& market = *cMarket::getInstance();
+
+    // The lesson's own contract, with none of its grass in the warehouse.
+    sCustomerState task;
+    task.id = 78;
+    task.is_task = 1;
+    task.product = 0;
+    task.task_count = 15;
+    task.task_price = 10;
+    task.total_time = task.time_left = 3540.0f;
+    task.offer_time = task.offer_timer = 0.0f;
+    task.state = sCustomerState::kAtContractPlace;
+    task.waypoint = task.goal = 23;
+    task.position = market.getWayPoint(23).pos;
+    state.m_customers.push_back(task);
+    market.restoreCustomerView(state.m_customers.back());
+    cCustomer* customer = market.findCustomerView(78);
+    ASSERT_NE(customer, nullptr);
+    cWareHouse::getInstance()->setStock(0, 0);
+    ProgramRoad::frame();
+    road.click(customer->getTaskSign());
+    cAddLevelInfo& offer = *market.getOfferDialog();
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return offer.isVisible(); }, 3.0f));
+    test::waitUntilOpen(&offer);
+    road.moveMouse(Vector2(400.0f, 590.0f));
+    ProgramRoad::runSeconds(0.5f);
+
+    Engine::cMultilineText& note = *offer.getGiftNote();
+    ASSERT_TRUE(note.isVisible());
+    EXPECT_EQ(wideToNarrow(note.getText()), "Accept: the farm fills your stock of Grass up to 15.");
+    EXPECT_EQ(test::textsOffTheirFaces(offer), "");
+    EXPECT_EQ(textsOutOfTheirBoxes(offer), "");
+    EXPECT_EQ(textsRunningIntoEachOther(offer), "");
+
+    // The planted fault: the note in one line at the size of the dialog's other texts.
+    const float size = note.getMultiplier();
+    note.setWrapText(false);
+    note.setMultiplier(1.0f);
+    note.relayout();
+    ProgramRoad::frame();
+    EXPECT_NE(test::textsOffTheirFaces(offer).find("\"Accept: the farm"), std::string::npos);
+    EXPECT_NE(textsOutOfTheirBoxes(offer).find("\"Accept: the farm"), std::string::npos);
+    note.setWrapText(true);
+    note.setMultiplier(size);
+    note.relayout();
     test::closeGameWindow(&offer);
 }
 
@@ -563,6 +632,47 @@ const sFaceCase kFaceCases[] = {
          if (!page || page->texts.size() < 2 || page->pictures.empty())
              return sFaceShown{help, nullptr, nullptr};
          return sFaceShown{help, firstLine(page->texts[1]), page->pictures[0]};
+     }},
+    {"seed shop, every seed new",
+     [](ProgramRoad& road)
+     {
+         // Every seed on show with its "new" badge: the longest name too, and each badge beside its name.
+         sGameState& state = *sGameState::instance();
+         state.m_farm_experience = 10000000;
+         for (std::size_t seed = 0; seed < cSeedMarket::kListedCount; ++seed)
+             state.m_new_marks[sGameState::kMarkSeeds + seed] = 1;
+         cSeedMarket& shop = openSeedShop(road);
+         std::size_t longest = 0;
+         for (std::size_t slot = 0; slot < cSeedMarket::kListedCount; ++slot)
+             if (shop.getSlot(slot).text->getText().size() > shop.getSlot(longest).text->getText().size())
+                 longest = slot;
+         const cSeedMarket::sSeedSlot& card = shop.getSlot(longest);
+         if (!card.new_pic->isVisible())
+             return sFaceShown{&shop, nullptr, nullptr};
+         return sFaceShown{&shop, firstLine(card.text), card.substrate, card.new_pic};
+     }},
+    {"tool shop, every scythe new",
+     [](ProgramRoad& road)
+     {
+         showScene(road, cGameView::FarmScene);
+         sGameState& state = *sGameState::instance();
+         state.m_tools_flag = 0;
+         state.m_farm_experience = 10000000;
+         state.setMoney(100000, false);
+         for (std::size_t model = 1; model < 4; ++model)
+             state.m_new_marks[sGameState::kMarkScythes + model] = 1;
+         cFarm& farm = *cFarm::getInstance();
+         farm.refreshAnnouncements();
+         answerAwards(road);
+         road.click(farm.getInstrumentBuyButton());
+         cInstrumentMarket& shop = *cInstrumentMarket::getInstance();
+         ProgramRoad::runUntil([&] { return shop.isVisible() && !shop.isMoving(); }, 5.0f);
+         road.moveMouse(Vector2(400.0f, 590.0f));
+         ProgramRoad::runSeconds(1.0f);
+         for (const cInstrumentMarket::sShopSlot& card : shop.getPage(cInstrumentMarket::ScythePage).slots)
+             if (card.new_pic && card.new_pic->isVisible())
+                 return sFaceShown{&shop, card.text, card.substrate, card.new_pic};
+         return sFaceShown{&shop, nullptr, nullptr};
      }},
 };
 
