@@ -27,6 +27,7 @@
 #include "game/economy/cAddLevelConfirm.h"
 #include "game/economy/cAddLevelInfo.h"
 #include "game/economy/cCustomer.h"
+#include "game/economy/cCustomerBaloon.h"
 #include "game/economy/cMarket.h"
 #include "game/economy/cWareButton.h"
 #include "game/farm/cFarm.h"
@@ -405,6 +406,101 @@ TEST_F(TextsFit, EveryWindowOfTheGameHoldsItsTextsAndTheStallPlateItsOwnersName)
         EXPECT_EQ(textsRunningIntoEachOther(*window), "");
         test::closeGameWindow(window);
     }
+}
+
+// The shown customers' balloons that run into each other or leave the screen below the HUD's bar, one per
+// line of the answer.
+std::string balloonsOutOfPlace(const cMarket& market)
+{
+    // The HUD's top bar covers the screen's first 56 units.
+    const sScreenBox seen{0.0f, 56.0f, 800.0f, 600.0f};
+    std::vector<const cCustomer*> shown;
+    for (const cCustomer* customer : market.getCustomerViews())
+        if (customer->getBaloon()->isVisible())
+            shown.push_back(customer);
+    std::ostringstream out;
+    for (std::size_t a = 0; a < shown.size(); ++a)
+    {
+        const RectF rect = shown[a]->baloonBox();
+        const sScreenBox box{rect.left, rect.top, rect.right, rect.bottom};
+        if (!seen.holds(box, 0.0f))
+            out << "  the balloon of customer " << shown[a]->getId() << " at " << box << " leaves the screen\n";
+        for (std::size_t b = a + 1; b < shown.size(); ++b)
+        {
+            const RectF other = shown[b]->baloonBox();
+            if (box.overlaps(sScreenBox{other.left, other.top, other.right, other.bottom}))
+                out << "  the balloons of customers " << shown[a]->getId() << " and " << shown[b]->getId()
+                    << " overlap\n";
+        }
+    }
+    return out.str();
+}
+
+// A busy square: five customers leaving a stall of the upper row together, each with what he bought or
+// not, three more coming in at the square's left edge with the most they pay, and a contract customer
+// among them. Their balloons stand apart from each other inside the screen, and every price on them lies
+// on its own balloon; put back over their figures, the balloons are seen to pile up and leave the screen.
+TEST_F(TextsFit, CustomersBalloonsStandApartInsideTheScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(startStillGame());
+    sGameState& state = *sGameState::instance();
+    state.m_market_flag = 0;
+    showScene(road, cGameView::MarketScene);
+    cMarket& market = *cMarket::getInstance();
+    cGame::getInstance()->setPause(true);
+
+    std::int32_t upper = 0;
+    for (std::int32_t c = 1; c < static_cast<std::int32_t>(kCounterCount); ++c)
+        if (market.getCounter(c)->getPosition().y < market.getCounter(upper)->getPosition().y)
+            upper = c;
+    const std::int32_t stall = market.findCounterWayPoint(upper);
+    std::int32_t edge = 0;
+    for (std::int32_t point = 1; point < market.getWayPointCount(); ++point)
+        if (market.getWayPoint(point).spawn && market.getWayPoint(point).pos.x < market.getWayPoint(edge).pos.x)
+            edge = point;
+    const auto add = [&](std::int32_t id, std::int32_t state_now, std::int32_t at, const Vector2& shift)
+    {
+        sCustomerState customer;
+        customer.id = id;
+        customer.type = id % sCustomerState::kTypeCount;
+        customer.product = id % 4;
+        customer.waypoint = customer.goal = at;
+        customer.state = state_now;
+        customer.served = id % 2;
+        customer.total_time = 45.0f;
+        customer.time_left = 30.0f;
+        customer.position = market.getWayPoint(at).pos + shift;
+        state.m_customers.push_back(customer);
+        ASSERT_TRUE(market.restoreCustomerView(state.m_customers.back()));
+    };
+    for (std::int32_t i = 0; i < 5; ++i)
+        add(40 + i, sCustomerState::kWalkingOut, stall, Vector2(static_cast<float>(i % 3) * 3.0f, i * 1.0f));
+    for (std::int32_t i = 0; i < 3; ++i)
+        add(50 + i, sCustomerState::kWalking, edge, Vector2(static_cast<float>(i) * 4.0f, i * 2.0f));
+    sCustomerState task;
+    task.id = 60;
+    task.is_task = 1;
+    task.task_count = 3;
+    task.task_price = 20;
+    task.total_time = task.time_left = 600.0f;
+    task.offer_time = task.offer_timer = 60.0f;
+    task.state = sCustomerState::kAtContractPlace;
+    task.waypoint = task.goal = 23;
+    task.position = market.getWayPoint(23).pos;
+    state.m_customers.push_back(task);
+    ASSERT_TRUE(market.restoreCustomerView(state.m_customers.back()));
+    ProgramRoad::runSeconds(0.2f);
+
+    EXPECT_EQ(balloonsOutOfPlace(market), "");
+    EXPECT_EQ(test::textsOffTheirFaces(market), "");
+
+    // The planted fault: every balloon back over its figure.
+    for (cCustomer* customer : market.getCustomerViews())
+        customer->setBaloonOffset(Vector2());
+    const std::string piled = balloonsOutOfPlace(market);
+    EXPECT_NE(piled.find("the balloons of customers 40 and 41 overlap"), std::string::npos) << piled;
+    EXPECT_NE(piled.find("leaves the screen"), std::string::npos) << piled;
+    cGame::getInstance()->setPause(false);
 }
 
 // The HUD's figures at their largest stay inside their frames: the money on its plate beside its coin,
