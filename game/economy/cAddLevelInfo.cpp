@@ -2,6 +2,7 @@
 
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
+#include "engine/ui/cMultilineText.h"
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cProgressFloat.h"
 #include "engine/ui/cTextAnimButton.h"
@@ -29,7 +30,7 @@ cAddLevelInfo::cAddLevelInfo(Engine::cView* parent) : cKontraktDialog(parent, kL
 {
     m_gauge_back = new Engine::cPicture(this);
     m_gauge = new Engine::cProgressFloat(this);
-    m_gift_note = new Engine::cTextLine(this);
+    m_gift_note = new Engine::cMultilineText(this);
     loadLayoutFile(kLayoutFile, [this](const Engine::iXML& root) { load(root); });
     m_yes->setClickCallback(&cAddLevelInfo::onAccept);
     m_no->setClickCallback(&cAddLevelInfo::onDecline);
@@ -85,7 +86,7 @@ void cAddLevelInfo::fill(std::int32_t customer_id)
         fill(L"{product}", game && record->product >= 0 && record->product < cGameTables::kProductCount
                                ? game->getName(record->product)
                                : std::wstring());
-        m_gift_note->setText(text);
+        m_gift_note->setText(text, true);
     }
 }
 

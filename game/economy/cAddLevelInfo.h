@@ -8,6 +8,7 @@
 
 namespace Engine
 {
+class cMultilineText;
 class cProgressFloat;
 }
 
@@ -16,7 +17,7 @@ class cProgressFloat;
 //
 // Layout: "gameUI/AddLevelInfo.xml" (OkButton, CancelButton, the shared fields, WaitFloatBack and
 // WaitFloat, and GiftNote, which says what the lesson's contract puts in the warehouse: the root's
-// "LessonGiftText" with {count} and {product} filled in).
+// "LessonGiftText" with {count} and {product} filled in, wrapped to the dialog's width).
 class cAddLevelInfo : public cKontraktDialog, public Engine::cSingleton<cAddLevelInfo>
 {
 public:
@@ -34,7 +35,7 @@ public:
     // Shows the customer's offer (-1 keeps the customer shown); the opener fades the dialog in.
     void fill(std::int32_t customer_id);
     Engine::cProgressFloat* getGauge() const { return m_gauge; }
-    Engine::cTextLine* getGiftNote() const { return m_gift_note; }
+    Engine::cMultilineText* getGiftNote() const { return m_gift_note; }
     Engine::cPicture* getGaugeBack() const { return m_gauge_back; }
     // The gauge of an offer: the share of its time left, in percent (full for an offer without time).
     static float offerPercent(float offer_timer, float offer_time);
@@ -45,6 +46,6 @@ public:
 private:
     Engine::cPicture* m_gauge_back;
     Engine::cProgressFloat* m_gauge;
-    Engine::cTextLine* m_gift_note;
+    Engine::cMultilineText* m_gift_note;
     std::wstring m_gift_text;
 };

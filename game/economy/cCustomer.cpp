@@ -230,14 +230,14 @@ std::array<Engine::cControl*, 4> cCustomer::baloonParts() const
     return {m_baloon, m_buy_price, m_task_sign, m_time_gauge};
 }
 
-void cCustomer::setBaloonLift(float lift)
+void cCustomer::setBaloonOffset(const Vector2& offset)
 {
-    const float rise = lift - m_baloon_lift;
-    if (rise == 0.0f)
+    const Vector2 move = offset - m_baloon_offset;
+    if (move.x == 0.0f && move.y == 0.0f)
         return;
-    m_baloon_lift = lift;
+    m_baloon_offset = offset;
     for (Engine::cControl* part : baloonParts())
-        part->setPosition(part->getPosition() - Vector2(0.0f, rise));
+        part->setPosition(part->getPosition() + move);
 }
 
 RectF cCustomer::baloonBox() const

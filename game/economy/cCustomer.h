@@ -67,10 +67,14 @@ public:
     // A click of the balloon or the sign: the contract's dialog, unless a task customer in front takes it.
     void openTaskDialog(const Vector2& point, bool through_baloon);
 
-    // The balloon with what it holds (and a task customer's time gauge) raised the distance above its
-    // place in the layout, so that it stands clear of other balloons and the stalls' name plates.
-    void setBaloonLift(float lift);
-    float getBaloonLift() const { return m_baloon_lift; }
+    // The balloon with what it holds (and a task customer's time gauge) moved by the offset from its
+    // place in the layout, so that it stands clear of other balloons and the stalls' name plates and
+    // inside the screen.
+    void setBaloonOffset(const Vector2& offset);
+    const Vector2& getBaloonOffset() const { return m_baloon_offset; }
+    // The balloon raised the distance straight above its place in the layout.
+    void setBaloonLift(float lift) { setBaloonOffset(Vector2(0.0f, -lift)); }
+    float getBaloonLift() const { return -m_baloon_offset.y; }
     // Where the balloon is drawn: its body and caps, with the time gauge below it when that shows.
     RectF baloonBox() const;
 
@@ -123,5 +127,5 @@ private:
     Engine::cPicture* m_overlay = nullptr;
     int m_sign_look = -1;
     int m_column = -1;
-    float m_baloon_lift = 0.0f;
+    Vector2 m_baloon_offset;
 };

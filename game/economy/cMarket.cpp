@@ -291,13 +291,72 @@ bool cMarket::restoreCustomerView(const sCustomerState& record)
 namespace
 {
 
-// Room kept between two balloons, or a balloon and a name plate.
+// Room kept between two balloons, or a balloon and a name plate or the edge of the screen.
 constexpr float kBaloonGap = 2.0f;
+// Where balloons are seen: the screen below the HUD's top bar.
+constexpr RectF kBaloonArea{0.0f, 56.0f, 800.0f, 600.0f};
+// A balloon that must make room moves sideways by half its width up to this many times either way, and
+// rises at most this many rows: a crowd's balloons spread beside each other rather than in a tower.
+constexpr int kSideSteps = 8;
+constexpr int kRowsUp = 1;
+// A row up costs as much as this many times its height sideways: balloons keep to their figures' height.
+constexpr float kRowCost = 1.5f;
 
 bool overlaps(const RectF& a, const RectF& b)
 {
     return a.left < b.right + kBaloonGap && b.left < a.right + kBaloonGap && a.top < b.bottom + kBaloonGap &&
            b.top < a.bottom + kBaloonGap;
+}
+
+RectF moved(const RectF& box, const Vector2& by)
+{
+    return {box.left + by.x, box.top + by.y, box.right + by.x, box.bottom + by.y};
+}
+
+bool withinArea(const RectF& box)
+{
+    return box.left >= kBaloonArea.left + kBaloonGap && box.right <= kBaloonArea.right - kBaloonGap &&
+           box.top >= kBaloonArea.top + kBaloonGap && box.bottom <= kBaloonArea.bottom - kBaloonGap;
+}
+
+// The least move that brings the box inside the balloons' area.
+Vector2 intoArea(const RectF& box)
+{
+    Vector2 move;
+    if (box.left < kBaloonArea.left + kBaloonGap)
+        move.x = kBaloonArea.left + kBaloonGap - box.left;
+    else if (box.right > kBaloonArea.right - kBaloonGap)
+        move.x = kBaloonArea.right - kBaloonGap - box.right;
+    if (box.top < kBaloonArea.top + kBaloonGap)
+        move.y = kBaloonArea.top + kBaloonGap - box.top;
+    else if (box.bottom > kBaloonArea.bottom - kBaloonGap)
+        move.y = kBaloonArea.bottom - kBaloonGap - box.bottom;
+    return move;
+}
+
+// Where a balloon whose box in its own place is given stands: inside the area and, when it can, clear
+// of the boxes taken, as near its own place as it can, beside the others before above them.
+Vector2 placeBaloon(const RectF& own, const std::vector<RectF>& taken)
+{
+    const Vector2 inside = intoArea(own);
+    const float width = own.right - own.left;
+    const float height = own.bottom - own.top;
+    Vector2 best = inside;
+    float best_cost = -1.0f;
+    for (int row = 0; row <= kRowsUp; ++row)
+        for (int step = -kSideSteps; step <= kSideSteps; ++step)
+        {
+            const Vector2 offset(inside.x + static_cast<float>(step) * (width * 0.5f + kBaloonGap),
+                                 inside.y - static_cast<float>(row) * (height + kBaloonGap));
+            const float cost = std::fabs(offset.x - inside.x) + kRowCost * std::fabs(offset.y - inside.y);
+            const RectF box = moved(own, offset);
+            if ((best_cost >= 0.0f && cost >= best_cost) || !withinArea(box) ||
+                std::any_of(taken.begin(), taken.end(), [&](const RectF& other) { return overlaps(box, other); }))
+                continue;
+            best = offset;
+            best_cost = cost;
+        }
+    return best;
 }
 
 } // namespace
@@ -317,31 +376,19 @@ void cMarket::arrangeBaloons()
         if (customer->getBaloon()->isVisible())
             shown.push_back(customer);
         else
-            customer->setBaloonLift(0.0f);
+            customer->setBaloonOffset(Vector2());
     // The customer in front keeps his balloon where it belongs; the ones behind him make room.
     std::stable_sort(shown.begin(), shown.end(),
                      [](const cCustomer* a, const cCustomer* b)
                      { return a->getPosition().y > b->getPosition().y; });
     for (cCustomer* customer : shown)
     {
-        RectF box = customer->baloonBox();
-        const float lift = customer->getBaloonLift();
-        // Where the balloon belongs, unraised.
-        box.top += lift;
-        box.bottom += lift;
-        float rise = 0.0f;
-        // Every pass clears one box by rising above it: at most one pass per box.
-        for (std::size_t pass = 0; pass <= taken.size(); ++pass)
-        {
-            const RectF raised{box.left, box.top - rise, box.right, box.bottom - rise};
-            const auto hit = std::find_if(taken.begin(), taken.end(),
-                                          [&](const RectF& other) { return overlaps(raised, other); });
-            if (hit == taken.end())
-                break;
-            rise += raised.bottom - hit->top + kBaloonGap;
-        }
-        customer->setBaloonLift(rise);
-        taken.push_back({box.left, box.top - rise, box.right, box.bottom - rise});
+        // Where the balloon belongs, unmoved.
+        const Vector2 offset = customer->getBaloonOffset();
+        const RectF own = moved(customer->baloonBox(), Vector2(-offset.x, -offset.y));
+        const Vector2 place = placeBaloon(own, taken);
+        customer->setBaloonOffset(place);
+        taken.push_back(moved(own, place));
     }
 }
 

@@ -72,8 +72,9 @@ public:
     void load(const Engine::iXML& node) override;
     // The slide, the balloons' places and the market lesson's steps.
     void update() override;
-    // Raises each customer's balloon, the customers lowest on the screen first, just as far as it takes
-    // to stand clear of the balloons already placed and of the stalls' name plates.
+    // Places each customer's balloon, the customers lowest on the screen first, inside the screen below
+    // the HUD and as near its own place as it stands clear of the balloons already placed and of the
+    // stalls' name plates: beside them first, at most a row above them.
     void arrangeBaloons();
     void onShow() override;
     // The exit button: every counter but the player's becomes a free place, the customers go, and the

@@ -27,6 +27,7 @@
 #include "game/economy/cAddLevelConfirm.h"
 #include "game/economy/cAddLevelInfo.h"
 #include "game/economy/cCustomer.h"
+#include "game/economy/cCustomerBaloon.h"
 #include "game/economy/cMarket.h"
 #include "game/economy/cWareButton.h"
 #include "game/farm/cFarm.h"
@@ -49,12 +50,17 @@
 #include "tests/support/SceneLayering.h"
 #include "tests/support/ProgramRoad.h"
 #include "tests/support/TextExtent.h"
+#include "tests/support/TutorialLessons.h"
+#include "tests/support/TutorialSwitch.h"
+#include "game/tutorial/TutorialSteps.h"
+#include "game/tutorial/cTutorialManager.h"
 
 namespace
 {
 
 using test::ProgramRoad;
 using test::sScreenBox;
+using test::TutorialLessons;
 
 // As long as a player's name may be.
 const std::wstring kLongName = L"Bartholomew Maximilian Feathers";
@@ -306,6 +312,70 @@ TEST_F(TextsFit, TheContractWindowsPicturesLeaveTheirTextsInSight)
     test::closeGameWindow(&offer);
 }
 
+// The contract lesson's offer, opened with a click on the customer's sign, says in its own words that the
+// farm fills the stock up to what is asked: every letter of that note lies on the dialog's face, and the
+// note laid out in one line, as wide as its words, is seen to run out of the dialog.
+TEST_F(TextsFit, TheContractLessonsOfferHoldsItsNoteWithinTheDialog)
+{
+    test::switchTutorialOnIn(road.dataFolder());
+    ASSERT_NO_FATAL_FAILURE(startStillGame());
+    // The lessons up to the contract's offer are done, and no bubble stands over the square.
+    TutorialLessons::markStepsDone(0, kAcceptStep);
+    cTutorialManager& tutorial = *cTutorialManager::getInstance();
+    ASSERT_TRUE(tutorial.isEnabled());
+    sGameState& state = *sGameState::instance();
+    state.m_market_flag = 0;
+    showScene(road, cGameView::MarketScene);
+    if (const int showing = tutorial.getCurrentStep(); showing >= 0)
+        tutorial.closeStep(showing);
+    cMarket& market = *cMarket::getInstance();
+
+    // The lesson's own contract, with none of its grass in the warehouse.
+    sCustomerState task;
+    task.id = 78;
+    task.is_task = 1;
+    task.product = 0;
+    task.task_count = 15;
+    task.task_price = 10;
+    task.total_time = task.time_left = 3540.0f;
+    task.offer_time = task.offer_timer = 0.0f;
+    task.state = sCustomerState::kAtContractPlace;
+    task.waypoint = task.goal = 23;
+    task.position = market.getWayPoint(23).pos;
+    state.m_customers.push_back(task);
+    market.restoreCustomerView(state.m_customers.back());
+    cCustomer* customer = market.findCustomerView(78);
+    ASSERT_NE(customer, nullptr);
+    cWareHouse::getInstance()->setStock(0, 0);
+    ProgramRoad::frame();
+    road.click(customer->getTaskSign());
+    cAddLevelInfo& offer = *market.getOfferDialog();
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return offer.isVisible(); }, 3.0f));
+    test::waitUntilOpen(&offer);
+    road.moveMouse(Vector2(400.0f, 590.0f));
+    ProgramRoad::runSeconds(0.5f);
+
+    Engine::cMultilineText& note = *offer.getGiftNote();
+    ASSERT_TRUE(note.isVisible());
+    EXPECT_EQ(wideToNarrow(note.getText()), "Accept: the farm fills your stock of Grass up to 15.");
+    EXPECT_EQ(test::textsOffTheirFaces(offer), "");
+    EXPECT_EQ(textsOutOfTheirBoxes(offer), "");
+    EXPECT_EQ(textsRunningIntoEachOther(offer), "");
+
+    // The planted fault: the note in one line at the size of the dialog's other texts.
+    const float size = note.getMultiplier();
+    note.setWrapText(false);
+    note.setMultiplier(1.0f);
+    note.relayout();
+    ProgramRoad::frame();
+    EXPECT_NE(test::textsOffTheirFaces(offer).find("\"Accept: the farm"), std::string::npos);
+    EXPECT_NE(textsOutOfTheirBoxes(offer).find("\"Accept: the farm"), std::string::npos);
+    note.setWrapText(true);
+    note.setMultiplier(size);
+    note.relayout();
+    test::closeGameWindow(&offer);
+}
+
 TEST_F(TextsFit, EveryWindowOfTheGameHoldsItsTextsAndTheStallPlateItsOwnersName)
 {
     ASSERT_NO_FATAL_FAILURE(startStillGame(kLongName));
@@ -336,6 +406,101 @@ TEST_F(TextsFit, EveryWindowOfTheGameHoldsItsTextsAndTheStallPlateItsOwnersName)
         EXPECT_EQ(textsRunningIntoEachOther(*window), "");
         test::closeGameWindow(window);
     }
+}
+
+// The shown customers' balloons that run into each other or leave the screen below the HUD's bar, one per
+// line of the answer.
+std::string balloonsOutOfPlace(const cMarket& market)
+{
+    // The HUD's top bar covers the screen's first 56 units.
+    const sScreenBox seen{0.0f, 56.0f, 800.0f, 600.0f};
+    std::vector<const cCustomer*> shown;
+    for (const cCustomer* customer : market.getCustomerViews())
+        if (customer->getBaloon()->isVisible())
+            shown.push_back(customer);
+    std::ostringstream out;
+    for (std::size_t a = 0; a < shown.size(); ++a)
+    {
+        const RectF rect = shown[a]->baloonBox();
+        const sScreenBox box{rect.left, rect.top, rect.right, rect.bottom};
+        if (!seen.holds(box, 0.0f))
+            out << "  the balloon of customer " << shown[a]->getId() << " at " << box << " leaves the screen\n";
+        for (std::size_t b = a + 1; b < shown.size(); ++b)
+        {
+            const RectF other = shown[b]->baloonBox();
+            if (box.overlaps(sScreenBox{other.left, other.top, other.right, other.bottom}))
+                out << "  the balloons of customers " << shown[a]->getId() << " and " << shown[b]->getId()
+                    << " overlap\n";
+        }
+    }
+    return out.str();
+}
+
+// A busy square: five customers leaving a stall of the upper row together, each with what he bought or
+// not, three more coming in at the square's left edge with the most they pay, and a contract customer
+// among them. Their balloons stand apart from each other inside the screen, and every price on them lies
+// on its own balloon; put back over their figures, the balloons are seen to pile up and leave the screen.
+TEST_F(TextsFit, CustomersBalloonsStandApartInsideTheScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(startStillGame());
+    sGameState& state = *sGameState::instance();
+    state.m_market_flag = 0;
+    showScene(road, cGameView::MarketScene);
+    cMarket& market = *cMarket::getInstance();
+    cGame::getInstance()->setPause(true);
+
+    std::int32_t upper = 0;
+    for (std::int32_t c = 1; c < static_cast<std::int32_t>(kCounterCount); ++c)
+        if (market.getCounter(c)->getPosition().y < market.getCounter(upper)->getPosition().y)
+            upper = c;
+    const std::int32_t stall = market.findCounterWayPoint(upper);
+    std::int32_t edge = 0;
+    for (std::int32_t point = 1; point < market.getWayPointCount(); ++point)
+        if (market.getWayPoint(point).spawn && market.getWayPoint(point).pos.x < market.getWayPoint(edge).pos.x)
+            edge = point;
+    const auto add = [&](std::int32_t id, std::int32_t state_now, std::int32_t at, const Vector2& shift)
+    {
+        sCustomerState customer;
+        customer.id = id;
+        customer.type = id % sCustomerState::kTypeCount;
+        customer.product = id % 4;
+        customer.waypoint = customer.goal = at;
+        customer.state = state_now;
+        customer.served = id % 2;
+        customer.total_time = 45.0f;
+        customer.time_left = 30.0f;
+        customer.position = market.getWayPoint(at).pos + shift;
+        state.m_customers.push_back(customer);
+        ASSERT_TRUE(market.restoreCustomerView(state.m_customers.back()));
+    };
+    for (std::int32_t i = 0; i < 5; ++i)
+        add(40 + i, sCustomerState::kWalkingOut, stall, Vector2(static_cast<float>(i % 3) * 3.0f, i * 1.0f));
+    for (std::int32_t i = 0; i < 3; ++i)
+        add(50 + i, sCustomerState::kWalking, edge, Vector2(static_cast<float>(i) * 4.0f, i * 2.0f));
+    sCustomerState task;
+    task.id = 60;
+    task.is_task = 1;
+    task.task_count = 3;
+    task.task_price = 20;
+    task.total_time = task.time_left = 600.0f;
+    task.offer_time = task.offer_timer = 60.0f;
+    task.state = sCustomerState::kAtContractPlace;
+    task.waypoint = task.goal = 23;
+    task.position = market.getWayPoint(23).pos;
+    state.m_customers.push_back(task);
+    ASSERT_TRUE(market.restoreCustomerView(state.m_customers.back()));
+    ProgramRoad::runSeconds(0.2f);
+
+    EXPECT_EQ(balloonsOutOfPlace(market), "");
+    EXPECT_EQ(test::textsOffTheirFaces(market), "");
+
+    // The planted fault: every balloon back over its figure.
+    for (cCustomer* customer : market.getCustomerViews())
+        customer->setBaloonOffset(Vector2());
+    const std::string piled = balloonsOutOfPlace(market);
+    EXPECT_NE(piled.find("the balloons of customers 40 and 41 overlap"), std::string::npos) << piled;
+    EXPECT_NE(piled.find("leaves the screen"), std::string::npos) << piled;
+    cGame::getInstance()->setPause(false);
 }
 
 // The HUD's figures at their largest stay inside their frames: the money on its plate beside its coin,
@@ -563,6 +728,47 @@ const sFaceCase kFaceCases[] = {
          if (!page || page->texts.size() < 2 || page->pictures.empty())
              return sFaceShown{help, nullptr, nullptr};
          return sFaceShown{help, firstLine(page->texts[1]), page->pictures[0]};
+     }},
+    {"seed shop, every seed new",
+     [](ProgramRoad& road)
+     {
+         // Every seed on show with its "new" badge: the longest name too, and each badge beside its name.
+         sGameState& state = *sGameState::instance();
+         state.m_farm_experience = 10000000;
+         for (std::size_t seed = 0; seed < cSeedMarket::kListedCount; ++seed)
+             state.m_new_marks[sGameState::kMarkSeeds + seed] = 1;
+         cSeedMarket& shop = openSeedShop(road);
+         std::size_t longest = 0;
+         for (std::size_t slot = 0; slot < cSeedMarket::kListedCount; ++slot)
+             if (shop.getSlot(slot).text->getText().size() > shop.getSlot(longest).text->getText().size())
+                 longest = slot;
+         const cSeedMarket::sSeedSlot& card = shop.getSlot(longest);
+         if (!card.new_pic->isVisible())
+             return sFaceShown{&shop, nullptr, nullptr};
+         return sFaceShown{&shop, firstLine(card.text), card.substrate, card.new_pic};
+     }},
+    {"tool shop, every scythe new",
+     [](ProgramRoad& road)
+     {
+         showScene(road, cGameView::FarmScene);
+         sGameState& state = *sGameState::instance();
+         state.m_tools_flag = 0;
+         state.m_farm_experience = 10000000;
+         state.setMoney(100000, false);
+         for (std::size_t model = 1; model < 4; ++model)
+             state.m_new_marks[sGameState::kMarkScythes + model] = 1;
+         cFarm& farm = *cFarm::getInstance();
+         farm.refreshAnnouncements();
+         answerAwards(road);
+         road.click(farm.getInstrumentBuyButton());
+         cInstrumentMarket& shop = *cInstrumentMarket::getInstance();
+         ProgramRoad::runUntil([&] { return shop.isVisible() && !shop.isMoving(); }, 5.0f);
+         road.moveMouse(Vector2(400.0f, 590.0f));
+         ProgramRoad::runSeconds(1.0f);
+         for (const cInstrumentMarket::sShopSlot& card : shop.getPage(cInstrumentMarket::ScythePage).slots)
+             if (card.new_pic && card.new_pic->isVisible())
+                 return sFaceShown{&shop, card.text, card.substrate, card.new_pic};
+         return sFaceShown{&shop, nullptr, nullptr};
      }},
 };
 
