@@ -97,7 +97,7 @@ std::wstring cHotbed::whyUnfitAt(const Vector2& point)
 {
     std::wstring why = cInstrument::whyUnfitAt(point);
     if (why.empty() && !canPlaceAt(point))
-        why = L"A hotbed goes over four of your plots side by side";
+        why = L"A hotbed goes over four of your plots";
     return why;
 }
 

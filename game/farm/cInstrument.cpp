@@ -31,6 +31,8 @@ constexpr float kShadowDepthStep = 1.0f;
 // An object in the hand hangs tilted, its shadow this far below it on the ground.
 constexpr float kHeldTilt = -12.0f;
 constexpr float kHeldShadowDrop = 14.0f;
+// It is drawn over the plots and everything else standing on the farm, under the tips and the words.
+constexpr float kHeldDepth = 900.0f;
 
 bool tutorialOn()
 {
@@ -168,17 +170,21 @@ std::wstring cInstrument::whyUnfitAt(const Vector2& point)
 {
     const cFarm* farm = cFarm::getInstance();
     if (!farm || !rectContainsPoint(farm->getWorkRect(), point.x, point.y))
-        return L"Not here: set it down on the farm's ground";
+        return L"Only on the farm's ground";
     for (const cActionArea* area : farm->getInstruments())
     {
         if (area == this || !area->isShown() ||
             !(area->isAreaType(kWarehouse) || area->isAreaType(kWaterSource)))
             continue;
         if (instrumentsOverlap(this, area) && overlaps(*this, *area, getHitMask(), area->getHitMask()))
-            return area->isAreaType(kWarehouse) ? L"Not on the warehouse: set it down on the grass"
-                                                : L"Not on the well: set it down on the grass";
+            return area->isAreaType(kWarehouse) ? L"Not on the warehouse" : L"Not on the well";
     }
     return L"";
+}
+
+std::wstring cInstrument::placeHint() const
+{
+    return L": set it down on the grass";
 }
 
 void cInstrument::showHeld(bool held)
@@ -237,6 +243,9 @@ void cInstrument::update()
     {
         const Vector2 centre = at - m_grab_offset;
         moveTo(centre);
+        setDeep(kHeldDepth);
+        if (m_shadow)
+            m_shadow->setDeep(kHeldDepth - kShadowDepthStep);
         setColor(canPlaceAt(centre) ? m_fit_color : m_unfit_color);
     }
     showHeld(held);
@@ -327,11 +336,11 @@ bool cInstrument::setDownAtCursor()
 
 void cInstrument::refuseSetDown(const std::wstring& why)
 {
-    refuseOnFarm(why, cursor());
-    if (isSeedLessonRunning())
-        return;
     const sPlacedObject* record = getRecord();
-    if (record && record->paid)
+    const bool kept = isSeedLessonRunning() || (record && record->paid);
+    // What is kept stays in the hand, and the words say where it goes; what is taken away was not bought.
+    refuseOnFarm(why + (kept ? placeHint() : std::wstring(L": not bought")), cursor());
+    if (kept)
         return;
     setDraggedInstrument(nullptr);
     disable();

@@ -44,6 +44,9 @@ public:
     // Why the object may not be set down with its centre at the point, in the player's words: what lies
     // there. The subclasses name their own rules; a fit place gets the words of no rule of the base.
     virtual std::wstring whyUnfitAt(const Vector2& point);
+    // Where an object kept on the cursor after a refusal may go, said after the reason ("" when the
+    // reason says it).
+    virtual std::wstring placeHint() const;
     // The carried look while the farmer carries it, else the normal look.
     virtual void refreshLook();
     // The hover colour and widgets of the object; off also lets the tip fade.
@@ -111,8 +114,8 @@ private:
     // The refused set-down: the wrong-action sound and words at the cursor saying why; an unpaid object
     // goes, a paid one (and the lesson's free package) keeps following the cursor.
     void refuseSetDown(const std::wstring& why);
-    // While it follows the cursor it hangs tilted in the hand, its shadow left on the ground below it:
-    // it never looks like an object lying there.
+    // While it follows the cursor it hangs tilted in the hand over everything on the farm, its shadow
+    // left on the ground below it: it never looks like an object lying there.
     void showHeld(bool held);
     bool isSeedLessonRunning() const;
 

@@ -109,7 +109,7 @@ std::wstring cSeedPackage::whyUnfitAt(const Vector2& point)
 {
     std::wstring why = cInstrument::whyUnfitAt(point);
     if (why.empty() && !canPlaceAt(point))
-        why = L"Seeds can't lie on a plot: set them down on the grass";
+        why = L"Seeds can't lie on a plot";
     return why;
 }
 

@@ -112,7 +112,7 @@ std::wstring cSprinkle::whyUnfitAt(const Vector2& point)
     std::wstring why = cInstrument::whyUnfitAt(point);
     if (!why.empty() || canPlaceAt(point))
         return why;
-    return findNearestPose(getPosition()) < 0 ? L"No sprinkler place here: move it until one shows"
+    return findNearestPose(getPosition()) < 0 ? L"No sprinkler place here"
                                               : L"Another sprinkler stands there";
 }
 

@@ -235,6 +235,7 @@ public:
     }
 
     std::int32_t held_package = -1;
+    std::int32_t money_before = 0;
     int target_place = -1;
     int open_place = -1;
 };
@@ -267,6 +268,32 @@ void packageOnAPlot(ClickRefusals& t)
 {
     t.road.clickAt(plotEdge());
     EXPECT_TRUE(packageHeldAndLooksIt(t.held_package)) << "the refused package is still held and looks it";
+}
+
+// A package bought in the shop and not yet paid: refused, it goes back unbought.
+void holdBoughtPackage(ClickRefusals& t)
+{
+    t.held_package = cFarm::getInstance()->createSeedPackage(kWheat);
+    ASSERT_GE(t.held_package, 0);
+    t.road.moveMouse(kOpenGround);
+    t.money_before = state().getMoney();
+}
+
+void boughtPackageOnAPlot(ClickRefusals& t)
+{
+    t.road.clickAt(plotEdge());
+    EXPECT_EQ(state().findObjectOrNull(t.held_package), nullptr) << "the package went back to the shop";
+    EXPECT_EQ(state().getMoney(), t.money_before) << "nothing was charged";
+}
+
+void takeTheSpade(ClickRefusals& t)
+{
+    t.clickAndRest(hitPoint(ClickRefusals::tool(sGameState::kStartSpadeUid)));
+}
+
+bool holdsTheSpade()
+{
+    return state().m_carried_object == sGameState::kStartSpadeUid;
 }
 
 void packageOnTheWarehouse(ClickRefusals& t)
@@ -498,12 +525,14 @@ bool buildingShopOpen()
 
 const sRefusal kRefusals[] = {
     {"PackageOnAPlot", &holdPackage, &packageOnAPlot, &farmScene,
-     L"Seeds can't lie on a plot: set them down on the grass", &setDownThenTakeTheSpade,
+     L"Seeds can't lie on a plot: set it down on the grass", &setDownThenTakeTheSpade,
      &holdsTheSpadeAndThePackageLies},
+    {"BoughtPackageOnAPlot", &holdBoughtPackage, &boughtPackageOnAPlot, &farmScene,
+     L"Seeds can't lie on a plot: not bought", &takeTheSpade, &holdsTheSpade},
     {"PackageOnTheWarehouse", &holdPackage, &packageOnTheWarehouse, &farmScene,
      L"Not on the warehouse: set it down on the grass", &setDownThenTakeTheSpade, &holdsTheSpadeAndThePackageLies},
     {"SeedShopUnderAHeldPackage", &holdPackage, &packageOnTheSeedShopButton, &farmScene,
-     L"Not here: set it down on the farm's ground", &setDownThenTakeTheSpade, &holdsTheSpadeAndThePackageLies},
+     L"Only on the farm's ground: set it down on the grass", &setDownThenTakeTheSpade, &holdsTheSpadeAndThePackageLies},
     {"PackageWhileTheFarmerIsBusy", &busyDigging, &packageClickedTwiceWhileBusy, &farmScene,
      L"Already ordered: he will come here", &noFurtherOrder, &carriesThePackage},
     {"ScytheWithAnotherCrop", &scytheWithCarrots, &clickTheRipePlot, &farmScene,
@@ -574,7 +603,7 @@ TEST_F(SilentRefusal, FailsTheWordsCheck)
     ASSERT_NO_FATAL_FAILURE(startGame());
     click_refusals::holdPackage(*this);
     Engine::cView& farm = *cFarm::getInstance();
-    const std::wstring words = kRefusals[1].words;
+    const std::wstring words = L"Not on the warehouse: set it down on the grass";
     packageOnTheWarehouse(*this);
     EXPECT_TRUE(wordsRise(farm, words));
     ASSERT_TRUE(wordsGone(farm));
@@ -590,7 +619,7 @@ TEST_F(SilentRefusal, FailsTheWordsCheck)
     ASSERT_TRUE(wordsGone(farm));
 
     packageOnTheWarehouse(*this);
-    EXPECT_FALSE(wordsRise(farm, kRefusals[0].words)) << "other words";
+    EXPECT_FALSE(wordsRise(farm, L"Seeds can't lie on a plot: set it down on the grass")) << "other words";
 }
 
 } // namespace
