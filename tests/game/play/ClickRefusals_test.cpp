@@ -25,12 +25,14 @@
 #include "game/effects/cFlyText.h"
 #include "game/farm/cFarm.h"
 #include "game/farm/cFarmField.h"
+#include "game/farm/cFieldTip.h"
 #include "game/farm/cInstrument.h"
 #include "game/farm/cPerson.h"
 #include "game/farm/cWareHouse.h"
 #include "game/play/cGame.h"
 #include "game/play/cGameView.h"
 #include "game/screens/ScreenFlow.h"
+#include "game/screens/cGameMenu.h"
 #include "game/screens/cMainMenu.h"
 #include "game/simulation/cGameTables.h"
 #include "game/state/SaveGame.h"
@@ -620,6 +622,22 @@ TEST_F(SilentRefusal, FailsTheWordsCheck)
 
     packageOnTheWarehouse(*this);
     EXPECT_FALSE(wordsRise(farm, L"Seeds can't lie on a plot: set it down on the grass")) << "other words";
+}
+
+// The tip of the plot under the cursor goes when a window stops the game over it: the plot hears no leave
+// under the window, and the tip stood drawn over the window's corner.
+using TipUnderAWindow = PlayedRefusals;
+
+TEST_F(TipUnderAWindow, GoesWhenTheWindowOpens)
+{
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    road.moveMouse(ClickRefusals::plot(0).getPosition());
+    cFieldTip& tip = *cFieldTip::getInstance();
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return tip.isVisible() && tip.getChildAlpha() > 0.0f; }, 5.0f))
+        << "the plot's tip came up";
+    ASSERT_NE(ProgramRoad::openGameMenu(), nullptr);
+    ProgramRoad::frame();
+    EXPECT_FALSE(tip.isVisible()) << "the tip stands over the window";
 }
 
 } // namespace
