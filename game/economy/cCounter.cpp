@@ -24,6 +24,7 @@
 #include "game/economy/cCustomer.h"
 #include "game/economy/cExchange.h"
 #include "game/economy/cMarket.h"
+#include "game/effects/RefusalWords.h"
 #include "game/tutorial/TutorialSteps.h"
 #include "game/tutorial/cTutorialManager.h"
 
@@ -589,21 +590,31 @@ void cCounter::onMouseDown()
     cTips<cFieldObject<Engine::cAnimButton>>::onMouseDown();
     if (!self.alive() || isGamePaused())
         return;
+    // A press on the counter's sign is the sign's own.
+    if (m_upgrade_button && m_upgrade_button->isVisible() && m_upgrade_button->hitTest(cursor()))
+        return;
     if (isTutorialOn())
     {
         const cTutorialManager* tutorial = cTutorialManager::getInstance();
         if (tutorial->isStepShowing() && tutorial->getCurrentStep() != kPlayerCounterStep)
+        {
+            refuseWhileBubbleShows(m_market, *this);
             return;
+        }
         if (cTutorialManager::isStepDone(kContractLessonStart) && !cTutorialManager::isStepDone(kContractLessonEnd))
+        {
+            refuse(L"First finish the contract lesson");
             return;
+        }
     }
     const sCounterState& counter = getState();
-    if (counter.owner == sCounterState::kTrader)
-        return;
     if (counter.owner == sCounterState::kPlayer && counter.stage != sCounterState::kEmptyPlace)
     {
         if (!hasHighlight())
+        {
+            refuse(L"Nothing to sell: the warehouse is empty");
             return;
+        }
         if (isTutorialOn())
             cTutorialManager::setStepDone(kPlayerCounterStep);
         if (cExchange* stall = cExchange::getInstance())
@@ -613,8 +624,16 @@ void cCounter::onMouseDown()
         }
         return;
     }
-    if (m_market)
-        m_market->playWrongActionSound();
+    refuse(counter.stage == sCounterState::kEmptyPlace ? L"An empty place: buy it with its sign"
+                                                       : L"That counter belongs to someone else");
+}
+
+void cCounter::refuse(const wchar_t* why)
+{
+    if (!m_market)
+        return;
+    m_market->playWrongActionSound();
+    showRefusalWords(m_market, why, getPosition() - Vector2(0.0f, getSize().y / 2.0f));
 }
 
 void cCounter::onMouseEnter()

@@ -126,6 +126,9 @@ public:
     static void onNamePressed(Engine::cButtonPrototype* button);
 
 private:
+    // A click the counter does not take: the wrong-action sound and the words over the counter.
+    void refuse(const wchar_t* why);
+
     void loadLayout(const Engine::iXML& root);
     // The record takes the usable shelves of its stage and the capacity of its capacity level.
     void setStageShelves(sCounterState& state);

@@ -488,13 +488,6 @@ void cCustomer::openTaskDialog(const Vector2& point, bool through_baloon)
 {
     if (isGamePaused() || !m_market)
         return;
-    if (isTutorialOn())
-    {
-        const cTutorialManager* tutorial = cTutorialManager::getInstance();
-        if (tutorial->isStepShowing() && tutorial->getCurrentStep() != kOfferStep &&
-            tutorial->getCurrentStep() != kDeliveryStep)
-            return;
-    }
     // Her figure answers as well as her sign: the player clicks the customer he sees.
     const bool inside = through_baloon ? m_click_area.contains(point)
                                        : m_task_sign->containsPoint(point) || hitTest(point);
@@ -506,5 +499,15 @@ void cCustomer::openTaskDialog(const Vector2& point, bool through_baloon)
     for (cCustomer* other : task_customers)
         if (other != this && other->getDeep() > getDeep() && other->hitTest(point))
             return;
+    if (isTutorialOn())
+    {
+        const cTutorialManager* tutorial = cTutorialManager::getInstance();
+        if (tutorial->isStepShowing() && tutorial->getCurrentStep() != kOfferStep &&
+            tutorial->getCurrentStep() != kDeliveryStep)
+        {
+            refuseWhileBubbleShows(m_market, *this);
+            return;
+        }
+    }
     m_market->openContractDialog(*this);
 }

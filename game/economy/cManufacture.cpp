@@ -31,6 +31,7 @@
 #include "game/economy/cProductButton.h"
 #include "game/effects/cDestroyEffect.h"
 #include "game/effects/cExpEffect.h"
+#include "game/effects/RefusalWords.h"
 #include "game/tutorial/TutorialSteps.h"
 #include "game/tutorial/cTutorialManager.h"
 
@@ -596,7 +597,7 @@ void cManufacture::placeCarriedBuilding(int place)
     // The money may have gone since the building was bought in the shop.
     if (state.getMoney() < cost)
     {
-        playWrongActionSound();
+        refuseClick(L"You need " + std::to_wstring(cost) + L" coins", getHouse(place)->getPosition());
         return;
     }
     buildOnPlace(place, type, 0);
@@ -636,7 +637,11 @@ void cManufacture::onUpgradeClick(Engine::cButtonPrototype* /*button*/)
     const std::int32_t cost = offer.cost;
     if (offer.at_top || offer.locked || state.getMoney() < cost)
     {
-        playWrongActionSound();
+        const Engine::cControl& sign = *area->m_upgrade_button;
+        refuseClick(offer.at_top   ? L"Already at its top level"
+                    : offer.locked ? L"Not open yet: it needs a higher level"
+                                   : L"You need " + std::to_wstring(cost) + L" coins",
+                    sign.getPosition() - Vector2(0.0f, sign.getSize().y / 2.0f));
         return;
     }
     // The bubble about upgrading waits for no time: an upgrade bought answers it.
@@ -739,7 +744,7 @@ void cManufacture::onSceneClick(void* owner)
     if (isLessonBefore(kPlaceBuildingStep))
         return;
     if (area->m_carried_type >= 0)
-        playWrongActionSound();
+        refuseClick(L"A building goes on a free place of yours", point);
     area->setCarriedBuilding(-1);
 }
 
@@ -829,4 +834,12 @@ void cManufacture::playWrongActionSound()
 {
     if (cGameView* view = cGameView::getInstance())
         view->playWrongActionSound();
+}
+
+void cManufacture::refuseClick(const std::wstring& why, const Vector2& over)
+{
+    playWrongActionSound();
+    cManufacture* area = getInstance();
+    if (area && area->isVisible())
+        showRefusalWords(area, why, over);
 }

@@ -144,6 +144,8 @@ public:
     static bool isLessonBefore(int step);
     // The refusal sound of the HUD.
     static void playWrongActionSound();
+    // A click production does not take: the wrong-action sound and the words rising over the point.
+    static void refuseClick(const std::wstring& why, const Vector2& over);
     // Makes sure the warehouse holds a unit of the production lesson's product.
     static void ensureLessonProduct();
 

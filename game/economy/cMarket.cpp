@@ -27,6 +27,7 @@
 #include "game/economy/cCustomerBaloon.h"
 #include "game/economy/cCustomerTables.h"
 #include "game/economy/cExchange.h"
+#include "game/effects/RefusalWords.h"
 #include "game/controls/SceneSound.h"
 #include "game/farm/iWareHouse.h"
 #include "game/tutorial/TutorialSteps.h"
@@ -654,6 +655,15 @@ void cMarket::openContractDialog(cCustomer& customer)
     {
         delivery->fill(id, state.getStock(record->product) >= record->task_count);
         delivery->fadeIn();
+    }
+    else
+    {
+        // She has walked on: the click says so rather than hitting nothing.
+        playWrongActionSound();
+        showRefusalWords(this,
+                         record->accepted ? L"The contract's time ran out: she is leaving"
+                                          : L"Her offer ran out: she is leaving",
+                         customer.getPosition() - Vector2(0.0f, customer.getSize().y / 2.0f));
     }
 }
 

@@ -517,6 +517,16 @@ bool cPHouse::canBuyPlace() const
     return state.getManufactureLevel() >= offer.level && state.getMoney() >= offer.cost;
 }
 
+void cPHouse::refuseBuyingPlace() const
+{
+    const sUpgradeCost& offer = productionTables().getManufacturePlaceBuyInfo(m_place);
+    const sGameState& state = *sGameState::instance();
+    cManufacture::refuseClick(state.getManufactureLevel() < offer.level
+                                  ? L"Opens at production level " + std::to_wstring(offer.level)
+                                  : L"You need " + std::to_wstring(offer.cost) + L" coins",
+                              getPosition() - Vector2(0.0f, getSize().y / 2.0f));
+}
+
 // ---- light ----------------------------------------------------------------------------------------
 
 void cPHouse::highlight()
@@ -641,6 +651,8 @@ void cPHouse::onMouseDown()
     {
         if (canBuyPlace())
             askToBuy();
+        else
+            refuseBuyingPlace();
         return;
     }
     if (houseBuilt(record))
@@ -696,7 +708,10 @@ void cPHouse::onBuyPlaceYes(Engine::cYesNo* dialog)
     // The money may have gone while the question was open: a place is never bought on credit.
     if (record.state == sProductionPlace::kPlayersPlace || state.getMoney() < offer.cost)
     {
-        cManufacture::playWrongActionSound();
+        if (record.state == sProductionPlace::kPlayersPlace)
+            cManufacture::playWrongActionSound();
+        else
+            house->refuseBuyingPlace();
         house->refresh();
         return;
     }

@@ -91,6 +91,9 @@ public:
 
     // The place is for sale to the player now: the manufacture level reached and the money there.
     bool canBuyPlace() const;
+    // A click on a place the player cannot buy yet: the words say whether it waits for a production level
+    // or for money.
+    void refuseBuyingPlace() const;
     const sLookSlot& getLookSlot(int type, int slot) const;
     const Engine::cState& getBuildingLook(int type, int slot) const { return getLookSlot(type, slot).look; }
 

@@ -10,6 +10,7 @@
 #include "game/play/cGame.h"
 #include "game/state/sGameState.h"
 #include "game/farm/cFarm.h"
+#include "game/farm/cInstrument.h"
 
 namespace
 {
@@ -51,13 +52,23 @@ Vector2 cActionArea::getClickPoint(std::size_t i) const
     return getPosition() + m_click_offsets[std::min(i, m_click_offsets.size() - 1)];
 }
 
-void cActionArea::queueTask()
+bool cActionArea::queueTask()
 {
     sGameState& state = *sGameState::instance();
     const std::size_t aimed = static_cast<std::size_t>(state.countTasksFor(this));
     if (aimed >= m_click_offsets.size())
-        return;
+        return false;
     state.queueTask(this, getPosition() + m_click_offsets[aimed]);
+    // A full queue takes no more.
+    return static_cast<std::size_t>(state.countTasksFor(this)) > aimed;
+}
+
+void cActionArea::orderTask()
+{
+    if (queueTask() || m_click_offsets.empty())
+        return;
+    // The click is not lost in silence: he has every order this place takes already.
+    refuseOnFarm(L"Already ordered: he will come here", getPosition());
 }
 
 void cActionArea::load(const Engine::iXML& node)
@@ -108,7 +119,7 @@ void cActionArea::onMouseDown()
     const sLifeCheck self = lifeCheck();
     cTips<cFieldObject<Engine::cAnimButton>>::onMouseDown();
     if (self.alive() && !isGamePaused())
-        queueTask();
+        orderTask();
 }
 
 bool cActionArea::answersPressAt(const Vector2& point) const

@@ -56,8 +56,10 @@ public:
     std::size_t getClickOffsetCount() const { return m_click_offsets.size(); }
 
     // Queues a task aimed at the area at its next click offset, unless every offset already has one
-    // (the task in progress counts).
-    void queueTask();
+    // (the task in progress counts); whether it was queued.
+    bool queueTask();
+    // The task a click orders: queued, or refused in words over the area when the farmer has it already.
+    void orderTask();
 
     // The tip button's keys, then the overlay (its colour and the click offsets from "Info").
     void load(const Engine::iXML& node) override;

@@ -962,8 +962,9 @@ void cFarm::onFieldBuyClick(Engine::cButtonPrototype* /*button*/)
 
 namespace
 {
-// A shop button acts unless the game is paused, a tool hangs on the cursor or the tutorial shows
-// another step than the shop's own (which says so over the button); its step is then done.
+// A shop button acts unless the game is paused, a tool hangs on the cursor (which hears the press too
+// and says why it cannot be set down there) or the tutorial shows another step than the shop's own
+// (which says so over the button); its step is then done.
 bool shopButtonActs(int tutorial_step, const Engine::cControl* button)
 {
     if (isGamePaused() || isInstrumentDragged())

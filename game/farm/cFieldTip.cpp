@@ -167,6 +167,13 @@ void cFieldTip::hideFor(int index)
 void cFieldTip::update()
 {
     Engine::cAlphaBack::update();
+    // A window that stops the game opened over the farm: the plot under it hears no leave, and its tip
+    // would stay drawn over the window.
+    if (isGamePaused() && isVisible())
+    {
+        hide();
+        return;
+    }
     // The plot under the cursor was dug, sown, grew or was harvested: the tip names what is there now.
     if (m_field >= 0 && isVisible() && !showsRecordOf(m_field))
     {

@@ -93,6 +93,14 @@ bool cHotbed::canPlaceAt(const Vector2& point)
     return m_sensed_plot >= 0;
 }
 
+std::wstring cHotbed::whyUnfitAt(const Vector2& point)
+{
+    std::wstring why = cInstrument::whyUnfitAt(point);
+    if (why.empty() && !canPlaceAt(point))
+        why = L"A hotbed goes over four of your plots";
+    return why;
+}
+
 void cHotbed::setDragState(int state)
 {
     sPlacedObject* record = getRecord();

@@ -33,6 +33,9 @@ public:
     // The tools' test, then four owned free plots under it and an owned plot within the sense radius
     // of its foot, which becomes the sensed anchor.
     bool canPlaceAt(const Vector2& point) override;
+    std::wstring whyUnfitAt(const Vector2& point) override;
+    // Its reasons say where it goes.
+    std::wstring placeHint() const override { return L""; }
     // The snap ghost while it follows the cursor, the install bar and the hotbed's look.
     void refreshLook() override;
 

@@ -18,6 +18,7 @@
 #include "game/awards/AwardRules.h"
 #include "game/tutorial/TutorialSteps.h"
 #include "game/tutorial/cTutorialManager.h"
+#include "game/effects/RefusalWords.h"
 
 namespace
 {
@@ -27,6 +28,11 @@ using TipButton = cTips<cFieldObject<Engine::cAnimButton>>;
 // The lesson in which the first seed package is placed: free, and kept on the cursor when refused.
 // The shadow lies just behind its object.
 constexpr float kShadowDepthStep = 1.0f;
+// An object in the hand hangs tilted, its shadow this far below it on the ground.
+constexpr float kHeldTilt = -12.0f;
+constexpr float kHeldShadowDrop = 14.0f;
+// It is drawn over the plots and everything else standing on the farm, under the tips and the words.
+constexpr float kHeldDepth = 900.0f;
 
 bool tutorialOn()
 {
@@ -40,6 +46,14 @@ void playWrongActionSound()
 {
     if (cGameView* view = cGameView::getInstance())
         view->playWrongActionSound();
+}
+
+void refuseOnFarm(const std::wstring& why, const Vector2& over)
+{
+    playWrongActionSound();
+    cFarm* farm = cFarm::getInstance();
+    if (farm && farm->isVisible() && !why.empty())
+        showRefusalWords(farm, why, over);
 }
 
 cInstrument::cInstrument(int uid, Engine::cView* parent, int drag_state, int type) : cActionArea(uid, parent, type)
@@ -152,6 +166,37 @@ bool cInstrument::canPlaceAt(const Vector2& point)
     return true;
 }
 
+std::wstring cInstrument::whyUnfitAt(const Vector2& point)
+{
+    const cFarm* farm = cFarm::getInstance();
+    if (!farm || !rectContainsPoint(farm->getWorkRect(), point.x, point.y))
+        return L"Only on the farm's ground";
+    for (const cActionArea* area : farm->getInstruments())
+    {
+        if (area == this || !area->isShown() ||
+            !(area->isAreaType(kWarehouse) || area->isAreaType(kWaterSource)))
+            continue;
+        if (instrumentsOverlap(this, area) && overlaps(*this, *area, getHitMask(), area->getHitMask()))
+            return area->isAreaType(kWarehouse) ? L"Not on the warehouse" : L"Not on the well";
+    }
+    return L"";
+}
+
+std::wstring cInstrument::placeHint() const
+{
+    return L": set it down on the grass";
+}
+
+void cInstrument::showHeld(bool held)
+{
+    if (held == m_shows_held)
+        return;
+    m_shows_held = held;
+    setAngle(held ? kHeldTilt : 0.0f);
+    if (m_shadow)
+        m_shadow->setPosition(m_shadow->getPosition() + Vector2(0.0f, held ? kHeldShadowDrop : -kHeldShadowDrop));
+}
+
 void cInstrument::refreshLook()
 {
     const Engine::cState& look = isCarried() ? m_carried_look : m_normal_look;
@@ -193,12 +238,17 @@ void cInstrument::update()
             playSceneSound(m_take_sound);
         }
     }
-    if (getDragState() == sPlacedObject::kNewlyBought)
+    const bool held = getDragState() == sPlacedObject::kNewlyBought;
+    if (held)
     {
         const Vector2 centre = at - m_grab_offset;
         moveTo(centre);
+        setDeep(kHeldDepth);
+        if (m_shadow)
+            m_shadow->setDeep(kHeldDepth - kShadowDepthStep);
         setColor(canPlaceAt(centre) ? m_fit_color : m_unfit_color);
     }
+    showHeld(held);
 }
 
 // ---- pressing and releasing ---------------------------------------------------------------------------
@@ -237,17 +287,27 @@ bool cInstrument::setDownAtCursor()
 {
     sPlacedObject* record = getRecord();
     const Vector2 at = cursor();
-    if (!record || !canPlaceAt(at))
+    if (!record)
         return false;
+    if (!canPlaceAt(at))
+    {
+        const std::wstring why = whyUnfitAt(at);
+        refuseSetDown(why.empty() ? L"It can't be set down here" : why);
+        return false;
+    }
     sGameState& state = *sGameState::instance();
     const bool first_placement = !record->paid;
     const std::int32_t price = first_placement ? firstPlacementPrice(*record) : 0;
     // The shops check the money when they sell, but plots may have been bought since: no debt.
     if (price > state.getMoney())
+    {
+        refuseSetDown(L"You need " + std::to_wstring(price) + L" coins");
         return false;
+    }
     moveTo(at - m_grab_offset);
     setDraggedInstrument(nullptr);
     setDragState(sPlacedObject::kLying);
+    showHeld(false);
     // The snapping set-down of a hotbed or sprinkler may have changed the record.
     record = getRecord();
     if (!record)
@@ -274,13 +334,13 @@ bool cInstrument::setDownAtCursor()
     return true;
 }
 
-void cInstrument::refuseSetDown()
+void cInstrument::refuseSetDown(const std::wstring& why)
 {
-    playWrongActionSound();
-    if (isSeedLessonRunning())
-        return;
     const sPlacedObject* record = getRecord();
-    if (record && record->paid)
+    const bool kept = isSeedLessonRunning() || (record && record->paid);
+    // What is kept stays in the hand, and the words say where it goes; what is taken away was not bought.
+    refuseOnFarm(why + (kept ? placeHint() : std::wstring(L": not bought")), cursor());
+    if (kept)
         return;
     setDraggedInstrument(nullptr);
     disable();
@@ -311,8 +371,7 @@ void cInstrument::onMouseDown()
         if (getDraggedInstrument() != this)
             return;
         notePressTakenByInstrument();
-        if (!setDownAtCursor())
-            refuseSetDown();
+        setDownAtCursor();
         return;
     }
     if (isInstrumentDragged())
@@ -348,7 +407,7 @@ void cInstrument::onMouseUp()
     }
     setDragState(sPlacedObject::kLying);
     if (!isAreaType(kHotbed) && !isAreaType(kSprinkle))
-        queueTask();
+        orderTask();
 }
 
 void cInstrument::pressTipButton()

@@ -41,6 +41,12 @@ public:
     virtual bool canPlaceAt(const Vector2& point);
     // The same test where the cursor stands now: where a click would set it down.
     bool canPlaceAtCursor();
+    // Why the object may not be set down with its centre at the point, in the player's words: what lies
+    // there. The subclasses name their own rules; a fit place gets the words of no rule of the base.
+    virtual std::wstring whyUnfitAt(const Vector2& point);
+    // Where an object kept on the cursor after a refusal may go, said after the reason ("" when the
+    // reason says it).
+    virtual std::wstring placeHint() const;
     // The carried look while the farmer carries it, else the normal look.
     virtual void refreshLook();
     // The hover colour and widgets of the object; off also lets the tip fade.
@@ -102,11 +108,15 @@ protected:
 private:
     // What the first set-down of an unpaid object costs, by its kind.
     std::int32_t firstPlacementPrice(const sPlacedObject& record) const;
-    // Sets the object down at the cursor; false (refusing it) when the place is unfit or the money is
-    // short for its first placement.
+    // Sets the object down at the cursor; when the place is unfit or the money is short for its first
+    // placement it refuses the set-down, saying why, and answers false.
     bool setDownAtCursor();
-    // The refused set-down: the wrong-action sound; an unpaid object goes, a paid one keeps following.
-    void refuseSetDown();
+    // The refused set-down: the wrong-action sound and words at the cursor saying why; an unpaid object
+    // goes, a paid one (and the lesson's free package) keeps following the cursor.
+    void refuseSetDown(const std::wstring& why);
+    // While it follows the cursor it hangs tilted in the hand over everything on the farm, its shadow
+    // left on the ground below it: it never looks like an object lying there.
+    void showHeld(bool held);
     bool isSeedLessonRunning() const;
 
     std::string m_layout_file;
@@ -123,7 +133,10 @@ private:
     Engine::cState m_normal_look;
     Engine::cState m_carried_look;
     Engine::cPicture* m_shadow = nullptr;
+    bool m_shows_held = false;
 };
 
 // The HUD's wrong-action sound for a refused action on the farm; silent while there is no HUD.
 void playWrongActionSound();
+// A click on the farm refused: the wrong-action sound and the words rising over the point.
+void refuseOnFarm(const std::wstring& why, const Vector2& over);

@@ -105,6 +105,14 @@ bool cSeedPackage::canPlaceAt(const Vector2& point)
     return true;
 }
 
+std::wstring cSeedPackage::whyUnfitAt(const Vector2& point)
+{
+    std::wstring why = cInstrument::whyUnfitAt(point);
+    if (why.empty() && !canPlaceAt(point))
+        why = L"Seeds can't lie on a plot";
+    return why;
+}
+
 void cSeedPackage::onMouseEnter()
 {
     cInstrument::onMouseEnter();

@@ -32,6 +32,7 @@ public:
     void setHighlighted(bool on) override;
     // The tools' test, and never over a plot.
     bool canPlaceAt(const Vector2& point) override;
+    std::wstring whyUnfitAt(const Vector2& point) override;
     // The highlight rule over tools; the topmost package also names its crop in the tip.
     void onMouseEnter() override;
 

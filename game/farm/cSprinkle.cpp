@@ -107,6 +107,15 @@ bool cSprinkle::canPlaceAt(const Vector2& point)
     return true;
 }
 
+std::wstring cSprinkle::whyUnfitAt(const Vector2& point)
+{
+    std::wstring why = cInstrument::whyUnfitAt(point);
+    if (!why.empty() || canPlaceAt(point))
+        return why;
+    return findNearestPose(getPosition()) < 0 ? L"No sprinkler place here"
+                                              : L"Another sprinkler stands there";
+}
+
 void cSprinkle::setDragState(int state)
 {
     sPlacedObject* record = getRecord();

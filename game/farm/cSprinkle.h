@@ -28,6 +28,9 @@ public:
     void setDragState(int state) override;
     // The tools' test, then a free pose near its centre.
     bool canPlaceAt(const Vector2& point) override;
+    std::wstring whyUnfitAt(const Vector2& point) override;
+    // Its reasons say where it goes.
+    std::wstring placeHint() const override { return L""; }
     // The pose it would stand on while it follows the cursor, and the install bar.
     void refreshLook() override;
 

@@ -161,10 +161,24 @@ void removeTool(std::int32_t uid)
 
 // ---- arriving at a tool or building ------------------------------------------------------------------
 
+// He came for a tool that a lesson keeps for later: the tool says why he left it, the bubble's words
+// while one shows.
+void refuseTake(const sPlacedObject& tool, const wchar_t* why)
+{
+    cFarm* farm = cFarm::getInstance();
+    if (!farm || !farm->isVisible())
+        return;
+    const cTutorialManager* lessons = tutorial();
+    showRefusalWords(farm, lessons && lessons->isStepShowing() ? lessons->refusalWords() : why, tool.position);
+}
+
 void takeSpade(cPerson& person, const sPlacedObject& spade)
 {
     if (tutorialActive() && !done(22) && gameState().findFirstSeedPackage())
+    {
+        refuseTake(spade, L"Set the seeds down first");
         return;
+    }
     pickUp(spade, spade.model + sGameState::kHoldsFirstSpade);
     person.showLoadSign(false, 0, 1);
     person.showProgress(false, 0.0f);
@@ -174,7 +188,10 @@ void takeSpade(cPerson& person, const sPlacedObject& spade)
 void takeScythe(cPerson& person, const sPlacedObject& scythe)
 {
     if (tutorialActive() && (!done(6) || (done(23) && !done(26))))
+    {
+        refuseTake(scythe, done(23) ? L"Dig and sow a plot first" : L"Not yet: the harvest comes later");
         return;
+    }
     pickUp(scythe, scythe.model + sGameState::kHoldsFirstScythe);
     const std::int32_t load = loadOf(scythe);
     person.showLoadSign(load != 0, load, scythe.capacity);
@@ -185,7 +202,10 @@ void takeScythe(cPerson& person, const sPlacedObject& scythe)
 void takeSeedPackage(cPerson& person, const sPlacedObject& package)
 {
     if (tutorialActive() && !done(24))
+    {
+        refuseTake(package, L"Dig a plot with the spade first");
         return;
+    }
     pickUp(package, sGameState::kHoldsSeedPackage);
     person.showLoadSign(true, package.uses_left, package.max_uses);
     person.showProgress(false, 0.0f);

@@ -1,0 +1,644 @@
+// Clicks the game refuses, played on the shipped data with the tutorial off: each says why in words over
+// the place clicked, what the player still holds looks held, and the order he gives next is carried out,
+// so that a refusal never looks like a game that has stopped.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "app/Program.h"
+#include "engine/kernel/TextUtils.h"
+#include "engine/kernel/cEngine.h"
+#include "engine/kernel/cProfile.h"
+#include "engine/ui/cPicture.h"
+#include "game/economy/ProductionTables.h"
+#include "game/economy/cBuildingMarket.h"
+#include "game/economy/cCounter.h"
+#include "game/economy/cCustomer.h"
+#include "game/economy/cExchange.h"
+#include "game/economy/cManufacture.h"
+#include "game/economy/cMarket.h"
+#include "game/economy/cPHouse.h"
+#include "game/economy/cSeedMarket.h"
+#include "game/effects/cFlyText.h"
+#include "game/farm/cFarm.h"
+#include "game/farm/cFarmField.h"
+#include "game/farm/cFieldTip.h"
+#include "game/farm/cInstrument.h"
+#include "game/farm/cPerson.h"
+#include "game/farm/cWareHouse.h"
+#include "game/play/cGame.h"
+#include "game/play/cGameView.h"
+#include "game/screens/ScreenFlow.h"
+#include "game/screens/cGameMenu.h"
+#include "game/screens/cMainMenu.h"
+#include "game/simulation/cGameTables.h"
+#include "game/state/SaveGame.h"
+#include "game/state/sGameState.h"
+#include "tests/support/FarmIds.h"
+#include "tests/support/ProgramRoad.h"
+#include "tests/support/ScreenPoints.h"
+
+// Named apart: the unity build puts other played tests' helpers in the same file.
+namespace click_refusals
+{
+namespace
+{
+
+using test::kOpenGround;
+using test::kRest;
+using test::kWheat;
+using test::ProgramRoad;
+
+constexpr std::int32_t kCarrot = 4;
+// The waypoint of the square where a contract customer stands.
+constexpr std::int32_t kContractPlace = 23;
+constexpr std::int32_t kRefusedCustomer = 77;
+
+sGameState& state()
+{
+    return *sGameState::instance();
+}
+
+Engine::cView* farmScene()
+{
+    return cFarm::getInstance();
+}
+
+Engine::cView* marketScene()
+{
+    return cMarket::getInstance();
+}
+
+Engine::cView* productionScene()
+{
+    return cManufacture::getInstance();
+}
+
+// The refusal words rising on the scene now; empty when none do.
+std::wstring wordsOn(Engine::cView& scene)
+{
+    std::wstring words;
+    scene.forEachChild(
+        [&](Engine::cView* child)
+        {
+            auto* text = dynamic_cast<cFlyText*>(child);
+            if (text && text->isVisible() && !text->isFinished() && text->getAlpha() > 0.0f)
+                words = text->getText();
+        });
+    return words;
+}
+
+// Frames until the words rise on the scene (a refusal on the farmer's arrival comes after his walk);
+// fails naming what was said instead.
+::testing::AssertionResult wordsRise(Engine::cView& scene, const std::wstring& expected)
+{
+    std::wstring said;
+    ProgramRoad::runUntil(
+        [&]
+        {
+            said = wordsOn(scene);
+            return said == expected;
+        },
+        20.0f);
+    if (said == expected)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the words \"" << wideToNarrow(expected) << "\" did not rise; said: \""
+                                         << wideToNarrow(said) << "\"";
+}
+
+bool wordsGone(Engine::cView& scene)
+{
+    return ProgramRoad::runUntil([&] { return wordsOn(scene).empty(); }, 10.0f);
+}
+
+// A point of the control that a click reaches: its middle, or failing that the first point of its
+// picture the hit test takes.
+Vector2 hitPoint(const Engine::cButtonPrototype& control)
+{
+    const Vector2 centre = control.getPosition();
+    if (control.hitTest(centre))
+        return centre;
+    const Vector2 half = control.getSize() / 2.0f;
+    for (float y = -half.y; y <= half.y; y += 2.0f)
+        for (float x = -half.x; x <= half.x; x += 2.0f)
+            if (control.hitTest(centre + Vector2(x, y)))
+                return centre + Vector2(x, y);
+    return centre;
+}
+
+class ClickRefusals;
+
+struct sRefusal
+{
+    const char* name;
+    // The game brought to the moment of the click.
+    void (*arrange)(ClickRefusals&);
+    // The refused click, made as a player makes it.
+    void (*click)(ClickRefusals&);
+    Engine::cView* (*scene)();
+    const wchar_t* words;
+    // The order the player gives next, and what shows it carried out.
+    void (*next)(ClickRefusals&);
+    bool (*done)();
+    // How many times the click is refused in a row, each time saying why.
+    int repeats = 1;
+};
+
+void PrintTo(const sRefusal& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class ClickRefusals : public ::testing::Test
+{
+public:
+
+    ProgramRoad road;
+
+    // The engine and a player whose save holds the first level accepted, seeds in the stock, money, the
+    // market and production open; then the main menu's Start.
+    void startGame()
+    {
+        Engine::createEngine(&road.params());
+        new Engine::cProfile(L"Anna");
+        sGameState& s = state();
+        s.reset(true);
+        s.m_level.level_number = 1;
+        s.m_level.tasks[0] = {1000, kWheat};
+        s.m_level_announced = 1;
+        s.m_level_accepted = 1;
+        s.m_seed_stock[kWheat - 1] = 2;
+        s.m_money = 5000;
+        s.m_market_flag = 0;
+        s.m_manufacture_flag = 0;
+        saveGame();
+        openMainMenu();
+        ProgramRoad::frame();
+        cMainMenu::onStart(cMainMenu::getInstance()->getStartButton());
+        ASSERT_TRUE(ProgramRoad::runUntil([] { return cGame::getInstance() && cPerson::getInstance(); }));
+        road.moveMouse(kRest);
+        // Clicks at a person's pace.
+        road.setClickPace(0.4f);
+    }
+
+    void clickAndRest(const Vector2& at)
+    {
+        road.clickAt(at);
+        road.moveMouse(kRest);
+    }
+
+    static cFarmField& plot(int index)
+    {
+        int seen = 0;
+        for (cFarmField* field : cFarm::getInstance()->getFieldViews())
+            if (field->isOwned() && seen++ == index)
+                return *field;
+        throw "no such owned plot";
+    }
+
+    static cInstrument& tool(std::int32_t uid)
+    {
+        return *dynamic_cast<cInstrument*>(cFarm::getInstance()->findArea(uid));
+    }
+
+    // A package of wheat taken from the stock: it hangs on the cursor.
+    std::int32_t holdPackage()
+    {
+        const std::int32_t uid = cFarm::getInstance()->createSeedPackageFromStock(kWheat);
+        road.moveMouse(kOpenGround);
+        ProgramRoad::frame();
+        return uid;
+    }
+
+    // The farmer takes the tool lying on the farm.
+    void takeTool(std::int32_t uid)
+    {
+        clickAndRest(hitPoint(tool(uid)));
+        ASSERT_TRUE(ProgramRoad::runUntil([&] { return state().m_carried_object == uid; }, 60.0f));
+    }
+
+    static cMarket& openMarket()
+    {
+        cGameView::onMarketClick(cGameView::getInstance()->getSceneButton(cGameView::MarketScene));
+        cMarket& market = *cMarket::getInstance();
+        ProgramRoad::runUntil([&] { return market.isVisible() && !market.isMoving(); }, 10.0f);
+        return market;
+    }
+
+    static cManufacture& openProduction()
+    {
+        cGameView::onProducingClick(cGameView::getInstance()->getSceneButton(cGameView::ManufactureScene));
+        cManufacture& area = *cManufacture::getInstance();
+        ProgramRoad::runUntil([&] { return area.isVisible() && !area.isMoving(); }, 10.0f);
+        return area;
+    }
+
+    std::int32_t held_package = -1;
+    std::int32_t money_before = 0;
+    int target_place = -1;
+    int open_place = -1;
+};
+
+// ---- the rows ----------------------------------------------------------------------------------------------
+
+bool packageHeldAndLooksIt(std::int32_t uid)
+{
+    const sPlacedObject* record = state().findObjectOrNull(uid);
+    if (!record || record->drag_state != sPlacedObject::kNewlyBought)
+        return false;
+    // Hung tilted in the hand, never drawn as lying on the ground.
+    return ClickRefusals::tool(uid).getAngle() != 0.0f;
+}
+
+void holdPackage(ClickRefusals& t)
+{
+    t.held_package = t.holdPackage();
+    ASSERT_GE(t.held_package, 0);
+    EXPECT_TRUE(packageHeldAndLooksIt(t.held_package)) << "a package on the cursor looks held";
+}
+
+// Over a plot's right edge, where the package would cover the plot's corner.
+Vector2 plotEdge()
+{
+    return ClickRefusals::plot(0).getPosition() + Vector2(24.0f, 0.0f);
+}
+
+void packageOnAPlot(ClickRefusals& t)
+{
+    t.road.clickAt(plotEdge());
+    EXPECT_TRUE(packageHeldAndLooksIt(t.held_package)) << "the refused package is still held and looks it";
+}
+
+// A package bought in the shop and not yet paid: refused, it goes back unbought.
+void holdBoughtPackage(ClickRefusals& t)
+{
+    t.held_package = cFarm::getInstance()->createSeedPackage(kWheat);
+    ASSERT_GE(t.held_package, 0);
+    t.road.moveMouse(kOpenGround);
+    t.money_before = state().getMoney();
+}
+
+void boughtPackageOnAPlot(ClickRefusals& t)
+{
+    t.road.clickAt(plotEdge());
+    EXPECT_EQ(state().findObjectOrNull(t.held_package), nullptr) << "the package went back to the shop";
+    EXPECT_EQ(state().getMoney(), t.money_before) << "nothing was charged";
+}
+
+void takeTheSpade(ClickRefusals& t)
+{
+    t.clickAndRest(hitPoint(ClickRefusals::tool(sGameState::kStartSpadeUid)));
+}
+
+bool holdsTheSpade()
+{
+    return state().m_carried_object == sGameState::kStartSpadeUid;
+}
+
+void packageOnTheWarehouse(ClickRefusals& t)
+{
+    t.road.clickAt(cWareHouse::getInstance()->getPosition());
+    EXPECT_TRUE(packageHeldAndLooksIt(t.held_package)) << "the refused package is still held and looks it";
+}
+
+void packageOnTheSeedShopButton(ClickRefusals& t)
+{
+    t.road.click(cFarm::getInstance()->getSeedBuyButton());
+    EXPECT_TRUE(packageHeldAndLooksIt(t.held_package)) << "the refused package is still held and looks it";
+    const cSeedMarket* shop = cSeedMarket::getInstance();
+    EXPECT_FALSE(shop && shop->isVisible()) << "no shop opens under a held package";
+}
+
+// Set down on open ground, then the spade taken: the farmer goes on.
+void setDownThenTakeTheSpade(ClickRefusals& t)
+{
+    t.clickAndRest(kOpenGround);
+    t.clickAndRest(hitPoint(ClickRefusals::tool(sGameState::kStartSpadeUid)));
+}
+
+bool holdsTheSpadeAndThePackageLies()
+{
+    const sPlacedObject* package = nullptr;
+    for (const sPlacedObject& object : state().m_objects)
+        if (object.kind == sPlacedObject::kSeedPackage)
+            package = &object;
+    return package && package->drag_state == sPlacedObject::kLying &&
+           ClickRefusals::tool(package->uid).getAngle() == 0.0f &&
+           state().m_carried_object == sGameState::kStartSpadeUid;
+}
+
+// The farmer is sent to dig with the spade; the package lies on open ground.
+void busyDigging(ClickRefusals& t)
+{
+    t.held_package = t.holdPackage();
+    t.clickAndRest(kOpenGround);
+    ASSERT_NO_FATAL_FAILURE(t.takeTool(sGameState::kStartSpadeUid));
+    t.clickAndRest(ClickRefusals::plot(0).getPosition());
+    ASSERT_TRUE(state().isPersonBusy());
+}
+
+// The first click on the package is queued behind the digging; the second finds it ordered already.
+void packageClickedTwiceWhileBusy(ClickRefusals& t)
+{
+    const Vector2 at = hitPoint(ClickRefusals::tool(t.held_package));
+    t.clickAndRest(at);
+    EXPECT_EQ(state().countTasksFor(&ClickRefusals::tool(t.held_package)), 1) << "queued behind the digging";
+    EXPECT_TRUE(state().isPersonBusy());
+    t.clickAndRest(at);
+}
+
+void noFurtherOrder(ClickRefusals&) {}
+
+bool carriesThePackage()
+{
+    for (const sPlacedObject& object : state().m_objects)
+        if (object.kind == sPlacedObject::kSeedPackage && state().m_carried_object == object.uid)
+            return state().m_fields[static_cast<std::size_t>(ClickRefusals::plot(0).getId())].state ==
+                   sFieldState::kDug;
+    return false;
+}
+
+// The scythe holds carrots; the plot is ripe with wheat.
+void scytheWithCarrots(ClickRefusals& t)
+{
+    state().findObject(sGameState::kStartScytheUid).harvest[kCarrot] = 2;
+    ASSERT_NO_FATAL_FAILURE(t.takeTool(sGameState::kStartScytheUid));
+    sFieldState& field = state().m_fields[static_cast<std::size_t>(ClickRefusals::plot(0).getId())];
+    field.crop = kWheat;
+    field.state = sFieldState::kRipe;
+    field.water = 100.0f;
+    field.fertiliser = 50.0f;
+}
+
+void clickTheRipePlot(ClickRefusals& t)
+{
+    t.clickAndRest(ClickRefusals::plot(0).getPosition());
+}
+
+void unloadThenMow(ClickRefusals& t)
+{
+    t.clickAndRest(hitPoint(*cWareHouse::getInstance()));
+    ProgramRoad::runUntil([] { return state().findObject(sGameState::kStartScytheUid).harvest[kCarrot] == 0; },
+                          60.0f);
+    t.clickAndRest(ClickRefusals::plot(0).getPosition());
+}
+
+bool mowsTheWheat()
+{
+    return state().findObject(sGameState::kStartScytheUid).harvest[kWheat] > 0;
+}
+
+// A contract customer whose offer runs out at once walks on across the square.
+void customerWalkingOn(ClickRefusals& t)
+{
+    cMarket& market = t.openMarket();
+    sCustomerState customer;
+    customer.id = kRefusedCustomer;
+    customer.type = 2;
+    customer.product = kWheat;
+    customer.waypoint = customer.goal = kContractPlace;
+    customer.is_task = 1;
+    customer.task_count = 3;
+    customer.task_price = 20;
+    customer.state = sCustomerState::kAtContractPlace;
+    customer.offer_time = 60.0f;
+    customer.offer_timer = 0.1f;
+    customer.total_time = 120.0f;
+    customer.time_left = 120.0f;
+    customer.position = market.getWayPoint(kContractPlace).pos;
+    state().m_customers.push_back(customer);
+    ASSERT_TRUE(market.restoreCustomerView(state().m_customers.back()));
+    ASSERT_TRUE(ProgramRoad::runUntil(
+        []
+        {
+            const sCustomerState* record = state().findCustomerOrNull(kRefusedCustomer);
+            return record && (record->state == sCustomerState::kWalkingOut ||
+                              record->state == sCustomerState::kTurningToWalkOut);
+        },
+        30.0f));
+    // The goods her stall would sell, for the next order.
+    cWareHouse::getInstance()->putProducts(kWheat, 5);
+}
+
+void clickTheCustomerWalkingOn(ClickRefusals& t)
+{
+    cCustomer* view = cMarket::getInstance()->findCustomerView(kRefusedCustomer);
+    ASSERT_NE(view, nullptr);
+    t.clickAndRest(hitPoint(*view));
+}
+
+cCounter* counterOf(std::int32_t owner, bool empty_place)
+{
+    cMarket& market = *cMarket::getInstance();
+    for (std::size_t i = 0; i < state().m_counters.size(); ++i)
+    {
+        const sCounterState& counter = state().m_counters[i];
+        if (counter.owner == owner && (counter.stage == sCounterState::kEmptyPlace) == empty_place)
+            return market.getCounter(static_cast<int>(i));
+    }
+    return nullptr;
+}
+
+void openTheStall(ClickRefusals& t)
+{
+    cCounter* own = counterOf(sCounterState::kPlayer, false);
+    ASSERT_NE(own, nullptr);
+    t.clickAndRest(hitPoint(*own));
+}
+
+bool stallWindowOpen()
+{
+    const cExchange* stall = cExchange::getInstance();
+    return stall && stall->isVisible();
+}
+
+void marketWithGoods(ClickRefusals& t)
+{
+    t.openMarket();
+    cWareHouse::getInstance()->putProducts(kWheat, 5);
+}
+
+// A point of the counter off its sign.
+Vector2 counterBody(const cCounter& counter)
+{
+    const Vector2 centre = counter.getPosition();
+    const Vector2 half = counter.getSize() / 2.0f;
+    const Engine::cControl* sign = counter.getUpgradeButton();
+    for (float y = half.y; y >= -half.y; y -= 2.0f)
+        for (float x = -half.x / 2.0f; x <= half.x / 2.0f; x += 2.0f)
+        {
+            const Vector2 at = centre + Vector2(x, y);
+            const bool on_sign = sign && sign->isVisible() && sign->containsPoint(at);
+            if (counter.hitTest(at) && !on_sign)
+                return at;
+        }
+    return centre;
+}
+
+void clickACompetitorsCounter(ClickRefusals& t)
+{
+    cCounter* other = counterOf(sCounterState::kCompetitor, false);
+    ASSERT_NE(other, nullptr);
+    t.clickAndRest(counterBody(*other));
+}
+
+// Production shows a place that opens at a higher level, and an empty place of the player's own.
+void productionWithAClosedPlace(ClickRefusals& t)
+{
+    t.openProduction();
+    const std::int32_t level = state().getManufactureLevel();
+    for (int place = 0; place < static_cast<int>(kPlaceCount); ++place)
+    {
+        if (state().m_places[static_cast<std::size_t>(place)].state == sProductionPlace::kPlayersPlace)
+            continue;
+        const std::int32_t opens = productionTables().getManufacturePlaceBuyInfo(place).level;
+        if (opens > level && t.target_place < 0)
+            t.target_place = place;
+    }
+    for (int place = 0; place < static_cast<int>(kPlaceCount); ++place)
+    {
+        const sProductionPlace& record = state().m_places[static_cast<std::size_t>(place)];
+        if (record.state == sProductionPlace::kPlayersPlace && record.type == sProductionPlace::kEmpty &&
+            t.open_place < 0)
+            t.open_place = place;
+    }
+    ASSERT_GE(t.target_place, 0) << "a place not open yet";
+    ASSERT_GE(t.open_place, 0) << "an empty place of the player's";
+}
+
+void clickTheClosedPlace(ClickRefusals& t)
+{
+    t.clickAndRest(hitPoint(*cManufacture::getInstance()->getHouse(t.target_place)));
+}
+
+void clickTheOpenPlace(ClickRefusals& t)
+{
+    t.clickAndRest(hitPoint(*cManufacture::getInstance()->getHouse(t.open_place)));
+}
+
+bool buildingShopOpen()
+{
+    const cBuildingMarket* shop = cManufacture::getInstance()->getBuildingMarket();
+    return shop && shop->isVisible();
+}
+
+const sRefusal kRefusals[] = {
+    {"PackageOnAPlot", &holdPackage, &packageOnAPlot, &farmScene,
+     L"Seeds can't lie on a plot: set it down on the grass", &setDownThenTakeTheSpade,
+     &holdsTheSpadeAndThePackageLies},
+    {"BoughtPackageOnAPlot", &holdBoughtPackage, &boughtPackageOnAPlot, &farmScene,
+     L"Seeds can't lie on a plot: not bought", &takeTheSpade, &holdsTheSpade},
+    {"PackageOnTheWarehouse", &holdPackage, &packageOnTheWarehouse, &farmScene,
+     L"Not on the warehouse: set it down on the grass", &setDownThenTakeTheSpade, &holdsTheSpadeAndThePackageLies},
+    {"SeedShopUnderAHeldPackage", &holdPackage, &packageOnTheSeedShopButton, &farmScene,
+     L"Only on the farm's ground: set it down on the grass", &setDownThenTakeTheSpade, &holdsTheSpadeAndThePackageLies},
+    {"PackageWhileTheFarmerIsBusy", &busyDigging, &packageClickedTwiceWhileBusy, &farmScene,
+     L"Already ordered: he will come here", &noFurtherOrder, &carriesThePackage},
+    {"ScytheWithAnotherCrop", &scytheWithCarrots, &clickTheRipePlot, &farmScene,
+     L"The scythe holds another crop: unload it first", &unloadThenMow, &mowsTheWheat, 3},
+    {"CustomerWalkedOn", &customerWalkingOn, &clickTheCustomerWalkingOn, &marketScene,
+     L"Her offer ran out: she is leaving", &openTheStall, &stallWindowOpen},
+    {"CompetitorsCounter", &marketWithGoods, &clickACompetitorsCounter, &marketScene,
+     L"That counter belongs to someone else", &openTheStall, &stallWindowOpen},
+    {"BuildingPlaceNotOpenYet", &productionWithAClosedPlace, &clickTheClosedPlace, &productionScene, nullptr,
+     &clickTheOpenPlace, &buildingShopOpen},
+};
+
+// The words a row expects; the closed place names the level it opens at.
+std::wstring expectedWords(const sRefusal& row, const ClickRefusals& t)
+{
+    if (row.words)
+        return row.words;
+    const std::int32_t opens = productionTables().getManufacturePlaceBuyInfo(t.target_place).level;
+    return L"Opens at production level " + std::to_wstring(opens);
+}
+
+class PlayedRefusals : public ClickRefusals
+{
+protected:
+    void SetUp() override
+    {
+        setenv("BRONTEL_MESSAGEBOX", "stderr", 1);
+        road.copyShippedData();
+        sGameState::instance()->reset(true);
+    }
+    void TearDown() override
+    {
+        shutdown();
+        sGameState::instance()->reset(true);
+    }
+};
+
+class RefusedClicks : public PlayedRefusals, public ::testing::WithParamInterface<sRefusal>
+{
+};
+
+TEST_P(RefusedClicks, SayWhyWhereTheClickWasMadeAndTheNextOrderIsDone)
+{
+    const sRefusal& row = GetParam();
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_NO_FATAL_FAILURE(row.arrange(*this));
+    Engine::cView& scene = *row.scene();
+    for (int time = 0; time < row.repeats; ++time)
+    {
+        SCOPED_TRACE("refusal " + std::to_string(time + 1));
+        ASSERT_TRUE(wordsGone(scene));
+        ASSERT_NO_FATAL_FAILURE(row.click(*this));
+        EXPECT_TRUE(wordsRise(scene, expectedWords(row, *this)));
+    }
+    row.next(*this);
+    EXPECT_TRUE(ProgramRoad::runUntil(row.done, 90.0f)) << "the next order is carried out";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RefusedClicks, ::testing::ValuesIn(kRefusals),
+                         [](const ::testing::TestParamInfo<sRefusal>& info) { return std::string(info.param.name); });
+
+// The table's check of the words fires on a refusal made silent (its words taken away as they rise) and
+// on other words than the row's; it passes the same refusal said aloud.
+using SilentRefusal = PlayedRefusals;
+
+TEST_F(SilentRefusal, FailsTheWordsCheck)
+{
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    click_refusals::holdPackage(*this);
+    Engine::cView& farm = *cFarm::getInstance();
+    const std::wstring words = L"Not on the warehouse: set it down on the grass";
+    packageOnTheWarehouse(*this);
+    EXPECT_TRUE(wordsRise(farm, words));
+    ASSERT_TRUE(wordsGone(farm));
+
+    packageOnTheWarehouse(*this);
+    farm.forEachChild(
+        [](Engine::cView* child)
+        {
+            if (auto* rising = dynamic_cast<cFlyText*>(child))
+                rising->hide();
+        });
+    EXPECT_FALSE(wordsRise(farm, words)) << "a silent refusal";
+    ASSERT_TRUE(wordsGone(farm));
+
+    packageOnTheWarehouse(*this);
+    EXPECT_FALSE(wordsRise(farm, L"Seeds can't lie on a plot: set it down on the grass")) << "other words";
+}
+
+// The tip of the plot under the cursor goes when a window stops the game over it: the plot hears no leave
+// under the window, and the tip stood drawn over the window's corner.
+using TipUnderAWindow = PlayedRefusals;
+
+TEST_F(TipUnderAWindow, GoesWhenTheWindowOpens)
+{
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    road.moveMouse(ClickRefusals::plot(0).getPosition());
+    cFieldTip& tip = *cFieldTip::getInstance();
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return tip.isVisible() && tip.getChildAlpha() > 0.0f; }, 5.0f))
+        << "the plot's tip came up";
+    ASSERT_NE(ProgramRoad::openGameMenu(), nullptr);
+    ProgramRoad::frame();
+    EXPECT_FALSE(tip.isVisible()) << "the tip stands over the window";
+}
+
+} // namespace
+} // namespace click_refusals
