@@ -124,7 +124,7 @@ void BM_BeginSavingGameOnASlowDisk(benchmark::State& state)
     lendSaveDisk(&disk);
     for (auto _ : state)
     {
-        benchmark::DoNotOptimize(beginSavingGame());
+        benchmark::DoNotOptimize(beginSavingGame(0));
         state.PauseTiming();
         finishSavingGame(true);
         state.ResumeTiming();
@@ -238,7 +238,7 @@ int main(int argc, char** argv)
         snapshot_alone = std::min(snapshot_alone, secondsOf([] { snapshot(); }));
         lendSaveDisk(&slow_disk);
         const auto begun = Clock::now();
-        begin_slow = std::min(begin_slow, secondsOf([] { beginSavingGame(); }));
+        begin_slow = std::min(begin_slow, secondsOf([] { beginSavingGame(0); }));
         finishSavingGame(true);
         whole_slow = std::min(whole_slow, std::chrono::duration<double>(Clock::now() - begun).count());
         lendSaveDisk(nullptr);
@@ -248,7 +248,8 @@ int main(int argc, char** argv)
     std::printf("load %.2f ms (checked, backup fallback), plain read %.3f ms, ratio %.1f (goal: both under 5 ms)\n",
                 load * 1e3, read * 1e3, load / read);
     std::printf("save during play on a disk whose sync takes %lld ms: the game's thread %.2f ms (the write on its own "
-                "thread %.1f ms), the snapshot alone %.2f ms, ratio %.2f (goal: near 1)\n",
+                "thread %.1f ms), the snapshot alone %.2f ms, ratio %.2f (goal: the game's thread pays about the "
+                "snapshot, far from the sync)\n",
                 static_cast<long long>(kSlowSync.count()), begin_slow * 1e3, whole_slow * 1e3, snapshot_alone * 1e3,
                 begin_slow / snapshot_alone);
     std::printf("timeline of %d events built from its text (%zu bytes) and resumed: %.2f ms, ratio %.1f to the "

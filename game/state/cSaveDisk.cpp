@@ -25,7 +25,7 @@ std::string cSaveDisk::replace(const std::string& path, const std::vector<std::u
     std::string temporary = folder + "." + base + ".XXXXXX";
     const int fd = base.empty() ? -1 : mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
-        return "Can't write file \"" + path + "\": no new copy can be made beside it; the previous copy is kept.";
+        return "Can't write file \"" + path + "\": no new copy can be made; the previous copy is kept.";
     fchmod(fd, 0600);
 
     const char* failure = nullptr;

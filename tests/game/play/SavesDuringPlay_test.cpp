@@ -192,7 +192,7 @@ protected:
         const std::string previous = onDisk();
         EXPECT_TRUE(previous != before) << what << ": the test changes the game before a save";
         runUntilTheSaveBegins();
-        ASSERT_TRUE(game().isSaveDue()) << what << ": the save is under way until the next frame finds it written";
+        ASSERT_TRUE(game().isSaveDue()) << what << ": the save is under way until a frame finds it written";
         // However long the disk takes, the frames after it go on; the test waits for the disk.
         finishSavingGame(true);
         EXPECT_TRUE(onDisk() == before) << what << ": the save holds the game as it stood";
