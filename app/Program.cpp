@@ -150,9 +150,9 @@ void loadCrashTexts(sCrashMessage& message)
 
 Engine::iEngine* startProgram(sEngineStartParams& params)
 {
-    // The splash's first logo is decoded while the window and the graphics device are made.
-    if (!params.files_ready)
-        params.files_ready = &cPreload::readFirstLogoAhead;
+    // The splash's first logo is decoded on a worker thread from the first frame on.
+    if (!params.first_frame_shown)
+        params.first_frame_shown = &cPreload::readFirstLogoAhead;
     Engine::iEngine* engine = Engine::createEngine(&params);
     Engine::setNewGameCallback(&newGameReset);
     g_splash = new cPreload(&onSplashProfileExists, &onSplashNoProfile);

@@ -37,9 +37,8 @@ int runProgram();
 int runProgram(sEngineStartParams& params);
 
 // The road up to the pump: the engine with all its services, the new-game reset registered with the
-// profile service and the splash fading in. Unless params name work of their own for files_ready, the
-// splash's first logo is decoded there, while the window and the graphics device are made. Throws what
-// the engine throws.
+// profile service and the splash fading in. Unless params name work of their own for first_frame_shown,
+// the splash's first logo is decoded on a worker thread from there on. Throws what the engine throws.
 Engine::iEngine* startProgram(sEngineStartParams& params);
 
 // The splash that startProgram made while it is still up; null once it has gone.

@@ -99,12 +99,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<char> input(reinterpret_cast<const char*>(data), reinterpret_cast<const char*>(data) + size);
     readAsFile(input);
 
-    // Written, the input is the binary of a file that reads back to it (an empty binary is not kept).
+    // Written, the input is the binary of a file that reads back to it. An empty binary is not kept, nor
+    // one whose file would be larger than the reader's bound.
     const std::uint32_t format = size >= 4 ? std::uint32_t(data[0]) << 24 | data[1] << 16 | data[2] << 8 | data[3]
                                            : 0x5A5A;
     const std::string path = cache().filePath(kSources);
     const bool written = cache().write(kSources, format, input);
-    require(written == !input.empty());
+    require(written ==
+            (!input.empty() && input.size() <= ProgramBinaryCache::kMostFileBytes - ProgramBinaryCache::kHeaderBytes));
     if (written)
     {
         ProgramBinaryCache::Kept kept;

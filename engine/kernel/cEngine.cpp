@@ -175,8 +175,6 @@ void cEngine::createServices(sEngineStartParams& params)
     m_atlases = std::make_unique<cAtlasTable>(*m_resource_manager, *m_file_manager);
     create<cConstants>(m_constants, "constants", "sys/constants.xml");
     create<cSettings>(m_settings, "settings", "sys/settings.xml");
-    if (params.files_ready)
-        params.files_ready();
     if (!params.window)
     {
         m_window = createWindow(m_class_name);
@@ -209,6 +207,8 @@ void cEngine::createServices(sEngineStartParams& params)
     // Until a graphics device takes the window over, the engine shows it itself.
     if (!iGraphics::getInstance())
         m_window->show();
+    if (params.first_frame_shown)
+        params.first_frame_shown();
 }
 
 void cEngine::destroyServices(bool at_shutdown)

@@ -633,6 +633,32 @@ bool cFileManager::quarantineUserFile(const std::string& name, std::string* asid
     return false;
 }
 
+std::string cFileManager::userFilePath(const std::string& name)
+{
+    const std::string key = lowered(slashed(name));
+    if (!isSafeRelativeName(key) || key.back() == '/')
+        return std::string();
+    // As create() names it: an existing user file keeps its real name.
+    const auto found = m_user.find(key);
+    return m_user_folder + (found != m_user.end() ? found->second.real_name : key);
+}
+
+void cFileManager::refreshUserFile(const std::string& name)
+{
+    const std::string path = userFilePath(name);
+    if (path.empty())
+        return;
+    const std::string key = lowered(slashed(name));
+    struct stat status{};
+    if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode))
+        setUserEntry(key, path.substr(m_user_folder.size()));
+    else
+        m_user.erase(key);
+    // A resource cached from the file that was replaced must not outlive it.
+    if (iResourceManager* resources = iResourceManager::getInstance())
+        resources->forget(key);
+}
+
 bool cFileManager::exists(const std::string& name)
 {
     return find(lowered(name)) != nullptr;

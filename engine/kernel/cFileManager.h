@@ -60,6 +60,8 @@ public:
     std::unique_ptr<iFile> create(const std::string& name, bool truncate) override;
     bool removeUserFile(const std::string& name) override;
     bool quarantineUserFile(const std::string& name, std::string* aside_name = nullptr) override;
+    std::string userFilePath(const std::string& name) override;
+    void refreshUserFile(const std::string& name) override;
     bool exists(const std::string& name) override;
     bool isUserFile(const std::string& name) override;
     void findIndexed(const std::string& prefix, std::vector<std::string>& out, bool all) override;

@@ -77,6 +77,15 @@ public:
     // name the file now has (the given name with its suffix) goes to aside_name when one is asked for.
     virtual bool quarantineUserFile(const std::string& name, std::string* aside_name = nullptr) = 0;
 
+    // The disk path of the user file of that name: the user folder and the name the file has on disk,
+    // or would be created with. For a writer that works outside the manager (the save written on a
+    // thread of its own), which then tells the manager with refreshUserFile. Empty when the name would
+    // leave the user folder, or when the manager keeps its files elsewhere than on a disk.
+    virtual std::string userFilePath(const std::string& name) = 0;
+    // Takes a user file written, renamed or removed outside the manager as it now is on disk: a user
+    // file of the index when it is there, else the name resolves as after removeUserFile.
+    virtual void refreshUserFile(const std::string& name) = 0;
+
     // Whether the name is indexed.
     virtual bool exists(const std::string& name) = 0;
     // Whether the name resolves to a loose file of the user folder.

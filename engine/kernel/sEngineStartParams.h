@@ -38,8 +38,9 @@ struct sEngineStartParams
     // The time source of the frame clock; empty means the system's monotonic clock. Tests hand in a
     // fake clock so that frames advance by the paced sleeps only.
     platform::Clock* clock = nullptr;
-    // Called once the files, the constants and the settings exist, before the window and the graphics
-    // device are made: work that needs only the files can start there (the program has its first
-    // picture decoded meanwhile).
-    void (*files_ready)() = nullptr;
+    // Called once every service exists and the first frame (the window filled with the frames'
+    // background) is shown: work that the first picture needs can start there (the program has that
+    // picture decoded on a worker thread). Nothing started there holds back the OpenGL context or the
+    // first frame: on two busy cores a decoding begun before them made the context 40 to 60 ms later.
+    void (*first_frame_shown)() = nullptr;
 };

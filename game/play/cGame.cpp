@@ -164,6 +164,8 @@ cGame::cGame() : Engine::cView(nullptr)
 cGame::~cGame()
 {
     deleteManagers();
+    // The last save during play lands before the game goes (and before the save on leaving).
+    finishSavingGame(true);
     if (Engine::cProfile::getInstance())
     {
         // The writer reports its own failures; nothing may leave a destructor.
@@ -214,6 +216,7 @@ void cGame::releaseSounds()
 
 void cGame::update()
 {
+    finishSavingGame(false);
     // Before the views and the steps move anything: the save holds the game as the last frame left it.
     saveWhenDue();
     Engine::cView::update();
@@ -224,9 +227,11 @@ void cGame::update()
 
 void cGame::saveWhenDue()
 {
-    // The writer reports its own failures; the previous save stays and the next point tries again.
+    // The frame takes the game's bytes; their write, sync and rename run on a thread of their own, as
+    // the disk may hold them for longer than a frame. The writer reports its own failures; the previous
+    // save stays and the next point tries again.
     if (m_save_schedule.take() && Engine::cProfile::getInstance())
-        saveGameDuringPlay(static_cast<std::uint32_t>(std::time(nullptr)));
+        beginSavingGame(static_cast<std::uint32_t>(std::time(nullptr)));
 }
 
 void cGame::runFrame(float dt)

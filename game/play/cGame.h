@@ -11,6 +11,7 @@
 #include "game/state/sLevelGoal.h"
 #include "game/state/sPlacedObject.h"
 #include "game/state/sSalesWindow.h"
+#include "game/state/SaveGame.h"
 #include "game/state/sSaveSchedule.h"
 
 namespace Engine
@@ -30,7 +31,8 @@ class cMowEffect;
 // Building it builds the whole game: the managers, the tables, the current profile's saved game (a new
 // one for a new profile) adapted to the tables, then the scenes as they join, and the scenario timeline.
 // Deleting it saves the game; while it plays it also saves at the save points of sSaveSchedule (every
-// five minutes of game time, after a level's end), with the same writer.
+// five minutes of game time, after a level's end), in the same file, written on a thread of its own
+// (beginSavingGame) so that no frame waits for the disk.
 class cGame : public Engine::cView, public Engine::cSingleton<cGame>, public cGameTables
 {
 public:
@@ -44,8 +46,9 @@ public:
     // Saves the game; a save that fails is reported and the previous save stays. Never throws.
     ~cGame() override;
 
-    // One frame: a save when one is due (isSaveDue), the game time advances (also while paused), then,
-    // unless paused, the simulation (runFrame); at its end, whether the next frame saves.
+    // One frame: the save under way finished when it has ended, a save begun when one is due, the game
+    // time advances (also while paused), then, unless paused, the simulation (runFrame); at its end,
+    // whether the next frame saves.
     void update() override;
     // The frame of update for dt seconds, without the view's own update.
     void runFrame(float dt);
@@ -57,8 +60,8 @@ public:
     // A save at the start of the frame after the current one's end (a level ended, or its bonuses were
     // paid), paused or not.
     void requestSave() { m_save_schedule.request(); }
-    // Whether the next frame begins with a save.
-    bool isSaveDue() const { return m_save_schedule.isDue(); }
+    // Whether a save is on its way: the next frame begins with one, or one begun is still being written.
+    bool isSaveDue() const { return m_save_schedule.isDue() || isGameBeingSaved(); }
 
     // ---- pause ---------------------------------------------------------------------------------
     // Raises (true) or lowers (false) the pause counter and applies the paused state to the panels.

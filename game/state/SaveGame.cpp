@@ -9,6 +9,8 @@
 #include "engine/kernel/cProfile.h"
 #include "engine/kernel/cString.h"
 #include "engine/kernel/iFileManager.h"
+#include "game/state/cBackgroundSave.h"
+#include "game/state/cSaveDisk.h"
 #include "game/state/cSaveReader.h"
 #include "game/state/cSaveWriter.h"
 #include "game/state/sGameState.h"
@@ -78,14 +80,17 @@ void writeSaveFile(const std::string& name, const std::vector<std::uint8_t>& byt
     file->close();
 }
 
-// Keeps the save that is about to be replaced as the backup, when it still reads back (a damaged
-// save is no backup: the older one is worth more). The file is renamed, not copied: its data are on
-// disk already, and a crash before the new save is committed leaves the backup, which loading takes.
-void keepBackup(const std::string& save)
+void logBackupNotKept(const std::string& save, const std::string& reason)
 {
-    Engine::iFileManager& files = fileManager();
-    if (!files.isUserFile(save))
-        return;
+    Engine::logErrorLine("The saved game \"" + save + "\" was not kept as a backup: " + reason);
+}
+
+// Whether the save that is about to be replaced is worth keeping as the backup: it is there and still
+// reads back (a damaged save is no backup: the older one is worth more). Why not goes to the log.
+bool isWorthABackup(const std::string& save)
+{
+    if (!fileManager().isUserFile(save))
+        return false;
     try
     {
         const std::vector<std::uint8_t> bytes = readSaveBytes(save);
@@ -93,14 +98,58 @@ void keepBackup(const std::string& save)
         check.setQuiet(true);
         sGameState scratch;
         scratch.read(check);
+        return true;
+    }
+    catch (...)
+    {
+        logBackupNotKept(save, Engine::currentExceptionText());
+        return false;
+    }
+}
+
+// Keeps the save that is about to be replaced as the backup, when it is worth it. The file is renamed,
+// not copied: its data are on disk already, and a crash before the new save is committed leaves the
+// backup, which loading takes.
+void keepBackup(const std::string& save)
+{
+    if (!isWorthABackup(save))
+        return;
+    Engine::iFileManager& files = fileManager();
+    try
+    {
         const std::string folder = wideToNarrow(files.getUserFolder());
         files.moveFile(folder + save, folder + backupPathOf(save));
     }
     catch (...)
     {
-        Engine::logErrorLine("The saved game \"" + save + "\" was not kept as a backup: " +
-                             Engine::currentExceptionText());
+        logBackupNotKept(save, Engine::currentExceptionText());
     }
+}
+
+// The save on its way to the disk on its own thread, with the names the file manager knows its files by.
+struct sSaveUnderWay
+{
+    // The real disk, unless a test lends another.
+    cSaveDisk disk;
+    cSaveDisk* lent_disk = nullptr;
+    std::string save;
+    cBackgroundSave writer;
+};
+
+sSaveUnderWay& saveUnderWay()
+{
+    static sSaveUnderWay under_way;
+    return under_way;
+}
+
+// The bytes of the game state as it stands, with the clock time of a save during play.
+std::vector<std::uint8_t> snapshot(std::uint32_t clock_time)
+{
+    cSaveWriter out;
+    sGameState::instance()->write(out);
+    std::vector<std::uint8_t> bytes = out.bytes();
+    stampPlaySaveTime(bytes, clock_time);
+    return bytes;
 }
 
 // Renames a save that cannot be read aside and says so.
@@ -139,6 +188,8 @@ bool saveGame()
 
 bool saveGameDuringPlay(std::uint32_t clock_time)
 {
+    // A save still under way lands first: the saves reach the disk in the order they were made.
+    finishSavingGame(true);
     std::string path;
     try
     {
@@ -148,10 +199,7 @@ bool saveGameDuringPlay(std::uint32_t clock_time)
             Engine::logErrorLine("The game was not saved: no profile is current.");
             return false;
         }
-        cSaveWriter out;
-        sGameState::instance()->write(out);
-        std::vector<std::uint8_t> bytes = out.bytes();
-        stampPlaySaveTime(bytes, clock_time);
+        const std::vector<std::uint8_t> bytes = snapshot(clock_time);
         keepBackup(path);
         writeSaveFile(path, bytes);
         return true;
@@ -163,6 +211,68 @@ bool saveGameDuringPlay(std::uint32_t clock_time)
     }
 }
 
+bool beginSavingGame(std::uint32_t clock_time)
+{
+    finishSavingGame(true);
+    std::string path;
+    try
+    {
+        path = savePath();
+        if (path.empty())
+        {
+            Engine::logErrorLine("The game was not saved: no profile is current.");
+            return false;
+        }
+        Engine::iFileManager& files = fileManager();
+        cBackgroundSave::sJob job;
+        job.save = files.userFilePath(path);
+        if (job.save.empty())
+            return saveGameDuringPlay(clock_time);
+        job.bytes = snapshot(clock_time);
+        if (isWorthABackup(path))
+            job.backup = files.userFilePath(backupPathOf(path));
+        sSaveUnderWay& under_way = saveUnderWay();
+        under_way.save = path;
+        cSaveDisk& disk = under_way.lent_disk ? *under_way.lent_disk : under_way.disk;
+        // Without a thread of its own the save is written at once rather than not at all.
+        return under_way.writer.start(std::move(job), disk) || saveGameDuringPlay(clock_time);
+    }
+    catch (...)
+    {
+        Engine::logErrorLine("The game was not saved to \"" + path + "\": " + Engine::currentExceptionText());
+        return false;
+    }
+}
+
+bool isGameBeingSaved()
+{
+    return saveUnderWay().writer.isBusy();
+}
+
+void finishSavingGame(bool wait)
+{
+    sSaveUnderWay& under_way = saveUnderWay();
+    if (!under_way.writer.isBusy() || (!wait && !under_way.writer.hasEnded()))
+        return;
+    const cBackgroundSave::sOutcome outcome = under_way.writer.finish();
+    // The index learns what the writer did to the two files.
+    if (Engine::iFileManager* files = Engine::iFileManager::getInstance())
+    {
+        files->refreshUserFile(under_way.save);
+        files->refreshUserFile(backupPathOf(under_way.save));
+    }
+    if (!outcome.backup_failure.empty())
+        logBackupNotKept(under_way.save, outcome.backup_failure);
+    if (!outcome.failure.empty())
+        Engine::logErrorLine("The game was not saved to \"" + under_way.save + "\": " + outcome.failure);
+}
+
+void lendSaveDisk(cSaveDisk* disk)
+{
+    finishSavingGame(true);
+    saveUnderWay().lent_disk = disk;
+}
+
 bool loadSavedGame(sGameState& into)
 {
     std::uint32_t play_save_time = 0;
@@ -171,6 +281,7 @@ bool loadSavedGame(sGameState& into)
 
 bool loadSavedGame(sGameState& into, std::uint32_t& play_save_time)
 {
+    finishSavingGame(true);
     const std::string save = savePath();
     if (save.empty())
         return false;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+class cSaveDisk;
 struct sGameState;
 
 // The saved game of the current profile: "<profiles folder><8-digit id>.save" in the user folder.
@@ -21,14 +22,34 @@ std::string savePath();
 // Its backup.
 std::string backupPathOf(const std::string& save);
 
-// Writes the game state to the current profile's save. Never throws (the game's end and the crash
-// path call it): false, with the reason in the log "error", when there is no profile or the file
-// cannot be written; the previous save then stays, as the save or as its backup.
+// Writes the game state to the current profile's save, after the save still under way, if any. Never
+// throws (the game's end and the crash path call it): false, with the reason in the log "error", when
+// there is no profile or the file cannot be written; the previous save then stays, as the save or as
+// its backup.
 bool saveGame();
 // saveGame for a save point during play: the file also keeps the clock time it was made (seconds since
 // 1970), which a save on leaving the game leaves 0. A game loaded from it later came back from that
 // moment: whatever was played after it was lost with the program.
 bool saveGameDuringPlay(std::uint32_t clock_time);
+
+// The saves during play. The game runs on one thread, but the disk may hold a save's sync for longer
+// than a frame: the frame takes the game state's bytes (with the clock time, as saveGameDuringPlay) and
+// whether the current save is worth keeping as the backup, and a thread of its own writes the file as
+// saveGame does (see cBackgroundSave). Every other save and load waits for it first, so that the saves
+// land in the order they were made.
+//
+// Begins such a save: false, logged, when there is no profile or nothing could be begun. Where the file
+// manager keeps no files on a disk, the save is written at once. Never throws.
+bool beginSavingGame(std::uint32_t clock_time);
+// Whether a save begun so is under way: begun and not yet finished.
+bool isGameBeingSaved();
+// Finishes the save under way once it has ended (wait: waits for it): the file manager learns of the
+// files written, and a failure is reported in the log "error" as saveGame's are.
+void finishSavingGame(bool wait);
+// The disk the saves during play are written with; null: the real one. Tests lend one that holds the
+// writes or fails them.
+void lendSaveDisk(cSaveDisk* disk);
+
 // Loads the current profile's save into the game state and pays the pending level bonuses. A
 // profile without a save (nor a backup) gets a new game (a reset without names), written at once.
 // A damaged save is renamed aside and its backup is loaded; without a readable backup a new game

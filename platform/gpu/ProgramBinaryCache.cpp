@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/Paths.h"
@@ -59,6 +62,42 @@ private:
     std::size_t m_left;
 };
 
+// The whole of a regular file of at most kMostFileBytes. Anything else lying under the name (a named
+// pipe, a device, a folder, a link) is refused without waiting: a pipe opened for reading in the usual
+// way waits for a writer that may never come, before the first frame.
+bool readRegularFile(const std::string& path, std::vector<char>& bytes)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status{};
+    // The size first: nothing larger than the bound is read, nor anything that grows past it meanwhile.
+    bool whole = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= 0 &&
+                 static_cast<std::uint64_t>(status.st_size) <= ProgramBinaryCache::kMostFileBytes;
+    if (whole)
+    {
+        // One byte more than the size, to see the end where the size said.
+        bytes.resize(static_cast<std::size_t>(status.st_size) + 1);
+        std::size_t done = 0;
+        while (done < bytes.size())
+        {
+            const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+            {
+                whole = got == 0;
+                break;
+            }
+            done += static_cast<std::size_t>(got);
+        }
+        whole = whole && done == static_cast<std::size_t>(status.st_size);
+        bytes.resize(whole ? done : 0);
+    }
+    ::close(fd);
+    return whole;
+}
+
 template <typename T>
 void append(std::vector<char>& bytes, const T& value)
 {
@@ -102,16 +141,8 @@ bool ProgramBinaryCache::read(const std::string& sources, Kept& kept) const
 {
     if (m_folder.empty())
         return false;
-    std::ifstream in(filePath(sources), std::ios::binary | std::ios::ate);
-    if (!in)
-        return false;
-    // The size first: nothing larger than the bound is read, nor anything that grows past it meanwhile.
-    const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<std::uint64_t>(size) > kMostFileBytes)
-        return false;
-    std::vector<char> bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(bytes.data(), size) || in.peek() != std::ifstream::traits_type::eof())
+    std::vector<char> bytes;
+    if (!readRegularFile(filePath(sources), bytes))
         return false;
 
     FieldReader fields(bytes.data(), bytes.size());

@@ -48,8 +48,9 @@ public:
     // Keeps the binary of a linked program (linked with GL_PROGRAM_BINARY_RETRIEVABLE_HINT set).
     void store(unsigned program, const std::string& sources) const;
 
-    // The file kept for the sources, checked: false when there is none, or when it is larger than
-    // kMostFileBytes, damaged, or made for other sources or another driver.
+    // The file kept for the sources, checked: false when there is none, or when it is no regular file
+    // (a named pipe is refused without waiting for a writer), larger than kMostFileBytes, damaged, or
+    // made for other sources or another driver.
     bool read(const std::string& sources, Kept& kept) const;
     // Writes the file of the sources' binary aside and renames it into place, so that a reader never
     // sees half a file; false when it cannot, or when the file would be larger than kMostFileBytes.

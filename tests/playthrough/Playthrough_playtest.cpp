@@ -149,7 +149,7 @@ protected:
     }
 
     // The game's save during play, asked for now (as a level's end asks): the next frame in which the game
-    // plays writes the game as the frame before left it, and the save on disk loads as that game. An
+    // plays saves the game as the frame before left it, and the save on disk loads as that game. An
     // award presented stands the game still (and may come in the frame that settles the save); the
     // player answers it and the save is looked at again.
     void saveDuringPlayAndReadBack()
@@ -165,12 +165,16 @@ protected:
                     return game->isEnabled();
                 },
                 60.0f));
+            // A save during play still under way lands first.
+            finishSavingGame(true);
             game->requestSave();
             ASSERT_TRUE(ProgramRoad::runUntil([game] { return game->isSaveDue() || !game->isEnabled(); }, 5.0f));
             sGameState written = state();
-            // While a view fades, nothing plays, and nothing is saved.
-            ProgramRoad::runUntil([game] { return !game->isSaveDue() || !game->isEnabled(); }, 5.0f);
-            if (game->isSaveDue() || !game->isEnabled())
+            // While a view fades, nothing plays, and nothing is saved. The frame that plays begins the save,
+            // which is written on a thread of its own; the load waits for it.
+            ProgramRoad::runUntil(
+                [game] { return isGameBeingSaved() || !game->isSaveDue() || !game->isEnabled(); }, 5.0f);
+            if (!isGameBeingSaved() || !game->isEnabled())
                 continue;
             sGameState loaded;
             ASSERT_TRUE(loadSavedGame(loaded));

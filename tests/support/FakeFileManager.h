@@ -134,6 +134,10 @@ public:
         return true;
     }
 
+    // Its files are in memory: a writer that works on the disk has nothing to write to.
+    std::string userFilePath(const std::string&) override { return std::string(); }
+    void refreshUserFile(const std::string&) override {}
+
     bool exists(const std::string& name) override
     {
         const std::string key = lower(name);

@@ -10,7 +10,7 @@ namespace Engine
 {
 
 // Pictures decoded on a worker thread ahead of their use: a program starts the decoding of the picture it
-// shows first while its window and graphics device are still being made, and the texture load finds the
+// shows first once its first frame is shown, while it makes its first screen, and the texture load finds the
 // pixels ready instead of decoding the file then. The engine's picture decoder (decodePicture) takes a
 // picture from here when the bytes it is given are the very bytes decoded ahead; anything else, a file
 // changed since or a decoding that failed, is decoded there as without this, so what a load gives and

@@ -12,6 +12,7 @@
 #include "engine/kernel/iFileManager.h"
 #include "engine/kernel/iLogic.h"
 #include "engine/kernel/iSettings.h"
+#include "engine/kernel/iStringManager.h"
 #include "engine/kernel/iTime.h"
 #include "platform/FakeClock.h"
 #include "platform/ScriptedWindow.h"
@@ -150,31 +151,41 @@ TEST_F(EngineTest, AFailedStartTearsDownWhatWasBuiltNewestFirst)
     EXPECT_EQ(Engine::iLogic::getInstance(), &blocker) << "the first object stays reachable";
 }
 
-// What the files-ready callback found each time it ran.
-struct FilesReadyVisit
+// What the first-frame callback found each time it ran.
+struct FirstFrameVisit
 {
     bool files = false;
     bool settings = false;
     bool graphics = false;
+    bool strings = false;
+    // The window filled with the frames' background.
+    bool background_shown = false;
 };
-std::vector<FilesReadyVisit> g_files_ready;
+std::vector<FirstFrameVisit> g_first_frame_visits;
 
-void noteFilesReady()
+void noteFirstFrame()
 {
-    g_files_ready.push_back({Engine::iFileManager::getInstance() != nullptr,
-                             Engine::iSettings::getInstance() != nullptr,
-                             Engine::iGraphics::getInstance() != nullptr});
+    bool background_shown = false;
+    if (auto* graphics = dynamic_cast<Engine::cGraphics*>(Engine::iGraphics::getInstance()))
+        if (auto* device = dynamic_cast<const platform::gpu::RecordingDevice*>(&graphics->getDevice()))
+            background_shown = !device->fills().empty();
+    g_first_frame_visits.push_back({Engine::iFileManager::getInstance() != nullptr,
+                                    Engine::iSettings::getInstance() != nullptr,
+                                    Engine::iGraphics::getInstance() != nullptr,
+                                    Engine::iStringManager::getInstance() != nullptr, background_shown});
 }
 
-TEST_F(EngineTest, TheFilesReadyCallbackRunsOnceTheSettingsExistBeforeTheGraphicsDevice)
+TEST_F(EngineTest, TheFirstFrameCallbackRunsOnceAfterEveryServiceExists)
 {
-    g_files_ready.clear();
-    params.files_ready = noteFilesReady;
+    g_first_frame_visits.clear();
+    params.first_frame_shown = noteFirstFrame;
     startEngine();
-    ASSERT_EQ(g_files_ready.size(), 1u);
-    EXPECT_TRUE(g_files_ready[0].files);
-    EXPECT_TRUE(g_files_ready[0].settings);
-    EXPECT_FALSE(g_files_ready[0].graphics) << "work started there runs while the device is made";
+    ASSERT_EQ(g_first_frame_visits.size(), 1u);
+    EXPECT_TRUE(g_first_frame_visits[0].files);
+    EXPECT_TRUE(g_first_frame_visits[0].settings);
+    EXPECT_TRUE(g_first_frame_visits[0].graphics) << "work started there would hold back the device";
+    EXPECT_TRUE(g_first_frame_visits[0].strings) << "the last service is made before it";
+    EXPECT_TRUE(g_first_frame_visits[0].background_shown) << "the first frame is shown before it";
 }
 
 // Before the first frame is drawn the window already shows the colour that frame starts from, so the

@@ -1,12 +1,18 @@
 // The game saves itself while it is played, with the writer of the save on leaving: after every five
 // minutes of game time, once in a long pause, and at the frame after a level's end. The frames are the
-// engine's on the fake clock, run fast (the clock's speed), and the save is read from the disk.
+// engine's on the fake clock, run fast (the clock's speed), and the save is read from the disk. The frame
+// that saves takes the game's bytes; the file is written on a thread of its own, and the frames go on
+// while the disk syncs it (a disk lent to the game holds its syncs until the test lets them go).
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Program.h"
@@ -15,6 +21,8 @@
 #include "game/controls/ViewDeletion.h"
 #include "game/screens/cPreload.h"
 #include "game/play/cGame.h"
+#include "game/state/SaveGame.h"
+#include "game/state/cSaveDisk.h"
 #include "game/state/cSaveReader.h"
 #include "game/state/cSaveWriter.h"
 #include "game/state/sGameState.h"
@@ -44,6 +52,84 @@ std::string savedGame(const sGameState& game)
     game.write(out);
     return savedGame(out.bytes());
 }
+
+// A disk lent to the game for its saves during play, whose syncs wait until the test lets them go. A sync
+// made on the game's own thread (the test's) is not held, which would stop the game, but noted. A sync
+// never let go would stop the test: after a long grace it goes through by itself, and says so.
+class HeldDisk : public cSaveDisk
+{
+public:
+    HeldDisk() { lendSaveDisk(this); }
+    ~HeldDisk() override
+    {
+        letGo();
+        lendSaveDisk(nullptr);
+    }
+
+    // Until a sync is held (true), or one was made on the game's thread; false when none came in a
+    // long grace (the save never reached this disk).
+    bool waitUntilHeld()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(30),
+                                  [this] { return m_held > 0 || m_synced_on_game_thread; }) &&
+               m_held > 0;
+    }
+    void letGo()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_let_go = true;
+        m_changed.notify_all();
+    }
+    bool syncedOnTheGameThread()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_synced_on_game_thread;
+    }
+    bool wentThroughByItself()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_went_through_by_itself;
+    }
+
+protected:
+    bool sync(int fd) override
+    {
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (std::this_thread::get_id() == m_game_thread)
+                m_synced_on_game_thread = true;
+            else
+            {
+                ++m_held;
+                m_changed.notify_all();
+                if (!m_changed.wait_for(lock, std::chrono::seconds(30), [this] { return m_let_go; }))
+                    m_went_through_by_itself = true;
+            }
+        }
+        return cSaveDisk::sync(fd);
+    }
+
+private:
+    const std::thread::id m_game_thread = std::this_thread::get_id();
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_held = 0;
+    bool m_let_go = false;
+    bool m_synced_on_game_thread = false;
+    bool m_went_through_by_itself = false;
+};
+
+// A disk lent to the game whose syncs fail, as a full or failing disk's do.
+class FailingDisk : public cSaveDisk
+{
+public:
+    FailingDisk() { lendSaveDisk(this); }
+    ~FailingDisk() override { lendSaveDisk(nullptr); }
+
+protected:
+    bool sync(int) override { return false; }
+};
 
 class SavesDuringPlay : public test::GameTest
 {
@@ -93,15 +179,22 @@ protected:
         return game().getGameTime() - start;
     }
 
-    // The frame that saves (the next one in which the game plays: while a view fades, nothing does): the
-    // disk then holds the game as it stood before the frame.
+    // Frames up to the one that saves (the next one in which the game plays: while a view fades, nothing
+    // does), which begins the save.
+    static void runUntilTheSaveBegins() { ProgramRoad::runUntil([] { return isGameBeingSaved(); }, 5.0f); }
+
+    // The frame that saves, and the disk's write on its own thread: the disk then holds the game as it
+    // stood before the frame.
     void expectSavedByTheNextFrame(const std::string& what)
     {
         ASSERT_TRUE(game().isSaveDue()) << what;
         const std::string before = savedGame(state());
         const std::string previous = onDisk();
         EXPECT_TRUE(previous != before) << what << ": the test changes the game before a save";
-        ProgramRoad::runUntil([this] { return !game().isSaveDue(); }, 5.0f);
+        runUntilTheSaveBegins();
+        ASSERT_TRUE(game().isSaveDue()) << what << ": the save is under way until a frame finds it written";
+        // However long the disk takes, the frames after it go on; the test waits for the disk.
+        finishSavingGame(true);
         EXPECT_TRUE(onDisk() == before) << what << ": the save holds the game as it stood";
         EXPECT_TRUE(backupOnDisk() == previous) << what << ": the save before is kept as the backup";
         EXPECT_FALSE(game().isSaveDue()) << what;
@@ -200,6 +293,85 @@ TEST_F(SavesDuringPlay, AGameWithoutAPlayerIsNeitherSavedNorComplainsAtItsSavePo
     ProgramRoad::frame();
     EXPECT_FALSE(game().isSaveDue()) << "the point is passed";
     EXPECT_FALSE(log.mentions("not saved")) << log.text();
+}
+
+TEST_F(SavesDuringPlay, TheFramesGoOnWhileTheDiskSyncsTheSave)
+{
+    HeldDisk disk;
+    mark(3001);
+    ASSERT_GT(gameSecondsToNextSave(400.0f), 0.0f);
+    const std::string before = savedGame(state());
+    const std::string previous = onDisk();
+
+    runUntilTheSaveBegins();
+    ASSERT_TRUE(disk.waitUntilHeld()) << "the disk's sync was not reached on a thread of its own";
+    const float start = game().getGameTime();
+    for (int frame = 0; frame < 10; ++frame)
+        ProgramRoad::frame();
+    EXPECT_GT(game().getGameTime(), start) << "the game plays on while the save is synced";
+    EXPECT_TRUE(game().isSaveDue()) << "the save is under way";
+    EXPECT_TRUE(backupOnDisk() == previous) << "a kill now finds the last good save";
+
+    disk.letGo();
+    ProgramRoad::runUntil([this] { return !game().isSaveDue(); }, 5.0f);
+    finishSavingGame(true);
+    EXPECT_TRUE(onDisk() == before) << "the save holds the game as the frame that saved found it";
+    EXPECT_TRUE(backupOnDisk() == previous);
+    EXPECT_FALSE(disk.syncedOnTheGameThread());
+    EXPECT_FALSE(disk.wentThroughByItself()) << "a frame waited for the held sync";
+}
+
+TEST_F(SavesDuringPlay, LeavingTheGameWaitsForTheSaveUnderWayAndSavesAfterIt)
+{
+    HeldDisk disk;
+    mark(3101);
+    ASSERT_GT(gameSecondsToNextSave(400.0f), 0.0f);
+    const std::string during_play = savedGame(state());
+    runUntilTheSaveBegins();
+    ASSERT_TRUE(disk.waitUntilHeld());
+    mark(3102);
+    const std::string left = savedGame(state());
+
+    // The disk lets the save go a moment after the game is left: the save on leaving must wait for it.
+    std::thread later(
+        [&disk]
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            disk.letGo();
+        });
+    delete cGame::getInstance();
+    later.join();
+    EXPECT_TRUE(onDisk() == left) << "the save on leaving is the last one written";
+    EXPECT_TRUE(backupOnDisk() == during_play) << "the save during play landed before it";
+    EXPECT_FALSE(disk.wentThroughByItself());
+}
+
+TEST_F(SavesDuringPlay, AWriteThatFailsIsReportedAndTheLastGoodSaveIsFound)
+{
+    const std::string previous = onDisk();
+    mark(3201);
+    {
+        FailingDisk disk;
+        ASSERT_GT(gameSecondsToNextSave(400.0f), 0.0f);
+        const uitest::ErrorLogCapture log;
+        runUntilTheSaveBegins();
+        ProgramRoad::runUntil([this] { return !game().isSaveDue(); }, 5.0f);
+        finishSavingGame(true);
+        EXPECT_TRUE(log.mentions("The game was not saved to \"" + savePath() + "\"")) << log.text();
+        EXPECT_TRUE(log.mentions("the data could not be synced; the previous copy is kept.")) << log.text();
+    }
+    sGameState found;
+    ASSERT_TRUE(loadSavedGame(found));
+    EXPECT_TRUE(savedGame(found) == previous) << "the last good save is found";
+
+    // The next save point, on a disk that works, writes the game; the last good save stays its backup.
+    mark(3202);
+    ASSERT_GT(gameSecondsToNextSave(400.0f), 0.0f);
+    const std::string next = savedGame(state());
+    runUntilTheSaveBegins();
+    finishSavingGame(true);
+    EXPECT_TRUE(onDisk() == next);
+    EXPECT_TRUE(backupOnDisk() == previous);
 }
 
 } // namespace

@@ -75,7 +75,7 @@ protected:
         road.copyData("Logo/Logo3.jpg");
         sEngineStartParams& params = road.params();
         if (read_ahead)
-            params.files_ready = &cPreload::readFirstLogoAhead;
+            params.first_frame_shown = &cPreload::readFirstLogoAhead;
         engine = Engine::createEngine(&params);
         pending_after_start = Engine::cPictureReadAhead::pending();
         splash = new cPreload(&countProfilesExist, &countNoProfiles);
@@ -320,8 +320,8 @@ TEST_F(Splash, TheFirstLogoComesUpWithTheFadeInAndRisesWhileTheSplashStillFades)
     EXPECT_EQ(splash->getStage(), 1);
 }
 
-// The first logo is decoded while the window and the graphics device are made; the splash shows that
-// picture, the one its file holds.
+// The first logo is decoded on a worker thread from the first frame on; the splash shows that picture,
+// the one its file holds.
 struct ReadAheadCase
 {
     const char* name;

@@ -782,9 +782,13 @@ TEST_F(FarmerPlay, AGameBackFromASaveMadeDuringPlayGoesOnAndSaysFromWhen)
             [&]
             {
                 cGame::getInstance()->requestSave();
+                // A save begun before is written first: it is not the one asked for here.
+                finishSavingGame(true);
                 return cGame::getInstance()->isSaveDue() && moment.holds(s);
             }));
         ProgramRoad::frame();
+        // The frame took the game; its file is written on a thread of its own, which the test waits for.
+        finishSavingGame(true);
         ASSERT_FALSE(cGame::getInstance()->isSaveDue());
         const std::string saved_during_play = test::readFile(file);
         // He works on; then the program is lost and only the save made during play is left.

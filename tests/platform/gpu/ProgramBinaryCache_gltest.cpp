@@ -1,13 +1,19 @@
 // GL programs kept on disk between starts: a renderer whose programs come from the kept binaries draws
 // what a renderer that compiled them draws, and damaged or oversized files are compiled again and
-// written anew.
+// written anew; so are named pipes lying in their place, which are refused without waiting for a writer.
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -215,5 +221,45 @@ INSTANTIATE_TEST_SUITE_P(
                    { return b + std::string(platform::gpu::ProgramBinaryCache::kMostFileBytes, '\1'); }},
         DamageCase{"Garbage", [](const std::string& b) { return std::string(b.size(), '\x7f'); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProgramCacheTest, NamedPipesInPlaceOfTheKeptFilesAreCompiledAgainAndWrittenAnew)
+{
+    expectTheDrawing(drawWithNewRenderer());
+    const std::map<fs::path, std::string> good = keptFiles();
+    ASSERT_FALSE(good.empty());
+    for (const auto& [path, bytes] : good)
+    {
+        fs::remove(path);
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << path;
+    }
+
+    // A renderer that waited for a pipe's writer would wait for ever: after a long grace a watcher holds
+    // the pipes open until the drawing is done, so that it is let go, and the test says that it waited.
+    std::promise<void> drawn;
+    std::future<bool> watcher = std::async(
+        std::launch::async,
+        [&good, finished = drawn.get_future()]
+        {
+            if (finished.wait_for(std::chrono::seconds(30)) == std::future_status::ready)
+                return false;
+            std::vector<int> held;
+            for (const auto& [path, bytes] : good)
+                held.push_back(::open(path.c_str(), O_RDWR | O_NONBLOCK));
+            finished.wait();
+            for (const int fd : held)
+                if (fd >= 0)
+                    ::close(fd);
+            return true;
+        });
+    const std::vector<Pixel> pixels = drawWithNewRenderer();
+    drawn.set_value();
+    EXPECT_FALSE(watcher.get()) << "the renderer waited for a pipe's writer";
+    expectTheDrawing(pixels);
+
+    const std::map<fs::path, std::string> rewritten = keptFiles();
+    ASSERT_EQ(rewritten.size(), good.size()) << "each pipe was replaced by a kept file";
+    expectTheDrawing(drawWithNewRenderer());
+    EXPECT_EQ(keptFiles(), rewritten) << "and the new files are taken by the next start";
+}
 
 } // namespace

@@ -1,13 +1,20 @@
 // The kept GL programs' files, without a driver: what is written reads back, and a file that is damaged,
 // made for other sources or another driver, or larger than the bound, is refused before any of its binary
-// is used. (ProgramBinaryCache_gltest.cpp drives the same files through a renderer.)
+// is used; nor is anything else lying under a file's name, such as a named pipe, which is refused without
+// waiting for a writer. (ProgramBinaryCache_gltest.cpp drives the same files through a renderer.)
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -177,6 +184,72 @@ INSTANTIATE_TEST_SUITE_P(
                             f, std::string(ProgramBinaryCache::kMostFileBytes - ProgramBinaryCache::kHeaderBytes + 1,
                                            '\3'));
                     }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- what is not a regular file -------------------------------------------------------------------
+
+struct OtherKindOfFile
+{
+    const char* name;
+    // Puts it under the file's name.
+    std::function<void(const std::filesystem::path& file, const std::filesystem::path& folder)> make;
+};
+
+class NotARegularFile : public ProgramFiles, public ::testing::WithParamInterface<OtherKindOfFile>
+{
+protected:
+    // Reads on a thread of its own. A reader that waits for a pipe's writer would wait for ever: after a
+    // long grace the test opens the pipe itself, so that the reader is let go, and says that it waited.
+    bool readWithoutWaiting(ProgramBinaryCache::Kept& kept, bool& waited) const
+    {
+        std::future<bool> read = std::async(std::launch::async, [&] { return readBack(kept); });
+        waited = read.wait_for(std::chrono::seconds(20)) != std::future_status::ready;
+        if (waited)
+        {
+            const int release = ::open(m_cache.filePath(kSources).c_str(), O_RDWR | O_NONBLOCK);
+            read.wait();
+            if (release >= 0)
+                ::close(release);
+        }
+        return read.get();
+    }
+};
+
+TEST_P(NotARegularFile, IsRefusedWithoutWaitingAndAWrittenFileTakesItsPlace)
+{
+    const std::filesystem::path file = m_cache.filePath(kSources);
+    std::filesystem::create_directories(file.parent_path());
+    GetParam().make(file, m_folder.path());
+
+    ProgramBinaryCache::Kept kept;
+    bool waited = false;
+    EXPECT_FALSE(readWithoutWaiting(kept, waited));
+    EXPECT_FALSE(waited) << "the reader waited for a writer";
+    EXPECT_TRUE(kept.binary.empty());
+
+    // What the renderer does next: it compiles the program, removes what lies there and keeps its binary.
+    std::filesystem::remove(file);
+    const std::vector<char> binary = binaryOf(700);
+    ASSERT_TRUE(m_cache.write(kSources, kFormat, binary));
+    ASSERT_TRUE(readBack(kept));
+    EXPECT_EQ(kept.binary, binary);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, NotARegularFile,
+    ::testing::Values(
+        OtherKindOfFile{"ANamedPipe",
+                        [](const std::filesystem::path& file, const std::filesystem::path&)
+                        { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }},
+        OtherKindOfFile{"ALinkToANamedPipe",
+                        [](const std::filesystem::path& file, const std::filesystem::path& folder)
+                        {
+                            ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
+                            std::filesystem::create_symlink(folder / "pipe", file);
+                        }},
+        OtherKindOfFile{"AFolder",
+                        [](const std::filesystem::path& file, const std::filesystem::path&)
+                        { std::filesystem::create_directory(file); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
