@@ -1218,14 +1218,6 @@ void TutorialLessons::playToolShopLesson()
     m_road.click(shop->getCancelButton());
     m_road.moveMouse(kRest);
     ASSERT_TRUE(ProgramRoad::runUntil([&] { return !shop->isVisible(); }, 5.0f));
-
-    // Both lessons' levels come and complete at once: their steps are behind the player.
-    for (int lesson = 0; lesson < 2; ++lesson)
-    {
-        SCOPED_TRACE("lesson level " + std::to_string(lesson));
-        ASSERT_NO_FATAL_FAILURE(acceptLevel());
-        ASSERT_NO_FATAL_FAILURE(takeLessonCompletion());
-    }
 }
 
 void TutorialLessons::waitForHints(std::initializer_list<int> hints, float seconds)

@@ -98,8 +98,8 @@ public:
     // placed and loaded, its first goods, the hints about its panel and the way back to the farm.
     // Between placing and loading it calls between(), where a walk-through may close and reload the game.
     void playProductionLesson(void (*between)(void*) = nullptr, void* context = nullptr);
-    // The tool shop's lesson: the tool button while tools are newly available, the shop's hint; then the
-    // lessons of the tool shop and of production complete as their levels come.
+    // The tool shop's lesson: the tool button while tools are newly available, the shop's hint, the shop
+    // closed again.
     void playToolShopLesson();
     // The hints of a running game that the player meets: the full scythe sent to the warehouse, the
     // offers over the market's counters, the farm buildings' and plots' offers, the plot without

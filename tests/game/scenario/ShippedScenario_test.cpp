@@ -145,8 +145,9 @@ TEST_F(ShippedScenario, LessonsComeInOrderAtTheLevelsTheGameExpects)
             tutorial_types.push_back(level->tutorial_type);
     ASSERT_GE(tutorial_types.size(), 15u);
     // The farm's seed lesson is level 2 and the market unlocks with level 3; the HUD leads to the contract
-    // customer in the eighth event.
-    const std::vector<std::int32_t> opening = {0, 1, 3, 2, 4, -1, -1, -1, -1, -1, -1, -1, -1, 5, 6};
+    // customer in the eighth event. The tool shop's and production's lessons come with the levels that
+    // open them (8 and 9), which have goals of their own.
+    const std::vector<std::int32_t> opening = {0, 1, 3, 2, 4, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     EXPECT_EQ(std::vector<std::int32_t>(tutorial_types.begin(), tutorial_types.begin() + 15), opening);
     const auto& events = timeline.getEvents();
     ASSERT_GT(events.size(), 7u);
@@ -738,6 +739,111 @@ TEST_F(ShippedScenario, AStoringGoalOfACropAndABuyerNoLevelBringsAreSeen)
                 "<LevelText>The mill in town buys corn by the cartload.</LevelText>");
     ASSERT_EQ(buyer.size(), 1u) << ::testing::PrintToString(buyer);
     EXPECT_NE(buyer[0].find(": buys"), std::string::npos) << buyer[0];
+}
+
+} // namespace
+
+namespace
+{
+
+// A level's rule of what must be so when it comes, on the state the scenario's events left behind.
+struct sLevelRule
+{
+    const char* broken;
+    bool (*holds)(const sLevelAvailableEvent& level, const sGameState& state);
+};
+
+// The availability word a lesson's subject opens, for the lessons whose subject a scenario event opens:
+// the seeds' lesson, the tool shop's and production's. Null for the others.
+const std::int32_t* lessonSubject(const sLevelAvailableEvent& level, const sGameState& state)
+{
+    switch (level.tutorial_type)
+    {
+    case 3: return &state.m_seeds_flag;
+    case 5: return &state.m_tools_flag;
+    case 6: return &state.m_manufacture_flag;
+    default: return nullptr;
+    }
+}
+
+const sLevelRule kLevelRules[] = {
+    // The tutorial gives a lesson as soon as its subject opens: a lesson level that comes later finds
+    // its step done and completes the moment its letter is accepted.
+    {"its lesson ran when an earlier level opened what it teaches",
+     [](const sLevelAvailableEvent& level, const sGameState& state)
+     {
+         const std::int32_t* subject = lessonSubject(level, state);
+         return !subject || *subject == 1;
+     }},
+    // A normal level ends when its goals are counted down: one without a goal has nothing to count.
+    {"a normal level with no goal to count",
+     [](const sLevelAvailableEvent& level, const sGameState&)
+     {
+         return level.tutorial_type != -1 ||
+                std::any_of(level.tasks.begin(), level.tasks.end(), [](const sLevelGoal& task) { return task.count != 0; });
+     }},
+};
+
+// The rules the scenario's levels break where they come, as "level n: rule".
+std::vector<std::string> levelRulesBroken(const std::string& scenario_text)
+{
+    sGameState::instance()->reset(true);
+    const auto root = Engine::cXML::fromBytes(scenario_text, "Gameplay.xml");
+    cGameplay timeline(*root);
+    const sGameState& state = *sGameState::instance();
+    std::vector<std::string> broken;
+    for (const auto& event : timeline.getEvents())
+    {
+        const auto* level = dynamic_cast<const sLevelAvailableEvent*>(event.get());
+        if (level)
+            for (const sLevelRule& rule : kLevelRules)
+                if (!rule.holds(*level, state))
+                    broken.push_back("level " + std::to_string(level->level_number) + ": " + rule.broken);
+        event->execute();
+        if (level)
+            for (const auto& nested : level->nested_events)
+                nested->execute();
+    }
+    sGameState::instance()->reset(true);
+    return broken;
+}
+
+// Every level asks for a deed still to do when its letter comes: the tool shop's and production's
+// lessons come with the levels that open them, and the levels after have goals of their own.
+TEST_F(ShippedScenario, EveryLevelAsksForADeedStillToDo)
+{
+    EXPECT_EQ(levelRulesBroken(text), std::vector<std::string>());
+
+    const std::string mowing = "tutorialType=\"-1\" farmLevel=\"1\" marketLevel=\"1\" manufactureLevel=\"1\">\n"
+                               "        <LevelText>The hay barn makes hay from grass";
+    const std::string hay = "tutorialType=\"-1\" farmLevel=\"1\" marketLevel=\"1\" manufactureLevel=\"1\">\n"
+                            "        <LevelText>Keep the hay barn working";
+    const auto lesson = [](std::string data, const char* type)
+    { return data.replace(data.find("\"-1\""), 4, std::string("\"") + type + "\""); };
+    struct sPlanted
+    {
+        const char* what;
+        std::string from;
+        std::string to;
+        std::string broken;
+    };
+    const sPlanted planted[] = {
+        {"the tool shop's lesson after the level that opened the shop", mowing, lesson(mowing, "5"),
+         "level 13: its lesson ran when an earlier level opened what it teaches"},
+        {"production's lesson after the level that opened production", hay, lesson(hay, "6"),
+         "level 14: its lesson ran when an earlier level opened what it teaches"},
+        {"a normal level without its goal", "<Task count=\"30\" countType=\"0\"/>", "",
+         "level 13: a normal level with no goal to count"},
+    };
+    for (const sPlanted& fault : planted)
+    {
+        SCOPED_TRACE(fault.what);
+        std::string scenario = text;
+        const std::size_t at = scenario.find(fault.from);
+        ASSERT_NE(at, std::string::npos) << fault.from;
+        scenario.replace(at, fault.from.size(), fault.to);
+        EXPECT_EQ(levelRulesBroken(scenario), std::vector<std::string>{fault.broken});
+    }
 }
 
 } // namespace

@@ -28,10 +28,11 @@ namespace
 using test::ProgramRoad;
 using test::TutorialLessons;
 
-// The scenario's clock a second before the level that opens production, and before the tool shop's
-// lesson (the level before it, which brings the tools, behind the player).
+// The scenario's clock a second before the level that opens the tool shop, before the level that opens
+// production, and before the levels that follow the fortune.
+constexpr float kBeforeToolShop = 32.0f;
 constexpr float kBeforeProduction = 35.0f;
-constexpr float kBeforeToolShopLesson = 81.0f;
+constexpr float kAfterTheFortune = 81.0f;
 // Steps of the lessons behind the player.
 constexpr int kContractLessonEnd = 31;
 constexpr int kToolShopLessonStart = 32;
@@ -114,9 +115,30 @@ TEST_F(TutorialLateLessons, ThePlayerBuysPlacesAndLoadsTheFirstBuilding)
     EXPECT_EQ(lessons.pointingStepsChecked(), pointing);
 }
 
-TEST_F(TutorialLateLessons, TheToolShopAndProductionLessonsCompleteAsTheirLevelsCome)
+// The level that opens the tool shop brings its lesson: the player is shown the shop while the level's
+// corn is still to grow, and the lesson completes no level of its own.
+TEST_F(TutorialLateLessons, TheToolShopsLessonComesWithTheLevelThatOpensIt)
 {
-    TutorialLessons::playScenarioUntil(kBeforeToolShopLesson);
+    TutorialLessons::playScenarioUntil(kBeforeToolShop);
+    TutorialLessons::markStepsDone(0, kContractLessonEnd);
+    addSavings();
+    ASSERT_EQ(state().m_tools_flag, 1);
+    ASSERT_NO_FATAL_FAILURE(startPreparedGame());
+
+    TutorialLessons lessons(road);
+    ASSERT_NO_FATAL_FAILURE(lessons.acceptLevel());
+    const std::int32_t completed = state().m_completed_levels;
+    EXPECT_EQ(state().m_level.short_level_text, L"Harvest 3 corn.");
+    ASSERT_NO_FATAL_FAILURE(lessons.playToolShopLesson());
+    EXPECT_TRUE(cTutorialManager::isStepDone(kToolShopLessonEnd));
+    EXPECT_EQ(state().m_completed_levels, completed);
+    EXPECT_EQ(state().m_level.short_level_text, L"Harvest 3 corn.");
+    EXPECT_EQ(state().m_level_accepted, 1) << "the corn is still to grow";
+}
+
+TEST_F(TutorialLateLessons, TheToolShopLessonAndTheLastHintsComeToAPlayerBehindProduction)
+{
+    TutorialLessons::playScenarioUntil(kAfterTheFortune);
     TutorialLessons::markStepsDone(0, kContractLessonEnd);
     TutorialLessons::markStepsDone(kProductionLessonStart, kProductionLessonEnd);
     TutorialLessons::markStepsDone(kBackToFarmStep, kBackToFarmStep);
@@ -153,7 +175,12 @@ TEST_F(TutorialLateLessons, TheToolShopAndProductionLessonsCompleteAsTheirLevels
     TutorialLessons lessons(road);
     const std::int32_t completed = state().m_completed_levels;
     ASSERT_NO_FATAL_FAILURE(lessons.playToolShopLesson());
-    EXPECT_EQ(state().m_completed_levels, completed + 2);
+    // The level after the fortune has a goal of its own: it does not complete the moment it is accepted.
+    ASSERT_NO_FATAL_FAILURE(lessons.acceptLevel());
+    EXPECT_EQ(state().m_level.tutorial_type, -1);
+    ProgramRoad::runSeconds(3.0f);
+    EXPECT_EQ(state().m_level_accepted, 1);
+    EXPECT_EQ(state().m_completed_levels, completed);
     ASSERT_NO_FATAL_FAILURE(lessons.playFinalHints());
 
     // The tool shop's steps, the full scythe's and the dry plot's pointed at what their words name, and
