@@ -28,6 +28,7 @@
 #include "game/play/cWindowOpenings.h"
 #include "game/effects/RefusalWords.h"
 #include "game/effects/cFlyText.h"
+#include "game/effects/cPotWaterEffect.h"
 #include "game/farm/cActionArea.h"
 #include "game/farm/cFarm.h"
 #include "game/farm/cFarmField.h"
@@ -39,6 +40,7 @@
 #include "game/play/cGameView.h"
 #include "game/screens/ScreenFlow.h"
 #include "game/screens/cMainMenu.h"
+#include "game/screens/cGameMenu.h"
 #include "game/state/SaveGame.h"
 #include "game/state/sGameState.h"
 #include "game/tutorial/cCommonTooltip.h"
@@ -726,30 +728,44 @@ std::wstring clockOfSave(const std::string& bytes)
     return narrowToWide(clock);
 }
 
-// The program is lost (killed, crashed) while the farmer is at work, after a save made during play: turning
-// toward the well, walking to a plot, watering one. Started again from that save, the farmer works
-// through what it held and then carries out the next order, and the HUD says from which save the game
-// came back, for a while. A game left the usual way comes back without a word.
+// Task marks drawn on the farm: the pictures with the task mark's look over the plots, tools and buildings.
+int taskMarksDrawn()
+{
+    const Engine::cState mark = cGame::getInstance()->getTaskMarkState();
+    int drawn = 0;
+    for (cActionArea* area : cFarm::getInstance()->getInstruments())
+        area->forEachChild(
+            [&](Engine::cView* child)
+            {
+                const auto* picture = dynamic_cast<const Engine::cPicture*>(child);
+                if (picture && picture->isShown() && !picture->isDifferent(mark))
+                    ++drawn;
+            });
+    return drawn;
+}
+
+// What a player sees of a farmer who stands free: the standing look of what he holds, no bar over him
+// but the can's water, no stream from the can, no plot lit and no task mark.
+void expectStandsFree(const sGameState& s)
+{
+    const cPerson& person = *cPerson::getInstance();
+    const bool w = s.m_person_variant == 0;
+    const std::size_t held = static_cast<std::size_t>(std::clamp(s.m_job_kind, 0, 10));
+    EXPECT_FALSE(person.isDifferent(person.getIdleLook(w, held))) << "he stands as a free farmer holding " << held;
+    EXPECT_FALSE(person.getUseBar()->isShown() && s.m_job_kind != sGameState::kHoldsPot) << "no bar is left over him";
+    EXPECT_FALSE(person.getPotWaterEffect()->isEmitting()) << "no water runs from the can";
+    EXPECT_EQ(taskMarksDrawn(), 0) << "no task mark is left on the farm";
+    EXPECT_FALSE(cFarm::getInstance()->getFieldLighter()->isShown()) << "no plot is lit";
+}
+
+// The program is lost (killed, crashed) while the farmer is at work, after a save made during play. Saves
+// are made at frames spread over each kind of job: taking tools, digging, sowing from a package, filling
+// the can and watering, mowing and carrying the load to the warehouse, a job as a level ends and one
+// under the in-game menu. Started again from each, the farmer works through what it held and then
+// stands free as a player sees him, and carries out the next order; the HUD says from which save the
+// game came back, for a while. A game left the usual way comes back without a word.
 TEST_F(FarmerPlay, AGameBackFromASaveMadeDuringPlayGoesOnAndSaysFromWhen)
 {
-    struct sMoment
-    {
-        const char* name;
-        // The plots clicked after the well.
-        int plots;
-        bool (*holds)(const sGameState& s);
-    };
-    const sMoment moments[] = {
-        {"watering a plot", 3, [](const sGameState& s) { return s.m_person_mode == kWateringWithTheCan; }},
-        {"turning toward the well, nothing queued after it", 0,
-         [](const sGameState& s) { return s.m_person_turning != 0; }},
-        {"walking to a plot", 3,
-         [](const sGameState& s)
-         {
-             return s.m_person_turning == 0 && s.m_person_position != s.m_walk_target && s.m_current_task.target_view &&
-                    s.m_current_task.target_view->isAreaType(cActionArea::kPlot);
-         }},
-    };
     startGame();
     sGameState& s = state();
     std::vector<int> plots;
@@ -757,6 +773,127 @@ TEST_F(FarmerPlay, AGameBackFromASaveMadeDuringPlayGoesOnAndSaysFromWhen)
         if (plot->isOwned())
             plots.push_back(plot->getId());
     ASSERT_GE(plots.size(), 3u);
+    const auto plotAt = [&](std::size_t i) -> sFieldState& { return s.m_fields[static_cast<std::size_t>(plots[i])]; };
+    const auto makePlot = [&](std::size_t i, std::int32_t state_now, std::int32_t crop, float water)
+    {
+        sFieldState& field = plotAt(i);
+        field.crop = crop;
+        field.state = state_now;
+        field.water = water;
+        field.fertiliser = 50.0f;
+        field.stage_timer = 0.0f;
+        if (field.view)
+            field.view->refreshLook();
+    };
+    const auto aims = [](const sGameState& at, int type)
+    { return at.m_current_task.target_view && at.m_current_task.target_view->isAreaType(type); };
+    const auto fromTheWell = [&](int plots_after)
+    {
+        clickTool(sGameState::kStartSpadeUid);
+        ASSERT_TRUE(runUntil([&] { return s.m_carried_object == sGameState::kStartSpadeUid; }));
+        road.click(cWaterSource::getInstance());
+        road.moveMouse(kRest);
+        for (int i = 0; i < plots_after; ++i)
+            clickPlot(plots[static_cast<std::size_t>(i)]);
+    };
+    // The player takes the level's bonus when its window stands.
+    const auto closeLevelWindow = [&]
+    {
+        cLevelComplete* window = cLevelComplete::getInstance();
+        if (window && window->isVisible() && window->getOkButton()->isEnabled())
+        {
+            road.click(window->getOkButton());
+            road.moveMouse(kRest);
+        }
+    };
+
+    struct sMoment
+    {
+        const char* name;
+        std::function<void()> orders;
+        bool (*holds)(const sGameState& s);
+        // Saves kept of the frames the moment holds, spread from its first frame to its last.
+        std::size_t saves;
+    };
+    const sMoment moments[] = {
+        {"watering a plot", [&] { fromTheWell(3); },
+         [](const sGameState& at) { return at.m_person_mode == kWateringWithTheCan; }, 1},
+        {"turning toward the well, nothing queued after it", [&] { fromTheWell(0); },
+         [](const sGameState& at) { return at.m_person_turning != 0; }, 1},
+        {"walking to a plot", [&] { fromTheWell(3); },
+         [](const sGameState& at)
+         {
+             return at.m_person_turning == 0 && at.m_person_position != at.m_walk_target &&
+                    at.m_current_task.target_view && at.m_current_task.target_view->isAreaType(cActionArea::kPlot);
+         },
+         1},
+        {"taking the spade and digging",
+         [&]
+         {
+             makePlot(0, sFieldState::kDry, sFieldState::kNoCrop, 0.0f);
+             clickTool(sGameState::kStartScytheUid);
+             ASSERT_TRUE(runUntil([&] { return s.m_carried_object == sGameState::kStartScytheUid; }));
+             clickTool(sGameState::kStartSpadeUid);
+             clickPlot(plots[0]);
+         },
+         [](const sGameState& at) { return at.isPersonBusy() || at.m_current_task.isActive(); }, 8},
+        {"taking a seed package and sowing",
+         [&]
+         {
+             makePlot(1, sFieldState::kDug, sFieldState::kNoCrop, 0.0f);
+             s.m_seed_stock[kWheat - 1] = 1;
+             const std::int32_t package = cFarm::getInstance()->createSeedPackageFromStock(kWheat);
+             ASSERT_GE(package, 0);
+             road.clickAt(kOpenGround);
+             road.moveMouse(kRest);
+             clickTool(package);
+             clickPlot(plots[1]);
+         },
+         [](const sGameState& at) { return at.isPersonBusy() || at.m_current_task.isActive(); }, 8},
+        {"filling the can and watering two plots",
+         [&]
+         {
+             makePlot(0, sFieldState::kSprout, kWheat, 0.0f);
+             makePlot(1, sFieldState::kSprout, kWheat, 0.0f);
+             road.click(cWaterSource::getInstance());
+             road.moveMouse(kRest);
+             clickPlot(plots[0]);
+             clickPlot(plots[1]);
+         },
+         [](const sGameState& at) { return at.isPersonBusy() || at.m_current_task.isActive(); }, 10},
+        {"taking the scythe, mowing and unloading at the warehouse",
+         [&]
+         {
+             makePlot(2, sFieldState::kRipe, kWheat, 100.0f);
+             clickTool(sGameState::kStartScytheUid);
+             clickPlot(plots[2]);
+             road.click(cWareHouse::getInstance());
+             road.moveMouse(kRest);
+         },
+         [](const sGameState& at) { return at.isPersonBusy() || at.m_current_task.isActive(); }, 10},
+        {"mowing on to a second plot as the level ends",
+         [&]
+         {
+             s.m_level.tasks[0] = {1, kWheat};
+             makePlot(0, sFieldState::kRipe, kWheat, 100.0f);
+             makePlot(2, sFieldState::kRipe, kWheat, 100.0f);
+             clickTool(sGameState::kStartScytheUid);
+             clickPlot(plots[0]);
+             clickPlot(plots[2]);
+         },
+         [](const sGameState& at) { return !at.m_level_accepted && (at.isPersonBusy() || at.m_current_task.isActive()); },
+         4},
+        {"digging under the in-game menu",
+         [&]
+         {
+             makePlot(1, sFieldState::kDry, sFieldState::kNoCrop, 0.0f);
+             clickTool(sGameState::kStartSpadeUid);
+             clickPlot(plots[1]);
+             ASSERT_TRUE(runUntil([&] { return s.m_person_mode == 0; }));
+             ASSERT_NE(ProgramRoad::openGameMenu(), nullptr);
+         },
+         [](const sGameState& at) { return isGamePaused() && at.isPersonBusy(); }, 3},
+    };
     const std::filesystem::path file = road.userFolder() / "farm-game" / savePath();
     const auto startAgain = [&]
     {
@@ -769,47 +906,76 @@ TEST_F(FarmerPlay, AGameBackFromASaveMadeDuringPlayGoesOnAndSaysFromWhen)
     for (const sMoment& moment : moments)
     {
         SCOPED_TRACE(moment.name);
-        // He goes to the well from afar, then to the plots.
-        clickTool(sGameState::kStartSpadeUid);
-        ASSERT_TRUE(runUntil([&] { return s.m_carried_object == sGameState::kStartSpadeUid; }));
-        road.click(cWaterSource::getInstance());
-        road.moveMouse(kRest);
-        for (int i = 0; i < moment.plots; ++i)
-            clickPlot(plots[static_cast<std::size_t>(i)]);
+        moment.orders();
         // A save point is settled at a frame's end and made at the next frame's start, with the game as
-        // that frame left it: asked for at every frame until a frame ends at the moment.
+        // that frame left it: asked for at every frame, and kept when a frame ends at the moment.
+        std::vector<std::string> saved_during_play;
+        bool began = false;
+        for (int frame = 0; frame < 20000; ++frame)
+        {
+            // A window that stands the game still holds the moment for as long as it stands.
+            if (isGamePaused() && saved_during_play.size() >= 30)
+                break;
+            cGame::getInstance()->requestSave();
+            // A save begun before is written first: it is not the one asked for here.
+            finishSavingGame(true);
+            ProgramRoad::frame();
+            const bool holds = cGame::getInstance()->isSaveDue() && moment.holds(s);
+            if (!holds && began)
+                break;
+            if (!holds)
+                continue;
+            began = true;
+            ProgramRoad::frame();
+            // The frame took the game; its file is written on a thread of its own, which the test waits for.
+            finishSavingGame(true);
+            ASSERT_FALSE(cGame::getInstance()->isSaveDue());
+            saved_during_play.push_back(test::readFile(file));
+        }
+        ASSERT_FALSE(saved_during_play.empty()) << "the moment came";
+        // The player leaves the in-game menu and takes the level's bonus.
+        if (const cGameMenu* menu = cGameMenu::getInstance(); menu && menu->isVisible())
+            cGameMenu::onContinue(nullptr);
         ASSERT_TRUE(runUntil(
             [&]
             {
-                cGame::getInstance()->requestSave();
-                // A save begun before is written first: it is not the one asked for here.
-                finishSavingGame(true);
-                return cGame::getInstance()->isSaveDue() && moment.holds(s);
+                closeLevelWindow();
+                return !isGamePaused();
             }));
-        ProgramRoad::frame();
-        // The frame took the game; its file is written on a thread of its own, which the test waits for.
-        finishSavingGame(true);
-        ASSERT_FALSE(cGame::getInstance()->isSaveDue());
-        const std::string saved_during_play = test::readFile(file);
-        // He works on; then the program is lost and only the save made during play is left.
+        closeLevelWindow();
+        // He works on; then the program is lost and only a save made during play is left.
         ProgramRoad::runSeconds(2.0f);
-        closeGameLater();
-        ProgramRoad::frame();
-        ASSERT_EQ(cGame::getInstance(), nullptr);
-        test::writeFile(file, saved_during_play);
-        s = sGameState();
+        for (std::size_t kept = 0; kept < moment.saves; ++kept)
+        {
+            const std::size_t at = moment.saves == 1 ? 0
+                                                     : kept * (saved_during_play.size() - 1) / (moment.saves - 1);
+            SCOPED_TRACE("the save of frame " + std::to_string(at) + " of " + std::to_string(saved_during_play.size()));
+            const std::string& bytes = saved_during_play[at];
+            closeGameLater();
+            ProgramRoad::frame();
+            ASSERT_EQ(cGame::getInstance(), nullptr);
+            test::writeFile(file, bytes);
+            s = sGameState();
 
-        startAgain();
-        EXPECT_EQ(resumeWordsShown(), L"Resumed from the save of " + clockOfSave(saved_during_play));
-        EXPECT_TRUE(s.isPersonBusy() || s.m_current_task.target_view) << "the save holds him at work";
-        ASSERT_TRUE(runUntil([&] { return !s.isPersonBusy() && !s.m_current_task.target_view; }))
-            << "he works through what the save held";
-        EXPECT_FALSE(cPerson::getInstance()->getUseBar()->isShown() && s.m_job_kind != sGameState::kHoldsPot)
-            << "no bar is left over him";
-        EXPECT_TRUE(runUntil([] { return resumeWordsShown().empty(); }, 20.0f)) << "the words go after a while";
-        clickTool(sGameState::kStartSpadeUid);
-        EXPECT_TRUE(runUntil([&] { return s.m_carried_object == sGameState::kStartSpadeUid; }))
-            << "the next order is carried out";
+            startAgain();
+            EXPECT_EQ(resumeWordsShown(), L"Resumed from the save of " + clockOfSave(bytes));
+            // A save of a job's last frame may come back with the job done by the first frames.
+            if (moment.saves == 1)
+                EXPECT_TRUE(s.isPersonBusy() || s.m_current_task.target_view) << "the save holds him at work";
+            ASSERT_TRUE(runUntil(
+                [&]
+                {
+                    closeLevelWindow();
+                    return !s.isPersonBusy() && !s.m_current_task.target_view;
+                }))
+                << "he works through what the save held";
+            expectStandsFree(s);
+            EXPECT_TRUE(runUntil([] { return resumeWordsShown().empty(); }, 20.0f)) << "the words go after a while";
+            clickTool(sGameState::kStartSpadeUid);
+            EXPECT_TRUE(runUntil([&] { return s.m_carried_object == sGameState::kStartSpadeUid; }))
+                << "the next order is carried out";
+            ASSERT_TRUE(runUntil([&] { return !s.isPersonBusy(); }));
+        }
     }
 
     // Left the usual way, the game comes back as it was left, without a word.
