@@ -785,8 +785,6 @@ TEST_F(FarmerPlay, AGameBackFromASaveMadeDuringPlayGoesOnAndSaysFromWhen)
         if (field.view)
             field.view->refreshLook();
     };
-    const auto aims = [](const sGameState& at, int type)
-    { return at.m_current_task.target_view && at.m_current_task.target_view->isAreaType(type); };
     const auto fromTheWell = [&](int plots_after)
     {
         clickTool(sGameState::kStartSpadeUid);
@@ -961,7 +959,9 @@ TEST_F(FarmerPlay, AGameBackFromASaveMadeDuringPlayGoesOnAndSaysFromWhen)
             EXPECT_EQ(resumeWordsShown(), L"Resumed from the save of " + clockOfSave(bytes));
             // A save of a job's last frame may come back with the job done by the first frames.
             if (moment.saves == 1)
+            {
                 EXPECT_TRUE(s.isPersonBusy() || s.m_current_task.target_view) << "the save holds him at work";
+            }
             ASSERT_TRUE(runUntil(
                 [&]
                 {
