@@ -706,6 +706,29 @@ TEST_F(PriceCheck, SeesABlankPriceOnAShopsCard)
     EXPECT_FALSE(priceDrawnIn(*card.price, card.picture)) << "blank";
 }
 
+// The word a one-time free offer shows in place of its price fits, uncovered, on each plate it stands on:
+// the seed shop's card, the building shop's card and the upgrade's plate.
+const sPaidCase kFreePlates[] = {
+    {"TheSeedShopsCard", 5000, seedOffer, {}},
+    {"TheBuildingShopsCard", 5000, [] { return buildingCard(0); }, {}},
+    {"TheUpgradesPlate", 5000, buildingUpgradeOffer, {}},
+};
+
+using FreePlates = PaidControls;
+
+TEST_P(FreePlates, HoldTheWordFreeUncovered)
+{
+    startGame(GetParam().money);
+    const sShownOffer offer = GetParam().reach();
+    ASSERT_NE(offer.price, nullptr);
+    restCursor();
+    offer.price->setText(L"Free");
+    EXPECT_TRUE(priceDrawnIn(*offer.price, offer.picture));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FreePlates, ::testing::ValuesIn(kFreePlates),
+                         [](const ::testing::TestParamInfo<sPaidCase>& info) { return std::string(info.param.name); });
+
 // A place one production level short names that level in words, and no coin is drawn beside it: a coin
 // and a figure read as a price.
 ::testing::AssertionResult readsAsALevel(const cPHouse& place, std::int32_t level)
