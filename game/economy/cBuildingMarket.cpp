@@ -133,6 +133,8 @@ void cBuildingMarket::load(const Engine::iXML& node)
     m_short_tip_text = node.getAttribute(L"ShortTipText");
     if (const std::wstring free_once = node.getAttribute(L"FreeOnceText"); !free_once.empty())
         m_free_once_text = free_once;
+    if (const std::wstring free = node.getAttribute(L"FreeText"); !free.empty())
+        m_free_text = free;
     releaseSceneSound(m_buy_sound);
     m_buy_sound = loadSceneSound(node.getAttribute(L"BuySound"), kLayoutFile);
 
@@ -446,7 +448,9 @@ void cBuildingMarket::refresh()
             continue;
         }
         const std::int32_t price = buildingPrice(type);
-        slot.price_text->setText(std::to_wstring(price));
+        // The lesson's gift reads as one on its card: a bare 0 read as a price.
+        const bool gift = price == 0 && first && first->upgrade_cost > 0;
+        slot.price_text->setText(gift ? translated(m_free_text) : std::to_wstring(price));
         slot.price_text->show();
         slot.stars_text->hide();
         const bool affordable = price <= state.getMoney();

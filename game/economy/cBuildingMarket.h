@@ -157,5 +157,7 @@ private:
     std::wstring m_short_tip_text;
     // Under a gift's tip: the price it is free of this once ({price}).
     std::wstring m_free_once_text = L"Free this once, then {price}";
+    // On a gift's card in place of its price.
+    std::wstring m_free_text = L"Free";
     bool m_listening = false;
 };

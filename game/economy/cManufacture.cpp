@@ -172,7 +172,8 @@ void cManufacture::load(const Engine::iXML& node)
                              std::pair{L"UpgradeGivesText", &m_upgrade_gives},
                              std::pair{L"UpgradeNeedsPointsText", &m_upgrade_needs_points},
                              std::pair{L"UpgradeNeedsMoneyText", &m_upgrade_needs_money},
-                             std::pair{L"UpgradeFreeText", &m_upgrade_free}})
+                             std::pair{L"UpgradeFreeText", &m_upgrade_free},
+                             std::pair{L"UpgradeFreePlate", &m_upgrade_free_plate}})
     {
         const std::wstring value = node.getAttribute(key);
         if (!value.empty())
@@ -489,7 +490,8 @@ void cManufacture::fillPanel()
     }
     // The plate always holds the upgrade's price; what holds the upgrade back is said in the tip.
     m_upgrade_button->show();
-    m_upgrade_text->setText(intToWString(offer.cost));
+    // The lesson's free upgrade reads as one on its plate: a bare 0 read as a price.
+    m_upgrade_text->setText(offer.cost == 0 && offer.usual_cost > 0 ? m_upgrade_free_plate : intToWString(offer.cost));
     m_upgrade_text->show();
     std::wstring reason;
     if (offer.locked)

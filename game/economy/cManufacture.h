@@ -193,6 +193,8 @@ private:
     std::wstring m_upgrade_needs_points = L"Make {missing} more {product} first";
     std::wstring m_upgrade_needs_money = L"You need {price} coins";
     std::wstring m_upgrade_free = L"Free this once, then {price}";
+    // On the price plate of a free upgrade.
+    std::wstring m_upgrade_free_plate = L"Free";
     Engine::cTextMoney* m_upgrade_text = nullptr;
     Engine::cTextMoney* m_stars_text = nullptr;
     ShopButton* m_buy_building_button = nullptr;

@@ -171,6 +171,7 @@ void cPHouse::load(const Engine::iXML& node)
                              std::pair{L"PlacePriceString", &m_place_price_string},
                              std::pair{L"PlaceLevelString", &m_place_level_string},
                              std::pair{L"PlaceLevelSign", &m_place_level_sign},
+                             std::pair{L"BuildingLevelSign", &m_building_level_sign},
                              std::pair{L"ShortTipText", &m_short_tip_text}})
     {
         const std::wstring value = node.getAttribute(key);
@@ -366,7 +367,8 @@ void cPHouse::showBuilt(const sProductionPlace& record)
 {
     setHouseViewShown(m_level_back, true);
     setHouseViewShown(m_level_text, true);
-    m_level_text->setText(intToWString(record.level + 1));
+    // Written out as a level on its own plate: a figure on a round yellow badge read as a coin.
+    m_level_text->setText(fillNumbers(m_building_level_sign, {{L"{level}", record.level + 1}}));
 
     const sLookSlot& slot = getLookSlot(record.type, productionTables().getDepotImage(record.type, record.level));
     showLook(slot.look, slot.size);

@@ -122,7 +122,9 @@ public:
     cProductButton* getAddStockButton00() const { return m_add_stock_button00; }
     Engine::cPicture* getOverlay() const { return m_overlay; }
     Engine::cPicture* getAdditional() const { return m_additional; }
+    // A built building's level, written out on its plate.
     Engine::cTextLine* getLevelText() const { return m_level_text; }
+    Engine::cPicture* getLevelPlate() const { return m_level_back; }
     Engine::cTextLine* getWarehouseQtyTag() const { return m_warehouse_qty_tag; }
     Engine::cTextLine* getWarehouseQtyTag00() const { return m_warehouse_qty_tag00; }
     Engine::cTextLine* getWarehouseQtyTag01() const { return m_warehouse_qty_tag01; }
@@ -206,6 +208,8 @@ private:
     std::wstring m_place_price_string;
     std::wstring m_place_level_string;
     std::wstring m_place_level_sign = L"Level {level}";
+    // The sign of a built building's own level.
+    std::wstring m_building_level_sign = L"Level {level}";
     std::wstring m_short_tip_text;
     int m_click_count = 0;
     float m_click_timer = 0.0f;

@@ -99,6 +99,8 @@ void cSeedMarket::load(const Engine::iXML& node)
     m_short_tip_text = node.getAttribute(L"ShortTipText");
     if (const std::wstring free_once = node.getAttribute(L"FreeOnceText"); !free_once.empty())
         m_free_once_text = free_once;
+    if (const std::wstring free = node.getAttribute(L"FreeText"); !free.empty())
+        m_free_text = free;
 
     Engine::iXML* list = nullptr;
     readShopPlaces(node.getChild("ItemPlace", list) ? list : nullptr, kListedCount, kLayoutFile, m_places);
@@ -249,10 +251,11 @@ void cSeedMarket::refresh()
         slot.req_text->hide();
         slot.stars_text->hide();
         const std::int32_t price = seedPrice(int(j), int(next));
-        slot.price_text->setText(std::to_wstring(price));
+        const std::int32_t usual = game->getSeedInfo(int(j)).cost;
+        // The lesson's gift reads as one on its card: a bare 0 read as a price.
+        slot.price_text->setText(price == 0 && usual > 0 ? m_free_text : std::to_wstring(price));
         slot.price_text->show();
         const bool affordable = price <= state.getMoney();
-        const std::int32_t usual = game->getSeedInfo(int(j)).cost;
         slot.tip = tipText(config, affordable ? -1 : price, price == 0 && usual > 0 ? usual : -1);
         setEnabled(slot.picture, affordable);
         setEnabled(slot.price_text, affordable);

@@ -329,8 +329,9 @@ bool buildingCardsShowWhatIsCharged()
         if (!price->isVisible() || game->getDepotMaxLevel(type) < 0)
             continue;
         ++cards;
+        // The gift's card reads as one: a bare 0 reads as a price.
         const std::int32_t charged = gift ? 0 : game->getDepotInfo(type, 0).upgrade_cost;
-        if (price->getText() != std::to_wstring(charged))
+        if (price->getText() != (gift ? std::wstring(L"Free") : std::to_wstring(charged)))
             return false;
         // The gift's tip says it is one, and what the building costs after.
         if (gift && shop->tipText(type).find(L"Free this once, then " +
@@ -358,7 +359,9 @@ bool upgradeShowsWhatIsCharged()
     const bool lesson = !cTutorialManager::isStepDone(kFreeBuildingStep);
     const sDepotLevelInfo& next = game->getDepotInfo(record.type, record.level + 1);
     const std::int32_t charged = lesson ? 0 : next.upgrade_cost;
-    if (!price->isVisible() || price->getText() != std::to_wstring(charged))
+    // A free upgrade's plate reads as free: a bare 0 reads as a price.
+    const std::wstring shown = charged == 0 && next.upgrade_cost > 0 ? L"Free" : std::to_wstring(charged);
+    if (!price->isVisible() || price->getText() != shown)
         return false;
     const std::int32_t output = getRecipeOutput(record.type);
     const bool locked = output >= 0 && game->prodBuildingLevelOf(state().m_product_experience[std::size_t(output)]) < next.level;
@@ -374,8 +377,8 @@ bool upgradeShowsWhatIsCharged()
     return true;
 }
 
-// The seed lesson's gift: a card that shows 0 says in its tip that it is free this once, and what the
-// seeds cost after.
+// The seed lesson's gift: the card the lesson gives reads "Free", not a bare 0 that reads as a price, and
+// its tip says it is free this once, and what the seeds cost after.
 bool seedGiftSaysItIsOne()
 {
     const cSeedMarket* shop = cSeedMarket::getInstance();
@@ -386,10 +389,16 @@ bool seedGiftSaysItIsOne()
     for (std::size_t index = 0; index < cSeedMarket::kListedCount; ++index)
     {
         const cSeedMarket::sSeedSlot& slot = shop->getSlot(index);
-        if (!slot.price_text || !slot.price_text->isVisible() || slot.price_text->getText() != L"0")
+        if (!slot.price_text || !slot.price_text->isVisible())
             continue;
+        const int type = getItemId(*slot.substrate);
+        const bool gift = cSeedMarket::seedPrice(type, int(index)) == 0 && game->getSeedInfo(type).cost > 0;
+        if (!gift)
+            continue;
+        if (slot.price_text->getText() != L"Free")
+            return false;
         ++gifts;
-        const std::int32_t after = game->getSeedInfo(getItemId(*slot.substrate)).cost;
+        const std::int32_t after = game->getSeedInfo(type).cost;
         if (slot.tip.find(L"Free this once, then " + std::to_wstring(after)) == std::wstring::npos)
             return false;
     }

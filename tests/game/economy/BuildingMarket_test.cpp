@@ -135,10 +135,14 @@ TEST_F(BuildingMarket, TheLessonsFirstBuildingIsFreeAndEveryLaterOneCostsThePric
     ASSERT_NE(claim, nullptr);
     shop().setTargetPlace(0);
     openShop();
-    EXPECT_EQ(slot(0).price_text->getText(), L"0");
-    EXPECT_EQ(slot(2).price_text->getText(), L"0");
+    EXPECT_EQ(slot(0).price_text->getText(), L"Free");
+    EXPECT_EQ(slot(2).price_text->getText(), L"Free");
     EXPECT_TRUE(slot(0).preview->isOwnEnabled());
     EXPECT_TRUE(claim->holds());
+    // Planted: the gift's card showing a bare 0, which reads as a price.
+    slot(0).price_text->setText(L"0");
+    EXPECT_FALSE(claim->holds());
+    slot(0).price_text->setText(L"Free");
     // The gift bought for a place: nothing is taken.
     cBuildingMarket::onBuyClick(slot(0).preview);
     EXPECT_EQ(state().getMoney(), 0);

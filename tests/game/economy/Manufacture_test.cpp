@@ -123,7 +123,7 @@ TEST_F(ManufactureTest, BuiltPlaceShowsItsLevelInputsStocksAndGauges)
     place(0).loaded = 3;
     house(0).refresh();
     cPHouse& barn = house(0);
-    EXPECT_EQ(barn.getLevelText()->getText(), L"2") << "level index + 1";
+    EXPECT_EQ(barn.getLevelText()->getText(), L"Level 2") << "level index + 1, written out as a level";
     EXPECT_EQ(barn.getPosition(), place(0).position) << "the shipped looks have no offset";
     EXPECT_TRUE(barn.getWarehouseQtyTag()->isVisible());
     EXPECT_EQ(barn.getWarehouseQtyTag()->getText(), L"x9");
@@ -271,14 +271,16 @@ TEST_F(ManufactureTest, TheUpgradesPriceOnThePanelIsWhatItChargesInTheLessonAndA
     state().setMoney(100, false);
     area().selectPlace(0);
     Engine::cTextMoney& price = *area().getUpgradeText();
-    EXPECT_EQ(price.getText(), L"0") << "the lesson's upgrade is free";
+    EXPECT_EQ(price.getText(), L"Free") << "the lesson's upgrade is free";
     EXPECT_TRUE(area().getUpgradeButton()->isEnabled()) << "free: the money does not hold it back";
     EXPECT_TRUE(claim->holds());
+    price.setText(L"0");
+    EXPECT_FALSE(claim->holds()) << "planted: a bare 0 on a free upgrade's plate";
     EXPECT_EQ(area().getUpgradeButton()->getTipTexts().back(),
               L"Free this once, then " + std::to_wstring(game().getDepotInfo(kHayBarn, 1).upgrade_cost));
     price.setText(L"500");
     EXPECT_FALSE(claim->holds()) << "planted: the table's price on a free upgrade";
-    price.setText(L"0");
+    price.setText(L"Free");
     const std::vector<std::wstring> tip = area().getUpgradeButton()->getTipTexts();
     area().getUpgradeButton()->setTipTexts({tip[0], tip[1]});
     EXPECT_FALSE(claim->holds()) << "planted: a free upgrade that does not say so";

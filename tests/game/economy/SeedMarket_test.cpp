@@ -151,7 +151,7 @@ TEST_F(SeedMarket, DuringTheSeedLessonTheFirstSeedIsFreeAndTheShopWaitsForAPurch
     switchTutorialOn();
     startFarm([](sGameState& s) { s.m_money = 0; });
     shop().refresh();
-    EXPECT_EQ(slot(0).price_text->getText(), L"0");
+    EXPECT_EQ(slot(0).price_text->getText(), L"Free") << "the gift reads as one on its card";
     EXPECT_TRUE(slot(0).substrate->isOwnEnabled()) << "free, so no money is needed";
     EXPECT_FALSE(slot(1).substrate->isOwnEnabled());
     // The gift says it is one, and what the seeds cost after.
@@ -176,6 +176,19 @@ TEST_F(SeedMarket, TheFreeSeedsClaimSeesAGiftThatSaysNothing)
     // The slot is the shop's own, lent out read-only.
     const_cast<cSeedMarket::sSeedSlot&>(slot(0)).tip = L"Wheat seeds\nA package that sows 4 plots";
     EXPECT_FALSE(claim->holds()) << "planted: a gift without its words";
+}
+
+// The claim fires as well on a gift whose card shows a bare 0, which reads as a price.
+TEST_F(SeedMarket, TheFreeSeedsClaimSeesABareZeroOnTheGiftsCard)
+{
+    switchTutorialOn();
+    startFarm([](sGameState& s) { s.m_money = 0; });
+    openShop();
+    const TutorialLessons::sStepClaim* claim = TutorialLessons::claimOf(21);
+    ASSERT_NE(claim, nullptr);
+    ASSERT_TRUE(claim->holds());
+    slot(0).price_text->setText(L"0");
+    EXPECT_FALSE(claim->holds()) << "planted: a bare 0 on the gift's card";
 }
 
 } // namespace

@@ -706,6 +706,29 @@ TEST_F(PriceCheck, SeesABlankPriceOnAShopsCard)
     EXPECT_FALSE(priceDrawnIn(*card.price, card.picture)) << "blank";
 }
 
+// The word a one-time free offer shows in place of its price fits, uncovered, on each plate it stands on:
+// the seed shop's card, the building shop's card and the upgrade's plate.
+const sPaidCase kFreePlates[] = {
+    {"TheSeedShopsCard", 5000, seedOffer, {}},
+    {"TheBuildingShopsCard", 5000, [] { return buildingCard(0); }, {}},
+    {"TheUpgradesPlate", 5000, buildingUpgradeOffer, {}},
+};
+
+using FreePlates = PaidControls;
+
+TEST_P(FreePlates, HoldTheWordFreeUncovered)
+{
+    startGame(GetParam().money);
+    const sShownOffer offer = GetParam().reach();
+    ASSERT_NE(offer.price, nullptr);
+    restCursor();
+    offer.price->setText(L"Free");
+    EXPECT_TRUE(priceDrawnIn(*offer.price, offer.picture));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FreePlates, ::testing::ValuesIn(kFreePlates),
+                         [](const ::testing::TestParamInfo<sPaidCase>& info) { return std::string(info.param.name); });
+
 // A place one production level short names that level in words, and no coin is drawn beside it: a coin
 // and a figure read as a price.
 ::testing::AssertionResult readsAsALevel(const cPHouse& place, std::int32_t level)
@@ -748,6 +771,61 @@ TEST_F(ChargeCheck, AClosedPlaceOneLevelShortNamesItsLevelWithoutACoin)
     price.getCoin()->show();
     price.getCoin()->setPosition(sign.getPosition() - Vector2(sign.getTextWidth() * 0.5f + 10.0f, 0.0f));
     EXPECT_FALSE(readsAsALevel(place, 2)) << "a coin beside the level";
+}
+
+// A built building's level stands written out on a plate wider than tall, its words inside it, and no
+// coin beside it: a figure on a round badge reads as a coin.
+::testing::AssertionResult builtLevelReadsAsALevel(const cPHouse& house, std::int32_t level)
+{
+    ProgramRoad::forgetDrawnFrames();
+    ProgramRoad::frame();
+    Engine::cTextLine& sign = *house.getLevelText();
+    if (!sign.isVisible())
+        return ::testing::AssertionFailure() << "no level shows";
+    if (sign.getText() != L"Level " + std::to_wstring(level))
+        return ::testing::AssertionFailure() << "the level reads \"" << wideToNarrow(sign.getText()) << "\"";
+    const RectF plate = test::screenRectOf(*house.getLevelPlate());
+    if (!house.getLevelPlate()->isVisible() || plate.width() < 2.0f * plate.height())
+        return ::testing::AssertionFailure() << "a round badge at " << text(plate);
+    const test::sScreenBox box = test::textBox(sign);
+    const RectF words(box.left, box.top, box.right, box.bottom);
+    if (!within(words, plate, 0.5f))
+        return ::testing::AssertionFailure() << "the words at " << text(words) << " outside the plate " << text(plate);
+    const Engine::cTexture* coin = house.getCostText()->getCoin()->getPicture();
+    const RectF line(plate.left - 24.0f, plate.top, plate.right + 24.0f, plate.bottom);
+    for (const sDrawnQuad& quad : latestFrame())
+        if (coin && quad.texture == coin->getDeviceTexture() && overlapping(quad.rect, line))
+            return ::testing::AssertionFailure() << "a coin drawn at " << text(quad.rect) << " beside the level";
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(ChargeCheck, ABuiltBuildingsLevelReadsAsALevelWithoutACoin)
+{
+    startGame(5000);
+    cManufacture& area = openProduction();
+    area.buildOnPlace(0, 0, 1);
+    cPHouse& house = *area.getHouse(0);
+    house.refresh();
+    restCursor();
+    EXPECT_TRUE(builtLevelReadsAsALevel(house, 2));
+
+    // Planted: the level as a bare figure, on a round badge, then with the coin of a price beside it.
+    Engine::cTextLine& sign = *house.getLevelText();
+    sign.setText(L"2");
+    EXPECT_FALSE(builtLevelReadsAsALevel(house, 2)) << "a bare figure";
+    sign.setText(L"Level 2");
+    Engine::cPicture& plate = *house.getLevelPlate();
+    const Vector2 size = plate.getSize();
+    plate.setSize(Vector2(size.y, size.y));
+    EXPECT_FALSE(builtLevelReadsAsALevel(house, 2)) << "a round badge";
+    plate.setSize(size);
+    ASSERT_TRUE(builtLevelReadsAsALevel(house, 2));
+    Engine::cTextMoney& price = *house.getCostText();
+    price.setText(L"");
+    price.show();
+    price.getCoin()->show();
+    price.getCoin()->setPosition(plate.getPosition() - Vector2(size.x * 0.5f + 10.0f, 0.0f));
+    EXPECT_FALSE(builtLevelReadsAsALevel(house, 2)) << "a coin beside the level";
 }
 
 } // namespace
