@@ -1,7 +1,8 @@
 // The human-paced player's watch for a locked game must be able to fire. Each road plants a trap in an
 // otherwise fresh game (a window that refuses every click, a gate that never opens) and plays on at a
 // person's pace: the player must stop the road as locked within five game minutes of the trap and say
-// where it stood (the tutorial's step, the level, the window in front, the state).
+// where it stood (the tutorial's step, the level, the window in front, the state). A lesson's arrow drawn
+// off its target is such a trap too, as the player clicks where he sees the arrow.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include "game/levels/cTaskLetter.h"
 #include "game/state/sGameState.h"
 #include "game/tutorial/TutorialSteps.h"
+#include "game/tutorial/BubblePlacement.h"
+#include "game/tutorial/cCommonTooltip.h"
 #include "game/tutorial/cTutorialManager.h"
 #include "tests/playthrough/HumanPacedPlayer.h"
 #include "tests/support/PlayedGameTest.h"
@@ -49,6 +52,29 @@ bool wellNeverOpens()
         return false;
     if (well->isEnabled())
         well->disable();
+    return true;
+}
+
+// The first letter's bubble, once shown, is opened again with its arrow drawn 40 units below the letter:
+// a player who clicks where he sees the arrow never opens the letter.
+bool letterArrowDrawnOffIt()
+{
+    cTutorialManager* tutorial = cTutorialManager::getInstance();
+    cTaskLetter* letter = cTaskLetter::getInstance();
+    if (!tutorial || !letter || tutorial->getCurrentStep() != 0)
+        return false;
+    // Once: the letter may move a little as it shows.
+    static bool planted = false;
+    if (!planted)
+    {
+        planted = true;
+        const RectF picture = BubblePlacement::drawnRect(*letter);
+        const Vector2 off(picture.center().x, picture.bottom + 40.0f);
+        cCommonTooltip& bubble = tutorial->getCommonTooltip();
+        const sTutorialStep& step = tutorial->getStep(0);
+        bubble.startup(step.text, step.smiley, step.personage_offset, step.tooltip_position,
+                       cCommonTooltip::TOOLTIP_ACTION, letter, off, step.condition, false);
+    }
     return true;
 }
 
@@ -105,7 +131,9 @@ INSTANTIATE_TEST_SUITE_P(Traps, LockDetector,
                          ::testing::Values(Trap{"LetterThatRefusesEveryClick", false, letterRefusesClicks,
                                                 "level 0, 0 completed", "the letter of level 0"},
                                            Trap{"WellThatNeverOpens", true, wellNeverOpens,
-                                                "level 0 accepted, 0 completed", ""}),
+                                                "level 0 accepted, 0 completed", ""},
+                                           Trap{"LetterArrowDrawnOffIt", true, letterArrowDrawnOffIt,
+                                                "level 0, 0 completed", ""}),
                          [](const ::testing::TestParamInfo<Trap>& info)
                          { return std::string(info.param.name); });
 

@@ -34,6 +34,7 @@
 #include "game/farm/cInstrument.h"
 #include "game/farm/cWareHouse.h"
 #include "game/farm/cWaterSource.h"
+#include "game/awards/cAwardManager.h"
 #include "game/awards/cAwards.h"
 #include "game/tutorial/cComicsTooltip.h"
 #include "game/tutorial/cCommonTooltip.h"
@@ -43,6 +44,7 @@
 #include "game/levels/cLevelInfoTutorialLessonComplete.h"
 #include "game/levels/cTaskLetter.h"
 #include "game/tutorial/cTutorialManager.h"
+#include "tests/support/BubbleClearance.h"
 #include "tests/support/ProgramRoad.h"
 #include "tests/support/ScreenPoints.h"
 
@@ -66,8 +68,6 @@ constexpr int kMostClicksPerWare = 40;
 constexpr float kProductionVisitEvery = 10.0f;
 // Plots dug and sown in a row before they are watered: about what one pot waters.
 constexpr int kPlotsPerRound = 4;
-// The seed lesson's step that asks for the bought package to be set down where its arrow points.
-constexpr int kSetPackageDownStep = 22;
 // The step that points at a dry plot: water it.
 constexpr int kDryPlotStep = 54;
 
@@ -294,6 +294,9 @@ bool ScriptedPlayer::answerWindows()
         m_road.answerAwardOnScreen();
         return true;
     }
+    // An award flying to its place takes no clicks: he watches it land before he clicks again.
+    if (const cAwardManager* awards = cAwardManager::getInstance(); awards && awards->getFlyingAward())
+        return true;
     if (followTheLesson())
         return true;
     sGameState& s = state();
@@ -388,14 +391,6 @@ bool ScriptedPlayer::followTheLesson()
     }
     if (bubble.getTooltipType() != cCommonTooltip::TOOLTIP_ACTION)
         return false;
-    // An action step: the player does what its arrow points at.
-    if (step == kSetPackageDownStep)
-    {
-        note("tutorial step " + std::to_string(step) + ": the package set down at the arrow");
-        m_road.clickAt(bubble.getPointedPoint());
-        rest();
-        return true;
-    }
     const sGameState& s = state();
     if (step == kDryPlotStep && (s.m_job_kind != sGameState::kHoldsPot || s.m_pot_water <= 0.0f))
     {
@@ -406,17 +401,17 @@ bool ScriptedPlayer::followTheLesson()
         rest();
         return true;
     }
-    // The bubble may point at a view that is gone (a customer who left).
-    Engine::cView* pointed = bubble.getTarget();
-    auto* target = pointed && Engine::cView::exists(pointed) ? dynamic_cast<Engine::cControl*>(pointed) : nullptr;
-    if (target && target->isVisible())
-    {
-        note("tutorial step " + std::to_string(step) + ": its target");
-        m_road.clickAt(seenAt(*target));
-        rest();
-        return true;
-    }
-    return false;
+    // An action step: the player clicks where he sees its arrow, at its tip as the latest frame drew it
+    // (he knows nothing of what the step was given to point at).
+    ProgramRoad::forgetDrawnFrames();
+    ProgramRoad::frame();
+    Vector2 tip;
+    if (!drawnArrowTip(tip))
+        return false;
+    note("tutorial step " + std::to_string(step) + ": at its arrow's tip");
+    m_road.clickAt(tip);
+    rest();
+    return true;
 }
 
 bool ScriptedPlayer::showFarm()
