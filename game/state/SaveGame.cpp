@@ -186,9 +186,13 @@ bool saveGame()
     return saveGameDuringPlay(0);
 }
 
-bool saveGameDuringPlay(std::uint32_t clock_time)
+namespace
 {
-    // A save still under way lands first: the saves reach the disk in the order they were made.
+
+// Saves the current profile's game through `write` (given the save's path): a save still under way lands
+// first, so the saves reach the disk in the order they were made; a failure is logged, never thrown.
+template <class Write> bool saveCurrentProfile(Write write)
+{
     finishSavingGame(true);
     std::string path;
     try
@@ -199,10 +203,7 @@ bool saveGameDuringPlay(std::uint32_t clock_time)
             Engine::logErrorLine("The game was not saved: no profile is current.");
             return false;
         }
-        const std::vector<std::uint8_t> bytes = snapshot(clock_time);
-        keepBackup(path);
-        writeSaveFile(path, bytes);
-        return true;
+        return write(path);
     }
     catch (...)
     {
@@ -211,37 +212,39 @@ bool saveGameDuringPlay(std::uint32_t clock_time)
     }
 }
 
+} // namespace
+
+bool saveGameDuringPlay(std::uint32_t clock_time)
+{
+    return saveCurrentProfile(
+        [clock_time](const std::string& path)
+        {
+            const std::vector<std::uint8_t> bytes = snapshot(clock_time);
+            keepBackup(path);
+            writeSaveFile(path, bytes);
+            return true;
+        });
+}
+
 bool beginSavingGame(std::uint32_t clock_time)
 {
-    finishSavingGame(true);
-    std::string path;
-    try
-    {
-        path = savePath();
-        if (path.empty())
+    return saveCurrentProfile(
+        [clock_time](const std::string& path)
         {
-            Engine::logErrorLine("The game was not saved: no profile is current.");
-            return false;
-        }
-        Engine::iFileManager& files = fileManager();
-        cBackgroundSave::sJob job;
-        job.save = files.userFilePath(path);
-        if (job.save.empty())
-            return saveGameDuringPlay(clock_time);
-        job.bytes = snapshot(clock_time);
-        if (isWorthABackup(path))
-            job.backup = files.userFilePath(backupPathOf(path));
-        sSaveUnderWay& under_way = saveUnderWay();
-        under_way.save = path;
-        cSaveDisk& disk = under_way.lent_disk ? *under_way.lent_disk : under_way.disk;
-        // Without a thread of its own the save is written at once rather than not at all.
-        return under_way.writer.start(std::move(job), disk) || saveGameDuringPlay(clock_time);
-    }
-    catch (...)
-    {
-        Engine::logErrorLine("The game was not saved to \"" + path + "\": " + Engine::currentExceptionText());
-        return false;
-    }
+            Engine::iFileManager& files = fileManager();
+            cBackgroundSave::sJob job;
+            job.save = files.userFilePath(path);
+            if (job.save.empty())
+                return saveGameDuringPlay(clock_time);
+            job.bytes = snapshot(clock_time);
+            if (isWorthABackup(path))
+                job.backup = files.userFilePath(backupPathOf(path));
+            sSaveUnderWay& under_way = saveUnderWay();
+            under_way.save = path;
+            cSaveDisk& disk = under_way.lent_disk ? *under_way.lent_disk : under_way.disk;
+            // Without a thread of its own the save is written at once rather than not at all.
+            return under_way.writer.start(std::move(job), disk) || saveGameDuringPlay(clock_time);
+        });
 }
 
 bool isGameBeingSaved()
