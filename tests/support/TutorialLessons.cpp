@@ -61,6 +61,7 @@
 #include "tests/support/BubbleClearance.h"
 #include "tests/support/ProgramRoad.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/RisingWords.h"
 
 namespace test
 {
@@ -228,16 +229,8 @@ namespace
 // The words rising on the HUD now (a refused scene button's); empty when none do.
 std::wstring wordsOnTheHud()
 {
-    std::wstring words;
-    if (cGameView* hud = cGameView::getInstance())
-        hud->forEachChild(
-            [&](Engine::cView* child)
-            {
-                auto* text = dynamic_cast<cFlyText*>(child);
-                if (text && text->isVisible() && !text->isFinished() && text->getAlpha() > 0.0f)
-                    words = text->getText();
-            });
-    return words;
+    cGameView* hud = cGameView::getInstance();
+    return hud ? test::risingWordsOn(*hud) : std::wstring();
 }
 
 const cFarmField* targetPlot()

@@ -40,6 +40,7 @@
 #include "tests/support/FarmIds.h"
 #include "tests/support/ProgramRoad.h"
 #include "tests/support/ScreenPoints.h"
+#include "tests/support/RisingWords.h"
 
 // Named apart: the unity build puts other played tests' helpers in the same file.
 namespace click_refusals
@@ -80,15 +81,7 @@ Engine::cView* productionScene()
 // The refusal words rising on the scene now; empty when none do.
 std::wstring wordsOn(Engine::cView& scene)
 {
-    std::wstring words;
-    scene.forEachChild(
-        [&](Engine::cView* child)
-        {
-            auto* text = dynamic_cast<cFlyText*>(child);
-            if (text && text->isVisible() && !text->isFinished() && text->getAlpha() > 0.0f)
-                words = text->getText();
-        });
-    return words;
+    return test::risingWordsOn(scene);
 }
 
 // Frames until the words rise on the scene (a refusal on the farmer's arrival comes after his walk);

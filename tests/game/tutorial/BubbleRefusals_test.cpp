@@ -28,6 +28,7 @@
 #include "tests/support/TutorialPlayerTest.h"
 #include "tests/support/RunningGame.h"
 #include "tests/support/TutorialLessons.h"
+#include "tests/support/RisingWords.h"
 
 // Named apart: the unity build puts other lesson tests' helpers in the same file.
 namespace held_clicks
@@ -160,15 +161,7 @@ std::int32_t buildingShopShown()
 // The words rising on the scene now; empty when none do.
 std::wstring wordsOn(Engine::cView& scene)
 {
-    std::wstring words;
-    scene.forEachChild(
-        [&](Engine::cView* child)
-        {
-            auto* text = dynamic_cast<cFlyText*>(child);
-            if (text && text->isVisible() && !text->isFinished() && text->getAlpha() > 0.0f)
-                words = text->getText();
-        });
-    return words;
+    return test::risingWordsOn(scene);
 }
 
 bool pressable(const Engine::cControl& control)
