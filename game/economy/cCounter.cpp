@@ -678,7 +678,11 @@ void cCounter::update()
             prices.push_back(counter->m_upgrade_button);
             prices.push_back(counter->m_baloon);
         }
-    cTutorialManager::getInstance()->showHintAt(step, *m_upgrade_button, prices);
+    // The player's own hint speaks of the counter itself: its arrow points at the stall, clear of the
+    // price signs. It comes, as the other's does, once the stall's offer can be taken.
+    Engine::cView& target = step == kPlayerOfferStep ? static_cast<Engine::cView&>(*this) : *m_upgrade_button;
+    if (cTutorialManager::offersItself(*m_upgrade_button))
+        cTutorialManager::getInstance()->showHintAt(step, target, prices);
 }
 
 // ---- queue ---------------------------------------------------------------------------------------------------

@@ -351,9 +351,12 @@ void cExchange::raiseTutorialSteps()
     }
     if (cTutorialManager::isStepDone(kOpenStallStep) && tutorial->isStepDue(kStockShelfStep))
     {
-        // The ware's count and picture stay in sight beside the arrow.
-        tutorial->keepNextBubbleClearOf(ware.subst);
-        tutorial->keepNextBubbleClearOf(ware.count_tag);
+        // The warehouse's list the words speak of stays in sight, every ware with its count.
+        for (const sWareSlot& listed : m_ware_slots)
+        {
+            tutorial->keepNextBubbleClearOf(listed.subst);
+            tutorial->keepNextBubbleClearOf(listed.count_tag);
+        }
         tutorial->showActionStep(kStockShelfStep, ware.sensor, Vector2(), false);
     }
     else if (cTutorialManager::isStepDone(kStockShelfStep) && tutorial->isStepDue(kTakeBackStep))

@@ -316,8 +316,7 @@ void cManufacture::runTutorialSteps()
         bool action;
     } steps[] = {{kOpenShopStep, kBuildingShopStep, m_buy_building_button, true},
                  {kPlaceBuildingStep, kBuyBuildingStep, m_houses[0], true},
-                 {kUpgradeStep, kUnloadLessonStep, m_upgrade_button, false},
-                 {kFreeBuildingStep, kUpgradeStep, warehouse_figure, false}};
+                 {kFreeBuildingStep, kUnloadLessonStep, warehouse_figure, false}};
     for (const auto& step : steps)
     {
         if (!cTutorialManager::isStepDone(step.after) || !tutorial->isStepDue(step.step))
@@ -327,6 +326,10 @@ void cManufacture::runTutorialSteps()
         else
             tutorial->showInfoStep(step.step, step.target, Vector2(), false);
     }
+    // "Upgrade a building" is a hint about an upgrade the player can make: it waits, after the lesson,
+    // until the selected building's upgrade can be taken, with the area at rest on screen.
+    if (isVisible() && !isMoving() && cTutorialManager::isStepDone(kUnloadLessonStep))
+        tutorial->showHintAt(kUpgradeStep, *m_upgrade_button);
 }
 
 void cManufacture::onEnterScene()

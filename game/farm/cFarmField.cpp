@@ -344,12 +344,13 @@ void cFarmField::update()
     // The dry-plot step waits while the well gives no water (the mowing lesson keeps the farmer to the
     // scythe): it would ask for water the player cannot fetch, and refuse every other click.
     // Nor does it come while a level's letter waits to be read: its arrow would keep the letter shut.
-    // A ripe crop wants the scythe, not water: the step would call it dry.
+    // A ripe crop wants the scythe, not water: the step would call it dry. A plot the farmer is already
+    // sent to needs no word.
     const sGameState& game_state = *sGameState::instance();
     const bool letter_waits = game_state.m_level_announced && !game_state.m_level_accepted;
     if (m_water_sign->isShown() && farm && farm->getWaterSignCountdown() < 0.0f && !letter_waits &&
         record().state != sFieldState::kDry && record().state != sFieldState::kRipe && !isWaterRefused() &&
-        tutorial->isStepDue(kWaterLessonStep))
+        game_state.countTasksFor(this) == 0 && tutorial->isStepDue(kWaterLessonStep))
         tutorial->showActionStep(kWaterLessonStep, this, Vector2(), false);
 }
 

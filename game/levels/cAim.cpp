@@ -213,7 +213,8 @@ void cAim::update()
     cTutorialManager* tutorial = cTutorialManager::getInstance();
     if (tutorial && tutorial->isEnabled() && cTutorialManager::isStepDone(kFirstStep) &&
         tutorial->isStepDue(kTaskButtonStep))
-        tutorial->showActionStep(kTaskButtonStep, m_task_button, Vector2(), false);
+        // It only tells where the goal is: the player closes it with its Continue, or by the button.
+        tutorial->showInfoStep(kTaskButtonStep, m_task_button, Vector2(), false);
 }
 
 void cAim::onShow()
@@ -242,7 +243,7 @@ void cAim::onTaskButtonClick(Engine::cButtonPrototype* /*button*/)
         return;
     cTutorialManager* tutorial = cTutorialManager::getInstance();
     if (tutorial && tutorial->isEnabled())
-        cTutorialManager::setStepDone(kTaskButtonStep);
+        tutorial->closeStep(kTaskButtonStep);
     if (sGameState::instance()->m_level.tutorial_type == -1)
     {
         if (status)

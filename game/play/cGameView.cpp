@@ -64,6 +64,8 @@ constexpr int kContractStep = 27;
 constexpr int kContractCustomerStep = 28;
 constexpr int kManufactureStep = 34;
 constexpr int kBuildingLessonEnd = 42;
+// A hint among the building lesson's steps: it waits for an upgrade the player can make.
+constexpr int kUpgradeHintStep = 41;
 constexpr int kBackFromManufactureStep = 56;
 // The closing words, once every lesson's step is behind the player.
 constexpr int kClosingStep = 55;
@@ -887,7 +889,7 @@ void cGameView::runTutorialHints()
 bool cGameView::lessonsDone()
 {
     for (int step = 0; step <= kBuildingLessonEnd; ++step)
-        if (!cTutorialManager::isStepDone(step))
+        if (step != kUpgradeHintStep && !cTutorialManager::isStepDone(step))
             return false;
     return cTutorialManager::isStepDone(kBackFromManufactureStep);
 }

@@ -349,6 +349,21 @@ void cCommonTooltip::chooseAim()
         }
         return true;
     };
+    // Whether something else that takes a click lies within the tip's clearance of its end: the tip
+    // would seem to name both (a corner that plots share).
+    const auto crowded = [&](const Vector2& end)
+    {
+        constexpr int kDirections = 8;
+        for (int n = 0; n < kDirections; ++n)
+        {
+            const float angle = static_cast<float>(n) * 6.2831853f / kDirections;
+            const Vector2 point(end.x + std::cos(angle) * kTipClearance, end.y + std::sin(angle) * kTipClearance);
+            for (const Engine::cControl* taker : BubblePlacement::clickTakers(control, neighbours, point))
+                if (taker != control)
+                    return true;
+        }
+        return false;
+    };
     // How much of what the step's words name beside the target the arrow covers (to stay in sight above
     // all), and how much of the rest on screen; what the player could click weighs more than what he
     // only sees.
@@ -388,10 +403,12 @@ void cCommonTooltip::chooseAim()
     constexpr int kMostPerAxis = 64;
     const int columns = std::clamp(static_cast<int>(target.width() / kSpacing), 1, kMostPerAxis);
     const int rows = std::clamp(static_cast<int>(target.height() / kSpacing), 1, kMostPerAxis);
-    // Best first: nothing named covered, then the least of the target hidden, then the least else covered.
+    // Best first: nothing named covered, then nothing else round the tip, then the least of the target
+    // hidden, then the least else covered.
     struct sChoice
     {
         bool names_other = false;
+        bool crowded = false;
         int hides = 0;
         float covered = 0.0f;
         Vector2 side;
@@ -400,7 +417,8 @@ void cCommonTooltip::chooseAim()
     std::optional<sChoice> best;
     const auto better = [](const sChoice& a, const sChoice& b)
     {
-        return std::tie(a.names_other, a.hides, a.covered) < std::tie(b.names_other, b.hides, b.covered);
+        return std::tie(a.names_other, a.crowded, a.hides, a.covered) <
+               std::tie(b.names_other, b.crowded, b.hides, b.covered);
     };
     for (const Vector2& side : {own_side, Vector2(-own_side.x, own_side.y), Vector2(own_side.x, -own_side.y),
                                 Vector2(-own_side.x, -own_side.y)})
@@ -418,17 +436,20 @@ void cCommonTooltip::chooseAim()
         {
             const Vector2 tip_aim = aimForTipAt(end, offset, side);
             const RectF box = arrowBox(tip_aim, offset, side);
-            sChoice choice{namedCover(box) > 0.0f, 0, otherCover(box), side, end};
+            sChoice choice{namedCover(box) > 0.0f, false, 0, otherCover(box), side, end};
             // Even hiding nothing of the target, it would be no better.
             if (best && !better(choice, *best))
                 continue;
             if (!tipFits(end, side))
                 continue;
+            choice.crowded = crowded(end);
+            if (best && !better(choice, *best))
+                continue;
             choice.hides = hiding(tip_aim, side);
             if (!best || better(choice, *best))
                 best = choice;
         }
-        if (best && !best->names_other && best->hides == 0 && best->covered == 0.0f)
+        if (best && !best->names_other && !best->crowded && best->hides == 0 && best->covered == 0.0f)
             break;
     }
     m_aim_chosen = true;
@@ -504,8 +525,8 @@ void cCommonTooltip::open()
 {
     m_open = true;
     hide();
-    // A step raised under a screen waits for it to go.
-    m_covered = m_covered || isScreenOverGame();
+    // A step raised under a screen (or a level's completion window) waits for it to go.
+    m_covered = m_covered || tutorialBubblesPutAway();
     if (m_covered)
     {
         m_back_after_cover = true;

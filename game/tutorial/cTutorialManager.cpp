@@ -21,6 +21,8 @@
 #include "game/play/GameViewLinks.h"
 #include "game/play/cGame.h"
 #include "game/play/cGameView.h"
+#include "game/levels/cLevelComplete.h"
+#include "game/levels/cLevelInfoTutorialLessonComplete.h"
 #include "game/tutorial/BubblePlacement.h"
 #include "game/tutorial/TutorialConditions.h"
 #include "game/tutorial/TutorialFile.h"
@@ -210,11 +212,16 @@ bool cTutorialManager::getShowingTargetArea(RectF& area) const
            m_common_tooltip->getTargetArea(area);
 }
 
+bool cTutorialManager::offersItself(const Engine::cView& control)
+{
+    const auto* button = dynamic_cast<const Engine::cButtonPrototype*>(&control);
+    return control.isVisible() && control.isEnabled() && !(button && button->isGreyed());
+}
+
 void cTutorialManager::showHintAt(int step, Engine::cView& control, const std::vector<Engine::cView*>& keep_clear)
 {
     // A greyed offer cannot be taken yet: its hint waits for it.
-    const auto* button = dynamic_cast<const Engine::cButtonPrototype*>(&control);
-    if (!control.isVisible() || !control.isEnabled() || (button && button->isGreyed()) || !isStepDue(step))
+    if (!offersItself(control) || !isStepDue(step))
         return;
     for (Engine::cView* view : keep_clear)
         if (view)
@@ -297,7 +304,7 @@ void cTutorialManager::showScenarioTooltip(const std::wstring& text, int smiley,
 void cTutorialManager::update()
 {
     // The bubbles wait under a screen that hides the game, and the step with them.
-    const bool covered = isScreenOverGame();
+    const bool covered = tutorialBubblesPutAway();
     m_common_tooltip->setCoveredByScreen(covered, isStepShowing() && m_current_step != kScenarioTooltip);
     m_comics_tooltip->setCoveredByScreen(covered, isStepShowing());
     if (!isStepShowing())
@@ -327,6 +334,13 @@ const wchar_t* cTutorialManager::refusalWords() const
     const bool waits_for_continue =
         m_current_step == kScenarioTooltip || m_common_tooltip->getTooltipType() == cCommonTooltip::kInformation;
     return waits_for_continue ? kContinueFirst : kBubbleFirst;
+}
+
+bool tutorialBubblesPutAway()
+{
+    const auto up = [](const Engine::cView* window) { return window && window->isShown(); };
+    return isScreenOverGame() || up(cLevelComplete::getInstance()) ||
+           up(cLevelInfoTutorialLessonComplete::getInstance());
 }
 
 cTutorialManager* enabledTutorial()

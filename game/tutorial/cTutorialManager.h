@@ -88,6 +88,8 @@ public:
     // n is due, step n shows as an information bubble pointing at it. Its bubble and arrow then keep
     // clear of the views given, and of their parts (the price the control would spend).
     void showHintAt(int step, Engine::cView& control, const std::vector<Engine::cView*>& keep_clear = {});
+    // Whether the control can be pressed now: visible, enabled and not greyed.
+    static bool offersItself(const Engine::cView& control);
     // The bubble closed: with mark_done the showing step is done (a scenario bubble leaves its own
     // word); no step shows afterwards.
     void finishStep(bool mark_done);
@@ -143,6 +145,10 @@ bool isTutorialStepShowing();
 // refusal words over the control, rising on the parent, so that the click it holds back is never
 // silent. True when it was held back; false, with nothing played, while no step shows.
 bool refuseWhileBubbleShows(Engine::cView* parent, const Engine::cControl& control);
+
+// Whether the tutorial's bubbles wait put away (a step raised meanwhile waits with them): a screen hides
+// the game, or a level's completion window stands over it, whose button no bubble may cover.
+bool tutorialBubblesPutAway();
 
 // The tutorial of the running game when it is switched on, else null.
 cTutorialManager* enabledTutorial();

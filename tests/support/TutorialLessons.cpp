@@ -1,6 +1,7 @@
 #include "tests/support/TutorialLessons.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <sstream>
 
@@ -80,7 +81,7 @@ constexpr const char* kFarm = "GameUI/farm.xml";
 // lesson is done; the player reads them on.
 bool isHint(int step)
 {
-    return step == 43 || step == 44 || step == 45 || step == 47 || step == 48 || step == 53 ||
+    return step == 41 || step == 43 || step == 44 || step == 45 || step == 47 || step == 48 || step == 53 ||
            step == TutorialLessons::kClosingStep;
 }
 
@@ -157,12 +158,15 @@ std::vector<sSeenArea> controlsNamedBy(int step)
     const cExchange* stall = cExchange::getInstance();
     if ((step == 15 || step == 16 || step == 17) && stall && stall->getWareSlotCount() && stall->getShelfSlotCount())
     {
-        const sWareSlot& ware = stall->getWareSlot(0);
         const sShelfSlot& shelf = stall->getShelfSlot(0);
         if (step == 15)
         {
-            addSeen(areas, "the ware", ware.subst);
-            addSeen(areas, "the ware's count", ware.count_tag);
+            // The warehouse's whole list.
+            for (std::size_t n = 0; n < stall->getWareSlotCount(); ++n)
+            {
+                addSeen(areas, "a ware in the warehouse's list", stall->getWareSlot(n).subst);
+                addSeen(areas, "a ware's count", stall->getWareSlot(n).count_tag);
+            }
         }
         else if (step == 16)
         {
@@ -398,6 +402,14 @@ bool seedGiftSaysItIsOne()
     return gifts > 0;
 }
 
+// The selected building's upgrade button takes a click: shown, enabled and not greyed.
+bool upgradeCanBeMade()
+{
+    const cManufacture* production = cManufacture::getInstance();
+    return production && production->getSelectedHouse() &&
+           cTutorialManager::offersItself(*production->getUpgradeButton());
+}
+
 // Every neighbour's tag on the market shows the price its customers pay, and that price stands on the
 // product's base price (a product without one would be tagged 1 at one revision and the player's price
 // less one at the next).
@@ -465,8 +477,8 @@ const TutorialLessons::sStepClaim kClaims[] = {
     {37, "the building shop in the lesson", "each card's price is what placing its building charges",
      buildingCardsShowWhatIsCharged},
     {40, "the first building loaded", "goods are made and in the warehouse", anyGoodsInStore},
-    {41, "the first goods made, the building selected", "the upgrade's price is what upgrading charges",
-     upgradeShowsWhatIsCharged},
+    {41, "a building selected", "the upgrade's price is what upgrading charges", upgradeShowsWhatIsCharged},
+    {41, "a building selected", "the upgrade can be made now", upgradeCanBeMade},
     {48, "a neighbour's counter on the market", "its tags show the prices its customers pay", neighboursTagRealPrices},
     {50, "a full scythe at a ripe plot", "the scythe holds a harvest", [] { return scytheLoad() > 0; }},
     {54, "a plot running dry", "its arrow is on a plot that needs water and is not ripe",
@@ -474,6 +486,8 @@ const TutorialLessons::sStepClaim kClaims[] = {
      {
          return targetPlot() && targetPlot()->needsWater() && targetPlot()->record().state != sFieldState::kRipe;
      }},
+    {54, "a plot running dry", "the farmer is not sent to that plot yet",
+     [] { return targetPlot() && state().countTasksFor(targetPlot()) == 0; }},
 };
 
 } // namespace
@@ -586,6 +600,14 @@ Controls counterOffers(bool own)
     return controls;
 }
 
+Controls playerCounter()
+{
+    Controls controls;
+    if (const cMarket* market = cMarket::getInstance())
+        addControl(controls, market->getCounter(market->getPlayerCounter()));
+    return controls;
+}
+
 Controls taskCustomer()
 {
     Controls controls;
@@ -658,14 +680,7 @@ const TutorialLessons::sPointing kPointing[] = {
     {10, "a ripe plot", [] { return ownedPlots([](const cFarmField& plot) { return plot.record().state == sFieldState::kRipe; }); }},
     {11, "the warehouse", [] { return one(&cWareHouse::getInstance); }},
     {12, "the market button", [] { return hudButton(cGameView::MarketScene); }},
-    {14, "the player's counter",
-     []
-     {
-         Controls controls;
-         if (const cMarket* market = cMarket::getInstance())
-             addControl(controls, market->getCounter(market->getPlayerCounter()));
-         return controls;
-     }},
+    {14, "the player's counter", playerCounter},
     {15, "a ware in the warehouse's list", [] { return wareSlots(); }},
     {16, "a shelf", [] { return shelfSlots(false); }},
     {17, "a price arrow", [] { return shelfSlots(true); }},
@@ -776,7 +791,7 @@ const TutorialLessons::sPointing kPointing[] = {
              addControl(controls, well->getUpgradeButton());
          return controls;
      }},
-    {47, "the player's counter's upgrade", [] { return counterOffers(true); }},
+    {47, "the player's counter", playerCounter},
     {48, "another counter's offer", [] { return counterOffers(false); }},
     {50, "the warehouse", [] { return one(&cWareHouse::getInstance); }},
     {53, "a plot", [] { return ownedPlots([](const cFarmField&) { return true; }); }},
@@ -871,6 +886,11 @@ const TutorialLessons::sPointing* TutorialLessons::pointingSteps(std::size_t& co
     Vector2 tip;
     if (!drawnArrowTip(tip))
         return ::testing::AssertionFailure() << "step " << step << ": no arrow was drawn";
+    for (const RectF& drawn : drawnQuadsOf(*bubble.getArrow()))
+        if (BubblePlacement::overlapArea(drawn, BubblePlacement::kScreen) < drawn.width() * drawn.height())
+            return ::testing::AssertionFailure() << "step " << step << ": its arrow runs off the screen, drawn at ("
+                                                 << drawn.left << "," << drawn.top << ")-(" << drawn.right << ","
+                                                 << drawn.bottom << ")";
     // The tip's end may have moved with its target during the frame.
     bubble.getAimPoint(aim);
     const Controls named = row->named();
@@ -905,6 +925,19 @@ const TutorialLessons::sPointing* TutorialLessons::pointingSteps(std::size_t& co
     if (!BubblePlacement::hits(*target, aim))
         return ::testing::AssertionFailure() << "step " << step << ": its arrow aims at " << describe(aim)
                                              << ", off the picture of " << describe(*target);
+    // One thing under the tip: nothing else takes a click round the end of its bob.
+    constexpr int kDirections = 8;
+    for (int n = 0; n < kDirections; ++n)
+    {
+        const float angle = static_cast<float>(n) * 6.2831853f / kDirections;
+        const Vector2 near(aim.x + std::cos(angle) * cCommonTooltip::kTipClearance,
+                           aim.y + std::sin(angle) * cCommonTooltip::kTipClearance);
+        for (const Engine::cControl* taker : BubblePlacement::clickTakers(nullptr, neighbours, near))
+            if (!BubblePlacement::isPartOf(taker, target) && !BubblePlacement::isPartOf(target, taker))
+                return ::testing::AssertionFailure()
+                       << "step " << step << ": its arrow's tip " << describe(aim) << " lies where "
+                       << describe(*target) << " meets " << describe(*taker) << ", at " << describe(near);
+    }
     return ::testing::AssertionSuccess();
 }
 
@@ -1187,10 +1220,8 @@ void TutorialLessons::playProductionLesson(void (*between)(void*), void* context
     ASSERT_NO_FATAL_FAILURE(readOn());
     ASSERT_TRUE(waitUntilDone(40));
 
-    // The panel's two buttons explained; then back to the farm.
-    ASSERT_TRUE(waitForStep(41));
-    EXPECT_EQ(tutorial().getCommonTooltip().getTarget(), cManufacture::getInstance()->getUpgradeButton());
-    ASSERT_NO_FATAL_FAILURE(readOn());
+    // The warehouse's part explained; then back to the farm. (The upgrade's hint waits for an upgrade
+    // the player can make.)
     ASSERT_TRUE(waitForStep(42));
     // "Keep the warehouse filled": the warehouse's figure, not the building's destroy button.
     EXPECT_EQ(tutorial().getCommonTooltip().getTarget(), cGameView::getInstance()->getWarehouseFigure());

@@ -17,9 +17,12 @@
 #include "game/play/cGame.h"
 #include "game/state/sGameState.h"
 #include "game/farm/cPerson.h"
+#include "game/economy/cManufacture.h"
+#include "game/economy/cPHouse.h"
 #include "game/tutorial/cTutorialManager.h"
 #include "tests/support/TutorialPlayerTest.h"
 #include "tests/support/TutorialLessons.h"
+#include "tests/support/BubbleClearance.h"
 #include "tests/support/RunningGame.h"
 
 namespace
@@ -40,6 +43,8 @@ constexpr int kToolShopLessonEnd = 33;
 constexpr int kProductionLessonStart = 34;
 constexpr int kProductionLessonEnd = 42;
 constexpr int kBackToFarmStep = 56;
+// "Upgrade a building": a hint that waits for an upgrade the player can make.
+constexpr int kUpgradeHintStep = 41;
 
 using test::state;
 
@@ -104,13 +109,16 @@ TEST_F(TutorialLateLessons, ThePlayerBuysPlacesAndLoadsTheFirstBuilding)
     TutorialLessons lessons(road);
     ASSERT_NO_FATAL_FAILURE(lessons.playProductionLesson(&reloadGame, nullptr));
     for (int step = kProductionLessonStart; step <= kProductionLessonEnd; ++step)
-        EXPECT_TRUE(cTutorialManager::isStepDone(step)) << step;
+        if (step != kUpgradeHintStep)
+            EXPECT_TRUE(cTutorialManager::isStepDone(step)) << step;
     EXPECT_TRUE(cTutorialManager::isStepDone(kBackToFarmStep));
+    EXPECT_FALSE(cTutorialManager::isStepDone(kUpgradeHintStep)) << "no upgrade could be made yet";
 
     // Each of the lesson's steps pointed at what its words name, and so did the hints read meanwhile.
     std::set<int> pointing{kBackToFarmStep};
     for (int step = kProductionLessonStart; step <= kProductionLessonEnd; ++step)
-        pointing.insert(step);
+        if (step != kUpgradeHintStep)
+            pointing.insert(step);
     pointing.insert(lessons.hintsRead().begin(), lessons.hintsRead().end());
     EXPECT_EQ(lessons.pointingStepsChecked(), pointing);
 }
@@ -194,6 +202,57 @@ TEST_F(TutorialLateLessons, TheToolShopLessonAndTheLastHintsComeToAPlayerBehindP
     // were read.
     EXPECT_TRUE(lessons.hintsRead().count(TutorialLessons::kClosingStep));
     EXPECT_TRUE(cTutorialManager::isStepDone(TutorialLessons::kClosingStep));
+}
+
+// The upgrade's hint waits while the selected building's upgrade is held back for its goods' points, and
+// comes, its arrow on the upgrade button within the screen, once the upgrade can be made; a click there
+// after Continue makes it.
+TEST_F(TutorialLateLessons, TheUpgradeHintWaitsForAnUpgradeThePlayerCanMake)
+{
+    TutorialLessons::playScenarioUntil(kBeforeToolShopLesson);
+    TutorialLessons::markStepsDone(0, kContractLessonEnd);
+    TutorialLessons::markStepsDone(kProductionLessonStart, kProductionLessonEnd);
+    TutorialLessons::markStepsDone(kBackToFarmStep, kBackToFarmStep);
+    state().m_tutorial_states[kUpgradeHintStep] = 0;
+    sGameState& s = state();
+    s.m_manufacture_flag = 0;
+    s.m_building_shop_flag = 0;
+    s.m_places[0].type = 0;
+    s.m_places[0].level = 0;
+    s.m_product_experience.assign(s.m_product_experience.size(), 0);
+    addSavings();
+    s.setMoney(s.getMoney() + 5000, false);
+    ASSERT_NO_FATAL_FAILURE(startPreparedGame());
+
+    TutorialLessons lessons(road);
+    ASSERT_TRUE(lessons.waitUntilQuiet());
+    ASSERT_TRUE(road.clickElement("GameUI/GameView.xml", "ProducingButton"));
+    cManufacture* area = cManufacture::getInstance();
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return area->isVisible() && !area->isMoving(); }, 5.0f));
+    road.click(area->getHouse(0));
+    road.moveMouse(TutorialLessons::kRest);
+    ASSERT_NE(area->getSelectedHouse(), nullptr);
+    ASSERT_TRUE(area->getUpgradeButton()->isVisible());
+    ASSERT_FALSE(cTutorialManager::offersItself(*area->getUpgradeButton())) << "its goods need more points";
+    ProgramRoad::runSeconds(20.0f);
+    EXPECT_NE(cTutorialManager::getInstance()->getCurrentStep(), kUpgradeHintStep)
+        << "the hint came for an upgrade the player cannot make";
+
+    // The building's goods earned their points while the player was on the farm.
+    ASSERT_TRUE(road.clickElement("GameUI/GameView.xml", "FarmButton"));
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return !area->isVisible(); }, 5.0f));
+    s.m_product_experience.assign(s.m_product_experience.size(), 100000);
+    ASSERT_TRUE(road.clickElement("GameUI/GameView.xml", "ProducingButton"));
+    road.moveMouse(TutorialLessons::kRest);
+    ASSERT_TRUE(lessons.waitForStep(kUpgradeHintStep, 20.0f));
+    EXPECT_TRUE(cTutorialManager::offersItself(*area->getUpgradeButton()));
+    EXPECT_EQ(cTutorialManager::getInstance()->getCommonTooltip().getTarget(), area->getUpgradeButton());
+    EXPECT_TRUE(lessons.pointingStepsChecked().count(kUpgradeHintStep)) << "its arrow was looked at";
+    Vector2 tip;
+    ASSERT_TRUE(test::drawnArrowTip(tip));
+    ASSERT_NO_FATAL_FAILURE(lessons.readOn());
+    road.clickAt(tip);
+    EXPECT_TRUE(ProgramRoad::runUntil([] { return state().m_places[0].level == 1; }, 5.0f)) << "the upgrade was made";
 }
 
 } // namespace

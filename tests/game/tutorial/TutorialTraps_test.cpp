@@ -22,6 +22,7 @@
 #include "game/farm/cWareHouse.h"
 #include "game/farm/cWaterSource.h"
 #include "game/levels/cAim.h"
+#include "game/levels/cLevelComplete.h"
 #include "game/levels/cLevelInfoTutorialLesson.h"
 #include "game/levels/cTaskLetter.h"
 #include "game/tutorial/BubblePlacement.h"
@@ -277,9 +278,9 @@ INSTANTIATE_TEST_SUITE_P(Saves, SaveOfAnEarlierTiming,
                          [](const ::testing::TestParamInfo<EarlierTiming>& info)
                          { return info.param.level_done ? std::string("LevelDone") : std::string("LevelOpen"); });
 
-// The goal bubble after the first letter has no Continue: its arrow shows the goal panel's task button,
-// and a click where the player sees the arrow opens the lesson's goal again and leads on to the well.
-TEST_F(TutorialTraps, TheGoalBubbleShowsTheTaskButtonWhoseClickLeadsOnToTheWell)
+// The goal bubble after the first letter only tells where the goal is: its arrow shows the goal panel's
+// task button, and its own Continue closes it without opening the lesson's goal again; the well comes next.
+TEST_F(TutorialTraps, TheGoalBubbleShowsTheTaskButtonAndClosesWithItsContinue)
 {
     ASSERT_TRUE(road.startGame());
     road.moveMouse(TutorialLessons::kRest);
@@ -293,7 +294,7 @@ TEST_F(TutorialTraps, TheGoalBubbleShowsTheTaskButtonWhoseClickLeadsOnToTheWell)
     ASSERT_TRUE(lessons->waitForStep(kGoalStep));
     const cCommonTooltip& bubble = tutorial().getCommonTooltip();
     ASSERT_TRUE(ProgramRoad::runUntil([&] { return bubble.isShown() && !bubble.isFading(); }, 5.0f));
-    EXPECT_FALSE(bubble.getContinueButton()->isVisible()) << "the step waits for the task button";
+    EXPECT_TRUE(bubble.getContinueButton()->isVisible()) << "the bubble has its own way to close";
     EXPECT_TRUE(bubble.getArrow()->isVisible());
     EXPECT_EQ(bubble.getTarget(), cAim::getInstance()->getTaskButton());
     // What the bubble leaves in sight is read from the frame drawn: an area under the bubble is seen
@@ -303,12 +304,10 @@ TEST_F(TutorialTraps, TheGoalBubbleShowsTheTaskButtonWhoseClickLeadsOnToTheWell)
     ProgramRoad::runSeconds(10.0f);
     EXPECT_EQ(tutorial().getCurrentStep(), kGoalStep) << "the bubble waits for the player";
 
-    lessons->clickArrowTip();
+    ASSERT_NO_FATAL_FAILURE(lessons->readOn());
     ASSERT_TRUE(TutorialLessons::waitUntilDone(kGoalStep));
-    ASSERT_TRUE(ProgramRoad::runUntil([&] { return lesson->isFullyShown(); }, 5.0f)) << "the lesson's goal again";
-    road.click(lesson->getOkButton());
-    road.moveMouse(TutorialLessons::kRest);
     ASSERT_TRUE(lessons->waitForStep(kFillPotStep)) << "the watering lesson's first bubble";
+    EXPECT_FALSE(lesson->isShown()) << "Continue does not open the lesson's goal again";
     EXPECT_EQ(bubble.getTarget(), cWaterSource::getInstance());
 }
 
@@ -361,6 +360,95 @@ TEST_F(TutorialTraps, TheArrowCheckSeesAWrongAimAndAStepThatClosesUnseen)
     EXPECT_FALSE(unseen);
     EXPECT_NE(std::string(unseen.message()).find("closed while it faded in"), std::string::npos) << unseen.message();
     EXPECT_EQ(lessons->pointingStepsChecked(), std::set<int>{kLetterStep}) << "the goal panel's step was not checked";
+}
+
+// The arrow check sees an arrow that runs off the screen and a tip that lies where two plots meet, which
+// a player reads as pointing at both; the arrow the game aims itself at the plot passes.
+TEST_F(TutorialTraps, TheArrowCheckSeesAnArrowOffTheScreenAndATipOnTwoPlots)
+{
+    ASSERT_TRUE(road.startGame());
+    road.moveMouse(TutorialLessons::kRest);
+    ASSERT_TRUE(lessons->waitForStep(kLetterStep));
+    cCommonTooltip& bubble = tutorial().getCommonTooltip();
+    const auto never = [](Engine::cView*) { return false; };
+    const auto open = [&](int step, Engine::cView* target, const Vector2& point)
+    {
+        const sTutorialStep& shown = tutorial().getStep(step);
+        bubble.startup(shown.text, shown.smiley, shown.personage_offset, shown.tooltip_position,
+                       cCommonTooltip::TOOLTIP_ACTION, target, point, never, false);
+        tutorial().setCurrentStep(step);
+        ASSERT_TRUE(ProgramRoad::runUntil([&] { return !bubble.isFading(); }, 5.0f));
+    };
+
+    // The letter's arrow aimed at the screen's bottom right corner comes from beyond it.
+    ASSERT_NO_FATAL_FAILURE(open(kLetterStep, cTaskLetter::getInstance(), Vector2(798.0f, 598.0f)));
+    const ::testing::AssertionResult off_screen = lessons->arrowAimsAtWhatItNames(kLetterStep);
+    EXPECT_FALSE(off_screen);
+    EXPECT_NE(std::string(off_screen.message()).find("runs off the screen"), std::string::npos) << off_screen.message();
+
+    // Two owned plots side by side; the tip on the first, a few units from the second.
+    const std::vector<cFarmField*>& plots = cFarm::getInstance()->getFieldViews();
+    const cFarmField* first = nullptr;
+    const cFarmField* second = nullptr;
+    float nearest = 1e9f;
+    for (const cFarmField* a : plots)
+        for (const cFarmField* b : plots)
+            if (a != b && a->isOwned() && b->isOwned() && a->needsWater() &&
+                (a->getPosition() - b->getPosition()).length() < nearest)
+            {
+                nearest = (a->getPosition() - b->getPosition()).length();
+                first = a;
+                second = b;
+            }
+    ASSERT_NE(first, nullptr);
+    Vector2 edge = first->getPosition();
+    const Vector2 toward = (second->getPosition() - first->getPosition()) * (1.0f / nearest);
+    while (BubblePlacement::hits(*first, edge + toward))
+        edge = edge + toward;
+    ASSERT_TRUE(BubblePlacement::hits(*first, edge));
+    constexpr int kWateringStep = 3;
+    ASSERT_NO_FATAL_FAILURE(open(kWateringStep, const_cast<cFarmField*>(first), edge));
+    const ::testing::AssertionResult on_two = lessons->arrowAimsAtWhatItNames(kWateringStep);
+    EXPECT_FALSE(on_two);
+    EXPECT_NE(std::string(on_two.message()).find("meets"), std::string::npos) << on_two.message();
+
+    // Aimed by the game itself at the same plot, its tip lies on that plot alone.
+    ASSERT_NO_FATAL_FAILURE(open(kWateringStep, const_cast<cFarmField*>(first), Vector2()));
+    EXPECT_TRUE(lessons->arrowAimsAtWhatItNames(kWateringStep));
+}
+
+// A level's completion window puts the lesson's bubble away while it stands, so that no bubble covers its
+// Take button; once taken, the bubble comes back as it was.
+TEST_F(TutorialTraps, NoBubbleLiesOverTheLevelCompleteWindowsButton)
+{
+    ASSERT_TRUE(road.startGame());
+    road.moveMouse(TutorialLessons::kRest);
+    ASSERT_TRUE(lessons->waitForStep(kLetterStep));
+    cLevelComplete* window = cLevelComplete::getInstance();
+    ASSERT_NE(window, nullptr);
+    // A hint's bubble standing where the window's button comes.
+    constexpr int kHintStep = 53;
+    cCommonTooltip& bubble = tutorial().getCommonTooltip();
+    const sTutorialStep& hint = tutorial().getStep(kHintStep);
+    const Vector2 button_place = window->getOkButton()->getPosition();
+    bubble.startup(hint.text, hint.smiley, hint.personage_offset, button_place, cCommonTooltip::kInformation,
+                   nullptr, Vector2(), {}, false);
+    tutorial().setCurrentStep(kHintStep);
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return bubble.isShown() && !bubble.isFading(); }, 5.0f));
+    const RectF button_area(button_place.x - 60.0f, button_place.y - 22.0f, button_place.x + 60.0f,
+                            button_place.y + 22.0f);
+    ASSERT_FALSE(test::tutorialBubbleLeavesClear({{"where the window's Take button comes", button_area}}))
+        << "the bubble stands where the button comes";
+
+    // The window comes as a completed level brings it.
+    window->fadeIn();
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return window->isFullyShown(); }, 5.0f));
+    EXPECT_TRUE(test::tutorialBubbleLeavesClear({{"the window's Take button", test::screenRectOf(*window->getOkButton())}}));
+    road.click(window->getOkButton());
+    road.moveMouse(TutorialLessons::kRest);
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return !window->isShown(); }, 5.0f));
+    EXPECT_TRUE(ProgramRoad::runUntil([&] { return bubble.isShown(); }, 5.0f)) << "the bubble comes back";
+    EXPECT_EQ(tutorial().getCurrentStep(), kHintStep);
 }
 
 // What the arrow check and the arrow's aim count as reached by a click is what answers a press there: an
