@@ -213,8 +213,12 @@ void cAim::update()
     cTutorialManager* tutorial = cTutorialManager::getInstance();
     if (tutorial && tutorial->isEnabled() && cTutorialManager::isStepDone(kFirstStep) &&
         tutorial->isStepDue(kTaskButtonStep))
-        // It only tells where the goal is: the player closes it with its Continue, or by the button.
+    {
+        // It only tells where the goal is: the player closes it with its Continue, or by the button. The
+        // goal it speaks of stays in sight.
+        forEachChild([&](Engine::cView* part) { tutorial->keepNextBubbleClearOf(part); });
         tutorial->showInfoStep(kTaskButtonStep, m_task_button, Vector2(), false);
+    }
 }
 
 void cAim::onShow()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <optional>
 #include <tuple>
 
@@ -349,19 +350,25 @@ void cCommonTooltip::chooseAim()
         }
         return true;
     };
-    // Whether something else that takes a click lies within the tip's clearance of its end: the tip
-    // would seem to name both (a corner that plots share).
-    const auto crowded = [&](const Vector2& end)
+    // Whether another thing of the target's kind that takes a click lies within the tip's clearance of
+    // either end of its bob: the tip would seem to name both (a corner that plots share).
+    const auto sameKind = [&](const Engine::cControl* taker)
+    {
+        return taker != control && typeid(*taker) == typeid(*control) && !BubblePlacement::isPartOf(taker, control) &&
+               !BubblePlacement::isPartOf(control, taker);
+    };
+    const auto crowded = [&](const Vector2& end, const Vector2& side)
     {
         constexpr int kDirections = 8;
-        for (int n = 0; n < kDirections; ++n)
-        {
-            const float angle = static_cast<float>(n) * 6.2831853f / kDirections;
-            const Vector2 point(end.x + std::cos(angle) * kTipClearance, end.y + std::sin(angle) * kTipClearance);
-            for (const Engine::cControl* taker : BubblePlacement::clickTakers(control, neighbours, point))
-                if (taker != control)
-                    return true;
-        }
+        for (const Vector2& at : {end, Vector2(end.x - side.x * bob.x, end.y - side.y * bob.y)})
+            for (int n = 0; n < kDirections; ++n)
+            {
+                const float angle = static_cast<float>(n) * 6.2831853f / kDirections;
+                const Vector2 point(at.x + std::cos(angle) * kTipClearance, at.y + std::sin(angle) * kTipClearance);
+                for (const Engine::cControl* taker : BubblePlacement::clickTakers(control, neighbours, point))
+                    if (sameKind(taker))
+                        return true;
+            }
         return false;
     };
     // How much of what the step's words name beside the target the arrow covers (to stay in sight above
@@ -377,10 +384,13 @@ void cCommonTooltip::chooseAim()
                 covered += BubblePlacement::overlapArea(box, area);
         return covered;
     };
+    // An arrow cut by the screen's edge looks broken: it is avoided before all but covering what is named.
+    const auto cut = [](const RectF& box)
+    { return BubblePlacement::overlapArea(box, BubblePlacement::kScreen) < box.width() * box.height(); };
     const auto otherCover = [&](const RectF& box)
     {
         constexpr float kClickableWeight = 4.0f;
-        // An arrow cut by the screen's edge looks broken: worse than one lying on a control's square.
+        // Even where no place keeps it whole, the least cut is best.
         constexpr float kCutWeight = 4.0f * kClickableWeight;
         float covered = (box.width() * box.height() - BubblePlacement::overlapArea(box, BubblePlacement::kScreen)) *
                         kCutWeight;
@@ -403,12 +413,13 @@ void cCommonTooltip::chooseAim()
     constexpr int kMostPerAxis = 64;
     const int columns = std::clamp(static_cast<int>(target.width() / kSpacing), 1, kMostPerAxis);
     const int rows = std::clamp(static_cast<int>(target.height() / kSpacing), 1, kMostPerAxis);
-    // Best first: nothing named covered, then nothing else round the tip, then the least of the target
-    // hidden, then the least else covered.
+    // Best first: no other thing of the target's kind round the tip, nothing named covered, the arrow whole
+    // on screen, then the least of the target hidden, then the least else covered.
     struct sChoice
     {
-        bool names_other = false;
         bool crowded = false;
+        bool names_other = false;
+        bool cut = false;
         int hides = 0;
         float covered = 0.0f;
         Vector2 side;
@@ -417,8 +428,8 @@ void cCommonTooltip::chooseAim()
     std::optional<sChoice> best;
     const auto better = [](const sChoice& a, const sChoice& b)
     {
-        return std::tie(a.names_other, a.crowded, a.hides, a.covered) <
-               std::tie(b.names_other, b.crowded, b.hides, b.covered);
+        return std::tie(a.crowded, a.names_other, a.cut, a.hides, a.covered) <
+               std::tie(b.crowded, b.names_other, b.cut, b.hides, b.covered);
     };
     for (const Vector2& side : {own_side, Vector2(-own_side.x, own_side.y), Vector2(own_side.x, -own_side.y),
                                 Vector2(-own_side.x, -own_side.y)})
@@ -436,20 +447,20 @@ void cCommonTooltip::chooseAim()
         {
             const Vector2 tip_aim = aimForTipAt(end, offset, side);
             const RectF box = arrowBox(tip_aim, offset, side);
-            sChoice choice{namedCover(box) > 0.0f, false, 0, otherCover(box), side, end};
+            sChoice choice{false, namedCover(box) > 0.0f, cut(box), 0, otherCover(box), side, end};
             // Even hiding nothing of the target, it would be no better.
             if (best && !better(choice, *best))
                 continue;
             if (!tipFits(end, side))
                 continue;
-            choice.crowded = crowded(end);
+            choice.crowded = crowded(end, side);
             if (best && !better(choice, *best))
                 continue;
             choice.hides = hiding(tip_aim, side);
             if (!best || better(choice, *best))
                 best = choice;
         }
-        if (best && !best->names_other && !best->crowded && best->hides == 0 && best->covered == 0.0f)
+        if (best && !best->cut && !best->names_other && !best->crowded && best->hides == 0 && best->covered == 0.0f)
             break;
     }
     m_aim_chosen = true;

@@ -53,9 +53,9 @@ public:
     // The same for the arrow's whole head, which may lie on its target where the tip alone cannot: its
     // shaft never does.
     static constexpr float kArrowHeadReach = 43.0f;
-    // How far round the end of the tip's bob nothing else than the target takes a click, where the
-    // target allows: a tip on a corner that two plots share would seem to name both.
-    static constexpr float kTipClearance = 10.0f;
+    // How far round either end of the tip's bob no other thing of the target's kind takes a click, where
+    // the target allows: a tip on a corner that two plots share would seem to name both.
+    static constexpr float kTipClearance = 14.0f;
 
     explicit cCommonTooltip(Engine::cView* parent);
     ~cCommonTooltip() override;

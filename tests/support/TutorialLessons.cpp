@@ -213,6 +213,8 @@ std::vector<sSeenArea> controlsNamedBy(int step)
         addPrice(warehouse->getUpgradeWidgets());
     if (const cWaterSource* well = cWaterSource::getInstance(); step == 45 && well)
         addPrice(well->getUpgradeWidgets());
+    if (const cAim* goals = cAim::getInstance(); step == 1 && goals)
+        addSeen(areas, "the goal's words", goals->getTutorialText());
     if (step == 54)
         if (const auto* plot = dynamic_cast<const cFarmField*>(tutorial().getCommonTooltip().getTarget()))
             addSeen(areas, "the plot's drop", plot->getWaterSign());
@@ -925,19 +927,23 @@ const TutorialLessons::sPointing* TutorialLessons::pointingSteps(std::size_t& co
     if (!BubblePlacement::hits(*target, aim))
         return ::testing::AssertionFailure() << "step " << step << ": its arrow aims at " << describe(aim)
                                              << ", off the picture of " << describe(*target);
-    // One thing under the tip: nothing else takes a click round the end of its bob.
+    // One plot under a tip: no other plot takes a click round the tip, as drawn or at the end of its bob,
+    // where plots meet.
+    if (!dynamic_cast<const cFarmField*>(target))
+        return ::testing::AssertionSuccess();
     constexpr int kDirections = 8;
-    for (int n = 0; n < kDirections; ++n)
-    {
-        const float angle = static_cast<float>(n) * 6.2831853f / kDirections;
-        const Vector2 near(aim.x + std::cos(angle) * cCommonTooltip::kTipClearance,
-                           aim.y + std::sin(angle) * cCommonTooltip::kTipClearance);
-        for (const Engine::cControl* taker : BubblePlacement::clickTakers(nullptr, neighbours, near))
-            if (!BubblePlacement::isPartOf(taker, target) && !BubblePlacement::isPartOf(target, taker))
-                return ::testing::AssertionFailure()
-                       << "step " << step << ": its arrow's tip " << describe(aim) << " lies where "
-                       << describe(*target) << " meets " << describe(*taker) << ", at " << describe(near);
-    }
+    for (const Vector2& at : {aim, tip})
+        for (int n = 0; n < kDirections; ++n)
+        {
+            const float angle = static_cast<float>(n) * 6.2831853f / kDirections;
+            const Vector2 near(at.x + std::cos(angle) * cCommonTooltip::kTipClearance,
+                               at.y + std::sin(angle) * cCommonTooltip::kTipClearance);
+            for (const Engine::cControl* taker : BubblePlacement::clickTakers(nullptr, neighbours, near))
+                if (taker != target && dynamic_cast<const cFarmField*>(taker))
+                    return ::testing::AssertionFailure()
+                           << "step " << step << ": its arrow's tip " << describe(at) << " lies where "
+                           << describe(*target) << " meets " << describe(*taker) << ", at " << describe(near);
+        }
     return ::testing::AssertionSuccess();
 }
 

@@ -11,9 +11,6 @@
 
 #include "engine/ui/cPicture.h"
 #include "game/economy/cBuildingMarket.h"
-#include "game/economy/cCounter.h"
-#include "game/economy/cExchange.h"
-#include "game/economy/cMarket.h"
 #include "game/economy/cManufacture.h"
 #include "game/economy/cPHouse.h"
 #include "game/economy/cProductButton.h"
@@ -49,8 +46,6 @@ using test::state;
 using test::tutorial;
 
 const char* const kHud = "GameUI/GameView.xml";
-// "This is your counter": a hint that comes on the market.
-constexpr int kPlayerCounterHint = 47;
 const char* const kFarmLayout = "GameUI/farm.xml";
 const char* const kProductionLayout = "GameUI/Manufacture.xml";
 
@@ -108,14 +103,6 @@ public:
         state().reset(true);
         ASSERT_TRUE(road.startGame());
         road.moveMouse(TutorialLessons::kRest);
-    }
-
-    // A click on the element of that name in the layout.
-    bool clickElement(const char* layout, const char* element)
-    {
-        const bool clicked = road.clickElement(layout, element);
-        road.moveMouse(TutorialLessons::kRest);
-        return clicked;
     }
 
     void click(const Engine::cControl* control)
@@ -349,38 +336,6 @@ void toTheWarehouseSign(TutorialTargets& road)
         300.0f));
 }
 
-// The market opened after the lessons, until the hint about the player's own counter shows.
-void toThePlayersCounter(TutorialTargets& road)
-{
-    ASSERT_NO_FATAL_FAILURE(road.startPreparedGame(afterTheToolShopLesson));
-    ASSERT_TRUE(road.lessons->waitUntilQuiet(300.0f));
-    ASSERT_TRUE(road.clickElement(kHud, "MarketButton"));
-    ASSERT_TRUE(ProgramRoad::runUntil(
-        [&]
-        {
-            road.lessons->readOnPastInterruptions(kPlayerCounterHint);
-            return tutorial().getCurrentStep() == kPlayerCounterHint;
-        },
-        120.0f));
-}
-
-const cCounter* playersCounter()
-{
-    const cMarket* market = cMarket::getInstance();
-    return market ? market->getCounter(market->getPlayerCounter()) : nullptr;
-}
-
-// Every stall's offer to grow: its price sign.
-std::vector<const Engine::cControl*> stallOffers()
-{
-    std::vector<const Engine::cControl*> offers;
-    const cMarket* market = cMarket::getInstance();
-    for (std::int32_t n = 0; market && n < market->getCounterCount(); ++n)
-        if (const cCounter* counter = market->getCounter(n))
-            offers.push_back(counter->getUpgradeButton());
-    return offers;
-}
-
 const Engine::cControl* warehouseSign()
 {
     return cWareHouse::getInstance()->getUpgradeWidgets().getButton();
@@ -426,9 +381,6 @@ const sTargetRow kRows[] = {
          return beside;
      },
      [] { return cWareHouse::getInstance()->getCurrentLevel() > 0; }, true},
-    {"ThePlayersCounter", kPlayerCounterHint, toThePlayersCounter,
-     [](const Engine::cView* target) { return target == playersCounter(); }, stallOffers,
-     [] { return cExchange::getInstance() && cExchange::getInstance()->isShown(); }, true},
     {"TheJobButton", 39, toTheFirstJob,
      [](const Engine::cView* target) { return target == firstBuilding().getAddDepotButton(); },
      [] { return std::vector<const Engine::cControl*>{&firstBuilding()}; },

@@ -11,6 +11,7 @@
 #include "engine/kernel/TextUtils.h"
 #include "engine/kernel/cXML.h"
 #include "engine/ui/cMultilineText.h"
+#include "engine/ui/cPicture.h"
 #include "engine/ui/cTextAnimButton.h"
 #include "game/state/SaveGame.h"
 #include "game/screens/ScreenFlow.h"
@@ -435,15 +436,25 @@ TEST_F(TutorialTraps, NoBubbleLiesOverTheLevelCompleteWindowsButton)
                    nullptr, Vector2(), {}, false);
     tutorial().setCurrentStep(kHintStep);
     ASSERT_TRUE(ProgramRoad::runUntil([&] { return bubble.isShown() && !bubble.isFading(); }, 5.0f));
+    // Whether the latest frame drew the bubble, its face or its arrow over the area.
+    const auto drawnOver = [&](const RectF& area)
+    {
+        ProgramRoad::forgetDrawnFrames();
+        ProgramRoad::frame();
+        for (const Engine::cPicture* part : {bubble.getTooltipImage(), bubble.getPersonage(), bubble.getArrow()})
+            for (const RectF& drawn : test::drawnQuadsOf(*part))
+                if (BubblePlacement::overlaps(drawn, area))
+                    return true;
+        return false;
+    };
     const RectF button_area(button_place.x - 60.0f, button_place.y - 22.0f, button_place.x + 60.0f,
                             button_place.y + 22.0f);
-    ASSERT_FALSE(test::tutorialBubbleLeavesClear({{"where the window's Take button comes", button_area}}))
-        << "the bubble stands where the button comes";
+    ASSERT_TRUE(drawnOver(button_area)) << "the bubble stands where the button comes";
 
     // The window comes as a completed level brings it.
     window->fadeIn();
     ASSERT_TRUE(ProgramRoad::runUntil([&] { return window->isFullyShown(); }, 5.0f));
-    EXPECT_TRUE(test::tutorialBubbleLeavesClear({{"the window's Take button", test::screenRectOf(*window->getOkButton())}}));
+    EXPECT_FALSE(drawnOver(test::screenRectOf(*window->getOkButton()))) << "a bubble lies over the Take button";
     road.click(window->getOkButton());
     road.moveMouse(TutorialLessons::kRest);
     ASSERT_TRUE(ProgramRoad::runUntil([&] { return !window->isShown(); }, 5.0f));

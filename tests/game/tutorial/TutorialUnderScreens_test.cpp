@@ -78,7 +78,7 @@ protected:
         road.moveMouse(kRest);
         ASSERT_TRUE(lessons->waitForStep(kTaskButtonStep));
         const cCommonTooltip& bubble = tutorial().getCommonTooltip();
-        ASSERT_EQ(bubble.getTooltipType(), cCommonTooltip::TOOLTIP_ACTION);
+        ASSERT_EQ(bubble.getTooltipType(), cCommonTooltip::kInformation);
         ASSERT_EQ(bubble.getTarget(), cAim::getInstance()->getTaskButton());
         ASSERT_TRUE(ProgramRoad::runUntil([&] { return bubble.isVisible() && !bubble.isFading(); }, 5.0f));
         graphics().setSkipStillFrames(true);
