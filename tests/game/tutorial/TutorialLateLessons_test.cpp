@@ -207,7 +207,7 @@ TEST_F(TutorialLateLessons, TheToolShopLessonAndTheLastHintsComeToAPlayerBehindP
 // comes, its arrow on the upgrade button within the screen, once the upgrade can be made.
 TEST_F(TutorialLateLessons, TheUpgradeHintWaitsForAnUpgradeThePlayerCanMake)
 {
-    TutorialLessons::playScenarioUntil(kBeforeToolShopLesson);
+    TutorialLessons::playScenarioUntil(kAfterTheFortune);
     TutorialLessons::markStepsDone(0, kContractLessonEnd);
     TutorialLessons::markStepsDone(kProductionLessonStart, kProductionLessonEnd);
     // The other hints and the closing words behind him too: only the upgrade's hint is left.
