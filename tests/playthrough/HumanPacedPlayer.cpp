@@ -1,5 +1,6 @@
 #include "tests/playthrough/HumanPacedPlayer.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
@@ -8,6 +9,7 @@
 #include "game/controls/cComplexButton.h"
 #include "game/play/cGame.h"
 #include "game/play/cGameView.h"
+#include "game/simulation/cGameTables.h"
 #include "game/state/sGameState.h"
 #include "game/economy/cAddLevelConfirm.h"
 #include "game/economy/cAddLevelInfo.h"
@@ -173,6 +175,15 @@ bool HumanPacedPlayer::farmNeedsHim() const
     // last growing stage (it is ripe before he would be back) or showing its drop. A dug plot waits to be
     // sown. A crop the level does not want may stand ripe meanwhile.
     const std::int32_t wanted = m_hands.wantedCrop();
+    // A level that has just asked for a crop he has not sown yet: a person buys its seed and sows it
+    // before he goes to watch the market, while he can pay for it.
+    const cGame* game = cGame::getInstance();
+    const bool seed_affordable = game && wanted >= 1 && wanted <= cGameTables::kSeedCount && s.m_seeds_flag != 1 &&
+                                 s.m_money >= game->getSeedInfo(wanted - 1).cost;
+    const bool sown = std::any_of(owned.begin(), owned.end(), [&](const cFarmField* plot)
+                                  { return s.m_fields[static_cast<std::size_t>(plot->getId())].crop == wanted; });
+    if (seed_affordable && !sown)
+        return true;
     for (const cFarmField* plot : owned)
     {
         const sFieldState& field = s.m_fields[static_cast<std::size_t>(plot->getId())];
