@@ -1,6 +1,7 @@
 #include "game/levels/cTaskLetter.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iXML.h"
@@ -15,6 +16,7 @@
 #include "game/levels/cLevelInfoTutorialLesson.h"
 #include "game/tutorial/cTutorialManager.h"
 #include "game/controls/FrameTime.h"
+#include "game/effects/RefusalWords.h"
 
 namespace
 {
@@ -32,6 +34,24 @@ void showNeededLevel(Engine::cTextMoney& text, std::int32_t needed, std::int32_t
     if (!text.isShown())
         text.setText(std::to_wstring(needed));
     text.show();
+}
+
+// The levels still missing, written out: "farm level 2 and market level 2"; empty when none is.
+std::wstring missingLevels(const sGameState& state, const sLevelAvailableEvent& level)
+{
+    std::vector<std::wstring> missing;
+    const auto add = [&](const wchar_t* area, std::int32_t needed, std::int32_t has)
+    {
+        if (needed > has)
+            missing.push_back(std::wstring(area) + L" level " + std::to_wstring(needed));
+    };
+    add(L"production", level.manufacture_level, state.getManufactureLevel());
+    add(L"farm", level.farm_level, state.getFarmLevel());
+    add(L"market", level.market_level, state.getMarketLevel());
+    std::wstring words;
+    for (std::size_t n = 0; n < missing.size(); ++n)
+        words += (n == 0 ? L"" : n + 1 == missing.size() ? L" and " : L", ") + missing[n];
+    return words;
 }
 
 } // namespace
@@ -52,6 +72,8 @@ cTaskLetter::~cTaskLetter() = default;
 void cTaskLetter::load(const Engine::iXML& node)
 {
     cTips<cScaleEffect<Engine::cAnimButton>>::load(node);
+    const std::vector<std::wstring> tip = getTipTexts();
+    m_tip_words = tip.empty() ? std::wstring() : tip.front();
     Engine::loadChild(node, "MovePicture", *m_move_picture);
     Engine::loadChild(node, "ManLevelText", *m_manufacture_text);
     Engine::loadChild(node, "FarmLevelText", *m_farm_text);
@@ -139,6 +161,9 @@ void cTaskLetter::refreshLevels()
     showNeededLevel(*m_manufacture_text, level.manufacture_level, state.getManufactureLevel());
     showNeededLevel(*m_farm_text, level.farm_level, state.getFarmLevel());
     showNeededLevel(*m_market_text, level.market_level, state.getMarketLevel());
+    // The red figures beside the letter read as a count: the tip says in words what the task waits for.
+    const std::wstring missing = missingLevels(state, level);
+    setTipTexts({missing.empty() ? m_tip_words : L"A new task: it opens at " + missing});
 }
 
 void cTaskLetter::hideLetter()
@@ -162,10 +187,23 @@ void cTaskLetter::onClick(Engine::cButtonPrototype* /*button*/)
     if (!letter || isGamePaused())
         return;
     cTutorialManager* tutorial = cTutorialManager::getInstance();
+    if (letter->m_letter_state != Shown)
+        return;
     if (tutorial && tutorial->isEnabled() && tutorial->isStepShowing() && tutorial->getCurrentStep() != 0)
+    {
+        refuseWhileBubbleShows(letter->getParent(), *letter);
         return;
-    if (!playerHasLevels() || letter->m_letter_state != Shown)
+    }
+    if (!playerHasLevels())
+    {
+        // A letter that waits for the player's levels says which, where it was clicked.
+        if (cGameView* view = cGameView::getInstance())
+            view->playWrongActionSound();
+        const sGameState& state = *sGameState::instance();
+        showRefusalWords(letter->getParent(), L"First reach " + missingLevels(state, state.m_level),
+                         letter->getPosition() + Vector2(0.0f, letter->getSize().y / 2.0f));
         return;
+    }
     letter->hideLetter();
     letter->setActive(false);
     cTutorialManager::setStepDone(0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/kernel/Vector2.h"
 #include "engine/kernel/cSingleton.h"
 #include "engine/ui/cAnimButton.h"
@@ -72,4 +74,6 @@ private:
     Engine::cTextMoney* m_manufacture_text;
     Engine::cTextMoney* m_farm_text;
     Engine::cTextMoney* m_market_text;
+    // The tip's words of the layout, said while the player has every level the task asks for.
+    std::wstring m_tip_words;
 };

@@ -5,9 +5,11 @@
 
 #include <string>
 
+#include "engine/kernel/TextUtils.h"
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cTextMoney.h"
 #include "tests/game/levels/LevelWindowsFixture.h"
+#include "tests/support/RisingWords.h"
 
 namespace
 {
@@ -147,9 +149,12 @@ TEST_F(TaskLetterTest, TheTextsShowOnlyTheMissingLevelsAndTheClickWaitsForThem)
     EXPECT_EQ(letter.getManufactureText()->getText(), std::to_wstring(level.manufacture_level));
     EXPECT_FALSE(letter.getFarmText()->isShown());
     EXPECT_FALSE(letter.getMarketText()->isShown());
-    cTaskLetter::onClick(&letter);
+    road.click(&letter);
     EXPECT_EQ(letter.getState(), cTaskLetter::Shown) << "the player lacks a level";
     EXPECT_FALSE(cLevelInfo::getInstance()->isShown());
+    EXPECT_EQ(test::risingWordsOn(*letter.getParent()),
+              L"First reach production level " + std::to_wstring(level.manufacture_level))
+        << "the refused click says nothing";
 
     // Enough manufacture experience for the next level hides the text.
     const std::vector<sExperienceLevel>& ladder = game.getManufactureLevels();
@@ -164,6 +169,50 @@ TEST_F(TaskLetterTest, TheTextsShowOnlyTheMissingLevelsAndTheClickWaitsForThem)
     EXPECT_EQ(letter.getState(), cTaskLetter::Hidden);
     EXPECT_FALSE(letter.isActive());
     EXPECT_TRUE(cLevelInfo::getInstance()->isShown());
+}
+
+// The red figures beside the letter read as a count: its tip says which levels the task waits for, and
+// says "A new task!" again once the player has them.
+TEST_F(TaskLetterTest, TheTipNamesTheLevelsTheTaskWaitsFor)
+{
+    cTaskLetter& letter = startWithLetter();
+    sGameState& state = *sGameState::instance();
+    const std::int32_t production = state.getManufactureLevel() + 1;
+    const std::int32_t farm = state.getFarmLevel() + 1;
+    const std::int32_t market = state.getMarketLevel() + 2;
+    const struct
+    {
+        bool production, farm, market;
+        std::wstring tip;
+    } cases[] = {
+        {false, false, false, L"A new task!"},
+        {true, false, false, L"A new task: it opens at production level " + std::to_wstring(production)},
+        {false, true, true,
+         L"A new task: it opens at farm level " + std::to_wstring(farm) + L" and market level " +
+             std::to_wstring(market)},
+        {true, true, true,
+         L"A new task: it opens at production level " + std::to_wstring(production) + L", farm level " +
+             std::to_wstring(farm) + L" and market level " + std::to_wstring(market)},
+    };
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(wideToUtf8(row.tip));
+        sLevelAvailableEvent level = makeLevel({{3, 2}});
+        level.manufacture_level = row.production ? production : 1;
+        level.farm_level = row.farm ? farm : 1;
+        level.market_level = row.market ? market : 1;
+        announce(level);
+        waitForLetter(letter);
+        road.moveMouse(letter.getPosition());
+        ASSERT_TRUE(ProgramRoad::runUntil([&] { return letter.getTipAlpha() >= 1.0f; }, 5.0f));
+        const std::vector<std::wstring> tip = letter.getTipTexts();
+        ASSERT_FALSE(tip.empty());
+        EXPECT_EQ(tip.front(), row.tip);
+        road.moveMouse(Vector2(400.0f, 300.0f));
+        sGameState::instance()->m_level_announced = 0;
+        ProgramRoad::runSeconds(0.5f);
+        letter.hideLetter();
+    }
 }
 
 TEST_F(TaskLetterTest, AClickWhileTheLetterFliesDoesNothingAndALessonOpensItsOwnWindow)

@@ -108,8 +108,12 @@ TEST_F(TutorialLateLessons, ThePlayerBuysPlacesAndLoadsTheFirstBuilding)
     TutorialLessons lessons(road);
     ASSERT_NO_FATAL_FAILURE(lessons.playProductionLesson(&reloadGame, nullptr));
     for (int step = kProductionLessonStart; step <= kProductionLessonEnd; ++step)
+    {
         if (step != kUpgradeHintStep)
+        {
             EXPECT_TRUE(cTutorialManager::isStepDone(step)) << step;
+        }
+    }
     EXPECT_TRUE(cTutorialManager::isStepDone(kBackToFarmStep));
     EXPECT_FALSE(cTutorialManager::isStepDone(kUpgradeHintStep)) << "no upgrade could be made yet";
 
