@@ -284,9 +284,17 @@ public:
         // Without an UpLeftImage the look the Image element gave stays.
         if (m_has_corner_look)
             m_back->assign(m_corner_look);
+        // A back widened for long words would leave the screen near its edge: the whole tip moves in.
+        constexpr float kScreenWidth = 800.0f;
+        const float half_width = m_back->getSize().x / 2.0f;
+        float centre = p.x + dx;
+        for (std::size_t i = 0; i < m_parts.size() && i < m_places.size(); ++i)
+            if (m_parts[i] == m_back)
+                centre += m_places[i].x;
+        const float shift = std::clamp(centre, half_width, std::max(half_width, kScreenWidth - half_width)) - centre;
         for (std::size_t i = 0; i < m_parts.size() && i < m_places.size(); ++i)
         {
-            m_parts[i]->setPosition(Vector2(p.x + dx + m_places[i].x, p.y + dy + m_places[i].y));
+            m_parts[i]->setPosition(Vector2(p.x + dx + shift + m_places[i].x, p.y + dy + m_places[i].y));
             m_parts[i]->setDeep(m_places[i].deep);
         }
     }

@@ -219,6 +219,42 @@ INSTANTIATE_TEST_SUITE_P(
                     TipPlaceCase{"centre_counts_as_up_left", {400, 300}, {500, 400}, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A tip widened for long words beside the screen's edge moves inward as a whole, just onto the 800-wide
+// screen, and its words stay on its back; one with room keeps its place.
+TEST_F(Tooltips, AWidenedTipNearAnEdgeMovesInWhole)
+{
+    enum class Lies { AtTheLeftEdge, AtTheRightEdge, AtItsAnchor };
+    const struct
+    {
+        const char* name;
+        float button_x;
+        std::size_t letters;
+        Lies lies;
+    } cases[] = {{"left edge", 20.0f, 60, Lies::AtTheLeftEdge},
+                 {"right edge", 780.0f, 60, Lies::AtTheRightEdge},
+                 {"room enough", 400.0f, 30, Lies::AtItsAnchor}};
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.name);
+        TipButton* button = tipButton(row.button_x, 100);
+        button->setTipTexts({std::wstring(row.letters, L'w')});
+        showTip(button);
+        const auto backs = drawnWith(frame(), "ui/tip.png");
+        ASSERT_EQ(backs.size(), 1u);
+        const float width = button->getTipBack()->getSize().x;
+        ASSERT_GT(width, 120.0f) << "the words widened the back";
+        const float anchor = row.button_x + (row.button_x > 400.0f ? -100.0f : 100.0f);
+        const float expected_left = row.lies == Lies::AtTheLeftEdge    ? 0.0f
+                                    : row.lies == Lies::AtTheRightEdge ? 800.0f - width
+                                                                       : anchor - width / 2.0f;
+        EXPECT_NEAR(backs[0].left(), expected_left, 0.01);
+        const auto& parts = button->getTipParts();
+        EXPECT_EQ(parts[1]->getPosition() - parts[0]->getPosition(), Vector2(0, -20)) << "the words left the back";
+        moveTo(400, 590);
+        run(5);
+    }
+}
+
 TEST_F(Tooltips, TheShownTipIsDrawnAtItsPlaceMirroredAndAboveTheButton)
 {
     TipButton* button = tipButton(200, 100);
