@@ -1251,7 +1251,20 @@ void sGameState::read(cSaveReader& in)
     *this = std::move(loaded);
     // Only a file that loads reports what was mended in it.
     in.logRepairs();
+    countLevelEndedUntaken();
     payPendingBonuses();
+}
+
+void sGameState::countLevelEndedUntaken()
+{
+    // A save written while a finished level's window waited for its Take holds the level's bonuses
+    // unpaid and the level not yet counted (the Take counts it). The game comes back without that
+    // window: the level counts as the Take would have, else its letter would come again and its bonus
+    // be paid twice.
+    const bool bonus_waits = m_bonus_money > 0 || m_bonus_market_experience > 0 || m_bonus_farm_experience > 0 ||
+                             m_bonus_manufacture_experience > 0;
+    if (bonus_waits && !m_level_announced && !m_level_accepted && m_level.level_number == m_completed_levels)
+        ++m_completed_levels;
 }
 
 void sGameState::readStream(cSaveReader& in)

@@ -109,6 +109,9 @@ struct sGameState
     void takeTail(const sGameState& other);
     // Adds the pending level bonuses to money and experience (saturating) and clears them.
     void payPendingBonuses();
+    // Counts the level whose bonuses wait unpaid as completed, when the record holds it ended but not
+    // yet taken (a save made under its completion window).
+    void countLevelEndedUntaken();
 
     // ---- plain accessors ------------------------------------------------------------------------
 

@@ -97,11 +97,12 @@ std::vector<std::uint8_t> savedBytesOf(const sGameState& game)
     return out.bytes();
 }
 
-// What the save must read back as: the game, with the level bonuses not yet paid paid out (reading a
-// save pays them).
+// What the save must read back as: the game, with a level ended under its window counted and the level
+// bonuses not yet paid paid out (reading a save does both).
 std::vector<std::uint8_t> expectedReadBack(const sGameState& game)
 {
     sGameState paid = game;
+    paid.countLevelEndedUntaken();
     paid.m_money += paid.m_bonus_money;
     paid.m_market_experience += paid.m_bonus_market_experience;
     paid.m_farm_experience += paid.m_bonus_farm_experience;

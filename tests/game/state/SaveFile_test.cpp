@@ -136,6 +136,51 @@ TEST_F(SaveFile, PendingBonusesArePaidAtTheNextLoad)
     EXPECT_EQ(state.m_bonus_manufacture_experience, 0);
 }
 
+// A save made under a finished level's window (its bonus waiting for the Take) comes back with that
+// level counted, once; any other record keeps its count.
+TEST_F(SaveFile, ALevelEndedButNotTakenCountsOnceAtTheNextLoad)
+{
+    const struct
+    {
+        const char* name;
+        std::int32_t level_number;
+        std::int32_t completed;
+        std::int32_t bonus;
+        bool announced;
+        bool accepted;
+        std::int32_t completed_after;
+    } cases[] = {
+        {"the first lesson ended, its window up", 0, 0, 50, false, false, 1},
+        {"a later level ended, its window up", 7, 7, 200, false, false, 8},
+        {"a new game", 0, 0, 0, false, false, 0},
+        {"a level taken, the next to come", 7, 8, 0, false, false, 8},
+        {"a level running", 7, 7, 0, true, true, 7},
+        {"a bonus beside a level still running", 7, 7, 200, true, true, 7},
+        {"a bonus of another level than the count's", 5, 7, 200, false, false, 7},
+    };
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.name);
+        state.reset(false);
+        state.m_money = 100;
+        state.m_level.level_number = row.level_number;
+        state.m_completed_levels = row.completed;
+        state.m_bonus_money = row.bonus;
+        state.m_level_announced = row.announced ? 1 : 0;
+        state.m_level_accepted = row.accepted ? 1 : 0;
+        ASSERT_TRUE(saveGame());
+        state.reset(false);
+        loadGame();
+        EXPECT_EQ(state.m_completed_levels, row.completed_after);
+        EXPECT_EQ(state.m_money, 100 + row.bonus) << "the bonus is paid once";
+        // Loaded again (the save written after it), the level is not counted twice.
+        ASSERT_TRUE(saveGame());
+        loadGame();
+        EXPECT_EQ(state.m_completed_levels, row.completed_after);
+        EXPECT_EQ(state.m_money, 100 + row.bonus);
+    }
+}
+
 TEST_F(SaveFile, EachSaveKeepsThePreviousOneAsBackup)
 {
     state.m_money = 1;

@@ -19,6 +19,7 @@
 #include "game/farm/cPerson.h"
 #include "game/economy/cManufacture.h"
 #include "game/economy/cPHouse.h"
+#include "game/levels/cLevelComplete.h"
 #include "game/tutorial/cTutorialManager.h"
 #include "tests/support/TutorialPlayerTest.h"
 #include "tests/support/TutorialLessons.h"
@@ -145,6 +146,37 @@ TEST_F(TutorialLateLessons, TheToolShopsLessonComesWithTheLevelThatOpensIt)
     EXPECT_EQ(state().m_completed_levels, completed);
     EXPECT_EQ(state().m_level.short_level_text, L"Harvest 3 corn.");
     EXPECT_EQ(state().m_level_accepted, 1) << "the corn is still to grow";
+}
+
+// A game left (or killed) under a level's completion window, before its Take: it comes back with that
+// level counted and its bonus paid once, and the next level's letter comes, not the same level's again.
+TEST_F(TutorialLateLessons, AGameLeftUnderALevelsCompletionComesBackWithTheLevelCountedOnce)
+{
+    TutorialLessons::playScenarioUntil(kBeforeToolShop);
+    TutorialLessons::markStepsDone(0, kToolShopLessonEnd);
+    addSavings();
+    ASSERT_NO_FATAL_FAILURE(startPreparedGame());
+    TutorialLessons lessons(road);
+    ASSERT_NO_FATAL_FAILURE(lessons.acceptLevel());
+    ASSERT_EQ(state().m_level.short_level_text, L"Harvest 3 corn.");
+    const std::int32_t completed = state().m_completed_levels;
+    const std::int32_t market_points = state().m_market_experience;
+    const std::int32_t money = state().getMoney();
+
+    // The level's three corn harvested: its window opens and waits for the Take.
+    constexpr std::int32_t kCorn = 2;
+    cGame::getInstance()->countLevelProduct(kCorn, 3);
+    ASSERT_TRUE(ProgramRoad::runUntil([] { return cLevelComplete::getInstance()->isShown(); }));
+    ASSERT_GT(state().m_bonus_market_experience, 0);
+    const std::int32_t bonus = state().m_bonus_market_experience;
+
+    reloadGame(nullptr);
+    EXPECT_EQ(state().m_completed_levels, completed + 1);
+    EXPECT_EQ(state().m_market_experience, market_points + bonus);
+    EXPECT_EQ(state().getMoney(), money);
+    ASSERT_TRUE(ProgramRoad::runUntil([] { return state().m_level_announced != 0; }, 30.0f));
+    EXPECT_EQ(state().m_level.short_level_text, L"Make 10 hay.") << "the next level's letter";
+    EXPECT_EQ(state().m_market_experience, market_points + bonus) << "the bonus was paid once";
 }
 
 TEST_F(TutorialLateLessons, TheToolShopLessonAndTheLastHintsComeToAPlayerBehindProduction)
