@@ -760,10 +760,11 @@ void expectStandsFree(const sGameState& s)
 
 // The program is lost (killed, crashed) while the farmer is at work, after a save made during play. Saves
 // are made at frames spread over each kind of job: taking tools, digging, sowing from a package, filling
-// the can and watering, mowing and carrying the load to the warehouse, a job as a level ends and one
-// under the in-game menu. Started again from each, the farmer works through what it held and then
-// stands free as a player sees him, and carries out the next order; the HUD says from which save the
-// game came back, for a while. A game left the usual way comes back without a word.
+// the can and watering (once with the cursor resting on a plot as the game comes back), mowing and
+// carrying the load to the warehouse (once with three plots and the warehouse queued), taking the hose of
+// the upgraded well and watering with it, a job as a level ends and one under the in-game menu. Started
+// again from each, the farmer works through what it held and then stands free as a player sees him, and
+// carries out the next order; the HUD says from which save the game came back, for a while. A game left the usual way comes back without a word.
 TEST_F(FarmerPlay, AGameBackFromASaveMadeDuringPlayGoesOnAndSaysFromWhen)
 {
     startGame();
@@ -812,6 +813,9 @@ TEST_F(FarmerPlay, AGameBackFromASaveMadeDuringPlayGoesOnAndSaysFromWhen)
         bool (*holds)(const sGameState& s);
         // Saves kept of the frames the moment holds, spread from its first frame to its last.
         std::size_t saves;
+        // The game comes back with the cursor resting over the first plot, where the player's last
+        // click left it, until he is free.
+        bool cursor_on_plot = false;
     };
     const sMoment moments[] = {
         {"watering a plot", [&] { fromTheWell(3); },
@@ -869,6 +873,48 @@ TEST_F(FarmerPlay, AGameBackFromASaveMadeDuringPlayGoesOnAndSaysFromWhen)
              road.moveMouse(kRest);
          },
          [](const sGameState& at) { return at.isPersonBusy() || at.m_current_task.isActive(); }, 10},
+        {"watering two plots with the can, the cursor resting on the first",
+         [&]
+         {
+             makePlot(0, sFieldState::kSprout, kWheat, 0.0f);
+             makePlot(1, sFieldState::kSprout, kWheat, 0.0f);
+             // A third plot stays dry, so that no award for a farm all watered comes up over the moment.
+             makePlot(2, sFieldState::kSprout, kWheat, 0.0f);
+             road.click(cWaterSource::getInstance());
+             road.moveMouse(kRest);
+             clickPlot(plots[0]);
+             clickPlot(plots[1]);
+         },
+         [](const sGameState& at) { return at.isPersonBusy() || at.m_current_task.isActive(); }, 8, true},
+        {"mowing three plots and unloading, the orders queued",
+         [&]
+         {
+             makePlot(0, sFieldState::kRipe, kWheat, 100.0f);
+             makePlot(1, sFieldState::kRipe, kWheat, 100.0f);
+             makePlot(2, sFieldState::kRipe, kWheat, 100.0f);
+             clickTool(sGameState::kStartScytheUid);
+             clickPlot(plots[0]);
+             clickPlot(plots[1]);
+             clickPlot(plots[2]);
+             road.click(cWareHouse::getInstance());
+             road.moveMouse(kRest);
+         },
+         [](const sGameState& at) { return at.isPersonBusy() || at.m_current_task.isActive(); }, 12},
+        {"taking the hose and watering three plots",
+         [&]
+         {
+             cWaterSource::getInstance()->setLevel(1);
+             makePlot(0, sFieldState::kSprout, kWheat, 0.0f);
+             makePlot(1, sFieldState::kSprout, kWheat, 0.0f);
+             makePlot(2, sFieldState::kSprout, kWheat, 0.0f);
+             road.click(cWaterSource::getInstance());
+             road.moveMouse(kRest);
+             ASSERT_TRUE(runUntil([&] { return s.m_job_kind == sGameState::kHoldsHose; })) << "he takes the hose";
+             clickPlot(plots[0]);
+             clickPlot(plots[1]);
+             clickPlot(plots[2]);
+         },
+         [](const sGameState& at) { return at.isPersonBusy() || at.m_current_task.isActive(); }, 12},
         {"mowing on to a second plot as the level ends",
          [&]
          {
@@ -956,6 +1002,8 @@ TEST_F(FarmerPlay, AGameBackFromASaveMadeDuringPlayGoesOnAndSaysFromWhen)
             s = sGameState();
 
             startAgain();
+            if (moment.cursor_on_plot)
+                road.moveMouse(cFarm::getInstance()->getFieldViews().at(static_cast<std::size_t>(plots[0]))->getPosition());
             EXPECT_EQ(resumeWordsShown(), L"Resumed from the save of " + clockOfSave(bytes));
             // A save of a job's last frame may come back with the job done by the first frames.
             if (moment.saves == 1)
@@ -969,6 +1017,12 @@ TEST_F(FarmerPlay, AGameBackFromASaveMadeDuringPlayGoesOnAndSaysFromWhen)
                     return !s.isPersonBusy() && !s.m_current_task.target_view;
                 }))
                 << "he works through what the save held";
+            if (moment.cursor_on_plot)
+            {
+                EXPECT_TRUE(cFarm::getInstance()->getFieldLighter()->isShown()) << "the plot under the cursor is lit";
+                road.moveMouse(kRest);
+                ProgramRoad::frame();
+            }
             expectStandsFree(s);
             EXPECT_TRUE(runUntil([] { return resumeWordsShown().empty(); }, 20.0f)) << "the words go after a while";
             clickTool(sGameState::kStartSpadeUid);
