@@ -14,6 +14,7 @@
 #include "game/farm/DraggedInstrument.h"
 #include "game/farm/cFarm.h"
 #include "game/farm/cFarmField.h"
+#include "game/farm/cInstrument.h"
 #include "game/farm/cPerson.h"
 #include "game/controls/SceneSound.h"
 #include "game/awards/AwardRules.h"
@@ -211,9 +212,16 @@ void cWaterSource::refreshUpgradeUi()
 void cWaterSource::onUpgradeClick(Engine::cButtonPrototype* /*button*/)
 {
     cWaterSource* source = getInstance();
-    if (!source || isGamePaused() || refuseWhileBubbleShows(cFarm::getInstance(), *source->m_upgrade.getButton()) ||
-        isWatering())
+    if (!source || isGamePaused() || refuseWhileBubbleShows(cFarm::getInstance(), *source->m_upgrade.getButton()))
         return;
+    // The can cannot turn into a hose in his hands while it pours.
+    if (isWatering())
+    {
+        const Engine::cButtonPrototype& button = *source->m_upgrade.getButton();
+        refuseOnFarm(L"Not while he waters: click again when he is done",
+                     button.getPosition() - Vector2(0.0f, button.getSize().y / 2.0f));
+        return;
+    }
     const std::int32_t level = source->getCurrentLevel();
     sGameState& state = *sGameState::instance();
     if (!BuildingUpgrade::buy(state, level, source->m_levels, false))
@@ -222,8 +230,11 @@ void cWaterSource::onUpgradeClick(Engine::cButtonPrototype* /*button*/)
     if (state.getJobKind() == sGameState::kHoldsPot)
     {
         state.m_job_kind = 0;
+        state.m_pot_water = 0.0f;
         if (cPerson* person = cPerson::getInstance())
         {
+            // The can's water goes with it: its bar would stand over him until his next job.
+            person->showProgress(false, 0.0f);
             if (state.isFarmerUnderway())
                 person->playMoveAnimation();
             else

@@ -13,6 +13,7 @@
 #include "engine/kernel/cEngine.h"
 #include "engine/kernel/cProfile.h"
 #include "engine/ui/cPicture.h"
+#include "engine/ui/cProgressFloat.h"
 #include "game/economy/ProductionTables.h"
 #include "game/economy/cBuildingMarket.h"
 #include "game/economy/cCounter.h"
@@ -29,6 +30,7 @@
 #include "game/farm/cInstrument.h"
 #include "game/farm/cPerson.h"
 #include "game/farm/cWareHouse.h"
+#include "game/farm/cWaterSource.h"
 #include "game/play/cGame.h"
 #include "game/play/cGameView.h"
 #include "game/screens/ScreenFlow.h"
@@ -518,6 +520,48 @@ bool buildingShopOpen()
     return shop && shop->isVisible();
 }
 
+// The well's upgrade to a hose offered (farm level and money enough) while the farmer pours the can on
+// a plot.
+void pouringUnderTheWellsUpgrade(ClickRefusals& t)
+{
+    cGame& game = *cGame::getInstance();
+    for (int tries = 0; state().getFarmLevel() < 3 && tries < 50; ++tries)
+        game.addFarmExperience(500, false);
+    ASSERT_GE(state().getFarmLevel(), 3);
+    sFieldState& field = state().m_fields[static_cast<std::size_t>(ClickRefusals::plot(0).getId())];
+    field.crop = kWheat;
+    field.state = sFieldState::kSprout;
+    field.water = 0.0f;
+    field.fertiliser = 50.0f;
+    cWaterSource& well = *cWaterSource::getInstance();
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return well.getUpgradeWidgets().getButton()->isVisible(); }, 5.0f))
+        << "the hose is offered";
+    t.clickAndRest(hitPoint(well));
+    t.clickAndRest(ClickRefusals::plot(0).getPosition());
+    ASSERT_TRUE(ProgramRoad::runUntil([] { return state().getPersonMode() == sGameState::kModeWateringHose - 1; },
+                                      60.0f))
+        << "he pours the can";
+}
+
+void clickTheWellsUpgrade(ClickRefusals& t)
+{
+    t.clickAndRest(hitPoint(*cWaterSource::getInstance()->getUpgradeWidgets().getButton()));
+}
+
+// Once he has poured: the upgrade bought again, he stands without the can and without its water's bar.
+void upgradeOncePoured(ClickRefusals& t)
+{
+    ProgramRoad::runUntil([] { return state().getPersonMode() != sGameState::kModeWateringHose - 1; }, 60.0f);
+    clickTheWellsUpgrade(t);
+}
+
+bool wellUpgradedAndCanGone()
+{
+    const cPerson* farmer = cPerson::getInstance();
+    return cWaterSource::getInstance()->getCurrentLevel() == 1 && state().getJobKind() != sGameState::kHoldsPot &&
+           farmer && !farmer->getUseBar()->isVisible();
+}
+
 const sRefusal kRefusals[] = {
     {"PackageOnAPlot", &holdPackage, &packageOnAPlot, &farmScene,
      L"Seeds can't lie on a plot: set it down on the grass", &setDownThenTakeTheSpade,
@@ -536,6 +580,8 @@ const sRefusal kRefusals[] = {
      L"Her offer ran out: she is leaving", &openTheStall, &stallWindowOpen},
     {"CompetitorsCounter", &marketWithGoods, &clickACompetitorsCounter, &marketScene,
      L"That counter belongs to someone else", &openTheStall, &stallWindowOpen},
+    {"WellsUpgradeWhileHePours", &pouringUnderTheWellsUpgrade, &clickTheWellsUpgrade, &farmScene,
+     L"Not while he waters: click again when he is done", &upgradeOncePoured, &wellUpgradedAndCanGone},
     {"BuildingPlaceNotOpenYet", &productionWithAClosedPlace, &clickTheClosedPlace, &productionScene, nullptr,
      &clickTheOpenPlace, &buildingShopOpen},
 };
