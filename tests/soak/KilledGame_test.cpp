@@ -58,6 +58,7 @@
 #include "game/state/sGameState.h"
 #include "platform/FakeClock.h"
 #include "platform/ScriptedWindow.h"
+#include "tests/support/RisingWords.h"
 #include "tests/support/FarmIds.h"
 #include "tests/support/ProgramRoad.h"
 #include "tests/support/ScreenPoints.h"
@@ -301,17 +302,8 @@ std::string farmerReport()
 // The words over the HUD that say from which save the game came back; empty when none show.
 std::wstring resumeNotice()
 {
-    std::wstring words;
-    if (cGameView* hud = cGameView::getInstance())
-        hud->forEachChild(
-            [&](Engine::cView* child)
-            {
-                auto* text = dynamic_cast<cFlyText*>(child);
-                if (text && text->isVisible() && !text->isFinished() && text->getAlpha() > 0.0f &&
-                    text->getText().rfind(L"Resumed from the save of ", 0) == 0)
-                    words = text->getText();
-            });
-    return words;
+    cGameView* hud = cGameView::getInstance();
+    return hud ? test::risingWordsOn(*hud, L"Resumed from the save of ") : std::wstring();
 }
 
 // A first game whose first level is taken up, so that the well gives water.

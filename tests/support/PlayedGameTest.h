@@ -1,14 +1,8 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-
-#include "app/Program.h"
 #include "game/simulation/GameRandom.h"
 #include "game/screens/cPreload.h"
-#include "game/state/sGameState.h"
-#include "tests/support/ProgramRoad.h"
+#include "tests/support/ShippedGameTest.h"
 
 namespace test
 {
@@ -17,25 +11,16 @@ namespace test
 // with a new game state and the random sequence of a fresh run (a key press skips the splash) and
 // ends with the program shut down.
 template <class Base = ::testing::Test>
-class PlayedGameTest : public Base
+class PlayedGameTest : public ShippedGameTest<Base>
 {
 protected:
     void SetUp() override
     {
-        setenv("BRONTEL_MESSAGEBOX", "stderr", 1);
         cPreload::setKeyToggle(true);
-        road.copyShippedData();
-        sGameState::instance()->reset(true);
+        ShippedGameTest<Base>::SetUp();
         // The game draws what a fresh run draws, whatever the tests before it in this process drew.
         seedGameRandom(1);
     }
-    void TearDown() override
-    {
-        shutdown();
-        sGameState::instance()->reset(true);
-    }
-
-    ProgramRoad road;
 };
 
 } // namespace test

@@ -15,27 +15,15 @@
 #include "game/play/cGame.h"
 #include "game/state/sGameState.h"
 #include "tests/support/ProgramRoad.h"
+#include "tests/support/ShippedGameTest.h"
 #include "tests/support/TempDir.h"
 
 namespace test
 {
 
-class AwardsTest : public ::testing::Test
+class AwardsTest : public ShippedGameTest<>
 {
 protected:
-    void SetUp() override
-    {
-        setenv("BRONTEL_MESSAGEBOX", "stderr", 1);
-        road.copyShippedData();
-        sGameState::instance()->reset(true);
-    }
-
-    void TearDown() override
-    {
-        shutdown();
-        sGameState::instance()->reset(true);
-    }
-
     void startEngine()
     {
         Engine::createEngine(&road.params());
@@ -59,8 +47,6 @@ protected:
     }
 
     static sAwardStat& stat(std::size_t award) { return sGameState::instance()->m_award_stats[award]; }
-
-    ProgramRoad road;
 };
 
 } // namespace test

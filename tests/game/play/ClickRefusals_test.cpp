@@ -40,7 +40,9 @@
 #include "game/state/SaveGame.h"
 #include "game/state/sGameState.h"
 #include "tests/support/FarmIds.h"
+#include "tests/support/FirstLevelGame.h"
 #include "tests/support/ProgramRoad.h"
+#include "tests/support/ShippedGameTest.h"
 #include "tests/support/ScreenPoints.h"
 #include "tests/support/RisingWords.h"
 
@@ -147,35 +149,24 @@ void PrintTo(const sRefusal& row, std::ostream* out)
     *out << row.name;
 }
 
-class ClickRefusals : public ::testing::Test
+class ClickRefusals : public test::ShippedGameTest<>
 {
 public:
+    // The rows drive the game through the fixture.
+    using test::ShippedGameTest<>::road;
 
-    ProgramRoad road;
-
-    // The engine and a player whose save holds the first level accepted, seeds in the stock, money, the
-    // market and production open; then the main menu's Start.
+    // A game in its first level with two packages of wheat seed in the stock, money, the market and
+    // production open; clicks at a person's pace.
     void startGame()
     {
-        Engine::createEngine(&road.params());
-        new Engine::cProfile(L"Anna");
-        sGameState& s = state();
-        s.reset(true);
-        s.m_level.level_number = 1;
-        s.m_level.tasks[0] = {1000, kWheat};
-        s.m_level_announced = 1;
-        s.m_level_accepted = 1;
-        s.m_seed_stock[kWheat - 1] = 2;
-        s.m_money = 5000;
-        s.m_market_flag = 0;
-        s.m_manufacture_flag = 0;
-        saveGame();
-        openMainMenu();
-        ProgramRoad::frame();
-        cMainMenu::onStart(cMainMenu::getInstance()->getStartButton());
-        ASSERT_TRUE(ProgramRoad::runUntil([] { return cGame::getInstance() && cPerson::getInstance(); }));
-        road.moveMouse(kRest);
-        // Clicks at a person's pace.
+        test::startFirstLevelGame(road,
+                                  [](sGameState& s)
+                                  {
+                                      s.m_seed_stock[kWheat - 1] = 2;
+                                      s.m_money = 5000;
+                                      s.m_market_flag = 0;
+                                      s.m_manufacture_flag = 0;
+                                  });
         road.setClickPace(0.4f);
     }
 
@@ -595,21 +586,7 @@ std::wstring expectedWords(const sRefusal& row, const ClickRefusals& t)
     return L"Opens at production level " + std::to_wstring(opens);
 }
 
-class PlayedRefusals : public ClickRefusals
-{
-protected:
-    void SetUp() override
-    {
-        setenv("BRONTEL_MESSAGEBOX", "stderr", 1);
-        road.copyShippedData();
-        sGameState::instance()->reset(true);
-    }
-    void TearDown() override
-    {
-        shutdown();
-        sGameState::instance()->reset(true);
-    }
-};
+using PlayedRefusals = ClickRefusals;
 
 class RefusedClicks : public PlayedRefusals, public ::testing::WithParamInterface<sRefusal>
 {

@@ -15,29 +15,14 @@
 #include "game/screens/cMainMenu.h"
 #include "game/state/sGameState.h"
 #include "tests/support/ProgramRoad.h"
+#include "tests/support/ShippedGameTest.h"
 
 namespace
 {
 
 using test::ProgramRoad;
 
-class GamePlay : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        setenv("BRONTEL_MESSAGEBOX", "stderr", 1);
-        road.copyShippedData();
-        sGameState::instance()->reset(true);
-    }
-    void TearDown() override
-    {
-        shutdown();
-        sGameState::instance()->reset(true);
-    }
-
-    ProgramRoad road;
-};
+using GamePlay = test::ShippedGameTest<>;
 
 TEST_F(GamePlay, StartingFromTheMenuBuildsTheGameAndLeavingItSaves)
 {

@@ -257,6 +257,20 @@ TEST_F(TextsFit, ALongPlayerNameIsShortenedOnTheMenuPanel)
     EXPECT_EQ(textsOutOfTheirBoxes(*menu), "");
 }
 
+// A contract customer at the market's contract place, her view made: the record given, standing there.
+cCustomer* placeContractCustomer(cMarket& market, sCustomerState task)
+{
+    constexpr std::int32_t kContractPlace = 23;
+    task.is_task = 1;
+    task.state = sCustomerState::kAtContractPlace;
+    task.waypoint = task.goal = kContractPlace;
+    task.position = market.getWayPoint(kContractPlace).pos;
+    sGameState& state = *sGameState::instance();
+    state.m_customers.push_back(task);
+    market.restoreCustomerView(state.m_customers.back());
+    return market.findCustomerView(task.id);
+}
+
 // A contract offered and then running: the product's picture leaves the heading "Wanted" in sight and
 // each coin the sum beside it; a picture moved onto a heading is seen.
 TEST_F(TextsFit, TheContractWindowsPicturesLeaveTheirTextsInSight)
@@ -271,18 +285,12 @@ TEST_F(TextsFit, TheContractWindowsPicturesLeaveTheirTextsInSight)
 
     sCustomerState task;
     task.id = 77;
-    task.is_task = 1;
     task.product = 1;
     task.task_count = 12;
     task.task_price = 150;
     task.offer_time = task.offer_timer = 60.0f;
     task.total_time = task.time_left = 600.0f;
-    task.state = sCustomerState::kAtContractPlace;
-    task.waypoint = task.goal = 23;
-    task.position = market.getWayPoint(23).pos;
-    state.m_customers.push_back(task);
-    market.restoreCustomerView(state.m_customers.back());
-    cCustomer* customer = market.findCustomerView(77);
+    cCustomer* customer = placeContractCustomer(market, task);
     ASSERT_NE(customer, nullptr);
 
     for (const bool accepted : {false, true})
@@ -333,18 +341,12 @@ TEST_F(TextsFit, TheContractLessonsOfferHoldsItsNoteWithinTheDialog)
     // The lesson's own contract, with none of its grass in the warehouse.
     sCustomerState task;
     task.id = 78;
-    task.is_task = 1;
     task.product = 0;
     task.task_count = 15;
     task.task_price = 10;
     task.total_time = task.time_left = 3540.0f;
     task.offer_time = task.offer_timer = 0.0f;
-    task.state = sCustomerState::kAtContractPlace;
-    task.waypoint = task.goal = 23;
-    task.position = market.getWayPoint(23).pos;
-    state.m_customers.push_back(task);
-    market.restoreCustomerView(state.m_customers.back());
-    cCustomer* customer = market.findCustomerView(78);
+    cCustomer* customer = placeContractCustomer(market, task);
     ASSERT_NE(customer, nullptr);
     cWareHouse::getInstance()->setStock(0, 0);
     ProgramRoad::frame();
@@ -479,16 +481,11 @@ TEST_F(TextsFit, CustomersBalloonsStandApartInsideTheScreen)
         add(50 + i, sCustomerState::kWalking, edge, Vector2(static_cast<float>(i) * 4.0f, i * 2.0f));
     sCustomerState task;
     task.id = 60;
-    task.is_task = 1;
     task.task_count = 3;
     task.task_price = 20;
     task.total_time = task.time_left = 600.0f;
     task.offer_time = task.offer_timer = 60.0f;
-    task.state = sCustomerState::kAtContractPlace;
-    task.waypoint = task.goal = 23;
-    task.position = market.getWayPoint(23).pos;
-    state.m_customers.push_back(task);
-    ASSERT_TRUE(market.restoreCustomerView(state.m_customers.back()));
+    ASSERT_NE(placeContractCustomer(market, task), nullptr);
     ProgramRoad::runSeconds(0.2f);
 
     EXPECT_EQ(balloonsOutOfPlace(market), "");

@@ -46,7 +46,10 @@
 #include "game/tutorial/cCommonTooltip.h"
 #include "game/tutorial/cTutorialManager.h"
 #include "tests/support/FarmIds.h"
+#include "tests/support/FirstLevelGame.h"
 #include "tests/support/ProgramRoad.h"
+#include "tests/support/ShippedGameTest.h"
+#include "tests/support/RisingWords.h"
 #include "tests/support/ScreenPoints.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TutorialSwitch.h"
@@ -62,44 +65,13 @@ using test::kOpenGround;
 // Away from the farm, where the cursor rests between clicks.
 using test::kRest;
 
-class FarmerPlay : public ::testing::Test
+class FarmerPlay : public test::ShippedGameTest<>
 {
 protected:
-    void SetUp() override
-    {
-        setenv("BRONTEL_MESSAGEBOX", "stderr", 1);
-        road.copyShippedData();
-        sGameState::instance()->reset(true);
-    }
-    void TearDown() override
-    {
-        shutdown();
-        sGameState::instance()->reset(true);
-    }
-
-    // The engine and a player whose save holds the first level accepted (a task of 1000 wheat) and a
-    // package of wheat seed in the seed stock, with what the test adds to it; then the main menu's Start.
+    // A game in its first level, with what the test adds to the save (test::startFirstLevelGame).
     void startGame(const std::function<void(sGameState&)>& add_to_save = {})
     {
-        Engine::createEngine(&road.params());
-        new Engine::cProfile(L"Anna");
-        sGameState& s = state();
-        s.reset(true);
-        s.m_level.level_number = 1;
-        // A task far from done keeps the level running through the harvests.
-        s.m_level.tasks[0] = {1000, kWheat};
-        s.m_level_announced = 1;
-        s.m_level_accepted = 1;
-        s.m_seed_stock[kWheat - 1] = 1;
-        if (add_to_save)
-            add_to_save(s);
-        saveGame();
-        openMainMenu();
-        ProgramRoad::frame();
-        cMainMenu::onStart(cMainMenu::getInstance()->getStartButton());
-        ASSERT_TRUE(ProgramRoad::runUntil([] { return cGame::getInstance() && cPerson::getInstance(); }));
-        // The cursor rests away from the farm until it clicks.
-        road.moveMouse(kRest);
+        test::startFirstLevelGame(road, add_to_save);
     }
 
     static sGameState& state() { return *sGameState::instance(); }
@@ -116,6 +88,31 @@ protected:
     {
         road.click(cFarm::getInstance()->getFieldViews().at(static_cast<std::size_t>(id)));
         road.moveMouse(kRest);
+    }
+
+    // Three owned plots made dry, the can filled at the well, and the farmer sent to water them; he is
+    // on his way with orders still queued.
+    std::vector<int> sendToWaterThreePlots()
+    {
+        sGameState& s = state();
+        std::vector<int> plots;
+        for (cFarmField* field : cFarm::getInstance()->getFieldViews())
+            if (field->isOwned() && plots.size() < 3)
+                plots.push_back(field->getId());
+        EXPECT_EQ(plots.size(), 3u);
+        for (int plot : plots)
+        {
+            sFieldState& field = s.m_fields[static_cast<std::size_t>(plot)];
+            field.crop = 0;
+            field.state = sFieldState::kDry;
+            field.water = 0.0f;
+        }
+        road.click(cWaterSource::getInstance());
+        road.moveMouse(kRest);
+        EXPECT_TRUE(runUntil([&] { return s.m_job_kind == sGameState::kHoldsPot && s.isTaskQueueEmpty(); }));
+        for (int plot : plots)
+            clickPlot(plot);
+        return plots;
     }
 
     // A click on the view of a placed tool lying on the farm.
@@ -166,7 +163,6 @@ protected:
         return words;
     }
 
-    ProgramRoad road;
 };
 
 TEST_F(FarmerPlay, DigsSowsWatersHarvestsAndUnloadsAPlot)
@@ -308,24 +304,9 @@ TEST_F(FarmerPlay, OrdersQueuedBeforeAnAwardAreDoneAfterIt)
     constexpr std::size_t kFirstInvestment = 15;
     startGame();
     sGameState& s = state();
-    std::vector<int> plots;
-    for (cFarmField* field : cFarm::getInstance()->getFieldViews())
-        if (field->isOwned() && plots.size() < 3)
-            plots.push_back(field->getId());
+    const std::vector<int> plots = sendToWaterThreePlots();
     ASSERT_EQ(plots.size(), 3u);
-    for (int plot : plots)
-    {
-        sFieldState& field = s.m_fields[static_cast<std::size_t>(plot)];
-        field.crop = 0;
-        field.state = sFieldState::kDry;
-        field.water = 0.0f;
-    }
-    road.click(cWaterSource::getInstance());
-    road.moveMouse(kRest);
-    ASSERT_TRUE(runUntil([&] { return s.m_job_kind == sGameState::kHoldsPot && s.isTaskQueueEmpty(); }));
-
-    for (int plot : plots)
-        clickPlot(plot);
+    ASSERT_FALSE(HasFailure()) << "the can filled before the orders";
     ASSERT_FALSE(s.isTaskQueueEmpty()) << "the orders wait in the queue";
     // A deed earns the award while he works through them.
     s.m_award_stats[kFirstInvestment].progress = 1;
@@ -477,31 +458,6 @@ const sWindowCase kWindowCases[] = {
 class WindowsOverOrders : public FarmerPlay, public ::testing::WithParamInterface<sWindowCase>
 {
 protected:
-    // Three owned plots made dry, the can filled at the well, and the farmer sent to water them; he is
-    // on his way with orders still queued.
-    std::vector<int> sendToWaterThreePlots()
-    {
-        sGameState& s = state();
-        std::vector<int> plots;
-        for (cFarmField* field : cFarm::getInstance()->getFieldViews())
-            if (field->isOwned() && plots.size() < 3)
-                plots.push_back(field->getId());
-        EXPECT_EQ(plots.size(), 3u);
-        for (int plot : plots)
-        {
-            sFieldState& field = s.m_fields[static_cast<std::size_t>(plot)];
-            field.crop = 0;
-            field.state = sFieldState::kDry;
-            field.water = 0.0f;
-        }
-        road.click(cWaterSource::getInstance());
-        road.moveMouse(kRest);
-        EXPECT_TRUE(runUntil([&] { return s.m_job_kind == sGameState::kHoldsPot && s.isTaskQueueEmpty(); }));
-        for (int plot : plots)
-            clickPlot(plot);
-        return plots;
-    }
-
     static std::size_t ordersLeft()
     {
         const sGameState& s = state();
@@ -702,16 +658,7 @@ constexpr std::int32_t kWateringWithTheCan = 8;
 // The words over the HUD that say from which save the game came back; empty when none show.
 std::wstring resumeWordsShown()
 {
-    std::wstring words;
-    cGameView::getInstance()->forEachChild(
-        [&](Engine::cView* child)
-        {
-            auto* text = dynamic_cast<cFlyText*>(child);
-            if (text && text->isVisible() && !text->isFinished() && text->getAlpha() > 0.0f &&
-                text->getText().rfind(L"Resumed from", 0) == 0)
-                words = text->getText();
-        });
-    return words;
+    return test::risingWordsOn(*cGameView::getInstance(), L"Resumed from");
 }
 
 // The clock time kept in the head of a save made during play, as the player reads it.
