@@ -26,8 +26,14 @@ float refusalWordsLeft(float x, float width)
 
 cFlyText* showRefusalWords(Engine::cView* parent, const std::wstring& why, const Vector2& over)
 {
-    auto* words = new cFlyText(parent, kRefusalText);
-    words->setText(why);
+    return showWordsOnPlate(parent, kRefusalText, why, over);
+}
+
+cFlyText* showWordsOnPlate(Engine::cView* parent, const char* layout_file, const std::wstring& text,
+                           const Vector2& over)
+{
+    auto* words = new cFlyText(parent, layout_file);
+    words->setText(text);
     // The words start where they are placed, on a plate as wide as they are.
     const float width = words->getTextWidth();
     if (Engine::cPicture* plate = words->getIcon())

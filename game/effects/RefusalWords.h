@@ -16,5 +16,9 @@ class cFlyText;
 // their first or last letters. The parent owns them; they end by themselves.
 cFlyText* showRefusalWords(Engine::cView* parent, const std::wstring& why, const Vector2& over);
 
+// The same for other words, in the look of another rising-text layout file (a notice's).
+cFlyText* showWordsOnPlate(Engine::cView* parent, const char* layout_file, const std::wstring& words,
+                           const Vector2& over);
+
 // Where words of that width start so that they stand centred over x and whole on the screen.
 float refusalWordsLeft(float x, float width);

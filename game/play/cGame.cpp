@@ -51,7 +51,6 @@
 #include "game/tutorial/cTutorialManager.h"
 #include "game/controls/FrameTime.h"
 #include "game/effects/RefusalWords.h"
-#include "game/effects/cFlyText.h"
 
 namespace
 {
@@ -66,9 +65,8 @@ constexpr int kToolShopLevel = 4;
 // The words that tell the player the farm came back from a save made during play, the one a crash or
 // a kill left: what was played after it is gone, and the player should know from when.
 const char* const kNoticeText = "effects/FlyTextNotice.xml";
-// Where they stand: below the HUD's board, in the middle of the screen; room on their plate beside them.
+// Where they stand: below the HUD's board, in the middle of the screen.
 const Vector2 kNoticeAt(400.0f, 150.0f);
-constexpr float kNoticePlateMargin = 16.0f;
 
 std::wstring resumeWords(std::time_t saved)
 {
@@ -86,15 +84,7 @@ std::wstring resumeWords(std::time_t saved)
 
 void tellResumedFrom(Engine::cView& hud, std::uint32_t saved)
 {
-    auto* words = new cFlyText(&hud, kNoticeText);
-    words->setText(resumeWords(static_cast<std::time_t>(saved)));
-    const float width = words->getTextWidth();
-    if (Engine::cPicture* plate = words->getIcon())
-    {
-        plate->setSize(Vector2(width + kNoticePlateMargin, plate->getSize().y));
-        plate->setPosition(words->getPosition() + Vector2(width / 2.0f, 0.0f));
-    }
-    words->moveBy(Vector2(refusalWordsLeft(kNoticeAt.x, width), kNoticeAt.y));
+    showWordsOnPlate(&hud, kNoticeText, resumeWords(static_cast<std::time_t>(saved)), kNoticeAt);
 }
 
 // The managers and the timeline a game creates, deleted in the order the game object's end asks.
