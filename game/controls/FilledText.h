@@ -19,3 +19,11 @@ inline std::wstring fillNumbers(std::wstring text,
     }
     return text;
 }
+
+// The text with its first key ("{product}") replaced by the word.
+inline std::wstring fillWord(std::wstring text, const std::wstring& key, const std::wstring& word)
+{
+    if (const std::size_t at = text.find(key); at != std::wstring::npos)
+        text.replace(at, key.size(), word);
+    return text;
+}

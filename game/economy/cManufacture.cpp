@@ -104,14 +104,6 @@ void releasePause()
         running->setPause(false);
 }
 
-// The text with its key replaced by the word.
-std::wstring withWord(std::wstring text, const std::wstring& key, const std::wstring& word)
-{
-    if (const std::size_t at = text.find(key); at != std::wstring::npos)
-        text.replace(at, key.size(), word);
-    return text;
-}
-
 } // namespace
 
 cManufacture::cManufacture(Engine::cView* parent) : Engine::cMovableBack(parent)
@@ -168,17 +160,12 @@ void cManufacture::load(const Engine::iXML& node)
     Engine::loadChild(node, "DestroyButton", *m_destroy_button);
     Engine::loadChild(node, "UpgradeButton", *m_upgrade_button);
     Engine::loadChild(node, "UpgradeLockSensor", *m_upgrade_lock_sensor);
-    for (auto [key, text] : {std::pair{L"UpgradeTitleText", &m_upgrade_title},
-                             std::pair{L"UpgradeGivesText", &m_upgrade_gives},
-                             std::pair{L"UpgradeNeedsPointsText", &m_upgrade_needs_points},
-                             std::pair{L"UpgradeNeedsMoneyText", &m_upgrade_needs_money},
-                             std::pair{L"UpgradeFreeText", &m_upgrade_free},
-                             std::pair{L"UpgradeFreePlate", &m_upgrade_free_plate}})
-    {
-        const std::wstring value = node.getAttribute(key);
-        if (!value.empty())
-            *text = value;
-    }
+    loadGivenTexts(node, {{L"UpgradeTitleText", &m_upgrade_title},
+                          {L"UpgradeGivesText", &m_upgrade_gives},
+                          {L"UpgradeNeedsPointsText", &m_upgrade_needs_points},
+                          {L"UpgradeNeedsMoneyText", &m_upgrade_needs_money},
+                          {L"UpgradeFreeText", &m_upgrade_free},
+                          {L"UpgradeFreePlate", &m_upgrade_free_plate}});
     Engine::loadChild(node, "InterfaceSubstrate2", *m_interface_substrate2);
     Engine::loadChild(node, "UpgradeText", *m_upgrade_text);
     Engine::loadChild(node, "StarsText", *m_stars_text);
@@ -503,7 +490,7 @@ void cManufacture::fillPanel()
         std::wstring product = output >= 0 ? productionTables().getName(output) : std::wstring();
         std::transform(product.begin(), product.end(), product.begin(), [](wchar_t c) { return std::towlower(c); });
         reason = offer.missing >= 0
-                     ? withWord(fillNumbers(m_upgrade_needs_points, {{L"{missing}", offer.missing}}), L"{product}", product)
+                     ? fillWord(fillNumbers(m_upgrade_needs_points, {{L"{missing}", offer.missing}}), L"{product}", product)
                      : std::wstring();
     }
     else if (sGameState::instance()->getMoney() < offer.cost)

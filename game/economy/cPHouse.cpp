@@ -15,6 +15,7 @@
 #include "engine/ui/cTextMoney.h"
 #include "engine/ui/cYesNo.h"
 #include "game/controls/FilledText.h"
+#include "game/controls/LayoutFile.h"
 #include "game/controls/cFlyControl.h"
 #include "game/simulation/ProductionRecipes.h"
 #include "game/play/cGame.h"
@@ -165,19 +166,14 @@ void cPHouse::load(const Engine::iXML& node)
 {
     cTips<cFieldObject<Engine::cAnimButton>>::load(node);
     parseFloat(m_click_timer_length, node.getAttribute(L"click_timer"));
-    for (auto [key, text] : {std::pair{L"BuildConfirmMessage", &m_build_confirm_message},
-                             std::pair{L"GetAccessMessage", &m_get_access_message},
-                             std::pair{L"BuildingPlaceString", &m_building_place_string},
-                             std::pair{L"PlacePriceString", &m_place_price_string},
-                             std::pair{L"PlaceLevelString", &m_place_level_string},
-                             std::pair{L"PlaceLevelSign", &m_place_level_sign},
-                             std::pair{L"BuildingLevelSign", &m_building_level_sign},
-                             std::pair{L"ShortTipText", &m_short_tip_text}})
-    {
-        const std::wstring value = node.getAttribute(key);
-        if (!value.empty())
-            *text = value;
-    }
+    loadGivenTexts(node, {{L"BuildConfirmMessage", &m_build_confirm_message},
+                          {L"GetAccessMessage", &m_get_access_message},
+                          {L"BuildingPlaceString", &m_building_place_string},
+                          {L"PlacePriceString", &m_place_price_string},
+                          {L"PlaceLevelString", &m_place_level_string},
+                          {L"PlaceLevelSign", &m_place_level_sign},
+                          {L"BuildingLevelSign", &m_building_level_sign},
+                          {L"ShortTipText", &m_short_tip_text}});
 
     Engine::iXML* overlay = nullptr;
     if (node.getChild("Overlay", overlay) && overlay)
