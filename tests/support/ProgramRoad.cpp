@@ -193,13 +193,18 @@ void ProgramRoad::moveMouse(const Vector2& point)
     frame();
 }
 
-void ProgramRoad::pressMouse()
+void ProgramRoad::keepClickPace()
 {
     // A paced player's hand waits until the last press is far enough behind; the game runs meanwhile.
     if (m_click_pace > 0.0f && m_presses > 0 && now() < m_last_press + m_click_pace)
         runSeconds(m_last_press + m_click_pace - now());
     m_last_press = now();
     ++m_presses;
+}
+
+void ProgramRoad::pressMouse()
+{
+    keepClickPace();
     if (platform::input::InputDevices* devices = keyboard())
         devices->mouseButton(0, true, 0);
     frame();
@@ -216,6 +221,24 @@ void ProgramRoad::clickAt(const Vector2& point)
 {
     moveMouse(point);
     pressMouse();
+    releaseMouse();
+}
+
+void ProgramRoad::handPressAt(const Vector2& point)
+{
+    keepClickPace();
+    m_window->setCursor(int(std::lround(point.x)), int(std::lround(point.y)));
+    if (platform::input::InputDevices* devices = keyboard())
+    {
+        devices->mouseMotion(1, 0, 0);
+        devices->mouseButton(0, true, 0);
+    }
+    frame();
+}
+
+void ProgramRoad::handClickAt(const Vector2& point)
+{
+    handPressAt(point);
     releaseMouse();
 }
 

@@ -77,6 +77,11 @@ public:
     long pressCount() const { return m_presses; }
     // Move, press and release over the point, a frame each.
     void clickAt(const Vector2& point);
+    // A click as a hand makes it: the move and the press reach the game in one input poll, with no frame
+    // between them (what stands under the cursor has not yet followed it), then the release a frame later.
+    void handClickAt(const Vector2& point);
+    // Only the hand's move and press, read by one frame; the button stays down.
+    void handPressAt(const Vector2& point);
     // The secondary button pressed and released over the point, a frame each (no click pace).
     void rightClickAt(const Vector2& point);
     // A quick click: the move, then the press and the release read by one frame, as a real mouse often
@@ -119,6 +124,9 @@ public:
     static void forgetDrawnFrames();
 
 private:
+    // Counts a press of the primary button, first waiting for the click pace.
+    void keepClickPace();
+
     ScopedXdgHome m_xdg;
     TempDir m_dir;
     std::string m_data_folder;
