@@ -27,6 +27,8 @@
 #include "game/economy/cPointerTip.h"
 #include "game/economy/cProductTip.h"
 #include "game/economy/cShelfButton.h"
+#include "game/effects/RefusalWords.h"
+#include "game/effects/cFlyText.h"
 #include "game/effects/cSinusMoveEffect.h"
 #include "game/farm/cWareHouse.h"
 #include "game/tutorial/cTutorialManager.h"
@@ -45,6 +47,8 @@ constexpr int kPriceStep = 17;
 constexpr int kCloseStep = 18;
 // Every market product on the player's shelves at once.
 constexpr std::size_t kAllProductsAward = 20;
+// Words over the empty places stand above every part of the window.
+constexpr float kEmptyPlaceWordsDepth = 2490.0f;
 // The wave of the goods' flight: units of path per radian.
 constexpr float kFlightWavelength = 20.0f;
 // The jump arrows' tip: its layout, and the keys of what it shows.
@@ -152,6 +156,16 @@ void cExchange::load(const Engine::iXML& node)
         m_ware_slots[w].load(*ware_proto);
         m_ware_slots[w].place(placeOffset(*ware_places, w));
     }
+    // The empty places are the slots' sensors without a ware.
+    for (const sWareSlot& slot : m_ware_slots)
+    {
+        auto* place = new Engine::cAnimButton(this);
+        Engine::loadChild(*ware_proto, "Sensor", *place);
+        place->setPosition(slot.sensor->getPosition());
+        place->setClickCallback(&cExchange::onEmptyPlaceClicked);
+        place->hide();
+        m_empty_places.push_back(place);
+    }
 }
 
 // ---- showing ------------------------------------------------------------------------------------------
@@ -228,10 +242,12 @@ void cExchange::refreshWares()
         slot.sensor->setUnhoverCallback(&cExchange::onWareUnhover);
         slot.count_tag->setText(L"x" + std::to_wstring(stock));
         slot.setVisible(true);
+        m_empty_places[shown - 1]->hide();
     }
     for (std::size_t w = shown; w < m_ware_slots.size(); ++w)
     {
         m_ware_slots[w].setVisible(false);
+        m_empty_places[w]->show();
         m_ware_slots[w].sensor->setHoverCallback(nullptr);
         m_ware_slots[w].sensor->setUnhoverCallback(nullptr);
     }
@@ -597,6 +613,21 @@ void cExchange::onWareClicked(Engine::cButtonPrototype* sensor)
 {
     if (cExchange* self = window(); self && sensor)
         self->moveToShelf(getItemId(*sensor));
+}
+
+void cExchange::onEmptyPlaceClicked(Engine::cButtonPrototype* place)
+{
+    cExchange* self = window();
+    if (!self || !place)
+        return;
+    if (cGameView* view = cGameView::getInstance())
+        view->playWrongActionSound();
+    // Over the window's slots, which stand above the refusal words' own depth.
+    cFlyText* words = showRefusalWords(self, L"An empty place: the wares close up as one runs out",
+                                       place->getPosition() - Vector2(0.0f, place->getSize().y / 2.0f));
+    words->setDeep(kEmptyPlaceWordsDepth + 1.0f);
+    if (Engine::cPicture* plate = words->getIcon())
+        plate->setDeep(kEmptyPlaceWordsDepth);
 }
 
 void cExchange::onShelfClicked(Engine::cButtonPrototype* button)
