@@ -284,6 +284,11 @@ void cButtonPrototype::onMouseEnter()
             sound->playSoundOnce(m_hover_sound);
 }
 
+void cButtonPrototype::onGreyedPress()
+{
+    call(m_greyed_press_callback);
+}
+
 void cButtonPrototype::onMouseLeave()
 {
     if (isInputBlocked())
@@ -333,8 +338,8 @@ void cButtonPrototype::handleButtonDown(void* owner)
     // A greyed offer takes no press: nothing plays, nothing is bought; its callback may say why.
     if (button->m_greyed)
     {
-        if (button->m_greyed_press_callback && !button->isInputBlocked())
-            button->call(button->m_greyed_press_callback);
+        if (!button->isInputBlocked())
+            button->onGreyedPress();
         return;
     }
     if (!button->m_is_deep_processing)

@@ -123,6 +123,8 @@ public:
     virtual void onMouseUp();
     virtual void onMouseEnter();
     virtual void onMouseLeave();
+    // A press on the greyed button: its greyed-press callback.
+    virtual void onGreyedPress();
 
     // Builds the hit mask from the picture's opaque pixels; an empty name means no mask. A picture that
     // cannot be loaded is reported to the "error" log and leaves no mask.

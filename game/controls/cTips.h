@@ -218,6 +218,13 @@ public:
             m_direction = Hiding;
     }
 
+    // A press on the greyed button is told why in words where it was made: the tip makes room.
+    void onGreyedPress() override
+    {
+        m_direction = Hiding;
+        T::onGreyedPress();
+    }
+
     void onMouseEnter() override
     {
         const sLifeCheck self = T::lifeCheck();

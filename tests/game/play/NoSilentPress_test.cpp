@@ -770,6 +770,12 @@ TEST_F(NoSilentPress, ALockedScenesTipSaysWhenItOpens)
     EXPECT_GT(market.getTipAlpha(), 0.0f) << "the tip shows";
     EXPECT_TRUE(market.getTipBack()->isVisible());
 
+    // Pressed, it says the same in words, and the tip makes room for them.
+    road.handClickAt(market.getPosition());
+    ProgramRoad::runSeconds(0.5f);
+    EXPECT_EQ(wordsOn(hud()), L"The market opens with the fourth task");
+    EXPECT_LT(market.getTipAlpha(), 0.01f) << "the tip went for the words";
+
     road.moveMouse(kRest);
     ProgramRoad::runSeconds(1.0f);
     // As the level that opens it does.
