@@ -624,6 +624,10 @@ cCustomer* cMarket::customerInFrontAt(const Vector2& point) const
             front_depth = depth;
         }
     }
+    // A customer behind a stall's roof is hidden there: the stall takes the press.
+    for (const cCounter* counter : m_counters)
+        if (front && counter && counter->isVisible() && counter->getDeep() > front_depth && counter->hitTest(point))
+            return nullptr;
     return front;
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -226,7 +227,10 @@ protected:
         cMarket& market = *cMarket::getInstance();
         EXPECT_TRUE(market.restoreCustomerView(state().m_customers.back()));
         ProgramRoad::frame();
-        return *market.findCustomerView(customer.id);
+        cCustomer* view = market.findCustomerView(customer.id);
+        if (!view)
+            throw std::runtime_error("the customer left the square at once");
+        return *view;
     }
 
     // A customer walking across the square to counter 0.
@@ -585,6 +589,21 @@ Vector2 aContractCustomerBehindAnother(SilentPresses& t)
     return commonPoint(in_front, behind);
 }
 
+// A customer walking behind the lower stall's roof: the stall, drawn in front of her there, answers.
+Vector2 aCustomerBehindAStallsRoof(SilentPresses& t)
+{
+    t.goTo(cGameView::MarketScene);
+    const cCounter& stall = *cMarket::getInstance()->getCounter(3);
+    sCustomerState walker = t.customerAt(kWalker, kInner, sCustomerState::kWalking);
+    walker.position = walker.start_point = walker.waypoint_point = stall.getPosition() - Vector2(0.0f, 30.0f);
+    walker.to_counter = 1;
+    walker.goal = kCounter0Queue;
+    walker.goal_point = cMarket::getInstance()->getWayPoint(kCounter0Queue).pos;
+    const cCustomer& behind = t.addCustomer(walker);
+    EXPECT_GT(stall.getDeep(), behind.getDeep()) << "she walks behind the stall";
+    return commonPoint(behind, stall);
+}
+
 // The first press opens her offer; the second lands while it fades in.
 Vector2 aContractCustomerWhileHerOfferOpens(SilentPresses& t)
 {
@@ -650,6 +669,8 @@ const sSilentPress kSilentPresses[] = {
      L"Buying at a stall"},
     {"a contract customer behind another", true, 300, &aContractCustomerBehindAnother, &marketView,
      L"On the way to a stall"},
+    {"a customer behind a stall's roof", true, 300, &aCustomerBehindAStallsRoof, &marketView,
+     L"That counter belongs to someone else"},
     {"a contract customer while her offer opens", true, 300, &aContractCustomerWhileHerOfferOpens, &marketView,
      L"A contract is opening: read it first"},
     {"an empty place of the stall's list", true, 300, &anEmptyPlaceOfTheStallsList, &stallView,
