@@ -869,7 +869,7 @@ void cGameView::runTutorialHints()
     if (cTutorialManager::isStepDone(kMarketLessonDone) && tutorial->isStepDue(kMarketButtonStep))
     {
         const cWareHouse* warehouse = cWareHouse::getInstance();
-        if (state.isPersonBusy() || !warehouse || warehouse->getTotalStock() == 0 || !market_button->isEnabled())
+        if (state.isPersonBusy() || !warehouse || warehouse->getTotalStock() == 0 || !market_button->isClickable())
             tutorial->restartStepTimer(kMarketButtonStep);
         else
             tutorial->showActionStep(kMarketButtonStep, market_button, at_step_place, false);
