@@ -45,7 +45,8 @@ public:
     bool isBusy() const { return m_busy; }
     // Whether the write has ended: finish() then returns at once.
     bool hasEnded() const { return m_ended.load(std::memory_order_acquire); }
-    // Waits for the write, telling its disk first, and takes its outcome (an empty one when none was started).
+    // Waits for the write, telling its disk first, and takes its outcome (an empty one when none was
+    // started).
     sOutcome finish();
 
 private:

@@ -401,8 +401,8 @@ void prepareFirstGame()
             saveWhenDue(voice);
             if (saved_at_work)
             {
-                for (int frames = int(random() % (kMostFramesFromTheSaveToTheKill + 1)); frames > 0 && !farmerIsFree();
-                     --frames)
+                const int frames_to_the_kill = int(random() % (kMostFramesFromTheSaveToTheKill + 1));
+                for (int frame = 0; frame < frames_to_the_kill && !farmerIsFree(); ++frame)
                     frameAnnouncingSaves(voice);
                 if (!farmerIsFree())
                 {
