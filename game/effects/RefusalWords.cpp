@@ -1,7 +1,11 @@
 #include "game/effects/RefusalWords.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
 
+#include "engine/kernel/RectF.h"
 #include "engine/ui/cPicture.h"
 #include "game/effects/cFlyText.h"
 
@@ -13,7 +17,85 @@ const char* const kRefusalText = "Effects/FlyTextRefusal.xml";
 constexpr float kPlateMargin = 16.0f;
 // The screen the words stay on, and their plate's distance from its edges.
 constexpr float kScreenWidth = 800.0f;
+constexpr float kScreenHeight = 600.0f;
 constexpr float kEdgeMargin = 4.0f;
+
+// Words on screen, each known by its serial too: a view made later at the same address is never taken
+// for them.
+struct sStandingWords
+{
+    cFlyText* words;
+    std::uint64_t serial;
+
+    bool stands() const
+    {
+        return Engine::cView::exists(words) && words->getSerial() == serial && !words->isFinished();
+    }
+};
+
+std::vector<sStandingWords>& standingWords()
+{
+    static std::vector<sStandingWords> standing;
+    return standing;
+}
+
+// Where the words are seen now: their plate, or the words alone without one.
+RectF areaNow(cFlyText& words)
+{
+    if (const Engine::cPicture* plate = words.getIcon())
+    {
+        const Vector2 half(std::fabs(plate->getSize().x) / 2.0f, std::fabs(plate->getSize().y) / 2.0f);
+        return RectF::fromPoints(plate->getPosition() - half, plate->getPosition() + half);
+    }
+    const Vector2 at = words.getPosition();
+    const float half_height = words.getTextHeight() / 2.0f;
+    return RectF(at.x, at.y - half_height, at.x + words.getTextWidth(), at.y + half_height);
+}
+
+// Everything the words cover from where they stand to the end of their rise.
+RectF riseArea(cFlyText& words)
+{
+    RectF area = areaNow(words);
+    const RectF now = area;
+    for (const cFlyText::sFlyPositionPoint& point : words.getPositionPoints())
+    {
+        if (point.distance <= words.getTravelledDistance())
+            continue;
+        RectF there = now;
+        there.translate(point.position - words.getPosition());
+        area = RectF(std::min(area.left, there.left), std::min(area.top, there.top),
+                     std::max(area.right, there.right), std::max(area.bottom, there.bottom));
+    }
+    return area;
+}
+
+// Moves the words up or down so that their whole rise stays on the screen.
+void keepRiseOnScreen(cFlyText& words)
+{
+    const RectF area = riseArea(words);
+    if (area.top < kEdgeMargin)
+        words.moveBy(Vector2(0.0f, kEdgeMargin - area.top));
+    else if (area.bottom > kScreenHeight - kEdgeMargin)
+        words.moveBy(Vector2(0.0f, kScreenHeight - kEdgeMargin - area.bottom));
+}
+
+// The new words take the place of those standing where they rise, and of those that say the same.
+void replaceWordsStandingThere(cFlyText& words)
+{
+    std::vector<sStandingWords>& standing = standingWords();
+    const RectF area = riseArea(words);
+    std::erase_if(standing,
+                  [&](const sStandingWords& other)
+                  {
+                      if (!other.stands())
+                          return true;
+                      if (other.words->getText() != words.getText() && !riseArea(*other.words).intersects(area))
+                          return false;
+                      Engine::cView::destroyLater(other.words);
+                      return true;
+                  });
+    standing.push_back({&words, words.getSerial()});
+}
 
 } // namespace
 
@@ -42,5 +124,10 @@ cFlyText* showWordsOnPlate(Engine::cView* parent, const char* layout_file, const
         plate->setPosition(words->getPosition() + Vector2(width / 2.0f, 0.0f));
     }
     words->moveBy(Vector2(refusalWordsLeft(over.x, width), over.y));
+    // A file that cannot fly shows nothing and takes no place.
+    if (words->isFinished())
+        return words;
+    keepRiseOnScreen(*words);
+    replaceWordsStandingThere(*words);
     return words;
 }
