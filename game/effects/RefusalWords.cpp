@@ -8,6 +8,7 @@
 #include "engine/kernel/RectF.h"
 #include "engine/ui/cPicture.h"
 #include "game/effects/cFlyText.h"
+#include "game/tutorial/cTutorialManager.h"
 
 namespace
 {
@@ -19,6 +20,8 @@ constexpr float kPlateMargin = 16.0f;
 constexpr float kScreenWidth = 800.0f;
 constexpr float kScreenHeight = 600.0f;
 constexpr float kEdgeMargin = 4.0f;
+// Room between the words and a bubble they keep clear of.
+constexpr float kBubbleGap = 4.0f;
 
 // Words on screen, each known by its serial too: a view made later at the same address is never taken
 // for them.
@@ -79,6 +82,47 @@ void keepRiseOnScreen(cFlyText& words)
         words.moveBy(Vector2(0.0f, kScreenHeight - kEdgeMargin - area.bottom));
 }
 
+bool overlap(const RectF& a, const RectF& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Moves the words off the tutorial's bubble, the tutor's face and the arrow, to the nearest place above or
+// below one of them where their whole rise is on the screen and clear of all three: covering the bubble
+// they would hide the Continue their words may ask for. Where no such place is, they stay, drawn over it.
+void keepClearOfBubble(cFlyText& words)
+{
+    const cTutorialManager* tutorial = cTutorialManager::getInstance();
+    if (!tutorial)
+        return;
+    const std::vector<RectF> bubble = tutorial->getShowingBubbleAreas();
+    const RectF rise = riseArea(words);
+    const RectF screen(kEdgeMargin, kEdgeMargin, kScreenWidth - kEdgeMargin, kScreenHeight - kEdgeMargin);
+    const auto clearAfter = [&](float shift)
+    {
+        RectF moved = rise;
+        moved.translate(Vector2(0.0f, shift));
+        if (moved.top < screen.top || moved.bottom > screen.bottom)
+            return false;
+        return std::none_of(bubble.begin(), bubble.end(), [&](const RectF& part) { return overlap(moved, part); });
+    };
+    if (clearAfter(0.0f))
+        return;
+    std::vector<float> shifts;
+    for (const RectF& part : bubble)
+    {
+        shifts.push_back(part.bottom + kBubbleGap - rise.top);
+        shifts.push_back(part.top - kBubbleGap - rise.bottom);
+    }
+    std::sort(shifts.begin(), shifts.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); });
+    for (const float shift : shifts)
+        if (clearAfter(shift))
+        {
+            words.moveBy(Vector2(0.0f, shift));
+            return;
+        }
+}
+
 // The new words take the place of those standing where they rise, and of those that say the same.
 void replaceWordsStandingThere(cFlyText& words)
 {
@@ -128,6 +172,7 @@ cFlyText* showWordsOnPlate(Engine::cView* parent, const char* layout_file, const
     if (words->isFinished())
         return words;
     keepRiseOnScreen(*words);
+    keepClearOfBubble(*words);
     replaceWordsStandingThere(*words);
     return words;
 }

@@ -522,24 +522,31 @@ cCommonTooltip& showHintAt(cTutorialManager& tutorial, Engine::cControl& control
     return tutorial.getCommonTooltip();
 }
 
-cCommonTooltip& showScenarioBubble(cTutorialManager& tutorial, Engine::cControl&)
+cCommonTooltip& showScenarioBubbleAbove(cTutorialManager& tutorial, Engine::cControl& control)
 {
-    tutorial.showHint("WaterWhileCanHolds");
+    tutorial.showScenarioTooltip(L"Water the plots while the can holds water.", 0, Vector2(-40.0f, 0.0f),
+                                 control.getPosition() - Vector2(0.0f, 110.0f));
     return tutorial.getComicsTooltip();
 }
 
 const sBubbleCase kBubbleCases[] = {
     {"a hint pointing at the plots' offer", &showHintAt},
-    {"the scenario's bubble", &showScenarioBubble},
+    {"the scenario's bubble above the plots' offer", &showScenarioBubbleAbove},
 };
 
 class RefusalWordsOverABubble : public RefusalWordsOnScreen, public ::testing::WithParamInterface<sBubbleCase>
 {
 };
 
-// The plots' offer pressed while a bubble shows is held back, and the words that say so are drawn over the
-// bubble, the tutor's face and the arrow, every letter in sight where they cross them.
-TEST_P(RefusalWordsOverABubble, TheWordsAreDrawnOverTheBubbleAndTheTutor)
+bool overlap(const RectF& a, const RectF& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The plots' offer pressed while a bubble shows is held back, and the words that say so rise clear of the
+// bubble, the tutor's face and the arrow, every letter in sight, where without the bubble they would have
+// stood on it.
+TEST_P(RefusalWordsOverABubble, TheWordsRiseClearOfTheBubbleAndTheTutor)
 {
     test::switchTutorialOnIn(road.dataFolder());
     ASSERT_NO_FATAL_FAILURE(startFarm(
@@ -558,9 +565,11 @@ TEST_P(RefusalWordsOverABubble, TheWordsAreDrawnOverTheBubbleAndTheTutor)
     road.moveMouse(test::kRest);
     const std::vector<cFlyText*> words = refusalWordsShown();
     ASSERT_EQ(words.size(), 1u) << "the press is said held back";
+    const std::wstring said = words.front()->getText();
     drawFrame();
-    const std::vector<std::size_t> plate = test::drawnPlaces(*words.front()->getIcon());
+    const std::vector<RectF> plate = platesDrawn(*words.front());
     ASSERT_EQ(plate.size(), 1u);
+    std::vector<RectF> bubble_drawn;
     const struct
     {
         const char* name;
@@ -568,9 +577,26 @@ TEST_P(RefusalWordsOverABubble, TheWordsAreDrawnOverTheBubbleAndTheTutor)
     } parts[] = {{"the bubble", bubble.getTooltipImage()}, {"the tutor", bubble.getPersonage()},
                  {"the arrow", bubble.getArrow()}};
     for (const auto& part : parts)
-        for (const std::size_t place : test::drawnPlaces(*part.picture))
-            EXPECT_LT(place, plate.front()) << part.name << " is drawn over the words";
-    EXPECT_EQ(test::textOffItsFace(*words.front()), "") << wideToNarrow(words.front()->getText());
+        for (const RectF& drawn : test::drawnQuadsOf(*part.picture))
+        {
+            EXPECT_FALSE(overlap(drawn, plate.front())) << "the words stand on " << part.name;
+            bubble_drawn.push_back(drawn);
+        }
+    ASSERT_FALSE(bubble_drawn.empty());
+    EXPECT_EQ(test::textOffItsFace(*words.front()), "") << wideToNarrow(said);
+
+    // The same words over the offer once the player has read on stand where the bubble stood.
+    road.click(bubble.getContinueButton());
+    road.moveMouse(test::kRest);
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return !bubble.isVisible(); }, 5.0f));
+    cFlyText* unhindered =
+        showRefusalWords(cFarm::getInstance(), said, offer.getPosition() - Vector2(0.0f, offer.getSize().y / 2.0f));
+    drawFrame();
+    const std::vector<RectF> free_plate = platesDrawn(*unhindered);
+    ASSERT_EQ(free_plate.size(), 1u);
+    EXPECT_TRUE(std::any_of(bubble_drawn.begin(), bubble_drawn.end(),
+                            [&](const RectF& drawn) { return overlap(drawn, free_plate.front()); }))
+        << "the bubble stood where the words rise";
 }
 
 INSTANTIATE_TEST_SUITE_P(EachBubble, RefusalWordsOverABubble, ::testing::ValuesIn(kBubbleCases),
