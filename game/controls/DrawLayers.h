@@ -18,7 +18,8 @@
 //                     the awards screen and help at 4000 to 5100;
 //   tutorial bubbles  from kTutorialBubbles: the pointing bubbles and their arrows over any window;
 //   refusal words     from kRefusalWords: the words that say why a press did nothing, over whatever the
-//                     press may have been aimed at, a bubble or the tutor's face too ("FlyTextRefusal.xml");
+//                     press may have been aimed at; they rise clear of a bubble where there is room, and
+//                     over it where there is none ("FlyTextRefusal.xml");
 //   carried           from kCursorCarried: what the cursor carries across every layer.
 namespace DrawLayer
 {

@@ -255,8 +255,8 @@ TEST_F(FlyTexts, TheShippedTextsFlyFromTheHudAndEndWithoutComplaint)
 
 // The words that say why a press did nothing, read from what the recording device drew: whole on the
 // screen for all their rise wherever the press was, one plate at a place (a press repeated, or other words
-// beside, leave one plate drawn, never a pile), and drawn over whatever the press was aimed at, the
-// tutorial's bubble and the tutor's face, and the awards screen too.
+// beside, leave one plate drawn, never a pile), clear of the tutorial's bubble and the tutor's face, and
+// drawn over the award that holds the game.
 
 namespace
 {
