@@ -27,12 +27,16 @@ constexpr float kBubbleGap = 4.0f;
 // for them.
 struct sStandingWords
 {
-    cFlyText* words;
+    Engine::cView* view;
     std::uint64_t serial;
 
-    bool stands() const
+    // The words while they are still on screen, else null.
+    cFlyText* standing() const
     {
-        return Engine::cView::exists(words) && words->getSerial() == serial && !words->isFinished();
+        if (!Engine::cView::exists(view) || view->getSerial() != serial)
+            return nullptr;
+        auto* words = static_cast<cFlyText*>(view);
+        return words->isFinished() ? nullptr : words;
     }
 };
 
@@ -129,13 +133,14 @@ void replaceWordsStandingThere(cFlyText& words)
     std::vector<sStandingWords>& standing = standingWords();
     const RectF area = riseArea(words);
     std::erase_if(standing,
-                  [&](const sStandingWords& other)
+                  [&](const sStandingWords& record)
                   {
-                      if (!other.stands())
+                      cFlyText* other = record.standing();
+                      if (!other)
                           return true;
-                      if (other.words->getText() != words.getText() && !riseArea(*other.words).intersects(area))
+                      if (other->getText() != words.getText() && !overlap(riseArea(*other), area))
                           return false;
-                      Engine::cView::destroyLater(other.words);
+                      Engine::cView::destroyLater(other);
                       return true;
                   });
     standing.push_back({&words, words.getSerial()});
