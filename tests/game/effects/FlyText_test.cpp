@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -295,6 +296,16 @@ std::vector<RectF> platesDrawn(const cFlyText& words)
     return words.getIcon() ? test::drawnQuadsOf(*words.getIcon()) : std::vector<RectF>{};
 }
 
+// A table row's name as a test's name: its letters and digits.
+template <class Row> std::string rowName(const ::testing::TestParamInfo<Row>& info)
+{
+    std::string name;
+    for (const char* c = info.param.name; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c)))
+            name += *c;
+    return name;
+}
+
 bool inside(const RectF& area, const RectF& within)
 {
     return area.left >= within.left && area.right <= within.right && area.top >= within.top &&
@@ -340,8 +351,9 @@ class RefusalWordsAtAnEdge : public RefusalWordsOnScreen, public ::testing::With
 {
 };
 
-// A long refusal over a point at the window's edge or corner moves inward: its plate and every letter
-// stay on the screen as it starts and as it rises, the letters on the plate's face.
+// A long refusal over a point at the window's edge or corner, placed as the game's refusals are placed,
+// moves inward: its plate and every letter stay on the screen as it starts and as it rises, the letters on
+// the plate's face.
 TEST_P(RefusalWordsAtAnEdge, ALongRefusalStaysWholeOnTheScreenAllItsRise)
 {
     const sEdgeCase& row = GetParam();
@@ -365,15 +377,7 @@ TEST_P(RefusalWordsAtAnEdge, ALongRefusalStaysWholeOnTheScreenAllItsRise)
 }
 
 INSTANTIATE_TEST_SUITE_P(EachEdge, RefusalWordsAtAnEdge, ::testing::ValuesIn(kEdgeCases),
-                         [](const ::testing::TestParamInfo<sEdgeCase>& info)
-                         {
-                             std::string name;
-                             for (const char* c = info.param.name; *c; ++c)
-                                 if (std::isalnum(static_cast<unsigned char>(*c)))
-                                     name += *c;
-                             return name;
-                         });
-
+                         rowName<sEdgeCase>);
 
 // ---- one plate at a place ------------------------------------------------------------------------------
 
@@ -471,14 +475,7 @@ TEST_P(RefusalWordsOneAtAPlace, ALaterPressReplacesTheWordsStandingWhereItsWords
 }
 
 INSTANTIATE_TEST_SUITE_P(Presses, RefusalWordsOneAtAPlace, ::testing::ValuesIn(kRefusalsCases),
-                         [](const ::testing::TestParamInfo<sRefusalsCase>& info)
-                         {
-                             std::string name;
-                             for (const char* c = info.param.name; *c; ++c)
-                                 if (std::isalnum(static_cast<unsigned char>(*c)))
-                                     name += *c;
-                             return name;
-                         });
+                         rowName<sRefusalsCase>);
 
 // An impatient player presses twice while an award comes up: "An award came first: click again" is drawn
 // once, whole, over the award's picture.
@@ -600,13 +597,6 @@ TEST_P(RefusalWordsOverABubble, TheWordsRiseClearOfTheBubbleAndTheTutor)
 }
 
 INSTANTIATE_TEST_SUITE_P(EachBubble, RefusalWordsOverABubble, ::testing::ValuesIn(kBubbleCases),
-                         [](const ::testing::TestParamInfo<sBubbleCase>& info)
-                         {
-                             std::string name;
-                             for (const char* c = info.param.name; *c; ++c)
-                                 if (std::isalnum(static_cast<unsigned char>(*c)))
-                                     name += *c;
-                             return name;
-                         });
+                         rowName<sBubbleCase>);
 
 } // namespace
