@@ -17,6 +17,9 @@
 //                     then the in-game menu with its shade at 3000, options and question boxes at 4000,
 //                     the awards screen and help at 4000 to 5100;
 //   tutorial bubbles  from kTutorialBubbles: the pointing bubbles and their arrows over any window;
+//   refusal words     from kRefusalWords: the words that say why a press did nothing, over whatever the
+//                     press may have been aimed at; they rise clear of a bubble where there is room, and
+//                     over it where there is none ("FlyTextRefusal.xml");
 //   carried           from kCursorCarried: what the cursor carries across every layer.
 namespace DrawLayer
 {
@@ -32,6 +35,7 @@ constexpr float kMarketBalloonStepsPerUnit = 4.0f;
 constexpr float kHud = 1000.0f;
 constexpr float kWindows = 2000.0f;
 constexpr float kTutorialBubbles = 6000.0f;
+constexpr float kRefusalWords = 6500.0f;
 constexpr float kCursorCarried = 7000.0f;
 
 // The depth of a market figure (a stall or a customer) whose foot stands at screen y: lower on the

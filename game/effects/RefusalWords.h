@@ -12,8 +12,14 @@ class cFlyText;
 
 // Words that say why a click did nothing ("The can is empty: fill it at the well"): they rise from over
 // a point on a plate as wide as they are ("Effects/FlyTextRefusal.xml"), centred over it but whole on
-// the 800-wide screen, so that over something at the window's edge they move inward instead of losing
-// their first or last letters. The parent owns them; they end by themselves.
+// the 800 x 600 screen for all their rise, so that over something at the window's edge they move inward
+// instead of losing letters. They rise clear of the tutorial's bubble, the tutor's face and the arrow (above
+// or below them, where the words would cover them), and are drawn over everything else the click could
+// have been aimed at: the scenes, the HUD and the windows. The parent owns them; they end by themselves.
+//
+// One plate stands at a place: new words replace the words standing where they will rise, whatever
+// their parent, and any standing words that say the same, so a click repeated or a second answer beside
+// the first never piles plates on each other and no words show twice.
 cFlyText* showRefusalWords(Engine::cView* parent, const std::wstring& why, const Vector2& over);
 
 // The same for other words, in the look of another rising-text layout file (a notice's).

@@ -6,19 +6,15 @@
 #include "engine/kernel/iLogic.h"
 #include "engine/kernel/iTime.h"
 #include "engine/ui/cAlphaBack.h"
-#include "engine/ui/cPicture.h"
 #include "game/awards/cAward.h"
 #include "game/awards/cAwardManager.h"
 #include "game/effects/RefusalWords.h"
-#include "game/effects/cFlyText.h"
 
 namespace
 {
 
 constexpr int kPrimaryPressed = Engine::InputCode::kMousePressed;
 constexpr int kPrimaryReleased = Engine::InputCode::kMouseReleased;
-// The words stand over the windows and the awards screen, whose panel is the highest at 5000.
-constexpr float kWordsDepth = 6000.0f;
 
 Vector2 cursorNow()
 {
@@ -141,9 +137,7 @@ void cWindowOpenings::onRelease(void* owner)
 
 void cWindowOpenings::sayRefused(const wchar_t* why, const Vector2& at)
 {
-    // Children of this view: they fly also while the game stands still under an award.
-    cFlyText* words = showRefusalWords(this, why, at);
-    words->setDeep(kWordsDepth + 1.0f);
-    if (Engine::cPicture* plate = words->getIcon())
-        plate->setDeep(kWordsDepth);
+    // Children of this view: they fly also while the game stands still under an award. Refusal words
+    // stand over the windows and the awards screen.
+    showRefusalWords(this, why, at);
 }

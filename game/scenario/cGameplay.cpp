@@ -20,6 +20,9 @@ namespace
 
 // Tutorial steps the gate asks about.
 constexpr int kMarketLessonStep = 19;
+// The steps whose arrows send the player to the tool shop and to production the first time they open.
+constexpr int kToolShopArrowStep = 32;
+constexpr int kProductionArrowStep = 34;
 
 bool stepRunning(int started, int finished)
 {
@@ -172,8 +175,14 @@ float cGameplay::levelHoldTime(std::int32_t level_number)
         return cTutorialManager::isStepDone(kMarketLessonStep) ? 0.0f : 5.0f;
     if (level_number == 6)
         return cTutorialManager::isStepDone(kContractLessonEnd) ? 0.0f : 0.5f;
-    const bool held = state.m_tools_flag == 2 || stepRunning(32, 33) || stepRunning(20, 26) ||
-                      state.m_manufacture_flag == 2 || stepRunning(34, 42);
+    // A newly available tool shop or production holds the level only while the lesson's arrow to it is
+    // still to come: later a new tool or building marks them new again with no arrow, and a level held
+    // then would wait unseen, with no letter, until the player happened to look there.
+    const bool tools_lesson_due = state.m_tools_flag == 2 && !cTutorialManager::isStepDone(kToolShopArrowStep);
+    const bool production_lesson_due =
+        state.m_manufacture_flag == 2 && !cTutorialManager::isStepDone(kProductionArrowStep);
+    const bool held = tools_lesson_due || stepRunning(kToolShopArrowStep, 33) || stepRunning(20, 26) ||
+                      production_lesson_due || stepRunning(kProductionArrowStep, 42);
     return held ? 0.5f : 0.0f;
 }
 

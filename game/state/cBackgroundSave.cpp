@@ -15,6 +15,7 @@ bool cBackgroundSave::start(sJob job, cSaveDisk& disk)
 {
     finish();
     m_ended.store(false, std::memory_order_relaxed);
+    m_disk = &disk;
     try
     {
         m_thread = std::thread(
@@ -35,7 +36,10 @@ bool cBackgroundSave::start(sJob job, cSaveDisk& disk)
 cBackgroundSave::sOutcome cBackgroundSave::finish()
 {
     if (m_thread.joinable())
+    {
+        m_disk->gameWaitsForTheWrite();
         m_thread.join();
+    }
     m_busy = false;
     return std::exchange(m_outcome, sOutcome{});
 }

@@ -45,13 +45,16 @@ public:
     bool isBusy() const { return m_busy; }
     // Whether the write has ended: finish() then returns at once.
     bool hasEnded() const { return m_ended.load(std::memory_order_acquire); }
-    // Waits for the write and takes its outcome (an empty one when none was started).
+    // Waits for the write, telling its disk first, and takes its outcome (an empty one when none was
+    // started).
     sOutcome finish();
 
 private:
     static sOutcome write(const sJob& job, cSaveDisk& disk);
 
     std::thread m_thread;
+    // The disk of the write under way.
+    cSaveDisk* m_disk = nullptr;
     bool m_busy = false;
     std::atomic<bool> m_ended{false};
     // Written by the thread, read only after it was joined.

@@ -18,6 +18,9 @@ public:
     // every write checked, its data synced, renamed over it, then the folder synced. "" when done;
     // else "Can't write file "<path>": <what failed>; the previous copy is kept.", with the file as it was.
     std::string replace(const std::string& path, const std::vector<std::uint8_t>& bytes);
+    // Told on the game's thread just before it waits for a write made with this disk to end. A real disk
+    // has nothing to do; a test's disk that holds its syncs lets them go here, to see that the game waits.
+    virtual void gameWaitsForTheWrite() {}
 
 protected:
     // Puts what was written to a file or folder onto the disk (fsync): the slow part, which a test

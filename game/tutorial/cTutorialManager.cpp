@@ -212,6 +212,23 @@ bool cTutorialManager::getShowingTargetArea(RectF& area) const
            m_common_tooltip->getTargetArea(area);
 }
 
+std::vector<RectF> cTutorialManager::getShowingBubbleAreas() const
+{
+    std::vector<RectF> areas;
+    const cCommonTooltip* const bubbles[] = {m_common_tooltip, m_comics_tooltip};
+    for (const cCommonTooltip* bubble : bubbles)
+    {
+        if (!bubble || !bubble->isVisible())
+            continue;
+        for (const Engine::cControl* part : {static_cast<const Engine::cControl*>(bubble->getTooltipImage()),
+                                             static_cast<const Engine::cControl*>(bubble->getPersonage()),
+                                             static_cast<const Engine::cControl*>(bubble->getArrow())})
+            if (part && part->isVisible())
+                areas.push_back(BubblePlacement::drawnRect(*part));
+    }
+    return areas;
+}
+
 bool cTutorialManager::offersItself(const Engine::cView& control)
 {
     const auto* button = dynamic_cast<const Engine::cButtonPrototype*>(&control);

@@ -84,6 +84,9 @@ public:
     // The rectangle on screen the showing step's bubble points at; false while no step shows or its
     // bubble points at nothing. Tips keep clear of it.
     bool getShowingTargetArea(RectF& area) const;
+    // The rectangles on screen of the bubble showing now: its picture, the tutor's face and the arrow
+    // (none while no bubble shows). Words that rise over the game keep clear of them.
+    std::vector<RectF> getShowingBubbleAreas() const;
     // A hint about a control: while the control can be pressed (visible, enabled, not greyed) and step
     // n is due, step n shows as an information bubble pointing at it. Its bubble and arrow then keep
     // clear of the views given, and of their parts (the price the control would spend).

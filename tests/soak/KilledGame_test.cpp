@@ -265,6 +265,10 @@ void startChildEngine(test::ProgramRoad& road, unsigned seed)
 // ---- games killed while the farmer works ----------------------------------------------------------------
 
 constexpr int kKillsOfBusyFarmers = 16;
+// The kill strikes at most this many frames after a save made while the farmer works, while he works on.
+constexpr int kMostFramesFromTheSaveToTheKill = 30;
+// What the child says when it stands at the frame chosen for the kill, which it then waits for.
+const std::string kWaitsForTheKill = "waits for the kill, at work";
 
 // Frames until the condition holds or the seconds of game time have passed; saves announced.
 bool playUntil(const std::function<bool()>& condition, float seconds, const ChildVoice& voice)
@@ -321,8 +325,10 @@ void prepareFirstGame()
 
 // The child of the road of farmers killed at work, in the forked process: never returns. It resumes the
 // game, which must go on: the farmer finishes what the save had him doing (or stands free at once),
-// with no progress bar left over him, and the words say from which save the game came back. Then he must carry out an order. Then, again and again, the player
-// gives him a tool and plots to work, and the game is saved at a random moment of that work.
+// with no progress bar left over him, and the words say from which save the game came back. Then he must
+// carry out an order. Then, again and again, the player gives him a tool and plots to work, and the game is
+// saved at a random moment of that work; once a save was made while he works, the child plays on a random
+// few frames of that work and waits there for the kill.
 [[noreturn]] void playOrdersUntilKilled(test::ProgramRoad& road, int out, unsigned seed)
 {
     const ChildVoice voice(out);
@@ -390,8 +396,21 @@ void prepareFirstGame()
                     },
                     20.0f, voice);
             cGame::getInstance()->requestSave();
-            voice.say(std::string("at work ") + (farmerIsFree() ? "no" : "yes"));
+            const bool saved_at_work = !farmerIsFree();
+            voice.say(std::string("at work ") + (saved_at_work ? "yes" : "no"));
             saveWhenDue(voice);
+            if (saved_at_work)
+            {
+                const int frames_to_the_kill = int(random() % (kMostFramesFromTheSaveToTheKill + 1));
+                for (int frame = 0; frame < frames_to_the_kill && !farmerIsFree(); ++frame)
+                    frameAnnouncingSaves(voice);
+                if (!farmerIsFree())
+                {
+                    voice.say(kWaitsForTheKill);
+                    for (;;)
+                        pause();
+                }
+            }
             if (!playUntil(&farmerIsFree, 120.0f, voice))
                 voice.say("failed: the farmer never came free: " + farmerReport());
         }
@@ -713,7 +732,7 @@ TEST_F(KilledGame, AFarmerKilledAtWorkGoesOnFromTheSaveAndTakesTheNextOrder)
     {
         SCOPED_TRACE("kill " + std::to_string(round));
         // The kill strikes after a save made while he works, as he works on.
-        const sKillMoment moment{"saved ", 1, 400000};
+        const sKillMoment moment{kWaitsForTheKill, 1, 0};
         const std::vector<std::string> lines = playAndKill(&playOrdersUntilKilled, unsigned(round) + 1, moment);
         std::string said;
         for (const std::string& line : lines)
@@ -731,11 +750,12 @@ TEST_F(KilledGame, AFarmerKilledAtWorkGoesOnFromTheSaveAndTakesTheNextOrder)
             resumed_at_work += lines.front().rfind("resumed busy", 0) == 0 ? 1 : 0;
         }
         EXPECT_NE(std::find(lines.begin(), lines.end(), "order done"), lines.end()) << said;
+        EXPECT_EQ(lines.back(), kWaitsForTheKill) << "the kill struck elsewhere than at work:\n" << said;
     }
     std::printf("%d kills, %d resumed with the farmer at work, %d told from which save\n", kKillsOfBusyFarmers,
                 resumed_at_work, notices);
     EXPECT_EQ(notices, kKillsOfBusyFarmers - 1);
-    EXPECT_GE(resumed_at_work, kKillsOfBusyFarmers / 2);
+    EXPECT_EQ(resumed_at_work, kKillsOfBusyFarmers - 1) << "every kill struck while he worked";
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "engine/devices/graphics/cTexture.h"
 #include "engine/devices/iGraphics.h"
 #include "engine/kernel/TextUtils.h"
+#include "engine/ui/cControl.h"
 #include "engine/ui/cTextLine.h"
 #include "engine/ui/cViewRegistry.h"
 #include "platform/gpu/RecordingDevice.h"
@@ -252,14 +253,47 @@ std::string glyphFault(const std::vector<sQuad>& quads, std::size_t glyph, const
     return "";
 }
 
+// The first fault of the line's letters on the latest frame's quads, "" when they keep to their face.
+std::string lineFault(const std::vector<sQuad>& quads, const std::set<TextureId>& fonts, Engine::cTextLine& line)
+{
+    const sScreenBox box = test::textBox(line);
+    const TextureId font = line.getPicture()->getDeviceTexture();
+    std::vector<std::size_t> glyphs;
+    for (std::size_t i = 0; i < quads.size(); ++i)
+        if (const float x = (quads[i].left + quads[i].right) / 2.0f, y = (quads[i].top + quads[i].bottom) / 2.0f;
+            quads[i].texture == font && x >= box.left && x <= box.right && y >= box.top && y <= box.bottom)
+            glyphs.push_back(i);
+    // The line's own glyphs are the last drawn there: a text drawn before it under the same spot lies
+    // beneath the line's face.
+    const auto letters = static_cast<std::size_t>(
+        std::count_if(line.getText().begin(), line.getText().end(), [](wchar_t c) { return c != L' '; }));
+    if (glyphs.size() < letters)
+        return "drew " + std::to_string(glyphs.size()) + " of its " + std::to_string(letters) + " letters";
+    glyphs.erase(glyphs.begin(), glyphs.end() - static_cast<std::ptrdiff_t>(letters));
+    if (glyphs.empty())
+        return "";
+    std::uint8_t rgba[4] = {};
+    const sQuad* face =
+        surfaceAt(quads, glyphs.front(), fonts, (box.left + box.right) / 2.0f, (box.top + box.bottom) / 2.0f, rgba);
+    for (const std::size_t glyph : glyphs)
+        if (std::string fault = glyphFault(quads, glyph, face, fonts); !fault.empty())
+            return fault;
+    return "";
+}
+
+const RecordingDevice* drawingDevice()
+{
+    auto* graphics = dynamic_cast<Engine::cGraphics*>(Engine::iGraphics::getInstance());
+    return graphics ? dynamic_cast<const RecordingDevice*>(&graphics->getDevice()) : nullptr;
+}
+
 } // namespace
 
 std::string textsOffTheirFaces(const Engine::cView& screen)
 {
     ProgramRoad::forgetDrawnFrames();
     ProgramRoad::frame();
-    auto* graphics = dynamic_cast<Engine::cGraphics*>(Engine::iGraphics::getInstance());
-    const auto* device = graphics ? dynamic_cast<const RecordingDevice*>(&graphics->getDevice()) : nullptr;
+    const RecordingDevice* device = drawingDevice();
     if (!device)
         return "no recording device\n";
     const std::vector<sQuad> quads = latestQuads(*device);
@@ -279,38 +313,64 @@ std::string textsOffTheirFaces(const Engine::cView& screen)
         return "no text shows\n";
     std::string faults;
     for (Engine::cTextLine* line : lines)
-    {
-        const sScreenBox box = test::textBox(*line);
-        const TextureId font = line->getPicture()->getDeviceTexture();
-        std::vector<std::size_t> glyphs;
-        for (std::size_t i = 0; i < quads.size(); ++i)
-            if (const float x = (quads[i].left + quads[i].right) / 2.0f, y = (quads[i].top + quads[i].bottom) / 2.0f;
-                quads[i].texture == font && x >= box.left && x <= box.right && y >= box.top && y <= box.bottom)
-                glyphs.push_back(i);
-        // The line's own glyphs are the last drawn there: a text drawn before it under the same spot lies
-        // beneath the line's face.
-        const auto letters = static_cast<std::size_t>(
-            std::count_if(line->getText().begin(), line->getText().end(), [](wchar_t c) { return c != L' '; }));
-        if (glyphs.size() < letters)
-        {
-            faults += "  \"" + wideToNarrow(line->getText()) + "\" drew " + std::to_string(glyphs.size()) + " of its " +
-                      std::to_string(letters) + " letters\n";
-            continue;
-        }
-        glyphs.erase(glyphs.begin(), glyphs.end() - static_cast<std::ptrdiff_t>(letters));
-        if (glyphs.empty())
-            continue;
-        std::uint8_t rgba[4] = {};
-        const sQuad* face = surfaceAt(quads, glyphs.front(), fonts, (box.left + box.right) / 2.0f,
-                                      (box.top + box.bottom) / 2.0f, rgba);
-        for (const std::size_t glyph : glyphs)
-            if (const std::string fault = glyphFault(quads, glyph, face, fonts); !fault.empty())
-            {
-                faults += "  \"" + wideToNarrow(line->getText()) + "\" " + fault + "\n";
-                break;
-            }
-    }
+        if (const std::string fault = lineFault(quads, fonts, *line); !fault.empty())
+            faults += "  \"" + wideToNarrow(line->getText()) + "\" " + fault + "\n";
     return faults;
+}
+
+std::string textOffItsFace(Engine::cTextLine& line)
+{
+    if (!line.isVisible() || line.getText().empty() || line.getAlpha() <= 0.0f || !line.getPicture())
+        return "it does not show";
+    const RecordingDevice* device = drawingDevice();
+    if (!device)
+        return "no recording device";
+    if (device->draws().empty())
+        return "no frame was drawn";
+    return lineFault(latestQuads(*device), {line.getPicture()->getDeviceTexture()}, line);
+}
+
+std::vector<std::size_t> drawnPlaces(const Engine::cControl& control)
+{
+    std::vector<std::size_t> places;
+    const RecordingDevice* device = drawingDevice();
+    const Engine::cTexture* picture = control.getPicture();
+    if (!device || !picture)
+        return places;
+    const std::vector<sQuad> quads = latestQuads(*device);
+    for (std::size_t i = 0; i < quads.size(); ++i)
+        if (quads[i].texture == picture->getDeviceTexture())
+            places.push_back(i);
+    return places;
+}
+
+std::string pictureHidden(const Engine::cControl& control)
+{
+    const RecordingDevice* device = drawingDevice();
+    if (!device || device->draws().empty())
+        return "no frame was drawn";
+    const Engine::cTexture* picture = control.getPicture();
+    if (!control.isVisible() || !picture)
+        return "it does not show";
+    const std::vector<sQuad> quads = latestQuads(*device);
+    const Vector2 middle = control.getPosition();
+    std::uint8_t rgba[4] = {};
+    const auto inkAt = [&](const sQuad& quad)
+    {
+        float u = 0, v = 0;
+        quad.toTexture(middle.x, middle.y, u, v);
+        return quad.covers(middle.x, middle.y) && quad.sample(u, v, rgba) && rgba[3] >= kInk;
+    };
+    std::size_t drawn = quads.size();
+    for (std::size_t i = 0; i < quads.size(); ++i)
+        if (quads[i].texture == picture->getDeviceTexture() && inkAt(quads[i]))
+            drawn = i;
+    if (drawn == quads.size())
+        return "its picture was not drawn at its middle";
+    for (std::size_t later = drawn + 1; later < quads.size(); ++later)
+        if (inkAt(quads[later]))
+            return "under the picture at " + rectText(quads[later]);
+    return "";
 }
 
 } // namespace test

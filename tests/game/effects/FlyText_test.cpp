@@ -1,11 +1,38 @@
+// Flying texts along their paths, the HUD's money and star texts, and the refusal words on their plates
+// as the game shows them.
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "engine/kernel/RectF.h"
+#include "engine/kernel/TextUtils.h"
 #include "engine/ui/cPicture.h"
+#include "engine/ui/cViewRegistry.h"
+#include "game/awards/cAward.h"
+#include "game/awards/cAwardManager.h"
+#include "game/effects/RefusalWords.h"
 #include "game/effects/cFlyText.h"
+#include "game/farm/cFarm.h"
+#include "game/levels/cTaskLetter.h"
+#include "game/play/cWindowOpenings.h"
+#include "game/state/sGameState.h"
+#include "game/tutorial/cComicsTooltip.h"
+#include "game/tutorial/cCommonTooltip.h"
+#include "game/tutorial/cTutorialManager.h"
 #include "tests/engine/ui/TextFixture.h"
 #include "tests/game/effects/EffectFixture.h"
+#include "tests/support/BubbleClearance.h"
+#include "tests/support/DrawnTextFaces.h"
+#include "tests/support/FirstLevelGame.h"
+#include "tests/support/PlayedGameTest.h"
+#include "tests/support/ProgramRoad.h"
+#include "tests/support/ScreenPoints.h"
+#include "tests/support/TutorialSwitch.h"
 
 namespace
 {
@@ -224,5 +251,352 @@ TEST_F(FlyTexts, TheShippedTextsFlyFromTheHudAndEndWithoutComplaint)
     EXPECT_EQ(liveViews(), before);
     EXPECT_EQ(errors.text(), "");
 }
+
+} // namespace
+
+// The words that say why a press did nothing, read from what the recording device drew: whole on the
+// screen for all their rise wherever the press was, one plate at a place (a press repeated, or other words
+// beside, leave one plate drawn, never a pile), clear of the tutorial's bubble and the tutor's face, and
+// drawn over the award that holds the game.
+
+namespace
+{
+
+using test::ProgramRoad;
+
+constexpr const char* kRefusalLook = "Effects/FlyTextRefusal.xml";
+// The first paid purchase's award: a progress of 1 brings it on.
+constexpr std::size_t kFirstPurchaseAward = 15;
+const RectF kScreen(0.0f, 0.0f, 800.0f, 600.0f);
+
+// The refusal words on screen now, oldest first.
+std::vector<cFlyText*> refusalWordsShown()
+{
+    std::vector<cFlyText*> shown;
+    for (Engine::cView* view : Engine::cViewRegistry::get().drawOrder())
+        if (auto* words = dynamic_cast<cFlyText*>(view);
+            words && words->isVisible() && !words->isFinished() && words->getAlpha() > 0.0f &&
+            words->getEffectFile() == kRefusalLook)
+            shown.push_back(words);
+    std::sort(shown.begin(), shown.end(),
+              [](const cFlyText* a, const cFlyText* b) { return a->getSerial() < b->getSerial(); });
+    return shown;
+}
+
+// A frame drawn afresh, so that the recording device holds what the player sees now.
+void drawFrame()
+{
+    ProgramRoad::forgetDrawnFrames();
+    ProgramRoad::frame();
+}
+
+// The refusal plates the frame drawn last shows (every plate is drawn from the same picture).
+std::vector<RectF> platesDrawn(const cFlyText& words)
+{
+    return words.getIcon() ? test::drawnQuadsOf(*words.getIcon()) : std::vector<RectF>{};
+}
+
+// A table row's name as a test's name: its letters and digits.
+template <class Row> std::string rowName(const ::testing::TestParamInfo<Row>& info)
+{
+    std::string name;
+    for (const char* c = info.param.name; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c)))
+            name += *c;
+    return name;
+}
+
+bool inside(const RectF& area, const RectF& within)
+{
+    return area.left >= within.left && area.right <= within.right && area.top >= within.top &&
+           area.bottom <= within.bottom;
+}
+
+class RefusalWordsOnScreen : public test::PlayedGameTest<>
+{
+protected:
+    // The first level's game on the farm, the tutorial off, with what the test adds to the save.
+    void startFarm(const std::function<void(sGameState&)>& add_to_save = {})
+    {
+        ASSERT_NO_FATAL_FAILURE(test::startFirstLevelGame(road, add_to_save));
+    }
+
+    // The award of the first paid purchase comes up and holds the game, as it does after a purchase.
+    static ::testing::AssertionResult bringAward()
+    {
+        sGameState::instance()->m_award_stats[kFirstPurchaseAward].progress = 1;
+        if (!ProgramRoad::runUntil([] { return cWindowOpenings::isAwardComingUp(); }, 10.0f))
+            return ::testing::AssertionFailure() << "no award came up";
+        return ::testing::AssertionSuccess();
+    }
+};
+
+// ---- whole on the screen ---------------------------------------------------------------------------
+
+struct sEdgeCase
+{
+    const char* name;
+    Vector2 over;
+};
+
+void PrintTo(const sEdgeCase& row, std::ostream* out) { *out << row.name; }
+
+const sEdgeCase kEdgeCases[] = {
+    {"left edge", {0.0f, 300.0f}},      {"right edge", {800.0f, 300.0f}},     {"top edge", {400.0f, 0.0f}},
+    {"bottom edge", {400.0f, 600.0f}}, {"top left corner", {0.0f, 0.0f}},    {"top right corner", {800.0f, 2.0f}},
+    {"bottom left corner", {3.0f, 597.0f}}, {"bottom right corner", {800.0f, 600.0f}},
+};
+
+class RefusalWordsAtAnEdge : public RefusalWordsOnScreen, public ::testing::WithParamInterface<sEdgeCase>
+{
+};
+
+// A long refusal over a point at the window's edge or corner, placed as the game's refusals are placed,
+// moves inward: its plate and every letter stay on the screen as it starts and as it rises, the letters on
+// the plate's face.
+TEST_P(RefusalWordsAtAnEdge, ALongRefusalStaysWholeOnTheScreenAllItsRise)
+{
+    const sEdgeCase& row = GetParam();
+    ASSERT_NO_FATAL_FAILURE(startFarm());
+    cFlyText* words =
+        showRefusalWords(cFarm::getInstance(), L"Not on the well: packages lie on open ground, never on a plot", row.over);
+    ASSERT_NE(words, nullptr);
+    for (const float part : {0.0f, 0.7f})
+    {
+        SCOPED_TRACE(part == 0.0f ? "as it starts" : "as it rises");
+        ASSERT_TRUE(ProgramRoad::runUntil(
+            [&] { return words->getTravelledDistance() >= part * words->getTotalDistance(); }, 10.0f));
+        drawFrame();
+        const std::vector<RectF> plates = platesDrawn(*words);
+        ASSERT_EQ(plates.size(), 1u);
+        EXPECT_TRUE(inside(plates.front(), kScreen))
+            << "the plate at (" << plates.front().left << "," << plates.front().top << ")-(" << plates.front().right
+            << "," << plates.front().bottom << ")";
+        EXPECT_EQ(test::textOffItsFace(*words), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachEdge, RefusalWordsAtAnEdge, ::testing::ValuesIn(kEdgeCases),
+                         rowName<sEdgeCase>);
+
+// ---- one plate at a place ------------------------------------------------------------------------------
+
+// Presses a player makes one after the other, each answered with refusal words.
+struct sRefusalsCase
+{
+    const char* name;
+    void (*press)(class RefusalWordsOneAtAPlace& test);
+    // The plates drawn once the presses are answered, and the words of the last press.
+    std::size_t plates;
+    const wchar_t* last_words;
+};
+
+void PrintTo(const sRefusalsCase& row, std::ostream* out) { *out << row.name; }
+
+class RefusalWordsOneAtAPlace : public RefusalWordsOnScreen, public ::testing::WithParamInterface<sRefusalsCase>
+{
+public:
+    // A press on the letter, which waits for a production level the player does not have.
+    void clickLetter()
+    {
+        road.handClickAt(cTaskLetter::getInstance()->getPosition());
+        road.moveMouse(test::kRest);
+    }
+
+    // A press at the point while an award comes up, which takes no click yet.
+    void pressAsAwardComesUp(const Vector2& point)
+    {
+        if (!cWindowOpenings::isAwardComingUp())
+        {
+            ASSERT_TRUE(bringAward());
+        }
+        road.handClickAt(point);
+    }
+};
+
+const Vector2 kPressed(400.0f, 300.0f);
+const wchar_t* const kLetterWords = L"First reach production level 5";
+
+const sRefusalsCase kRefusalsCases[] = {
+    {"the waiting letter clicked twice", [](RefusalWordsOneAtAPlace& t)
+     {
+         t.clickLetter();
+         t.clickLetter();
+     },
+     1, kLetterWords},
+    {"two presses at one point as an award comes up", [](RefusalWordsOneAtAPlace& t)
+     {
+         t.pressAsAwardComesUp(kPressed);
+         t.pressAsAwardComesUp(kPressed);
+     },
+     1, cWindowOpenings::kAwardCameFirst},
+    {"two presses a hand's width apart as an award comes up", [](RefusalWordsOneAtAPlace& t)
+     {
+         t.pressAsAwardComesUp(kPressed);
+         t.pressAsAwardComesUp(kPressed + Vector2(40.0f, 12.0f));
+     },
+     1, cWindowOpenings::kAwardCameFirst},
+    {"other words where the letter's words stand", [](RefusalWordsOneAtAPlace& t)
+     {
+         t.clickLetter();
+         t.pressAsAwardComesUp(cTaskLetter::getInstance()->getPosition() + Vector2(30.0f, 40.0f));
+     },
+     1, cWindowOpenings::kAwardCameFirst},
+    {"other words far from the letter's", [](RefusalWordsOneAtAPlace& t)
+     {
+         t.clickLetter();
+         t.pressAsAwardComesUp(Vector2(600.0f, 450.0f));
+     },
+     2, cWindowOpenings::kAwardCameFirst},
+};
+
+// Presses answered with words one after the other: where the words of the later press rise over those of
+// the earlier, or say the same, the frame shows one plate, with the later words; far apart, both stand.
+TEST_P(RefusalWordsOneAtAPlace, ALaterPressReplacesTheWordsStandingWhereItsWordsRise)
+{
+    const sRefusalsCase& row = GetParam();
+    ASSERT_NO_FATAL_FAILURE(startFarm(
+        [](sGameState& s)
+        {
+            s.m_level_accepted = 0;
+            s.m_level.manufacture_level = 5;
+        }));
+    cTaskLetter& letter = *cTaskLetter::getInstance();
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return letter.getState() == cTaskLetter::Shown; }, 10.0f));
+    ASSERT_NO_FATAL_FAILURE(row.press(*this));
+    const std::vector<cFlyText*> words = refusalWordsShown();
+    ASSERT_FALSE(words.empty());
+    drawFrame();
+    EXPECT_EQ(platesDrawn(*words.back()).size(), row.plates);
+    EXPECT_EQ(words.size(), row.plates);
+    EXPECT_EQ(words.back()->getText(), row.last_words);
+    for (cFlyText* shown : words)
+        EXPECT_EQ(test::textOffItsFace(*shown), "") << wideToNarrow(shown->getText());
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, RefusalWordsOneAtAPlace, ::testing::ValuesIn(kRefusalsCases),
+                         rowName<sRefusalsCase>);
+
+// An impatient player presses twice while an award comes up: "An award came first: click again" is drawn
+// once, whole, over the award's picture.
+TEST_F(RefusalWordsOnScreen, TheAwardCameFirstWordsAreDrawnOnceOverTheAward)
+{
+    ASSERT_NO_FATAL_FAILURE(startFarm());
+    ASSERT_TRUE(bringAward());
+    road.handClickAt(kPressed);
+    ProgramRoad::frame();
+    road.handClickAt(kPressed + Vector2(-25.0f, 8.0f));
+    const std::vector<cFlyText*> words = refusalWordsShown();
+    ASSERT_EQ(words.size(), 1u);
+    EXPECT_EQ(words.front()->getText(), cWindowOpenings::kAwardCameFirst);
+    drawFrame();
+    const std::vector<std::size_t> plate = test::drawnPlaces(*words.front()->getIcon());
+    ASSERT_EQ(plate.size(), 1u) << "one plate drawn";
+    EXPECT_EQ(test::textOffItsFace(*words.front()), "");
+    const Engine::cControl* award = cAwardManager::getInstance()->getFlyingAward();
+    ASSERT_NE(award, nullptr);
+    const std::vector<std::size_t> award_places = test::drawnPlaces(*award);
+    ASSERT_FALSE(award_places.empty()) << "the award is drawn";
+    EXPECT_LT(award_places.back(), plate.front()) << "the award is drawn over the words";
+}
+
+// ---- over the tutorial's bubble and the tutor ----------------------------------------------------------
+
+// A bubble of the tutorial on screen while the player presses what it holds back.
+struct sBubbleCase
+{
+    const char* name;
+    // Brings the bubble up beside the control; the bubble it shows.
+    cCommonTooltip& (*show)(cTutorialManager& tutorial, Engine::cControl& control);
+};
+
+void PrintTo(const sBubbleCase& row, std::ostream* out) { *out << row.name; }
+
+cCommonTooltip& showHintAt(cTutorialManager& tutorial, Engine::cControl& control)
+{
+    constexpr int kFertiliserHint = 53;
+    tutorial.showInfoStep(kFertiliserHint, &control, Vector2(), true);
+    return tutorial.getCommonTooltip();
+}
+
+cCommonTooltip& showScenarioBubbleAbove(cTutorialManager& tutorial, Engine::cControl& control)
+{
+    tutorial.showScenarioTooltip(L"Water the plots while the can holds water.", 0, Vector2(-40.0f, 0.0f),
+                                 control.getPosition() - Vector2(0.0f, 110.0f));
+    return tutorial.getComicsTooltip();
+}
+
+const sBubbleCase kBubbleCases[] = {
+    {"a hint pointing at the plots' offer", &showHintAt},
+    {"the scenario's bubble above the plots' offer", &showScenarioBubbleAbove},
+};
+
+class RefusalWordsOverABubble : public RefusalWordsOnScreen, public ::testing::WithParamInterface<sBubbleCase>
+{
+};
+
+bool overlap(const RectF& a, const RectF& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The plots' offer pressed while a bubble shows is held back, and the words that say so rise clear of the
+// bubble, the tutor's face and the arrow, every letter in sight, where without the bubble they would have
+// stood on it.
+TEST_P(RefusalWordsOverABubble, TheWordsRiseClearOfTheBubbleAndTheTutor)
+{
+    test::switchTutorialOnIn(road.dataFolder());
+    ASSERT_NO_FATAL_FAILURE(startFarm(
+        [](sGameState& s)
+        {
+            s.setMoney(100000, false);
+            for (int step = 0; step < cTutorialManager::kStepCount; ++step)
+                cTutorialManager::setStepDone(step);
+        }));
+    cTutorialManager& tutorial = *cTutorialManager::getInstance();
+    Engine::cControl& offer = *cFarm::getInstance()->getFieldsBuyButton();
+    cCommonTooltip& bubble = GetParam().show(tutorial, offer);
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return bubble.isShown() && !bubble.isFading(); }, 20.0f));
+
+    road.handClickAt(offer.getPosition());
+    road.moveMouse(test::kRest);
+    const std::vector<cFlyText*> words = refusalWordsShown();
+    ASSERT_EQ(words.size(), 1u) << "the press is said held back";
+    const std::wstring said = words.front()->getText();
+    drawFrame();
+    const std::vector<RectF> plate = platesDrawn(*words.front());
+    ASSERT_EQ(plate.size(), 1u);
+    std::vector<RectF> bubble_drawn;
+    const struct
+    {
+        const char* name;
+        const Engine::cControl* picture;
+    } parts[] = {{"the bubble", bubble.getTooltipImage()}, {"the tutor", bubble.getPersonage()},
+                 {"the arrow", bubble.getArrow()}};
+    for (const auto& part : parts)
+        for (const RectF& drawn : test::drawnQuadsOf(*part.picture))
+        {
+            EXPECT_FALSE(overlap(drawn, plate.front())) << "the words stand on " << part.name;
+            bubble_drawn.push_back(drawn);
+        }
+    ASSERT_FALSE(bubble_drawn.empty());
+    EXPECT_EQ(test::textOffItsFace(*words.front()), "") << wideToNarrow(said);
+
+    // The same words over the offer once the player has read on stand where the bubble stood.
+    road.click(bubble.getContinueButton());
+    road.moveMouse(test::kRest);
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return !bubble.isVisible(); }, 5.0f));
+    cFlyText* unhindered =
+        showRefusalWords(cFarm::getInstance(), said, offer.getPosition() - Vector2(0.0f, offer.getSize().y / 2.0f));
+    drawFrame();
+    const std::vector<RectF> free_plate = platesDrawn(*unhindered);
+    ASSERT_EQ(free_plate.size(), 1u);
+    EXPECT_TRUE(std::any_of(bubble_drawn.begin(), bubble_drawn.end(),
+                            [&](const RectF& drawn) { return overlap(drawn, free_plate.front()); }))
+        << "the bubble stood where the words rise";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachBubble, RefusalWordsOverABubble, ::testing::ValuesIn(kBubbleCases),
+                         rowName<sBubbleCase>);
 
 } // namespace

@@ -1,5 +1,6 @@
 // The task letter over its shipped layout: the flight in when a level is announced, the area levels
-// still missing, and the click that opens the level's announcement window.
+// still missing, the click that opens the level's announcement window, and the letter drawn on the scene
+// the player is in whenever a level waits.
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,17 @@
 #include "engine/kernel/TextUtils.h"
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cTextMoney.h"
+#include "game/controls/cComplexButton.h"
+#include "game/economy/cManufacture.h"
+#include "game/farm/cFarm.h"
+#include "game/play/cGameView.h"
+#include "game/tutorial/cTutorialManager.h"
 #include "tests/game/levels/LevelWindowsFixture.h"
+#include "tests/support/DrawnTextFaces.h"
+#include "tests/support/FirstLevelGame.h"
 #include "tests/support/RisingWords.h"
+#include "tests/support/ScreenPoints.h"
+#include "tests/support/TutorialSwitch.h"
 
 namespace
 {
@@ -53,6 +63,127 @@ TEST_F(TaskLetterTest, AnAnnouncedLevelBringsTheLetterFromFromToToOverMoveTime)
     EXPECT_TRUE(letter.isActive()) << "the shown letter pulses";
     EXPECT_EQ(letter.getState(), cTaskLetter::Shown);
 }
+
+// ---- drawn where the player is ----------------------------------------------------------------------
+
+// The scene shown with its HUD button, as a hand clicks it, once it has slid in.
+void goToScene(ProgramRoad& road, int scene, Engine::cMovableBack& view)
+{
+    road.handClickAt(cGameView::getInstance()->getSceneButton(scene)->getPosition());
+    road.moveMouse(test::kRest);
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return view.isVisible() && !view.isMoving(); }, 10.0f));
+}
+
+// What the player sees of the letter in the frame drawn now: "" when its picture shows, uncovered.
+std::string letterHidden(const cTaskLetter& letter)
+{
+    ProgramRoad::forgetDrawnFrames();
+    ProgramRoad::frame();
+    return test::pictureHidden(letter);
+}
+
+// A level announced while the player works in production: the letter is drawn there, and the player who
+// goes back to the farm finds it drawn on the farm, over the scene and its panels.
+TEST_F(TaskLetterTest, ALetterThatCameInProductionIsDrawnOnTheFarm)
+{
+    cTaskLetter& letter = startWithLetter();
+    sGameState& state = *sGameState::instance();
+    state.m_manufacture_flag = 0;
+    state.m_building_shop_flag = 0;
+    cGameView::getInstance()->refreshScene();
+    ASSERT_NO_FATAL_FAILURE(goToScene(road, cGameView::ManufactureScene, *cManufacture::getInstance()));
+    announce(makeLevel({{3, 2}}));
+    waitForLetter(letter);
+    EXPECT_EQ(letterHidden(letter), "") << "in production";
+    ASSERT_NO_FATAL_FAILURE(goToScene(road, cGameView::FarmScene, *cFarm::getInstance()));
+    EXPECT_EQ(letter.getState(), cTaskLetter::Shown);
+    EXPECT_EQ(letterHidden(letter), "") << "on the farm";
+
+    // The planted fault: the letter drawn under the farm's ground is seen.
+    const float depth = letter.getDeep();
+    letter.setDeep(-100.0f);
+    EXPECT_NE(letterHidden(letter).find("under the picture"), std::string::npos);
+    letter.setDeep(depth);
+}
+
+// A game the player comes back to, on the farm, with a level waiting for him.
+struct sWaitingLevelCase
+{
+    const char* name;
+    bool tutorial;
+    void (*save)(sGameState& state);
+};
+
+void PrintTo(const sWaitingLevelCase& row, std::ostream* out) { *out << row.name; }
+
+// Ten levels behind the player, every lesson done, and the scenario's clock a few seconds before the
+// eleventh level ("Harvest more wheat"), which waits for nothing more.
+void beforeTheEleventhLevel(sGameState& state)
+{
+    state.m_level_announced = 0;
+    state.m_level_accepted = 0;
+    state.m_level.level_number = 9;
+    state.m_completed_levels = 10;
+    state.m_scenario_clock = 60.0f;
+    state.m_market_flag = 0;
+    state.m_seeds_flag = 0;
+    state.m_tools_flag = 0;
+    state.m_manufacture_flag = 0;
+    state.m_building_shop_flag = 0;
+    for (std::size_t step = 0; step < state.m_tutorial_states.size(); ++step)
+        state.m_tutorial_states[step] = 2;
+}
+
+const sWaitingLevelCase kWaitingLevels[] = {
+    {"an announced level not yet accepted", false, [](sGameState& state) { state.m_level_accepted = 0; }},
+    {"a level due while production shows a new building's badge", true,
+     [](sGameState& state)
+     {
+         beforeTheEleventhLevel(state);
+         state.m_manufacture_flag = 2;
+         state.m_building_shop_flag = 2;
+     }},
+    {"a level due while the tool shop shows a new tool's badge", true,
+     [](sGameState& state)
+     {
+         beforeTheEleventhLevel(state);
+         state.m_tools_flag = 2;
+     }},
+};
+
+class WaitingLevelOnResume : public LevelWindowsTest, public ::testing::WithParamInterface<sWaitingLevelCase>
+{
+};
+
+// A game resumed on the farm with a level waiting: the letter flies in and is drawn on the farm, without
+// the player visiting another scene first (a new building or tool marked in its scene holds no level).
+TEST_P(WaitingLevelOnResume, TheLetterIsDrawnOnTheFarm)
+{
+    const sWaitingLevelCase& row = GetParam();
+    test::setTutorialSwitchIn(road.dataFolder(), row.tutorial);
+    ASSERT_NO_FATAL_FAILURE(test::startFirstLevelGame(road, row.save));
+    cTaskLetter& letter = *cTaskLetter::getInstance();
+    const bool came = ProgramRoad::runUntil(
+        [&]
+        {
+            road.answerAwardOnScreen();
+            return letter.getState() == cTaskLetter::Shown;
+        },
+        30.0f);
+    ASSERT_TRUE(came) << "no letter; level announced " << int(sGameState::instance()->m_level_announced);
+    EXPECT_TRUE(cFarm::getInstance()->isVisible());
+    EXPECT_EQ(letterHidden(letter), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Resumed, WaitingLevelOnResume, ::testing::ValuesIn(kWaitingLevels),
+                         [](const ::testing::TestParamInfo<sWaitingLevelCase>& info)
+                         {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c)))
+                                     name += *c;
+                             return name;
+                         });
 
 // The hidden letter is not there for the cursor: resting on its spot shows no "A new task!" over what
 // lies beneath, and a click there is not its; the letter once shown takes both.

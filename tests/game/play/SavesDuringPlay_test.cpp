@@ -53,9 +53,10 @@ std::string savedGame(const sGameState& game)
     return savedGame(out.bytes());
 }
 
-// A disk lent to the game for its saves during play, whose syncs wait until the test lets them go. A sync
-// made on the game's own thread (the test's) is not held, which would stop the game, but noted. A sync
-// never let go would stop the test: after a long grace it goes through by itself, and says so.
+// A disk lent to the game for its saves during play, whose syncs wait until the test lets them go, or,
+// when the test asks, until the game waits for them. A sync made on the game's own thread (the test's) is
+// not held, which would stop the game, but noted. A sync never let go would stop the test: after a long
+// grace it goes through by itself, and says so.
 class HeldDisk : public cSaveDisk
 {
 public:
@@ -80,6 +81,13 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_let_go = true;
         m_changed.notify_all();
+    }
+    // From now on the held syncs go on as soon as the game waits for them, and not before.
+    void letGoOnceTheGameWaits() { m_let_go_once_the_game_waits = true; }
+    void gameWaitsForTheWrite() override
+    {
+        if (m_let_go_once_the_game_waits)
+            letGo();
     }
     bool syncedOnTheGameThread()
     {
@@ -116,6 +124,8 @@ private:
     std::condition_variable m_changed;
     int m_held = 0;
     bool m_let_go = false;
+    // Set and read on the game's thread only.
+    bool m_let_go_once_the_game_waits = false;
     bool m_synced_on_game_thread = false;
     bool m_went_through_by_itself = false;
 };
@@ -332,15 +342,12 @@ TEST_F(SavesDuringPlay, LeavingTheGameWaitsForTheSaveUnderWayAndSavesAfterIt)
     mark(3102);
     const std::string left = savedGame(state());
 
-    // The disk lets the save go a moment after the game is left: the save on leaving must wait for it.
-    std::thread later(
-        [&disk]
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            disk.letGo();
-        });
+    // The held save goes on only once the game waits for it: a game that left without waiting has written
+    // its save on leaving by then, and the held one lands over it afterwards.
+    disk.letGoOnceTheGameWaits();
     delete cGame::getInstance();
-    later.join();
+    disk.letGo();
+    finishSavingGame(true);
     EXPECT_TRUE(onDisk() == left) << "the save on leaving is the last one written";
     EXPECT_TRUE(backupOnDisk() == during_play) << "the save during play landed before it";
     EXPECT_FALSE(disk.wentThroughByItself());

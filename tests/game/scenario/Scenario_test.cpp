@@ -266,6 +266,7 @@ TEST_F(ScenarioTest, TheTutorialHoldsLevelsUntilTheirLessonsAreDone)
         {6, {31}, 0, 0, 0.0f},
         {2, {}, 0, 0, 0.0f},
         {2, {}, 2, 0, 0.5f},
+        {2, {32, 33}, 2, 0, 0.0f}, // a new tool after the tool shop's lesson holds nothing
         {2, {32}, 0, 0, 0.5f},
         {2, {32, 33}, 0, 0, 0.0f},
         {2, {20}, 0, 0, 0.5f},
@@ -273,6 +274,7 @@ TEST_F(ScenarioTest, TheTutorialHoldsLevelsUntilTheirLessonsAreDone)
         {2, {}, 0, 2, 0.5f},
         {2, {34}, 0, 0, 0.5f},
         {2, {34, 42}, 0, 0, 0.0f},
+        {2, {34, 42}, 0, 2, 0.0f}, // a new building after the production lesson holds nothing
     };
     for (const GateCase& c : cases)
     {

@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <array>
 #include <chrono>
@@ -27,6 +25,7 @@
 #include "tests/support/FakeConstants.h"
 #include "tests/support/FakeSettings.h"
 #include "tests/support/GlTestWindow.h"
+#include "tests/support/NamedPipes.h"
 #include "tests/support/TempDir.h"
 
 namespace
@@ -233,8 +232,9 @@ TEST_F(ProgramCacheTest, NamedPipesInPlaceOfTheKeptFilesAreCompiledAgainAndWritt
         ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << path;
     }
 
-    // A renderer that waited for a pipe's writer would wait for ever: after a long grace a watcher holds
-    // the pipes open until the drawing is done, so that it is let go, and the test says that it waited.
+    // A renderer that waited for a pipe's writer, or for its data, would wait for ever: after a long grace
+    // a watcher lets each waiting read go with an end of file, again until the drawing is done, and the
+    // test says that it waited.
     std::promise<void> drawn;
     std::future<bool> watcher = std::async(
         std::launch::async,
@@ -242,13 +242,10 @@ TEST_F(ProgramCacheTest, NamedPipesInPlaceOfTheKeptFilesAreCompiledAgainAndWritt
         {
             if (finished.wait_for(std::chrono::seconds(30)) == std::future_status::ready)
                 return false;
-            std::vector<int> held;
-            for (const auto& [path, bytes] : good)
-                held.push_back(::open(path.c_str(), O_RDWR | O_NONBLOCK));
-            finished.wait();
-            for (const int fd : held)
-                if (fd >= 0)
-                    ::close(fd);
+            do
+                for (const auto& [path, bytes] : good)
+                    test::letAWaitingPipeReaderGo(path.string());
+            while (finished.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready);
             return true;
         });
     const std::vector<Pixel> pixels = drawWithNewRenderer();

@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -19,6 +17,7 @@
 #include <vector>
 
 #include "platform/gpu/ProgramBinaryCache.h"
+#include "tests/support/NamedPipes.h"
 #include "tests/support/TempDir.h"
 
 namespace
@@ -198,19 +197,15 @@ struct OtherKindOfFile
 class NotARegularFile : public ProgramFiles, public ::testing::WithParamInterface<OtherKindOfFile>
 {
 protected:
-    // Reads on a thread of its own. A reader that waits for a pipe's writer would wait for ever: after a
-    // long grace the test opens the pipe itself, so that the reader is let go, and says that it waited.
+    // Reads on a thread of its own. A reader that waits for a pipe's writer, or for its data, would wait
+    // for ever: after a long grace the test lets it go with an end of file, again until it has ended, and
+    // says that it waited.
     bool readWithoutWaiting(ProgramBinaryCache::Kept& kept, bool& waited) const
     {
         std::future<bool> read = std::async(std::launch::async, [&] { return readBack(kept); });
         waited = read.wait_for(std::chrono::seconds(20)) != std::future_status::ready;
-        if (waited)
-        {
-            const int release = ::open(m_cache.filePath(kSources).c_str(), O_RDWR | O_NONBLOCK);
-            read.wait();
-            if (release >= 0)
-                ::close(release);
-        }
+        while (read.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
+            test::letAWaitingPipeReaderGo(m_cache.filePath(kSources));
         return read.get();
     }
 };
