@@ -28,7 +28,6 @@
 #include "game/economy/cProductTip.h"
 #include "game/economy/cShelfButton.h"
 #include "game/effects/RefusalWords.h"
-#include "game/effects/cFlyText.h"
 #include "game/effects/cSinusMoveEffect.h"
 #include "game/farm/cWareHouse.h"
 #include "game/tutorial/cTutorialManager.h"
@@ -47,8 +46,6 @@ constexpr int kPriceStep = 17;
 constexpr int kCloseStep = 18;
 // Every market product on the player's shelves at once.
 constexpr std::size_t kAllProductsAward = 20;
-// Words over the empty places stand above every part of the window.
-constexpr float kEmptyPlaceWordsDepth = 2490.0f;
 // The wave of the goods' flight: units of path per radian.
 constexpr float kFlightWavelength = 20.0f;
 // The jump arrows' tip: its layout, and the keys of what it shows.
@@ -622,12 +619,8 @@ void cExchange::onEmptyPlaceClicked(Engine::cButtonPrototype* place)
         return;
     if (cGameView* view = cGameView::getInstance())
         view->playWrongActionSound();
-    // Over the window's slots, which stand above the refusal words' own depth.
-    cFlyText* words = showRefusalWords(self, L"An empty place: the wares close up as one runs out",
-                                       place->getPosition() - Vector2(0.0f, place->getSize().y / 2.0f));
-    words->setDeep(kEmptyPlaceWordsDepth + 1.0f);
-    if (Engine::cPicture* plate = words->getIcon())
-        plate->setDeep(kEmptyPlaceWordsDepth);
+    showRefusalWords(self, L"An empty place: the wares close up as one runs out",
+                     place->getPosition() - Vector2(0.0f, place->getSize().y / 2.0f));
 }
 
 void cExchange::onShelfClicked(Engine::cButtonPrototype* button)
