@@ -120,7 +120,7 @@ struct sSweep
 
 // Presses at each point in turn and collects those not answered once. Before each press `arrange`
 // brings the game back to the state the sweep tests (it may run frames; it is told the answers of the
-// press before).
+// press before). With PRESS_SWEEP_TRACE set in the environment every press and its answers are printed.
 sSweep sweepPresses(ProgramRoad& road, const std::vector<Vector2>& points,
                     const std::function<void(unsigned last_answers)>& arrange,
                     eSweepWhere where = eSweepWhere::OverControls);

@@ -40,7 +40,6 @@
 #include "game/farm/cUpgradeWidgets.h"
 #include "game/farm/cWareHouse.h"
 #include "game/farm/cWaterSource.h"
-#include "game/levels/cExperienceInfo.h"
 #include "game/levels/cLevelComplete.h"
 #include "game/levels/cLevelInfo.h"
 #include "game/levels/cTaskLetter.h"
@@ -76,11 +75,10 @@ constexpr float kFarmTop = 60.0f;
 constexpr std::int32_t kWalker = 90;
 constexpr std::int32_t kBuyer = 91;
 constexpr std::int32_t kContractor = 92;
-// The waypoints of the square: counter 0's queue point, a contract customer's place, and two inner points.
+// The waypoints of the square: counter 0's queue point, a contract customer's place and an inner point.
 constexpr std::int32_t kCounter0Queue = 9;
 constexpr std::int32_t kContractPlace = 23;
 constexpr std::int32_t kInner = 3;
-constexpr std::int32_t kFarInner = 5;
 
 sGameState& state()
 {
