@@ -74,6 +74,7 @@ cButtonPrototype::cButtonPrototype(const cButtonPrototype& other)
     : cPicture(other), m_state(other.m_state), m_click_callback(other.m_click_callback),
       m_hover_callback(other.m_hover_callback), m_unhover_callback(other.m_unhover_callback),
       m_press_callback(other.m_press_callback), m_user_callback(other.m_user_callback),
+      m_greyed_press_callback(other.m_greyed_press_callback),
       m_click_sound(other.m_click_sound), m_hover_sound(other.m_hover_sound), m_has_mask(other.m_has_mask),
       m_sound_on_unclick(other.m_sound_on_unclick), m_is_deep_processing(other.m_is_deep_processing),
       m_greyed(other.m_greyed)
@@ -283,6 +284,11 @@ void cButtonPrototype::onMouseEnter()
             sound->playSoundOnce(m_hover_sound);
 }
 
+void cButtonPrototype::onGreyedPress()
+{
+    call(m_greyed_press_callback);
+}
+
 void cButtonPrototype::onMouseLeave()
 {
     if (isInputBlocked())
@@ -327,9 +333,15 @@ bool cButtonPrototype::overlaps(const cButtonPrototype& a, const cButtonPrototyp
 void cButtonPrototype::handleButtonDown(void* owner)
 {
     cButtonPrototype* button = buttonOf(owner);
-    // A greyed offer takes no press: nothing plays, nothing is bought.
-    if (button->m_greyed || !button->hitTest(cursor()))
+    if (!button->hitTest(cursor()))
         return;
+    // A greyed offer takes no press: nothing plays, nothing is bought; its callback may say why.
+    if (button->m_greyed)
+    {
+        if (!button->isInputBlocked())
+            button->onGreyedPress();
+        return;
+    }
     if (!button->m_is_deep_processing)
         button->onMouseDown();
     else if (s_captured == button)

@@ -34,7 +34,8 @@ class cSound;
 // A greyed button (setGreyed) is an offer the player cannot take now: enabled as a view, it shows the
 // disabled look (state 0) and is never pressed or clicked, yet it still hears the cursor come and go
 // (onMouseEnter and onMouseLeave, without the hover callbacks or sound), so that a tip on it can say why
-// it is greyed. A disabled button hears nothing at all.
+// it is greyed, and a press on it calls its greyed-press callback, so that the press can be told why as
+// well. A disabled button hears nothing at all.
 //
 // Every event is ignored while the button's input is blocked (cView::blockInput). Callbacks may hide,
 // disable or destroyLater the button; a button deleted by its own callback is not touched afterwards.
@@ -56,7 +57,7 @@ public:
     using Mask = std::vector<std::vector<int>>;
 
     explicit cButtonPrototype(cView* parent = nullptr);
-    // The picture copy, the state, the five callbacks, the sounds (shared), the mask and the flags; the
+    // The picture copy, the state, the six callbacks, the sounds (shared), the mask and the flags; the
     // copy's sounds are switched on.
     cButtonPrototype(const cButtonPrototype& other);
     // Unregisters the handlers, releases the sounds, gives up the capture.
@@ -99,6 +100,9 @@ public:
     virtual void setHoverCallback(Callback callback) { m_hover_callback = callback; }
     virtual Callback getUnhoverCallback() const { return m_unhover_callback; }
     virtual void setUnhoverCallback(Callback callback) { m_unhover_callback = callback; }
+    // Called for a press on the button while it is greyed; nothing else of a press happens then.
+    Callback getGreyedPressCallback() const { return m_greyed_press_callback; }
+    void setGreyedPressCallback(Callback callback) { m_greyed_press_callback = callback; }
     // The Click sound plays at the release instead of the press.
     virtual bool getSoundOnUnclick() const { return m_sound_on_unclick != 0; }
     virtual void setSoundOnUnclick(bool on) { m_sound_on_unclick = on ? 1 : 0; }
@@ -119,6 +123,8 @@ public:
     virtual void onMouseUp();
     virtual void onMouseEnter();
     virtual void onMouseLeave();
+    // A press on the greyed button: its greyed-press callback.
+    virtual void onGreyedPress();
 
     // Builds the hit mask from the picture's opaque pixels; an empty name means no mask. A picture that
     // cannot be loaded is reported to the "error" log and leaves no mask.
@@ -179,6 +185,7 @@ private:
     Callback m_unhover_callback = nullptr;
     Callback m_press_callback = nullptr;
     Callback m_user_callback = nullptr;
+    Callback m_greyed_press_callback = nullptr;
     cSound* m_click_sound = nullptr;
     cSound* m_hover_sound = nullptr;
     Mask m_mask;

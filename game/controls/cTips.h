@@ -22,7 +22,7 @@
 // comes into view after the cursor has rested on the button for WaitTime seconds, fades in over
 // TipsAlphaChangeTime, follows the button while shown, and fades out when the cursor leaves, when the
 // button is pressed or released, and in every frame in which the game is paused or the tutorial shows
-// a step. T is any button class.
+// a step. A tip whose text lines all stand empty does not come. T is any button class.
 //
 // The tip lies diagonally from the button toward the centre of the 800 x 600 screen, Offset away from
 // the button's centre per axis, and its back picture is mirrored to the side it lies on: the
@@ -136,7 +136,7 @@ public:
         T::update();
         if (!self.alive())
             return;
-        if (isSuppressed())
+        if (isSuppressed() || saysNothing())
             m_direction = Hiding;
         const float dt = frameTime();
 
@@ -216,6 +216,13 @@ public:
         T::onMouseUp();
         if (self.alive())
             m_direction = Hiding;
+    }
+
+    // A press on the greyed button is told why in words where it was made: the tip makes room.
+    void onGreyedPress() override
+    {
+        m_direction = Hiding;
+        T::onGreyedPress();
     }
 
     void onMouseEnter() override
@@ -315,6 +322,20 @@ protected:
 
     // The game holds every tip still while it is paused or its tutorial explains the screen.
     static bool isSuppressed() { return isTutorialStepShowing() || isGamePaused(); }
+
+    // A tip whose text lines all stand empty has nothing to say and stays away.
+    bool saysNothing() const
+    {
+        bool has_lines = false;
+        for (const Engine::cControl* part : m_parts)
+            if (const auto* line = dynamic_cast<const Engine::cTextLine*>(part))
+            {
+                if (!line->getText().empty())
+                    return false;
+                has_lines = true;
+            }
+        return has_lines;
+    }
 
 private:
     // One part of class P on the back picture for each child of the named list, in list order.

@@ -97,6 +97,7 @@ cCounter::cCounter(cMarket* market, std::int32_t index, const Vector2& counter_p
     loadLayoutFile(kLayoutFile, [this](const Engine::iXML& root) { loadLayout(root); });
 
     m_upgrade_button->setClickCallback(&cCounter::onUpgradePressed);
+    m_upgrade_button->setGreyedPressCallback(&cCounter::onGreyedUpgradePressed);
     m_upgrade_button->setUserData(this);
     m_name_line->setClickCallback(&cCounter::onNamePressed);
     m_name_line->setUserData(this);
@@ -507,6 +508,16 @@ void cCounter::onUpgradePressed(Engine::cButtonPrototype* button)
         counter->pressOffer();
 }
 
+void cCounter::onGreyedUpgradePressed(Engine::cButtonPrototype* button)
+{
+    auto* counter = static_cast<cCounter*>(static_cast<Engine::cControl*>(button)->getUserData());
+    if (!counter || isGamePaused())
+        return;
+    // The tip's last line says what the greyed offer waits for.
+    const std::vector<std::wstring> lines = counter->m_upgrade_button->getTipTexts();
+    counter->refuse(lines.empty() ? L"" : lines.back().c_str());
+}
+
 void cCounter::pressOffer()
 {
     cGame* game = cGame::getInstance();
@@ -590,8 +601,10 @@ void cCounter::onMouseDown()
     cTips<cFieldObject<Engine::cAnimButton>>::onMouseDown();
     if (!self.alive() || isGamePaused())
         return;
-    // A press on the counter's sign is the sign's own.
+    // A press on the counter's sign is the sign's own, and one on a customer in front is hers.
     if (m_upgrade_button && m_upgrade_button->isVisible() && m_upgrade_button->hitTest(cursor()))
+        return;
+    if (m_market && m_market->customerInFrontAt(cursor()))
         return;
     if (isTutorialOn())
     {

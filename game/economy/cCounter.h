@@ -123,6 +123,8 @@ public:
     void onMouseEnter() override;
 
     static void onUpgradePressed(Engine::cButtonPrototype* button);
+    // A press on the greyed offer: the words of its tip that say what it waits for.
+    static void onGreyedUpgradePressed(Engine::cButtonPrototype* button);
     static void onNamePressed(Engine::cButtonPrototype* button);
 
 private:

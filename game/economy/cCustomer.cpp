@@ -10,6 +10,7 @@
 #include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
+#include "engine/ui/cButton.h"
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cProgressFloat.h"
 #include "engine/ui/cTextMoney.h"
@@ -25,6 +26,7 @@
 #include "game/economy/cCustomerBaloon.h"
 #include "game/economy/cCustomerTables.h"
 #include "game/economy/cMarket.h"
+#include "game/effects/RefusalWords.h"
 #include "game/tutorial/TutorialSteps.h"
 #include "game/tutorial/cTutorialManager.h"
 
@@ -481,24 +483,50 @@ void cCustomer::onMouseDown()
     const Engine::iLogic* logic = Engine::iLogic::getInstance();
     const Vector2* cursor = logic ? logic->getCursorPosition() : nullptr;
     if (self.alive() && cursor)
-        openTaskDialog(*cursor, false);
+        answerPress(*cursor, ePart::Figure);
 }
 
-void cCustomer::openTaskDialog(const Vector2& point, bool through_baloon)
+cCustomer::ePart cCustomer::partAt(const Vector2& point, float* depth) const
+{
+    ePart part = ePart::Nowhere;
+    float front = 0.0f;
+    const auto consider = [&](ePart candidate, const Engine::cControl& control)
+    {
+        if (part == ePart::Nowhere || control.getDeep() > front)
+        {
+            part = candidate;
+            front = control.getDeep();
+        }
+    };
+    if (hitTest(point))
+        consider(ePart::Figure, *this);
+    // The contract sign stands in her balloon; the balloon's button takes the presses there.
+    if (m_task_sign->isVisible() && m_task_sign->containsPoint(point))
+        consider(ePart::Baloon, *m_task_sign);
+    if (const Engine::cButton* button = m_baloon->getButton();
+        button && button->isVisible() && button->isEnabled() && button->hitTest(point))
+        consider(ePart::Baloon, *button);
+    if (depth)
+        *depth = front;
+    return part;
+}
+
+void cCustomer::answerPress(const Vector2& point, ePart part)
 {
     if (isGamePaused() || !m_market)
         return;
-    // Her figure answers as well as her sign: the player clicks the customer he sees.
-    const bool inside = through_baloon ? m_click_area.contains(point)
-                                       : m_task_sign->containsPoint(point) || hitTest(point);
-    if (!inside || !isTaskCustomer())
+    // Of the customers at the point only the one drawn in front answers, and her figure and balloon
+    // answer one press once.
+    if (m_market->customerInFrontAt(point) != this || partAt(point) != part)
         return;
-    // Of overlapping task customers only the one drawn in front answers.
-    std::vector<cCustomer*> task_customers;
-    m_market->collectTaskCustomerViews(task_customers);
-    for (cCustomer* other : task_customers)
-        if (other != this && other->getDeep() > getDeep() && other->hitTest(point))
-            return;
+    // The balloon answers within the square only.
+    if (part == ePart::Baloon && !m_click_area.contains(point))
+        return;
+    if (!isTaskCustomer())
+    {
+        sayWhatSheDoes();
+        return;
+    }
     if (isTutorialOn())
     {
         const cTutorialManager* tutorial = cTutorialManager::getInstance();
@@ -510,4 +538,26 @@ void cCustomer::openTaskDialog(const Vector2& point, bool through_baloon)
         }
     }
     m_market->openContractDialog(*this);
+}
+
+void cCustomer::sayWhatSheDoes()
+{
+    const sCustomerState* record = sGameState::instance()->findCustomerOrNull(m_id);
+    if (!record)
+        return;
+    const wchar_t* doing = L"Looking around the market";
+    if (record->state == sCustomerState::kAtCounter || record->state == sCustomerState::kTurningToCounter)
+        doing = L"Buying at a stall";
+    else if (isLeaving(record->state))
+        doing = L"Leaving the market";
+    else if (record->to_counter)
+        doing = L"On the way to a stall";
+    m_market->playWrongActionSound();
+    showRefusalWords(m_market, doing, wordsPoint());
+}
+
+Vector2 cCustomer::wordsPoint() const
+{
+    // Her picture is drawn its height offset above her foot.
+    return getPosition() - Vector2(0.0f, getHeightOffset() + getSize().y / 2.0f);
 }

@@ -64,8 +64,21 @@ public:
     void onMouseDown() override;
     void onMouseEnter() override;
     void onMouseLeave() override;
-    // A click of the balloon or the sign: the contract's dialog, unless a task customer in front takes it.
-    void openTaskDialog(const Vector2& point, bool through_baloon);
+    // The parts of her that a press may land on: her figure, and her thought balloon with a task
+    // customer's contract sign in it.
+    enum class ePart
+    {
+        Nowhere,
+        Figure,
+        Baloon,
+    };
+    // The part of her drawn in front at the point, and the depth it is drawn at.
+    ePart partAt(const Vector2& point, float* depth = nullptr) const;
+    // A press on her figure or her balloon, made at the point, when she is the one in front there: a
+    // task customer opens her contract's dialog; any other says what she is doing.
+    void answerPress(const Vector2& point, ePart part);
+    // Where words about her rise: over her head.
+    Vector2 wordsPoint() const;
 
     // The balloon with what it holds (and a task customer's time gauge) moved by the offset from its
     // place in the layout, so that it stands clear of other balloons and the stalls' name plates and
@@ -101,6 +114,8 @@ private:
     // The contract lesson's steps, raised on a task customer.
     // Shows the contract lesson's step with its arrow on this customer.
     void pointLessonAtMe(cTutorialManager& tutorial, int step);
+    // Words over her of what she is doing: a customer without a contract takes no click.
+    void sayWhatSheDoes();
     void runContractLesson(const sCustomerState& record);
 
     std::int32_t m_id = 0;

@@ -68,5 +68,5 @@ void cCustomerBaloon::onButtonPressed(Engine::cButtonPrototype* button)
     const Engine::iLogic* logic = Engine::iLogic::getInstance();
     const Vector2* cursor = logic ? logic->getCursorPosition() : nullptr;
     if (baloon && baloon->m_customer && cursor)
-        baloon->m_customer->openTaskDialog(*cursor, true);
+        baloon->m_customer->answerPress(*cursor, cCustomer::ePart::Baloon);
 }

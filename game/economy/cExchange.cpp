@@ -27,6 +27,7 @@
 #include "game/economy/cPointerTip.h"
 #include "game/economy/cProductTip.h"
 #include "game/economy/cShelfButton.h"
+#include "game/effects/RefusalWords.h"
 #include "game/effects/cSinusMoveEffect.h"
 #include "game/farm/cWareHouse.h"
 #include "game/tutorial/cTutorialManager.h"
@@ -152,6 +153,16 @@ void cExchange::load(const Engine::iXML& node)
         m_ware_slots[w].load(*ware_proto);
         m_ware_slots[w].place(placeOffset(*ware_places, w));
     }
+    // The empty places are the slots' sensors without a ware.
+    for (const sWareSlot& slot : m_ware_slots)
+    {
+        auto* place = new Engine::cAnimButton(this);
+        Engine::loadChild(*ware_proto, "Sensor", *place);
+        place->setPosition(slot.sensor->getPosition());
+        place->setClickCallback(&cExchange::onEmptyPlaceClicked);
+        place->hide();
+        m_empty_places.push_back(place);
+    }
 }
 
 // ---- showing ------------------------------------------------------------------------------------------
@@ -228,10 +239,12 @@ void cExchange::refreshWares()
         slot.sensor->setUnhoverCallback(&cExchange::onWareUnhover);
         slot.count_tag->setText(L"x" + std::to_wstring(stock));
         slot.setVisible(true);
+        m_empty_places[shown - 1]->hide();
     }
     for (std::size_t w = shown; w < m_ware_slots.size(); ++w)
     {
         m_ware_slots[w].setVisible(false);
+        m_empty_places[w]->show();
         m_ware_slots[w].sensor->setHoverCallback(nullptr);
         m_ware_slots[w].sensor->setUnhoverCallback(nullptr);
     }
@@ -597,6 +610,17 @@ void cExchange::onWareClicked(Engine::cButtonPrototype* sensor)
 {
     if (cExchange* self = window(); self && sensor)
         self->moveToShelf(getItemId(*sensor));
+}
+
+void cExchange::onEmptyPlaceClicked(Engine::cButtonPrototype* place)
+{
+    cExchange* self = window();
+    if (!self || !place)
+        return;
+    if (cGameView* view = cGameView::getInstance())
+        view->playWrongActionSound();
+    showRefusalWords(self, L"An empty place: the wares close up as one runs out",
+                     place->getPosition() - Vector2(0.0f, place->getSize().y / 2.0f));
 }
 
 void cExchange::onShelfClicked(Engine::cButtonPrototype* button)

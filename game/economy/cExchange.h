@@ -95,12 +95,16 @@ public:
     std::size_t getWareSlotCount() const { return m_ware_slots.size(); }
     const sShelfSlot& getShelfSlot(std::size_t index) const { return m_shelf_slots[index]; }
     const sWareSlot& getWareSlot(std::size_t index) const { return m_ware_slots[index]; }
+    // What stands where the ware slot of that index stands while it shows no ware: a press there is told
+    // the place is empty.
+    Engine::cAnimButton* getEmptyPlace(std::size_t index) const { return m_empty_places[index]; }
     Engine::cTextAnimButton* getOkButton() const { return m_ok_button; }
     Engine::cTextAnimButton* getShelfUpgradeButton() const { return m_shelf_upgrade_button; }
 
     // The actions behind the controls, each taking the control that fired.
     static void onOk(Engine::cButtonPrototype* button);
     static void onWareClicked(Engine::cButtonPrototype* sensor);
+    static void onEmptyPlaceClicked(Engine::cButtonPrototype* place);
     static void onShelfClicked(Engine::cButtonPrototype* button);
     static void onPriceStepUp(Engine::cButtonPrototype* arrow);
     static void onPriceStepDown(Engine::cButtonPrototype* arrow);
@@ -149,6 +153,9 @@ private:
     cFlyControl* m_fly_proto;
     std::vector<sShelfSlot> m_shelf_slots;
     std::vector<sWareSlot> m_ware_slots;
+    // One for each ware slot, shown while the slot is not: the list closes up when a ware runs out, and
+    // the click that follows may land where no ware is any more.
+    std::vector<Engine::cAnimButton*> m_empty_places;
     sClickSeries m_price_series;
     float m_click_timer = kDefaultClickTimer;
     float m_effect_speed = kDefaultEffectSpeed;

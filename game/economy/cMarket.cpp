@@ -610,11 +610,25 @@ cCustomer* cMarket::findCustomerView(std::int32_t id) const
     return nullptr;
 }
 
-void cMarket::collectTaskCustomerViews(std::vector<cCustomer*>& out) const
+cCustomer* cMarket::customerInFrontAt(const Vector2& point) const
 {
+    cCustomer* front = nullptr;
+    float front_depth = 0.0f;
     for (cCustomer* view : m_customers)
-        if (view->isTaskCustomer())
-            out.push_back(view);
+    {
+        float depth = 0.0f;
+        if (view->isVisible() && view->partAt(point, &depth) != cCustomer::ePart::Nowhere &&
+            (!front || depth > front_depth))
+        {
+            front = view;
+            front_depth = depth;
+        }
+    }
+    // A customer behind a stall's roof is hidden there: the stall takes the press.
+    for (const cCounter* counter : m_counters)
+        if (front && counter && counter->isVisible() && counter->getDeep() > front_depth && counter->hitTest(point))
+            return nullptr;
+    return front;
 }
 
 cCustomer* cMarket::findTaskCustomer() const
@@ -641,9 +655,14 @@ void cMarket::openContractDialog(cCustomer& customer)
     cAddLevelConfirm* delivery = getDeliveryDialog();
     if (!record || !offer || !delivery)
         return;
-    // A dialog fading in does not pause the game yet: a second click must not take it over.
+    const Vector2 over_her = customer.wordsPoint();
+    // A dialog fading in does not pause the game yet: a second click must not take it over, and says so.
     if (offer->isVisible() || delivery->isVisible())
+    {
+        playWrongActionSound();
+        showRefusalWords(this, L"A contract is opening: read it first", over_her);
         return;
+    }
     if (!record->accepted && record->offer_timer != 0.0f)
     {
         if (isTutorialOn())
@@ -663,7 +682,7 @@ void cMarket::openContractDialog(cCustomer& customer)
         showRefusalWords(this,
                          record->accepted ? L"The contract's time ran out: she is leaving"
                                           : L"Her offer ran out: she is leaving",
-                         customer.getPosition() - Vector2(0.0f, customer.getSize().y / 2.0f));
+                         over_her);
     }
 }
 

@@ -105,7 +105,9 @@ public:
     bool restoreCustomerView(const sCustomerState& record);
     void removeCustomerView(std::int32_t id) override;
     cCustomer* findCustomerView(std::int32_t id) const;
-    void collectTaskCustomerViews(std::vector<cCustomer*>& out) const;
+    // The customer a press at the point is for: of those whose figure or balloon lies there, the one
+    // drawn in front; null when none, or when a stall is drawn in front of her there.
+    cCustomer* customerInFrontAt(const Vector2& point) const;
     cCustomer* findTaskCustomer() const;
     const std::vector<cCustomer*>& getCustomerViews() const { return m_customers; }
     std::int32_t getNextCustomerId() const { return m_next_customer_id; }

@@ -11,6 +11,7 @@
 #include "engine/ui/cTextMoney.h"
 #include "game/controls/FilledText.h"
 #include "game/controls/cPriceBaloon.h"
+#include "game/farm/cInstrument.h"
 #include "game/tutorial/cTutorialManager.h"
 
 namespace
@@ -34,6 +35,17 @@ cUpgradeWidgets::cUpgradeWidgets(Engine::cView* parent, bool texts_on_button, co
     m_level_text = new Engine::cTextMoney(texts);
     m_star_text = new Engine::cTextMoney(texts);
     m_baloon = new cPriceBaloon(m_button);
+    m_button->setGreyedPressCallback(&cUpgradeWidgets::onGreyedPress);
+}
+
+void cUpgradeWidgets::onGreyedPress(Engine::cButtonPrototype* button)
+{
+    if (isGamePaused())
+        return;
+    // The tip's last line says what the greyed offer waits for.
+    const std::vector<std::wstring> lines = static_cast<Button*>(button)->getTipTexts();
+    refuseOnFarm(lines.empty() ? std::wstring() : lines.back(),
+                 button->getPosition() - Vector2(0.0f, button->getSize().y / 2.0f));
 }
 
 void cUpgradeWidgets::load(const Engine::iXML& node)

@@ -60,6 +60,8 @@ public:
 
 private:
     void refreshTip();
+    // A press on the greyed offer: the words of its tip that say what it waits for, where it stands.
+    static void onGreyedPress(Engine::cButtonPrototype* button);
 
     sElementNames m_names;
     std::wstring m_tip_title;

@@ -110,6 +110,7 @@ void cTaskLetter::update()
             !isShownWindow(cLevelInfoTutorialLesson::getInstance()))
         {
             m_letter_state = FlyingIn;
+            m_open_on_landing = false;
             m_move_picture->setPosition(m_from);
             m_flight_clock = 0.0f;
             m_move_picture->show();
@@ -129,6 +130,11 @@ void cTaskLetter::update()
             m_letter_state = Shown;
             setActive(true);
             setState(StateNormal);
+            if (m_open_on_landing)
+            {
+                m_open_on_landing = false;
+                onClick(this);
+            }
         }
         else
             m_move_picture->setPosition(m_from + (m_to - m_from) * (m_flight_clock / m_move_time));
@@ -151,7 +157,15 @@ void cTaskLetter::update()
 
 bool cTaskLetter::hitTest(const Vector2& point) const
 {
-    return m_letter_state == Shown && cTips<cScaleEffect<Engine::cAnimButton>>::hitTest(point);
+    return m_letter_state != Hidden && cTips<cScaleEffect<Engine::cAnimButton>>::hitTest(point);
+}
+
+void cTaskLetter::onMouseDown()
+{
+    const sLifeCheck self = lifeCheck();
+    cTips<cScaleEffect<Engine::cAnimButton>>::onMouseDown();
+    if (self.alive() && m_letter_state == FlyingIn && !isGamePaused())
+        m_open_on_landing = true;
 }
 
 void cTaskLetter::refreshLevels()
@@ -169,6 +183,7 @@ void cTaskLetter::refreshLevels()
 void cTaskLetter::hideLetter()
 {
     m_letter_state = Hidden;
+    m_open_on_landing = false;
     m_move_picture->hide();
     assign(m_hidden_look);
 }

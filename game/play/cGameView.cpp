@@ -1,6 +1,8 @@
 #include "game/play/cGameView.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/devices/cSound.h"
 #include "engine/kernel/ValueParsing.h"
@@ -225,6 +227,11 @@ void cGameView::load(const Engine::iXML& node)
     Engine::loadChild(node, "MarketButton", *m_scene_buttons[MarketScene]);
     Engine::loadChild(node, "FarmButton", *m_scene_buttons[FarmScene]);
     Engine::loadChild(node, "ProducingButton", *m_scene_buttons[ManufactureScene]);
+    for (int scene = 0; scene < SceneCount; ++scene)
+    {
+        const std::vector<std::wstring> words = m_scene_buttons[std::size_t(scene)]->getTipTexts();
+        m_opening_words[std::size_t(scene)] = words.empty() ? std::wstring() : words.front();
+    }
     Engine::loadChild(node, "WareButton", *m_ware_button);
     Engine::loadChild(node, "MoneyText", *m_money_text);
     Engine::loadChild(node, "GameTimeText", *m_game_time_text);
@@ -276,6 +283,8 @@ void cGameView::setCallbacks()
     m_scene_buttons[MarketScene]->setClickCallback(&cGameView::onMarketClick);
     m_scene_buttons[FarmScene]->setClickCallback(&cGameView::onFarmClick);
     m_scene_buttons[ManufactureScene]->setClickCallback(&cGameView::onProducingClick);
+    for (SceneButton* button : m_scene_buttons)
+        button->setGreyedPressCallback(&cGameView::onLockedSceneClick);
     m_message_button->setClickCallback(&cGameView::onMessageClick);
     m_chat_button->setClickCallback(&cGameView::onChatClick);
     for (ExperienceButton* button : m_experience_buttons)
@@ -384,18 +393,18 @@ void cGameView::chooseExperienceButton(int scene)
     m_experience_bar->setParent(button);
 }
 
-void cGameView::lockRefresh(SceneButton* button, std::int32_t flag)
+void cGameView::lockRefresh(int scene, std::int32_t flag)
 {
-    if (flag == kLocked)
-    {
-        button->disable();
-        button->setPicFrame(1);
-        return;
-    }
-    button->setPicFrame(0);
+    SceneButton* button = m_scene_buttons[std::size_t(scene)];
+    const bool locked = flag == kLocked;
+    // Greyed before it is enabled, so that a cursor resting on it enters it as a greyed one.
+    button->setGreyed(locked);
     if (!button->isOwnEnabled())
         button->enable();
-    button->setPicPulse(flag == kNewlyAvailable);
+    button->setTipTexts({locked ? m_opening_words[std::size_t(scene)] : std::wstring()});
+    button->setPicFrame(locked ? 1 : 0);
+    if (!locked)
+        button->setPicPulse(flag == kNewlyAvailable);
 }
 
 void cGameView::newSignRefresh(int scene)
@@ -443,7 +452,7 @@ void cGameView::applyButtons(int scene)
     }
     if (scene != MarketScene)
     {
-        lockRefresh(m_scene_buttons[MarketScene], state.m_market_flag);
+        lockRefresh(MarketScene, state.m_market_flag);
         newSignRefresh(MarketScene);
     }
     if (scene != FarmScene)
@@ -453,7 +462,7 @@ void cGameView::applyButtons(int scene)
     }
     if (scene != ManufactureScene)
     {
-        lockRefresh(m_scene_buttons[ManufactureScene], state.m_building_shop_flag);
+        lockRefresh(ManufactureScene, state.m_building_shop_flag);
         newSignRefresh(ManufactureScene);
     }
     m_menu_button->enable();
@@ -737,6 +746,17 @@ void cGameView::onProducingClick(Engine::cButtonPrototype*)
     self->goToManufacture();
 }
 
+void cGameView::onLockedSceneClick(Engine::cButtonPrototype* button)
+{
+    cGameView* self = hud();
+    // Under a held tool the press is the tool's.
+    if (!self || isDragging() || isGamePaused())
+        return;
+    for (int scene = 0; scene < SceneCount; ++scene)
+        if (self->m_scene_buttons[std::size_t(scene)] == button)
+            self->refuseSceneChange(scene, self->m_opening_words[std::size_t(scene)].c_str());
+}
+
 void cGameView::refuseSceneChange(int scene, const wchar_t* why)
 {
     playWrongActionSound();
@@ -849,7 +869,7 @@ void cGameView::runTutorialHints()
     if (cTutorialManager::isStepDone(kMarketLessonDone) && tutorial->isStepDue(kMarketButtonStep))
     {
         const cWareHouse* warehouse = cWareHouse::getInstance();
-        if (state.isPersonBusy() || !warehouse || warehouse->getTotalStock() == 0 || !market_button->isEnabled())
+        if (state.isPersonBusy() || !warehouse || warehouse->getTotalStock() == 0 || !market_button->isClickable())
             tutorial->restartStepTimer(kMarketButtonStep);
         else
             tutorial->showActionStep(kMarketButtonStep, market_button, at_step_place, false);

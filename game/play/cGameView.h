@@ -127,6 +127,8 @@ public:
     static void onMarketClick(Engine::cButtonPrototype* button);
     static void onFarmClick(Engine::cButtonPrototype* button);
     static void onProducingClick(Engine::cButtonPrototype* button);
+    // A press on the button of a scene that has not opened yet: it says when it opens.
+    static void onLockedSceneClick(Engine::cButtonPrototype* button);
     static void onMessageClick(Engine::cButtonPrototype* button);
     static void onChatClick(Engine::cButtonPrototype* button);
     static void onExperienceClick(Engine::cButtonPrototype* button);
@@ -158,7 +160,9 @@ private:
     void applyBarLook(int scene);
     // The experience button of the scene is shown, the others hidden, and the bar hangs under it.
     void chooseExperienceButton(int scene);
-    void lockRefresh(SceneButton* button, std::int32_t flag);
+    // A locked scene's button is greyed, its tip saying when the scene opens; an open one is enabled and
+    // pulses while the scene is new.
+    void lockRefresh(int scene, std::int32_t flag);
     // A click on the scene's button that the lesson refuses: the refusal sound, and words under the
     // button that say why.
     void refuseSceneChange(int scene, const wchar_t* why);
@@ -177,6 +181,8 @@ private:
     Engine::cPicture* m_panel_up;
     Engine::cTextAnimButton* m_menu_button;
     std::array<SceneButton*, SceneCount> m_scene_buttons{};
+    // When each scene opens, in the words of its button's tip in the layout; said while it is locked.
+    std::array<std::wstring, SceneCount> m_opening_words;
     Engine::cMegaTextMoney* m_money_text;
     Engine::cMegaTextMoney* m_star_text;
     Engine::cTextLine* m_game_time_text;

@@ -212,16 +212,35 @@ void takeSeedPackage(cPerson& person, const sPlacedObject& package)
     markDone(25);
 }
 
+// He came to the warehouse with nothing to store: the warehouse says what to do, the bubble's words
+// while one shows.
+void refuseStore(const cWareHouse& warehouse, const wchar_t* why)
+{
+    const cTutorialManager* lessons = tutorial();
+    refuseOnFarm(lessons && lessons->isStepShowing() ? lessons->refusalWords() : why, warehouse.getPosition());
+}
+
 void unloadScythe(cGame& game, cPerson& person)
 {
     sGameState& s = gameState();
-    if (s.m_job_kind < sGameState::kHoldsFirstScythe || s.m_job_kind > sGameState::kHoldsFirstScythe + 3 ||
-        (tutorialActive() && !done(10)))
-        return;
-    sPlacedObject* scythe = carriedRecord();
     cWareHouse* warehouse = cWareHouse::getInstance();
-    if (!scythe || !warehouse)
+    if (!warehouse)
         return;
+    if (s.m_job_kind < sGameState::kHoldsFirstScythe || s.m_job_kind > sGameState::kHoldsFirstScythe + 3)
+    {
+        refuseStore(*warehouse, L"No harvest in hand: mow with the scythe first");
+        return;
+    }
+    if (tutorialActive() && !done(10))
+    {
+        refuseStore(*warehouse, L"Mow three sheaves first");
+        return;
+    }
+    sPlacedObject* scythe = carriedRecord();
+    if (!scythe)
+        return;
+    if (loadOf(*scythe) == 0)
+        refuseStore(*warehouse, L"The scythe is empty: mow a ripe plot first");
 
     std::int32_t room = s.getFreeWarehouseSpace();
     int first_stored = -1;

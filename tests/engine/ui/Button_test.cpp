@@ -465,6 +465,60 @@ TEST_F(Buttons, AGreyedButtonHearsTheCursorComeAndGoButNeverAPress)
     EXPECT_EQ(g_button_events, (Events{"hover:offer", "enter:offer", "unhover:offer", "press:offer", "hover:offer", "click:offer"}));
 }
 
+void onGreyedPress(cButtonPrototype* b)
+{
+    g_button_events.push_back("greyed press:" + nameOf(b));
+}
+
+// A press on a greyed offer reaches its greyed-press callback, so that it can be told why, and nothing
+// else of a press happens; a press beside it, on it while it is not greyed, while it is disabled or
+// while its input is blocked never calls it.
+TEST_F(Buttons, APressOnAGreyedButtonCallsItsGreyedPressCallbackOnly)
+{
+    EnterProbe* offer = button<EnterProbe>("", "offer", R"(<Sounds Click="sounds/click.wav"/>)");
+    offer->setGreyedPressCallback(&onGreyedPress);
+    offer->setGreyed(true);
+    moveTo(400, 300);
+    g_button_events.clear();
+    press();
+    release();
+    EXPECT_EQ(g_button_events, (Events{"greyed press:offer"}));
+    EXPECT_EQ(offer->getState(), 0) << "the disabled look stays";
+    EXPECT_TRUE(sound->played.empty()) << "a greyed offer plays nothing";
+
+    struct Case
+    {
+        const char* what;
+        void (*arrange)(EnterProbe&);
+        int x;
+    };
+    const Case cases[] = {
+        {"beside it", [](EnterProbe&) {}, 600},
+        {"disabled", [](EnterProbe& b) { b.disable(); }, 400},
+        {"input blocked", [](EnterProbe& b) { b.blockInput(); }, 400},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.arrange(*offer);
+        moveTo(c.x, 300);
+        g_button_events.clear();
+        press();
+        release();
+        EXPECT_TRUE(std::find(g_button_events.begin(), g_button_events.end(), "greyed press:offer") ==
+                    g_button_events.end());
+        offer->unblockInput();
+        offer->enable();
+    }
+
+    moveTo(600, 300);
+    offer->setGreyed(false);
+    g_button_events.clear();
+    clickAt(400, 300);
+    EXPECT_EQ(g_button_events, (Events{"hover:offer", "enter:offer", "unhover:offer", "press:offer", "hover:offer", "click:offer"}))
+        << "not greyed, it is pressed and clicked as any button";
+}
+
 TEST_F(Buttons, MissingSoundsAndMasksAreReportedAndLeftOut)
 {
     resources->registerLoader(Engine::ResourceKind::kSound, {});

@@ -210,7 +210,7 @@ TEST_F(GameView, AnnouncementWordsLockOrPulseTheSceneButtons)
     struct Case
     {
         std::int32_t word;
-        bool enabled;
+        bool clickable;
         bool pulsing;
     };
     const Case cases[] = {{0, true, false}, {1, false, false}, {2, true, true}};
@@ -223,7 +223,10 @@ TEST_F(GameView, AnnouncementWordsLockOrPulseTheSceneButtons)
         view.showFarm();
         for (int scene : {cGameView::MarketScene, cGameView::ManufactureScene})
         {
-            EXPECT_EQ(button(scene).isEnabled(), c.enabled);
+            // A locked scene's button stays in sight of the cursor, greyed: its tip says when it opens.
+            EXPECT_TRUE(button(scene).isEnabled());
+            EXPECT_EQ(button(scene).isClickable(), c.clickable);
+            EXPECT_EQ(button(scene).isGreyed(), !c.clickable);
             EXPECT_EQ(button(scene).getPic()->isActive(), c.pulsing);
         }
     }

@@ -1,0 +1,897 @@
+// No control is silent: in each of a few states of play, a press made as a hand makes it, over every
+// control that shows the cursor (and over the whole farm while something is held), is answered where it
+// was made by exactly one of an order, a window, a scene switch or words, or else by a change of the
+// game the player sees; never by nothing and never by two of them. The check is shown to fail on a
+// control planted silent and on one planted to answer twice. Then the presses that were silent, one by
+// one: each now says why where it was made, or is kept until it can be carried out.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/Program.h"
+#include "engine/kernel/TextUtils.h"
+#include "engine/ui/cAlphaBack.h"
+#include "engine/ui/cAnimButton.h"
+#include "engine/ui/cTextAnimButton.h"
+#include "game/awards/cAwardManager.h"
+#include "game/awards/cAwards.h"
+#include "game/controls/cComplexButton.h"
+#include "game/economy/cBuildingMarket.h"
+#include "game/economy/cCounter.h"
+#include "game/economy/cCustomer.h"
+#include "game/economy/cAddLevelInfo.h"
+#include "game/economy/cExchange.h"
+#include "game/economy/cInstrumentMarket.h"
+#include "game/economy/cManufacture.h"
+#include "game/economy/cMarket.h"
+#include "game/economy/cSeedMarket.h"
+#include "game/effects/RefusalWords.h"
+#include "game/effects/cFlyText.h"
+#include "game/farm/DraggedInstrument.h"
+#include "game/farm/cActionArea.h"
+#include "game/farm/cFarm.h"
+#include "game/farm/cFarmField.h"
+#include "game/farm/cUpgradeWidgets.h"
+#include "game/farm/cWareHouse.h"
+#include "game/farm/cWaterSource.h"
+#include "game/levels/cLevelComplete.h"
+#include "game/levels/cLevelInfo.h"
+#include "game/levels/cTaskLetter.h"
+#include "game/play/cGame.h"
+#include "game/play/cGameView.h"
+#include "game/play/cWindowOpenings.h"
+#include "game/screens/cGameMenu.h"
+#include "game/state/sGameState.h"
+#include "tests/support/FarmIds.h"
+#include "tests/support/FirstLevelGame.h"
+#include "tests/support/PressAnswers.h"
+#include "tests/support/ProgramRoad.h"
+#include "tests/support/RisingWords.h"
+#include "tests/support/ScreenPoints.h"
+#include "tests/support/ShippedGameTest.h"
+
+// Named apart: the other played tests keep helpers of the same names.
+namespace no_silent_press
+{
+namespace
+{
+
+using test::kRest;
+using test::kWheat;
+using test::ProgramRoad;
+
+// The grid's step over the controls, and over the farm while something is held.
+constexpr float kControlStep = 20.0f;
+constexpr float kFarmStep = 40.0f;
+// Below the HUD's bar: the farm's ground.
+constexpr float kFarmTop = 60.0f;
+// Customers of the test's own.
+constexpr std::int32_t kWalker = 90;
+constexpr std::int32_t kBuyer = 91;
+constexpr std::int32_t kContractor = 92;
+// The waypoints of the square: counter 0's queue point, a contract customer's place and an inner point.
+constexpr std::int32_t kCounter0Queue = 9;
+constexpr std::int32_t kContractPlace = 23;
+constexpr std::int32_t kInner = 3;
+
+sGameState& state()
+{
+    return *sGameState::instance();
+}
+
+cGameView& hud()
+{
+    return *cGameView::getInstance();
+}
+
+template <class Window> bool shown()
+{
+    const Window* window = Window::getInstance();
+    return window && window->isVisible();
+}
+
+// A point where the control takes a press: its middle, or failing that the first point of it that its
+// hit test takes.
+Vector2 hitPoint(const Engine::cButtonPrototype& control)
+{
+    const Vector2 centre = control.getPosition();
+    if (control.hitTest(centre))
+        return centre;
+    const Vector2 half = control.getSize() / 2.0f;
+    for (float y = -half.y; y <= half.y; y += 2.0f)
+        for (float x = -half.x; x <= half.x; x += 2.0f)
+            if (control.hitTest(centre + Vector2(x, y)))
+                return centre + Vector2(x, y);
+    return centre;
+}
+
+// The first owned plot's view.
+cFarmField& ownedPlot(int index = 0)
+{
+    int seen = 0;
+    for (cFarmField* field : cFarm::getInstance()->getFieldViews())
+        if (field->isOwned() && seen++ == index)
+            return *field;
+    throw "no such owned plot";
+}
+
+class NoSilentPress : public test::ShippedGameTest<>
+{
+protected:
+    // A game in its first level; the market and production open unless the test keeps them locked.
+    void startGame(bool scenes_open = true, std::int32_t money = 300)
+    {
+        test::startFirstLevelGame(road,
+                                  [&](sGameState& s)
+                                  {
+                                      s.m_money = money;
+                                      s.m_seed_stock[kWheat - 1] = 50;
+                                      const std::int32_t flag = scenes_open ? 0 : 1;
+                                      s.m_market_flag = flag;
+                                      s.m_manufacture_flag = flag;
+                                      s.m_building_shop_flag = flag;
+                                      // No customer comes but the test's own.
+                                      s.m_customer_timer = 1.0e6f;
+                                      s.m_customer_interval = 1.0e6f;
+                                  });
+    }
+
+    // The windows a press opened closed as the player closes them, and the scene back; false when
+    // something stays.
+    static bool closeWindows(int scene)
+    {
+        for (const Engine::cView* shown_window : test::readAnswerMarks().windows)
+        {
+            auto* window = const_cast<Engine::cView*>(shown_window);
+            if (window == cGameMenu::getInstance())
+                cGameMenu::onContinue(nullptr);
+            else if (auto* stall = dynamic_cast<cExchange*>(window))
+                stall->close();
+            else if (auto* seeds = dynamic_cast<cSeedMarket*>(window))
+                seeds->close();
+            else if (auto* tools = dynamic_cast<cInstrumentMarket*>(window))
+                tools->close();
+            else if (auto* buildings = dynamic_cast<cBuildingMarket*>(window))
+                buildings->close();
+            else if (auto* faded = dynamic_cast<Engine::cAlphaBack*>(window);
+                     faded && faded->getFadeState() != Engine::cAlphaBack::FadingOut)
+                faded->fadeOut();
+        }
+        const bool closed = ProgramRoad::runUntil(
+            [] { return test::readAnswerMarks().windows.empty() && !cGame::getInstance()->isPaused(); }, 5.0f);
+        goTo(scene);
+        return closed;
+    }
+
+    static void goTo(int scene)
+    {
+        if (test::readAnswerMarks().scene == scene)
+            return;
+        if (scene == cGameView::FarmScene)
+            hud().showFarm();
+        else if (scene == cGameView::MarketScene)
+            hud().showMarket();
+        else
+            hud().showManufacture();
+        ProgramRoad::runSeconds(1.0f);
+    }
+
+    // Back to the state the sweep tests after a press: no award on screen, no window, the scene.
+    void settle(unsigned last, int scene)
+    {
+        // A purchase may earn an award: it is taken as the screens ask.
+        ProgramRoad::runUntil(
+            [&]
+            {
+                road.answerAwardOnScreen();
+                return !cAwardManager::getInstance()->getFlyingAward() && !cAwards::getInstance();
+            },
+            30.0f);
+        if (last & (test::kWindow | test::kScene | test::kChange))
+            closeWindows(scene);
+    }
+
+    test::sSweep sweep(const std::vector<Vector2>& points, const std::function<void(unsigned)>& arrange,
+                       test::eSweepWhere where = test::eSweepWhere::OverControls)
+    {
+        return test::sweepPresses(road, points, arrange, where);
+    }
+
+    // ---- the market's customers ----
+
+    static sCustomerState customerAt(std::int32_t id, std::int32_t waypoint, std::int32_t state_now)
+    {
+        cMarket& market = *cMarket::getInstance();
+        sCustomerState customer;
+        customer.id = id;
+        customer.type = id % sCustomerState::kTypeCount;
+        customer.product = kWheat;
+        customer.waypoint = customer.goal = customer.start_waypoint = waypoint;
+        customer.position = customer.goal_point = customer.start_point = customer.waypoint_point =
+            market.getWayPoint(waypoint).pos;
+        customer.state = state_now;
+        return customer;
+    }
+
+    static cCustomer& addCustomer(const sCustomerState& customer)
+    {
+        state().m_customers.push_back(customer);
+        cMarket& market = *cMarket::getInstance();
+        EXPECT_TRUE(market.restoreCustomerView(state().m_customers.back()));
+        ProgramRoad::frame();
+        cCustomer* view = market.findCustomerView(customer.id);
+        if (!view)
+            throw std::runtime_error("the customer left the square at once");
+        return *view;
+    }
+
+    // A customer walking across the square to counter 0.
+    static cCustomer& addWalker()
+    {
+        sCustomerState walker = customerAt(kWalker, kInner, sCustomerState::kWalking);
+        walker.to_counter = 1;
+        walker.goal = kCounter0Queue;
+        walker.goal_point = cMarket::getInstance()->getWayPoint(kCounter0Queue).pos;
+        return addCustomer(walker);
+    }
+
+    // A customer standing at counter 0, in front of its stall, a long while yet.
+    static cCustomer& addBuyer()
+    {
+        sCustomerState buyer = customerAt(kBuyer, kCounter0Queue, sCustomerState::kAtCounter);
+        buyer.to_counter = 1;
+        buyer.pose = 4;
+        buyer.leg_timer = 1000.0f;
+        return addCustomer(buyer);
+    }
+
+    // A contract customer waiting at her place with an offer.
+    static cCustomer& addContractor()
+    {
+        sCustomerState contract = customerAt(kContractor, kContractPlace, sCustomerState::kAtContractPlace);
+        contract.to_counter = 1;
+        contract.is_task = 1;
+        contract.task_count = 3;
+        contract.task_price = 20;
+        contract.offer_time = contract.offer_timer = 600.0f;
+        contract.total_time = contract.time_left = 1200.0f;
+        return addCustomer(contract);
+    }
+
+    // ---- the farm ----
+
+    // The farmer sent to the well and two plots: he is on his way with orders queued.
+    static void keepFarmerBusy()
+    {
+        sGameState& s = state();
+        if (s.m_tasks.size() >= 2)
+            return;
+        s.clearTasks(true);
+        cWaterSource::getInstance()->queueTask();
+        ownedPlot(0).queueTask();
+        ownedPlot(1).queueTask();
+    }
+
+    // A package of wheat on the cursor, and none lying: bought and not yet paid, or taken from the stock.
+    static void holdPackage(bool paid)
+    {
+        cFarm& farm = *cFarm::getInstance();
+        std::vector<std::int32_t> lying;
+        for (const sPlacedObject& object : state().m_objects)
+            if (object.kind == sPlacedObject::kSeedPackage && object.drag_state != sPlacedObject::kNewlyBought)
+                lying.push_back(object.uid);
+        for (std::int32_t uid : lying)
+            farm.removeObject(uid);
+        state().clearTasks(true);
+        if (!isInstrumentDragged())
+            paid ? farm.createSeedPackageFromStock(kWheat) : farm.createSeedPackage(kWheat);
+    }
+
+    // The points of the farm under the HUD's bar, where a held package takes every press.
+    static std::vector<Vector2> farmGround()
+    {
+        return test::gridPoints(kFarmStep, 0.0f, kFarmTop, 800.0f, 600.0f);
+    }
+};
+
+// ---- the sweep -------------------------------------------------------------------------------------------
+
+// A new player's farm: the market and production still locked, nothing held, the farmer idle.
+TEST_F(NoSilentPress, OnTheFarmWithNothingHeld)
+{
+    startGame(false);
+    const std::vector<Vector2> points = test::pointsOverReactingControls(kControlStep);
+    EXPECT_TRUE(test::everyPressAnsweredOnce(sweep(points,
+                                                   [&](unsigned last)
+                                                   {
+                                                       settle(last, cGameView::FarmScene);
+                                                       state().clearTasks(true);
+                                                   })));
+}
+
+TEST_F(NoSilentPress, OnTheFarmWhileTheFarmerIsBusy)
+{
+    startGame();
+    keepFarmerBusy();
+    ProgramRoad::frame();
+    const std::vector<Vector2> points = test::pointsOverReactingControls(kControlStep);
+    EXPECT_TRUE(test::everyPressAnsweredOnce(sweep(points,
+                                                   [&](unsigned last)
+                                                   {
+                                                       settle(last, cGameView::FarmScene);
+                                                       keepFarmerBusy();
+                                                   })));
+}
+
+// Every press lands as a level's window fades in: too late for the game, too early for the window.
+TEST_F(NoSilentPress, WhileAWindowFadesIn)
+{
+    startGame();
+    const std::vector<Vector2> points = test::pointsOverReactingControls(kControlStep);
+    cLevelComplete& window = *cLevelComplete::getInstance();
+    const auto fading_in = [&] { return window.isVisible() && window.getFadeState() == Engine::cAlphaBack::FadingIn; };
+    const test::sSweep presses = sweep(points,
+                                       [&](unsigned)
+                                       {
+                                           if (fading_in() && window.getViewAlpha() < 0.5f)
+                                               return;
+                                           if (window.isVisible())
+                                               window.fadeOut();
+                                           ProgramRoad::runUntil([&] { return !window.isVisible() && !cGame::getInstance()->isPaused(); });
+                                           settle(test::kWindow, cGameView::FarmScene);
+                                           cWindowOpenings::openOverPlay(window);
+                                       },
+                                       // The controls were laid out before the window came: they stand
+                                       // still under it now.
+                                       test::eSweepWhere::Everywhere);
+    EXPECT_TRUE(test::everyPressAnsweredOnce(presses));
+}
+
+TEST_F(NoSilentPress, InTheMarket)
+{
+    startGame();
+    goTo(cGameView::MarketScene);
+    addWalker();
+    addBuyer();
+    addContractor();
+    cWareHouse::getInstance()->putProducts(kWheat, 5);
+    const std::vector<Vector2> points = test::pointsOverReactingControls(kControlStep);
+    EXPECT_TRUE(test::everyPressAnsweredOnce(
+        sweep(points, [&](unsigned last) { settle(last, cGameView::MarketScene); })));
+}
+
+TEST_F(NoSilentPress, InProduction)
+{
+    startGame();
+    goTo(cGameView::ManufactureScene);
+    const std::vector<Vector2> points = test::pointsOverReactingControls(kControlStep);
+    EXPECT_TRUE(test::everyPressAnsweredOnce(
+        sweep(points, [&](unsigned last) { settle(last, cGameView::ManufactureScene); })));
+}
+
+// While a package hangs on the cursor every press on the farm is its own: set down or refused in words,
+// never also an order or a second answer. (The held package takes the press in the poll that brings
+// the cursor there only with the held-instrument routing of the farm.)
+class NoSilentPressWithAPackage : public NoSilentPress, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(NoSilentPressWithAPackage, EverywhereOnTheFarm)
+{
+    const bool paid = GetParam();
+    startGame();
+    EXPECT_TRUE(test::everyPressAnsweredOnce(sweep(
+        farmGround(),
+        [&](unsigned last)
+        {
+            settle(last, cGameView::FarmScene);
+            holdPackage(paid);
+        },
+        test::eSweepWhere::Everywhere)));
+}
+
+INSTANTIATE_TEST_SUITE_P(PaidAndUnpaid, NoSilentPressWithAPackage, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info)
+                         { return info.param ? "TakenFromTheStock" : "BoughtNotYetPaid"; });
+
+// ---- the check fails on planted faults ------------------------------------------------------------------
+
+// The points over the HUD's menu button.
+std::vector<Vector2> pointsOverTheMenuButton()
+{
+    const Engine::cControl& button = *hud().getMenuButton();
+    const Vector2 half = button.getSize() / 2.0f;
+    const Vector2 at = button.getPosition();
+    std::vector<Vector2> points;
+    for (const Vector2& point : test::gridPoints(kControlStep, at.x - half.x, at.y - half.y, at.x + half.x, at.y + half.y))
+        if (!test::controlsReactingAt(point).empty())
+            points.push_back(point);
+    return points;
+}
+
+TEST_F(NoSilentPress, TheCheckFailsOnAControlPlantedSilent)
+{
+    startGame();
+    // The menu button lights up under the cursor, and its press is thrown away.
+    hud().getMenuButton()->setClickCallback([](Engine::cButtonPrototype*) {});
+    const std::vector<Vector2> points = pointsOverTheMenuButton();
+    ASSERT_FALSE(points.empty());
+    const test::sSweep presses = sweep(points, [&](unsigned last) { settle(last, cGameView::FarmScene); });
+    EXPECT_FALSE(test::everyPressAnsweredOnce(presses));
+    ASSERT_EQ(presses.unanswered.size(), points.size()) << "every press on it was silent";
+    EXPECT_EQ(presses.unanswered.front().outcome.answers, test::kNoAnswer);
+}
+
+TEST_F(NoSilentPress, TheCheckFailsOnAControlPlantedToAnswerTwice)
+{
+    startGame();
+    // The menu button says no in words and sends the farmer to the well, both on one press.
+    hud().getMenuButton()->setClickCallback(
+        [](Engine::cButtonPrototype* button)
+        {
+            showRefusalWords(&hud(), L"Planted", button->getPosition());
+            cWaterSource::getInstance()->queueTask();
+        });
+    const std::vector<Vector2> points = pointsOverTheMenuButton();
+    ASSERT_FALSE(points.empty());
+    const test::sSweep presses = sweep(points,
+                                       [&](unsigned last)
+                                       {
+                                           settle(last, cGameView::FarmScene);
+                                           state().clearTasks(true);
+                                       });
+    EXPECT_FALSE(test::everyPressAnsweredOnce(presses));
+    ASSERT_EQ(presses.unanswered.size(), points.size()) << "every press on it answered twice";
+    EXPECT_EQ(presses.unanswered.front().outcome.answers, unsigned(test::kOrder | test::kWords));
+}
+
+// The detector itself: what it makes of what a press brings.
+TEST(PressAnswers, OneAnswerOfTheFourOrAChangeAloneIsAnsweredOnce)
+{
+    const struct
+    {
+        unsigned answers;
+        bool once;
+    } cases[] = {
+        {test::kNoAnswer, false},
+        {test::kOrder, true},
+        {test::kWindow, true},
+        {test::kScene, true},
+        {test::kWords, true},
+        {test::kChange, true},
+        {test::kWords | test::kChange, true},
+        {test::kOrder | test::kWords, false},
+        {test::kWindow | test::kScene, false},
+        {test::kOrder | test::kWindow | test::kChange, false},
+    };
+    for (const auto& c : cases)
+    {
+        test::sPressOutcome outcome;
+        outcome.answers = c.answers;
+        EXPECT_EQ(outcome.answeredOnce(), c.once) << test::describeAnswers(c.answers);
+    }
+}
+
+// ---- the presses that were silent ---------------------------------------------------------------------
+
+// The refusal words rising on the view, and where their middle stands; empty when none.
+std::wstring wordsOn(Engine::cView& view, Vector2* middle = nullptr)
+{
+    std::wstring words;
+    view.forEachChild(
+        [&](Engine::cView* child)
+        {
+            auto* text = dynamic_cast<cFlyText*>(child);
+            if (!text || !text->isVisible() || text->isFinished() || text->getEffectFile() != "Effects/FlyTextRefusal.xml")
+                return;
+            words = text->getText();
+            if (middle)
+                *middle = text->getPosition() + Vector2(text->getTextWidth() / 2.0f, 0.0f);
+        });
+    return words;
+}
+
+class SilentPresses;
+
+struct sSilentPress
+{
+    const char* name;
+    // The market and production open.
+    bool scenes_open;
+    std::int32_t money;
+    // Brings the game to the press and answers where it is made.
+    Vector2 (*arrange)(SilentPresses&);
+    // Where the words rise.
+    Engine::cView* (*view)();
+    const wchar_t* words;
+    // The press sends the farmer; the words come where he finds nothing to do.
+    bool on_arrival = false;
+};
+
+void PrintTo(const sSilentPress& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class SilentPresses : public NoSilentPress, public ::testing::WithParamInterface<sSilentPress>
+{
+public:
+    using NoSilentPress::road;
+    using NoSilentPress::addBuyer;
+    using NoSilentPress::addContractor;
+    using NoSilentPress::addCustomer;
+    using NoSilentPress::addWalker;
+    using NoSilentPress::customerAt;
+    using NoSilentPress::goTo;
+
+    // The farmer walks to the area and takes what it gives.
+    void takeFrom(cActionArea& area, std::int32_t holds)
+    {
+        road.handClickAt(hitPoint(area));
+        road.moveMouse(kRest);
+        ASSERT_TRUE(ProgramRoad::runUntil([&] { return state().m_job_kind == holds && !state().isPersonBusy(); }, 60.0f));
+    }
+};
+
+Engine::cView* farmView() { return cFarm::getInstance(); }
+Engine::cView* marketView() { return cMarket::getInstance(); }
+Engine::cView* hudView() { return cGameView::getInstance(); }
+Engine::cView* stallView() { return cExchange::getInstance(); }
+
+Vector2 aCustomerWalking(SilentPresses& t)
+{
+    t.goTo(cGameView::MarketScene);
+    return hitPoint(t.addWalker());
+}
+
+// A point where both controls take a press; the first one's middle when there is none.
+Vector2 commonPoint(const Engine::cButtonPrototype& first, const Engine::cButtonPrototype& second)
+{
+    // A figure is drawn above its foot: the search reaches a whole size from its place each way.
+    const Vector2 centre = first.getPosition();
+    const Vector2 reach = first.getSize();
+    for (float y = -reach.y; y <= reach.y; y += 2.0f)
+        for (float x = -reach.x; x <= reach.x; x += 2.0f)
+            if (first.hitTest(centre + Vector2(x, y)) && second.hitTest(centre + Vector2(x, y)))
+                return centre + Vector2(x, y);
+    ADD_FAILURE() << "the two do not overlap";
+    return centre;
+}
+
+// She stands in front of the stall: the press lands on both, and she answers it.
+Vector2 aCustomerBuyingInFrontOfAStall(SilentPresses& t)
+{
+    t.goTo(cGameView::MarketScene);
+    return commonPoint(t.addBuyer(), *cMarket::getInstance()->getCounter(0));
+}
+
+// A contract customer with a customer walking in front of her: the one drawn in front answers.
+Vector2 aContractCustomerBehindAnother(SilentPresses& t)
+{
+    t.goTo(cGameView::MarketScene);
+    const cCustomer& behind = t.addContractor();
+    sCustomerState front = t.customerAt(kWalker, kContractPlace, sCustomerState::kWalking);
+    // Her walk starts a little lower on the square: she is drawn in front.
+    front.position = front.start_point = front.waypoint_point = front.position + Vector2(6.0f, 20.0f);
+    front.to_counter = 1;
+    front.goal = kCounter0Queue;
+    front.goal_point = cMarket::getInstance()->getWayPoint(kCounter0Queue).pos;
+    const cCustomer& in_front = t.addCustomer(front);
+    EXPECT_GT(in_front.getDeep(), behind.getDeep()) << "she is drawn in front";
+    return commonPoint(in_front, behind);
+}
+
+// A customer walking behind the lower stall's roof: the stall, drawn in front of her there, answers.
+Vector2 aCustomerBehindAStallsRoof(SilentPresses& t)
+{
+    t.goTo(cGameView::MarketScene);
+    const cCounter& stall = *cMarket::getInstance()->getCounter(3);
+    sCustomerState walker = t.customerAt(kWalker, kInner, sCustomerState::kWalking);
+    walker.position = walker.start_point = walker.waypoint_point = stall.getPosition() - Vector2(0.0f, 30.0f);
+    walker.to_counter = 1;
+    walker.goal = kCounter0Queue;
+    walker.goal_point = cMarket::getInstance()->getWayPoint(kCounter0Queue).pos;
+    const cCustomer& behind = t.addCustomer(walker);
+    EXPECT_GT(stall.getDeep(), behind.getDeep()) << "she walks behind the stall";
+    return commonPoint(behind, stall);
+}
+
+// The first press opens her offer; the second lands while it fades in.
+Vector2 aContractCustomerWhileHerOfferOpens(SilentPresses& t)
+{
+    t.goTo(cGameView::MarketScene);
+    const Vector2 at = hitPoint(t.addContractor());
+    t.road.handClickAt(at);
+    EXPECT_TRUE(shown<cAddLevelInfo>()) << "her offer opens";
+    return at;
+}
+
+// The stall's window open with one ware listed: the second place of the list is empty.
+Vector2 anEmptyPlaceOfTheStallsList(SilentPresses& t)
+{
+    t.goTo(cGameView::MarketScene);
+    cWareHouse::getInstance()->putProducts(kWheat, 5);
+    cExchange& stall = *cExchange::getInstance();
+    stall.setCounter(cMarket::getInstance()->getPlayerCounter());
+    stall.fadeIn();
+    EXPECT_TRUE(ProgramRoad::runUntil([&] { return stall.isFullyShown(); }, 5.0f));
+    EXPECT_TRUE(stall.getWareSlot(0).sensor->isVisible());
+    EXPECT_FALSE(stall.getWareSlot(1).sensor->isVisible());
+    return stall.getEmptyPlace(1)->getPosition();
+}
+
+Vector2 theLockedMarketButton(SilentPresses&)
+{
+    return hud().getSceneButton(cGameView::MarketScene)->getPosition();
+}
+
+Vector2 theLockedProductionButton(SilentPresses&)
+{
+    return hud().getSceneButton(cGameView::ManufactureScene)->getPosition();
+}
+
+Vector2 theWarehouseWithTheCan(SilentPresses& t)
+{
+    t.takeFrom(*cWaterSource::getInstance(), sGameState::kHoldsPot);
+    return hitPoint(*cWareHouse::getInstance());
+}
+
+Vector2 theWarehouseWithTheSpade(SilentPresses& t)
+{
+    t.takeFrom(*cFarm::getInstance()->findArea(sGameState::kStartSpadeUid), sGameState::kHoldsFirstSpade);
+    return hitPoint(*cWareHouse::getInstance());
+}
+
+Vector2 theWarehouseWithAnEmptyScythe(SilentPresses& t)
+{
+    t.takeFrom(*cFarm::getInstance()->findArea(sGameState::kStartScytheUid), sGameState::kHoldsFirstScythe);
+    return hitPoint(*cWareHouse::getInstance());
+}
+
+Vector2 aGreyedOfferOfLand(SilentPresses&)
+{
+    const Engine::cButtonPrototype& sign = *cFarm::getInstance()->getFieldsBuyButton();
+    EXPECT_TRUE(sign.isGreyed());
+    return hitPoint(sign);
+}
+
+const sSilentPress kSilentPresses[] = {
+    {"a customer walking", true, 300, &aCustomerWalking, &marketView, L"On the way to a stall"},
+    {"a customer buying in front of a stall", true, 300, &aCustomerBuyingInFrontOfAStall, &marketView,
+     L"Buying at a stall"},
+    {"a contract customer behind another", true, 300, &aContractCustomerBehindAnother, &marketView,
+     L"On the way to a stall"},
+    {"a customer behind a stall's roof", true, 300, &aCustomerBehindAStallsRoof, &marketView,
+     L"That counter belongs to someone else"},
+    {"a contract customer while her offer opens", true, 300, &aContractCustomerWhileHerOfferOpens, &marketView,
+     L"A contract is opening: read it first"},
+    {"an empty place of the stall's list", true, 300, &anEmptyPlaceOfTheStallsList, &stallView,
+     L"An empty place: the wares close up as one runs out"},
+    {"the locked market button", false, 300, &theLockedMarketButton, &hudView,
+     L"The market opens with the fourth task"},
+    {"the locked production button", false, 300, &theLockedProductionButton, &hudView,
+     L"Production opens with the tenth task"},
+    {"the warehouse with the can in hand", true, 300, &theWarehouseWithTheCan, &farmView,
+     L"No harvest in hand: mow with the scythe first", true},
+    {"the warehouse with the spade in hand", true, 300, &theWarehouseWithTheSpade, &farmView,
+     L"No harvest in hand: mow with the scythe first", true},
+    {"the warehouse with an empty scythe", true, 300, &theWarehouseWithAnEmptyScythe, &farmView,
+     L"The scythe is empty: mow a ripe plot first", true},
+    {"a greyed offer of land", true, 0, &aGreyedOfferOfLand, &farmView, nullptr},
+};
+
+// Each press is answered once: with its words rising over the place it was made, or with the farmer's
+// order, whose words come where he finds nothing to do.
+TEST_P(SilentPresses, AreAnsweredWhereTheyAreMade)
+{
+    const sSilentPress& row = GetParam();
+    startGame(row.scenes_open, row.money);
+    const Vector2 at = row.arrange(*this);
+    ASSERT_FALSE(HasFatalFailure());
+    const test::sPressOutcome outcome = test::pressAndWatch(road, at);
+    EXPECT_TRUE(outcome.answeredOnce()) << outcome.describe();
+    Engine::cView& view = *row.view();
+    if (row.on_arrival)
+    {
+        EXPECT_EQ(outcome.answers, unsigned(test::kOrder)) << outcome.describe();
+        road.moveMouse(kRest);
+        EXPECT_TRUE(ProgramRoad::runUntil([&] { return wordsOn(view) == row.words; }, 30.0f))
+            << "said: " << wideToNarrow(wordsOn(view));
+        return;
+    }
+    EXPECT_EQ(outcome.answers & ~unsigned(test::kChange), unsigned(test::kWords)) << outcome.describe();
+    Vector2 middle;
+    const std::wstring words = wordsOn(view, &middle);
+    if (row.words)
+        EXPECT_EQ(words, row.words);
+    else
+        EXPECT_FALSE(words.empty());
+    EXPECT_NEAR(middle.x, at.x, 160.0f) << "over the place pressed";
+    EXPECT_NEAR(middle.y, at.y, 120.0f) << "over the place pressed";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachPress, SilentPresses, ::testing::ValuesIn(kSilentPresses),
+                         [](const ::testing::TestParamInfo<sSilentPress>& info)
+                         {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c)))
+                                     name += *c;
+                             return name;
+                         });
+
+// A greyed offer of land says what it waits for, the words of its tip.
+TEST_F(NoSilentPress, AGreyedOfferSaysWhatItWaitsForInTheWordsOfItsTip)
+{
+    startGame(true, 0);
+    auto& sign = *static_cast<cUpgradeWidgets::Button*>(cFarm::getInstance()->getFieldsBuyButton());
+    ASSERT_TRUE(sign.isGreyed());
+    const std::vector<std::wstring> tip = sign.getTipTexts();
+    ASSERT_FALSE(tip.empty());
+    EXPECT_EQ(tip.back().rfind(L"You need ", 0), 0u);
+    road.handClickAt(hitPoint(sign));
+    EXPECT_EQ(wordsOn(*cFarm::getInstance()), tip.back());
+    EXPECT_EQ(state().getMoney(), 0) << "nothing bought";
+}
+
+// The stall's words stand over its window, not under its slots.
+TEST_F(NoSilentPress, TheWordsOverAnEmptyPlaceStandAboveTheStallsWindow)
+{
+    startGame();
+    goTo(cGameView::MarketScene);
+    cExchange& stall = *cExchange::getInstance();
+    stall.setCounter(cMarket::getInstance()->getPlayerCounter());
+    stall.fadeIn();
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return stall.isFullyShown(); }, 5.0f));
+    const Engine::cAnimButton& place = *stall.getEmptyPlace(0);
+    ASSERT_TRUE(place.isVisible()) << "the warehouse is empty: so is the list";
+    road.handClickAt(place.getPosition());
+    float highest = 0.0f;
+    stall.forEachChild(
+        [&](Engine::cView* child)
+        {
+            if (auto* control = dynamic_cast<Engine::cControl*>(child); control && !dynamic_cast<cFlyText*>(child))
+                highest = std::max(highest, control->getDeep());
+        });
+    bool found = false;
+    stall.forEachChild(
+        [&](Engine::cView* child)
+        {
+            if (auto* text = dynamic_cast<cFlyText*>(child); text && text->isVisible())
+            {
+                found = true;
+                EXPECT_GT(text->getDeep(), highest);
+                const Engine::cPicture* plate = text->getIcon();
+                ASSERT_NE(plate, nullptr);
+                EXPECT_GT(plate->getDeep(), highest);
+            }
+        });
+    EXPECT_TRUE(found) << "the words rose";
+}
+
+// A locked scene's button is greyed, and its tip says when the scene opens; once open, its button
+// takes the press and shows no tip.
+TEST_F(NoSilentPress, ALockedScenesTipSaysWhenItOpens)
+{
+    startGame(false);
+    auto& market = *hud().getSceneButton(cGameView::MarketScene);
+    road.moveMouse(market.getPosition());
+    ProgramRoad::runSeconds(1.0f);
+    EXPECT_TRUE(market.isGreyedHovered());
+    ASSERT_FALSE(market.getTipTexts().empty());
+    EXPECT_EQ(market.getTipTexts().front(), L"The market opens with the fourth task");
+    EXPECT_GT(market.getTipAlpha(), 0.0f) << "the tip shows";
+    EXPECT_TRUE(market.getTipBack()->isVisible());
+
+    // Pressed, it says the same in words, and the tip makes room for them.
+    road.handClickAt(market.getPosition());
+    ProgramRoad::runSeconds(0.5f);
+    EXPECT_EQ(wordsOn(hud()), L"The market opens with the fourth task");
+    EXPECT_LT(market.getTipAlpha(), 0.01f) << "the tip went for the words";
+
+    road.moveMouse(kRest);
+    ProgramRoad::runSeconds(1.0f);
+    // As the level that opens it does.
+    state().m_market_flag = 2;
+    hud().refreshScene();
+    EXPECT_FALSE(market.isGreyed());
+    road.moveMouse(market.getPosition());
+    ProgramRoad::runSeconds(1.0f);
+    EXPECT_LT(market.getTipAlpha(), 0.01f) << "an open scene's button shows no tip";
+    EXPECT_FALSE(market.getTipBack()->isVisible());
+    road.handClickAt(market.getPosition());
+    EXPECT_TRUE(cMarket::getInstance()->isVisible());
+}
+
+// A press on the spot the task letter flies to is kept while it flies, and opens it as it lands.
+TEST_F(NoSilentPress, TheFlyingLetterKeepsTheClickAndOpensAsItLands)
+{
+    test::startFirstLevelGame(road, [](sGameState& s) { s.m_level_accepted = 0; });
+    cTaskLetter& letter = *cTaskLetter::getInstance();
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return letter.getState() == cTaskLetter::FlyingIn; }, 5.0f));
+    const test::sPressOutcome outcome = test::pressAndWatch(road, letter.getPosition(), 2);
+    road.moveMouse(kRest);
+    EXPECT_EQ(outcome.answers, test::kNoAnswer) << "the letter is still on its way";
+    ASSERT_EQ(letter.getState(), cTaskLetter::FlyingIn);
+    EXPECT_TRUE(ProgramRoad::runUntil([] { return shown<cLevelInfo>(); }, letter.getMoveTime() + 1.0f))
+        << "it opens as it lands";
+    EXPECT_EQ(letter.getState(), cTaskLetter::Hidden);
+    EXPECT_TRUE(wordsOn(*hud().getParent()).empty());
+}
+
+TEST_F(NoSilentPress, TheLetterLandsAndWaitsWithoutAPress)
+{
+    test::startFirstLevelGame(road, [](sGameState& s) { s.m_level_accepted = 0; });
+    cTaskLetter& letter = *cTaskLetter::getInstance();
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return letter.getState() == cTaskLetter::Shown; }, 5.0f));
+    ProgramRoad::runSeconds(1.0f);
+    EXPECT_FALSE(shown<cLevelInfo>());
+    EXPECT_EQ(letter.getState(), cTaskLetter::Shown);
+}
+
+// A view whose frame step does the job once: what the game does in a frame, at the frame chosen.
+class cOnceInAFrame : public Engine::cView
+{
+public:
+    explicit cOnceInAFrame(std::function<void()> job) : Engine::cView(nullptr), m_job(std::move(job))
+    {
+        show();
+        enable();
+    }
+    void update() override
+    {
+        if (!m_job)
+            return;
+        const std::function<void()> job = std::move(m_job);
+        m_job = nullptr;
+        job();
+    }
+
+private:
+    std::function<void()> m_job;
+};
+
+// A scene button pressed as "Level complete!" comes up: in the poll of the frame that ends the level the
+// click is carried out first and the window comes after it; in any later frame of its fade-in the press
+// is told the window came first. Either way one answer.
+TEST_F(NoSilentPress, ASceneButtonPressedAsLevelCompleteComesIsAnswered)
+{
+    for (int frames_after = -1; frames_after <= 12; ++frames_after)
+    {
+        SCOPED_TRACE("pressed " + std::to_string(frames_after) + " frames after the level ended");
+        startGame();
+        state().m_level.tasks[0] = {1, -1};
+        const Vector2 at = hud().getSceneButton(cGameView::MarketScene)->getPosition();
+        const auto end_level = [] { cGame::getInstance()->countLevelMoney(1); };
+        if (frames_after < 0)
+            new cOnceInAFrame(end_level);
+        else
+        {
+            end_level();
+            for (int frame = 0; frame < frames_after; ++frame)
+                ProgramRoad::frame();
+        }
+        const test::sPressOutcome outcome = test::pressAndWatch(road, at);
+        EXPECT_TRUE(outcome.answeredOnce()) << outcome.describe();
+        if (frames_after < 0)
+        {
+            EXPECT_EQ(outcome.answers & ~unsigned(test::kChange), unsigned(test::kScene)) << outcome.describe();
+        }
+        else
+        {
+            EXPECT_EQ(outcome.words, cWindowOpenings::kWindowCameFirst) << outcome.describe();
+        }
+        EXPECT_TRUE(ProgramRoad::runUntil([] { return shown<cLevelComplete>(); }, 5.0f));
+        shutdown();
+        sGameState::instance()->reset(true);
+    }
+}
+
+} // namespace
+} // namespace no_silent_press

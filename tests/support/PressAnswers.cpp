@@ -1,0 +1,400 @@
+#include "tests/support/PressAnswers.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <typeinfo>
+
+#include "engine/devices/iInput.h"
+#include "engine/kernel/TextUtils.h"
+#include "engine/kernel/DXColor.h"
+#include "engine/ui/cAnimButton.h"
+#include "engine/ui/cButton.h"
+#include "engine/ui/cTextAnimButton.h"
+#include "engine/ui/cViewRegistry.h"
+#include "game/controls/cComplexButton.h"
+#include "game/controls/cScaleEffect.h"
+#include "game/controls/cSkinnedButton.h"
+#include "game/controls/cTips.h"
+#include "game/economy/cAddLevelConfirm.h"
+#include "game/economy/cAddLevelInfo.h"
+#include "game/economy/cBuildingMarket.h"
+#include "game/economy/cBuyProduct.h"
+#include "game/economy/cExchange.h"
+#include "game/economy/cInstrumentMarket.h"
+#include "game/economy/cManufacture.h"
+#include "game/economy/cMarket.h"
+#include "game/economy/cSeedMarket.h"
+#include "game/effects/cFlyText.h"
+#include "game/farm/cFarm.h"
+#include "game/farm/cFieldObject.h"
+#include "game/levels/cExperienceInfo.h"
+#include "game/levels/cLevelInfo.h"
+#include "game/levels/cLevelInfoTutorialLesson.h"
+#include "game/levels/cLevelStatus.h"
+#include "game/levels/cRating.h"
+#include "game/scenario/cComicsManager.h"
+#include "game/screens/cGameMenu.h"
+#include "game/state/sGameState.h"
+#include "tests/support/ProgramRoad.h"
+
+namespace test
+{
+namespace
+{
+
+// The refusal words' look: what tells them from flying money and notices.
+const char* const kRefusalWordsFile = "Effects/FlyTextRefusal.xml";
+
+// The game's windows: what a press may open. Tips and the warehouse's contents come with the cursor,
+// and the end of a level or a lesson comes by itself: they are none.
+std::vector<const Engine::cView*> pressWindows()
+{
+    return {cGameMenu::getInstance(),        cLevelInfo::getInstance(),         cLevelInfoTutorialLesson::getInstance(),
+            cLevelStatus::getInstance(),     cExperienceInfo::getInstance(),    cRating::getInstance(),
+            cAddLevelInfo::getInstance(),    cAddLevelConfirm::getInstance(),   cExchange::getInstance(),
+            cBuyProduct::getInstance(),      cSeedMarket::getInstance(),        cInstrumentMarket::getInstance(),
+            cBuildingMarket::getInstance(),  cComicsManager::getInstance()};
+}
+
+int sceneOnScreen()
+{
+    const auto shown = [](const Engine::cView* scene) { return scene && scene->isVisible(); };
+    if (shown(cMarket::getInstance()))
+        return 0;
+    if (shown(cFarm::getInstance()))
+        return 1;
+    if (shown(cManufacture::getInstance()))
+        return 2;
+    return -1;
+}
+
+void addRecord(std::vector<std::int64_t>& out)
+{
+    const sGameState& s = *sGameState::instance();
+    out.push_back(s.getMoney());
+    out.push_back(s.getStars());
+    out.push_back(s.m_owned_field_count);
+    out.push_back(s.m_level_announced);
+    out.push_back(s.m_level_accepted);
+    // What the farmer holds: an order he carries out where he stands is done in the frame it is given.
+    out.push_back(s.m_job_kind);
+    out.push_back(s.m_carried_object);
+    for (std::int32_t seeds : s.m_seed_stock)
+        out.push_back(seeds);
+    for (const sProductState& product : s.m_products)
+    {
+        out.push_back(product.stock);
+        out.push_back(product.price);
+    }
+    // What lies on the farm and what is in the hand; not the wear and load that work changes.
+    for (const sPlacedObject& object : s.m_objects)
+    {
+        out.push_back(object.uid);
+        out.push_back(object.kind);
+        out.push_back(object.drag_state);
+        out.push_back(object.paid);
+    }
+    for (const sCounterState& counter : s.m_counters)
+    {
+        out.push_back(counter.owner);
+        out.push_back(counter.stage);
+        out.push_back(counter.shelf_level);
+    }
+    for (const sProductionPlace& place : s.m_places)
+    {
+        out.push_back(place.state);
+        out.push_back(place.type);
+        out.push_back(place.level);
+    }
+}
+
+std::string className(const Engine::cView& view)
+{
+    const char* mangled = typeid(view).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? name.get() : mangled;
+}
+
+// The words of the control's tip, for the kinds of tipped button the game makes.
+template <class... Bases> std::vector<std::wstring> tipWordsAmong(const Engine::cButtonPrototype& control)
+{
+    std::vector<std::wstring> words;
+    const auto read = [&](auto* tipped)
+    {
+        if (tipped && words.empty())
+            words = tipped->getTipTexts();
+    };
+    (read(dynamic_cast<const cTips<Bases>*>(&control)), ...);
+    return words;
+}
+
+bool hasTipWords(const Engine::cButtonPrototype& control)
+{
+    const std::vector<std::wstring> words =
+        tipWordsAmong<Engine::cAnimButton, Engine::cButton, Engine::cTextAnimButton, cComplexButton,
+                      cFieldObject<Engine::cAnimButton>, cScaleEffect<Engine::cAnimButton>, cSkinnedButton>(control);
+    return std::any_of(words.begin(), words.end(), [](const std::wstring& line) { return !line.empty(); });
+}
+
+// How the control and everything on it look: what each part shows, in which colour and where.
+void addLook(Engine::cView& view, std::vector<float>& out)
+{
+    if (const auto* control = dynamic_cast<const Engine::cControl*>(&view))
+    {
+        const DXColor& colour = control->getColor();
+        out.insert(out.end(), {control->isVisible() ? 1.0f : 0.0f, colour.r, colour.g, colour.b, colour.a,
+                               float(control->getFrame()), float(control->getRenderType()), control->getPosition().x,
+                               control->getPosition().y, control->getScale().x});
+    }
+    view.forEachChild([&](Engine::cView* child) { addLook(*child, out); });
+}
+
+// Whether the control looks otherwise when hovered than it looks now: it is shown hovered for a moment
+// and put back.
+bool looksHovered(Engine::cButtonPrototype& control)
+{
+    const int was = control.getState();
+    if (was == Engine::cButtonPrototype::StateHover)
+        control.setState(Engine::cButtonPrototype::StateNormal);
+    std::vector<float> normal;
+    addLook(control, normal);
+    control.setState(Engine::cButtonPrototype::StateHover);
+    std::vector<float> hovered;
+    addLook(control, hovered);
+    control.setState(was);
+    return hovered != normal;
+}
+
+} // namespace
+
+std::string describeAnswers(unsigned answers)
+{
+    static const std::pair<unsigned, const char*> kNames[] = {
+        {kOrder, "order"}, {kWindow, "window"}, {kScene, "scene switch"}, {kWords, "words"}, {kChange, "change"}};
+    std::string text;
+    for (const auto& [bit, name] : kNames)
+        if (answers & bit)
+            text += (text.empty() ? "" : " + ") + std::string(name);
+    return text.empty() ? "nothing" : text;
+}
+
+sAnswerMarks readAnswerMarks()
+{
+    sAnswerMarks marks;
+    marks.scene = sceneOnScreen();
+    for (const Engine::cView* window : pressWindows())
+        if (window && window->isVisible())
+            marks.windows.push_back(window);
+    for (Engine::cView* view : Engine::cViewRegistry::get().drawOrder())
+        if (const auto* text = dynamic_cast<const cFlyText*>(view);
+            text && text->isVisible() && !text->isFinished() && text->getEffectFile() == kRefusalWordsFile)
+            marks.words.emplace_back(text->getSerial(), text->getText());
+    const sGameState& s = *sGameState::instance();
+    if (s.m_current_task.isActive())
+        marks.orders.emplace_back(s.m_current_task.target_view, s.m_current_task.position);
+    for (const sTask& task : s.m_tasks)
+        marks.orders.emplace_back(task.target_view, task.position);
+    addRecord(marks.record);
+    return marks;
+}
+
+unsigned answersSince(const sAnswerMarks& before, const sAnswerMarks& now, std::wstring* words)
+{
+    unsigned answers = kNoAnswer;
+    if (now.scene != before.scene)
+        answers |= kScene;
+    for (const Engine::cView* window : now.windows)
+        if (std::find(before.windows.begin(), before.windows.end(), window) == before.windows.end())
+            answers |= kWindow;
+    for (const auto& [serial, text] : now.words)
+        if (std::none_of(before.words.begin(), before.words.end(),
+                         [&](const auto& old) { return old.first == serial; }))
+        {
+            answers |= kWords;
+            if (words)
+                *words = text;
+        }
+    // An order given: one aimed somewhere more often than before (the farmer taking the next from the
+    // queue, or ending one, gives none).
+    for (const auto& order : now.orders)
+    {
+        const auto same = [&](const auto& other) { return other == order; };
+        if (std::count_if(now.orders.begin(), now.orders.end(), same) >
+            std::count_if(before.orders.begin(), before.orders.end(), same))
+            answers |= kOrder;
+    }
+    if (now.record != before.record)
+        answers |= kChange;
+    return answers;
+}
+
+bool sPressOutcome::answeredOnce() const
+{
+    const unsigned own = answers & (kOrder | kWindow | kScene | kWords);
+    if (own == 0)
+        return answers == kChange;
+    // One bit of the four.
+    return (own & (own - 1)) == 0;
+}
+
+std::string sPressOutcome::describe() const
+{
+    std::string text = describeAnswers(answers);
+    if (!words.empty())
+        text += " (\"" + wideToNarrow(words) + "\")";
+    return text;
+}
+
+namespace
+{
+
+// Looks at the screen in the input poll, right after the game's own handlers of the press and of the
+// release have acted on it: an order the farmer carries out where he stands is given and done within
+// one frame, and only there is it seen.
+class cPollWatch : public Engine::cView
+{
+public:
+    explicit cPollWatch(std::function<void()> look) : Engine::cView(nullptr), m_look(std::move(look))
+    {
+        if (Engine::iInput* input = Engine::iInput::getInstance())
+            for (const int code : kCodes)
+                input->addKeyHandler(code, &cPollWatch::heard, static_cast<Engine::cView*>(this));
+    }
+    ~cPollWatch() override
+    {
+        if (Engine::iInput* input = Engine::iInput::getInstance())
+            for (const int code : kCodes)
+                input->removeKeyHandler(code, &cPollWatch::heard, static_cast<Engine::cView*>(this));
+    }
+
+private:
+    static constexpr int kCodes[] = {Engine::InputCode::kMousePressed, Engine::InputCode::kMouseReleased};
+    static void heard(void* owner) { static_cast<cPollWatch*>(static_cast<Engine::cView*>(owner))->m_look(); }
+
+    std::function<void()> m_look;
+};
+
+} // namespace
+
+sPressOutcome pressAndWatch(ProgramRoad& road, const Vector2& point, int frames)
+{
+    const sAnswerMarks before = readAnswerMarks();
+    sPressOutcome outcome;
+    const auto look = [&] { outcome.answers |= answersSince(before, readAnswerMarks(), &outcome.words); };
+    // Made now, its handlers come after every control's.
+    const cPollWatch watch(look);
+    road.handPressAt(point);
+    look();
+    road.releaseMouse();
+    look();
+    for (int frame = 2; frame < frames; ++frame)
+    {
+        ProgramRoad::frame();
+        look();
+    }
+    return outcome;
+}
+
+bool reactsToPointerAt(const Engine::cButtonPrototype& control, const Vector2& point)
+{
+    if (!control.isVisible() || !control.isEnabled() || control.isInputBlocked() || !control.hitTest(point))
+        return false;
+    if (control.isGreyed())
+        return hasTipWords(control);
+    // What stands on the ground (plots, buildings, tools, stalls, places) lights only where a press is
+    // its own: not an unbought plot, nor the plot under a tool.
+    if (dynamic_cast<const cTips<cFieldObject<Engine::cAnimButton>>*>(&control) && !control.answersPressAt(point))
+        return false;
+    return hasTipWords(control) || looksHovered(const_cast<Engine::cButtonPrototype&>(control));
+}
+
+std::vector<Engine::cButtonPrototype*> controlsReactingAt(const Vector2& point)
+{
+    std::vector<Engine::cButtonPrototype*> controls;
+    for (Engine::cView* view : Engine::cViewRegistry::get().drawOrder())
+        if (auto* control = dynamic_cast<Engine::cButtonPrototype*>(view);
+            control && reactsToPointerAt(*control, point))
+            controls.push_back(control);
+    return controls;
+}
+
+std::vector<Vector2> gridPoints(float step, float left, float top, float right, float bottom)
+{
+    std::vector<Vector2> points;
+    for (float y = top + step / 2.0f; y < bottom; y += step)
+        for (float x = left + step / 2.0f; x < right; x += step)
+            points.emplace_back(x, y);
+    return points;
+}
+
+std::vector<Vector2> pointsOverReactingControls(float step)
+{
+    std::vector<Engine::cButtonPrototype*> controls;
+    for (Engine::cView* view : Engine::cViewRegistry::get().drawOrder())
+        if (auto* control = dynamic_cast<Engine::cButtonPrototype*>(view))
+            controls.push_back(control);
+    std::vector<Vector2> points;
+    for (const Vector2& point : gridPoints(step, 0.0f, 0.0f, 800.0f, 600.0f))
+        if (std::any_of(controls.begin(), controls.end(),
+                        [&](const Engine::cButtonPrototype* control) { return reactsToPointerAt(*control, point); }))
+            points.push_back(point);
+    return points;
+}
+
+std::string describe(const sUnanswered& press)
+{
+    std::ostringstream text;
+    text << "a press at (" << press.point.x << ", " << press.point.y << ") over [" << press.controls
+         << "] brought " << press.outcome.describe();
+    return text.str();
+}
+
+sSweep sweepPresses(ProgramRoad& road, const std::vector<Vector2>& points, const std::function<void(unsigned)>& arrange,
+                    eSweepWhere where)
+{
+    sSweep sweep;
+    unsigned last = kNoAnswer;
+    for (const Vector2& point : points)
+    {
+        arrange(last);
+        last = kNoAnswer;
+        std::string controls;
+        for (const Engine::cButtonPrototype* control : controlsReactingAt(point))
+            controls += (controls.empty() ? "" : ", ") + className(*control);
+        // What walks (a customer) may have left the point since the grid was laid.
+        if (where == eSweepWhere::OverControls && controls.empty())
+        {
+            ++sweep.passed_over;
+            continue;
+        }
+        const sPressOutcome outcome = pressAndWatch(road, point);
+        ++sweep.pressed;
+        last = outcome.answers;
+        if (std::getenv("PRESS_SWEEP_TRACE"))
+            std::fprintf(stderr, "(%g, %g) [%s] %s\n", point.x, point.y, controls.c_str(), outcome.describe().c_str());
+        if (!outcome.answeredOnce())
+            sweep.unanswered.push_back({point, controls, outcome});
+    }
+    return sweep;
+}
+
+::testing::AssertionResult everyPressAnsweredOnce(const sSweep& sweep)
+{
+    if (sweep.pressed == 0)
+        return ::testing::AssertionFailure() << "no press was made";
+    if (sweep.unanswered.empty())
+        return ::testing::AssertionSuccess() << sweep.pressed << " presses, each answered once";
+    ::testing::AssertionResult failure = ::testing::AssertionFailure();
+    failure << sweep.unanswered.size() << " of " << sweep.pressed << " presses were not answered once:";
+    for (const sUnanswered& press : sweep.unanswered)
+        failure << "\n  " << describe(press);
+    return failure;
+}
+
+} // namespace test

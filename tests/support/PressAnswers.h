@@ -1,0 +1,131 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/kernel/Vector2.h"
+
+namespace Engine
+{
+class cButtonPrototype;
+class cView;
+} // namespace Engine
+
+namespace test
+{
+
+class ProgramRoad;
+
+// What a press brought that the player sees. Four of them are answers by themselves, and a press gives
+// at most one: an order for the farmer, a window, a scene switch or refusal words. A change of the
+// game's record that the player sees (money spent, a package picked up or set down, a stall built) is
+// the answer of a press that gave none of the four; beside one of them it belongs to it (a refused
+// package goes back to the shop as its words rise).
+enum ePressAnswer : unsigned
+{
+    kNoAnswer = 0,
+    kOrder = 1u << 0,
+    kWindow = 1u << 1,
+    kScene = 1u << 2,
+    kWords = 1u << 3,
+    kChange = 1u << 4,
+};
+
+// The answers in words, "order + words"; "nothing" for none.
+std::string describeAnswers(unsigned answers);
+
+// What the screen shows at one moment of the things a press may answer with.
+struct sAnswerMarks
+{
+    // The scene on screen: 0 market, 1 farm, 2 production, -1 none.
+    int scene = -1;
+    // The game's windows that are shown.
+    std::vector<const Engine::cView*> windows;
+    // The serials of the refusal words in sight, and the words of each.
+    std::vector<std::pair<std::uint64_t, std::wstring>> words;
+    // The farmer's orders, the one in hand first: what each aims at, and where.
+    std::vector<std::pair<const void*, Vector2>> orders;
+    // The record's values a press changes and the game's clock leaves alone over a few frames.
+    std::vector<std::int64_t> record;
+};
+
+sAnswerMarks readAnswerMarks();
+
+// The answers the screen shows now over what it showed before; the words newly risen go to words.
+unsigned answersSince(const sAnswerMarks& before, const sAnswerMarks& now, std::wstring* words = nullptr);
+
+// What one press brought.
+struct sPressOutcome
+{
+    unsigned answers = kNoAnswer;
+    // The refusal words it raised, if any.
+    std::wstring words;
+
+    // Whether it gave exactly one answer: neither none nor two of the four.
+    bool answeredOnce() const;
+    std::string describe() const;
+};
+
+// The frames after the press (its release among them) in which its answer must come.
+inline constexpr int kAnswerFrames = 5;
+
+// Presses at the point as a hand does (the move and the press read by one poll, the release a frame
+// later) and watches what the press brings over the next frames.
+sPressOutcome pressAndWatch(ProgramRoad& road, const Vector2& point, int frames = kAnswerFrames);
+
+// Whether a control shows the cursor on it at the point: a hover look of its own (another frame of
+// its picture, the lit outline of a place on the ground or of a task customer) or a tip with words; a
+// greyed one only by its tip. Controls that only show something while the cursor rests (the money's
+// full amount, the warehouse's contents) are no controls the player presses.
+bool reactsToPointerAt(const Engine::cButtonPrototype& control, const Vector2& point);
+// The controls in sight that show the cursor at the point.
+std::vector<Engine::cButtonPrototype*> controlsReactingAt(const Vector2& point);
+
+// The points of a grid over the screen (step units apart, the first half a step in) at which some
+// control in sight shows the cursor.
+std::vector<Vector2> pointsOverReactingControls(float step);
+// The points of a grid over the rectangle (left, top, right, bottom).
+std::vector<Vector2> gridPoints(float step, float left, float top, float right, float bottom);
+
+// A press that was not answered once, where it was made and what it brought.
+struct sUnanswered
+{
+    Vector2 point;
+    // The controls there, named by their class.
+    std::string controls;
+    sPressOutcome outcome;
+};
+std::string describe(const sUnanswered& press);
+
+// Where a sweep presses: only over the controls that show the cursor when the press comes, or at every
+// point it is given (the farm while something is held, where every point of the ground takes a press).
+enum class eSweepWhere
+{
+    OverControls,
+    Everywhere,
+};
+
+struct sSweep
+{
+    std::vector<sUnanswered> unanswered;
+    std::size_t pressed = 0;
+    // Points passed over: no control showed the cursor there any more.
+    std::size_t passed_over = 0;
+};
+
+// Presses at each point in turn and collects those not answered once. Before each press `arrange`
+// brings the game back to the state the sweep tests (it may run frames; it is told the answers of the
+// press before). With PRESS_SWEEP_TRACE set in the environment every press and its answers are printed.
+sSweep sweepPresses(ProgramRoad& road, const std::vector<Vector2>& points,
+                    const std::function<void(unsigned last_answers)>& arrange,
+                    eSweepWhere where = eSweepWhere::OverControls);
+
+// Fails naming every press that was not answered once, and when none was made.
+::testing::AssertionResult everyPressAnsweredOnce(const sSweep& sweep);
+
+} // namespace test
