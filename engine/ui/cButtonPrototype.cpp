@@ -94,6 +94,7 @@ cButtonPrototype::~cButtonPrototype()
     releaseSounds();
     if (s_captured == this)
         releaseCapture();
+    releasePresses(this);
 }
 
 void cButtonPrototype::update()
@@ -298,12 +299,14 @@ void cButtonPrototype::onMouseLeave()
 bool cButtonPrototype::overlaps(const cButtonPrototype& a, const cButtonPrototype& b, const Mask* mask_a,
                                 const Mask* mask_b)
 {
+    return overlaps(a.getPosition(), a.getSize(), mask_a, b.getPosition(), b.getSize(), mask_b);
+}
+
+bool cButtonPrototype::overlaps(const Vector2& pa, const Vector2& sa, const Mask* mask_a, const Vector2& pb,
+                                const Vector2& sb, const Mask* mask_b)
+{
     if (!mask_a && !mask_b)
         return true;
-    const Vector2& pa = a.getPosition();
-    const Vector2& pb = b.getPosition();
-    const Vector2& sa = a.getSize();
-    const Vector2& sb = b.getSize();
     float ox = (sa.x + sb.x) / 2.0f - std::fabs(pa.x - pb.x);
     float oy = (sa.y + sb.y) / 2.0f - std::fabs(pa.y - pb.y);
     if (ox < 0.0f || oy < 0.0f)
@@ -324,9 +327,55 @@ bool cButtonPrototype::overlaps(const cButtonPrototype& a, const cButtonPrototyp
     return false;
 }
 
+void cButtonPrototype::capturePresses(cButtonPrototype* button)
+{
+    s_press_capture = button;
+}
+
+void cButtonPrototype::releasePresses(const cButtonPrototype* button)
+{
+    if (s_press_capture == button)
+        s_press_capture = nullptr;
+}
+
+void cButtonPrototype::takePress()
+{
+    if (const std::uint64_t press = runningEvent())
+        s_taken_press = press;
+}
+
+cButtonPrototype* cButtonPrototype::pressHolder()
+{
+    cButtonPrototype* holder = s_press_capture;
+    if (!holder || !holder->isClickable() || !holder->isVisible() || holder->isInputBlocked() ||
+        !holder->takesCapturedPresses())
+        return nullptr;
+    return holder;
+}
+
+std::uint64_t cButtonPrototype::runningEvent()
+{
+    const iInput* input = iInput::getInstance();
+    return input ? input->getRunningEvent() : 0;
+}
+
 void cButtonPrototype::handleButtonDown(void* owner)
 {
     cButtonPrototype* button = buttonOf(owner);
+    const std::uint64_t press = runningEvent();
+    if (press != 0 && s_taken_press == press)
+        return;
+    if (cButtonPrototype* holder = pressHolder())
+    {
+        // The first handler that hears the press hands it to the holder, whatever their order; a press
+        // made outside the input's events reaches the holder through its own handler only.
+        if (press != 0 || holder == button)
+        {
+            takePress();
+            holder->onMouseDown();
+        }
+        return;
+    }
     // A greyed offer takes no press: nothing plays, nothing is bought.
     if (button->m_greyed || !button->hitTest(cursor()))
         return;

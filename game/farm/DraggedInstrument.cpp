@@ -1,9 +1,10 @@
 #include "game/farm/DraggedInstrument.h"
 
+#include "game/farm/cActionArea.h"
+
 namespace
 {
 cActionArea* s_dragged = nullptr;
-bool s_press_taken = false;
 }
 
 cActionArea* getDraggedInstrument()
@@ -13,25 +14,13 @@ cActionArea* getDraggedInstrument()
 
 void setDraggedInstrument(cActionArea* instrument)
 {
+    Engine::cButtonPrototype::releasePresses(s_dragged);
     s_dragged = instrument;
+    if (instrument)
+        Engine::cButtonPrototype::capturePresses(instrument);
 }
 
 bool isInstrumentDragged()
 {
     return s_dragged != nullptr;
-}
-
-void notePressTakenByInstrument()
-{
-    s_press_taken = true;
-}
-
-bool isPressTakenByInstrument()
-{
-    return s_press_taken;
-}
-
-void forgetPressTakenByInstrument()
-{
-    s_press_taken = false;
 }

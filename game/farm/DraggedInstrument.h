@@ -2,14 +2,9 @@
 
 class cActionArea;
 
-// The one placed tool that follows the cursor while the player carries it, null when none.
+// The one placed tool that follows the cursor while the player carries it, null when none. It holds the
+// press capture meanwhile: a press anywhere goes to it, set down or refused where it is made, and no
+// other control takes that press.
 cActionArea* getDraggedInstrument();
 void setDraggedInstrument(cActionArea* instrument);
 bool isInstrumentDragged();
-
-// A press that sets the carried tool down (or is refused for it) belongs to the tool: the plot under the
-// cursor takes no task from it, whether it hears the press before the tool or after. Forgotten when the
-// button is released.
-void notePressTakenByInstrument();
-bool isPressTakenByInstrument();
-void forgetPressTakenByInstrument();

@@ -13,6 +13,8 @@
 #include "game/farm/DraggedInstrument.h"
 #include "game/farm/CachedLayout.h"
 #include "game/controls/SceneSound.h"
+#include "game/economy/cInstrumentMarket.h"
+#include "game/economy/cSeedMarket.h"
 #include "game/farm/cFarm.h"
 #include "game/farm/cScythe.h"
 #include "game/awards/AwardRules.h"
@@ -38,6 +40,21 @@ bool tutorialOn()
 {
     const cTutorialManager* tutorial = cTutorialManager::getInstance();
     return tutorial && tutorial->isEnabled();
+}
+
+// The shops keep the game paused while they slide away after a purchase, when what was bought hangs on
+// the cursor already. Any other pause is a window over the farm, which takes the presses itself.
+bool pausedOnlyBySlidingShops()
+{
+    const cGame* game = cGame::getInstance();
+    if (!game)
+        return false;
+    int sliding = 0;
+    if (const cSeedMarket* seeds = cSeedMarket::getInstance(); seeds && seeds->isSlidingOut())
+        ++sliding;
+    if (const cInstrumentMarket* tools = cInstrumentMarket::getInstance(); tools && tools->isSlidingOut())
+        ++sliding;
+    return game->getPauseCount() <= sliding;
 }
 
 } // namespace
@@ -149,21 +166,28 @@ void cInstrument::setDragState(int state)
         showHoverMark(false);
 }
 
+bool cInstrument::wouldCover(const Vector2& centre, const cActionArea& area) const
+{
+    return rectsIntersect(rectAround(centre, getSize()), controlRect(area)) &&
+           overlaps(centre, getSize(), getHitMask(), area.getPosition(), area.getSize(), area.getHitMask());
+}
+
+const cActionArea* cInstrument::findCoveredArea(const Vector2& centre, int type_mask) const
+{
+    const cFarm* farm = cFarm::getInstance();
+    if (!farm)
+        return nullptr;
+    for (const cActionArea* area : farm->getInstruments())
+        if (area != this && area->isShown() && area->matchesTypeMask(type_mask) && wouldCover(centre, *area))
+            return area;
+    return nullptr;
+}
+
 bool cInstrument::canPlaceAt(const Vector2& point)
 {
     const cFarm* farm = cFarm::getInstance();
-    if (!farm || !rectContainsPoint(farm->getWorkRect(), point.x, point.y))
-        return false;
-    for (const cActionArea* area : farm->getInstruments())
-    {
-        if (area == this || !area->isShown() ||
-            !(area->isAreaType(kWarehouse) || area->isAreaType(kWaterSource)))
-            continue;
-        if (instrumentsOverlap(this, area) &&
-            overlaps(*this, *area, getHitMask(), area->getHitMask()))
-            return false;
-    }
-    return true;
+    return farm && rectContainsPoint(farm->getWorkRect(), point.x, point.y) &&
+           !findCoveredArea(point, kWarehouse | kWaterSource);
 }
 
 std::wstring cInstrument::whyUnfitAt(const Vector2& point)
@@ -171,14 +195,8 @@ std::wstring cInstrument::whyUnfitAt(const Vector2& point)
     const cFarm* farm = cFarm::getInstance();
     if (!farm || !rectContainsPoint(farm->getWorkRect(), point.x, point.y))
         return L"Only on the farm's ground";
-    for (const cActionArea* area : farm->getInstruments())
-    {
-        if (area == this || !area->isShown() ||
-            !(area->isAreaType(kWarehouse) || area->isAreaType(kWaterSource)))
-            continue;
-        if (instrumentsOverlap(this, area) && overlaps(*this, *area, getHitMask(), area->getHitMask()))
-            return area->isAreaType(kWarehouse) ? L"Not on the warehouse" : L"Not on the well";
-    }
+    if (const cActionArea* building = findCoveredArea(point, kWarehouse | kWaterSource))
+        return building->isAreaType(kWarehouse) ? L"Not on the warehouse" : L"Not on the well";
     return L"";
 }
 
@@ -280,18 +298,19 @@ std::int32_t cInstrument::firstPlacementPrice(const sPlacedObject& record) const
 
 bool cInstrument::canPlaceAtCursor()
 {
-    return canPlaceAt(cursor());
+    return canPlaceAt(cursor() - m_grab_offset);
 }
 
 bool cInstrument::setDownAtCursor()
 {
     sPlacedObject* record = getRecord();
-    const Vector2 at = cursor();
+    // Where the press is made, whether or not the object has followed the cursor there yet.
+    const Vector2 centre = cursor() - m_grab_offset;
     if (!record)
         return false;
-    if (!canPlaceAt(at))
+    if (!canPlaceAt(centre))
     {
-        const std::wstring why = whyUnfitAt(at);
+        const std::wstring why = whyUnfitAt(centre);
         refuseSetDown(why.empty() ? L"It can't be set down here" : why);
         return false;
     }
@@ -304,7 +323,7 @@ bool cInstrument::setDownAtCursor()
         refuseSetDown(L"You need " + std::to_wstring(price) + L" coins");
         return false;
     }
-    moveTo(at - m_grab_offset);
+    moveTo(centre);
     setDraggedInstrument(nullptr);
     setDragState(sPlacedObject::kLying);
     showHeld(false);
@@ -355,6 +374,11 @@ bool cInstrument::isInstalling() const
            record->expand_timer != 0.0f;
 }
 
+bool cInstrument::takesCapturedPresses() const
+{
+    return getDraggedInstrument() == this && (!isGamePaused() || pausedOnlyBySlidingShops());
+}
+
 void cInstrument::onMouseDown()
 {
     if (isInstalling())
@@ -363,22 +387,20 @@ void cInstrument::onMouseDown()
         return;
     }
     fadeOutTip();
-    if (isGamePaused())
-        return;
-    const int state = getDragState();
-    if (state == sPlacedObject::kNewlyBought)
+    if (getDragState() == sPlacedObject::kNewlyBought)
     {
-        if (getDraggedInstrument() != this)
-            return;
-        notePressTakenByInstrument();
-        setDownAtCursor();
+        // The presses its capture brings it, wherever they are made; under a window it hears none.
+        if (takesCapturedPresses())
+            setDownAtCursor();
         return;
     }
-    if (isInstrumentDragged())
+    if (isGamePaused() || isInstrumentDragged())
         return;
     const cFarm* farm = cFarm::getInstance();
     if (!farm || farm->findTopArea(cursor(), kToolMask) != this)
         return;
+    // Picked up: the ground beneath takes no order from this press.
+    takePress();
     setDragState(sPlacedObject::kDragged);
     m_press_point = cursor();
     m_grab_offset = m_press_point - getPosition();
@@ -395,14 +417,9 @@ void cInstrument::onMouseUp()
     const int state = getDragState();
     if (state == sPlacedObject::kNewlyBought)
     {
-        const Vector2 at = cursor();
-        if (getDraggedInstrument() == this && canPlaceAt(at))
-        {
-            moveTo(at - m_grab_offset);
-            setDraggedInstrument(nullptr);
-            setDragState(sPlacedObject::kLying);
-            playSceneSound(m_drop_sound);
-        }
+        // A drag ends where the button goes up: set down there, or kept in the hand with the words why.
+        if (getDraggedInstrument() == this)
+            setDownAtCursor();
         return;
     }
     setDragState(sPlacedObject::kLying);

@@ -219,6 +219,8 @@ void ProgramRoad::releaseMouse()
 
 void ProgramRoad::clickAt(const Vector2& point)
 {
+    if (m_clicks_by_hand)
+        return handClickAt(point);
     moveMouse(point);
     pressMouse();
     releaseMouse();

@@ -588,6 +588,153 @@ TEST_F(Buttons, ADeletedCapturedButtonLeavesNoCapture)
     press();
 }
 
+// A button that may hold the press capture, and whose own rule says whether it takes presses now.
+class CapturingButton : public cAnimButton
+{
+public:
+    using cAnimButton::cAnimButton;
+    bool takes = true;
+
+protected:
+    bool takesCapturedPresses() const override { return takes; }
+};
+
+void releaseAtOnce(cButtonPrototype* button)
+{
+    g_button_events.push_back("press:" + nameOf(button));
+    cButtonPrototype::releasePresses(button);
+}
+
+void takeThePress(cButtonPrototype* button)
+{
+    g_button_events.push_back("press:" + nameOf(button));
+    cButtonPrototype::takePress();
+}
+
+// A held object (the holder, far from the press) and a button under the press: the press goes to the
+// holder alone, whichever of the two hears it first, also when the holder gives the capture up as it
+// answers, and also when the move and the press come in one frame.
+TEST_F(Buttons, APressCaptureTakesEveryPressWhereverItIsMade)
+{
+    const struct
+    {
+        const char* name;
+        bool holder_first;
+        bool released_while_answering;
+        bool move_and_press_together;
+    } cases[] = {
+        {"the holder hears it first", true, false, false},
+        {"the holder hears it last", false, false, false},
+        {"let go while answering, heard first", true, true, false},
+        {"let go while answering, heard last", false, true, false},
+        {"moved and pressed in one frame", false, false, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string holder_xml =
+            R"(<Held Visible="1" Enable="1" Picture="ui/button.png" position="100,100" size="20,20"/>)";
+        CapturingButton* holder = c.holder_first ? make<CapturingButton>(holder_xml) : nullptr;
+        cAnimButton* under = button<cAnimButton>("", "under");
+        if (!holder)
+            holder = make<CapturingButton>(holder_xml);
+        listen(holder, "holder");
+        if (c.released_while_answering)
+            holder->setPressCallback(&releaseAtOnce);
+        cButtonPrototype::capturePresses(holder);
+        g_button_events.clear();
+        if (c.move_and_press_together)
+        {
+            window.setCursor(400, 300);
+            source->push(testing_sdl::mouseMotion(1, 0));
+            source->push(ButtonTest::button(true));
+            frame();
+        }
+        else
+        {
+            moveTo(400, 300);
+            g_button_events.clear();
+            press();
+        }
+        EXPECT_EQ(std::count(g_button_events.begin(), g_button_events.end(), "press:holder"), 1);
+        EXPECT_EQ(std::count(g_button_events.begin(), g_button_events.end(), "press:under"), 0)
+            << "the button under the press took it too";
+        EXPECT_NE(under->getState(), 3);
+        release();
+        EXPECT_EQ(std::count(g_button_events.begin(), g_button_events.end(), "click:under"), 0);
+
+        // Without the capture the next press is the button's under it.
+        cButtonPrototype::releasePresses(holder);
+        g_button_events.clear();
+        press();
+        EXPECT_EQ(under->getState(), 3);
+        release();
+        EXPECT_EQ(std::count(g_button_events.begin(), g_button_events.end(), "click:under"), 1);
+        moveTo(700, 500);
+        holder->disable();
+        under->disable();
+    }
+}
+
+// A holder that does not take presses now (its own rule, greyed, disabled or its input blocked) leaves
+// them to the buttons under the press, as if nobody held the capture.
+TEST_F(Buttons, AHolderThatTakesNoPressesLeavesThemToTheButtonUnderThePress)
+{
+    const struct
+    {
+        const char* name;
+        void (*make_deaf)(CapturingButton&);
+    } cases[] = {
+        {"its own rule", [](CapturingButton& held) { held.takes = false; }},
+        {"greyed", [](CapturingButton& held) { held.setGreyed(true); }},
+        {"disabled", [](CapturingButton& held) { held.disable(); }},
+        {"hidden", [](CapturingButton& held) { held.hide(); }},
+        {"input blocked", [](CapturingButton& held) { held.blockInput(); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto* holder = make<CapturingButton>(
+            R"(<Held Visible="1" Enable="1" Picture="ui/button.png" position="100,100" size="20,20"/>)");
+        listen(holder, "holder");
+        cAnimButton* under = button<cAnimButton>("", "under");
+        cButtonPrototype::capturePresses(holder);
+        c.make_deaf(*holder);
+        moveTo(400, 300);
+        g_button_events.clear();
+        press();
+        release();
+        EXPECT_EQ(g_button_events, (Events{"unhover:under", "press:under", "hover:under", "click:under"}));
+        EXPECT_EQ(cButtonPrototype::getPressCapture(), holder) << "the capture waits for the holder";
+        moveTo(700, 500);
+        delete holder;
+        views.erase(std::find(views.begin(), views.end(), holder));
+        EXPECT_EQ(cButtonPrototype::getPressCapture(), nullptr) << "a deleted holder leaves no capture";
+        under->disable();
+    }
+}
+
+// A button that keeps the press it answered: a button under it that hears the press later leaves it
+// alone, and the next press is heard as ever.
+TEST_F(Buttons, APressTakenByOneButtonIsNotTakenByTheNextThatHearsIt)
+{
+    cAnimButton* first = button<cAnimButton>("", "first");
+    button<cAnimButton>("", "second");
+    first->setPressCallback(&takeThePress);
+    moveTo(400, 300);
+    g_button_events.clear();
+    press();
+    EXPECT_EQ(std::count(g_button_events.begin(), g_button_events.end(), "press:first"), 1);
+    EXPECT_EQ(std::count(g_button_events.begin(), g_button_events.end(), "press:second"), 0);
+    release();
+    first->setPressCallback(&onPress);
+    g_button_events.clear();
+    press();
+    EXPECT_EQ(std::count(g_button_events.begin(), g_button_events.end(), "press:second"), 1)
+        << "the next press is the next one's to hear";
+    release();
+}
+
 cButtonPrototype* g_doomed = nullptr;
 void deleteAtOnce(cButtonPrototype* button)
 {

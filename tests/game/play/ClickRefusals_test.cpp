@@ -7,14 +7,18 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 
 #include "app/Program.h"
+#include "game/awards/cAwardManager.h"
+#include "game/awards/cAwards.h"
 #include "engine/kernel/TextUtils.h"
 #include "engine/kernel/cEngine.h"
 #include "engine/kernel/cProfile.h"
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cProgressFloat.h"
 #include "game/economy/ProductionTables.h"
+#include "game/economy/ShopSlots.h"
 #include "game/economy/cBuildingMarket.h"
 #include "game/economy/cCounter.h"
 #include "game/economy/cCustomer.h"
@@ -155,14 +159,15 @@ public:
     // The rows drive the game through the fixture.
     using test::ShippedGameTest<>::road;
 
-    // A game in its first level with two packages of wheat seed in the stock, money, the market and
-    // production open; clicks at a person's pace.
+    // A game in its first level with two packages of wheat seed in the stock, money, the seed shop, the
+    // market and production open; clicks at a person's pace.
     void startGame()
     {
         test::startFirstLevelGame(road,
                                   [](sGameState& s)
                                   {
                                       s.m_seed_stock[kWheat - 1] = 2;
+                                      s.m_seeds_flag = 0;
                                       s.m_money = 5000;
                                       s.m_market_flag = 0;
                                       s.m_manufacture_flag = 0;
@@ -175,6 +180,24 @@ public:
         road.clickAt(at);
         road.moveMouse(kRest);
     }
+
+    // Frames, answering the awards that come up as the screens ask, until the game runs again.
+    void playOnPastAwards()
+    {
+        EXPECT_TRUE(ProgramRoad::runUntil(
+            [this]
+            {
+                road.answerAwardOnScreen();
+                const cAwardManager* awards = cAwardManager::getInstance();
+                return cGame::getInstance()->isEnabled() && !(awards && awards->getFlyingAward()) &&
+                       !(cAwards::getInstance() && cAwards::getInstance()->isVisible());
+            },
+            30.0f));
+        road.moveMouse(kRest);
+    }
+
+    // The clicks of the rows: a frame between the move and the press, or by hand, in one go.
+    void pressByHand(bool by_hand) { road.setClicksByHand(by_hand); }
 
     static cFarmField& plot(int index)
     {
@@ -190,12 +213,73 @@ public:
         return *dynamic_cast<cInstrument*>(cFarm::getInstance()->findArea(uid));
     }
 
-    // A package of wheat taken from the stock: it hangs on the cursor.
-    std::int32_t holdPackage()
+    // Wheat bought as a player buys it: the seed shop opened by its button on the farm, the wheat's card
+    // clicked. The package hangs on the cursor, unpaid, while the shop slides away; its uid.
+    std::int32_t buyPackage()
     {
-        const std::int32_t uid = cFarm::getInstance()->createSeedPackageFromStock(kWheat);
-        road.moveMouse(kOpenGround);
-        ProgramRoad::frame();
+        road.click(cFarm::getInstance()->getSeedBuyButton());
+        cSeedMarket& shop = *cSeedMarket::getInstance();
+        EXPECT_TRUE(ProgramRoad::runUntil([&] { return shop.isVisible() && !shop.isMoving(); }, 10.0f))
+            << "the seed shop opens";
+        const Engine::cButtonPrototype* card = nullptr;
+        for (std::size_t slot = 0; slot < cSeedMarket::kListedCount && !card; ++slot)
+        {
+            const Engine::cButtonPrototype* substrate = shop.getSlot(slot).substrate;
+            if (substrate && substrate->isVisible() && getItemId(*substrate) == kWheat - 1)
+                card = substrate;
+        }
+        if (!card)
+        {
+            ADD_FAILURE() << "the shop offers no wheat";
+            return -1;
+        }
+        road.click(card);
+        const sPlacedObject* bought = state().m_objects.empty() ? nullptr : &state().m_objects.back();
+        if (!bought || bought->kind != sPlacedObject::kSeedPackage || bought->drag_state != sPlacedObject::kNewlyBought)
+        {
+            ADD_FAILURE() << "no package hangs on the cursor after the purchase";
+            return -1;
+        }
+        return bought->uid;
+    }
+
+    // The same once the shop has gone and the game goes on.
+    std::int32_t buyPackageAndWait()
+    {
+        const std::int32_t uid = buyPackage();
+        EXPECT_TRUE(ProgramRoad::runUntil([] { return !cSeedMarket::getInstance()->isVisible() && !isGamePaused(); },
+                                          10.0f))
+            << "the shop slides away";
+        return uid;
+    }
+
+    // A package bought and set down on the grass at the point: it lies there, paid.
+    std::int32_t packageLyingAt(const Vector2& at)
+    {
+        const std::int32_t uid = buyPackageAndWait();
+        clickAndRest(at);
+        const sPlacedObject* record = state().findObjectOrNull(uid);
+        EXPECT_TRUE(record && record->drag_state == sPlacedObject::kLying && record->paid) << "set down and paid";
+        // The first seed paid for may earn an award, which stops the game until it is answered.
+        playOnPastAwards();
+        return uid;
+    }
+
+    // A paid package in the hand, as a player comes to hold one: bought and set down on the grass, then
+    // pulled by a hand onto the well and let go there. The release is refused in words and the package
+    // stays in the hand.
+    std::int32_t holdPaidPackage()
+    {
+        const std::int32_t uid = packageLyingAt(kOpenGround);
+        const Vector2 from = hitPoint(tool(uid));
+        const Vector2 to = hitPoint(*cWaterSource::getInstance());
+        road.handPressAt(from);
+        constexpr int kSteps = 8;
+        for (int step = 1; step <= kSteps; ++step)
+            road.moveMouse(from + (to - from) * (float(step) / float(kSteps)));
+        road.releaseMouse();
+        EXPECT_TRUE(wordsRise(*cFarm::getInstance(), L"Not on the well: set it down on the grass"))
+            << "a drag let go over the well says so";
         return uid;
     }
 
@@ -223,6 +307,7 @@ public:
     }
 
     std::int32_t held_package = -1;
+    std::int32_t lying_package = -1;
     std::int32_t money_before = 0;
     int target_place = -1;
     int open_place = -1;
@@ -239,11 +324,44 @@ bool packageHeldAndLooksIt(std::int32_t uid)
     return ClickRefusals::tool(uid).getAngle() != 0.0f;
 }
 
-void holdPackage(ClickRefusals& t)
+// The refused press gave the farmer no order: nothing under the press took it as well.
+bool noOrderGiven()
 {
-    t.held_package = t.holdPackage();
+    return state().isTaskQueueEmpty() && !state().getCurrentTask()->isActive();
+}
+
+// A paid package in the hand (see ClickRefusals::holdPaidPackage).
+void holdPaidPackage(ClickRefusals& t)
+{
+    t.held_package = t.holdPaidPackage();
     ASSERT_GE(t.held_package, 0);
     EXPECT_TRUE(packageHeldAndLooksIt(t.held_package)) << "a package on the cursor looks held";
+}
+
+// A package just bought: the shop still slides away, and the game stands paused meanwhile.
+void buyPackage(ClickRefusals& t)
+{
+    t.money_before = state().getMoney();
+    t.held_package = t.buyPackage();
+    ASSERT_GE(t.held_package, 0);
+    // A quick hand: the next press comes while the shop slides away.
+    t.road.setClickPace(0.1f);
+}
+
+// A package bought beside one that lies on the grass already; the shop has gone.
+void buyPackageBesideALyingOne(ClickRefusals& t)
+{
+    t.lying_package = t.packageLyingAt(kOpenGround);
+    t.money_before = state().getMoney();
+    t.held_package = t.buyPackageAndWait();
+    ASSERT_GE(t.held_package, 0);
+}
+
+// The press comes while the shop still slides away.
+void expectTheShopSlidingAway()
+{
+    const cSeedMarket* shop = cSeedMarket::getInstance();
+    EXPECT_TRUE(shop && shop->isSlidingOut() && isGamePaused()) << "the press comes during the shop's slide";
 }
 
 // Over a plot's right edge, where the package would cover the plot's corner.
@@ -256,22 +374,39 @@ void packageOnAPlot(ClickRefusals& t)
 {
     t.road.clickAt(plotEdge());
     EXPECT_TRUE(packageHeldAndLooksIt(t.held_package)) << "the refused package is still held and looks it";
+    EXPECT_TRUE(noOrderGiven()) << "the plot took the press too";
 }
 
-// A package bought in the shop and not yet paid: refused, it goes back unbought.
-void holdBoughtPackage(ClickRefusals& t)
+// A package bought and not yet paid, refused: it goes back unbought, and nothing is charged.
+void expectGoneUnpaid(ClickRefusals& t)
 {
-    t.held_package = cFarm::getInstance()->createSeedPackage(kWheat);
-    ASSERT_GE(t.held_package, 0);
-    t.road.moveMouse(kOpenGround);
-    t.money_before = state().getMoney();
+    // The hand goes back to a person's pace.
+    t.road.setClickPace(0.4f);
+    EXPECT_EQ(state().findObjectOrNull(t.held_package), nullptr) << "the package went back to the shop";
+    EXPECT_EQ(state().getMoney(), t.money_before) << "nothing was charged";
+    EXPECT_TRUE(noOrderGiven()) << "the place under the press took it as an order too";
 }
 
 void boughtPackageOnAPlot(ClickRefusals& t)
 {
+    expectTheShopSlidingAway();
     t.road.clickAt(plotEdge());
-    EXPECT_EQ(state().findObjectOrNull(t.held_package), nullptr) << "the package went back to the shop";
-    EXPECT_EQ(state().getMoney(), t.money_before) << "nothing was charged";
+    expectGoneUnpaid(t);
+}
+
+void boughtPackageOnTheWell(ClickRefusals& t)
+{
+    expectTheShopSlidingAway();
+    t.road.clickAt(hitPoint(*cWaterSource::getInstance()));
+    expectGoneUnpaid(t);
+}
+
+void boughtPackageOnTheWarehouse(ClickRefusals& t)
+{
+    t.road.clickAt(hitPoint(*cWareHouse::getInstance()));
+    expectGoneUnpaid(t);
+    const sPlacedObject* lying = state().findObjectOrNull(t.lying_package);
+    EXPECT_TRUE(lying && lying->drag_state == sPlacedObject::kLying) << "the package on the grass lies on";
 }
 
 void takeTheSpade(ClickRefusals& t)
@@ -288,6 +423,7 @@ void packageOnTheWarehouse(ClickRefusals& t)
 {
     t.road.clickAt(cWareHouse::getInstance()->getPosition());
     EXPECT_TRUE(packageHeldAndLooksIt(t.held_package)) << "the refused package is still held and looks it";
+    EXPECT_TRUE(noOrderGiven()) << "the warehouse took the press too";
 }
 
 void packageOnTheSeedShopButton(ClickRefusals& t)
@@ -316,11 +452,10 @@ bool holdsTheSpadeAndThePackageLies()
            state().m_carried_object == sGameState::kStartSpadeUid;
 }
 
-// The farmer is sent to dig with the spade; the package lies on open ground.
+// The farmer is sent to dig with the spade; a package bought lies on open ground.
 void busyDigging(ClickRefusals& t)
 {
-    t.held_package = t.holdPackage();
-    t.clickAndRest(kOpenGround);
+    t.held_package = t.packageLyingAt(kOpenGround);
     ASSERT_NO_FATAL_FAILURE(t.takeTool(sGameState::kStartSpadeUid));
     t.clickAndRest(ClickRefusals::plot(0).getPosition());
     ASSERT_TRUE(state().isPersonBusy());
@@ -554,14 +689,18 @@ bool wellUpgradedAndCanGone()
 }
 
 const sRefusal kRefusals[] = {
-    {"PackageOnAPlot", &holdPackage, &packageOnAPlot, &farmScene,
+    {"PackageOnAPlot", &holdPaidPackage, &packageOnAPlot, &farmScene,
      L"Seeds can't lie on a plot: set it down on the grass", &setDownThenTakeTheSpade,
      &holdsTheSpadeAndThePackageLies},
-    {"BoughtPackageOnAPlot", &holdBoughtPackage, &boughtPackageOnAPlot, &farmScene,
+    {"BoughtPackageOnAPlot", &buyPackage, &boughtPackageOnAPlot, &farmScene,
      L"Seeds can't lie on a plot: not bought", &takeTheSpade, &holdsTheSpade},
-    {"PackageOnTheWarehouse", &holdPackage, &packageOnTheWarehouse, &farmScene,
+    {"BoughtPackageOnTheWell", &buyPackage, &boughtPackageOnTheWell, &farmScene, L"Not on the well: not bought",
+     &takeTheSpade, &holdsTheSpade},
+    {"BoughtPackageOnTheWarehouseBesideALyingOne", &buyPackageBesideALyingOne, &boughtPackageOnTheWarehouse,
+     &farmScene, L"Not on the warehouse: not bought", &takeTheSpade, &holdsTheSpade},
+    {"PackageOnTheWarehouse", &holdPaidPackage, &packageOnTheWarehouse, &farmScene,
      L"Not on the warehouse: set it down on the grass", &setDownThenTakeTheSpade, &holdsTheSpadeAndThePackageLies},
-    {"SeedShopUnderAHeldPackage", &holdPackage, &packageOnTheSeedShopButton, &farmScene,
+    {"SeedShopUnderAHeldPackage", &holdPaidPackage, &packageOnTheSeedShopButton, &farmScene,
      L"Only on the farm's ground: set it down on the grass", &setDownThenTakeTheSpade, &holdsTheSpadeAndThePackageLies},
     {"PackageWhileTheFarmerIsBusy", &busyDigging, &packageClickedTwiceWhileBusy, &farmScene,
      L"Already ordered: he will come here", &noFurtherOrder, &carriesThePackage},
@@ -588,14 +727,23 @@ std::wstring expectedWords(const sRefusal& row, const ClickRefusals& t)
 
 using PlayedRefusals = ClickRefusals;
 
-class RefusedClicks : public PlayedRefusals, public ::testing::WithParamInterface<sRefusal>
+// Each row clicked as the old road clicks (a frame between the move and the press, so that what follows the
+// cursor stands under it at the press) and as a hand clicks (the move and the press read together).
+enum class PressWay
+{
+    FrameBetween,
+    ByHand,
+};
+
+class RefusedClicks : public PlayedRefusals, public ::testing::WithParamInterface<std::tuple<sRefusal, PressWay>>
 {
 };
 
 TEST_P(RefusedClicks, SayWhyWhereTheClickWasMadeAndTheNextOrderIsDone)
 {
-    const sRefusal& row = GetParam();
+    const sRefusal& row = std::get<0>(GetParam());
     ASSERT_NO_FATAL_FAILURE(startGame());
+    pressByHand(std::get<1>(GetParam()) == PressWay::ByHand);
     ASSERT_NO_FATAL_FAILURE(row.arrange(*this));
     Engine::cView& scene = *row.scene();
     for (int time = 0; time < row.repeats; ++time)
@@ -609,8 +757,16 @@ TEST_P(RefusedClicks, SayWhyWhereTheClickWasMadeAndTheNextOrderIsDone)
     EXPECT_TRUE(ProgramRoad::runUntil(row.done, 90.0f)) << "the next order is carried out";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RefusedClicks, ::testing::ValuesIn(kRefusals),
-                         [](const ::testing::TestParamInfo<sRefusal>& info) { return std::string(info.param.name); });
+std::string pressWayName(PressWay way)
+{
+    return way == PressWay::ByHand ? "ByHand" : "FrameBetween";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RefusedClicks,
+                         ::testing::Combine(::testing::ValuesIn(kRefusals),
+                                            ::testing::Values(PressWay::FrameBetween, PressWay::ByHand)),
+                         [](const ::testing::TestParamInfo<std::tuple<sRefusal, PressWay>>& info)
+                         { return std::string(std::get<0>(info.param).name) + pressWayName(std::get<1>(info.param)); });
 
 // The table's check of the words fires on a refusal made silent (its words taken away as they rise) and
 // on other words than the row's; it passes the same refusal said aloud.
@@ -619,7 +775,7 @@ using SilentRefusal = PlayedRefusals;
 TEST_F(SilentRefusal, FailsTheWordsCheck)
 {
     ASSERT_NO_FATAL_FAILURE(startGame());
-    click_refusals::holdPackage(*this);
+    click_refusals::holdPaidPackage(*this);
     Engine::cView& farm = *cFarm::getInstance();
     const std::wstring words = L"Not on the warehouse: set it down on the grass";
     packageOnTheWarehouse(*this);
