@@ -327,15 +327,18 @@ bool cButtonPrototype::overlaps(const Vector2& pa, const Vector2& sa, const Mask
     return false;
 }
 
-void cButtonPrototype::capturePresses(cButtonPrototype* button)
+void cButtonPrototype::capturePresses(cButtonPrototype* button, const cView* scope)
 {
     s_press_capture = button;
+    s_capture_scope = button ? scope : nullptr;
 }
 
 void cButtonPrototype::releasePresses(const cButtonPrototype* button)
 {
-    if (s_press_capture == button)
-        s_press_capture = nullptr;
+    if (s_press_capture != button)
+        return;
+    s_press_capture = nullptr;
+    s_capture_scope = nullptr;
 }
 
 void cButtonPrototype::takePress()
@@ -353,6 +356,25 @@ cButtonPrototype* cButtonPrototype::pressHolder()
     return holder;
 }
 
+bool cButtonPrototype::isInScope(const cView* view)
+{
+    for (const cView* at = view; at; at = at->getParent())
+        if (at == s_capture_scope)
+            return true;
+    return false;
+}
+
+bool cButtonPrototype::answeredOutsideScope(const Vector2& point)
+{
+    // A copy: answering the question calls no callback, yet the list must not change under the walk.
+    const std::vector<cButtonPrototype*> listening = s_listening;
+    for (const cButtonPrototype* button : listening)
+        if (button->isClickable() && button->isVisible() && !button->isInputBlocked() && !isInScope(button) &&
+            button->answersPressAt(point) && s_press_capture->leavesPressTo(*button))
+            return true;
+    return false;
+}
+
 std::uint64_t cButtonPrototype::runningEvent()
 {
     const iInput* input = iInput::getInstance();
@@ -367,14 +389,29 @@ void cButtonPrototype::handleButtonDown(void* owner)
         return;
     if (cButtonPrototype* holder = pressHolder())
     {
-        // The first handler that hears the press hands it to the holder, whatever their order; a press
-        // made outside the input's events reaches the holder through its own handler only.
-        if (press != 0 || holder == button)
+        // A control over the scope keeps the press made on it; the scope's buttons leave it alone. Asked
+        // once for each press: every button hears it.
+        if (press == 0 || s_scope_asked_press != press)
         {
-            takePress();
-            holder->onMouseDown();
+            s_scope_asked_press = press;
+            s_answered_outside_scope = answeredOutsideScope(cursor());
         }
-        return;
+        if (s_answered_outside_scope)
+        {
+            if (isInScope(button))
+                return;
+        }
+        else
+        {
+            // The first handler that hears the press hands it to the holder, whatever their order; a
+            // press made outside the input's events reaches the holder through its own handler only.
+            if (press != 0 || holder == button)
+            {
+                takePress();
+                holder->onMouseDown();
+            }
+            return;
+        }
     }
     // A greyed offer takes no press: nothing plays, nothing is bought.
     if (button->m_greyed || !button->hitTest(cursor()))
@@ -470,10 +507,13 @@ void cButtonPrototype::registerHandlers()
     input->addKeyHandler(InputCode::kMousePressed, &handleButtonDown, ownerOf(this));
     input->addKeyHandler(InputCode::kMouseReleased, &handleButtonUp, ownerOf(this));
     input->addMouseMoveHandler(&handleMouseMove, ownerOf(this));
+    if (std::find(s_listening.begin(), s_listening.end(), this) == s_listening.end())
+        s_listening.push_back(this);
 }
 
 void cButtonPrototype::unregisterHandlers()
 {
+    std::erase(s_listening, this);
     iInput* input = iInput::getInstance();
     if (!input)
         return;

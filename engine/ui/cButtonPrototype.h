@@ -34,8 +34,11 @@ class cSound;
 // Press capture (as a window system's mouse capture): while a button holds the capture and takes presses
 // (takesCapturedPresses, and it is enabled, shown, not greyed and its input not blocked), every press of
 // the primary button goes to it wherever it is made, without a hit test, and no other button takes that
-// press, also when the holder gives the capture up while it answers. A button that answers a press may
-// also keep it for itself (takePress): no button that hears the press after it takes it then.
+// press, also when the holder gives the capture up while it answers. The capture covers a scope, the view
+// the holder belongs to (a scene): a shown button outside the scope that answers the press where it is
+// made (the head-up display over the scene, a bubble) keeps it, unless the holder says it leaves no
+// press to that button (leavesPressTo), and then no button of the scope takes it, the holder neither. A button that answers a press may also keep it for itself (takePress): no button
+// that hears the press after it takes it then.
 //
 // A greyed button (setGreyed) is an offer the player cannot take now: enabled as a view, it shows the
 // disabled look (state 0) and is never pressed or clicked, yet it still hears the cursor come and go
@@ -146,8 +149,8 @@ public:
     // The deep-processing button that owns the cursor, or null.
     static cButtonPrototype* getCapturedButton() { return s_captured; }
 
-    // The button takes the press capture over (null: nobody holds it).
-    static void capturePresses(cButtonPrototype* button);
+    // The button takes the press capture over, for the scope given (null: nobody holds it).
+    static void capturePresses(cButtonPrototype* button, const cView* scope);
     // Gives the capture up when the button holds it.
     static void releasePresses(const cButtonPrototype* button);
     // The holder of the press capture, or null.
@@ -178,6 +181,8 @@ protected:
     // Whether the holder of the press capture takes a press now; one that does not leaves the press to
     // the buttons under it, as if nobody held the capture.
     virtual bool takesCapturedPresses() const { return true; }
+    // Whether the holder leaves a press to a button outside its scope that answers it. Always here.
+    virtual bool leavesPressTo(const cButtonPrototype& /*button*/) const { return true; }
 
 private:
     // Pending action of the captured button.
@@ -191,8 +196,11 @@ private:
     void registerHandlers();
     void unregisterHandlers();
     void releaseCapture();
-    // The holder of the press capture when it takes the press now, else null.
+    // The holder of the press capture when it takes presses now, else null.
     static cButtonPrototype* pressHolder();
+    // Whether a shown button outside the capture's scope answers a press at the point.
+    static bool answeredOutsideScope(const Vector2& point);
+    static bool isInScope(const cView* view);
     // The number of the input event whose handlers run now (0: none).
     static std::uint64_t runningEvent();
     void playClickSound();
@@ -218,6 +226,12 @@ private:
     static inline cButtonPrototype* s_captured = nullptr;
     static inline int s_pending_action = PendingNone;
     static inline cButtonPrototype* s_press_capture = nullptr;
+    static inline const cView* s_capture_scope = nullptr;
+    // The buttons whose input handlers are registered, in the order they registered.
+    static inline std::vector<cButtonPrototype*> s_listening;
+    // The press last asked whether a button outside the scope answers it, and the answer.
+    static inline std::uint64_t s_scope_asked_press = 0;
+    static inline bool s_answered_outside_scope = false;
     // The input event of the last press that was answered for good.
     static inline std::uint64_t s_taken_press = 0;
 };

@@ -1,6 +1,7 @@
 #include "game/farm/DraggedInstrument.h"
 
 #include "game/farm/cActionArea.h"
+#include "game/farm/cFarm.h"
 
 namespace
 {
@@ -16,8 +17,9 @@ void setDraggedInstrument(cActionArea* instrument)
 {
     Engine::cButtonPrototype::releasePresses(s_dragged);
     s_dragged = instrument;
+    // The farm's own controls leave their presses to it; the head-up display over the farm keeps its own.
     if (instrument)
-        Engine::cButtonPrototype::capturePresses(instrument);
+        Engine::cButtonPrototype::capturePresses(instrument, cFarm::getInstance());
 }
 
 bool isInstrumentDragged()

@@ -1,5 +1,7 @@
 #include "game/farm/cInstrument.h"
 
+#include <algorithm>
+
 #include "engine/kernel/TextUtils.h"
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iXML.h"
@@ -13,6 +15,7 @@
 #include "game/farm/DraggedInstrument.h"
 #include "game/farm/CachedLayout.h"
 #include "game/controls/SceneSound.h"
+#include "game/controls/cComplexButton.h"
 #include "game/economy/cInstrumentMarket.h"
 #include "game/economy/cSeedMarket.h"
 #include "game/farm/cFarm.h"
@@ -35,6 +38,8 @@ constexpr float kHeldTilt = -12.0f;
 constexpr float kHeldShadowDrop = 14.0f;
 // It is drawn over the plots and everything else standing on the farm, under the tips and the words.
 constexpr float kHeldDepth = 900.0f;
+// How far under a press on the head-up display's bar the words that refuse it stand.
+constexpr float kWordsUnderTheBar = 100.0f;
 
 bool tutorialOn()
 {
@@ -357,8 +362,18 @@ void cInstrument::refuseSetDown(const std::wstring& why)
 {
     const sPlacedObject* record = getRecord();
     const bool kept = isSeedLessonRunning() || (record && record->paid);
+    // A press off the farm's ground is answered on the ground nearest to it; one on the head-up display's
+    // bar as far under the press as the bar's own refusals stand, so that the rising words stay in sight.
+    Vector2 at = cursor();
+    if (const cFarm* farm = cFarm::getInstance())
+    {
+        const RectF& ground = farm->getWorkRect();
+        if (at.y < ground.top)
+            at.y += kWordsUnderTheBar;
+        at = Vector2(std::clamp(at.x, ground.left, ground.right), std::clamp(at.y, ground.top, ground.bottom));
+    }
     // What is kept stays in the hand, and the words say where it goes; what is taken away was not bought.
-    refuseOnFarm(why + (kept ? placeHint() : std::wstring(L": not bought")), cursor());
+    refuseOnFarm(why + (kept ? placeHint() : std::wstring(L": not bought")), at);
     if (kept)
         return;
     setDraggedInstrument(nullptr);
@@ -377,6 +392,19 @@ bool cInstrument::isInstalling() const
 bool cInstrument::takesCapturedPresses() const
 {
     return getDraggedInstrument() == this && (!isGamePaused() || pausedOnlyBySlidingShops());
+}
+
+bool cInstrument::leavesPressTo(const Engine::cButtonPrototype& control) const
+{
+    const cGameView* view = cGameView::getInstance();
+    if (!view)
+        return true;
+    if (&control == view->getMenuButton())
+        return false;
+    for (int scene = 0; scene < cGameView::SceneCount; ++scene)
+        if (&control == view->getSceneButton(scene))
+            return false;
+    return true;
 }
 
 void cInstrument::onMouseDown()

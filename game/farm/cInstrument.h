@@ -91,6 +91,9 @@ protected:
     // While it hangs on the cursor, the presses its capture brings it: unless a window pauses the game over
     // the farm (a shop sliding away after the purchase is none).
     bool takesCapturedPresses() const override;
+    // The head-up display's scene and menu buttons stay shut while something is held: a press on them is
+    // the held object's to answer. Any other control over the farm keeps its presses.
+    bool leavesPressTo(const Engine::cButtonPrototype& control) const override;
     // Loads the object from its description file (kept by the resource manager for every object of
     // the kind); a damaged file is reported and the object keeps its empty look.
     bool loadDescription(const std::string& file);

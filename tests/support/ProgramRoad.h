@@ -75,7 +75,8 @@ public:
     void setClickPace(float seconds) { m_click_pace = seconds; }
     // Presses of the primary button so far.
     long pressCount() const { return m_presses; }
-    // From now on clickAt and click press as a hand does (handClickAt) instead of a frame after the move.
+    // From now on clickAt and click press as a hand does (handClickAt) instead of a frame after the move,
+    // taking the same frames as before: one frame with the hand on its way first.
     void setClicksByHand(bool by_hand) { m_clicks_by_hand = by_hand; }
     bool clicksByHand() const { return m_clicks_by_hand; }
     // Move, press and release over the point, a frame each (by hand: see setClicksByHand).

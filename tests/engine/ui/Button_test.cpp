@@ -611,10 +611,67 @@ void takeThePress(cButtonPrototype* button)
     cButtonPrototype::takePress();
 }
 
-// A held object (the holder, far from the press) and a button under the press: the press goes to the
-// holder alone, whichever of the two hears it first, also when the holder gives the capture up as it
-// answers, and also when the move and the press come in one frame.
-TEST_F(Buttons, APressCaptureTakesEveryPressWhereverItIsMade)
+// A scene holding a held object (the holder, far from the press) and a button, and a button of its own
+// over the scene (a head-up display's) away from the scene's button.
+class CapturedPresses : public Buttons
+{
+protected:
+    void SetUp() override
+    {
+        Buttons::SetUp();
+        scene = adopt(new Engine::cView(nullptr));
+        scene->show();
+        scene->enable();
+    }
+
+    CapturingButton* makeHolder()
+    {
+        auto* made = make<CapturingButton>(
+            R"(<Held Visible="1" Enable="1" Picture="ui/button.png" position="100,100" size="20,20"/>)", scene);
+        listen(made, "holder");
+        return made;
+    }
+    cAnimButton* makeSceneButton()
+    {
+        auto* made = make<cAnimButton>(
+            R"(<Ok Visible="1" Enable="1" Picture="ui/button.png" position="400,300" size="100,40"/>)", scene);
+        listen(made, "under");
+        return made;
+    }
+    // Over the right part of the scene's button: x 420..460.
+    cAnimButton* makeHudButton()
+    {
+        auto* made = make<cAnimButton>(
+            R"(<Hud Visible="1" Enable="1" Picture="ui/button.png" position="440,300" size="40,40"/>)");
+        listen(made, "hud");
+        return made;
+    }
+    // The primary button goes down at the point: with a frame after the move, or read with it.
+    void pressAt(int x, int y, bool with_the_move)
+    {
+        if (!with_the_move)
+        {
+            moveTo(x, y);
+            g_button_events.clear();
+            press();
+            return;
+        }
+        window.setCursor(x, y);
+        source->push(testing_sdl::mouseMotion(1, 0));
+        source->push(ButtonTest::button(true));
+        frame();
+    }
+    long count(const std::string& event) const
+    {
+        return std::count(g_button_events.begin(), g_button_events.end(), event);
+    }
+
+    Engine::cView* scene = nullptr;
+};
+
+// The press on the scene's button goes to the holder alone, whichever of the two hears it first, also when
+// the holder gives the capture up as it answers, and also when the move and the press come in one frame.
+TEST_F(CapturedPresses, APressOnTheSceneGoesToTheHolderWhereverItIsMade)
 {
     const struct
     {
@@ -632,36 +689,20 @@ TEST_F(Buttons, APressCaptureTakesEveryPressWhereverItIsMade)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const std::string holder_xml =
-            R"(<Held Visible="1" Enable="1" Picture="ui/button.png" position="100,100" size="20,20"/>)";
-        CapturingButton* holder = c.holder_first ? make<CapturingButton>(holder_xml) : nullptr;
-        cAnimButton* under = button<cAnimButton>("", "under");
+        CapturingButton* holder = c.holder_first ? makeHolder() : nullptr;
+        cAnimButton* under = makeSceneButton();
         if (!holder)
-            holder = make<CapturingButton>(holder_xml);
-        listen(holder, "holder");
+            holder = makeHolder();
         if (c.released_while_answering)
             holder->setPressCallback(&releaseAtOnce);
-        cButtonPrototype::capturePresses(holder);
+        cButtonPrototype::capturePresses(holder, scene);
         g_button_events.clear();
-        if (c.move_and_press_together)
-        {
-            window.setCursor(400, 300);
-            source->push(testing_sdl::mouseMotion(1, 0));
-            source->push(ButtonTest::button(true));
-            frame();
-        }
-        else
-        {
-            moveTo(400, 300);
-            g_button_events.clear();
-            press();
-        }
-        EXPECT_EQ(std::count(g_button_events.begin(), g_button_events.end(), "press:holder"), 1);
-        EXPECT_EQ(std::count(g_button_events.begin(), g_button_events.end(), "press:under"), 0)
-            << "the button under the press took it too";
+        pressAt(400, 300, c.move_and_press_together);
+        EXPECT_EQ(count("press:holder"), 1);
+        EXPECT_EQ(count("press:under"), 0) << "the button under the press took it too";
         EXPECT_NE(under->getState(), 3);
         release();
-        EXPECT_EQ(std::count(g_button_events.begin(), g_button_events.end(), "click:under"), 0);
+        EXPECT_EQ(count("click:under"), 0);
 
         // Without the capture the next press is the button's under it.
         cButtonPrototype::releasePresses(holder);
@@ -669,16 +710,47 @@ TEST_F(Buttons, APressCaptureTakesEveryPressWhereverItIsMade)
         press();
         EXPECT_EQ(under->getState(), 3);
         release();
-        EXPECT_EQ(std::count(g_button_events.begin(), g_button_events.end(), "click:under"), 1);
+        EXPECT_EQ(count("click:under"), 1);
         moveTo(700, 500);
         holder->disable();
         under->disable();
     }
 }
 
-// A holder that does not take presses now (its own rule, greyed, disabled or its input blocked) leaves
-// them to the buttons under the press, as if nobody held the capture.
-TEST_F(Buttons, AHolderThatTakesNoPressesLeavesThemToTheButtonUnderThePress)
+// A button over the scene from outside it keeps the press made on it: it is clicked, and neither the
+// holder nor the scene's button under it answers. A press beside it is the holder's again.
+TEST_F(CapturedPresses, AButtonOverTheSceneFromOutsideKeepsItsPresses)
+{
+    for (const bool together : {false, true})
+    {
+        SCOPED_TRACE(together ? "moved and pressed in one frame" : "a frame between");
+        CapturingButton* holder = makeHolder();
+        cAnimButton* under = makeSceneButton();
+        cAnimButton* hud = makeHudButton();
+        cButtonPrototype::capturePresses(holder, scene);
+        g_button_events.clear();
+        pressAt(440, 300, together);
+        release();
+        EXPECT_EQ(count("click:hud"), 1);
+        EXPECT_EQ(count("press:holder"), 0);
+        EXPECT_EQ(count("press:under"), 0);
+
+        g_button_events.clear();
+        pressAt(380, 300, together);
+        release();
+        EXPECT_EQ(count("press:holder"), 1);
+        EXPECT_EQ(count("press:hud") + count("press:under"), 0);
+        moveTo(700, 500);
+        cButtonPrototype::releasePresses(holder);
+        for (cButtonPrototype* made : {static_cast<cButtonPrototype*>(holder), static_cast<cButtonPrototype*>(under),
+                                       static_cast<cButtonPrototype*>(hud)})
+            made->disable();
+    }
+}
+
+// A holder that does not take presses now (its own rule, greyed, disabled, hidden or its input blocked)
+// leaves them to the buttons under the press, as if nobody held the capture; a deleted one leaves none.
+TEST_F(CapturedPresses, AHolderThatTakesNoPressesLeavesThemToTheButtonUnderThePress)
 {
     const struct
     {
@@ -694,21 +766,16 @@ TEST_F(Buttons, AHolderThatTakesNoPressesLeavesThemToTheButtonUnderThePress)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        auto* holder = make<CapturingButton>(
-            R"(<Held Visible="1" Enable="1" Picture="ui/button.png" position="100,100" size="20,20"/>)");
-        listen(holder, "holder");
-        cAnimButton* under = button<cAnimButton>("", "under");
-        cButtonPrototype::capturePresses(holder);
+        CapturingButton* holder = makeHolder();
+        cAnimButton* under = makeSceneButton();
+        cButtonPrototype::capturePresses(holder, scene);
         c.make_deaf(*holder);
-        moveTo(400, 300);
-        g_button_events.clear();
-        press();
+        pressAt(400, 300, false);
         release();
         EXPECT_EQ(g_button_events, (Events{"unhover:under", "press:under", "hover:under", "click:under"}));
         EXPECT_EQ(cButtonPrototype::getPressCapture(), holder) << "the capture waits for the holder";
         moveTo(700, 500);
         delete holder;
-        views.erase(std::find(views.begin(), views.end(), holder));
         EXPECT_EQ(cButtonPrototype::getPressCapture(), nullptr) << "a deleted holder leaves no capture";
         under->disable();
     }

@@ -434,6 +434,15 @@ void packageOnTheSeedShopButton(ClickRefusals& t)
     EXPECT_FALSE(shop && shop->isVisible()) << "no shop opens under a held package";
 }
 
+// The head-up display's menu stays shut while a package is held: the press is the package's.
+void packageOnTheMenuButton(ClickRefusals& t)
+{
+    t.road.click(cGameView::getInstance()->getMenuButton());
+    EXPECT_TRUE(packageHeldAndLooksIt(t.held_package)) << "the refused package is still held and looks it";
+    const cGameMenu* menu = cGameMenu::getInstance();
+    EXPECT_FALSE(menu && menu->isVisible()) << "no menu opens under a held package";
+}
+
 // Set down on open ground, then the spade taken: the farmer goes on.
 void setDownThenTakeTheSpade(ClickRefusals& t)
 {
@@ -702,6 +711,8 @@ const sRefusal kRefusals[] = {
      L"Not on the warehouse: set it down on the grass", &setDownThenTakeTheSpade, &holdsTheSpadeAndThePackageLies},
     {"SeedShopUnderAHeldPackage", &holdPaidPackage, &packageOnTheSeedShopButton, &farmScene,
      L"Only on the farm's ground: set it down on the grass", &setDownThenTakeTheSpade, &holdsTheSpadeAndThePackageLies},
+    {"MenuUnderAHeldPackage", &holdPaidPackage, &packageOnTheMenuButton, &farmScene,
+     L"Only on the farm's ground: set it down on the grass", &setDownThenTakeTheSpade, &holdsTheSpadeAndThePackageLies},
     {"PackageWhileTheFarmerIsBusy", &busyDigging, &packageClickedTwiceWhileBusy, &farmScene,
      L"Already ordered: he will come here", &noFurtherOrder, &carriesThePackage},
     {"ScytheWithAnotherCrop", &scytheWithCarrots, &clickTheRipePlot, &farmScene,
@@ -795,6 +806,87 @@ TEST_F(SilentRefusal, FailsTheWordsCheck)
     packageOnTheWarehouse(*this);
     EXPECT_FALSE(wordsRise(farm, L"Seeds can't lie on a plot: set it down on the grass")) << "other words";
 }
+
+// ---- where a package may lie ---------------------------------------------------------------------------
+
+// A place pressed with a package just bought in the hand: a refused place names what lies there (the
+// package goes back unbought), open grass takes it and charges its price.
+struct sPackagePlace
+{
+    const char* name;
+    Vector2 (*where)();
+    // Null: the package lies there.
+    const wchar_t* words;
+};
+
+void PrintTo(const sPackagePlace& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+// The top row's first plot (not the player's yet, its ground all the same), and a point from which a
+// package would cover the plot's top edge by four units and nothing else.
+const cFarmField& topLeftPlot()
+{
+    return *cFarm::getInstance()->getFieldViews().front();
+}
+
+const sPackagePlace kPackagePlaces[] = {
+    {"PlotsMiddle", [] { return ClickRefusals::plot(0).getPosition(); }, L"Seeds can't lie on a plot: not bought"},
+    {"PlotsEdge", [] { return topLeftPlot().getPosition() + Vector2(0.0f, -40.0f); },
+     L"Seeds can't lie on a plot: not bought"},
+    {"Spade", [] { return ClickRefusals::tool(sGameState::kStartSpadeUid).getPosition(); },
+     L"Not on the spade: not bought"},
+    {"Scythe", [] { return ClickRefusals::tool(sGameState::kStartScytheUid).getPosition(); },
+     L"Not on the scythe: not bought"},
+    {"AnotherPackage", [] { return kOpenGround + Vector2(12.0f, 0.0f); }, L"Not on other seeds: not bought"},
+    {"Well", [] { return hitPoint(*cWaterSource::getInstance()); }, L"Not on the well: not bought"},
+    {"Warehouse", [] { return hitPoint(*cWareHouse::getInstance()); }, L"Not on the warehouse: not bought"},
+    {"OpenGrass", [] { return kOpenGround + Vector2(-100.0f, 0.0f); }, nullptr},
+};
+
+class PackagePlaces : public PlayedRefusals,
+                      public ::testing::WithParamInterface<std::tuple<sPackagePlace, PressWay>>
+{
+};
+
+TEST_P(PackagePlaces, APackageLiesOnlyOnOpenGround)
+{
+    const sPackagePlace& row = std::get<0>(GetParam());
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    pressByHand(std::get<1>(GetParam()) == PressWay::ByHand);
+    lying_package = packageLyingAt(kOpenGround);
+    money_before = state().getMoney();
+    held_package = buyPackageAndWait();
+    ASSERT_GE(held_package, 0);
+    const Vector2 at = row.where();
+    road.clickAt(at);
+    Engine::cView& farm = *cFarm::getInstance();
+    EXPECT_TRUE(noOrderGiven()) << "the place under the press took it as an order too";
+    if (row.words)
+    {
+        EXPECT_TRUE(wordsRise(farm, row.words));
+        EXPECT_EQ(state().findObjectOrNull(held_package), nullptr) << "the package went back to the shop";
+        EXPECT_EQ(state().getMoney(), money_before) << "nothing was charged";
+        return;
+    }
+    const sPlacedObject* record = state().findObjectOrNull(held_package);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->drag_state, sPlacedObject::kLying);
+    EXPECT_EQ(record->position, at) << "it lies where the press was made";
+    EXPECT_EQ(state().getMoney(), money_before - cGame::getInstance()->getSeedInfo(kWheat - 1).cost);
+    EXPECT_TRUE(wordsOn(farm).empty()) << "no words for a package set down";
+    // Lying, it is drawn as an object on the ground: upright, over the farm's ground picture.
+    const cInstrument& package = tool(held_package);
+    EXPECT_EQ(package.getAngle(), 0.0f);
+    EXPECT_GT(package.getDeep(), cFarm::getInstance()->getBackPicture()->getDeep());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PackagePlaces,
+                         ::testing::Combine(::testing::ValuesIn(kPackagePlaces),
+                                            ::testing::Values(PressWay::FrameBetween, PressWay::ByHand)),
+                         [](const ::testing::TestParamInfo<std::tuple<sPackagePlace, PressWay>>& info)
+                         { return std::string(std::get<0>(info.param).name) + pressWayName(std::get<1>(info.param)); });
 
 // The tip of the plot under the cursor goes when a window stops the game over it: the plot hears no leave
 // under the window, and the tip stood drawn over the window's corner.
