@@ -36,9 +36,11 @@ class cSound;
 // the primary button goes to it wherever it is made, without a hit test, and no other button takes that
 // press, also when the holder gives the capture up while it answers. The capture covers a scope, the view
 // the holder belongs to (a scene): a shown button outside the scope that answers the press where it is
-// made (the head-up display over the scene, a bubble) keeps it, unless the holder says it leaves no
-// press to that button (leavesPressTo), and then no button of the scope takes it, the holder neither. A button that answers a press may also keep it for itself (takePress): no button
-// that hears the press after it takes it then.
+// made (the head-up display over the scene, a bubble) keeps it, unless the holder leaves no press to that
+// button (leavesPressTo); no button of the scope takes that press then, the holder neither.
+//
+// A button that answers a press may also keep it for itself (takePress): no button that hears the press
+// after it takes it then.
 //
 // A greyed button (setGreyed) is an offer the player cannot take now: enabled as a view, it shows the
 // disabled look (state 0) and is never pressed or clicked, yet it still hears the cursor come and go

@@ -22,8 +22,8 @@ struct sPlacedObject;
 // A press on a lying object and a pull of 4 units makes it follow the cursor (one object at a time);
 // while it follows, every press goes to it where it is made: a fit place sets it down (as does the
 // release of a pull), an unfit one is refused in words, and the first set-down of a newly bought object
-// charges its price. A click on a lying tool sends the farmer to take it. While the farmer carries it, its place
-// shows the paler carried look.
+// charges its price. A click on a lying tool sends the farmer to take it. While the farmer carries it,
+// its place shows the paler carried look.
 class cInstrument : public cActionArea
 {
 public:

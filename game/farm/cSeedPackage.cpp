@@ -115,7 +115,8 @@ std::wstring cSeedPackage::whyUnfitAt(const Vector2& point)
     case kSpade: return L"Not on the spade";
     case kSprinkle: return L"Not on the sprinkler";
     case kHotbed: return L"Not on the hotbed";
-    default: return L"Not on other seeds";
+    case kSeedPackage: return L"Not on other seeds";
+    default: return L"";
     }
 }
 

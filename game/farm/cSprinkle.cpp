@@ -112,8 +112,7 @@ std::wstring cSprinkle::whyUnfitAt(const Vector2& point)
     std::wstring why = cInstrument::whyUnfitAt(point);
     if (!why.empty() || canPlaceAt(point))
         return why;
-    return findNearestPose(point) < 0 ? L"No sprinkler place here"
-                                              : L"Another sprinkler stands there";
+    return findNearestPose(point) < 0 ? L"No sprinkler place here" : L"Another sprinkler stands there";
 }
 
 void cSprinkle::setDragState(int state)

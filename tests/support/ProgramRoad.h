@@ -78,7 +78,6 @@ public:
     // From now on clickAt and click press as a hand does (handClickAt) instead of a frame after the move,
     // taking the same frames as before: one frame with the hand on its way first.
     void setClicksByHand(bool by_hand) { m_clicks_by_hand = by_hand; }
-    bool clicksByHand() const { return m_clicks_by_hand; }
     // Move, press and release over the point, a frame each (by hand: see setClicksByHand).
     void clickAt(const Vector2& point);
     // A click as a hand makes it: the move and the press reach the game in one input poll, with no frame
