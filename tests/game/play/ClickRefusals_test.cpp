@@ -4,19 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <tuple>
 
 #include "app/Program.h"
-#include "game/awards/cAwardManager.h"
-#include "game/awards/cAwards.h"
 #include "engine/kernel/TextUtils.h"
 #include "engine/kernel/cEngine.h"
 #include "engine/kernel/cProfile.h"
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cProgressFloat.h"
+#include "engine/ui/cViewRegistry.h"
+#include "game/awards/cAwardManager.h"
+#include "game/awards/cAwards.h"
 #include "game/economy/ProductionTables.h"
 #include "game/economy/ShopSlots.h"
 #include "game/economy/cBuildingMarket.h"
@@ -40,6 +42,7 @@
 #include "game/screens/ScreenFlow.h"
 #include "game/screens/cGameMenu.h"
 #include "game/screens/cMainMenu.h"
+#include "game/simulation/GameRules.h"
 #include "game/simulation/cGameTables.h"
 #include "game/state/SaveGame.h"
 #include "game/state/sGameState.h"
@@ -49,6 +52,7 @@
 #include "tests/support/ShippedGameTest.h"
 #include "tests/support/ScreenPoints.h"
 #include "tests/support/RisingWords.h"
+#include "tests/support/SceneLayering.h"
 
 // Named apart: the unity build puts other played tests' helpers in the same file.
 namespace click_refusals
@@ -831,6 +835,23 @@ const cFarmField& topLeftPlot()
     return *cFarm::getInstance()->getFieldViews().front();
 }
 
+// What of the farm the draw pass hands the device after the lying package over its middle, covering it
+// there; the package's own parts aside.
+std::vector<std::string> drawnOverTheMiddleOf(const cInstrument& package)
+{
+    const std::vector<Engine::cView*> order = Engine::cViewRegistry::get().drawOrder();
+    const auto drawn = std::find(order.begin(), order.end(), &package);
+    if (drawn == order.end())
+        return {"the package is not drawn"};
+    std::vector<std::string> over;
+    const Vector2 middle = package.getPosition();
+    for (auto it = drawn + 1; it != order.end(); ++it)
+        if (test::isDrawn(*it) && test::isWithin(*it, cFarm::getInstance()) && !test::isWithin(*it, &package) &&
+            controlContainsPoint(*static_cast<const Engine::cControl*>(*it), middle.x, middle.y))
+            over.push_back(test::describe(*it));
+    return over;
+}
+
 const sPackagePlace kPackagePlaces[] = {
     {"PlotsMiddle", [] { return ClickRefusals::plot(0).getPosition(); }, L"Seeds can't lie on a plot: not bought"},
     {"PlotsEdge", [] { return topLeftPlot().getPosition() + Vector2(0.0f, -40.0f); },
@@ -843,6 +864,9 @@ const sPackagePlace kPackagePlaces[] = {
     {"Well", [] { return hitPoint(*cWaterSource::getInstance()); }, L"Not on the well: not bought"},
     {"Warehouse", [] { return hitPoint(*cWareHouse::getInstance()); }, L"Not on the warehouse: not bought"},
     {"OpenGrass", [] { return kOpenGround + Vector2(-100.0f, 0.0f); }, nullptr},
+    // Its right edge on the top-left plot's left edge, its foot beside the well's roof.
+    {"GrassTouchingAPlot",
+     [] { return topLeftPlot().getPosition() + Vector2(-(56.0f + 40.0f) / 2.0f, 12.0f); }, nullptr},
 };
 
 class PackagePlaces : public PlayedRefusals,
@@ -876,10 +900,11 @@ TEST_P(PackagePlaces, APackageLiesOnlyOnOpenGround)
     EXPECT_EQ(record->position, at) << "it lies where the press was made";
     EXPECT_EQ(state().getMoney(), money_before - cGame::getInstance()->getSeedInfo(kWheat - 1).cost);
     EXPECT_TRUE(wordsOn(farm).empty()) << "no words for a package set down";
-    // Lying, it is drawn as an object on the ground: upright, over the farm's ground picture.
+    // Lying, it is drawn as an object on the ground: upright, and nothing of the farm over its middle.
+    road.moveMouse(kRest);
     const cInstrument& package = tool(held_package);
     EXPECT_EQ(package.getAngle(), 0.0f);
-    EXPECT_GT(package.getDeep(), cFarm::getInstance()->getBackPicture()->getDeep());
+    EXPECT_EQ(drawnOverTheMiddleOf(package), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PackagePlaces,
