@@ -163,14 +163,13 @@ public:
     // The rows drive the game through the fixture.
     using test::ShippedGameTest<>::road;
 
-    // A game in its first level with two packages of wheat seed in the stock, money, the seed shop, the
-    // market and production open; clicks at a person's pace.
+    // A game in its first level with money, the seed shop, the market and production open; clicks at a
+    // person's pace.
     void startGame()
     {
         test::startFirstLevelGame(road,
                                   [](sGameState& s)
                                   {
-                                      s.m_seed_stock[kWheat - 1] = 2;
                                       s.m_seeds_flag = 0;
                                       s.m_money = 5000;
                                       s.m_market_flag = 0;
