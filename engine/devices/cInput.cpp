@@ -390,13 +390,14 @@ bool cInput::readSucceeded(Device device, Result result)
 void cInput::collect(int code, const Vector2* point)
 {
     const Vector2 at = point ? *point : Vector2();
+    const std::uint64_t event = ++s_last_event;
     m_key_handlers[std::size_t(code)].forEach(
-        [this, code, point, at](KeyHandler callback, void* owner) {
-            m_pending.push_back(sPendingCall{code, callback, owner, point != nullptr, at});
+        [this, code, event, point, at](KeyHandler callback, void* owner) {
+            m_pending.push_back(sPendingCall{code, event, callback, owner, point != nullptr, at});
         });
     m_key_handlers[InputCode::kAnyKey].forEach(
-        [this, point, at](KeyHandler callback, void* owner) {
-            m_pending.push_back(sPendingCall{InputCode::kAnyKey, callback, owner, point != nullptr, at});
+        [this, event, point, at](KeyHandler callback, void* owner) {
+            m_pending.push_back(sPendingCall{InputCode::kAnyKey, event, callback, owner, point != nullptr, at});
         });
 }
 
@@ -555,7 +556,9 @@ void cInput::runPendingCalls()
             continue;
         if (call.owner && g_owner_check && !g_owner_check(call.owner))
             continue;
+        m_running_event = call.event;
         call.callback(call.owner);
+        m_running_event = 0;
     }
     standCursorAt(frame_cursor);
     m_pending.clear();

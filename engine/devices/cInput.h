@@ -37,6 +37,7 @@ namespace Engine
 //      the pointer stood run with the logic's cursor there, so that several clicks read in one frame
 //      each land where they were made; whenever the cursor is stood elsewhere (and once more when it
 //      goes back to the frame's cursor after the last), every mouse-move handler hears (530, 0) first.
+//      While an event's handlers run, getRunningEvent answers the number the event got when it was read.
 // A device that is not acquired, or that was taken away, is acquired again while the window is
 // active and read from the next poll on; devices start unacquired, so the first poll acquires them.
 class cInput : public iInput
@@ -73,6 +74,7 @@ public:
     void postPendingEvent() override { m_posted_click = true; }
     void postMouseMove() override { m_posted_move = true; }
     void poll() override;
+    std::uint64_t getRunningEvent() const override { return m_running_event; }
 
     bool isKeyDown(int key) override;
     std::string getKeyName(int code) override;
@@ -103,6 +105,7 @@ private:
     struct sPendingCall
     {
         int code = 0; // the set the pair came from
+        std::uint64_t event = 0; // the number of the event read
         KeyHandler callback = nullptr;
         void* owner = nullptr;
         // Where the cursor stands for the call (virtual screen): the point of its mouse button's event.
@@ -158,6 +161,10 @@ private:
     bool m_joystick_exclusive = false;
     Cursor m_cursor = nullptr;
     Cursor m_default_cursor = nullptr;
+    // The number the last event read got (one count for every input service of the process, so that a
+    // number never names two events), and that of the event whose handlers run (0: none runs).
+    static inline std::uint64_t s_last_event = 0;
+    std::uint64_t m_running_event = 0;
     bool m_posted_click = false;
     bool m_posted_move = false;
     // Where the logic's cursor stood at the mouse's last successful read, once there was one.

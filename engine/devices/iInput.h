@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/kernel/cSingleton.h"
@@ -85,6 +86,10 @@ public:
 
     // Delivers the queued characters and virtual keys, then the devices' events; see cInput.
     virtual void poll() = 0;
+    // The number of the key, button or joystick event whose handlers are running now: each such event a
+    // poll reads gets the next number (from 1); 0 while no event's handlers run. Handlers of one press
+    // tell by it that they hear the same press.
+    virtual std::uint64_t getRunningEvent() const = 0;
 
     // Whether the key (code 0-255) is down; one snapshot per frame, taken at the first call.
     virtual bool isKeyDown(int key) = 0;

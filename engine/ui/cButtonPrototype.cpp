@@ -95,6 +95,7 @@ cButtonPrototype::~cButtonPrototype()
     releaseSounds();
     if (s_captured == this)
         releaseCapture();
+    releasePresses(this);
 }
 
 void cButtonPrototype::update()
@@ -304,12 +305,14 @@ void cButtonPrototype::onMouseLeave()
 bool cButtonPrototype::overlaps(const cButtonPrototype& a, const cButtonPrototype& b, const Mask* mask_a,
                                 const Mask* mask_b)
 {
+    return overlaps(a.getPosition(), a.getSize(), mask_a, b.getPosition(), b.getSize(), mask_b);
+}
+
+bool cButtonPrototype::overlaps(const Vector2& pa, const Vector2& sa, const Mask* mask_a, const Vector2& pb,
+                                const Vector2& sb, const Mask* mask_b)
+{
     if (!mask_a && !mask_b)
         return true;
-    const Vector2& pa = a.getPosition();
-    const Vector2& pb = b.getPosition();
-    const Vector2& sa = a.getSize();
-    const Vector2& sb = b.getSize();
     float ox = (sa.x + sb.x) / 2.0f - std::fabs(pa.x - pb.x);
     float oy = (sa.y + sb.y) / 2.0f - std::fabs(pa.y - pb.y);
     if (ox < 0.0f || oy < 0.0f)
@@ -330,9 +333,92 @@ bool cButtonPrototype::overlaps(const cButtonPrototype& a, const cButtonPrototyp
     return false;
 }
 
+void cButtonPrototype::capturePresses(cButtonPrototype* button, const cView* scope)
+{
+    s_press_capture = button;
+    s_capture_scope = button ? scope : nullptr;
+}
+
+void cButtonPrototype::releasePresses(const cButtonPrototype* button)
+{
+    if (s_press_capture != button)
+        return;
+    s_press_capture = nullptr;
+    s_capture_scope = nullptr;
+}
+
+void cButtonPrototype::takePress()
+{
+    if (const std::uint64_t press = runningEvent())
+        s_taken_press = press;
+}
+
+cButtonPrototype* cButtonPrototype::pressHolder()
+{
+    cButtonPrototype* holder = s_press_capture;
+    if (!holder || !holder->isClickable() || !holder->isVisible() || holder->isInputBlocked() ||
+        !holder->takesCapturedPresses())
+        return nullptr;
+    return holder;
+}
+
+bool cButtonPrototype::isInScope(const cView* view)
+{
+    for (const cView* at = view; at; at = at->getParent())
+        if (at == s_capture_scope)
+            return true;
+    return false;
+}
+
+bool cButtonPrototype::answeredOutsideScope(const Vector2& point)
+{
+    // A copy: answering the question calls no callback, yet the list must not change under the walk.
+    const std::vector<cButtonPrototype*> listening = s_listening;
+    for (const cButtonPrototype* button : listening)
+        if (button->isClickable() && button->isVisible() && !button->isInputBlocked() && !isInScope(button) &&
+            button->answersPressAt(point) && s_press_capture->leavesPressTo(*button))
+            return true;
+    return false;
+}
+
+std::uint64_t cButtonPrototype::runningEvent()
+{
+    const iInput* input = iInput::getInstance();
+    return input ? input->getRunningEvent() : 0;
+}
+
 void cButtonPrototype::handleButtonDown(void* owner)
 {
     cButtonPrototype* button = buttonOf(owner);
+    const std::uint64_t press = runningEvent();
+    if (press != 0 && s_taken_press == press)
+        return;
+    if (cButtonPrototype* holder = pressHolder())
+    {
+        // A control over the scope keeps the press made on it; the scope's buttons leave it alone. Asked
+        // once for each press: every button hears it.
+        if (press == 0 || s_scope_asked_press != press)
+        {
+            s_scope_asked_press = press;
+            s_answered_outside_scope = answeredOutsideScope(cursor());
+        }
+        if (s_answered_outside_scope)
+        {
+            if (isInScope(button))
+                return;
+        }
+        else
+        {
+            // The first handler that hears the press hands it to the holder, whatever their order; a
+            // press made outside the input's events reaches the holder through its own handler only.
+            if (press != 0 || holder == button)
+            {
+                takePress();
+                holder->onMouseDown();
+            }
+            return;
+        }
+    }
     if (!button->hitTest(cursor()))
         return;
     // A greyed offer takes no press: nothing plays, nothing is bought; its callback may say why.
@@ -433,10 +519,13 @@ void cButtonPrototype::registerHandlers()
     input->addKeyHandler(InputCode::kMousePressed, &handleButtonDown, ownerOf(this));
     input->addKeyHandler(InputCode::kMouseReleased, &handleButtonUp, ownerOf(this));
     input->addMouseMoveHandler(&handleMouseMove, ownerOf(this));
+    if (std::find(s_listening.begin(), s_listening.end(), this) == s_listening.end())
+        s_listening.push_back(this);
 }
 
 void cButtonPrototype::unregisterHandlers()
 {
+    std::erase(s_listening, this);
     iInput* input = iInput::getInstance();
     if (!input)
         return;

@@ -31,6 +31,17 @@ class cSound;
 // depth reacts. The mouse handlers of the input poll pick it (the captured button, process-wide) and
 // note what it is to do; its update in the same frame does it, after every mouse move was seen.
 //
+// Press capture (as a window system's mouse capture): while a button holds the capture and takes presses
+// (takesCapturedPresses, and it is enabled, shown, not greyed and its input not blocked), every press of
+// the primary button goes to it wherever it is made, without a hit test, and no other button takes that
+// press, also when the holder gives the capture up while it answers. The capture covers a scope, the view
+// the holder belongs to (a scene): a shown button outside the scope that answers the press where it is
+// made (the head-up display over the scene, a bubble) keeps it, unless the holder leaves no press to that
+// button (leavesPressTo); no button of the scope takes that press then, the holder neither.
+//
+// A button that answers a press may also keep it for itself (takePress): no button that hears the press
+// after it takes it then.
+//
 // A greyed button (setGreyed) is an offer the player cannot take now: enabled as a view, it shows the
 // disabled look (state 0) and is never pressed or clicked, yet it still hears the cursor come and go
 // (onMouseEnter and onMouseLeave, without the hover callbacks or sound), so that a tip on it can say why
@@ -60,7 +71,7 @@ public:
     // The picture copy, the state, the six callbacks, the sounds (shared), the mask and the flags; the
     // copy's sounds are switched on.
     cButtonPrototype(const cButtonPrototype& other);
-    // Unregisters the handlers, releases the sounds, gives up the capture.
+    // Unregisters the handlers, releases the sounds, gives up the captures.
     ~cButtonPrototype() override;
 
     int getType() const override { return 2; }
@@ -139,9 +150,22 @@ public:
     // both (no angle, no mirror). Both masks are expected when one is.
     static bool overlaps(const cButtonPrototype& a, const cButtonPrototype& b, const Mask* mask_a,
                          const Mask* mask_b);
+    // The same for two rectangles given by their centres and sizes (where a button would stand).
+    static bool overlaps(const Vector2& centre_a, const Vector2& size_a, const Mask* mask_a,
+                         const Vector2& centre_b, const Vector2& size_b, const Mask* mask_b);
 
     // The deep-processing button that owns the cursor, or null.
     static cButtonPrototype* getCapturedButton() { return s_captured; }
+
+    // The button takes the press capture over, for the scope given (null: nobody holds it).
+    static void capturePresses(cButtonPrototype* button, const cView* scope);
+    // Gives the capture up when the button holds it.
+    static void releasePresses(const cButtonPrototype* button);
+    // The holder of the press capture, or null.
+    static cButtonPrototype* getPressCapture() { return s_press_capture; }
+    // The press whose handlers run now is answered: the buttons that hear it afterwards leave it alone.
+    // Outside an input event's handlers nothing is noted.
+    static void takePress();
 
     // The input handlers (owner: the button as a cView).
     static void handleButtonDown(void* owner);
@@ -162,6 +186,11 @@ protected:
     sLifeCheck lifeCheck() const { return {this, getSerial()}; }
     // Calls the callback with the button; answers whether the button outlived it.
     bool call(Callback callback);
+    // Whether the holder of the press capture takes a press now; one that does not leaves the press to
+    // the buttons under it, as if nobody held the capture.
+    virtual bool takesCapturedPresses() const { return true; }
+    // Whether the holder leaves a press to a button outside its scope that answers it. Always here.
+    virtual bool leavesPressTo(const cButtonPrototype& /*button*/) const { return true; }
 
 private:
     // Pending action of the captured button.
@@ -175,6 +204,13 @@ private:
     void registerHandlers();
     void unregisterHandlers();
     void releaseCapture();
+    // The holder of the press capture when it takes presses now, else null.
+    static cButtonPrototype* pressHolder();
+    // Whether a shown button outside the capture's scope answers a press at the point.
+    static bool answeredOutsideScope(const Vector2& point);
+    static bool isInScope(const cView* view);
+    // The number of the input event whose handlers run now (0: none).
+    static std::uint64_t runningEvent();
     void playClickSound();
     void releaseSounds();
     void mouseMoved();
@@ -198,6 +234,15 @@ private:
 
     static inline cButtonPrototype* s_captured = nullptr;
     static inline int s_pending_action = PendingNone;
+    static inline cButtonPrototype* s_press_capture = nullptr;
+    static inline const cView* s_capture_scope = nullptr;
+    // The buttons whose input handlers are registered, in the order they registered.
+    static inline std::vector<cButtonPrototype*> s_listening;
+    // The press last asked whether a button outside the scope answers it, and the answer.
+    static inline std::uint64_t s_scope_asked_press = 0;
+    static inline bool s_answered_outside_scope = false;
+    // The input event of the last press that was answered for good.
+    static inline std::uint64_t s_taken_press = 0;
 };
 
 } // namespace Engine

@@ -49,6 +49,7 @@ public:
     cPicture* getBackPicture() const { return m_holder; }
     cControl* getContentControl() const { return m_content; }
     bool isMoving() const { return m_kind != AtRest; }
+    bool isSlidingOut() const { return m_kind == SlideOut; }
 
     float getMoveSpeed() const { return m_move_speed; }
     // Speeds of 0 or less would never end a slide; they are ignored.

@@ -1,9 +1,11 @@
 #include "game/farm/DraggedInstrument.h"
 
+#include "game/farm/cActionArea.h"
+#include "game/farm/cFarm.h"
+
 namespace
 {
 cActionArea* s_dragged = nullptr;
-bool s_press_taken = false;
 }
 
 cActionArea* getDraggedInstrument()
@@ -13,25 +15,14 @@ cActionArea* getDraggedInstrument()
 
 void setDraggedInstrument(cActionArea* instrument)
 {
+    Engine::cButtonPrototype::releasePresses(s_dragged);
     s_dragged = instrument;
+    // The farm's own controls leave their presses to it; the head-up display over the farm keeps its own.
+    if (instrument)
+        Engine::cButtonPrototype::capturePresses(instrument, cFarm::getInstance());
 }
 
 bool isInstrumentDragged()
 {
     return s_dragged != nullptr;
-}
-
-void notePressTakenByInstrument()
-{
-    s_press_taken = true;
-}
-
-bool isPressTakenByInstrument()
-{
-    return s_press_taken;
-}
-
-void forgetPressTakenByInstrument()
-{
-    s_press_taken = false;
 }

@@ -497,7 +497,6 @@ void cFarm::onDisable()
         m_hose_effect->clearParticles();
     m_field_lighter->hide();
     m_input_flag = false;
-    forgetPressTakenByInstrument();
     if (cFieldTip* tip = cFieldTip::getInstance())
         tip->hide();
 }
@@ -1141,7 +1140,6 @@ void cFarm::onRightButtonDown(void* farm)
 void cFarm::onLeftButtonUp(void* farm)
 {
     static_cast<cFarm*>(farm)->setInputFlag(false);
-    forgetPressTakenByInstrument();
 }
 
 void cFarm::cancelWork()

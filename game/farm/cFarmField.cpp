@@ -380,7 +380,7 @@ cActionArea* cFarmField::toolUnderCursor()
 
 void cFarmField::onMouseDown()
 {
-    if (toolUnderCursor() || !isOwned() || isPressTakenByInstrument())
+    if (toolUnderCursor() || !isOwned())
     {
         Button::onMouseDown();
         return;

@@ -1,5 +1,7 @@
 #include "game/farm/cInstrument.h"
 
+#include <algorithm>
+
 #include "engine/kernel/TextUtils.h"
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iXML.h"
@@ -13,6 +15,9 @@
 #include "game/farm/DraggedInstrument.h"
 #include "game/farm/CachedLayout.h"
 #include "game/controls/SceneSound.h"
+#include "game/controls/cComplexButton.h"
+#include "game/economy/cInstrumentMarket.h"
+#include "game/economy/cSeedMarket.h"
 #include "game/farm/cFarm.h"
 #include "game/farm/cScythe.h"
 #include "game/awards/AwardRules.h"
@@ -33,11 +38,28 @@ constexpr float kHeldTilt = -12.0f;
 constexpr float kHeldShadowDrop = 14.0f;
 // It is drawn over the plots and everything else standing on the farm, under the tips and the words.
 constexpr float kHeldDepth = 900.0f;
+// How far under a press on the head-up display's bar the words that refuse it stand.
+constexpr float kWordsUnderTheBar = 100.0f;
 
 bool tutorialOn()
 {
     const cTutorialManager* tutorial = cTutorialManager::getInstance();
     return tutorial && tutorial->isEnabled();
+}
+
+// The shops keep the game paused while they slide away after a purchase, when what was bought hangs on
+// the cursor already. Any other pause is a window over the farm, which takes the presses itself.
+bool pausedOnlyBySlidingShops()
+{
+    const cGame* game = cGame::getInstance();
+    if (!game)
+        return false;
+    int sliding = 0;
+    if (const cSeedMarket* seeds = cSeedMarket::getInstance(); seeds && seeds->isSlidingOut())
+        ++sliding;
+    if (const cInstrumentMarket* tools = cInstrumentMarket::getInstance(); tools && tools->isSlidingOut())
+        ++sliding;
+    return game->getPauseCount() <= sliding;
 }
 
 } // namespace
@@ -149,21 +171,28 @@ void cInstrument::setDragState(int state)
         showHoverMark(false);
 }
 
+bool cInstrument::wouldCover(const Vector2& centre, const cActionArea& area) const
+{
+    return rectsIntersect(rectAround(centre, getSize()), controlRect(area)) &&
+           overlaps(centre, getSize(), getHitMask(), area.getPosition(), area.getSize(), area.getHitMask());
+}
+
+const cActionArea* cInstrument::findCoveredArea(const Vector2& centre, int type_mask) const
+{
+    const cFarm* farm = cFarm::getInstance();
+    if (!farm)
+        return nullptr;
+    for (const cActionArea* area : farm->getInstruments())
+        if (area != this && area->isShown() && area->matchesTypeMask(type_mask) && wouldCover(centre, *area))
+            return area;
+    return nullptr;
+}
+
 bool cInstrument::canPlaceAt(const Vector2& point)
 {
     const cFarm* farm = cFarm::getInstance();
-    if (!farm || !rectContainsPoint(farm->getWorkRect(), point.x, point.y))
-        return false;
-    for (const cActionArea* area : farm->getInstruments())
-    {
-        if (area == this || !area->isShown() ||
-            !(area->isAreaType(kWarehouse) || area->isAreaType(kWaterSource)))
-            continue;
-        if (instrumentsOverlap(this, area) &&
-            overlaps(*this, *area, getHitMask(), area->getHitMask()))
-            return false;
-    }
-    return true;
+    return farm && rectContainsPoint(farm->getWorkRect(), point.x, point.y) &&
+           !findCoveredArea(point, kWarehouse | kWaterSource);
 }
 
 std::wstring cInstrument::whyUnfitAt(const Vector2& point)
@@ -171,14 +200,8 @@ std::wstring cInstrument::whyUnfitAt(const Vector2& point)
     const cFarm* farm = cFarm::getInstance();
     if (!farm || !rectContainsPoint(farm->getWorkRect(), point.x, point.y))
         return L"Only on the farm's ground";
-    for (const cActionArea* area : farm->getInstruments())
-    {
-        if (area == this || !area->isShown() ||
-            !(area->isAreaType(kWarehouse) || area->isAreaType(kWaterSource)))
-            continue;
-        if (instrumentsOverlap(this, area) && overlaps(*this, *area, getHitMask(), area->getHitMask()))
-            return area->isAreaType(kWarehouse) ? L"Not on the warehouse" : L"Not on the well";
-    }
+    if (const cActionArea* building = findCoveredArea(point, kWarehouse | kWaterSource))
+        return building->isAreaType(kWarehouse) ? L"Not on the warehouse" : L"Not on the well";
     return L"";
 }
 
@@ -280,18 +303,19 @@ std::int32_t cInstrument::firstPlacementPrice(const sPlacedObject& record) const
 
 bool cInstrument::canPlaceAtCursor()
 {
-    return canPlaceAt(cursor());
+    return canPlaceAt(cursor() - m_grab_offset);
 }
 
 bool cInstrument::setDownAtCursor()
 {
     sPlacedObject* record = getRecord();
-    const Vector2 at = cursor();
+    // Where the press is made, whether or not the object has followed the cursor there yet.
+    const Vector2 centre = cursor() - m_grab_offset;
     if (!record)
         return false;
-    if (!canPlaceAt(at))
+    if (!canPlaceAt(centre))
     {
-        const std::wstring why = whyUnfitAt(at);
+        const std::wstring why = whyUnfitAt(centre);
         refuseSetDown(why.empty() ? L"It can't be set down here" : why);
         return false;
     }
@@ -304,7 +328,7 @@ bool cInstrument::setDownAtCursor()
         refuseSetDown(L"You need " + std::to_wstring(price) + L" coins");
         return false;
     }
-    moveTo(at - m_grab_offset);
+    moveTo(centre);
     setDraggedInstrument(nullptr);
     setDragState(sPlacedObject::kLying);
     showHeld(false);
@@ -338,8 +362,18 @@ void cInstrument::refuseSetDown(const std::wstring& why)
 {
     const sPlacedObject* record = getRecord();
     const bool kept = isSeedLessonRunning() || (record && record->paid);
+    // A press off the farm's ground is answered on the ground nearest to it; one on the head-up display's
+    // bar as far under the press as the bar's own refusals stand, so that the rising words stay in sight.
+    Vector2 at = cursor();
+    if (const cFarm* farm = cFarm::getInstance())
+    {
+        const RectF& ground = farm->getWorkRect();
+        if (at.y < ground.top)
+            at.y += kWordsUnderTheBar;
+        at = Vector2(std::clamp(at.x, ground.left, ground.right), std::clamp(at.y, ground.top, ground.bottom));
+    }
     // What is kept stays in the hand, and the words say where it goes; what is taken away was not bought.
-    refuseOnFarm(why + (kept ? placeHint() : std::wstring(L": not bought")), cursor());
+    refuseOnFarm(why + (kept ? placeHint() : std::wstring(L": not bought")), at);
     if (kept)
         return;
     setDraggedInstrument(nullptr);
@@ -355,6 +389,24 @@ bool cInstrument::isInstalling() const
            record->expand_timer != 0.0f;
 }
 
+bool cInstrument::takesCapturedPresses() const
+{
+    return getDraggedInstrument() == this && (!isGamePaused() || pausedOnlyBySlidingShops());
+}
+
+bool cInstrument::leavesPressTo(const Engine::cButtonPrototype& control) const
+{
+    const cGameView* view = cGameView::getInstance();
+    if (!view)
+        return true;
+    if (&control == view->getMenuButton())
+        return false;
+    for (int scene = 0; scene < cGameView::SceneCount; ++scene)
+        if (&control == view->getSceneButton(scene))
+            return false;
+    return true;
+}
+
 void cInstrument::onMouseDown()
 {
     if (isInstalling())
@@ -363,22 +415,20 @@ void cInstrument::onMouseDown()
         return;
     }
     fadeOutTip();
-    if (isGamePaused())
-        return;
-    const int state = getDragState();
-    if (state == sPlacedObject::kNewlyBought)
+    if (getDragState() == sPlacedObject::kNewlyBought)
     {
-        if (getDraggedInstrument() != this)
-            return;
-        notePressTakenByInstrument();
-        setDownAtCursor();
+        // The presses its capture brings it, wherever they are made; under a window it hears none.
+        if (takesCapturedPresses())
+            setDownAtCursor();
         return;
     }
-    if (isInstrumentDragged())
+    if (isGamePaused() || isInstrumentDragged())
         return;
     const cFarm* farm = cFarm::getInstance();
     if (!farm || farm->findTopArea(cursor(), kToolMask) != this)
         return;
+    // Picked up: the ground beneath takes no order from this press.
+    takePress();
     setDragState(sPlacedObject::kDragged);
     m_press_point = cursor();
     m_grab_offset = m_press_point - getPosition();
@@ -395,14 +445,9 @@ void cInstrument::onMouseUp()
     const int state = getDragState();
     if (state == sPlacedObject::kNewlyBought)
     {
-        const Vector2 at = cursor();
-        if (getDraggedInstrument() == this && canPlaceAt(at))
-        {
-            moveTo(at - m_grab_offset);
-            setDraggedInstrument(nullptr);
-            setDragState(sPlacedObject::kLying);
-            playSceneSound(m_drop_sound);
-        }
+        // A drag ends where the button goes up: set down there, or kept in the hand with the words why.
+        if (getDraggedInstrument() == this)
+            setDownAtCursor();
         return;
     }
     setDragState(sPlacedObject::kLying);

@@ -20,9 +20,10 @@ struct sPlacedObject;
 // (found by its uid, the area's id) holds the model, position, drag state, paid flag, uses and timers.
 //
 // A press on a lying object and a pull of 4 units makes it follow the cursor (one object at a time);
-// a press on a fit place sets it down, and the first set-down of a newly bought object charges its
-// price. A click on a lying tool sends the farmer to take it. While the farmer carries it, its place
-// shows the paler carried look.
+// while it follows, every press goes to it where it is made: a fit place sets it down (as does the
+// release of a pull), an unfit one is refused in words, and the first set-down of a newly bought object
+// charges its price. A click on a lying tool sends the farmer to take it. While the farmer carries it,
+// its place shows the paler carried look.
 class cInstrument : public cActionArea
 {
 public:
@@ -39,7 +40,7 @@ public:
     // Whether the object may be set down with its centre at the point: inside the farm's work
     // rectangle and clear of the warehouse and the water source.
     virtual bool canPlaceAt(const Vector2& point);
-    // The same test where the cursor stands now: where a click would set it down.
+    // The same test where a click at the cursor now would set it down.
     bool canPlaceAtCursor();
     // Why the object may not be set down with its centre at the point, in the player's words: what lies
     // there. The subclasses name their own rules; a fit place gets the words of no rule of the base.
@@ -82,6 +83,17 @@ public:
     static void setAreaHighlighted(cActionArea* area, bool on);
 
 protected:
+    // Whether the object set down with its centre at the point would cover the area: their rectangles
+    // meet and so do their visible pixels, where masks tell them.
+    bool wouldCover(const Vector2& centre, const cActionArea& area) const;
+    // The first other shown area of the type mask the object set down at the point would cover, or null.
+    const cActionArea* findCoveredArea(const Vector2& centre, int type_mask) const;
+    // While it hangs on the cursor, the presses its capture brings it: unless a window pauses the game over
+    // the farm (a shop sliding away after the purchase is none).
+    bool takesCapturedPresses() const override;
+    // The head-up display's scene and menu buttons stay shut while something is held: a press on them is
+    // the held object's to answer. Any other control over the farm keeps its presses.
+    bool leavesPressTo(const Engine::cButtonPrototype& control) const override;
     // Loads the object from its description file (kept by the resource manager for every object of
     // the kind); a damaged file is reported and the object keeps its empty look.
     bool loadDescription(const std::string& file);

@@ -6,7 +6,6 @@
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
 #include "game/controls/cProgressDiscrete.h"
-#include "game/simulation/GameRules.h"
 #include "game/play/cGame.h"
 #include "game/state/sGameState.h"
 #include "game/farm/DraggedInstrument.h"
@@ -95,22 +94,30 @@ void cSeedPackage::setHighlighted(bool on)
 
 bool cSeedPackage::canPlaceAt(const Vector2& point)
 {
-    if (!cInstrument::canPlaceAt(point))
-        return false;
-    const cFarm* farm = cFarm::getInstance();
-    for (const cActionArea* area : farm->getInstruments())
-        if (area != this && area->isShown() && area->isAreaType(kPlot) && instrumentsOverlap(this, area) &&
-            overlaps(*this, *area, getHitMask(), area->getHitMask()))
-            return false;
-    return true;
+    return cInstrument::canPlaceAt(point) && !findCoveredArea(point, kToolOrPlotMask);
 }
 
 std::wstring cSeedPackage::whyUnfitAt(const Vector2& point)
 {
     std::wstring why = cInstrument::whyUnfitAt(point);
-    if (why.empty() && !canPlaceAt(point))
-        why = L"Seeds can't lie on a plot";
-    return why;
+    if (!why.empty())
+        return why;
+    // A tool is drawn over the plot it may lie on: it is named first.
+    const cActionArea* covered = findCoveredArea(point, kToolMask);
+    if (!covered)
+        covered = findCoveredArea(point, kPlot);
+    if (!covered)
+        return L"";
+    switch (covered->getType())
+    {
+    case kPlot: return L"Seeds can't lie on a plot";
+    case kScythe: return L"Not on the scythe";
+    case kSpade: return L"Not on the spade";
+    case kSprinkle: return L"Not on the sprinkler";
+    case kHotbed: return L"Not on the hotbed";
+    case kSeedPackage: return L"Not on other seeds";
+    default: return L"";
+    }
 }
 
 void cSeedPackage::onMouseEnter()

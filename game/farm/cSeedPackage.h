@@ -8,9 +8,10 @@
 class cProgressDiscrete;
 
 // A package of seeds of one kind (1 to 12) lying on the farm (type bit 32). Bought in the seed shop or
-// taken from the seed stock, it follows the cursor until it is set down, never on a plot. A click
-// sends the farmer to take it; each sowing uses one of its uses. It shows its kind, and while hovered
-// the sowings left and the crop's name.
+// taken from the seed stock, it follows the cursor until it is set down on open ground: never over a
+// plot (its middle or its edge), another tool or package, the well or the warehouse. A click sends the
+// farmer to take it; each sowing uses one of its uses. It shows its kind, and while hovered the sowings
+// left and the crop's name.
 class cSeedPackage : public cInstrument
 {
 public:
@@ -30,7 +31,7 @@ public:
     void refreshStock();
     void refreshLook() override;
     void setHighlighted(bool on) override;
-    // The tools' test, and never over a plot.
+    // The tools' test, and never over a plot or another placed object.
     bool canPlaceAt(const Vector2& point) override;
     std::wstring whyUnfitAt(const Vector2& point) override;
     // The highlight rule over tools; the topmost package also names its crop in the tip.

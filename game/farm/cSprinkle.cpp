@@ -97,7 +97,7 @@ bool cSprinkle::canPlaceAt(const Vector2& point)
 {
     if (!cInstrument::canPlaceAt(point))
         return false;
-    const int pose = findNearestPose(getPosition());
+    const int pose = findNearestPose(point);
     if (pose < 0)
         return false;
     const Vector2& at = m_poses[static_cast<std::size_t>(pose)];
@@ -112,8 +112,7 @@ std::wstring cSprinkle::whyUnfitAt(const Vector2& point)
     std::wstring why = cInstrument::whyUnfitAt(point);
     if (!why.empty() || canPlaceAt(point))
         return why;
-    return findNearestPose(getPosition()) < 0 ? L"No sprinkler place here"
-                                              : L"Another sprinkler stands there";
+    return findNearestPose(point) < 0 ? L"No sprinkler place here" : L"Another sprinkler stands there";
 }
 
 void cSprinkle::setDragState(int state)

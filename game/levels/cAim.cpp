@@ -77,6 +77,9 @@ void cAim::load(const Engine::iXML& node)
             Engine::loadChild(*element, "CountText", *task.count_text);
             Engine::loadChild(*element, "Icon", *task.icon);
             Engine::loadChild(*element, "Sensor", *task.sensor);
+            // Nothing answers a press on an entry: its sensor takes none, so that the press goes on to
+            // what lies beneath (the farm, or the package in the player's hand).
+            task.sensor->disable();
             task.flying = 0;
         }
     if (node.getChild("TaskPoses", element) && element)

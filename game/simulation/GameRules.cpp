@@ -11,11 +11,15 @@ bool rectContainsPoint(const RectF& rect, float x, float y)
     return rect.left <= x && x <= rect.right && rect.top <= y && y <= rect.bottom;
 }
 
+RectF rectAround(const Vector2& centre, const Vector2& size)
+{
+    const Vector2 half = size * 0.5f;
+    return RectF(centre.x - half.x, centre.y - half.y, centre.x + half.x, centre.y + half.y);
+}
+
 RectF controlRect(const Engine::cControl& control)
 {
-    const Vector2 half = control.getSize() * 0.5f;
-    const Vector2& centre = control.getPosition();
-    return RectF(centre.x - half.x, centre.y - half.y, centre.x + half.x, centre.y + half.y);
+    return rectAround(control.getPosition(), control.getSize());
 }
 
 bool controlContainsPoint(const Engine::cControl& control, float x, float y)
@@ -39,9 +43,15 @@ bool rectsShareCorner(const RectF& first, const RectF& second)
     return holdsCornerOf(first, second) || holdsCornerOf(second, first);
 }
 
+bool rectsIntersect(const RectF& first, const RectF& second)
+{
+    return first.left < second.right && second.left < first.right && first.top < second.bottom &&
+           second.top < first.bottom;
+}
+
 bool instrumentsOverlap(const Engine::cControl* first, const Engine::cControl* second)
 {
-    return first && second && rectsShareCorner(controlRect(*first), controlRect(*second));
+    return first && second && rectsIntersect(controlRect(*first), controlRect(*second));
 }
 
 bool rectOverlapsControl(const RectF& rect, const Engine::cControl* control)

@@ -22,7 +22,12 @@ bool controlContainsPoint(const Engine::cControl& control, float x, float y);
 // Whether either rectangle holds a corner of the other. Two rectangles crossing like a plus sign hold
 // none of each other's corners and do not count as overlapping.
 bool rectsShareCorner(const RectF& first, const RectF& second);
-// The corner test between two placed tools; false when either is missing.
+// Whether the rectangles share some area: one over the middle of the other or across it counts as much as
+// one over its corner; rectangles that only touch along an edge do not.
+bool rectsIntersect(const RectF& first, const RectF& second);
+// The rectangle of the size around the centre.
+RectF rectAround(const Vector2& centre, const Vector2& size);
+// Whether two placed objects' rectangles intersect; false when either is missing.
 bool instrumentsOverlap(const Engine::cControl* first, const Engine::cControl* second);
 // The corner test between a rectangle and a control's rectangle; false for a missing control.
 bool rectOverlapsControl(const RectF& rect, const Engine::cControl* control);

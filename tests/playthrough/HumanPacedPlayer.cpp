@@ -82,6 +82,8 @@ HumanPacedPlayer::HumanPacedPlayer(ProgramRoad& road, unsigned seed, bool paced)
     : m_road(road), m_hands(road), m_paced(paced), m_random(seed)
 {
     m_road.setClickPace(paced ? kClickPace : 0.0f);
+    // A hand moves and presses in one go: what stands under the pointer has not followed it yet.
+    m_road.setClicksByHand(paced);
     if (paced)
         m_hands.setStallVisitEvery(kStallVisitEvery);
     m_next_trip = uniform(kFewestBetweenTrips, kMostBetweenTrips);

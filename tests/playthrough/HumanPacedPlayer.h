@@ -5,11 +5,12 @@
 // after the lessons 7.5 clicks a minute, four in five of them chores). He takes in every window at a
 // glance and reads it at a new player's pace (a tutorial bubble by its words, a letter, level window, award
 // or contract for six to twelve seconds), and before each thing he does he looks over the screen and
-// chooses for a few seconds. He clicks at most once a second, so each click on a ware moves one unit onto
-// the stall, and he restocks his stall at most every three minutes. Now and then, once the level's crop is
-// seen to, he spends two minutes watching the market while the farm goes on without him; a window that
-// comes up meanwhile he still answers. What he does on the farm he learns from what the screen shows
-// (bubbles, signs over the plots, the windows' buttons), as the scripted player does.
+// chooses for a few seconds. He clicks at most once a second, moving and pressing in one go as a hand
+// does, so each click on a ware moves one unit onto the stall, and he restocks his stall at most every
+// three minutes. Now and then, once the level's crop is seen to, he spends two minutes watching the
+// market while the farm goes on without him; a window that comes up meanwhile he still answers. What he
+// does on the farm he learns from what the screen shows (bubbles, signs over the plots, the windows'
+// buttons), as the scripted player does.
 //
 // He also watches for a game that cannot go on: when neither the tutorial's step, the level, the money,
 // the stocks nor his own stall change over four minutes of game time in which he keeps clicking, the run

@@ -219,6 +219,12 @@ void ProgramRoad::releaseMouse()
 
 void ProgramRoad::clickAt(const Vector2& point)
 {
+    if (m_clicks_by_hand)
+    {
+        // As long over it as ever, a frame on the way, but the move and the press come in one go.
+        frame();
+        return handClickAt(point);
+    }
     moveMouse(point);
     pressMouse();
     releaseMouse();

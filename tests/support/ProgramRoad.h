@@ -75,7 +75,10 @@ public:
     void setClickPace(float seconds) { m_click_pace = seconds; }
     // Presses of the primary button so far.
     long pressCount() const { return m_presses; }
-    // Move, press and release over the point, a frame each.
+    // From now on clickAt and click press as a hand does (handClickAt) instead of a frame after the move,
+    // taking the same frames as before: one frame with the hand on its way first.
+    void setClicksByHand(bool by_hand) { m_clicks_by_hand = by_hand; }
+    // Move, press and release over the point, a frame each (by hand: see setClicksByHand).
     void clickAt(const Vector2& point);
     // A click as a hand makes it: the move and the press reach the game in one input poll, with no frame
     // between them (what stands under the cursor has not yet followed it), then the release a frame later.
@@ -134,6 +137,7 @@ private:
     platform::ScriptedWindow* m_window = nullptr;
     platform::FakeClock m_clock;
     float m_click_pace = 0.0f;
+    bool m_clicks_by_hand = false;
     float m_last_press = 0.0f;
     long m_presses = 0;
 };

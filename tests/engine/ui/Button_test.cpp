@@ -642,6 +642,220 @@ TEST_F(Buttons, ADeletedCapturedButtonLeavesNoCapture)
     press();
 }
 
+// A button that may hold the press capture, and whose own rule says whether it takes presses now.
+class CapturingButton : public cAnimButton
+{
+public:
+    using cAnimButton::cAnimButton;
+    bool takes = true;
+
+protected:
+    bool takesCapturedPresses() const override { return takes; }
+};
+
+void releaseAtOnce(cButtonPrototype* button)
+{
+    g_button_events.push_back("press:" + nameOf(button));
+    cButtonPrototype::releasePresses(button);
+}
+
+void takeThePress(cButtonPrototype* button)
+{
+    g_button_events.push_back("press:" + nameOf(button));
+    cButtonPrototype::takePress();
+}
+
+// A scene holding a held object (the holder, far from the press) and a button, and a button of its own
+// over the scene (a head-up display's) away from the scene's button.
+class CapturedPresses : public Buttons
+{
+protected:
+    void SetUp() override
+    {
+        Buttons::SetUp();
+        scene = adopt(new Engine::cView(nullptr));
+        scene->show();
+        scene->enable();
+    }
+
+    CapturingButton* makeHolder()
+    {
+        auto* made = make<CapturingButton>(
+            R"(<Held Visible="1" Enable="1" Picture="ui/button.png" position="100,100" size="20,20"/>)", scene);
+        listen(made, "holder");
+        return made;
+    }
+    cAnimButton* makeSceneButton()
+    {
+        auto* made = make<cAnimButton>(
+            R"(<Ok Visible="1" Enable="1" Picture="ui/button.png" position="400,300" size="100,40"/>)", scene);
+        listen(made, "under");
+        return made;
+    }
+    // Over the right part of the scene's button: x 420..460.
+    cAnimButton* makeHudButton()
+    {
+        auto* made = make<cAnimButton>(
+            R"(<Hud Visible="1" Enable="1" Picture="ui/button.png" position="440,300" size="40,40"/>)");
+        listen(made, "hud");
+        return made;
+    }
+    // The primary button goes down at the point: with a frame after the move, or read with it.
+    void pressAt(int x, int y, bool with_the_move)
+    {
+        if (!with_the_move)
+        {
+            moveTo(x, y);
+            g_button_events.clear();
+            press();
+            return;
+        }
+        window.setCursor(x, y);
+        source->push(testing_sdl::mouseMotion(1, 0));
+        source->push(ButtonTest::button(true));
+        frame();
+    }
+    long count(const std::string& event) const
+    {
+        return std::count(g_button_events.begin(), g_button_events.end(), event);
+    }
+
+    Engine::cView* scene = nullptr;
+};
+
+// The press on the scene's button goes to the holder alone, whichever of the two hears it first, also when
+// the holder gives the capture up as it answers, and also when the move and the press come in one frame.
+TEST_F(CapturedPresses, APressOnTheSceneGoesToTheHolderWhereverItIsMade)
+{
+    const struct
+    {
+        const char* name;
+        bool holder_first;
+        bool released_while_answering;
+        bool move_and_press_together;
+    } cases[] = {
+        {"the holder hears it first", true, false, false},
+        {"the holder hears it last", false, false, false},
+        {"let go while answering, heard first", true, true, false},
+        {"let go while answering, heard last", false, true, false},
+        {"moved and pressed in one frame", false, false, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CapturingButton* holder = c.holder_first ? makeHolder() : nullptr;
+        cAnimButton* under = makeSceneButton();
+        if (!holder)
+            holder = makeHolder();
+        if (c.released_while_answering)
+            holder->setPressCallback(&releaseAtOnce);
+        cButtonPrototype::capturePresses(holder, scene);
+        g_button_events.clear();
+        pressAt(400, 300, c.move_and_press_together);
+        EXPECT_EQ(count("press:holder"), 1);
+        EXPECT_EQ(count("press:under"), 0) << "the button under the press took it too";
+        EXPECT_NE(under->getState(), 3);
+        release();
+        EXPECT_EQ(count("click:under"), 0);
+
+        // Without the capture the next press is the button's under it.
+        cButtonPrototype::releasePresses(holder);
+        g_button_events.clear();
+        press();
+        EXPECT_EQ(under->getState(), 3);
+        release();
+        EXPECT_EQ(count("click:under"), 1);
+        moveTo(700, 500);
+        holder->disable();
+        under->disable();
+    }
+}
+
+// A button over the scene from outside it keeps the press made on it: it is clicked, and neither the
+// holder nor the scene's button under it answers. A press beside it is the holder's again.
+TEST_F(CapturedPresses, AButtonOverTheSceneFromOutsideKeepsItsPresses)
+{
+    for (const bool together : {false, true})
+    {
+        SCOPED_TRACE(together ? "moved and pressed in one frame" : "a frame between");
+        CapturingButton* holder = makeHolder();
+        cAnimButton* under = makeSceneButton();
+        cAnimButton* hud = makeHudButton();
+        cButtonPrototype::capturePresses(holder, scene);
+        g_button_events.clear();
+        pressAt(440, 300, together);
+        release();
+        EXPECT_EQ(count("click:hud"), 1);
+        EXPECT_EQ(count("press:holder"), 0);
+        EXPECT_EQ(count("press:under"), 0);
+
+        g_button_events.clear();
+        pressAt(380, 300, together);
+        release();
+        EXPECT_EQ(count("press:holder"), 1);
+        EXPECT_EQ(count("press:hud") + count("press:under"), 0);
+        moveTo(700, 500);
+        cButtonPrototype::releasePresses(holder);
+        for (cButtonPrototype* made : {static_cast<cButtonPrototype*>(holder), static_cast<cButtonPrototype*>(under),
+                                       static_cast<cButtonPrototype*>(hud)})
+            made->disable();
+    }
+}
+
+// A holder that does not take presses now (its own rule, greyed, disabled, hidden or its input blocked)
+// leaves them to the buttons under the press, as if nobody held the capture; a deleted one leaves none.
+TEST_F(CapturedPresses, AHolderThatTakesNoPressesLeavesThemToTheButtonUnderThePress)
+{
+    const struct
+    {
+        const char* name;
+        void (*make_deaf)(CapturingButton&);
+    } cases[] = {
+        {"its own rule", [](CapturingButton& held) { held.takes = false; }},
+        {"greyed", [](CapturingButton& held) { held.setGreyed(true); }},
+        {"disabled", [](CapturingButton& held) { held.disable(); }},
+        {"hidden", [](CapturingButton& held) { held.hide(); }},
+        {"input blocked", [](CapturingButton& held) { held.blockInput(); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CapturingButton* holder = makeHolder();
+        cAnimButton* under = makeSceneButton();
+        cButtonPrototype::capturePresses(holder, scene);
+        c.make_deaf(*holder);
+        pressAt(400, 300, false);
+        release();
+        EXPECT_EQ(g_button_events, (Events{"unhover:under", "press:under", "hover:under", "click:under"}));
+        EXPECT_EQ(cButtonPrototype::getPressCapture(), holder) << "the capture waits for the holder";
+        moveTo(700, 500);
+        delete holder;
+        EXPECT_EQ(cButtonPrototype::getPressCapture(), nullptr) << "a deleted holder leaves no capture";
+        under->disable();
+    }
+}
+
+// A button that keeps the press it answered: a button under it that hears the press later leaves it
+// alone, and the next press is heard as ever.
+TEST_F(Buttons, APressTakenByOneButtonIsNotTakenByTheNextThatHearsIt)
+{
+    cAnimButton* first = button<cAnimButton>("", "first");
+    button<cAnimButton>("", "second");
+    first->setPressCallback(&takeThePress);
+    moveTo(400, 300);
+    g_button_events.clear();
+    press();
+    EXPECT_EQ(std::count(g_button_events.begin(), g_button_events.end(), "press:first"), 1);
+    EXPECT_EQ(std::count(g_button_events.begin(), g_button_events.end(), "press:second"), 0);
+    release();
+    first->setPressCallback(&onPress);
+    g_button_events.clear();
+    press();
+    EXPECT_EQ(std::count(g_button_events.begin(), g_button_events.end(), "press:second"), 1)
+        << "the next press is the next one's to hear";
+    release();
+}
+
 cButtonPrototype* g_doomed = nullptr;
 void deleteAtOnce(cButtonPrototype* button)
 {

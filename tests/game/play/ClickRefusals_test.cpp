@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 
 #include "app/Program.h"
 #include "engine/kernel/TextUtils.h"
@@ -14,7 +16,11 @@
 #include "engine/kernel/cProfile.h"
 #include "engine/ui/cPicture.h"
 #include "engine/ui/cProgressFloat.h"
+#include "engine/ui/cViewRegistry.h"
+#include "game/awards/cAwardManager.h"
+#include "game/awards/cAwards.h"
 #include "game/economy/ProductionTables.h"
+#include "game/economy/ShopSlots.h"
 #include "game/economy/cBuildingMarket.h"
 #include "game/economy/cCounter.h"
 #include "game/economy/cCustomer.h"
@@ -36,6 +42,7 @@
 #include "game/screens/ScreenFlow.h"
 #include "game/screens/cGameMenu.h"
 #include "game/screens/cMainMenu.h"
+#include "game/simulation/GameRules.h"
 #include "game/simulation/cGameTables.h"
 #include "game/state/SaveGame.h"
 #include "game/state/sGameState.h"
@@ -45,6 +52,7 @@
 #include "tests/support/ShippedGameTest.h"
 #include "tests/support/ScreenPoints.h"
 #include "tests/support/RisingWords.h"
+#include "tests/support/SceneLayering.h"
 
 // Named apart: the unity build puts other played tests' helpers in the same file.
 namespace click_refusals
@@ -155,14 +163,14 @@ public:
     // The rows drive the game through the fixture.
     using test::ShippedGameTest<>::road;
 
-    // A game in its first level with two packages of wheat seed in the stock, money, the market and
-    // production open; clicks at a person's pace.
+    // A game in its first level with money, the seed shop, the market and production open; clicks at a
+    // person's pace.
     void startGame()
     {
         test::startFirstLevelGame(road,
                                   [](sGameState& s)
                                   {
-                                      s.m_seed_stock[kWheat - 1] = 2;
+                                      s.m_seeds_flag = 0;
                                       s.m_money = 5000;
                                       s.m_market_flag = 0;
                                       s.m_manufacture_flag = 0;
@@ -175,6 +183,24 @@ public:
         road.clickAt(at);
         road.moveMouse(kRest);
     }
+
+    // Frames, answering the awards that come up as the screens ask, until the game runs again.
+    void playOnPastAwards()
+    {
+        EXPECT_TRUE(ProgramRoad::runUntil(
+            [this]
+            {
+                road.answerAwardOnScreen();
+                const cAwardManager* awards = cAwardManager::getInstance();
+                return cGame::getInstance()->isEnabled() && !(awards && awards->getFlyingAward()) &&
+                       !(cAwards::getInstance() && cAwards::getInstance()->isVisible());
+            },
+            30.0f));
+        road.moveMouse(kRest);
+    }
+
+    // The clicks of the rows: a frame between the move and the press, or by hand, in one go.
+    void pressByHand(bool by_hand) { road.setClicksByHand(by_hand); }
 
     static cFarmField& plot(int index)
     {
@@ -190,12 +216,73 @@ public:
         return *dynamic_cast<cInstrument*>(cFarm::getInstance()->findArea(uid));
     }
 
-    // A package of wheat taken from the stock: it hangs on the cursor.
-    std::int32_t holdPackage()
+    // Wheat bought as a player buys it: the seed shop opened by its button on the farm, the wheat's card
+    // clicked. The package hangs on the cursor, unpaid, while the shop slides away; its uid.
+    std::int32_t buyPackage()
     {
-        const std::int32_t uid = cFarm::getInstance()->createSeedPackageFromStock(kWheat);
-        road.moveMouse(kOpenGround);
-        ProgramRoad::frame();
+        road.click(cFarm::getInstance()->getSeedBuyButton());
+        cSeedMarket& shop = *cSeedMarket::getInstance();
+        EXPECT_TRUE(ProgramRoad::runUntil([&] { return shop.isVisible() && !shop.isMoving(); }, 10.0f))
+            << "the seed shop opens";
+        const Engine::cButtonPrototype* card = nullptr;
+        for (std::size_t slot = 0; slot < cSeedMarket::kListedCount && !card; ++slot)
+        {
+            const Engine::cButtonPrototype* substrate = shop.getSlot(slot).substrate;
+            if (substrate && substrate->isVisible() && getItemId(*substrate) == kWheat - 1)
+                card = substrate;
+        }
+        if (!card)
+        {
+            ADD_FAILURE() << "the shop offers no wheat";
+            return -1;
+        }
+        road.click(card);
+        const sPlacedObject* bought = state().m_objects.empty() ? nullptr : &state().m_objects.back();
+        if (!bought || bought->kind != sPlacedObject::kSeedPackage || bought->drag_state != sPlacedObject::kNewlyBought)
+        {
+            ADD_FAILURE() << "no package hangs on the cursor after the purchase";
+            return -1;
+        }
+        return bought->uid;
+    }
+
+    // The same once the shop has gone and the game goes on.
+    std::int32_t buyPackageAndWait()
+    {
+        const std::int32_t uid = buyPackage();
+        EXPECT_TRUE(ProgramRoad::runUntil([] { return !cSeedMarket::getInstance()->isVisible() && !isGamePaused(); },
+                                          10.0f))
+            << "the shop slides away";
+        return uid;
+    }
+
+    // A package bought and set down on the grass at the point: it lies there, paid.
+    std::int32_t packageLyingAt(const Vector2& at)
+    {
+        const std::int32_t uid = buyPackageAndWait();
+        clickAndRest(at);
+        const sPlacedObject* record = state().findObjectOrNull(uid);
+        EXPECT_TRUE(record && record->drag_state == sPlacedObject::kLying && record->paid) << "set down and paid";
+        // The first seed paid for may earn an award, which stops the game until it is answered.
+        playOnPastAwards();
+        return uid;
+    }
+
+    // A paid package in the hand, as a player comes to hold one: bought and set down on the grass, then
+    // pulled by a hand onto the well and let go there. The release is refused in words and the package
+    // stays in the hand.
+    std::int32_t holdPaidPackage()
+    {
+        const std::int32_t uid = packageLyingAt(kOpenGround);
+        const Vector2 from = hitPoint(tool(uid));
+        const Vector2 to = hitPoint(*cWaterSource::getInstance());
+        road.handPressAt(from);
+        constexpr int kSteps = 8;
+        for (int step = 1; step <= kSteps; ++step)
+            road.moveMouse(from + (to - from) * (float(step) / float(kSteps)));
+        road.releaseMouse();
+        EXPECT_TRUE(wordsRise(*cFarm::getInstance(), L"Not on the well: set it down on the grass"))
+            << "a drag let go over the well says so";
         return uid;
     }
 
@@ -223,6 +310,7 @@ public:
     }
 
     std::int32_t held_package = -1;
+    std::int32_t lying_package = -1;
     std::int32_t money_before = 0;
     int target_place = -1;
     int open_place = -1;
@@ -239,11 +327,44 @@ bool packageHeldAndLooksIt(std::int32_t uid)
     return ClickRefusals::tool(uid).getAngle() != 0.0f;
 }
 
-void holdPackage(ClickRefusals& t)
+// The refused press gave the farmer no order: nothing under the press took it as well.
+bool noOrderGiven()
 {
-    t.held_package = t.holdPackage();
+    return state().isTaskQueueEmpty() && !state().getCurrentTask()->isActive();
+}
+
+// A paid package in the hand (see ClickRefusals::holdPaidPackage).
+void holdPaidPackage(ClickRefusals& t)
+{
+    t.held_package = t.holdPaidPackage();
     ASSERT_GE(t.held_package, 0);
     EXPECT_TRUE(packageHeldAndLooksIt(t.held_package)) << "a package on the cursor looks held";
+}
+
+// A package just bought: the shop still slides away, and the game stands paused meanwhile.
+void buyPackage(ClickRefusals& t)
+{
+    t.money_before = state().getMoney();
+    t.held_package = t.buyPackage();
+    ASSERT_GE(t.held_package, 0);
+    // A quick hand: the next press comes while the shop slides away.
+    t.road.setClickPace(0.1f);
+}
+
+// A package bought beside one that lies on the grass already; the shop has gone.
+void buyPackageBesideALyingOne(ClickRefusals& t)
+{
+    t.lying_package = t.packageLyingAt(kOpenGround);
+    t.money_before = state().getMoney();
+    t.held_package = t.buyPackageAndWait();
+    ASSERT_GE(t.held_package, 0);
+}
+
+// The press comes while the shop still slides away.
+void expectTheShopSlidingAway()
+{
+    const cSeedMarket* shop = cSeedMarket::getInstance();
+    EXPECT_TRUE(shop && shop->isSlidingOut() && isGamePaused()) << "the press comes during the shop's slide";
 }
 
 // Over a plot's right edge, where the package would cover the plot's corner.
@@ -256,22 +377,39 @@ void packageOnAPlot(ClickRefusals& t)
 {
     t.road.clickAt(plotEdge());
     EXPECT_TRUE(packageHeldAndLooksIt(t.held_package)) << "the refused package is still held and looks it";
+    EXPECT_TRUE(noOrderGiven()) << "the plot took the press too";
 }
 
-// A package bought in the shop and not yet paid: refused, it goes back unbought.
-void holdBoughtPackage(ClickRefusals& t)
+// A package bought and not yet paid, refused: it goes back unbought, and nothing is charged.
+void expectGoneUnpaid(ClickRefusals& t)
 {
-    t.held_package = cFarm::getInstance()->createSeedPackage(kWheat);
-    ASSERT_GE(t.held_package, 0);
-    t.road.moveMouse(kOpenGround);
-    t.money_before = state().getMoney();
+    // The hand goes back to a person's pace.
+    t.road.setClickPace(0.4f);
+    EXPECT_EQ(state().findObjectOrNull(t.held_package), nullptr) << "the package went back to the shop";
+    EXPECT_EQ(state().getMoney(), t.money_before) << "nothing was charged";
+    EXPECT_TRUE(noOrderGiven()) << "the place under the press took it as an order too";
 }
 
 void boughtPackageOnAPlot(ClickRefusals& t)
 {
+    expectTheShopSlidingAway();
     t.road.clickAt(plotEdge());
-    EXPECT_EQ(state().findObjectOrNull(t.held_package), nullptr) << "the package went back to the shop";
-    EXPECT_EQ(state().getMoney(), t.money_before) << "nothing was charged";
+    expectGoneUnpaid(t);
+}
+
+void boughtPackageOnTheWell(ClickRefusals& t)
+{
+    expectTheShopSlidingAway();
+    t.road.clickAt(hitPoint(*cWaterSource::getInstance()));
+    expectGoneUnpaid(t);
+}
+
+void boughtPackageOnTheWarehouse(ClickRefusals& t)
+{
+    t.road.clickAt(hitPoint(*cWareHouse::getInstance()));
+    expectGoneUnpaid(t);
+    const sPlacedObject* lying = state().findObjectOrNull(t.lying_package);
+    EXPECT_TRUE(lying && lying->drag_state == sPlacedObject::kLying) << "the package on the grass lies on";
 }
 
 void takeTheSpade(ClickRefusals& t)
@@ -288,6 +426,7 @@ void packageOnTheWarehouse(ClickRefusals& t)
 {
     t.road.clickAt(cWareHouse::getInstance()->getPosition());
     EXPECT_TRUE(packageHeldAndLooksIt(t.held_package)) << "the refused package is still held and looks it";
+    EXPECT_TRUE(noOrderGiven()) << "the warehouse took the press too";
 }
 
 void packageOnTheSeedShopButton(ClickRefusals& t)
@@ -296,6 +435,15 @@ void packageOnTheSeedShopButton(ClickRefusals& t)
     EXPECT_TRUE(packageHeldAndLooksIt(t.held_package)) << "the refused package is still held and looks it";
     const cSeedMarket* shop = cSeedMarket::getInstance();
     EXPECT_FALSE(shop && shop->isVisible()) << "no shop opens under a held package";
+}
+
+// The head-up display's menu stays shut while a package is held: the press is the package's.
+void packageOnTheMenuButton(ClickRefusals& t)
+{
+    t.road.click(cGameView::getInstance()->getMenuButton());
+    EXPECT_TRUE(packageHeldAndLooksIt(t.held_package)) << "the refused package is still held and looks it";
+    const cGameMenu* menu = cGameMenu::getInstance();
+    EXPECT_FALSE(menu && menu->isVisible()) << "no menu opens under a held package";
 }
 
 // Set down on open ground, then the spade taken: the farmer goes on.
@@ -316,11 +464,10 @@ bool holdsTheSpadeAndThePackageLies()
            state().m_carried_object == sGameState::kStartSpadeUid;
 }
 
-// The farmer is sent to dig with the spade; the package lies on open ground.
+// The farmer is sent to dig with the spade; a package bought lies on open ground.
 void busyDigging(ClickRefusals& t)
 {
-    t.held_package = t.holdPackage();
-    t.clickAndRest(kOpenGround);
+    t.held_package = t.packageLyingAt(kOpenGround);
     ASSERT_NO_FATAL_FAILURE(t.takeTool(sGameState::kStartSpadeUid));
     t.clickAndRest(ClickRefusals::plot(0).getPosition());
     ASSERT_TRUE(state().isPersonBusy());
@@ -554,14 +701,20 @@ bool wellUpgradedAndCanGone()
 }
 
 const sRefusal kRefusals[] = {
-    {"PackageOnAPlot", &holdPackage, &packageOnAPlot, &farmScene,
+    {"PackageOnAPlot", &holdPaidPackage, &packageOnAPlot, &farmScene,
      L"Seeds can't lie on a plot: set it down on the grass", &setDownThenTakeTheSpade,
      &holdsTheSpadeAndThePackageLies},
-    {"BoughtPackageOnAPlot", &holdBoughtPackage, &boughtPackageOnAPlot, &farmScene,
+    {"BoughtPackageOnAPlot", &buyPackage, &boughtPackageOnAPlot, &farmScene,
      L"Seeds can't lie on a plot: not bought", &takeTheSpade, &holdsTheSpade},
-    {"PackageOnTheWarehouse", &holdPackage, &packageOnTheWarehouse, &farmScene,
+    {"BoughtPackageOnTheWell", &buyPackage, &boughtPackageOnTheWell, &farmScene, L"Not on the well: not bought",
+     &takeTheSpade, &holdsTheSpade},
+    {"BoughtPackageOnTheWarehouseBesideALyingOne", &buyPackageBesideALyingOne, &boughtPackageOnTheWarehouse,
+     &farmScene, L"Not on the warehouse: not bought", &takeTheSpade, &holdsTheSpade},
+    {"PackageOnTheWarehouse", &holdPaidPackage, &packageOnTheWarehouse, &farmScene,
      L"Not on the warehouse: set it down on the grass", &setDownThenTakeTheSpade, &holdsTheSpadeAndThePackageLies},
-    {"SeedShopUnderAHeldPackage", &holdPackage, &packageOnTheSeedShopButton, &farmScene,
+    {"SeedShopUnderAHeldPackage", &holdPaidPackage, &packageOnTheSeedShopButton, &farmScene,
+     L"Only on the farm's ground: set it down on the grass", &setDownThenTakeTheSpade, &holdsTheSpadeAndThePackageLies},
+    {"MenuUnderAHeldPackage", &holdPaidPackage, &packageOnTheMenuButton, &farmScene,
      L"Only on the farm's ground: set it down on the grass", &setDownThenTakeTheSpade, &holdsTheSpadeAndThePackageLies},
     {"PackageWhileTheFarmerIsBusy", &busyDigging, &packageClickedTwiceWhileBusy, &farmScene,
      L"Already ordered: he will come here", &noFurtherOrder, &carriesThePackage},
@@ -588,14 +741,23 @@ std::wstring expectedWords(const sRefusal& row, const ClickRefusals& t)
 
 using PlayedRefusals = ClickRefusals;
 
-class RefusedClicks : public PlayedRefusals, public ::testing::WithParamInterface<sRefusal>
+// Each row clicked as the old road clicks (a frame between the move and the press, so that what follows the
+// cursor stands under it at the press) and as a hand clicks (the move and the press read together).
+enum class PressWay
+{
+    FrameBetween,
+    ByHand,
+};
+
+class RefusedClicks : public PlayedRefusals, public ::testing::WithParamInterface<std::tuple<sRefusal, PressWay>>
 {
 };
 
 TEST_P(RefusedClicks, SayWhyWhereTheClickWasMadeAndTheNextOrderIsDone)
 {
-    const sRefusal& row = GetParam();
+    const sRefusal& row = std::get<0>(GetParam());
     ASSERT_NO_FATAL_FAILURE(startGame());
+    pressByHand(std::get<1>(GetParam()) == PressWay::ByHand);
     ASSERT_NO_FATAL_FAILURE(row.arrange(*this));
     Engine::cView& scene = *row.scene();
     for (int time = 0; time < row.repeats; ++time)
@@ -609,8 +771,16 @@ TEST_P(RefusedClicks, SayWhyWhereTheClickWasMadeAndTheNextOrderIsDone)
     EXPECT_TRUE(ProgramRoad::runUntil(row.done, 90.0f)) << "the next order is carried out";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RefusedClicks, ::testing::ValuesIn(kRefusals),
-                         [](const ::testing::TestParamInfo<sRefusal>& info) { return std::string(info.param.name); });
+std::string pressWayName(PressWay way)
+{
+    return way == PressWay::ByHand ? "ByHand" : "FrameBetween";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RefusedClicks,
+                         ::testing::Combine(::testing::ValuesIn(kRefusals),
+                                            ::testing::Values(PressWay::FrameBetween, PressWay::ByHand)),
+                         [](const ::testing::TestParamInfo<std::tuple<sRefusal, PressWay>>& info)
+                         { return std::string(std::get<0>(info.param).name) + pressWayName(std::get<1>(info.param)); });
 
 // The table's check of the words fires on a refusal made silent (its words taken away as they rise) and
 // on other words than the row's; it passes the same refusal said aloud.
@@ -619,7 +789,7 @@ using SilentRefusal = PlayedRefusals;
 TEST_F(SilentRefusal, FailsTheWordsCheck)
 {
     ASSERT_NO_FATAL_FAILURE(startGame());
-    click_refusals::holdPackage(*this);
+    click_refusals::holdPaidPackage(*this);
     Engine::cView& farm = *cFarm::getInstance();
     const std::wstring words = L"Not on the warehouse: set it down on the grass";
     packageOnTheWarehouse(*this);
@@ -639,6 +809,108 @@ TEST_F(SilentRefusal, FailsTheWordsCheck)
     packageOnTheWarehouse(*this);
     EXPECT_FALSE(wordsRise(farm, L"Seeds can't lie on a plot: set it down on the grass")) << "other words";
 }
+
+// ---- where a package may lie ---------------------------------------------------------------------------
+
+// A place pressed with a package just bought in the hand: a refused place names what lies there (the
+// package goes back unbought), open grass takes it and charges its price.
+struct sPackagePlace
+{
+    const char* name;
+    Vector2 (*where)();
+    // Null: the package lies there.
+    const wchar_t* words;
+};
+
+void PrintTo(const sPackagePlace& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+// The top row's first plot (not the player's yet, its ground all the same), and a point from which a
+// package would cover the plot's top edge by four units and nothing else.
+const cFarmField& topLeftPlot()
+{
+    return *cFarm::getInstance()->getFieldViews().front();
+}
+
+// What of the farm the draw pass hands the device after the lying package over its middle, covering it
+// there; the package's own parts aside.
+std::vector<std::string> drawnOverTheMiddleOf(const cInstrument& package)
+{
+    const std::vector<Engine::cView*> order = Engine::cViewRegistry::get().drawOrder();
+    const auto drawn = std::find(order.begin(), order.end(), &package);
+    if (drawn == order.end())
+        return {"the package is not drawn"};
+    std::vector<std::string> over;
+    const Vector2 middle = package.getPosition();
+    for (auto it = drawn + 1; it != order.end(); ++it)
+        if (test::isDrawn(*it) && test::isWithin(*it, cFarm::getInstance()) && !test::isWithin(*it, &package) &&
+            controlContainsPoint(*static_cast<const Engine::cControl*>(*it), middle.x, middle.y))
+            over.push_back(test::describe(*it));
+    return over;
+}
+
+const sPackagePlace kPackagePlaces[] = {
+    {"PlotsMiddle", [] { return ClickRefusals::plot(0).getPosition(); }, L"Seeds can't lie on a plot: not bought"},
+    {"PlotsEdge", [] { return topLeftPlot().getPosition() + Vector2(0.0f, -40.0f); },
+     L"Seeds can't lie on a plot: not bought"},
+    {"Spade", [] { return ClickRefusals::tool(sGameState::kStartSpadeUid).getPosition(); },
+     L"Not on the spade: not bought"},
+    {"Scythe", [] { return ClickRefusals::tool(sGameState::kStartScytheUid).getPosition(); },
+     L"Not on the scythe: not bought"},
+    {"AnotherPackage", [] { return kOpenGround + Vector2(12.0f, 0.0f); }, L"Not on other seeds: not bought"},
+    {"Well", [] { return hitPoint(*cWaterSource::getInstance()); }, L"Not on the well: not bought"},
+    {"Warehouse", [] { return hitPoint(*cWareHouse::getInstance()); }, L"Not on the warehouse: not bought"},
+    {"OpenGrass", [] { return kOpenGround + Vector2(-100.0f, 0.0f); }, nullptr},
+    // Its right edge on the top-left plot's left edge, its foot beside the well's roof.
+    {"GrassTouchingAPlot",
+     [] { return topLeftPlot().getPosition() + Vector2(-(56.0f + 40.0f) / 2.0f, 12.0f); }, nullptr},
+};
+
+class PackagePlaces : public PlayedRefusals,
+                      public ::testing::WithParamInterface<std::tuple<sPackagePlace, PressWay>>
+{
+};
+
+TEST_P(PackagePlaces, APackageLiesOnlyOnOpenGround)
+{
+    const sPackagePlace& row = std::get<0>(GetParam());
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    pressByHand(std::get<1>(GetParam()) == PressWay::ByHand);
+    lying_package = packageLyingAt(kOpenGround);
+    money_before = state().getMoney();
+    held_package = buyPackageAndWait();
+    ASSERT_GE(held_package, 0);
+    const Vector2 at = row.where();
+    road.clickAt(at);
+    Engine::cView& farm = *cFarm::getInstance();
+    EXPECT_TRUE(noOrderGiven()) << "the place under the press took it as an order too";
+    if (row.words)
+    {
+        EXPECT_TRUE(wordsRise(farm, row.words));
+        EXPECT_EQ(state().findObjectOrNull(held_package), nullptr) << "the package went back to the shop";
+        EXPECT_EQ(state().getMoney(), money_before) << "nothing was charged";
+        return;
+    }
+    const sPlacedObject* record = state().findObjectOrNull(held_package);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->drag_state, sPlacedObject::kLying);
+    EXPECT_EQ(record->position, at) << "it lies where the press was made";
+    EXPECT_EQ(state().getMoney(), money_before - cGame::getInstance()->getSeedInfo(kWheat - 1).cost);
+    EXPECT_TRUE(wordsOn(farm).empty()) << "no words for a package set down";
+    // Lying, it is drawn as an object on the ground: upright, and nothing of the farm over its middle.
+    road.moveMouse(kRest);
+    const cInstrument& package = tool(held_package);
+    EXPECT_EQ(package.getAngle(), 0.0f);
+    EXPECT_EQ(drawnOverTheMiddleOf(package), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PackagePlaces,
+                         ::testing::Combine(::testing::ValuesIn(kPackagePlaces),
+                                            ::testing::Values(PressWay::FrameBetween, PressWay::ByHand)),
+                         [](const ::testing::TestParamInfo<std::tuple<sPackagePlace, PressWay>>& info)
+                         { return std::string(std::get<0>(info.param).name) + pressWayName(std::get<1>(info.param)); });
 
 // The tip of the plot under the cursor goes when a window stops the game over it: the plot hears no leave
 // under the window, and the tip stood drawn over the window's corner.

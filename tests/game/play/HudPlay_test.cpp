@@ -17,6 +17,7 @@
 #include "game/economy/cSeedMarket.h"
 #include "tests/support/PlayedGameTest.h"
 #include "tests/support/ProgramRoad.h"
+#include "tests/support/ScreenPoints.h"
 
 namespace
 {
@@ -57,6 +58,11 @@ TEST_F(HudPlay, TheMenuButtonPausesTheGameAndTheShopsSellSeedsAndTools)
     EXPECT_EQ(s.m_objects.back().seed_kind, 1);
     ASSERT_TRUE(ProgramRoad::runUntil([&] { return !seeds.isVisible(); }));
     EXPECT_FALSE(game.isPaused());
+    // The package hangs on the cursor and takes the next press: it is set down on the grass first.
+    road.handClickAt(test::kOpenGround);
+    EXPECT_EQ(s.m_objects.back().drag_state, sPlacedObject::kLying);
+    EXPECT_EQ(s.getMoney(), 1000 - game.getSeedInfo(0).cost);
+    s.setMoney(1000, false);
 
     // A better scythe: the farm's tool button, then the first scythe.
     s.m_tools_flag = 0;

@@ -20,24 +20,46 @@ TEST(GameRulesGeometry, RectanglesHoldTheirEdges)
     EXPECT_FALSE(rectContainsPoint(rect, 5.0f, -0.01f));
 }
 
-TEST(GameRulesGeometry, ToolsOverlapWhenOneHoldsACornerOfTheOther)
+TEST(GameRulesGeometry, ToolsOverlapWhereverTheirRectanglesMeet)
 {
-    Engine::cControl horizontal, vertical, corner, far_away;
+    // A 60 x 10 rectangle around (50, 50): x 20..80, y 45..55.
+    Engine::cControl horizontal;
     horizontal.setPosition(Vector2(50.0f, 50.0f));
     horizontal.setSize(Vector2(60.0f, 10.0f));
-    vertical.setPosition(Vector2(50.0f, 50.0f));
-    vertical.setSize(Vector2(10.0f, 60.0f));
-    corner.setPosition(Vector2(78.0f, 58.0f));
-    corner.setSize(Vector2(10.0f, 10.0f));
-    far_away.setPosition(Vector2(300.0f, 300.0f));
-    far_away.setSize(Vector2(10.0f, 10.0f));
-
-    EXPECT_FALSE(instrumentsOverlap(&horizontal, &vertical)) << "a plus-sign crossing is no overlap";
-    EXPECT_TRUE(instrumentsOverlap(&horizontal, &corner));
-    EXPECT_TRUE(instrumentsOverlap(&corner, &horizontal));
-    EXPECT_FALSE(instrumentsOverlap(&horizontal, &far_away));
+    const struct
+    {
+        const char* name;
+        Vector2 centre;
+        Vector2 size;
+        bool overlap;
+    } cases[] = {
+        {"over a corner", {78.0f, 58.0f}, {10.0f, 10.0f}, true},
+        {"crossing like a plus sign, no corner held", {50.0f, 50.0f}, {10.0f, 60.0f}, true},
+        {"in the middle, smaller", {50.0f, 50.0f}, {4.0f, 4.0f}, true},
+        {"over the middle of an edge", {50.0f, 58.0f}, {10.0f, 10.0f}, true},
+        {"wider and taller all round", {50.0f, 50.0f}, {100.0f, 40.0f}, true},
+        {"touching an edge only", {50.0f, 60.0f}, {10.0f, 10.0f}, false},
+        {"far away", {300.0f, 300.0f}, {10.0f, 10.0f}, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Engine::cControl other;
+        other.setPosition(c.centre);
+        other.setSize(c.size);
+        EXPECT_EQ(instrumentsOverlap(&horizontal, &other), c.overlap);
+        EXPECT_EQ(instrumentsOverlap(&other, &horizontal), c.overlap);
+        EXPECT_EQ(rectsIntersect(rectAround(c.centre, c.size), controlRect(horizontal)), c.overlap);
+    }
     EXPECT_FALSE(instrumentsOverlap(&horizontal, nullptr));
     EXPECT_FALSE(instrumentsOverlap(nullptr, &horizontal));
+}
+
+TEST(GameRulesGeometry, RectanglesHoldPointsAndControls)
+{
+    Engine::cControl horizontal;
+    horizontal.setPosition(Vector2(50.0f, 50.0f));
+    horizontal.setSize(Vector2(60.0f, 10.0f));
     EXPECT_TRUE(controlContainsPoint(horizontal, 20.0f, 45.0f));
     EXPECT_FALSE(controlContainsPoint(horizontal, 20.0f, 44.0f));
     EXPECT_TRUE(rectContainsControl(RectF(0.0f, 0.0f, 100.0f, 100.0f), &horizontal));
