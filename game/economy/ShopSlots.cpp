@@ -13,6 +13,8 @@
 #include "engine/ui/cControl.h"
 #include "engine/ui/cMovableBack.h"
 #include "engine/ui/cPicture.h"
+#include "game/effects/RefusalWords.h"
+#include "game/play/cGameView.h"
 #include "game/state/Angles.h"
 #include "game/simulation/GameRules.h"
 
@@ -167,6 +169,23 @@ void setEnabled(Engine::cView* view, bool enabled)
         view->enable();
     else
         view->disable();
+}
+
+void setCardBuyable(Engine::cButtonPrototype& card, bool buyable)
+{
+    // Greyed before it is enabled, so that a cursor resting on it enters it as a greyed one.
+    card.setGreyed(!buyable);
+    card.enable();
+}
+
+void refuseGreyedCard(Engine::cView& shop, const Engine::cControl& card, const std::wstring& tip)
+{
+    if (cGameView* view = cGameView::getInstance())
+        view->playWrongActionSound();
+    const std::size_t line = tip.rfind(L'\n');
+    const std::wstring why = line == std::wstring::npos ? tip : tip.substr(line + 1);
+    if (!why.empty())
+        showRefusalWords(&shop, why, card.getPosition() - Vector2(0.0f, card.getSize().y / 2.0f));
 }
 
 void listenToPresses(void (*handler)(void* shop), void* shop, bool listen, bool& listening)

@@ -70,6 +70,11 @@ void setItemId(Engine::cControl& control, int id);
 int getItemId(const Engine::cControl& control);
 // Enables or disables the view; nothing for null.
 void setEnabled(Engine::cView* view, bool enabled);
+// A card the player may buy takes presses; one greyed (setGreyed) still hears them, to say why it is greyed.
+void setCardBuyable(Engine::cButtonPrototype& card, bool buyable);
+// A press on a greyed card: the last line of its tip (what the card waits for) rises in words over the
+// card, on the shop, with the wrong-action sound.
+void refuseGreyedCard(Engine::cView& shop, const Engine::cControl& card, const std::wstring& tip);
 // Starts or stops a shop's listening to left-button presses anywhere (they close it when they miss
 // the board); listening keeps the state, so that a second start or stop does nothing.
 void listenToPresses(void (*handler)(void* shop), void* shop, bool listen, bool& listening);

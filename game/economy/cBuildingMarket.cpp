@@ -105,6 +105,7 @@ cBuildingMarket::cBuildingMarket(Engine::cView* parent, int target_place)
     {
         sBuildingShopSlot& slot = m_slots[std::size_t(type)];
         slot.preview->setClickCallback(&cBuildingMarket::onBuyClick);
+        slot.preview->setGreyedPressCallback(&cBuildingMarket::onGreyedCardPress);
         setItemId(*slot.preview, type);
         setItemId(*slot.mask_area, type);
         slot.mask_area->setHoverCallback(&cBuildingMarket::onItemHover);
@@ -436,7 +437,7 @@ void cBuildingMarket::refresh()
         };
         if (isBlocked(type))
         {
-            slot.preview->disable();
+            setCardBuyable(*slot.preview, false);
             slot.substrate->disable();
             rest();
             slot.new_pic->hide();
@@ -454,7 +455,7 @@ void cBuildingMarket::refresh()
         slot.price_text->show();
         slot.stars_text->hide();
         const bool affordable = price <= state.getMoney();
-        setEnabled(slot.preview, affordable);
+        setCardBuyable(*slot.preview, affordable);
         setEnabled(slot.price_text, affordable);
         setEnabled(slot.substrate, affordable);
         if (!affordable)
@@ -636,6 +637,14 @@ void cBuildingMarket::onBuyClick(Engine::cButtonPrototype* preview)
     manufacture->selectPlace(place);
 }
 
+void cBuildingMarket::onGreyedCardPress(Engine::cButtonPrototype* preview)
+{
+    cBuildingMarket* self = getInstance();
+    if (!self || !preview || self->isMoving())
+        return;
+    refuseGreyedCard(*self, *preview, self->tipText(getItemId(*preview)));
+}
+
 void cBuildingMarket::onCancelClick(Engine::cButtonPrototype*)
 {
     cBuildingMarket* self = getInstance();
@@ -708,7 +717,7 @@ void cBuildingMarket::update()
     const float dt = frameTime();
     for (sBuildingShopSlot& slot : m_slots)
     {
-        if (!slot.preview->isVisible() || !slot.preview->isEnabled())
+        if (!slot.preview->isVisible() || !slot.preview->isClickable())
             continue;
         const int state = slot.preview->getState();
         const bool held = state == Engine::cButtonPrototype::StateHover || state == Engine::cButtonPrototype::StatePressed;

@@ -116,6 +116,8 @@ public:
     static bool isLessonGift();
 
     static void onBuyClick(Engine::cButtonPrototype* preview);
+    // A press on a greyed card: what it waits for (its tip's last line), in words over it.
+    static void onGreyedCardPress(Engine::cButtonPrototype* preview);
     static void onCancelClick(Engine::cButtonPrototype* button);
     static void onMousePress(void* shop);
     static void onItemHover(Engine::cButtonPrototype* area);

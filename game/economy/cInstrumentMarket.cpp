@@ -169,6 +169,7 @@ void cInstrumentMarket::buildPage(int index, const Engine::iXML& node)
         setItemId(*slot.substrate, id);
         setItemId(*slot.sensor, id);
         slot.substrate->setClickCallback(&cInstrumentMarket::onItemClick);
+        slot.substrate->setGreyedPressCallback(&cInstrumentMarket::onGreyedItemPress);
         slot.sensor->setHoverCallback(&cInstrumentMarket::onItemHover);
         slot.sensor->setUnhoverCallback(&cInstrumentMarket::onItemUnhover);
     }
@@ -280,7 +281,7 @@ void cInstrumentMarket::setOfferEnabled(sShopSlot& slot, bool enabled, bool with
 {
     slot.reason = enabled ? std::wstring() : reason;
     setEnabled(slot.picture, enabled);
-    setEnabled(slot.substrate, enabled);
+    setCardBuyable(*slot.substrate, enabled);
     if (with_price)
         setEnabled(slot.price_text, enabled);
     if (!enabled)
@@ -538,6 +539,14 @@ void cInstrumentMarket::onItemClick(Engine::cButtonPrototype* substrate)
     self->close();
 }
 
+void cInstrumentMarket::onGreyedItemPress(Engine::cButtonPrototype* substrate)
+{
+    cInstrumentMarket* self = getInstance();
+    if (!self || !substrate || self->isMoving() || !isLessonDone())
+        return;
+    refuseGreyedCard(*self, *substrate, self->getTipText(getItemId(*substrate)));
+}
+
 void cInstrumentMarket::onCancelClick(Engine::cButtonPrototype*)
 {
     cInstrumentMarket* self = getInstance();
@@ -587,6 +596,6 @@ void cInstrumentMarket::update()
     const float dt = frameTime();
     for (sToolShopPage& page : m_pages)
         for (sShopSlot& slot : page.slots)
-            if (slot.substrate->isVisible() && slot.substrate->isEnabled())
+            if (slot.substrate->isVisible() && slot.substrate->isClickable())
                 stepShopPicture(*slot.picture, *slot.substrate, slot.turn, m_turn, dt);
 }

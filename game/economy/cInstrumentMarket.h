@@ -88,6 +88,8 @@ public:
     const sShopTurnSettings& getTurnSettings() const { return m_turn; }
 
     static void onItemClick(Engine::cButtonPrototype* substrate);
+    // A press on a greyed card: why it cannot be bought (its tip's last line), in words over it.
+    static void onGreyedItemPress(Engine::cButtonPrototype* substrate);
     static void onCancelClick(Engine::cButtonPrototype* button);
     static void onMousePress(void* shop);
     static void onItemHover(Engine::cButtonPrototype* sensor);

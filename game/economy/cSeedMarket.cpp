@@ -67,6 +67,7 @@ cSeedMarket::cSeedMarket(Engine::cView* parent) : Engine::cMovableBack(parent)
     for (std::size_t i = 0; i < kListedCount; ++i)
     {
         m_slots[i].substrate->setClickCallback(&cSeedMarket::onBuyClick);
+        m_slots[i].substrate->setGreyedPressCallback(&cSeedMarket::onGreyedCardPress);
         m_slots[i].sensor->setHoverCallback(&cSeedMarket::onItemHover);
         m_slots[i].sensor->setUnhoverCallback(&cSeedMarket::onItemUnhover);
     }
@@ -259,7 +260,7 @@ void cSeedMarket::refresh()
         slot.tip = tipText(config, affordable ? -1 : price, price == 0 && usual > 0 ? usual : -1);
         setEnabled(slot.picture, affordable);
         setEnabled(slot.price_text, affordable);
-        setEnabled(slot.substrate, affordable);
+        setCardBuyable(*slot.substrate, affordable);
         slot.new_pic->setVisible(state.m_new_marks[sGameState::kMarkSeeds + j] != 0);
         if (!affordable)
             restShopPicture(*slot.picture, slot.turn, m_turn.min_scale);
@@ -328,6 +329,16 @@ void cSeedMarket::onBuyClick(Engine::cButtonPrototype* substrate)
         cTutorialManager::setStepDone(kSeedBoughtStep);
 }
 
+void cSeedMarket::onGreyedCardPress(Engine::cButtonPrototype* substrate)
+{
+    cSeedMarket* self = getInstance();
+    if (!self || self->isMoving())
+        return;
+    for (const sSeedSlot& slot : self->m_slots)
+        if (slot.substrate == substrate)
+            refuseGreyedCard(*self, *substrate, slot.tip);
+}
+
 void cSeedMarket::onCancelClick(Engine::cButtonPrototype*)
 {
     cSeedMarket* self = getInstance();
@@ -362,7 +373,7 @@ void cSeedMarket::update()
     for (std::size_t i = 0; i < kListedCount; ++i)
     {
         sSeedSlot& slot = m_slots[i];
-        if (slot.substrate && slot.substrate->isVisible() && slot.substrate->isEnabled())
+        if (slot.substrate && slot.substrate->isVisible() && slot.substrate->isClickable())
             stepShopPicture(*slot.picture, *slot.substrate, slot.turn, m_turn, dt);
     }
 }

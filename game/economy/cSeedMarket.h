@@ -81,6 +81,8 @@ public:
     std::size_t getConfigCount() const { return m_configs.size(); }
 
     static void onBuyClick(Engine::cButtonPrototype* substrate);
+    // A press on a card the money does not reach: what it waits for, in words over it.
+    static void onGreyedCardPress(Engine::cButtonPrototype* substrate);
     static void onCancelClick(Engine::cButtonPrototype* button);
     static void onMousePress(void* shop);
     static void onItemHover(Engine::cButtonPrototype* sensor);

@@ -67,8 +67,12 @@ void cActionArea::orderTask()
 {
     if (queueTask() || m_click_offsets.empty())
         return;
-    // The click is not lost in silence: he has every order this place takes already.
-    refuseOnFarm(L"Already ordered: he will come here", getPosition());
+    // The click is not lost in silence: he has every order this place takes already, or his queue is full.
+    const bool ordered_here =
+        static_cast<std::size_t>(sGameState::instance()->countTasksFor(this)) >= m_click_offsets.size();
+    refuseOnFarm(ordered_here ? L"Already ordered: he will come here"
+                              : L"He has enough orders: wait until he is done with one",
+                 getPosition());
 }
 
 void cActionArea::load(const Engine::iXML& node)

@@ -58,7 +58,8 @@ public:
     // Queues a task aimed at the area at its next click offset, unless every offset already has one
     // (the task in progress counts); whether it was queued.
     bool queueTask();
-    // The task a click orders: queued, or refused in words over the area when the farmer has it already.
+    // The task a click orders: queued, or refused in words over the area when the farmer has it already
+    // or his queue is full.
     void orderTask();
 
     // The tip button's keys, then the overlay (its colour and the click offsets from "Info").

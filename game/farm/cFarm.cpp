@@ -30,6 +30,7 @@
 #include "game/effects/cHoseEffect.h"
 #include "game/effects/cNewControlEffect.h"
 #include "game/farm/DraggedInstrument.h"
+#include "game/farm/cInstrument.h"
 #include "game/controls/SceneSound.h"
 #include "game/farm/cActionArea.h"
 #include "game/farm/cFarmField.h"
@@ -150,6 +151,8 @@ cFarm::cFarm(Engine::cView* parent) : Engine::cMovableBack(parent)
     m_seed_buy_button->setClickCallback(&cFarm::onSeedBuyClick);
     m_instrument_buy_button->setClickCallback(&cFarm::onInstrumentBuyClick);
     m_fields_buy_button->setClickCallback(&cFarm::onFieldBuyClick);
+    m_seed_buy_button->setGreyedPressCallback(&cFarm::onLockedShopPress);
+    m_instrument_buy_button->setGreyedPressCallback(&cFarm::onLockedShopPress);
     new cFieldTip(this);
     new cSeedMarket(this);
     new cInstrumentMarket(this);
@@ -207,6 +210,13 @@ void cFarm::load(const Engine::iXML& node)
     };
     m_seed_locked_caption = lockedCaption("SeedText", m_seed_caption);
     m_instrument_locked_caption = lockedCaption("InstrumentText", m_instrument_caption);
+    const auto openingWords = [](const ShopButton& button)
+    {
+        const std::vector<std::wstring> words = button.getTipTexts();
+        return words.empty() ? std::wstring() : words.front();
+    };
+    m_seed_opening_words = openingWords(*m_seed_buy_button);
+    m_instrument_opening_words = openingWords(*m_instrument_buy_button);
     Engine::loadChild(node, "FieldLighter", *m_field_lighter);
 
     Engine::iXML* list = nullptr;
@@ -1021,9 +1031,8 @@ void cFarm::refreshAnnouncements()
 
     m_seed_text->setText(state.m_seeds_flag == kLocked ? m_seed_locked_caption : m_seed_caption);
     m_instrument_text->setText(state.m_tools_flag == kLocked ? m_instrument_locked_caption : m_instrument_caption);
-    if (state.m_seeds_flag == kLocked)
-        m_seed_buy_button->disable();
-    else
+    showShopLock(*m_seed_buy_button, state.m_seeds_flag == kLocked, m_seed_opening_words);
+    if (state.m_seeds_flag != kLocked)
     {
         m_seed_buy_button->enable();
         const bool announce = state.m_seeds_flag == kNewlyAvailable && !paused;
@@ -1036,9 +1045,8 @@ void cFarm::refreshAnnouncements()
     }
     m_seed_buy_button->setSkin(anyShopMark(sGameState::kMarkSeeds, kSeedKindCount) ? 1 : 0);
 
-    if (state.m_tools_flag == kLocked)
-        m_instrument_buy_button->disable();
-    else
+    showShopLock(*m_instrument_buy_button, state.m_tools_flag == kLocked, m_instrument_opening_words);
+    if (state.m_tools_flag != kLocked)
     {
         m_instrument_buy_button->enable();
         const bool announce = state.m_tools_flag == kNewlyAvailable && !paused;
@@ -1080,19 +1088,32 @@ void cFarm::refreshAnnouncements()
 
 void cFarm::applyPauseToShopButtons(bool paused)
 {
-    // A shop that is not yet available stays disabled when the pause ends.
-    const sGameState& state = *sGameState::instance();
-    const std::pair<ShopButton*, std::int32_t> buttons[] = {{m_seed_buy_button, state.m_seeds_flag},
-                                                            {m_instrument_buy_button, state.m_tools_flag}};
-    for (const auto& [button, flag] : buttons)
+    // A shop that is not yet available is greyed (refreshAnnouncements): it still says when it opens.
+    for (ShopButton* button : {m_seed_buy_button, m_instrument_buy_button})
     {
         if (!button->isShown())
             continue;
-        if (paused || flag == kLocked)
+        if (paused)
             button->disable();
         else
             button->enable();
     }
+}
+
+void cFarm::showShopLock(ShopButton& button, bool locked, const std::wstring& opening_words)
+{
+    button.setGreyed(locked);
+    button.setTipTexts({locked ? opening_words : std::wstring()});
+}
+
+void cFarm::onLockedShopPress(Engine::cButtonPrototype* button)
+{
+    // A tool held on the cursor takes the press and says why it cannot lie there.
+    if (isGamePaused() || isInstrumentDragged() || !button)
+        return;
+    const std::vector<std::wstring> words = static_cast<ShopButton*>(button)->getTipTexts();
+    refuseOnFarm(words.empty() ? std::wstring() : words.front(),
+                 button->getPosition() - Vector2(0.0f, button->getSize().y / 2.0f));
 }
 
 void cFarm::applyPause(bool paused)

@@ -180,6 +180,8 @@ public:
     static void onSeedBuyClick(Engine::cButtonPrototype* button);
     static void onInstrumentBuyClick(Engine::cButtonPrototype* button);
     static void onFieldBuyClick(Engine::cButtonPrototype* button);
+    // A press on a shop button whose shop is not open yet: its tip's words, where it was pressed.
+    static void onLockedShopPress(Engine::cButtonPrototype* button);
     // Input handlers (owner: the farm).
     static void onRightButtonDown(void* farm);
     static void onLeftButtonUp(void* farm);
@@ -188,8 +190,10 @@ private:
     // The right click: the farmer's queue, and unless he is about to deliver a harvest, his walk and
     // current task.
     void cancelWork();
-    // Shown shop buttons are disabled while paused or while their shop is not yet available.
+    // Shown shop buttons are disabled while paused, and greyed while their shop is not yet available.
     void applyPauseToShopButtons(bool paused);
+    // Greys the shop button while its shop is closed, with a tip that says when it opens; no tip once open.
+    static void showShopLock(ShopButton& button, bool locked, const std::wstring& opening_words);
     // Sparkles round a control that has just become available.
     void sparkleOver(const Engine::cControl& control);
     void linkTaskMarks();
@@ -216,11 +220,14 @@ private:
     Engine::cTextLine* m_seed_text = nullptr;
     Engine::cTextLine* m_instrument_text = nullptr;
     // A shop button's caption while its shop is open, and the one it shows while the shop is still
-    // closed: a greyed button takes no click, so the caption is where the player reads that it opens later.
+    // closed.
     std::wstring m_seed_caption;
     std::wstring m_instrument_caption;
     std::wstring m_seed_locked_caption;
     std::wstring m_instrument_locked_caption;
+    // What the greyed button's tip and press say while its shop is closed: when it opens (its layout's tip).
+    std::wstring m_seed_opening_words;
+    std::wstring m_instrument_opening_words;
     // The offer of the next plot stage: its button, price texts and balloon.
     std::unique_ptr<cUpgradeWidgets> m_field_offer;
     // What the plot offer's tip says ("FieldsBuyTipTitle", "FieldsBuyTipText" with {plots}, the plots of

@@ -924,7 +924,7 @@ Engine::cAnimButton* ScriptedPlayer::betterScytheOnOffer(const cInstrumentMarket
     // He reads the price on the card, as a person does; a card he cannot buy is greyed.
     for (const cInstrumentMarket::sShopSlot& slot : shop.getPage(cInstrumentMarket::ScythePage).slots)
     {
-        if (!slot.substrate->isVisible() || !slot.substrate->isEnabled() || !slot.price_text->isVisible())
+        if (!slot.substrate->isVisible() || !slot.substrate->isClickable() || !slot.price_text->isVisible())
             continue;
         std::int32_t price = 0;
         for (const wchar_t c : slot.price_text->getText())

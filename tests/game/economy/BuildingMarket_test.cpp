@@ -17,6 +17,7 @@
 #include "tests/game/economy/ManufactureFixture.h"
 #include "tests/support/FarmIds.h"
 #include "tests/support/TutorialLessons.h"
+#include "tests/support/ShopCards.h"
 
 namespace test
 {
@@ -95,7 +96,7 @@ TEST_F(BuildingMarket, AGreyedBuildingsTipSaysWhyUnderItsName)
     shop().refresh();
     EXPECT_TRUE(cBuildingMarket::isBlocked(kCowShed));
     EXPECT_TRUE(slot(kCowShed).preview->isShown());
-    EXPECT_FALSE(slot(kCowShed).preview->isOwnEnabled());
+    EXPECT_FALSE(isBuyable(*slot(kCowShed).preview));
     EXPECT_FALSE(slot(kCowShed).price_text->isShown());
 
     cBuildingMarket::onItemHover(slot(kCowShed).mask_area);
@@ -107,7 +108,7 @@ TEST_F(BuildingMarket, AGreyedBuildingsTipSaysWhyUnderItsName)
 
     developHayBarn(true);
     shop().refresh();
-    EXPECT_TRUE(slot(kCowShed).preview->isOwnEnabled());
+    EXPECT_TRUE(isBuyable(*slot(kCowShed).preview));
     EXPECT_TRUE(slot(kCowShed).price_text->isShown());
     cBuildingMarket::onItemHover(slot(kCowShed).mask_area);
     EXPECT_EQ(tip.getUpReq()->getText(), game().getBuildingName(kCowShed)) << "its name alone: nothing holds it";
@@ -115,7 +116,7 @@ TEST_F(BuildingMarket, AGreyedBuildingsTipSaysWhyUnderItsName)
 
     state().m_money = 0;
     shop().refresh();
-    EXPECT_FALSE(slot(kCowShed).preview->isOwnEnabled());
+    EXPECT_FALSE(isBuyable(*slot(kCowShed).preview));
     cBuildingMarket::onItemHover(slot(kCowShed).mask_area);
     EXPECT_EQ(tip.getUpReq()->getText(),
               game().getBuildingName(kCowShed) + L"\nYou need " + slot(kCowShed).price_text->getText() + L" coins");
@@ -137,7 +138,7 @@ TEST_F(BuildingMarket, TheLessonsFirstBuildingIsFreeAndEveryLaterOneCostsThePric
     openShop();
     EXPECT_EQ(slot(0).price_text->getText(), L"Free");
     EXPECT_EQ(slot(2).price_text->getText(), L"Free");
-    EXPECT_TRUE(slot(0).preview->isOwnEnabled());
+    EXPECT_TRUE(isBuyable(*slot(0).preview));
     EXPECT_TRUE(claim->holds());
     // Planted: the gift's card showing a bare 0, which reads as a price.
     slot(0).price_text->setText(L"0");
@@ -266,7 +267,7 @@ TEST_F(AnnouncedBuilding, ShowsInTheShopWithItsNewMarkFromItsManufactureLevel)
         ASSERT_TRUE(ProgramRoad::runUntil([&shop] { return shop.isVisible() && !shop.isMoving(); }, 5.0f));
         const sBuildingShopSlot& slot = shop.getSlot(c.type);
         EXPECT_EQ(slot.preview->isVisible(), c.offered);
-        EXPECT_EQ(slot.preview->isEnabled(), c.offered);
+        EXPECT_EQ(isBuyable(*slot.preview), c.offered);
         EXPECT_EQ(slot.new_pic->isVisible(), c.offered);
         EXPECT_EQ(slot.price_text->isVisible(), c.offered);
         if (c.offered)

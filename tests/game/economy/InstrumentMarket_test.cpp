@@ -15,6 +15,7 @@
 #include "game/economy/cInstrumentMarket.h"
 #include "game/economy/cInstrumentTip.h"
 #include "tests/game/farm/FarmFixture.h"
+#include "tests/support/ShopCards.h"
 
 namespace test
 {
@@ -81,7 +82,7 @@ TEST_F(InstrumentMarket, ListsTheModelsOfTheFarmLevelKeepingASlotForTheNextOne)
             if (c.slots[i] == Offered)
             {
                 EXPECT_EQ(s.price_text->getText(), std::to_wstring(game().getScytheInfo(int(i) + 1).cost));
-                EXPECT_TRUE(s.substrate->isOwnEnabled());
+                EXPECT_TRUE(isBuyable(*s.substrate));
             }
         }
     }
@@ -94,8 +95,8 @@ TEST_F(InstrumentMarket, AnOwnedOrWorseModelOrOneTooDearIsShownGreyedAtRest)
     shop().refresh();
     const auto& iron_spade = slot(cInstrumentMarket::SpadePage, 0);
     const auto& golden_spade = slot(cInstrumentMarket::SpadePage, 1);
-    EXPECT_TRUE(iron_spade.substrate->isOwnEnabled()) << "300 of 350";
-    EXPECT_FALSE(golden_spade.substrate->isOwnEnabled()) << "too dear";
+    EXPECT_TRUE(isBuyable(*iron_spade.substrate)) << "300 of 350";
+    EXPECT_FALSE(isBuyable(*golden_spade.substrate)) << "too dear";
     EXPECT_TRUE(golden_spade.price_text->isShown());
     EXPECT_FLOAT_EQ(golden_spade.picture->getYaw(), 0.0f);
     EXPECT_FLOAT_EQ(golden_spade.picture->getScale().x, shop().getTurnSettings().min_scale);
@@ -104,7 +105,7 @@ TEST_F(InstrumentMarket, AnOwnedOrWorseModelOrOneTooDearIsShownGreyedAtRest)
     sPlacedObject spade = game().makeSpadeRecord(1, Vector2(300.0f, 450.0f), sPlacedObject::kLying, true);
     farm().createObject(spade, false);
     shop().refresh();
-    EXPECT_FALSE(iron_spade.substrate->isOwnEnabled()) << "owned";
+    EXPECT_FALSE(isBuyable(*iron_spade.substrate)) << "owned";
 }
 
 TEST_F(InstrumentMarket, TheSprinklerComesWithTheLastWaterSourceLevelAndStopsAtItsCount)
@@ -117,10 +118,10 @@ TEST_F(InstrumentMarket, TheSprinklerComesWithTheLastWaterSourceLevelAndStopsAtI
     state().m_upgrade_limits[sGameState::kWaterSourceLimit].second = 2;
     shop().refresh();
     EXPECT_TRUE(sprinkler.substrate->isShown());
-    EXPECT_TRUE(sprinkler.substrate->isOwnEnabled());
+    EXPECT_TRUE(isBuyable(*sprinkler.substrate));
     state().m_sprinkle_count = game().getSprinkleInfo().max_count;
     shop().refresh();
-    EXPECT_FALSE(sprinkler.substrate->isOwnEnabled());
+    EXPECT_FALSE(isBuyable(*sprinkler.substrate));
 }
 
 TEST_F(InstrumentMarket, BuyingABetterScytheReplacesTheBestOneAndCharges)

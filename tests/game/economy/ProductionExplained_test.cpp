@@ -25,6 +25,7 @@
 #include "tests/support/ChildViews.h"
 #include "tests/support/FarmIds.h"
 #include "tests/support/TextExtent.h"
+#include "tests/support/ShopCards.h"
 
 namespace test
 {
@@ -336,7 +337,7 @@ TEST_F(ProductionExplained, AGreyedBuildingInTheShopSaysWhy)
     road.moveMouse(kAside);
     ASSERT_TRUE(ProgramRoad::runUntil([&] { return shop.isVisible() && !shop.isMoving(); }, 5.0f));
     const sBuildingShopSlot& cow_shed = shop.getSlot(kCowShed);
-    EXPECT_FALSE(cow_shed.preview->isEnabled()) << "greyed";
+    EXPECT_FALSE(isBuyable(*cow_shed.preview)) << "greyed";
     EXPECT_FALSE(cow_shed.price_text->isVisible());
     ASSERT_TRUE(cow_shed.note->isVisible());
     EXPECT_EQ(cow_shed.note->getText(), L"Needs a developed " + game().getBuildingName(kHayBarn));

@@ -14,6 +14,7 @@
 #include "game/economy/ShopSlots.h"
 #include "tests/game/farm/FarmFixture.h"
 #include "tests/support/TutorialLessons.h"
+#include "tests/support/ShopCards.h"
 
 namespace test
 {
@@ -76,7 +77,7 @@ TEST_F(SeedMarket, ASeedIsOfferedWhenTheMoneyCoversItsPrice)
         state().setMoney(money, false);
         shop().refresh();
         const bool enabled = money >= price;
-        EXPECT_EQ(slot(1).substrate->isOwnEnabled(), enabled);
+        EXPECT_EQ(isBuyable(*slot(1).substrate), enabled);
         EXPECT_EQ(slot(1).picture->isOwnEnabled(), enabled);
         if (!enabled)
         {
@@ -152,8 +153,8 @@ TEST_F(SeedMarket, DuringTheSeedLessonTheFirstSeedIsFreeAndTheShopWaitsForAPurch
     startFarm([](sGameState& s) { s.m_money = 0; });
     shop().refresh();
     EXPECT_EQ(slot(0).price_text->getText(), L"Free") << "the gift reads as one on its card";
-    EXPECT_TRUE(slot(0).substrate->isOwnEnabled()) << "free, so no money is needed";
-    EXPECT_FALSE(slot(1).substrate->isOwnEnabled());
+    EXPECT_TRUE(isBuyable(*slot(0).substrate)) << "free, so no money is needed";
+    EXPECT_FALSE(isBuyable(*slot(1).substrate));
     // The gift says it is one, and what the seeds cost after.
     const std::wstring after = L"Free this once, then " + std::to_wstring(game().getSeedInfo(0).cost);
     EXPECT_NE(slot(0).tip.find(after), std::wstring::npos) << wideToUtf8(slot(0).tip);

@@ -124,7 +124,7 @@ TEST_F(FarmOffer, ShopButtonsPulseForNewShopsAndChangeSkinForNewGoods)
     farm().refreshAnnouncements();
     EXPECT_TRUE(seeds.isActive());
     EXPECT_FALSE(seeds.isDifferent(seeds.getSkin(1)));
-    EXPECT_FALSE(tools.isOwnEnabled()) << "a locked shop";
+    EXPECT_TRUE(tools.isGreyed()) << "a locked shop";
     EXPECT_FALSE(tools.isDifferent(tools.getSkin(0)));
     EXPECT_EQ(state().m_new_marks[sGameState::kMarkFieldOffer], 0);
 
@@ -138,6 +138,7 @@ TEST_F(FarmOffer, ShopButtonsPulseForNewShopsAndChangeSkinForNewGoods)
     farm().refreshAnnouncements();
     EXPECT_TRUE(tools.isActive());
     EXPECT_TRUE(tools.isOwnEnabled());
+    EXPECT_FALSE(tools.isGreyed());
     EXPECT_FALSE(tools.isDifferent(tools.getSkin(1)));
 
     road.click(&seeds);

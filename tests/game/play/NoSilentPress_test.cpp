@@ -48,6 +48,7 @@
 #include "game/play/cWindowOpenings.h"
 #include "game/screens/cGameMenu.h"
 #include "game/state/sGameState.h"
+#include "game/tutorial/cTutorialManager.h"
 #include "tests/support/FarmIds.h"
 #include "tests/support/FirstLevelGame.h"
 #include "tests/support/PressAnswers.h"
@@ -654,6 +655,52 @@ Vector2 theWarehouseWithAnEmptyScythe(SilentPresses& t)
     return hitPoint(*cWareHouse::getInstance());
 }
 
+// A farm three tasks on, both shops still closed: their buttons stand on the farm, greyed.
+const Engine::cButtonPrototype& aClosedShopsButton(cFarm::ShopButton* (cFarm::*button)() const)
+{
+    state().m_completed_levels = 3;
+    state().m_seeds_flag = 1;
+    state().m_tools_flag = 1;
+    cFarm::getInstance()->refreshAnnouncements();
+    ProgramRoad::frame();
+    const Engine::cButtonPrototype& shop_button = *(cFarm::getInstance()->*button)();
+    EXPECT_TRUE(shop_button.isVisible());
+    EXPECT_TRUE(shop_button.isGreyed());
+    return shop_button;
+}
+
+Vector2 theSeedShopsButtonBeforeItOpens(SilentPresses&)
+{
+    return hitPoint(aClosedShopsButton(&cFarm::getSeedBuyButton));
+}
+
+Vector2 theToolShopsButtonBeforeItOpens(SilentPresses&)
+{
+    return hitPoint(aClosedShopsButton(&cFarm::getInstrumentBuyButton));
+}
+
+// The farmer ordered to the well as often as it takes him.
+Vector2 theWellOrderedAlready(SilentPresses& t)
+{
+    cWaterSource& well = *cWaterSource::getInstance();
+    for (std::size_t order = 0; order < well.getClickOffsetCount(); ++order)
+        t.road.handClickAt(hitPoint(well));
+    EXPECT_EQ(std::size_t(state().countTasksFor(&well)), well.getClickOffsetCount());
+    return hitPoint(well);
+}
+
+// The farmer on his way to a plot with as many orders behind him as his queue holds, none at the well.
+Vector2 theWellWithTheFarmersQueueFull(SilentPresses&)
+{
+    cFarmField& plot = ownedPlot(1);
+    plot.queueTask();
+    EXPECT_TRUE(ProgramRoad::runUntil([] { return state().m_current_task.isActive(); }, 5.0f));
+    while (state().m_tasks.size() < sGameState::kMaxTasks)
+        state().queueTask(&plot, plot.getPosition());
+    EXPECT_EQ(state().countTasksFor(cWaterSource::getInstance()), 0);
+    return hitPoint(*cWaterSource::getInstance());
+}
+
 Vector2 aGreyedOfferOfLand(SilentPresses&)
 {
     const Engine::cButtonPrototype& sign = *cFarm::getInstance()->getFieldsBuyButton();
@@ -684,6 +731,14 @@ const sSilentPress kSilentPresses[] = {
     {"the warehouse with an empty scythe", true, 300, &theWarehouseWithAnEmptyScythe, &farmView,
      L"The scythe is empty: mow a ripe plot first", true},
     {"a greyed offer of land", true, 0, &aGreyedOfferOfLand, &farmView, nullptr},
+    {"the seed shop's button before it opens", true, 300, &theSeedShopsButtonBeforeItOpens, &farmView,
+     L"The seed shop opens with the third task"},
+    {"the tool shop's button before it opens", true, 300, &theToolShopsButtonBeforeItOpens, &farmView,
+     L"Tools come with the ninth task or farm level 4"},
+    {"the well ordered as often as it takes", true, 300, &theWellOrderedAlready, &farmView,
+     L"Already ordered: he will come here"},
+    {"the well with the farmer's queue full", true, 300, &theWellWithTheFarmersQueueFull, &farmView,
+     L"He has enough orders: wait until he is done with one"},
 };
 
 // Each press is answered once: with its words rising over the place it was made, or with the farmer's
@@ -725,6 +780,199 @@ INSTANTIATE_TEST_SUITE_P(EachPress, SilentPresses, ::testing::ValuesIn(kSilentPr
                                      name += *c;
                              return name;
                          });
+
+// ---- the shops' greyed cards ----------------------------------------------------------------------------
+
+// A player past the lessons: the shops sell at their prices, with no lesson's gift or arrow.
+void finishTheLessons()
+{
+    for (int step = 0; step < cTutorialManager::kStepCount; ++step)
+        cTutorialManager::setStepDone(step);
+}
+
+// A shop slid in, the game paused under it.
+template <class Shop> Shop& openShop()
+{
+    Shop& shop = *Shop::getInstance();
+    shop.open();
+    EXPECT_TRUE(ProgramRoad::runUntil([&] { return shop.isVisible() && !shop.isMoving(); }, 5.0f));
+    return shop;
+}
+
+std::wstring youNeed(std::int32_t price)
+{
+    return L"You need " + std::to_wstring(price) + L" coins";
+}
+
+struct sGreyedCard;
+
+class GreyedShopCards : public NoSilentPress, public ::testing::WithParamInterface<sGreyedCard>
+{
+public:
+    using NoSilentPress::goTo;
+};
+
+struct sShopCard
+{
+    Engine::cView* shop = nullptr;
+    const Engine::cButtonPrototype* card = nullptr;
+    std::wstring tip_ends;
+};
+
+// Wheat, the first card of the seed shop.
+sShopCard theSeedShopsFirstCard(GreyedShopCards&)
+{
+    cSeedMarket& shop = openShop<cSeedMarket>();
+    return {&shop, shop.getSlot(0).substrate, youNeed(cGame::getInstance()->getSeedInfo(0).cost)};
+}
+
+// The first scythe of the tool shop, on sale from farm level 2.
+sShopCard theToolShopsFirstScythe(GreyedShopCards&)
+{
+    state().m_farm_experience = cGame::getInstance()->getFarmLevels()[0].threshold;
+    cInstrumentMarket& shop = openShop<cInstrumentMarket>();
+    return {&shop, shop.getPage(cInstrumentMarket::ScythePage).slots.at(0).substrate,
+            youNeed(cGame::getInstance()->getScytheInfo(1).cost)};
+}
+
+// The first building of the building shop, in production.
+sShopCard theBuildingShopsFirstCard(GreyedShopCards& t)
+{
+    t.goTo(cGameView::ManufactureScene);
+    cBuildingMarket& shop = openShop<cBuildingMarket>();
+    return {&shop, shop.getSlot(0).preview, youNeed(cGame::getInstance()->getDepotInfo(0, 0).upgrade_cost)};
+}
+
+struct sGreyedCard
+{
+    const char* name;
+    sShopCard (*open)(GreyedShopCards&);
+};
+
+void PrintTo(const sGreyedCard& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+const sGreyedCard kGreyedCards[] = {
+    {"SeedShop", &theSeedShopsFirstCard},
+    {"ToolShop", &theToolShopsFirstScythe},
+    {"BuildingShop", &theBuildingShopsFirstCard},
+};
+
+// With no money every card is greyed: a press on one says what it waits for, over it, and nothing else
+// happens: nothing bought, the shop stays open.
+TEST_P(GreyedShopCards, SayWhatTheyWaitForWherePressed)
+{
+    startGame(true, 0);
+    finishTheLessons();
+    const sShopCard shown_card = GetParam().open(*this);
+    ASSERT_FALSE(HasFatalFailure());
+    const Engine::cButtonPrototype& card = *shown_card.card;
+    ASSERT_TRUE(card.isVisible());
+    ASSERT_TRUE(card.isGreyed());
+    const Vector2 at = hitPoint(card);
+    const test::sPressOutcome outcome = test::pressAndWatch(road, at);
+    EXPECT_EQ(outcome.answers, unsigned(test::kWords)) << outcome.describe();
+    Vector2 middle;
+    EXPECT_EQ(wordsOn(*shown_card.shop, &middle), shown_card.tip_ends);
+    EXPECT_NEAR(middle.x, at.x, 160.0f) << "over the card pressed";
+    EXPECT_NEAR(middle.y, at.y, 120.0f) << "over the card pressed";
+    EXPECT_TRUE(shown_card.shop->isVisible()) << "the shop stays open";
+    EXPECT_EQ(state().getMoney(), 0);
+    EXPECT_FALSE(isInstrumentDragged()) << "nothing bought";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachShop, GreyedShopCards, ::testing::ValuesIn(kGreyedCards),
+                         [](const ::testing::TestParamInfo<sGreyedCard>& info) { return info.param.name; });
+
+// The points of the shop's shown cards, greyed or not: a card shows the cursor through the shop's own
+// tip, which the sweep's search of tips on controls does not see.
+std::vector<Vector2> pointsOverCards(const std::vector<const Engine::cButtonPrototype*>& cards)
+{
+    std::vector<Vector2> points;
+    for (const Engine::cButtonPrototype* card : cards)
+        if (card->isVisible())
+            points.push_back(hitPoint(*card));
+    return points;
+}
+
+std::vector<const Engine::cButtonPrototype*> seedCards()
+{
+    std::vector<const Engine::cButtonPrototype*> cards;
+    for (std::size_t i = 0; i < cSeedMarket::kListedCount; ++i)
+        cards.push_back(cSeedMarket::getInstance()->getSlot(i).substrate);
+    return cards;
+}
+
+// Every card of the seed shop and the tool shop, opened with money for some and not for others, and the
+// farm's shop buttons before their shops open: each press is answered once.
+TEST_F(NoSilentPress, InTheShopsOverEveryCard)
+{
+    startGame(true, 0);
+    finishTheLessons();
+    // Enough for the first seeds, not for the later seeds nor for any tool.
+    state().m_farm_experience = cGame::getInstance()->getFarmLevels()[3].threshold;
+    state().setMoney(cGame::getInstance()->getSeedInfo(1).cost, false);
+    // A seed bought goes back: the next press finds the shop as the first did.
+    const auto reopen = [&](auto open)
+    {
+        return [&, open](unsigned last)
+        {
+            settle(last, cGameView::FarmScene);
+            std::vector<std::int32_t> packages;
+            for (const sPlacedObject& object : state().m_objects)
+                if (object.kind == sPlacedObject::kSeedPackage)
+                    packages.push_back(object.uid);
+            for (std::int32_t uid : packages)
+                cFarm::getInstance()->removeObject(uid);
+            state().setMoney(cGame::getInstance()->getSeedInfo(1).cost, false);
+            if (!test::readAnswerMarks().windows.empty())
+                return;
+            open();
+        };
+    };
+    openShop<cSeedMarket>();
+    EXPECT_TRUE(test::everyPressAnsweredOnce(
+        sweep(pointsOverCards(seedCards()), reopen([] { openShop<cSeedMarket>(); }), test::eSweepWhere::Everywhere)));
+    closeWindows(cGameView::FarmScene);
+
+    cInstrumentMarket& tools = openShop<cInstrumentMarket>();
+    std::vector<const Engine::cButtonPrototype*> tool_cards;
+    for (int page = 0; page < cInstrumentMarket::kPageCount; ++page)
+        for (const auto& slot : tools.getPage(page).slots)
+            tool_cards.push_back(slot.substrate);
+    EXPECT_TRUE(test::everyPressAnsweredOnce(sweep(pointsOverCards(tool_cards),
+                                                   reopen([] { openShop<cInstrumentMarket>(); }),
+                                                   test::eSweepWhere::Everywhere)));
+    closeWindows(cGameView::FarmScene);
+
+    const Engine::cButtonPrototype& seeds_button = aClosedShopsButton(&cFarm::getSeedBuyButton);
+    const Engine::cButtonPrototype& tools_button = *cFarm::getInstance()->getInstrumentBuyButton();
+    std::vector<Vector2> over_buttons;
+    for (const Vector2& point : test::pointsOverReactingControls(kControlStep / 2.0f))
+        if (seeds_button.hitTest(point) || tools_button.hitTest(point))
+            over_buttons.push_back(point);
+    EXPECT_TRUE(test::everyPressAnsweredOnce(
+        sweep(over_buttons, [&](unsigned last) { settle(last, cGameView::FarmScene); })));
+}
+
+// A card planted silent, its greyed press thrown away, fails the shop's sweep.
+TEST_F(NoSilentPress, TheShopSweepFailsOnAGreyedCardPlantedSilent)
+{
+    startGame(true, 0);
+    finishTheLessons();
+    openShop<cSeedMarket>();
+    for (const Engine::cButtonPrototype* card : seedCards())
+        const_cast<Engine::cButtonPrototype*>(card)->setGreyedPressCallback([](Engine::cButtonPrototype*) {});
+    const std::vector<Vector2> points = pointsOverCards(seedCards());
+    ASSERT_FALSE(points.empty());
+    const test::sSweep presses = sweep(points, [&](unsigned last) { settle(last, cGameView::FarmScene); },
+                                       test::eSweepWhere::Everywhere);
+    EXPECT_FALSE(test::everyPressAnsweredOnce(presses));
+    ASSERT_EQ(presses.unanswered.size(), points.size()) << "every card is greyed and silent";
+    EXPECT_EQ(presses.unanswered.front().outcome.answers, test::kNoAnswer);
+}
 
 // A greyed offer of land says what it waits for, the words of its tip.
 TEST_F(NoSilentPress, AGreyedOfferSaysWhatItWaitsForInTheWordsOfItsTip)
