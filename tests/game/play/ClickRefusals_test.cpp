@@ -46,6 +46,7 @@
 #include "game/simulation/cGameTables.h"
 #include "game/state/SaveGame.h"
 #include "game/state/sGameState.h"
+#include "tests/support/HitPoint.h"
 #include "tests/support/FarmIds.h"
 #include "tests/support/FirstLevelGame.h"
 #include "tests/support/ProgramRoad.h"
@@ -61,6 +62,7 @@ namespace
 {
 
 using test::kOpenGround;
+using test::hitPoint;
 using test::kRest;
 using test::kWheat;
 using test::ProgramRoad;
@@ -117,21 +119,6 @@ std::wstring wordsOn(Engine::cView& scene)
 bool wordsGone(Engine::cView& scene)
 {
     return ProgramRoad::runUntil([&] { return wordsOn(scene).empty(); }, 10.0f);
-}
-
-// A point of the control that a click reaches: its middle, or failing that the first point of its
-// picture the hit test takes.
-Vector2 hitPoint(const Engine::cButtonPrototype& control)
-{
-    const Vector2 centre = control.getPosition();
-    if (control.hitTest(centre))
-        return centre;
-    const Vector2 half = control.getSize() / 2.0f;
-    for (float y = -half.y; y <= half.y; y += 2.0f)
-        for (float x = -half.x; x <= half.x; x += 2.0f)
-            if (control.hitTest(centre + Vector2(x, y)))
-                return centre + Vector2(x, y);
-    return centre;
 }
 
 class ClickRefusals;

@@ -49,6 +49,7 @@
 #include "game/screens/cGameMenu.h"
 #include "game/state/sGameState.h"
 #include "game/tutorial/cTutorialManager.h"
+#include "tests/support/HitPoint.h"
 #include "tests/support/FarmIds.h"
 #include "tests/support/FirstLevelGame.h"
 #include "tests/support/PressAnswers.h"
@@ -63,6 +64,7 @@ namespace no_silent_press
 namespace
 {
 
+using test::hitPoint;
 using test::kRest;
 using test::kWheat;
 using test::ProgramRoad;
@@ -95,21 +97,6 @@ template <class Window> bool shown()
 {
     const Window* window = Window::getInstance();
     return window && window->isVisible();
-}
-
-// A point where the control takes a press: its middle, or failing that the first point of it that its
-// hit test takes.
-Vector2 hitPoint(const Engine::cButtonPrototype& control)
-{
-    const Vector2 centre = control.getPosition();
-    if (control.hitTest(centre))
-        return centre;
-    const Vector2 half = control.getSize() / 2.0f;
-    for (float y = -half.y; y <= half.y; y += 2.0f)
-        for (float x = -half.x; x <= half.x; x += 2.0f)
-            if (control.hitTest(centre + Vector2(x, y)))
-                return centre + Vector2(x, y);
-    return centre;
 }
 
 // The first owned plot's view.
