@@ -64,4 +64,19 @@ std::vector<RectF> drawnQuadsOf(const Engine::cControl& control);
 // arrow was drawn.
 bool drawnArrowTip(Vector2& tip);
 
+// The showing bubble's arrow's tip as its drawn pixels show it: of the texels of the arrow's quad in the
+// latest drawn frame that are at least half opaque, the one farthest toward the corner it points to.
+// False when no single arrow was drawn.
+bool drawnArrowTipPixel(Vector2& tip);
+
+// Whether the latest drawn frame shows the control's own picture at the point: a quad drawn with the
+// control's texture on the control's place covers it with a texel at least half opaque.
+bool drawnPictureCovers(const Engine::cControl& control, const Vector2& point);
+
+// Frame by frame over one whole bob of the showing bubble's arrow, while its step shows: the tip of the
+// arrow as drawn (drawnArrowTipPixel) lies on the drawn picture of the control the bubble points at
+// (drawnPictureCovers). Fails naming the step, the frame's tip and the target's place when it does not,
+// or when no arrow is drawn or the bubble points at no control.
+::testing::AssertionResult arrowTipOnItsTargetAllAlongTheBob();
+
 } // namespace test

@@ -273,7 +273,7 @@ protected:
         // The stall is empty: before it speaks of prices and of an open stall the lesson asks again for a
         // ware on the shelf, and OK does not close the stall meanwhile.
         ASSERT_TRUE(waitForStep(15));
-        EXPECT_EQ(tutorial().getCommonTooltip().getTarget(), stall->getWareSlot(0).sensor);
+        EXPECT_EQ(tutorial().getCommonTooltip().getTarget(), stall->getWareSlot(0).product);
         stall->close();
         ProgramRoad::runSeconds(0.5f);
         EXPECT_TRUE(stall->isShown());
