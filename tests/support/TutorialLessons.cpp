@@ -1197,7 +1197,9 @@ void TutorialLessons::playProductionLesson(void (*between)(void*), void* context
     ASSERT_TRUE(waitUntilDone(37));
     EXPECT_EQ(state().getMoney(), money) << "the lesson's building is free";
 
-    // The building goes on the first place.
+    // The building goes on the first place: pointed at once the shop that slid over it has gone.
+    ASSERT_TRUE(ProgramRoad::runUntil([] { return tutorial().getCurrentStep() == 38; }, 10.0f));
+    EXPECT_FALSE(shop->isVisible()) << "the first place was pointed at under the building shop";
     ASSERT_TRUE(waitForStep(38));
     EXPECT_EQ(tutorial().getCommonTooltip().getTarget(), cManufacture::getInstance()->getHouse(0));
     // The shop slides away first.

@@ -61,6 +61,8 @@ public:
 
     // Away from the scenes' objects, where the cursor rests between clicks.
     static constexpr Vector2 kRest{790.0f, 590.0f};
+    // The layout of the head-up display, whose buttons the player clicks by their element names.
+    static constexpr const char* kHudLayout = "GameUI/GameView.xml";
 
     // Reads the steps' texts of the road's data folder.
     explicit TutorialLessons(ProgramRoad& road);
