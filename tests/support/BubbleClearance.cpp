@@ -76,6 +76,11 @@ std::vector<RectF> drawnQuadsOf(const Engine::cControl& control)
     return quadsWith(textureOf(control));
 }
 
+std::vector<RectF> drawnQuadsOfPicture(const Engine::cTexture* picture)
+{
+    return quadsWith(picture ? picture->getDeviceTexture() : 0);
+}
+
 namespace
 {
 

@@ -17,6 +17,7 @@
 namespace Engine
 {
 class cControl;
+class cTexture;
 class cView;
 }
 
@@ -53,6 +54,8 @@ bool visibleQuadBounds(const Vertices& vertices, std::size_t first, RectF& bound
 
 // The quads of the latest drawn frame that use the texture of the control's picture.
 std::vector<RectF> drawnQuadsOf(const Engine::cControl& control);
+// The quads of the latest drawn frame that use the picture (a look's picture; none for null).
+std::vector<RectF> drawnQuadsOfPicture(const Engine::cTexture* picture);
 
 // Frames until a frame has been drawn, then: no quad drawn with the picture of the showing bubble, its
 // face, its arrow or the plot tip overlaps any of the areas. The bubble's own target is added to the
