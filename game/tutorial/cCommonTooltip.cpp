@@ -339,16 +339,19 @@ cCommonTooltip::TipFit cCommonTooltip::tipFit(const Engine::cControl& control,
     // The start is tried a little further out too, as the arrow is drawn at whole units.
     constexpr float kWholeUnits = 1.5f;
     const float drawn_start = 1.0f + kWholeUnits / std::max(1.0f, std::min(bob.x, bob.y));
-    TipFit fit = kOnPicture;
+    bool well_inside = true;
+    bool shared = false;
     for (const float back : {0.0f, 1.0f, drawn_start})
     {
         const Vector2 point(end.x - side.x * bob.x * back, end.y - side.y * bob.y * back);
         if (!seen.coversAround(point, kTipInsidePicture))
             return kOffPicture;
-        if (!BubblePlacement::clickReachesOnly(control, neighbours, point))
-            fit = kSharedClick;
+        well_inside = well_inside && seen.coversAround(point, kTipWellInside);
+        shared = shared || !BubblePlacement::clickReachesOnly(control, neighbours, point);
     }
-    return fit;
+    if (shared)
+        return kSharedClick;
+    return well_inside ? kWellInside : kOnPicture;
 }
 
 void cCommonTooltip::keepAimFitting(float dt)
@@ -454,14 +457,15 @@ void cCommonTooltip::chooseAim()
     const int columns = std::clamp(static_cast<int>(target.width() / kSpacing), 1, kMostPerAxis);
     const int rows = std::clamp(static_cast<int>(target.height() / kSpacing), 1, kMostPerAxis);
     // Best first: no other thing of the target's kind round the tip, the least named covered (in whole
-    // units), no more than the arrow's head on the target, a click at the tip reaching the target alone, the arrow whole on
-    // screen, then the least of the target hidden, then the least else covered.
+    // units), no more than the arrow's head on the target, the tip as it fits (well inside the picture, a
+    // click there reaching the target alone), the arrow whole on screen, then the least of the target
+    // hidden, then the least else covered.
     struct sChoice
     {
         bool crowded = false;
         float named_cover = 0.0f;
         bool body_on_target = false;
-        TipFit fit = kOnPicture;
+        TipFit fit = kWellInside;
         bool cut = false;
         int hides = 0;
         float covered = 0.0f;
@@ -489,7 +493,7 @@ void cCommonTooltip::chooseAim()
         {
             const Vector2 tip_aim = aimForTipAt(end, offset, side);
             const RectF box = arrowBox(tip_aim, offset, side);
-            sChoice choice{false, std::ceil(namedCover(box)), false, kOnPicture, cut(box), 0, otherCover(box), side, end};
+            sChoice choice{false, std::ceil(namedCover(box)), false, kWellInside, cut(box), 0, otherCover(box), side, end};
             // Even with the click its own and hiding nothing of the target, it would be no better.
             if (best && !better(choice, *best))
                 continue;
@@ -504,7 +508,7 @@ void cCommonTooltip::chooseAim()
             if (!best || better(choice, *best))
                 best = choice;
         }
-        if (best && !best->crowded && best->named_cover == 0.0f && best->fit == kOnPicture && !best->cut && best->hides == 0 &&
+        if (best && !best->crowded && best->named_cover == 0.0f && best->fit == kWellInside && !best->cut && best->hides == 0 &&
             best->covered == 0.0f)
             break;
     }

@@ -46,9 +46,9 @@ public:
     // The arrow picture's tip lies this far in from its corner, on both axes.
     static constexpr float kArrowTipInset = 4.0f;
     // How far into the target's picture, on both axes, the tip reaches at the end of its bob where the
-    // picture is seen up to its edge: further than the bob and kTipInsidePicture, so that the tip stays
-    // inside the target all the way.
-    static constexpr float kTipDepth = 10.0f;
+    // picture is seen up to its edge: further than the bob and kTipWellInside, so that the tip stays
+    // well inside the target all the way.
+    static constexpr float kTipDepth = 14.0f;
     // How far from the corner it points to (across and down together) the arrow's picture is its tip: the
     // tip's inset and depth, and a unit for the picture's place cut to whole units, on both axes. Where
     // only the tip lies on a target, the arrow hides nothing of it.
@@ -60,8 +60,10 @@ public:
     // the target allows: a tip on a corner that two plots share would seem to name both.
     static constexpr float kTipClearance = 14.0f;
     // How far round the tip, all along its bob, the target's picture is seen (opaque): the tip lies
-    // inside what the player sees of the target, not on its edge or its transparent corners.
+    // inside what the player sees of the target, not on its edge or its transparent corners; and, where
+    // the picture leaves room, well inside it, past its outline (a plot's rim, its corner).
     static constexpr float kTipInsidePicture = 2.0f;
+    static constexpr float kTipWellInside = 6.0f;
     // Seconds between two looks at whether the tip still fits where it was put: often enough to follow a
     // walking figure, seldom enough to cost nothing.
     static constexpr float kAimCheckPeriod = 0.25f;
@@ -135,14 +137,16 @@ public:
     Engine::cMultilineText* getText() const { return m_text; }
 
 protected:
-    // How the tip fits at the points of its bob: on the target's picture (seen all along its bob, see
-    // SeenPicture) where a click reaches the target and nothing else; on it, but something else takes
-    // the click there too; off the picture somewhere, which is never chosen.
+    // How the tip fits at the points of its bob, best first: well inside the target's picture (seen all
+    // along its bob, see SeenPicture) where a click reaches the target and nothing else; inside it, near
+    // its edge; on it, but something else takes the click there too; off the picture somewhere, which is
+    // never chosen.
     enum TipFit : int
     {
-        kOnPicture = 0,
-        kSharedClick = 1,
-        kOffPicture = 2,
+        kWellInside = 0,
+        kOnPicture = 1,
+        kSharedClick = 2,
+        kOffPicture = 3,
     };
 
     // Where the arrow aims, its offset from there and the side it comes from (+1 from the left or the
@@ -232,7 +236,7 @@ protected:
     Vector2 m_aim_side;
     Vector2 m_tip_from_centre;
     // How the chosen tip fitted, and the time to the next look at whether it still does.
-    TipFit m_aim_fit = kOnPicture;
+    TipFit m_aim_fit = kWellInside;
     float m_aim_check_countdown = 0.0f;
     // Areas kept clear by the next opening, and by the one on screen.
     std::vector<RectF> m_keep_clear;
