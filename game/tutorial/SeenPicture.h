@@ -28,14 +28,12 @@ public:
     // Whether it is seen at the point and at the distance from it across and down, both ways: a point
     // inside the picture rather than on its edge.
     bool coversAround(const Vector2& point, float distance) const;
-    // False when the picture's pixels could not be read: the control then counts as seen all over its
-    // rectangle.
-    bool isKnown() const { return m_cells != nullptr; }
 
 private:
     RectF m_place;
     // The frame's part of the file, in units of the file (swapped where the picture is mirrored).
     RectF m_texture_rect;
-    // Shared by every SeenPicture of the same file.
+    // Shared by every SeenPicture of the same file; null when its pixels could not be read, and the
+    // control then counts as seen all over its rectangle.
     std::shared_ptr<const Cells> m_cells;
 };
