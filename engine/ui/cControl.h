@@ -208,6 +208,8 @@ public:
 
     // The single quad, rebuilt when needed (the first quad of the list with MultiSprites).
     const sQuad& getVertices();
+    // The texture rectangle of the frame on show, as the single quad takes it (see frameTextureRect).
+    RectF shownTextureRect() const { return frameTextureRect(getFrame(), true); }
     // The next frame's quad of DoubleAnimRender, as last built.
     const sQuad& getSecondQuad() const { return m_second_quad; }
     // The quad list of MultiSprites, rebuilt when needed.

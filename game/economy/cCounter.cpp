@@ -665,6 +665,13 @@ void cCounter::rebuild()
     m_position.y += lift;
 }
 
+RectF cCounter::pictureRect() const
+{
+    const RectF standing = cFieldObject<Engine::cAnimButton>::pictureRect();
+    const float lift = getSize().y * 0.5f;
+    return RectF(standing.left, standing.top - lift, standing.right, standing.bottom - lift);
+}
+
 bool cCounter::hitTest(const Vector2& point) const
 {
     return cFieldObject<Engine::cAnimButton>::hitTest(Vector2(point.x, point.y + getSize().y * 0.5f));

@@ -118,6 +118,8 @@ public:
     void setPosition(const Vector2& point) override;
     void rebuild() override;
     bool hitTest(const Vector2& point) const override;
+    // Drawn half its height above its foot, as rebuild places it.
+    RectF pictureRect() const override;
     void applyState(int state) override;
     void onMouseDown() override;
     void onMouseEnter() override;

@@ -370,7 +370,10 @@ void cExchange::raiseTutorialSteps()
             tutorial->keepNextBubbleClearOf(listed.subst);
             tutorial->keepNextBubbleClearOf(listed.count_tag);
         }
-        tutorial->showActionStep(kStockShelfStep, ware.sensor, Vector2(), false);
+        // The arrow ends on the ware's picture, where a click on the list takes it to the shelf.
+        tutorial->countWithNextTarget(ware.sensor);
+        tutorial->countWithNextTarget(ware.subst);
+        tutorial->showActionStep(kStockShelfStep, ware.product, Vector2(), false);
     }
     else if (cTutorialManager::isStepDone(kStockShelfStep) && tutorial->isStepDue(kTakeBackStep))
     {

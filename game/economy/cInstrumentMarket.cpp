@@ -587,9 +587,19 @@ void cInstrumentMarket::update()
     cTutorialManager* tutorial = enabledTutorial();
     if (tutorial && isVisible() && !isMoving() && tutorial->isStepDue(kToolShopLesson))
     {
-        // "Buy them here": the arrow on the first tool on sale.
-        Engine::cView* first_tool = m_pages[0].slots.empty() ? nullptr : m_pages[0].slots[0].substrate;
-        tutorial->showInfoStep(kToolShopLesson, first_tool, Vector2(), false);
+        // "Buy them here": the arrow on the first tool on sale, its card with the tool on it, where a
+        // click buys it (a slot kept empty for a tool a level away shows nothing to point at).
+        const sShopSlot* first = nullptr;
+        for (const sToolShopPage& page : m_pages)
+            for (const sShopSlot& slot : page.slots)
+                if (!first && slot.substrate->isVisible())
+                    first = &slot;
+        if (first)
+        {
+            tutorial->countWithNextTarget(first->sensor);
+            tutorial->countWithNextTarget(first->picture);
+        }
+        tutorial->showInfoStep(kToolShopLesson, first ? first->substrate : nullptr, Vector2(), false);
     }
     if (isMoving())
         return;

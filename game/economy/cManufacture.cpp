@@ -304,9 +304,13 @@ void cManufacture::runTutorialSteps()
     } steps[] = {{kOpenShopStep, kBuildingShopStep, m_buy_building_button, true},
                  {kPlaceBuildingStep, kBuyBuildingStep, m_houses[0], true},
                  {kFreeBuildingStep, kUnloadLessonStep, warehouse_figure, false}};
+    // The first place is pointed at once the building shop has gone from over it.
+    const cBuildingMarket* shop = getBuildingMarket();
+    const bool shop_gone = !shop || !shop->isVisible();
     for (const auto& step : steps)
     {
-        if (!cTutorialManager::isStepDone(step.after) || !tutorial->isStepDue(step.step))
+        if (!cTutorialManager::isStepDone(step.after) || (step.step == kPlaceBuildingStep && !shop_gone) ||
+            !tutorial->isStepDue(step.step))
             continue;
         if (step.action)
             tutorial->showActionStep(step.step, step.target, Vector2(), false);
@@ -721,6 +725,10 @@ void cManufacture::onSceneClick(void* owner)
     if (area != getInstance() || paused())
         return;
     const Vector2 point = cursorPosition();
+    // A press on the tutorial's bubble (its Continue) is the bubble's: it leaves the chosen building as
+    // it is, with the panel the bubble may speak of.
+    if (const cTutorialManager* tutorial = cTutorialManager::getInstance(); tutorial && tutorial->isOnShownBubble(point))
+        return;
     // A press on an owned place is the place's own (it builds, selects or opens the shop).
     for (cPHouse* house : area->m_houses)
     {

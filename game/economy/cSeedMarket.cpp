@@ -363,8 +363,9 @@ void cSeedMarket::update()
     cTutorialManager* tutorial = enabledTutorial();
     if (tutorial && !isMoving() && cTutorialManager::isStepDone(kShopOpenStep) && tutorial->isStepDue(kSeedBoughtStep))
     {
-        // The package lies on the card that buys it.
+        // The package lies on the card that buys it, under the card's hover area.
         tutorial->countWithNextTarget(m_slots[0].substrate);
+        tutorial->countWithNextTarget(m_slots[0].sensor);
         tutorial->showActionStep(kSeedBoughtStep, m_slots[0].picture, Vector2(), false);
     }
     if (isMoving())

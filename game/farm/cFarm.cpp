@@ -26,6 +26,7 @@
 #include "game/play/cGameView.h"
 #include "game/state/sGameState.h"
 #include "game/effects/cFlyEffect.h"
+#include "game/effects/cFlyProductIcon.h"
 #include "game/effects/cGrowEffect.h"
 #include "game/effects/cHoseEffect.h"
 #include "game/effects/cNewControlEffect.h"
@@ -787,6 +788,28 @@ int cFarm::countWateredOwnedFields() const
     return static_cast<int>(std::count_if(m_field_views.begin(), m_field_views.end(),
                                           [](const cFarmField* plot)
                                           { return plot->isOwned() && plot->getWater() > 0.0f; }));
+}
+
+bool cFarm::isFarmersWorkShown() const
+{
+    if (sGameState::instance()->isPersonBusy())
+        return false;
+    bool harvest_flying = false;
+    getBackPicture()->forEachChild(
+        [&](Engine::cView* child)
+        {
+            const auto* icon = dynamic_cast<const cFlyProductIcon*>(child);
+            harvest_flying = harvest_flying || (icon && icon->getFlightTime() > 0.0f);
+        });
+    if (harvest_flying)
+        return false;
+    // A plot that took water turns from dry at its next growth step.
+    return std::none_of(m_field_views.begin(), m_field_views.end(),
+                        [](const cFarmField* plot)
+                        {
+                            return plot->isOwned() && plot->getWater() > 0.0f &&
+                                   plot->record().state == sFieldState::kDry;
+                        });
 }
 
 cFarmField* cFarm::findRipeOwnedField() const

@@ -110,6 +110,10 @@ public:
     // else the first owned plot; null when none is owned.
     cFarmField* findDryOwnedField() const;
     int countWateredOwnedFields() const;
+    // Whether the farmer's work is over and on screen: he stands idle with nothing queued, no harvest
+    // of his flies to the warehouse any more, and no plot he watered is still drawn dry. A lesson that
+    // ends on his deed waits for it.
+    bool isFarmersWorkShown() const;
     cFarmField* findRipeOwnedField() const;
     // The mowing lesson's cuts: the sheaves the starting scythe holds, and the ripe plots the farmer mows
     // or is sent to mow with it (with no farm, the sheaves alone).

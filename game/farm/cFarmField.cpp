@@ -345,13 +345,22 @@ void cFarmField::update()
     // scythe): it would ask for water the player cannot fetch, and refuse every other click.
     // Nor does it come while a level's letter waits to be read: its arrow would keep the letter shut.
     // A ripe crop wants the scythe, not water: the step would call it dry. A plot the farmer is already
-    // sent to needs no word.
+    // sent to, or works on, needs no word.
     const sGameState& game_state = *sGameState::instance();
     const bool letter_waits = game_state.m_level_announced && !game_state.m_level_accepted;
     if (m_water_sign->isShown() && farm && farm->getWaterSignCountdown() < 0.0f && !letter_waits &&
         record().state != sFieldState::kDry && record().state != sFieldState::kRipe && !isWaterRefused() &&
-        game_state.countTasksFor(this) == 0 && tutorial->isStepDue(kWaterLessonStep))
+        !isFarmerSentHere() && tutorial->isStepDue(kWaterLessonStep))
         tutorial->showActionStep(kWaterLessonStep, this, Vector2(), false);
+}
+
+bool cFarmField::isFarmerSentHere() const
+{
+    sGameState& game_state = *sGameState::instance();
+    // The task's mark goes as the job starts: the job under way names its plot by the worker state.
+    const sFieldState* worked = game_state.getFieldState(game_state.m_target_field);
+    return game_state.countTasksFor(this) != 0 ||
+           (game_state.m_person_mode != sGameState::kModeIdle && worked == &record());
 }
 
 void cFarmField::onEnable()

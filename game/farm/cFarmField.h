@@ -55,6 +55,8 @@ public:
     bool isPloughed() const;
     // A crop whose water lasts at most the sign level's seconds.
     bool needsWater() const;
+    // Whether the farmer is sent to the plot (a task queued for it) or works on it now.
+    bool isFarmerSentHere() const;
     // The water at which the sign shows: 0 without a crop.
     float getWaterSignThreshold() const;
     void playDeathSound();

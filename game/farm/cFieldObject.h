@@ -45,7 +45,7 @@ public:
     float getHeightOffset() const { return m_height_offset; }
 
     // The rectangle its picture covers on screen: its size around the raised centre.
-    RectF pictureRect() const
+    virtual RectF pictureRect() const
     {
         const Vector2 half = T::getSize() * 0.5f;
         const Vector2 centre(T::getPosition().x, T::getPosition().y - m_height_offset);

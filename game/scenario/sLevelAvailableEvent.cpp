@@ -11,6 +11,7 @@
 #include "game/state/cSaveWriter.h"
 #include "game/state/sGameState.h"
 #include "game/play/cGame.h"
+#include "game/farm/cFarm.h"
 #include "game/levels/cAim.h"
 #include "game/levels/cLevelInfoTutorialLessonComplete.h"
 #include "game/play/cWindowOpenings.h"
@@ -25,6 +26,12 @@ constexpr std::size_t kSmallestNestedRecord = 4 + 20;
 
 // Tutorial steps that end the lessons 0 to 6.
 constexpr int kLessonSteps[] = {6, 11, 19, 26, 31, 33, 42};
+
+// The lessons that end on what the farmer does: watering, mowing and sowing.
+bool endsOnTheFarmersDeed(std::int32_t type)
+{
+    return type == 0 || type == 1 || type == 3;
+}
 
 bool isTutorialType(std::int32_t type)
 {
@@ -309,6 +316,11 @@ void sLevelAvailableEvent::update(float dt)
     const bool tutorial_on = tutorial && tutorial->isEnabled();
     if (tutorial_on && !cTutorialManager::isStepDone(step))
         return;
+    // A lesson that ends on the farmer's deed ends once the deed shows: the fourth plot drawn wet, the
+    // sheaves in the warehouse, the crop in the ground, and the farmer done with it.
+    if (tutorial_on && endsOnTheFarmersDeed(tutorial_type))
+        if (const cFarm* farm = cFarm::getInstance(); farm && !farm->isFarmersWorkShown())
+            return;
     setPendingBonuses();
     state.m_level_accepted = 0;
     state.m_level_announced = 0;

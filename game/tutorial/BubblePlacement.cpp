@@ -4,19 +4,21 @@
 #include <cmath>
 
 #include "engine/ui/cAnimButton.h"
+#include "engine/ui/cBack.h"
 #include "engine/ui/cButtonPrototype.h"
 #include "engine/ui/cControl.h"
 #include "engine/ui/cViewRegistry.h"
 #include "game/farm/cFieldObject.h"
+#include "game/tutorial/SeenPicture.h"
 
 namespace BubblePlacement
 {
 
 RectF drawnRect(const Engine::cControl& control)
 {
-    Vector2 centre = control.getPosition();
     if (const auto* standing = dynamic_cast<const cFieldObject<Engine::cAnimButton>*>(&control))
-        centre.y -= standing->getHeightOffset();
+        return standing->pictureRect();
+    const Vector2 centre = control.getPosition();
     const Vector2 half = control.getSize() * 0.5f;
     return RectF(centre.x - half.x, centre.y - half.y, centre.x + half.x, centre.y + half.y);
 }
@@ -71,19 +73,61 @@ bool isPartOf(const Engine::cView* view, const Engine::cView* whole)
     return false;
 }
 
+namespace
+{
+
+// A window's panel on screen: the large picture of a back (a shop, the stall), which hides what is
+// drawn before it under it.
+struct sPanel
+{
+    std::size_t drawn_at;
+    RectF area;
+    const Engine::cView* window;
+};
+
+bool isShownControl(const Engine::cControl* control)
+{
+    return control && control->isVisible() && control->getAlpha() > 0.0f;
+}
+
+bool isLarge(const RectF& area)
+{
+    constexpr float kBackgroundArea = kScreen.right * kScreen.bottom / 4.0f;
+    return area.width() * area.height() >= kBackgroundArea;
+}
+
+} // namespace
+
 std::vector<sNeighbour> neighboursOf(const Engine::cView* target, const Engine::cView* bubble)
 {
-    std::vector<sNeighbour> neighbours;
-    constexpr float kBackgroundArea = kScreen.right * kScreen.bottom / 4.0f;
-    for (Engine::cView* view : Engine::cViewRegistry::get().drawOrder())
+    const std::vector<Engine::cView*>& order = Engine::cViewRegistry::get().drawOrder();
+    std::vector<sPanel> panels;
+    for (std::size_t n = 0; n < order.size(); ++n)
     {
-        const auto* control = dynamic_cast<const Engine::cControl*>(view);
-        if (!control || !control->isVisible() || control->getAlpha() <= 0.0f)
-            continue;
-        if (isPartOf(control, target) || isPartOf(control, bubble))
+        const auto* control = dynamic_cast<const Engine::cControl*>(order[n]);
+        const auto* window = control ? dynamic_cast<const Engine::cBack*>(control->getParent()) : nullptr;
+        if (isShownControl(control) && window && isLarge(drawnRect(*control)))
+            panels.push_back({n, drawnRect(*control), window});
+    }
+    // What lies wholly under a window's panel drawn after it is out of the player's sight.
+    const auto underPanel = [&](std::size_t drawn_at, const Engine::cControl& control, const RectF& area)
+    {
+        return std::any_of(panels.begin(), panels.end(),
+                           [&](const sPanel& panel)
+                           {
+                               return panel.drawn_at > drawn_at && !isPartOf(&control, panel.window) &&
+                                      panel.area.left <= area.left && panel.area.top <= area.top &&
+                                      area.right <= panel.area.right && area.bottom <= panel.area.bottom;
+                           });
+    };
+    std::vector<sNeighbour> neighbours;
+    for (std::size_t n = 0; n < order.size(); ++n)
+    {
+        const auto* control = dynamic_cast<const Engine::cControl*>(order[n]);
+        if (!isShownControl(control) || isPartOf(control, target) || isPartOf(control, bubble))
             continue;
         const RectF area = drawnRect(*control);
-        if (area.width() <= 0.0f || area.height() <= 0.0f || area.width() * area.height() >= kBackgroundArea)
+        if (area.width() <= 0.0f || area.height() <= 0.0f || isLarge(area) || underPanel(n, *control, area))
             continue;
         neighbours.push_back({control, area, takesClicks(*control)});
     }
@@ -121,6 +165,8 @@ bool onlyArrowHeadOn(const Engine::cControl& target, const RectF& quad, bool poi
         return row < column.size() && column[row] > 0;
     };
     const auto* button = dynamic_cast<const Engine::cButtonPrototype*>(&target);
+    // Over the transparent corners of the target's picture the arrow hides nothing of it.
+    const SeenPicture seen(target);
     const Vector2 corner(points_left ? quad.left : quad.right, points_down ? quad.bottom : quad.top);
     // Every other unit from the square's corner: finer than the arrow's shaft, which is several units
     // wide. The first point of the grid within the shared part:
@@ -135,7 +181,7 @@ bool onlyArrowHeadOn(const Engine::cControl& target, const RectF& quad, bool poi
             // The picture's own place of this point, undoing the mirroring.
             const float local_x = points_left ? quad.right - x : x - quad.left;
             const float local_y = points_down ? quad.bottom - y : y - quad.top;
-            if (opaque(local_x, local_y) && (!button || button->hitTest(Vector2(x, y))))
+            if (opaque(local_x, local_y) && (!button || button->hitTest(Vector2(x, y))) && seen.covers(Vector2(x, y)))
                 return false;
         }
     return true;

@@ -19,8 +19,8 @@ namespace BubblePlacement
 // The screen the game draws (virtual units).
 inline constexpr RectF kScreen{0.0f, 0.0f, 800.0f, 600.0f};
 
-// The rectangle the control's picture covers on screen: its size around its centre; a ground-standing
-// farm object is drawn its height offset above its foot.
+// The rectangle the control's picture covers on screen: its size around its centre; an object standing
+// on the ground is drawn above its foot (its own picture rectangle).
 RectF drawnRect(const Engine::cControl& control);
 
 // True when the two rectangles share area (touching edges do not count).
@@ -55,7 +55,8 @@ bool takesClicks(const Engine::cControl& control);
 bool isPartOf(const Engine::cView* view, const Engine::cView* whole);
 
 // The shown controls the arrow may come across besides its target: neither the target or its parts, nor
-// the bubble's own parts, nor a background as large as a quarter of the screen.
+// the bubble's own parts, nor a background as large as a quarter of the screen, nor what lies wholly
+// under a window's panel drawn over it (a counter under the stall window).
 std::vector<sNeighbour> neighboursOf(const Engine::cView* target, const Engine::cView* bubble);
 
 // Whether the point lies on the control: inside its picture, and on the button's own hit area when it
@@ -67,8 +68,8 @@ using OpaqueCells = std::vector<std::vector<int>>;
 
 // The tutorial's arrow drawn in the quad, pointing to one of its corners (its picture points to its top
 // right; mirrored, to the left or down): whether none of its opaque picture lies on the target (where a
-// click reaches it) farther than `reach` from that corner, across and down together. Without cells the
-// whole quad counts as the arrow's picture.
+// click reaches it and its picture is seen, see SeenPicture) farther than `reach` from that corner,
+// across and down together. Without cells the whole quad counts as the arrow's picture.
 bool onlyArrowHeadOn(const Engine::cControl& target, const RectF& quad, bool points_left, bool points_down,
                      const OpaqueCells& arrow_cells, float reach);
 

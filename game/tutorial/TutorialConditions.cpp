@@ -173,11 +173,17 @@ void store(cTutorialManager& tutorial)
     tutorial.setStepCondition(38, [](Engine::cView*) { return gameState().m_places[0].type != sProductionPlace::kEmpty; });
     tutorial.setStepCondition(39, [](Engine::cView*) { return gameState().m_places[0].loaded != 0; });
     tutorial.setStepCondition(40, [](Engine::cView*) { return gameState().getStock(51) != 0; });
-    // Marks itself done as well: the field no longer needs water.
+    // Marks itself done as well: the field no longer needs water, or the farmer is sent to it with water
+    // (the words have nothing more to ask of the player).
     tutorial.setStepCondition(54, [](Engine::cView* target)
     {
         const auto* field = dynamic_cast<const cFarmField*>(target);
-        if (!field || !Engine::cView::exists(target) || field->needsWater())
+        if (!field || !Engine::cView::exists(target))
+            return false;
+        const std::int32_t mode = gameState().getPersonMode();
+        const bool brings_water = mode == kModeWatering || mode == sGameState::kModeWateringHose ||
+                                  (gameState().getJobKind() == kJobWateringPot && gameState().getPotWater() > 0.0f);
+        if (field->needsWater() && !(field->isFarmerSentHere() && brings_water))
             return false;
         cTutorialManager::setStepDone(54);
         return true;

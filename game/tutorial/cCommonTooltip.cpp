@@ -19,6 +19,7 @@
 #include "game/controls/FrameTime.h"
 #include "game/controls/LayoutFile.h"
 #include "game/tutorial/BubblePlacement.h"
+#include "game/tutorial/SeenPicture.h"
 #include "game/tutorial/TutorialFile.h"
 #include "game/play/cGame.h"
 #include "game/tutorial/cTutorialManager.h"
@@ -302,6 +303,77 @@ bool cCommonTooltip::onlyHeadOn(const Engine::cControl& target, const Vector2& a
     return true;
 }
 
+std::vector<BubblePlacement::sNeighbour> cCommonTooltip::aimNeighbours(const Engine::cControl& control,
+                                                                       const Vector2& offset) const
+{
+    // Only what lies within the arrow's reach of the target matters: the arrow's whole length and its
+    // bob beyond the target's edges.
+    const RectF target = BubblePlacement::drawnRect(control);
+    const Vector2 arrow_size = m_arrow->getSize();
+    const Vector2 reach_out(std::fabs(offset.x) + arrow_size.x + m_pointed_offset.x + kArrowTravel,
+                            std::fabs(offset.y) + arrow_size.y + m_pointed_offset.y + kArrowTravel);
+    const RectF within(target.left - reach_out.x, target.top - reach_out.y, target.right + reach_out.x,
+                       target.bottom + reach_out.y);
+    std::vector<BubblePlacement::sNeighbour> neighbours = BubblePlacement::neighboursOf(&control, this);
+    std::erase_if(neighbours, [&](const BubblePlacement::sNeighbour& neighbour)
+                  {
+                      return !BubblePlacement::overlaps(neighbour.area, within) ||
+                             std::any_of(m_with_target.begin(), m_with_target.end(),
+                                         [&](const Engine::cView* part)
+                                         { return BubblePlacement::isPartOf(neighbour.control, part); });
+                  });
+    return neighbours;
+}
+
+Vector2 cCommonTooltip::bobOf(const Vector2& offset)
+{
+    const float reach = offset.length();
+    return reach > 0.0f ? Vector2(std::fabs(offset.x), std::fabs(offset.y)) * (kArrowTravel / reach) : Vector2();
+}
+
+cCommonTooltip::TipFit cCommonTooltip::tipFit(const Engine::cControl& control,
+                                              const std::vector<BubblePlacement::sNeighbour>& neighbours,
+                                              const SeenPicture& seen, const Vector2& end, const Vector2& side,
+                                              const Vector2& bob)
+{
+    // The start is tried a little further out too, as the arrow is drawn at whole units.
+    constexpr float kWholeUnits = 1.5f;
+    const float drawn_start = 1.0f + kWholeUnits / std::max(1.0f, std::min(bob.x, bob.y));
+    bool well_inside = true;
+    bool shared = false;
+    for (const float back : {0.0f, 1.0f, drawn_start})
+    {
+        const Vector2 point(end.x - side.x * bob.x * back, end.y - side.y * bob.y * back);
+        if (!seen.coversAround(point, kTipInsidePicture))
+            return kOffPicture;
+        well_inside = well_inside && seen.coversAround(point, kTipWellInside);
+        shared = shared || !BubblePlacement::clickReachesOnly(control, neighbours, point);
+    }
+    if (shared)
+        return kSharedClick;
+    return well_inside ? kWellInside : kOnPicture;
+}
+
+void cCommonTooltip::keepAimFitting(float dt)
+{
+    const Engine::cControl* control = liveControl(m_target);
+    if (!m_aim_chosen || !control || !m_open || m_covered)
+        return;
+    m_aim_check_countdown -= dt;
+    if (m_aim_check_countdown > 0.0f)
+        return;
+    m_aim_check_countdown = kAimCheckPeriod;
+    Vector2 aim;
+    Vector2 offset;
+    Vector2 side;
+    if (!arrowAim(aim, offset, side))
+        return;
+    const Vector2 end = BubblePlacement::drawnRect(*control).center() + m_tip_from_centre;
+    if (tipFit(*control, aimNeighbours(*control, offset), SeenPicture(*control), end, m_aim_side, bobOf(offset)) >
+        m_aim_fit)
+        chooseAim();
+}
+
 void cCommonTooltip::chooseAim()
 {
     m_aim_chosen = false;
@@ -317,41 +389,11 @@ void cCommonTooltip::chooseAim()
     // A control without a picture to speak of is aimed at as a point.
     if (target.width() <= 1.0f && target.height() <= 1.0f)
         return;
-    // Only what lies within the arrow's reach of the target matters: the arrow's whole length and its
-    // bob beyond the target's edges.
-    const Vector2 arrow_size = m_arrow->getSize();
-    const Vector2 reach_out(std::fabs(offset.x) + arrow_size.x + m_pointed_offset.x + kArrowTravel,
-                            std::fabs(offset.y) + arrow_size.y + m_pointed_offset.y + kArrowTravel);
-    const RectF within(target.left - reach_out.x, target.top - reach_out.y, target.right + reach_out.x,
-                       target.bottom + reach_out.y);
-    std::vector<BubblePlacement::sNeighbour> neighbours = BubblePlacement::neighboursOf(control, this);
-    std::erase_if(neighbours, [&](const BubblePlacement::sNeighbour& neighbour)
-                  {
-                      return !BubblePlacement::overlaps(neighbour.area, within) ||
-                             std::any_of(m_with_target.begin(), m_with_target.end(),
-                                         [&](const Engine::cView* part)
-                                         { return BubblePlacement::isPartOf(neighbour.control, part); });
-                  });
+    const std::vector<BubblePlacement::sNeighbour> neighbours = aimNeighbours(*control, offset);
     const Vector2 centre = target.center();
     const Vector2 half(target.width() * 0.5f, target.height() * 0.5f);
-    const float reach = offset.length();
-    const Vector2 bob = reach > 0.0f ? Vector2(std::fabs(offset.x), std::fabs(offset.y)) * (kArrowTravel / reach)
-                                     : Vector2();
-    // A click at either end of the tip's bob reaches the target, and nothing else takes it; the start
-    // is tried a little further out too, as the arrow is drawn at whole units.
-    constexpr float kWholeUnits = 1.5f;
-    const auto tipFits = [&](const Vector2& end, const Vector2& side)
-    {
-        for (const float back : {0.0f, 1.0f, 1.0f + kWholeUnits / std::max(1.0f, std::min(bob.x, bob.y))})
-        {
-            const Vector2 point(end.x - side.x * bob.x * back, end.y - side.y * bob.y * back);
-            if (!BubblePlacement::clickReachesOnly(*control, neighbours, point))
-                return false;
-        }
-        return true;
-    };
-    // Whether another thing of the target's kind that takes a click lies within the tip's clearance of
-    // either end of its bob: the tip would seem to name both (a corner that plots share).
+    const Vector2 bob = bobOf(offset);
+    const SeenPicture seen(*control);
     const auto sameKind = [&](const Engine::cControl* taker)
     {
         return taker != control && typeid(*taker) == typeid(*control) && !BubblePlacement::isPartOf(taker, control) &&
@@ -377,10 +419,11 @@ void cCommonTooltip::chooseAim()
     const auto namedCover = [&](const RectF& box)
     {
         float covered = 0.0f;
-        // The raiser may name the target among them, with the things beside it: the arrow's head is
-        // for the target.
+        // The raiser may name the target among them, with the things beside it, or the card it lies on:
+        // the arrow's head is for the target, and it cannot reach the target without the card.
         for (const RectF& area : m_clear_areas)
-            if (!(area == target))
+            if (!(area.left <= target.left && area.top <= target.top && target.right <= area.right &&
+                  target.bottom <= area.bottom))
                 covered += BubblePlacement::overlapArea(box, area);
         return covered;
     };
@@ -405,20 +448,24 @@ void cCommonTooltip::chooseAim()
             return 0;
         return onlyHeadOn(*control, tip_aim, offset, side, kArrowHeadReach) ? 1 : 2;
     };
-    // The tip's places to try on each side, from the near corner (as deep as the tip reaches) across the
-    // picture, nearest first: where the target's picture has no corner, its edge is further in.
+    // The tip's places to try on each side, from the near corner across the picture, nearest first: where
+    // the target's picture has no corner, or a soft edge, what is seen of it begins further in.
     // Closer than the few units by which the head's reach exceeds the bob, so that an edge of a picture
     // that is no rectangle is not stepped over.
     constexpr float kSpacing = 2.0f;
     constexpr int kMostPerAxis = 64;
     const int columns = std::clamp(static_cast<int>(target.width() / kSpacing), 1, kMostPerAxis);
     const int rows = std::clamp(static_cast<int>(target.height() / kSpacing), 1, kMostPerAxis);
-    // Best first: no other thing of the target's kind round the tip, nothing named covered, the arrow whole
-    // on screen, then the least of the target hidden, then the least else covered.
+    // Best first: no other thing of the target's kind round the tip, the least named covered (in whole
+    // units), no more than the arrow's head on the target, the tip as it fits (well inside the picture, a
+    // click there reaching the target alone), the arrow whole on screen, then the least of the target
+    // hidden, then the least else covered.
     struct sChoice
     {
         bool crowded = false;
-        bool names_other = false;
+        float named_cover = 0.0f;
+        bool body_on_target = false;
+        TipFit fit = kWellInside;
         bool cut = false;
         int hides = 0;
         float covered = 0.0f;
@@ -428,42 +475,46 @@ void cCommonTooltip::chooseAim()
     std::optional<sChoice> best;
     const auto better = [](const sChoice& a, const sChoice& b)
     {
-        return std::tie(a.crowded, a.names_other, a.cut, a.hides, a.covered) <
-               std::tie(b.crowded, b.names_other, b.cut, b.hides, b.covered);
+        return std::tie(a.crowded, a.named_cover, a.body_on_target, a.fit, a.cut, a.hides, a.covered) <
+               std::tie(b.crowded, b.named_cover, b.body_on_target, b.fit, b.cut, b.hides, b.covered);
     };
     for (const Vector2& side : {own_side, Vector2(-own_side.x, own_side.y), Vector2(own_side.x, -own_side.y),
                                 Vector2(-own_side.x, -own_side.y)})
     {
-        const Vector2 first(centre.x - side.x * std::max(0.0f, half.x - kTipDepth),
-                            centre.y - side.y * std::max(0.0f, half.y - kTipDepth));
+        const Vector2 first(centre.x - side.x * half.x, centre.y - side.y * half.y);
         std::vector<Vector2> tips;
         for (int row = 0; row < rows; ++row)
             for (int column = 0; column < columns; ++column)
-                tips.emplace_back(first.x + side.x * column * (target.width() - 2.0f * kTipDepth) / std::max(1, columns - 1),
-                                  first.y + side.y * row * (target.height() - 2.0f * kTipDepth) / std::max(1, rows - 1));
+                tips.emplace_back(first.x + side.x * column * target.width() / std::max(1, columns - 1),
+                                  first.y + side.y * row * target.height() / std::max(1, rows - 1));
         std::stable_sort(tips.begin(), tips.end(), [&](const Vector2& a, const Vector2& b)
                          { return (a - first).length() < (b - first).length(); });
         for (const Vector2& end : tips)
         {
             const Vector2 tip_aim = aimForTipAt(end, offset, side);
             const RectF box = arrowBox(tip_aim, offset, side);
-            sChoice choice{false, namedCover(box) > 0.0f, cut(box), 0, otherCover(box), side, end};
-            // Even hiding nothing of the target, it would be no better.
+            sChoice choice{false, std::ceil(namedCover(box)), false, kWellInside, cut(box), 0, otherCover(box), side, end};
+            // Even with the click its own and hiding nothing of the target, it would be no better.
             if (best && !better(choice, *best))
                 continue;
-            if (!tipFits(end, side))
+            choice.fit = tipFit(*control, neighbours, seen, end, side, bob);
+            if (choice.fit == kOffPicture || (best && !better(choice, *best)))
                 continue;
             choice.crowded = crowded(end, side);
             if (best && !better(choice, *best))
                 continue;
             choice.hides = hiding(tip_aim, side);
+            choice.body_on_target = choice.hides == 2;
             if (!best || better(choice, *best))
                 best = choice;
         }
-        if (best && !best->cut && !best->names_other && !best->crowded && best->hides == 0 && best->covered == 0.0f)
+        if (best && !best->crowded && best->named_cover == 0.0f && best->fit == kWellInside && !best->cut && best->hides == 0 &&
+            best->covered == 0.0f)
             break;
     }
     m_aim_chosen = true;
+    m_aim_check_countdown = kAimCheckPeriod;
+    m_aim_fit = best ? best->fit : kOffPicture;
     if (best)
     {
         m_aim_side = best->side;
@@ -471,7 +522,8 @@ void cCommonTooltip::chooseAim()
     }
     else
     {
-        // Nowhere does a click at the tip reach the target alone: the tip goes onto its own corner.
+        // Nowhere is the target's picture seen (a picture too thin for the tip): the tip goes onto its own
+        // corner.
         m_aim_side = own_side;
         m_tip_from_centre = Vector2(-own_side.x * std::max(0.0f, half.x - kTipDepth),
                                     -own_side.y * std::max(0.0f, half.y - kTipDepth));
@@ -609,6 +661,19 @@ void cCommonTooltip::arrange()
     m_arrow->setPosition(Vector2(std::trunc(place.x), std::trunc(place.y)));
 }
 
+void cCommonTooltip::forgetNextOpening()
+{
+    m_keep_clear.clear();
+    m_with_target_next.clear();
+}
+
+bool cCommonTooltip::targetOutOfSight() const
+{
+    if (!m_target || m_covered)
+        return false;
+    return !Engine::cView::exists(m_target) || !m_target->isVisible();
+}
+
 void cCommonTooltip::update()
 {
     Engine::cView::update();
@@ -618,6 +683,16 @@ void cCommonTooltip::update()
         fadeOut();
         finishShowingStep();
     }
+    // A hint about a thing that left the screen (its panel closed) would point at an empty spot: it
+    // goes, its step not done, and comes again with its thing.
+    if (m_type == kInformation && m_open && targetOutOfSight())
+    {
+        m_open = false;
+        m_arrow->hide();
+        if (cTutorialManager* tutorial = cTutorialManager::getInstance())
+            tutorial->withdrawStep();
+    }
+    keepAimFitting(dt);
     m_arrow_phase += dt * kArrowPhaseSpeed;
     if (m_arrow_phase > 1.0f)
         m_arrow_phase = 0.0f;

@@ -20,6 +20,8 @@ class cState;
 class cTextAnimButton;
 }
 
+class SeenPicture;
+
 // The tutorial's hint bubble ("Tutorial/CommonTooltip.xml"): a bubble sized to its text, a personage
 // beside it whose face changes per step, a Continue button and an arrow bobbing toward what the step
 // is about. An information tooltip waits for its Continue (a player reads at his own pace; the step's
@@ -43,9 +45,10 @@ public:
     static constexpr float kArrowPhaseSpeed = 2.0f;
     // The arrow picture's tip lies this far in from its corner, on both axes.
     static constexpr float kArrowTipInset = 4.0f;
-    // How far into the target's picture, on both axes, the tip reaches at the end of its bob: further
-    // than the bob, so that the tip stays on the target all the way.
-    static constexpr float kTipDepth = 8.0f;
+    // How far into the target's picture, on both axes, the tip reaches at the end of its bob where the
+    // picture is seen up to its edge: further than the bob and kTipWellInside, so that the tip stays
+    // well inside the target all the way.
+    static constexpr float kTipDepth = 14.0f;
     // How far from the corner it points to (across and down together) the arrow's picture is its tip: the
     // tip's inset and depth, and a unit for the picture's place cut to whole units, on both axes. Where
     // only the tip lies on a target, the arrow hides nothing of it.
@@ -56,11 +59,20 @@ public:
     // How far round either end of the tip's bob no other thing of the target's kind takes a click, where
     // the target allows: a tip on a corner that two plots share would seem to name both.
     static constexpr float kTipClearance = 14.0f;
+    // How far round the tip, all along its bob, the target's picture is seen (opaque): the tip lies
+    // inside what the player sees of the target, not on its edge or its transparent corners; and, where
+    // the picture leaves room, well inside it, past its outline (a plot's rim, its corner).
+    static constexpr float kTipInsidePicture = 2.0f;
+    static constexpr float kTipWellInside = 6.0f;
+    // Seconds between two looks at whether the tip still fits where it was put: often enough to follow a
+    // walking figure, seldom enough to cost nothing.
+    static constexpr float kAimCheckPeriod = 0.25f;
 
     explicit cCommonTooltip(Engine::cView* parent);
     ~cCommonTooltip() override;
 
-    // An action bubble closes when its condition holds; the arrow's bobbing, then arrange.
+    // An action bubble closes when its condition holds; an information bubble whose target went out of
+    // sight goes, its step not done; the arrow's bobbing, then arrange.
     void update() override;
     // The view's keys; the five widgets; BorderMargin, ArrowOffset, PointedOffset and the personage
     // looks.
@@ -76,6 +88,9 @@ public:
                  const Vector2& tooltip_position, int type, Engine::cView* target, const Vector2& point,
                  const tStepCondition& condition, bool point_at_control);
 
+    // What was asked of the next opening (areas to keep clear, controls counted with the target) is
+    // forgotten: the step did not open after all.
+    void forgetNextOpening();
     // The next opening keeps its bubble and face clear of the area as well (a control its text names);
     // the opening after it forgets it.
     void keepClearOf(const RectF& area) { m_keep_clear.push_back(area); }
@@ -122,6 +137,18 @@ public:
     Engine::cMultilineText* getText() const { return m_text; }
 
 protected:
+    // How the tip fits at the points of its bob, best first: well inside the target's picture (seen all
+    // along its bob, see SeenPicture) where a click reaches the target and nothing else; inside it, near
+    // its edge; on it, but something else takes the click there too; off the picture somewhere, which is
+    // never chosen.
+    enum TipFit : int
+    {
+        kWellInside = 0,
+        kOnPicture = 1,
+        kSharedClick = 2,
+        kOffPicture = 3,
+    };
+
     // Where the arrow aims, its offset from there and the side it comes from (+1 from the left or the
     // top, -1 from the right or the bottom), as arrange places it; false when it aims nowhere.
     bool arrowAim(Vector2& aim, Vector2& offset, Vector2& side) const;
@@ -139,10 +166,23 @@ protected:
     bool onlyHeadOn(const Engine::cControl& target, const Vector2& aim, const Vector2& offset,
                     const Vector2& side, float reach) const;
     // The side the arrow comes from and the point on the target its tip reaches, chosen once per opening
-    // among the four sides and the places across the target's picture: one where a click at the tip
-    // reaches the target alone and only the arrow's head lies on the target, and where the arrow covers
-    // the least of what else is on screen (its own quarter's side and the near corner first).
+    // among the four sides and the places across the target's picture: one where the target's picture is
+    // seen under the tip all along its bob (SeenPicture), a click at the tip reaches the target alone and
+    // only the arrow's head lies on the target, and where the arrow covers the least of what else is on
+    // screen (its own quarter's side and the near corner first).
     void chooseAim();
+    // The controls an arrow at the target may come across: those within its reach, less the controls
+    // counted with the target.
+    std::vector<BubblePlacement::sNeighbour> aimNeighbours(const Engine::cControl& control,
+                                                           const Vector2& offset) const;
+    // How far the tip moves over its bob, on each axis, for the arrow's offset.
+    static Vector2 bobOf(const Vector2& offset);
+    // How the tip fits whose bob ends at the point, coming from the side.
+    static TipFit tipFit(const Engine::cControl& control, const std::vector<BubblePlacement::sNeighbour>& neighbours,
+                         const SeenPicture& seen, const Vector2& end, const Vector2& side, const Vector2& bob);
+    // Now and then, whether the chosen tip still fits as well as when it was chosen (the target walks, a
+    // figure passes over it): when it does not, the aim is chosen again.
+    void keepAimFitting(float dt);
     // The first of the bubble's candidate places (the step's own first) where bubble and face stay
     // clear of the target, the arrow and the areas to keep clear; the step's own place when none is.
     Vector2 clearPlace(const Vector2& own_place, const Vector2& personage_offset, float half_width) const;
@@ -159,6 +199,9 @@ protected:
     void open();
     // Finishes the tutorial's showing step, once per opening.
     void finishShowingStep();
+    // Whether the bubble points at a view that is gone or no longer on screen (its panel closed), while
+    // no screen covers the game.
+    bool targetOutOfSight() const;
 
     // The layout file being read, named in its log lines.
     const char* m_layout_file = "Tutorial/CommonTooltip.xml";
@@ -192,6 +235,9 @@ protected:
     bool m_aim_chosen = false;
     Vector2 m_aim_side;
     Vector2 m_tip_from_centre;
+    // How the chosen tip fitted, and the time to the next look at whether it still does.
+    TipFit m_aim_fit = kWellInside;
+    float m_aim_check_countdown = 0.0f;
     // Areas kept clear by the next opening, and by the one on screen.
     std::vector<RectF> m_keep_clear;
     // Controls counted as part of the target, at the next opening and at the one on screen.

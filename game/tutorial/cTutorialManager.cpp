@@ -167,9 +167,17 @@ void cTutorialManager::setStepCondition(int step, tStepCondition condition)
         m_steps[static_cast<std::size_t>(step)].condition = std::move(condition);
 }
 
+bool cTutorialManager::waitsForTarget(const Engine::cView* target)
+{
+    if (!target || !Engine::cView::exists(target) || target->isVisible() || tutorialBubblesPutAway())
+        return false;
+    m_common_tooltip->forgetNextOpening();
+    return true;
+}
+
 void cTutorialManager::showInfoStep(int step, Engine::cView* target, const Vector2& point, bool point_at_control)
 {
-    if (!isValidStep(step, "showInfoStep"))
+    if (!isValidStep(step, "showInfoStep") || waitsForTarget(target))
         return;
     const sTutorialStep& record = m_steps[static_cast<std::size_t>(step)];
     m_common_tooltip->setTextMult(record.text_multiplier);
@@ -251,7 +259,7 @@ void cTutorialManager::showHintAt(int step, Engine::cView& control, const std::v
 
 void cTutorialManager::showActionStep(int step, Engine::cView* target, const Vector2& point, bool point_at_control)
 {
-    if (!isValidStep(step, "showActionStep"))
+    if (!isValidStep(step, "showActionStep") || waitsForTarget(target))
         return;
     const sTutorialStep& record = m_steps[static_cast<std::size_t>(step)];
     if (!record.condition)
@@ -344,6 +352,16 @@ void cTutorialManager::bringOutStarterSpade()
     playGameViewNewAvailSound();
     spade->show();
     sparkleOverControl(this, *spade);
+}
+
+bool cTutorialManager::isOnShownBubble(const Vector2& point) const
+{
+    const cCommonTooltip* const bubbles[] = {m_common_tooltip, m_comics_tooltip};
+    for (const cCommonTooltip* bubble : bubbles)
+        for (const Engine::cPicture* part : {bubble->getTooltipImage(), bubble->getPersonage()})
+            if (bubble->isVisible() && part->isVisible() && part->containsPoint(point))
+                return true;
+    return false;
 }
 
 const wchar_t* cTutorialManager::refusalWords() const

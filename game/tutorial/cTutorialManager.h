@@ -69,10 +69,11 @@ public:
     // Step n's countdown starts again from its timer.
     void restartStepTimer(int step);
 
-    // Shows step n as an information bubble: it waits for Continue (or the step's own action).
+    // Shows step n as an information bubble: it waits for Continue (or the step's own action). A step
+    // whose target is not on screen waits for it: nothing shows, and the step stays due.
     void showInfoStep(int step, Engine::cView* target, const Vector2& point, bool point_at_control);
     // Shows step n with its arrow; it closes when its condition holds. A (0, 0) point aims at the
-    // step's centre.
+    // step's centre. It waits for a target not on screen as showInfoStep does.
     void showActionStep(int step, Engine::cView* target, const Vector2& point, bool point_at_control);
     // The next step shown keeps its bubble and face clear of the control too (a control its text names
     // beside its target); nothing when the control is not visible.
@@ -114,6 +115,10 @@ public:
     bool showHint(const std::string& name);
     bool hasHint(const std::string& name) const { return m_hints.count(name) != 0; }
 
+    // Whether the point lies on a bubble on screen, its picture or its face: a press there is the
+    // bubble's, not the scene's beneath it.
+    bool isOnShownBubble(const Vector2& point) const;
+
     // What a click held back by the showing bubble says: a bubble with Continue (a hint, the scenario's
     // bubble) wants Continue first, one that waits for an action wants that action.
     const wchar_t* refusalWords() const;
@@ -130,6 +135,10 @@ public:
 private:
     // Shows the starter spade once, between placing the seeds and taking the spade.
     void bringOutStarterSpade();
+    // Whether a step pointing at the target waits for it: a view not on screen, while no screen covers
+    // the game (a bubble raised under a screen waits for the screen instead). What was asked of
+    // the opening is then forgotten.
+    bool waitsForTarget(const Engine::cView* target);
 
     bool m_enabled = true;
     // The three files were read (or there is no resource manager to read them from).

@@ -17,6 +17,7 @@
 namespace Engine
 {
 class cControl;
+class cTexture;
 class cView;
 }
 
@@ -53,6 +54,8 @@ bool visibleQuadBounds(const Vertices& vertices, std::size_t first, RectF& bound
 
 // The quads of the latest drawn frame that use the texture of the control's picture.
 std::vector<RectF> drawnQuadsOf(const Engine::cControl& control);
+// The quads of the latest drawn frame that use the picture (a look's picture; none for null).
+std::vector<RectF> drawnQuadsOfPicture(const Engine::cTexture* picture);
 
 // Frames until a frame has been drawn, then: no quad drawn with the picture of the showing bubble, its
 // face, its arrow or the plot tip overlaps any of the areas. The bubble's own target is added to the
@@ -63,5 +66,20 @@ std::vector<RectF> drawnQuadsOf(const Engine::cControl& control);
 // cCommonTooltip::kArrowTipInset in from the corner of its quad it points to. False when no single
 // arrow was drawn.
 bool drawnArrowTip(Vector2& tip);
+
+// The showing bubble's arrow's tip as its drawn pixels show it: of the texels of the arrow's quad in the
+// latest drawn frame that are at least half opaque, the one farthest toward the corner it points to.
+// False when no single arrow was drawn.
+bool drawnArrowTipPixel(Vector2& tip);
+
+// Whether the latest drawn frame shows the control's own picture at the point: a quad drawn with the
+// control's texture on the control's place covers it with a texel at least half opaque.
+bool drawnPictureCovers(const Engine::cControl& control, const Vector2& point);
+
+// Frame by frame over one whole bob of the showing bubble's arrow, while its step shows: the tip of the
+// arrow as drawn (drawnArrowTipPixel) lies on the drawn picture of the control the bubble points at
+// (drawnPictureCovers). Fails naming the step, the frame's tip and the target's place when it does not,
+// or when no arrow is drawn or the bubble points at no control.
+::testing::AssertionResult arrowTipOnItsTargetAllAlongTheBob();
 
 } // namespace test

@@ -488,8 +488,8 @@ const TutorialLessons::sStepClaim kClaims[] = {
      {
          return targetPlot() && targetPlot()->needsWater() && targetPlot()->record().state != sFieldState::kRipe;
      }},
-    {54, "a plot running dry", "the farmer is not sent to that plot yet",
-     [] { return targetPlot() && state().countTasksFor(targetPlot()) == 0; }},
+    {54, "a plot running dry", "the farmer is not sent to that plot yet, nor works on it",
+     [] { return targetPlot() && !targetPlot()->isFarmerSentHere(); }},
 };
 
 } // namespace
@@ -738,11 +738,13 @@ const TutorialLessons::sPointing kPointing[] = {
      {
          Controls controls;
          if (const cInstrumentMarket* shop = cInstrumentMarket::getInstance())
-             for (const auto& slot : shop->getPage(0).slots)
-             {
-                 addControl(controls, slot.substrate);
-                 addControl(controls, slot.picture);
-             }
+             for (int page = 0; page < cInstrumentMarket::kPageCount; ++page)
+                 for (const auto& slot : shop->getPage(page).slots)
+                     if (slot.substrate->isVisible())
+                     {
+                         addControl(controls, slot.substrate);
+                         addControl(controls, slot.picture);
+                     }
          return controls;
      }},
     {34, "the production button", [] { return hudButton(cGameView::ManufactureScene); }},
@@ -881,6 +883,9 @@ const TutorialLessons::sPointing* TutorialLessons::pointingSteps(std::size_t& co
                                                  << ", and no row says what it should name";
         return ::testing::AssertionSuccess();
     }
+    // A step whose thing is nowhere on screen (no tool on sale yet) points at nothing.
+    if (!aims && !row->ground && row->named().empty())
+        return ::testing::AssertionSuccess();
     if (!aims)
         return ::testing::AssertionFailure() << "step " << step << " points at nothing; its words name " << row->names;
     ProgramRoad::forgetDrawnFrames();
@@ -921,19 +926,15 @@ const TutorialLessons::sPointing* TutorialLessons::pointingSteps(std::size_t& co
         return ::testing::AssertionFailure() << "step " << step << " points at "
                                              << (target ? describe(*target) : std::string("a point")) << ", not at "
                                              << row->names;
-    if (distanceOutside(tip, screenRectOf(*target)) > kFewUnits)
-        return ::testing::AssertionFailure() << "step " << step << ": its arrow's tip " << describe(tip) << " lies off "
-                                             << describe(*target);
     if (!BubblePlacement::hits(*target, aim))
         return ::testing::AssertionFailure() << "step " << step << ": its arrow aims at " << describe(aim)
                                              << ", off the picture of " << describe(*target);
     // One plot under a tip: no other plot takes a click round the tip, as drawn or at the end of its bob,
     // where plots meet.
-    if (!dynamic_cast<const cFarmField*>(target))
-        return ::testing::AssertionSuccess();
     constexpr int kDirections = 8;
+    const bool plot = dynamic_cast<const cFarmField*>(target) != nullptr;
     for (const Vector2& at : {aim, tip})
-        for (int n = 0; n < kDirections; ++n)
+        for (int n = 0; plot && n < kDirections; ++n)
         {
             const float angle = static_cast<float>(n) * 6.2831853f / kDirections;
             const Vector2 near(at.x + std::cos(angle) * cCommonTooltip::kTipClearance,
@@ -944,7 +945,8 @@ const TutorialLessons::sPointing* TutorialLessons::pointingSteps(std::size_t& co
                            << "step " << step << ": its arrow's tip " << describe(at) << " lies where "
                            << describe(*target) << " meets " << describe(*taker) << ", at " << describe(near);
         }
-    return ::testing::AssertionSuccess();
+    // What the player sees: the tip inside the target's drawn picture, all along its bob.
+    return arrowTipOnItsTargetAllAlongTheBob();
 }
 
 TutorialLessons::TutorialLessons(ProgramRoad& road) : m_road(road)
@@ -1195,7 +1197,9 @@ void TutorialLessons::playProductionLesson(void (*between)(void*), void* context
     ASSERT_TRUE(waitUntilDone(37));
     EXPECT_EQ(state().getMoney(), money) << "the lesson's building is free";
 
-    // The building goes on the first place.
+    // The building goes on the first place: pointed at once the shop that slid over it has gone.
+    ASSERT_TRUE(ProgramRoad::runUntil([] { return tutorial().getCurrentStep() == 38; }, 10.0f));
+    EXPECT_FALSE(shop->isVisible()) << "the first place was pointed at under the building shop";
     ASSERT_TRUE(waitForStep(38));
     EXPECT_EQ(tutorial().getCommonTooltip().getTarget(), cManufacture::getInstance()->getHouse(0));
     // The shop slides away first.
@@ -1250,8 +1254,14 @@ void TutorialLessons::playToolShopLesson()
     ASSERT_TRUE(waitForStep(33));
     cInstrumentMarket* shop = cInstrumentMarket::getInstance();
     ASSERT_NE(shop, nullptr);
-    // "Buy them here": the arrow on the first tool on sale.
-    EXPECT_EQ(tutorial().getCommonTooltip().getTarget(), shop->getPage(0).slots.front().substrate);
+    // "Buy them here": the arrow on the first tool on sale, not on a slot kept empty for a later one.
+    const Engine::cView* first_on_sale = nullptr;
+    for (int page = 0; page < cInstrumentMarket::kPageCount && !first_on_sale; ++page)
+        for (const auto& slot : shop->getPage(page).slots)
+            if (!first_on_sale && slot.substrate->isVisible())
+                first_on_sale = slot.substrate;
+    // With none on sale yet (each a level away) it shows the shop and points at nothing.
+    EXPECT_EQ(tutorial().getCommonTooltip().getTarget(), first_on_sale);
     ASSERT_NO_FATAL_FAILURE(readOn());
     ASSERT_TRUE(waitUntilDone(33));
     m_road.click(shop->getCancelButton());
@@ -1348,36 +1358,37 @@ void TutorialLessons::playFinalHints()
     }
     if (tutorial().getCurrentStep() != 54)
     {
-        // A plot that dried out, or one showing its drop: a watering keeps the drop away for minutes.
-        const auto firstThirsty = [&]() -> cFarmField*
+        // The step never speaks of a ripe plot (it wants the scythe) nor of one that dried out: the player
+        // mows a ripe plot whose drop shows, and it grows again short of water.
+        const auto ripeAndThirsty = [&]() -> cFarmField*
         {
             owned.clear();
             farm.getOwnedFields(owned);
-            // A ripe plot wants the scythe: the dry-plot step never speaks of it.
             const auto found = std::find_if(owned.begin(), owned.end(), [](cFarmField* plot)
-                                            {
-                                                return plot->record().state == sFieldState::kDry ||
-                                                       (plot->needsWater() && plot->record().state != sFieldState::kRipe);
-                                            });
+                                            { return plot->record().state == sFieldState::kRipe && plot->needsWater(); });
             return found == owned.end() ? nullptr : *found;
         };
         ASSERT_TRUE(ProgramRoad::runUntil(
             [&]
             {
                 readOnPastInterruptions(54);
-                return tutorial().getCurrentStep() == 54 || firstThirsty() != nullptr;
+                return tutorial().getCurrentStep() == 54 || ripeAndThirsty() != nullptr;
             },
             15.0f * 60.0f));
         if (tutorial().getCurrentStep() != 54)
         {
-            ASSERT_NO_FATAL_FAILURE(fetchWater());
-            cFarmField* thirsty = firstThirsty();
-            ASSERT_NE(thirsty, nullptr);
-            m_road.click(thirsty);
+            if (!state().isScytheJob())
+            {
+                m_road.click(state().findScythe(0)->view);
+                m_road.moveMouse(kRest);
+                ASSERT_TRUE(ProgramRoad::runUntil([] { return state().isScytheJob(); }, 30.0f)) << describeGame();
+            }
+            m_road.click(ripeAndThirsty());
             m_road.moveMouse(kRest);
         }
     }
-    ASSERT_TRUE(waitForStep(54, 60.0f));
+    // The plot he mows needs no word while he is at it: the step comes once it grows again, dry.
+    ASSERT_TRUE(waitForStep(54, 120.0f));
     auto* thirsty = dynamic_cast<cFarmField*>(tutorial().getCommonTooltip().getTarget());
     ASSERT_NE(thirsty, nullptr);
     EXPECT_TRUE(thirsty->needsWater());

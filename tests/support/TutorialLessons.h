@@ -61,6 +61,8 @@ public:
 
     // Away from the scenes' objects, where the cursor rests between clicks.
     static constexpr Vector2 kRest{790.0f, 590.0f};
+    // The layout of the head-up display, whose buttons the player clicks by their element names.
+    static constexpr const char* kHudLayout = "GameUI/GameView.xml";
 
     // Reads the steps' texts of the road's data folder.
     explicit TutorialLessons(ProgramRoad& road);
@@ -110,10 +112,11 @@ public:
     // WhatItNames says, and its bubble, face, arrow and tips leave its target and the controls its text
     // names in sight. Every step waited for or read on the way is looked at.
     ::testing::AssertionResult lookAtPointing(int step);
-    // In the latest drawn frame, the showing step's arrow: its tip on (within a few units of) the picture
-    // of a control its row names, a click at the tip or at the end of its bob reaching no control its
-    // words do not name, and the end of its bob on its target's picture. A step that points somewhere
-    // without a row, or has a row and points nowhere, fails.
+    // In the latest drawn frame, the showing step's arrow: pointing at a control its row names, a click at
+    // the tip or at the end of its bob reaching no control its words do not name, and the end of its bob
+    // on its target's picture; then, frame by frame over a whole bob, its drawn tip inside the drawn
+    // picture of its target (arrowTipOnItsTargetAllAlongTheBob). A step that points somewhere without a
+    // row, or has a row and points nowhere while what it names is on screen, fails.
     ::testing::AssertionResult arrowAimsAtWhatItNames(int step);
     // The pointing steps looked at so far whose arrows aimed at what their words name and whose bubbles
     // left it in sight.

@@ -21,6 +21,7 @@
 #include "game/economy/cPHouse.h"
 #include "game/levels/cLevelComplete.h"
 #include "game/tutorial/cTutorialManager.h"
+#include "tests/support/BubbleClearance.h"
 #include "tests/support/TutorialPlayerTest.h"
 #include "tests/support/TutorialLessons.h"
 #include "tests/support/RunningGame.h"
@@ -293,6 +294,20 @@ TEST_F(TutorialLateLessons, TheUpgradeHintWaitsForAnUpgradeThePlayerCanMake)
     EXPECT_TRUE(cTutorialManager::offersItself(*area->getUpgradeButton()));
     EXPECT_EQ(cTutorialManager::getInstance()->getCommonTooltip().getTarget(), area->getUpgradeButton());
     EXPECT_TRUE(lessons.pointingStepsChecked().count(kUpgradeHintStep)) << "its arrow was looked at";
+
+    // The player closes the panel (a click on the production area's free ground): the hint goes with it,
+    // no arrow left at the empty spot, and comes again with the panel.
+    road.clickAt(Vector2(400.0f, 450.0f));
+    road.moveMouse(TutorialLessons::kRest);
+    ASSERT_FALSE(area->getUpgradeButton()->isVisible()) << "the panel closed";
+    ASSERT_TRUE(ProgramRoad::runUntil([] { return !isTutorialStepShowing(); }, 5.0f)) << "the hint stays";
+    ProgramRoad::forgetDrawnFrames();
+    ProgramRoad::frame();
+    EXPECT_TRUE(test::drawnQuadsOf(*cTutorialManager::getInstance()->getCommonTooltip().getArrow()).empty())
+        << "an arrow stays where the panel stood";
+    EXPECT_FALSE(cTutorialManager::isStepDone(kUpgradeHintStep));
+    area->selectPlace(0);
+    ASSERT_TRUE(lessons.waitForStep(kUpgradeHintStep, 20.0f)) << "the hint comes again with the panel";
     ASSERT_NO_FATAL_FAILURE(lessons.readOn());
     EXPECT_TRUE(TutorialLessons::waitUntilDone(kUpgradeHintStep));
 }

@@ -277,6 +277,37 @@ TEST_F(TutorialTest, AHintAboutAControlComesWhileTheControlCanBePressed)
     }
 }
 
+// A step whose target is not on screen waits for it: no bubble shows and the step stays due, and it
+// comes once its target shows. A hint whose target leaves the screen while it shows (its panel closed)
+// goes with it, its step not done, and comes again with it.
+TEST_F(TutorialTest, AStepWaitsForItsTargetAndAHintGoesWithIt)
+{
+    loadSteps(R"(<A Text="Upgrade me"/><B Text="Click me"/>)");
+    tutorial->setStepCondition(1, [](Engine::cView*) { return false; });
+    Engine::cView target;
+    target.hide();
+    tutorial->showActionStep(1, &target, Vector2(), false);
+    EXPECT_FALSE(tutorial->isStepShowing()) << "no bubble points at a target out of sight";
+    EXPECT_TRUE(tutorial->isStepDue(1));
+    target.show();
+    tutorial->showActionStep(1, &target, Vector2(), false);
+    EXPECT_EQ(tutorial->getCurrentStep(), 1);
+    tutorial->finishStep(true);
+
+    tutorial->showInfoStep(0, &target, Vector2(), false);
+    ASSERT_EQ(tutorial->getCurrentStep(), 0);
+    frame(0.1f);
+    EXPECT_EQ(tutorial->getCurrentStep(), 0) << "the hint stays while its target does";
+    target.hide();
+    frame(0.1f);
+    EXPECT_FALSE(tutorial->isStepShowing()) << "the hint went with its target";
+    EXPECT_FALSE(cTutorialManager::isStepDone(0));
+    EXPECT_TRUE(tutorial->isStepDue(0));
+    target.show();
+    tutorial->showInfoStep(0, &target, Vector2(), false);
+    EXPECT_EQ(tutorial->getCurrentStep(), 0) << "it comes again with its target";
+}
+
 TEST_F(TutorialTest, AnActionStepWithoutConditionSpeaksAsInformation)
 {
     tutorial->setStepCondition(13, nullptr);

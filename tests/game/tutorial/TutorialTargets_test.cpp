@@ -45,7 +45,6 @@ using test::TutorialLessons;
 using test::state;
 using test::tutorial;
 
-const char* const kHudLayout = "GameUI/GameView.xml";
 const char* const kFarmLayout = "GameUI/farm.xml";
 const char* const kProductionLayout = "GameUI/Manufacture.xml";
 
@@ -161,7 +160,7 @@ public:
     {
         ASSERT_NO_FATAL_FAILURE(lessons->acceptLevel());
         ASSERT_TRUE(lessons->waitForStep(34));
-        ASSERT_TRUE(road.clickElement(kHudLayout, "ProducingButton"));
+        ASSERT_TRUE(road.clickElement(test::TutorialLessons::kHudLayout, "ProducingButton"));
         road.moveMouse(TutorialLessons::kRest);
         ASSERT_TRUE(lessons->waitForStep(35));
         ASSERT_TRUE(road.clickElement(kProductionLayout, "BuyBuildingButton"));

@@ -418,6 +418,44 @@ TEST_F(TutorialTraps, TheArrowCheckSeesAnArrowOffTheScreenAndATipOnTwoPlots)
     EXPECT_TRUE(lessons->arrowAimsAtWhatItNames(kWateringStep));
 }
 
+// The check that the arrow's tip lies inside what the player sees of its target, frame by frame over a
+// whole bob, sees an arrow beside its target: one aimed on the grass above and left of the task letter,
+// and one whose tip ends in the transparent corner of the well's picture, beside its roof. The game's
+// own aim at the same targets passes.
+TEST_F(TutorialTraps, TheTipCheckSeesAnArrowBesideItsTargetOrOnItsTransparentCorner)
+{
+    ASSERT_TRUE(road.startGame());
+    road.moveMouse(TutorialLessons::kRest);
+    ASSERT_TRUE(lessons->waitForStep(kLetterStep));
+    cCommonTooltip& bubble = tutorial().getCommonTooltip();
+    const auto open = [&](Engine::cView* target, const Vector2& point)
+    {
+        const sTutorialStep& shown = tutorial().getStep(kLetterStep);
+        bubble.startup(shown.text, shown.smiley, shown.personage_offset, shown.tooltip_position,
+                       cCommonTooltip::TOOLTIP_ACTION, target, point, [](Engine::cView*) { return false; }, false);
+        tutorial().setCurrentStep(kLetterStep);
+        ASSERT_TRUE(ProgramRoad::runUntil([&] { return !bubble.isFading(); }, 5.0f));
+    };
+    cTaskLetter* letter = cTaskLetter::getInstance();
+    const RectF letter_area = test::screenRectOf(*letter);
+    ASSERT_NO_FATAL_FAILURE(open(letter, Vector2(letter_area.left - 30.0f, letter_area.top - 30.0f)));
+    const ::testing::AssertionResult on_the_grass = test::arrowTipOnItsTargetAllAlongTheBob();
+    EXPECT_FALSE(on_the_grass);
+    EXPECT_NE(std::string(on_the_grass.message()).find("lies off the drawn picture"), std::string::npos)
+        << on_the_grass.message();
+
+    cWaterSource* well = cWaterSource::getInstance();
+    const RectF well_area = test::screenRectOf(*well);
+    ASSERT_NO_FATAL_FAILURE(open(well, Vector2(well_area.left + 4.0f, well_area.top + 4.0f)));
+    EXPECT_FALSE(test::arrowTipOnItsTargetAllAlongTheBob()) << "the tip in the picture's transparent corner";
+
+    for (Engine::cView* target : {static_cast<Engine::cView*>(letter), static_cast<Engine::cView*>(well)})
+    {
+        ASSERT_NO_FATAL_FAILURE(open(target, Vector2()));
+        EXPECT_TRUE(test::arrowTipOnItsTargetAllAlongTheBob());
+    }
+}
+
 // A level's completion window puts the lesson's bubble away while it stands, so that no bubble covers its
 // Take button; once taken, the bubble comes back as it was.
 TEST_F(TutorialTraps, NoBubbleLiesOverTheLevelCompleteWindowsButton)

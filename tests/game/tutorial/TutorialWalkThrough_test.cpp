@@ -58,7 +58,6 @@ using test::ProgramRoad;
 
 // Away from the farm's objects, where the cursor rests between clicks.
 using test::kRest;
-const char* const kHud = "GameUI/GameView.xml";
 
 using test::state;
 
@@ -229,7 +228,7 @@ protected:
     void playMarketLesson()
     {
         ASSERT_NO_FATAL_FAILURE(acceptLessonOfType(2, 3));
-        ASSERT_NO_FATAL_FAILURE(clickNamedTarget(12, kHud, "MarketButton"));
+        ASSERT_NO_FATAL_FAILURE(clickNamedTarget(12, test::TutorialLessons::kHudLayout, "MarketButton"));
         cMarket* market = cMarket::getInstance();
         ASSERT_TRUE(market->isVisible());
         cCounter* counter = market->getCounter(market->getPlayerCounter());
@@ -273,7 +272,7 @@ protected:
         // The stall is empty: before it speaks of prices and of an open stall the lesson asks again for a
         // ware on the shelf, and OK does not close the stall meanwhile.
         ASSERT_TRUE(waitForStep(15));
-        EXPECT_EQ(tutorial().getCommonTooltip().getTarget(), stall->getWareSlot(0).sensor);
+        EXPECT_EQ(tutorial().getCommonTooltip().getTarget(), stall->getWareSlot(0).product);
         stall->close();
         ProgramRoad::runSeconds(0.5f);
         EXPECT_TRUE(stall->isShown());
@@ -290,7 +289,7 @@ protected:
 
         ASSERT_NO_FATAL_FAILURE(clickNamedTarget(18, "GameUI/Exchange.xml", "OkButton"));
         ASSERT_TRUE(ProgramRoad::runUntil([&] { return !stall->isShown(); }, 5.0f));
-        ASSERT_NO_FATAL_FAILURE(clickNamedTarget(19, kHud, "FarmButton"));
+        ASSERT_NO_FATAL_FAILURE(clickNamedTarget(19, test::TutorialLessons::kHudLayout, "FarmButton"));
         EXPECT_TRUE(cFarm::getInstance()->isShown());
         ASSERT_NO_FATAL_FAILURE(completeLesson(2));
     }
@@ -310,10 +309,10 @@ protected:
         EXPECT_TRUE(cTutorialManager::isStepDone(19));
         ASSERT_NO_FATAL_FAILURE(acceptLessonOfType(4, 4));
         EXPECT_EQ(state().m_level.index, 7) << "the HUD leads to the contract of the eighth event";
-        ASSERT_NO_FATAL_FAILURE(clickNamedTarget(27, kHud, "MarketButton"));
+        ASSERT_NO_FATAL_FAILURE(clickNamedTarget(27, test::TutorialLessons::kHudLayout, "MarketButton"));
         ASSERT_TRUE(waitForStep(28));
         // The way back to the farm is shut while the customer waits.
-        ASSERT_TRUE(road.clickElement(kHud, "FarmButton"));
+        ASSERT_TRUE(road.clickElement(test::TutorialLessons::kHudLayout, "FarmButton"));
         road.moveMouse(kRest);
         EXPECT_TRUE(cMarket::getInstance()->isVisible());
         // A player who takes his time still finds the customer waiting.

@@ -1,0 +1,120 @@
+// "This plot is dry. Water it!" speaks of a plot the player has yet to see to: never of one the farmer is
+// sent to, nor of the one he is watering (the task's mark goes as his job starts, while the plot still
+// shows its drop), and it comes for a thirsty plot nobody sees to.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/farm/cFarm.h"
+#include "game/farm/cFarmField.h"
+#include "game/farm/cWaterSource.h"
+#include "game/state/sGameState.h"
+#include "game/tutorial/cCommonTooltip.h"
+#include "game/tutorial/cTutorialManager.h"
+#include "tests/support/FirstLevelGame.h"
+#include "tests/support/ShippedGameTest.h"
+#include "tests/support/TutorialSwitch.h"
+
+namespace
+{
+
+using test::ProgramRoad;
+
+constexpr int kDryPlotStep = 54;
+// The worker state of watering with the can.
+constexpr std::int32_t kPouring = 8;
+
+class TutorialDryPlot : public test::ShippedGameTest<>
+{
+protected:
+    // A game in its first level with every lesson and hint behind the player but the dry plot's; the
+    // farm's first two minutes over, every owned plot grass with water for long, the can filled.
+    void startWithHappyPlots()
+    {
+        test::switchTutorialOnIn(road.dataFolder());
+        test::startFirstLevelGame(road,
+                                  [](sGameState&)
+                                  {
+                                      for (int step = 0; step < cTutorialManager::kStepCount; ++step)
+                                          if (step != kDryPlotStep)
+                                              cTutorialManager::setStepDone(step);
+                                  });
+        sGameState& s = *sGameState::instance();
+        cFarm::getInstance()->getOwnedFields(plots);
+        ASSERT_GE(plots.size(), 2u);
+        for (cFarmField* plot : plots)
+        {
+            sFieldState& field = plot->record();
+            field.crop = test::kGrass;
+            field.state = 1;
+            field.water = 100.0f;
+            field.water_use = 0.01f;
+            plot->refreshLook();
+        }
+        ASSERT_TRUE(ProgramRoad::runUntil([] { return cFarm::getInstance()->getWaterSignCountdown() < 0.0f; }, 200.0f));
+        road.click(cWaterSource::getInstance());
+        road.moveMouse(test::kRest);
+        ASSERT_TRUE(ProgramRoad::runUntil(
+            [&] { return s.m_job_kind == sGameState::kHoldsPot && s.getPotWater() > 0.0f && !s.isPersonBusy(); }));
+        ASSERT_FALSE(cTutorialManager::getInstance()->isStepShowing());
+    }
+
+    // The plot young grass again (the grass ripened meanwhile), with half the water at which its drop
+    // shows.
+    static void runShortOfWater(cFarmField& plot)
+    {
+        sFieldState& field = plot.record();
+        field.state = 1;
+        field.stage_timer = 0.0f;
+        field.growth_time = 0.0f;
+        field.water_use = 0.1f;
+        field.water = plot.getWaterSignThreshold() * 0.5f;
+        plot.refreshLook();
+    }
+
+    // The plot the dry plot's bubble speaks of, or null while it does not show.
+    static const cFarmField* plotNamed()
+    {
+        const cTutorialManager& tutorial = *cTutorialManager::getInstance();
+        if (tutorial.getCurrentStep() != kDryPlotStep)
+            return nullptr;
+        return dynamic_cast<const cFarmField*>(tutorial.getCommonTooltip().getTarget());
+    }
+
+    std::vector<cFarmField*> plots;
+};
+
+TEST_F(TutorialDryPlot, ComesForAThirstyPlotNobodySeesToNeverForThePlotTheFarmerWaters)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithHappyPlots());
+    const sGameState& s = *sGameState::instance();
+    cFarmField& sent_to = *plots[0];
+
+    // The farmer sent with the can to a plot that runs dry as he sets off: neither while he walks nor
+    // while he pours does the step name it.
+    road.click(&sent_to);
+    road.moveMouse(test::kRest);
+    ASSERT_TRUE(s.isPersonBusy());
+    runShortOfWater(sent_to);
+    bool dry_while_pouring = false;
+    const bool watered = ProgramRoad::runUntil(
+        [&]
+        {
+            EXPECT_NE(plotNamed(), &sent_to) << "the step names the plot the farmer is sent to, in his state "
+                                             << s.getPersonMode();
+            dry_while_pouring = dry_while_pouring || (s.getPersonMode() == kPouring && sent_to.needsWater());
+            return dry_while_pouring && !s.isPersonBusy();
+        },
+        60.0f);
+    EXPECT_TRUE(watered) << "he waters the plot";
+    EXPECT_TRUE(dry_while_pouring) << "the plot still showed its drop while he poured";
+
+    // A plot nobody sees to: the step comes for it.
+    cFarmField& left_alone = *plots[1];
+    runShortOfWater(left_alone);
+    EXPECT_TRUE(ProgramRoad::runUntil([&] { return plotNamed() == &left_alone; }, 30.0f))
+        << "the dry plot's step never came";
+}
+
+} // namespace
