@@ -20,6 +20,7 @@
 #include "game/economy/cManufacture.h"
 #include "game/economy/cPHouse.h"
 #include "game/levels/cLevelComplete.h"
+#include "game/tutorial/cCommonTooltip.h"
 #include "game/tutorial/cTutorialManager.h"
 #include "tests/support/BubbleClearance.h"
 #include "tests/support/TutorialPlayerTest.h"
