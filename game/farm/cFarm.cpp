@@ -792,7 +792,8 @@ int cFarm::countWateredOwnedFields() const
 
 bool cFarm::isFarmersWorkShown() const
 {
-    if (sGameState::instance()->isPersonBusy())
+    // The job that did the deed has ended; orders he was given since do not hold the lesson back.
+    if (sGameState::instance()->getPersonMode() != sGameState::kModeIdle)
         return false;
     bool harvest_flying = false;
     getBackPicture()->forEachChild(

@@ -110,7 +110,7 @@ public:
     // else the first owned plot; null when none is owned.
     cFarmField* findDryOwnedField() const;
     int countWateredOwnedFields() const;
-    // Whether the farmer's work is over and on screen: he stands idle with nothing queued, no harvest
+    // Whether the farmer's work is over and on screen: he is done with the job he was at, no harvest
     // of his flies to the warehouse any more, and no plot he watered is still drawn dry. A lesson that
     // ends on his deed waits for it.
     bool isFarmersWorkShown() const;
