@@ -32,6 +32,7 @@
 #include "game/state/SaveGame.h"
 #include "game/tutorial/cCommonTooltip.h"
 #include "game/tutorial/cTutorialManager.h"
+#include "tests/support/TutorialRoadTest.h"
 #include "tests/support/BubbleClearance.h"
 #include "tests/support/PlayedGameTest.h"
 #include "tests/support/RunningGame.h"
@@ -97,16 +98,9 @@ std::string rowName(int step)
     return name;
 }
 
-class TutorialArrows : public test::PlayedGameTest<::testing::TestWithParam<int>>
+class TutorialArrows : public test::TutorialRoadTest<::testing::TestWithParam<int>>
 {
 public:
-    void SetUp() override
-    {
-        test::PlayedGameTest<::testing::TestWithParam<int>>::SetUp();
-        test::switchTutorialOnIn(road.dataFolder());
-        lessons = std::make_unique<TutorialLessons>(road);
-    }
-
     // Frames until the step shows (reading on past what comes between); true when the road ends here:
     // at the step under test, or at a step that did not come (the failure says which).
     bool arrivedAt(int step, float seconds = 240.0f)
@@ -128,32 +122,6 @@ public:
     {
         ASSERT_NO_FATAL_FAILURE(lessons->readOn());
         ASSERT_TRUE(TutorialLessons::waitUntilDone(step));
-    }
-
-    void startNewGame()
-    {
-        startProgram(road.params());
-        ASSERT_NE(ProgramRoad::createFirstPlayer(L"Ida"), nullptr);
-        ASSERT_TRUE(road.startGame());
-        road.moveMouse(TutorialLessons::kRest);
-    }
-
-    // The game the player has when the scenario reaches the lesson: saved and started as any game is.
-    void startPreparedGame(void (*prepare)())
-    {
-        startProgram(road.params());
-        ASSERT_NE(ProgramRoad::createFirstPlayer(L"Ida"), nullptr);
-        prepare();
-        ASSERT_TRUE(saveGame());
-        state().reset(true);
-        ASSERT_TRUE(road.startGame());
-        road.moveMouse(TutorialLessons::kRest);
-    }
-
-    void click(const Engine::cControl* control)
-    {
-        road.click(control);
-        road.moveMouse(TutorialLessons::kRest);
     }
 
     // A click on the middle of what the player sees of the control (a building stands above its foot).
@@ -179,7 +147,6 @@ public:
         ASSERT_TRUE(ProgramRoad::runUntil([&] { return !window->isShown(); }, 5.0f));
     }
 
-    std::unique_ptr<TutorialLessons> lessons;
 };
 
 // ---- the games the lessons start from ---------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include "game/tutorial/BubblePlacement.h"
 #include "game/tutorial/cCommonTooltip.h"
 #include "game/tutorial/cTutorialManager.h"
+#include "tests/support/TutorialRoadTest.h"
 #include "tests/support/BubbleClearance.h"
 #include "tests/support/PlayedGameTest.h"
 #include "tests/support/RunningGame.h"
@@ -57,41 +58,9 @@ void PrintTo(const sDeedRow& row, std::ostream* out)
     *out << row.name;
 }
 
-class TutorialLessonEnds : public test::PlayedGameTest<::testing::TestWithParam<sDeedRow>>
+class TutorialLessonEnds : public test::TutorialRoadTest<::testing::TestWithParam<sDeedRow>>
 {
 public:
-    void SetUp() override
-    {
-        test::PlayedGameTest<::testing::TestWithParam<sDeedRow>>::SetUp();
-        test::switchTutorialOnIn(road.dataFolder());
-        lessons = std::make_unique<TutorialLessons>(road);
-    }
-
-    void startNewGame()
-    {
-        startProgram(road.params());
-        ASSERT_NE(ProgramRoad::createFirstPlayer(L"Ida"), nullptr);
-        ASSERT_TRUE(road.startGame());
-        road.moveMouse(TutorialLessons::kRest);
-    }
-
-    void startPreparedGame(void (*prepare)())
-    {
-        startProgram(road.params());
-        ASSERT_NE(ProgramRoad::createFirstPlayer(L"Ida"), nullptr);
-        prepare();
-        ASSERT_TRUE(saveGame());
-        state().reset(true);
-        ASSERT_TRUE(road.startGame());
-        road.moveMouse(TutorialLessons::kRest);
-    }
-
-    void click(const Engine::cControl* control)
-    {
-        road.click(control);
-        road.moveMouse(TutorialLessons::kRest);
-    }
-
     // The step shows, the player clicks at its arrow's tip, and it closes.
     void follow(int step)
     {
@@ -110,7 +79,6 @@ public:
         return GetParam().shown(*this);
     }
 
-    std::unique_ptr<TutorialLessons> lessons;
     // The owned plots as the deed began, and the plot it was done on.
     std::vector<cFarmField*> plots;
     cFarmField* deed_plot = nullptr;

@@ -31,6 +31,7 @@
 #include "game/tutorial/BubblePlacement.h"
 #include "game/tutorial/cCommonTooltip.h"
 #include "game/tutorial/cTutorialManager.h"
+#include "tests/support/TutorialRoadTest.h"
 #include "tests/support/BubbleClearance.h"
 #include "tests/support/PlayedGameTest.h"
 #include "tests/support/RunningGame.h"
@@ -72,44 +73,9 @@ void PrintTo(const sTargetRow& row, std::ostream* out)
     *out << row.name;
 }
 
-class TutorialTargets : public test::PlayedGameTest<::testing::TestWithParam<sTargetRow>>
+class TutorialTargets : public test::TutorialRoadTest<::testing::TestWithParam<sTargetRow>>
 {
 public:
-    void SetUp() override
-    {
-        test::PlayedGameTest<::testing::TestWithParam<sTargetRow>>::SetUp();
-        test::switchTutorialOnIn(road.dataFolder());
-        lessons = std::make_unique<TutorialLessons>(road);
-    }
-
-    // A new player's game, from the main menu.
-    void startNewGame()
-    {
-        startProgram(road.params());
-        ASSERT_NE(ProgramRoad::createFirstPlayer(L"Ida"), nullptr);
-        ASSERT_TRUE(road.startGame());
-        road.moveMouse(TutorialLessons::kRest);
-    }
-
-    // The game the player has when the scenario reaches the level: its events fired, the levels before
-    // completed, the steps given done; saved and started as any game is.
-    void startPreparedGame(void (*prepare)())
-    {
-        startProgram(road.params());
-        ASSERT_NE(ProgramRoad::createFirstPlayer(L"Ida"), nullptr);
-        prepare();
-        ASSERT_TRUE(saveGame());
-        state().reset(true);
-        ASSERT_TRUE(road.startGame());
-        road.moveMouse(TutorialLessons::kRest);
-    }
-
-    void click(const Engine::cControl* control)
-    {
-        road.click(control);
-        road.moveMouse(TutorialLessons::kRest);
-    }
-
     // The first letter opened and its lesson's window taken.
     void openFirstLetter()
     {
@@ -176,7 +142,6 @@ public:
         ASSERT_TRUE(TutorialLessons::waitUntilDone(38));
     }
 
-    std::unique_ptr<TutorialLessons> lessons;
 };
 
 // ---- the things named and beside them ------------------------------------------------------------------
