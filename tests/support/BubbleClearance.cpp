@@ -35,10 +35,17 @@ platform::gpu::TextureId textureOf(const Engine::cControl& control)
     return picture ? picture->getDeviceTexture() : 0;
 }
 
-// The quads of the latest frame drawn with the texture.
-std::vector<RectF> quadsWith(platform::gpu::TextureId texture)
+// One quad of the latest drawn frame: its four corners as drawn, and the texture drawn on it.
+struct sDrawnQuad
 {
-    std::vector<RectF> quads;
+    std::array<platform::gpu::SpriteVertex, 4> corners;
+    platform::gpu::TextureId texture = 0;
+    RectF bounds;
+};
+
+std::vector<sDrawnQuad> drawnQuadsWith(platform::gpu::TextureId texture)
+{
+    std::vector<sDrawnQuad> quads;
     const platform::gpu::RecordingDevice* device = recordingDevice();
     if (!device || texture == 0 || device->draws().empty())
         return quads;
@@ -49,11 +56,23 @@ std::vector<RectF> quadsWith(platform::gpu::TextureId texture)
             continue;
         for (std::size_t first = 0; first + 4 <= draw.vertices.size(); first += 4)
         {
-            RectF quad;
-            if (visibleQuadBounds(draw.vertices, first, quad))
-                quads.push_back(quad);
+            sDrawnQuad quad;
+            if (!visibleQuadBounds(draw.vertices, first, quad.bounds))
+                continue;
+            std::copy_n(draw.vertices.begin() + static_cast<std::ptrdiff_t>(first), 4, quad.corners.begin());
+            quad.texture = texture;
+            quads.push_back(quad);
         }
     }
+    return quads;
+}
+
+// The bounds of the quads of the latest frame drawn with the texture.
+std::vector<RectF> quadsWith(platform::gpu::TextureId texture)
+{
+    std::vector<RectF> quads;
+    for (const sDrawnQuad& quad : drawnQuadsWith(texture))
+        quads.push_back(quad.bounds);
     return quads;
 }
 
@@ -129,37 +148,6 @@ bool drawnArrowTip(Vector2& tip)
 namespace
 {
 
-// One quad of the latest drawn frame: its four corners as drawn, and the texture drawn on it.
-struct sDrawnQuad
-{
-    std::array<platform::gpu::SpriteVertex, 4> corners;
-    platform::gpu::TextureId texture = 0;
-    RectF bounds;
-};
-
-std::vector<sDrawnQuad> drawnQuadsWith(platform::gpu::TextureId texture)
-{
-    std::vector<sDrawnQuad> quads;
-    const platform::gpu::RecordingDevice* device = recordingDevice();
-    if (!device || texture == 0 || device->draws().empty())
-        return quads;
-    const int frame = device->draws().back().frame;
-    for (const auto& draw : device->draws())
-    {
-        if (draw.frame != frame || draw.call.texture != texture)
-            continue;
-        for (std::size_t first = 0; first + 4 <= draw.vertices.size(); first += 4)
-        {
-            sDrawnQuad quad;
-            if (!visibleQuadBounds(draw.vertices, first, quad.bounds))
-                continue;
-            std::copy_n(draw.vertices.begin() + static_cast<std::ptrdiff_t>(first), 4, quad.corners.begin());
-            quad.texture = texture;
-            quads.push_back(quad);
-        }
-    }
-    return quads;
-}
 
 // The texture coordinates the quad gives the point (the quad may be mirrored or turned); false when the
 // point lies off the quad.

@@ -1012,6 +1012,33 @@ void TutorialLessons::markStepsDone(int first, int last)
         state().m_tutorial_states[static_cast<std::size_t>(step)] = 2;
 }
 
+void TutorialLessons::growRipeAndThirstyGrass()
+{
+    sGameState& s = state();
+    for (std::size_t plot = 0; plot < s.m_fields.size(); ++plot)
+    {
+        sFieldState& field = s.m_fields[plot];
+        const bool ripe = plot % 2 == 0;
+        field.state = ripe ? sFieldState::kRipe : 1;
+        field.crop = 0;
+        field.water = ripe ? 100.0f : 75.0f;
+        field.water_use = 0.5f;
+        field.growth_time = 1000.0f;
+        field.fertiliser = 0.0f;
+    }
+}
+
+int TutorialLessons::firstScytheCapacity()
+{
+    Engine::iResourceManager* resources = Engine::iResourceManager::getInstance();
+    Engine::iXML* root = resources ? resources->getXML("Game.xml") : nullptr;
+    Engine::iXML* models = nullptr;
+    Engine::iXML* first = nullptr;
+    if (!root || !root->getChild("ScytheInfo", models) || !models || !models->getChildAt(0, first) || !first)
+        return 0;
+    return std::stoi(wideToNarrow(first->getAttribute(L"capacity")));
+}
+
 void TutorialLessons::readOnPastInterruptions(int awaited)
 {
     m_road.answerAwardOnScreen();

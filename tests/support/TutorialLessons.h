@@ -77,6 +77,11 @@ public:
     static void playScenarioIntoLevel(std::int32_t level_number);
     // Marks the steps from first to last done.
     static void markStepsDone(int first, int last);
+    // Every other plot ripe grass, the others young grass whose water runs low before the farm's first
+    // two minutes are over and runs out a little after them; none of them fertilised.
+    static void growRipeAndThirstyGrass();
+    // Units the starting scythe carries, as the shipped tables say (0 when they cannot be read).
+    static int firstScytheCapacity();
 
     // Frames until the step shows, reading on past scenario bubbles, hints and awards; then its text
     // must be the file's own.

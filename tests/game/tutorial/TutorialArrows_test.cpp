@@ -159,18 +159,6 @@ void intoTheSeedLesson()
     state().m_products[0].stock = 3;
 }
 
-// Units the starting scythe carries, as the shipped tables say.
-int firstScytheCapacity()
-{
-    const std::string file = std::string(FARM_SOURCE_DIR) + "/data/Game.xml";
-    const auto root = Engine::cXML::fromBytes(test::readFile(file), file);
-    Engine::iXML* models = nullptr;
-    Engine::iXML* first = nullptr;
-    if (!root->getChild("ScytheInfo", models) || !models || !models->getChildAt(0, first) || !first)
-        return 0;
-    return std::stoi(wideToNarrow(first->getAttribute(L"capacity")));
-}
-
 void beforeProduction()
 {
     TutorialLessons::playScenarioUntil(35.0f);
@@ -200,19 +188,9 @@ void behindProduction()
     s.m_market_experience += 100;
     s.m_products[0].stock = 10;
     s.m_products[1].stock = 6;
-    for (std::size_t plot = 0; plot < s.m_fields.size(); ++plot)
-    {
-        sFieldState& field = s.m_fields[plot];
-        const bool ripe = plot % 2 == 0;
-        field.state = ripe ? sFieldState::kRipe : 1;
-        field.crop = 0;
-        field.water = ripe ? 100.0f : 75.0f;
-        field.water_use = 0.5f;
-        field.growth_time = 1000.0f;
-        field.fertiliser = 0.0f;
-    }
+    TutorialLessons::growRipeAndThirstyGrass();
     if (sPlacedObject* scythe = s.findScythe(0))
-        scythe->harvest[0] = firstScytheCapacity();
+        scythe->harvest[0] = TutorialLessons::firstScytheCapacity();
 }
 
 // The same with the tool shop's lesson behind the player too: the hints about the farm's offers come

@@ -73,18 +73,6 @@ protected:
         road.moveMouse(TutorialLessons::kRest);
     }
 
-    // Units the starting scythe carries, as the shipped tables say.
-    int firstScytheCapacity() const
-    {
-        const std::string file = (road.dataFolder() / "Game.xml").string();
-        const auto root = Engine::cXML::fromBytes(test::readFile(file), file);
-        Engine::iXML* models = nullptr;
-        Engine::iXML* first = nullptr;
-        if (!root->getChild("ScytheInfo", models) || !models || !models->getChildAt(0, first) || !first)
-            return 0;
-        return std::stoi(wideToNarrow(first->getAttribute(L"capacity")));
-    }
-
     // The game closed and loaded again.
     static void reloadGame(void* /*context*/)
     {
@@ -198,22 +186,11 @@ TEST_F(TutorialLateLessons, TheToolShopLessonAndTheLastHintsComeToAPlayerBehindP
     s.setMoney(s.getMoney() + 1500, false);
     s.m_farm_experience += 200;
     s.m_market_experience += 100;
-    // Every other plot ripe grass, the others young grass whose water runs low before the farm's first
-    // two minutes are over and runs out a little after them; none of them fertilised. The starting scythe is full from the last cut.
-    for (std::size_t plot = 0; plot < s.m_fields.size(); ++plot)
-    {
-        sFieldState& field = s.m_fields[plot];
-        const bool ripe = plot % 2 == 0;
-        field.state = ripe ? sFieldState::kRipe : 1;
-        field.crop = 0;
-        field.water = ripe ? 100.0f : 75.0f;
-        field.water_use = 0.5f;
-        field.growth_time = 1000.0f;
-        field.fertiliser = 0.0f;
-    }
+    // Plots of ripe and of thirsty grass; the starting scythe is full from the last cut.
+    TutorialLessons::growRipeAndThirstyGrass();
     sPlacedObject* scythe = s.findScythe(0);
     ASSERT_NE(scythe, nullptr);
-    scythe->harvest[0] = firstScytheCapacity();
+    scythe->harvest[0] = TutorialLessons::firstScytheCapacity();
     ASSERT_EQ(s.m_tools_flag, 2) << "the level before brought the tools";
     ASSERT_NO_FATAL_FAILURE(startPreparedGame());
 
