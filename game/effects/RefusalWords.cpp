@@ -8,6 +8,7 @@
 #include "engine/kernel/RectF.h"
 #include "engine/ui/cPicture.h"
 #include "game/effects/cFlyText.h"
+#include "game/simulation/GameRules.h"
 #include "game/tutorial/cTutorialManager.h"
 
 namespace
@@ -70,8 +71,7 @@ RectF riseArea(cFlyText& words)
             continue;
         RectF there = now;
         there.translate(point.position - words.getPosition());
-        area = RectF(std::min(area.left, there.left), std::min(area.top, there.top),
-                     std::max(area.right, there.right), std::max(area.bottom, there.bottom));
+        area = rectsUnited(area, there);
     }
     return area;
 }
@@ -84,11 +84,6 @@ void keepRiseOnScreen(cFlyText& words)
         words.moveBy(Vector2(0.0f, kEdgeMargin - area.top));
     else if (area.bottom > kScreenHeight - kEdgeMargin)
         words.moveBy(Vector2(0.0f, kScreenHeight - kEdgeMargin - area.bottom));
-}
-
-bool overlap(const RectF& a, const RectF& b)
-{
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
 // Moves the words off the tutorial's bubble, the tutor's face and the arrow, to the nearest place above or
@@ -108,7 +103,8 @@ void keepClearOfBubble(cFlyText& words)
         moved.translate(Vector2(0.0f, shift));
         if (moved.top < screen.top || moved.bottom > screen.bottom)
             return false;
-        return std::none_of(bubble.begin(), bubble.end(), [&](const RectF& part) { return overlap(moved, part); });
+        return std::none_of(bubble.begin(), bubble.end(),
+                            [&](const RectF& part) { return rectsIntersect(moved, part); });
     };
     if (clearAfter(0.0f))
         return;
@@ -138,7 +134,7 @@ void replaceWordsStandingThere(cFlyText& words)
                       cFlyText* other = record.standing();
                       if (!other)
                           return true;
-                      if (other->getText() != words.getText() && !overlap(riseArea(*other), area))
+                      if (other->getText() != words.getText() && !rectsIntersect(riseArea(*other), area))
                           return false;
                       Engine::cView::destroyLater(other);
                       return true;

@@ -1,5 +1,6 @@
 #include "game/simulation/GameRules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -47,6 +48,12 @@ bool rectsIntersect(const RectF& first, const RectF& second)
 {
     return first.left < second.right && second.left < first.right && first.top < second.bottom &&
            second.top < first.bottom;
+}
+
+RectF rectsUnited(const RectF& first, const RectF& second)
+{
+    return RectF(std::min(first.left, second.left), std::min(first.top, second.top),
+                 std::max(first.right, second.right), std::max(first.bottom, second.bottom));
 }
 
 bool instrumentsOverlap(const Engine::cControl* first, const Engine::cControl* second)

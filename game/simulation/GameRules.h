@@ -25,6 +25,8 @@ bool rectsShareCorner(const RectF& first, const RectF& second);
 // Whether the rectangles share some area: one over the middle of the other or across it counts as much as
 // one over its corner; rectangles that only touch along an edge do not.
 bool rectsIntersect(const RectF& first, const RectF& second);
+// The smallest rectangle holding both.
+RectF rectsUnited(const RectF& first, const RectF& second);
 // The rectangle of the size around the centre.
 RectF rectAround(const Vector2& centre, const Vector2& size);
 // Whether two placed objects' rectangles intersect; false when either is missing.

@@ -35,12 +35,6 @@ float overlapArea(const RectF& a, const RectF& b)
     return width > 0.0f && height > 0.0f ? width * height : 0.0f;
 }
 
-RectF united(const RectF& a, const RectF& b)
-{
-    return RectF(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                 std::max(a.bottom, b.bottom));
-}
-
 bool isClear(const RectF& box, const std::vector<RectF>& areas)
 {
     if (box.left < kScreen.left || box.top < kScreen.top || box.right > kScreen.right || box.bottom > kScreen.bottom)

@@ -29,9 +29,6 @@ bool overlaps(const RectF& a, const RectF& b);
 // The area the two rectangles share.
 float overlapArea(const RectF& a, const RectF& b);
 
-// The smallest rectangle holding both.
-RectF united(const RectF& a, const RectF& b);
-
 // Whether the box overlaps none of the areas and lies on the screen.
 bool isClear(const RectF& box, const std::vector<RectF>& areas);
 

@@ -19,6 +19,7 @@
 #include "game/controls/FrameTime.h"
 #include "game/controls/LayoutFile.h"
 #include "game/tutorial/BubblePlacement.h"
+#include "game/simulation/GameRules.h"
 #include "game/tutorial/SeenPicture.h"
 #include "game/tutorial/TutorialFile.h"
 #include "game/play/cGame.h"
@@ -576,7 +577,7 @@ Vector2 cCommonTooltip::clearPlace(const Vector2& own_place, const Vector2& pers
         const RectF image(place.x - image_half.x, place.y - image_half.y, place.x + image_half.x,
                           place.y + image_half.y);
         const Vector2 face(personageX(place, personage_offset, half_width), place.y + personage_offset.y);
-        const RectF box = BubblePlacement::united(
+        const RectF box = rectsUnited(
             image, RectF(face.x - face_half.x, face.y - face_half.y, face.x + face_half.x, face.y + face_half.y));
         if (BubblePlacement::isClear(box, areas))
             return place;
