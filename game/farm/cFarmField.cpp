@@ -334,7 +334,13 @@ void cFarmField::update()
     updateWaterSign(frameTime());
 
     cTutorialManager* tutorial = cTutorialManager::getInstance();
-    if (!tutorial || !tutorial->isEnabled() || isGamePaused() || tutorial->isStepShowing())
+    if (!tutorial || !tutorial->isEnabled() || isGamePaused())
+        return;
+    // The dry plot's bubble asks for water: once the well gives none (a lesson took the farmer to another
+    // tool meanwhile) it could not close, so it goes, not done, and comes again when water is to be had.
+    if (tutorial->getCurrentStep() == kWaterLessonStep && isWaterRefused())
+        tutorial->withdrawStep();
+    if (tutorial->isStepShowing())
         return;
     // Every plot asks, the first one whose step is due shows it; the step's countdown starts with the
     // first sign on the farm.

@@ -318,9 +318,14 @@ void takeWater(cPerson& person)
 {
     if (const std::string refusal = waterRefusal(); !refusal.empty())
     {
-        // The player is told why, once he has walked there for nothing.
-        if (cTutorialManager* manager = cTutorialManager::getInstance())
-            manager->showHint(refusal);
+        // The player is told why, once he has walked there for nothing: by the hint, or, while another
+        // bubble shows, in words over the well.
+        cTutorialManager* manager = cTutorialManager::getInstance();
+        if (manager && manager->showHint(refusal))
+            return;
+        const cWaterSource* source = cWaterSource::getInstance();
+        refuseOnFarm(manager && manager->isStepShowing() ? manager->refusalWords() : L"The well gives no water yet",
+                     source ? source->getPosition() : gameState().m_person_position);
         return;
     }
     sGameState& s = gameState();
@@ -390,30 +395,6 @@ bool scytheAccepts(const cGame& game, const sPlacedObject& scythe, std::int32_t 
     for (std::size_t slot = 0; slot < scythe.harvest.size(); ++slot)
         if (scythe.harvest[slot] != 0 && static_cast<std::int32_t>(slot) != crop)
             return false;
-    return true;
-}
-
-// The plot whose mowing last met a lesson's bubble, so that its words rise once while it waits.
-int s_plot_waiting_for_bubble = -1;
-
-// A lesson's bubble other than the mowing lesson's shows: he does not mow, and the order waits for the
-// bubble to close instead of going. A bubble that comes up by itself while he works through his orders
-// (after a level's window or an award) must not cost the player the plots he sent him to.
-bool mowingWaitsForBubble(cPerson& person, const cFarmField& plot)
-{
-    const cTutorialManager* lessons = tutorial();
-    const int step = lessons ? lessons->getCurrentStep() : -1;
-    if (step == -1 || step == 8 || step == 9 || step == 10)
-    {
-        s_plot_waiting_for_bubble = -1;
-        return false;
-    }
-    if (s_plot_waiting_for_bubble == plot.getId())
-        return true;
-    s_plot_waiting_for_bubble = plot.getId();
-    person.playIdleAnimation();
-    if (cFarm* farm = cFarm::getInstance(); farm && farm->isVisible())
-        showRefusalWords(farm, lessons->refusalWords(), plot.getPosition());
     return true;
 }
 
@@ -506,9 +487,10 @@ void workPlot(cGame& game, cPerson& person, cFarmField& plot)
     }
     else if (kind >= sGameState::kHoldsFirstScythe && kind < sGameState::kHoldsSeedPackage)
     {
-        // The order stays his task in progress until the bubble is gone.
-        if (mowingWaitsForBubble(person, plot))
-            return;
+        // He mows under any bubble, as he digs, sows and waters under one: a bubble that comes up by
+        // itself while he works through his orders (after a level's window or an award, or the dry
+        // plot's) must neither cost the player the plots he sent him to nor hold him at one of them,
+        // where every later order, the well's included, would queue behind it.
         startMowing(game, person, plot, field);
     }
     else if (kind == sGameState::kHoldsSeedPackage)

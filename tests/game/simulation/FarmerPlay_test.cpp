@@ -593,9 +593,10 @@ INSTANTIATE_TEST_SUITE_P(EachWindow, WindowsOverOrders, ::testing::ValuesIn(kWin
                          });
 
 // A lesson's bubble that comes up by itself while the farmer mows the plots he was sent to (as the
-// hints of new offers come after a level's window or an award) keeps him from mowing, and says so, but
-// the orders wait for it: once the player has read on, he mows every one of them.
-TEST_F(FarmerPlay, MowingOrdersWaitForABubbleThatComesUp)
+// hints of new offers come after a level's window or an award) neither costs the player those orders nor
+// holds the farmer at one of them: he mows every one while it shows, as he digs, sows and waters under
+// one, and no words say he may not.
+TEST_F(FarmerPlay, MowingOrdersGoOnUnderABubbleThatComesUp)
 {
     constexpr int kFertiliserHint = 53;
     test::switchTutorialOnIn(road.dataFolder());
@@ -630,26 +631,20 @@ TEST_F(FarmerPlay, MowingOrdersWaitForABubbleThatComesUp)
     cTutorialManager& lessons = *cTutorialManager::getInstance();
     lessons.showInfoStep(kFertiliserHint, cFarm::getInstance(), Vector2(400.0f, 300.0f), false);
     ASSERT_EQ(lessons.getCurrentStep(), kFertiliserHint);
-    // He finishes the cut under way, then waits with the rest.
-    ProgramRoad::runSeconds(20.0f);
-    const std::size_t waiting = s.m_tasks.size() + (s.m_current_task.target_view ? 1u : 0u);
-    EXPECT_GE(waiting, 2u) << "the orders wait for the bubble";
-    EXPECT_EQ(wordsOnTheFarm(), L"") << "the words that said why have risen once and gone";
-
-    cCommonTooltip& bubble = lessons.getCommonTooltip();
-    ASSERT_TRUE(runUntil([&] { return bubble.isShown() && !bubble.isFading(); }, 10.0f));
-    road.click(bubble.getContinueButton());
-    road.moveMouse(kRest);
+    bool refused = false;
     const bool mown = runUntil(
         [&]
         {
+            refused = refused || !wordsOnTheFarm().empty();
             for (int plot : plots)
                 if (s.m_fields[static_cast<std::size_t>(plot)].state == sFieldState::kRipe)
                     return false;
-            return true;
+            return !s.isPersonBusy();
         },
         120.0f);
-    EXPECT_TRUE(mown) << "every plot he was sent to is mown once the bubble is read";
+    EXPECT_TRUE(mown) << "every plot he was sent to is mown under the bubble";
+    EXPECT_EQ(lessons.getCurrentStep(), kFertiliserHint) << "the bubble waits to be read";
+    EXPECT_FALSE(refused) << "words said he may not mow";
 }
 
 // The worker state of watering with the can.

@@ -1,6 +1,8 @@
 // "This plot is dry. Water it!" speaks of a plot the player has yet to see to: never of one the farmer is
 // sent to, nor of the one he is watering (the task's mark goes as his job starts, while the plot still
-// shows its drop), and it comes for a thirsty plot nobody sees to.
+// shows its drop), and it comes for a thirsty plot nobody sees to. What it asks stays within reach while
+// it shows: the farmer works through the orders he had, then fetches the water; and it goes while the
+// well gives none.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include "game/farm/cFarm.h"
 #include "game/farm/cFarmField.h"
 #include "game/farm/cWaterSource.h"
+#include "game/simulation/FarmerJobs.h"
 #include "game/state/sGameState.h"
 #include "game/tutorial/cCommonTooltip.h"
 #include "game/tutorial/cTutorialManager.h"
@@ -82,6 +85,13 @@ protected:
         return dynamic_cast<const cFarmField*>(tutorial.getCommonTooltip().getTarget());
     }
 
+    // A click on the plot, the cursor then resting away from the farm.
+    void press(const Engine::cControl* control)
+    {
+        road.click(control);
+        road.moveMouse(test::kRest);
+    }
+
     std::vector<cFarmField*> plots;
 };
 
@@ -115,6 +125,63 @@ TEST_F(TutorialDryPlot, ComesForAThirstyPlotNobodySeesToNeverForThePlotTheFarmer
     runShortOfWater(left_alone);
     EXPECT_TRUE(ProgramRoad::runUntil([&] { return plotNamed() == &left_alone; }, 30.0f))
         << "the dry plot's step never came";
+}
+
+// The farmer, holding the scythe, is sent to mow ripe plots; one more plot runs dry as he works and its
+// bubble comes up. He goes on with his orders, and the player's own answer (the well, then the plot)
+// follows them: the bubble closes once that plot has water, and every plot he was sent to is mown.
+TEST_F(TutorialDryPlot, ComingUpWhileHeMowsHisOrdersLeavesTheWaterItAsksForWithinReach)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithHappyPlots());
+    ASSERT_GE(plots.size(), 4u);
+    sGameState& s = *sGameState::instance();
+    press(s.findObjectOrNull(sGameState::kStartScytheUid)->view);
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return s.m_carried_object == sGameState::kStartScytheUid && !s.isPersonBusy(); }));
+    const std::vector<cFarmField*> to_mow(plots.begin(), plots.begin() + 3);
+    for (cFarmField* plot : to_mow)
+    {
+        plot->record().state = sFieldState::kRipe;
+        plot->refreshLook();
+    }
+    for (cFarmField* plot : to_mow)
+        press(plot);
+    cFarmField& dry = *plots[3];
+    runShortOfWater(dry);
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return plotNamed() == &dry; }, 30.0f)) << "the dry plot's bubble came";
+    ASSERT_TRUE(s.isPersonBusy()) << "it came while he still had orders";
+
+    // The player does what it asks, with the presses a hand makes while it shows.
+    press(cWaterSource::getInstance());
+    press(&dry);
+    EXPECT_TRUE(ProgramRoad::runUntil([&] { return cTutorialManager::isStepDone(kDryPlotStep); }, 240.0f))
+        << "the bubble still asks for water; the farmer is in state " << s.getPersonMode() << " with "
+        << s.m_tasks.size() << " orders queued and holds " << s.getJobKind();
+    for (const cFarmField* plot : to_mow)
+        EXPECT_NE(plot->record().state, sFieldState::kRipe) << "a plot he was sent to is left unmown";
+}
+
+// A player between the watering and the mowing lessons takes the scythe while the bubble asks for water:
+// the well gives none while the mowing lesson runs, so the bubble goes, not done, to come again when
+// water is to be had.
+TEST_F(TutorialDryPlot, GoesWhileTheWellGivesNoWater)
+{
+    constexpr int kTakeScytheStep = 7;
+    constexpr int kStoreHarvestStep = 11;
+    ASSERT_NO_FATAL_FAILURE(startWithHappyPlots());
+    for (int step = kTakeScytheStep; step <= kStoreHarvestStep; ++step)
+        cTutorialManager::getInstance()->resetStep(step);
+    cFarmField& dry = *plots[0];
+    runShortOfWater(dry);
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return plotNamed() == &dry; }, 30.0f));
+    ASSERT_FALSE(isWaterRefused());
+
+    sGameState& s = *sGameState::instance();
+    press(s.findObjectOrNull(sGameState::kStartScytheUid)->view);
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return s.m_carried_object == sGameState::kStartScytheUid; }));
+    ASSERT_TRUE(isWaterRefused()) << "the mowing lesson keeps him to the scythe";
+    ProgramRoad::frame();
+    EXPECT_NE(cTutorialManager::getInstance()->getCurrentStep(), kDryPlotStep) << "the bubble still asks for water";
+    EXPECT_FALSE(cTutorialManager::isStepDone(kDryPlotStep));
 }
 
 } // namespace
