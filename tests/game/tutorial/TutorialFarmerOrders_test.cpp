@@ -1,0 +1,78 @@
+// The farmer takes the player's orders through the lessons' bubbles, as a player who strays from the
+// arrow gives them: an order given while a bubble asks for something else is carried out or refused in
+// words, and never keeps him from what a later bubble asks.
+
+#include <gtest/gtest.h>
+
+#include "game/economy/cSeedMarket.h"
+#include "game/farm/cFarm.h"
+#include "game/farm/cFarmField.h"
+#include "game/state/sGameState.h"
+#include "game/tutorial/cTutorialManager.h"
+#include "tests/support/RunningGame.h"
+#include "tests/support/TutorialLessons.h"
+#include "tests/support/TutorialRoadTest.h"
+
+namespace
+{
+
+using test::ProgramRoad;
+using test::TutorialLessons;
+using test::state;
+
+constexpr int kSeedShopStep = 20;
+constexpr int kSpadeStep = 23;
+
+class TutorialFarmerOrders : public test::TutorialRoadTest<>
+{
+public:
+    // The step shows, the player clicks at its arrow's tip, and it closes.
+    void follow(int step)
+    {
+        ASSERT_TRUE(lessons->waitForStep(step, 120.0f));
+        ASSERT_NO_FATAL_FAILURE(lessons->clickTarget());
+        ASSERT_TRUE(TutorialLessons::waitUntilDone(step));
+    }
+};
+
+// The seed lesson comes to a player whose mowing lesson left the scythe in the farmer's hands, with
+// ripe grass on the farm.
+void intoTheSeedLessonWithTheScytheInHand()
+{
+    TutorialLessons::playScenarioIntoLevel(2);
+    TutorialLessons::markStepsDone(0, 11);
+    TutorialLessons::growRipeAndThirstyGrass();
+    sGameState& s = state();
+    s.m_carried_object = sGameState::kStartScytheUid;
+    s.m_job_kind = sGameState::kHoldsFirstScythe;
+}
+
+// While "Open the seed shop." shows, the player sends the farmer to a ripe grass plot instead: he mows
+// it and stands free, so that the spade the lesson soon asks him to take is his.
+TEST_F(TutorialFarmerOrders, AMowOrderGivenDuringTheSeedLessonLeavesHimFreeForTheSpade)
+{
+    ASSERT_NO_FATAL_FAILURE(startPreparedGame(intoTheSeedLessonWithTheScytheInHand));
+    ASSERT_TRUE(lessons->waitForStep(kSeedShopStep));
+    const cFarmField* ripe = cFarm::getInstance()->findRipeOwnedField();
+    ASSERT_NE(ripe, nullptr);
+    const int plot = ripe->getId();
+    click(ripe);
+    ASSERT_TRUE(state().isPersonBusy()) << "the press sent him";
+    EXPECT_TRUE(ProgramRoad::runUntil([] { return !state().isPersonBusy() && state().getCurrentTask()->target_view == nullptr; },
+                                      60.0f))
+        << "he is held at the plot, in state " << state().getPersonMode();
+    EXPECT_NE(state().m_fields[static_cast<std::size_t>(plot)].state, sFieldState::kRipe) << "the plot is mown";
+
+    cSeedMarket* shop = cSeedMarket::getInstance();
+    ASSERT_NO_FATAL_FAILURE(follow(kSeedShopStep));
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return shop->isShown() && !shop->isMoving(); }, 5.0f));
+    ASSERT_NO_FATAL_FAILURE(follow(kSeedShopStep + 1));
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return !shop->isShown(); }, 5.0f));
+    ASSERT_TRUE(lessons->waitForStep(kSpadeStep - 1));
+    ASSERT_NO_FATAL_FAILURE(lessons->clickArrowTip());
+    ASSERT_TRUE(TutorialLessons::waitUntilDone(kSpadeStep - 1));
+    ASSERT_NO_FATAL_FAILURE(follow(kSpadeStep));
+    EXPECT_EQ(state().getJobKind(), sGameState::kHoldsFirstSpade) << "he took the spade";
+}
+
+} // namespace
