@@ -7,8 +7,10 @@
 #include "game/economy/cSeedMarket.h"
 #include "game/farm/cFarm.h"
 #include "game/farm/cFarmField.h"
+#include "game/farm/cWaterSource.h"
 #include "game/state/sGameState.h"
 #include "game/tutorial/cTutorialManager.h"
+#include "tests/support/RisingWords.h"
 #include "tests/support/RunningGame.h"
 #include "tests/support/TutorialLessons.h"
 #include "tests/support/TutorialRoadTest.h"
@@ -19,6 +21,7 @@ namespace
 using test::ProgramRoad;
 using test::TutorialLessons;
 using test::state;
+using test::tutorial;
 
 constexpr int kSeedShopStep = 20;
 constexpr int kSpadeStep = 23;
@@ -73,6 +76,43 @@ TEST_F(TutorialFarmerOrders, AMowOrderGivenDuringTheSeedLessonLeavesHimFreeForTh
     ASSERT_TRUE(TutorialLessons::waitUntilDone(kSpadeStep - 1));
     ASSERT_NO_FATAL_FAILURE(follow(kSpadeStep));
     EXPECT_EQ(state().getJobKind(), sGameState::kHoldsFirstSpade) << "he took the spade";
+}
+
+// The mowing lesson with one sheaf cut, the scythe in hand and ripe grass on the farm.
+void intoTheMowingLessonsSecondCut()
+{
+    TutorialLessons::playScenarioIntoLevel(1);
+    TutorialLessons::markStepsDone(0, 8);
+    TutorialLessons::growRipeAndThirstyGrass();
+    sGameState& s = state();
+    sPlacedObject* scythe = s.findScythe(0);
+    scythe->harvest[0] = 1;
+    s.m_carried_object = scythe->uid;
+    s.m_job_kind = sGameState::kHoldsFirstScythe;
+}
+
+// The well keeps him to the scythe while the mowing lesson runs; pressed while the lesson's bubble shows
+// (whose hint cannot come over it), it says so in words over the well once he stands there, and he keeps
+// the scythe.
+TEST_F(TutorialFarmerOrders, TheWellRefusingUnderALessonsBubbleSaysSoOverTheWell)
+{
+    constexpr int kSecondCutStep = 9;
+    ASSERT_NO_FATAL_FAILURE(startPreparedGame(intoTheMowingLessonsSecondCut));
+    ASSERT_TRUE(lessons->waitForStep(kSecondCutStep));
+    const cWaterSource& well = *cWaterSource::getInstance();
+    click(&well);
+    std::wstring words;
+    EXPECT_TRUE(ProgramRoad::runUntil(
+        [&]
+        {
+            words = test::risingWordsOn(*cFarm::getInstance());
+            return !words.empty();
+        },
+        30.0f))
+        << "the press on the well is met in silence";
+    EXPECT_EQ(words, L"First do what the bubble asks");
+    EXPECT_EQ(state().getJobKind(), sGameState::kHoldsFirstScythe) << "he keeps the scythe";
+    EXPECT_EQ(tutorial().getCurrentStep(), kSecondCutStep) << "the lesson's bubble stays";
 }
 
 } // namespace
