@@ -9,6 +9,7 @@
 #include "game/play/cGame.h"
 #include "game/state/sGameState.h"
 #include "game/farm/cFarm.h"
+#include "game/simulation/GameRules.h"
 #include "game/tutorial/cTutorialManager.h"
 
 cHandTool::cHandTool(int uid, Engine::cView* parent, int drag_state, int type, std::size_t model_limit)
@@ -31,6 +32,37 @@ const std::wstring& cHandTool::getModelName(int model) const
     if (model < 0 || static_cast<std::size_t>(model) >= m_models.size())
         return none;
     return m_models[static_cast<std::size_t>(model)]->row.name;
+}
+
+bool cHandTool::canPlaceAt(const Vector2& point)
+{
+    return cInstrument::canPlaceAt(point) && !findHidingPlot(point);
+}
+
+std::wstring cHandTool::whyUnfitAt(const Vector2& point)
+{
+    std::wstring why = cInstrument::whyUnfitAt(point);
+    if (why.empty() && findHidingPlot(point))
+        why = L"A plot would hide it";
+    return why;
+}
+
+const cActionArea* cHandTool::findHidingPlot(const Vector2& point) const
+{
+    const cFarm* farm = cFarm::getInstance();
+    if (!farm)
+        return nullptr;
+    // Lying, the tool takes its depth from its foot: set down with its foot on the upper half of a plot
+    // (the plot's depth not below its own), the plot is drawn over nearly all of it.
+    const float depth = point.y + getHeightOffset();
+    for (const cActionArea* area : farm->getInstruments())
+    {
+        const RectF plot = controlRect(*area);
+        if (area->isAreaType(kPlot) && area->isShown() && area->getDeep() >= depth &&
+            rectContainsPoint(plot, point.x, point.y))
+            return area;
+    }
+    return nullptr;
 }
 
 void cHandTool::placeWidget(Engine::cControl& widget, bool add_depth) const

@@ -32,6 +32,10 @@ public:
     void load(const Engine::iXML& node) override;
     // Nothing while paused; the model's title in the tip, then the highlight rule over tools and plots.
     void onMouseEnter() override;
+    // Not where a plot would be drawn over it: the tool would lie unseen and take the presses meant for
+    // the plot.
+    bool canPlaceAt(const Vector2& point) override;
+    std::wstring whyUnfitAt(const Vector2& point) override;
 
     Engine::cPicture* getWearBack() const { return m_wear_back; }
     Engine::cProgressFloat* getWearBar() const { return m_wear_bar; }
@@ -61,6 +65,8 @@ private:
         Engine::cState look;
     };
 
+    // The plot that would be drawn over the tool set down with its foot at the point, or null.
+    const cActionArea* findHidingPlot(const Vector2& point) const;
     // The wear fraction, false for a tool that shows no wear (a starter, or one without a maximum).
     bool wearFraction(float& fraction) const;
     void refreshWear();

@@ -8,6 +8,7 @@
 #include "engine/ui/cTextLine.h"
 #include "game/controls/cProgressDiscrete.h"
 #include "game/simulation/FarmerSteps.h"
+#include "game/simulation/GameRules.h"
 #include "game/simulation/SimulationSteps.h"
 #include "game/effects/cSprinkleEffect.h"
 #include "game/farm/DraggedInstrument.h"
@@ -18,6 +19,7 @@
 #include "game/farm/cSprinkle.h"
 #include "game/farm/cWareHouse.h"
 #include "tests/game/farm/FarmFixture.h"
+#include "tests/support/RisingWords.h"
 #include "tests/support/ScreenPoints.h"
 
 namespace
@@ -179,6 +181,42 @@ TEST_F(Instruments, APaidToolPulledOntoTheWarehouseStaysOnTheCursorInTheUnfitCol
     road.clickAt(kOpenGround);
     EXPECT_EQ(spade.getDragState(), sPlacedObject::kLying);
     EXPECT_EQ(state().getMoney(), 0);
+}
+
+// The scythe pulled over a plot, from its top edge to below its foot: where the plot would be drawn over
+// it, the release is refused in words and the scythe stays on the cursor; where it lies, the plot it lies
+// on is drawn under it.
+TEST_F(Instruments, AToolSetDownOverAPlotLiesInSightOrIsRefusedInWords)
+{
+    startFarm();
+    cScythe& scythe = view<cScythe>(kStarterScythe);
+    const cFarmField& target = plot(firstPlotOfStage(0));
+    int refused = 0;
+    int laid = 0;
+    for (const float dy : {-16.0f, -8.0f, 0.0f, 8.0f, 16.0f, 24.0f})
+        for (const float dx : {-16.0f, 0.0f, 16.0f})
+        {
+            const Vector2 point = target.getPosition() + Vector2(dx, dy);
+            SCOPED_TRACE("set down at " + std::to_string(point.x) + ", " + std::to_string(point.y));
+            road.moveMouse(scythe.getPosition());
+            road.pressMouse();
+            road.moveMouse(point);
+            road.releaseMouse();
+            if (scythe.getDragState() == sPlacedObject::kNewlyBought)
+            {
+                ++refused;
+                EXPECT_EQ(test::risingWordsOn(farm()), L"A plot would hide it: set it down on the grass");
+                road.clickAt(kOpenGround);
+                ASSERT_EQ(scythe.getDragState(), sPlacedObject::kLying);
+                continue;
+            }
+            ++laid;
+            for (const cFarmField* other : farm().getFieldViews())
+                if (other->isShown() && rectContainsPoint(other->pictureRect(), scythe.getPosition().x, scythe.getPosition().y))
+                    EXPECT_LT(other->getDeep(), scythe.getDeep()) << "plot " << other->getId() << " is drawn over it";
+        }
+    EXPECT_GT(refused, 0) << "a plot would hide it somewhere over it";
+    EXPECT_GT(laid, 0) << "it lies over the plot's foot, in sight";
 }
 
 TEST_F(Instruments, WhileOneObjectFollowsTheCursorPressesOnOthersDoNothing)
