@@ -7,6 +7,8 @@
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/cPicture.h"
+#include "game/economy/cInstrumentMarket.h"
+#include "game/economy/cSeedMarket.h"
 #include "game/play/cGame.h"
 #include "game/state/sGameState.h"
 #include "game/farm/cFarm.h"
@@ -122,13 +124,26 @@ void cActionArea::onMouseDown()
 {
     const sLifeCheck self = lifeCheck();
     cTips<cFieldObject<Engine::cAnimButton>>::onMouseDown();
-    if (self.alive() && !isGamePaused())
+    if (self.alive() && !pressesHeldByPause())
         orderTask();
 }
 
 bool cActionArea::answersPressAt(const Vector2& point) const
 {
-    return cTips<cFieldObject<Engine::cAnimButton>>::answersPressAt(point) && !isGamePaused();
+    return cTips<cFieldObject<Engine::cAnimButton>>::answersPressAt(point) && !pressesHeldByPause();
+}
+
+bool cActionArea::pressesHeldByPause()
+{
+    const cGame* game = cGame::getInstance();
+    if (!game || !game->isPaused())
+        return false;
+    int sliding = 0;
+    if (const cSeedMarket* seeds = cSeedMarket::getInstance(); seeds && seeds->isSlidingOut())
+        ++sliding;
+    if (const cInstrumentMarket* tools = cInstrumentMarket::getInstance(); tools && tools->isSlidingOut())
+        ++sliding;
+    return game->getPauseCount() > sliding;
 }
 
 void cActionArea::showOverlay(bool on)

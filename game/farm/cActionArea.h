@@ -66,10 +66,13 @@ public:
     void load(const Engine::iXML& node) override;
     // The state's frame; hovered or pressed also shows the overlay and marks the area's pixels.
     void applyState(int state) override;
-    // The press, then a task unless the game is paused.
+    // The press, then a task unless the game's pause holds presses back.
     void onMouseDown() override;
-    // A press gives the farmer no task while the game is paused.
+    // A press gives the farmer no task while the game's pause holds presses back.
     bool answersPressAt(const Vector2& point) const override;
+    // Whether the game's pause holds presses on the farm back: paused by anything but a shop sliding away
+    // after the player closed it, whose pause ends by itself a moment later (the farmer then sets off).
+    static bool pressesHeldByPause();
 
     Engine::cPicture* getOverlay() const { return m_overlay; }
     // The area's hit mask, null when it has none.

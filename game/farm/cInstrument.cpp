@@ -49,19 +49,6 @@ bool tutorialOn()
 
 // The shops keep the game paused while they slide away after a purchase, when what was bought hangs on
 // the cursor already. Any other pause is a window over the farm, which takes the presses itself.
-bool pausedOnlyBySlidingShops()
-{
-    const cGame* game = cGame::getInstance();
-    if (!game)
-        return false;
-    int sliding = 0;
-    if (const cSeedMarket* seeds = cSeedMarket::getInstance(); seeds && seeds->isSlidingOut())
-        ++sliding;
-    if (const cInstrumentMarket* tools = cInstrumentMarket::getInstance(); tools && tools->isSlidingOut())
-        ++sliding;
-    return game->getPauseCount() <= sliding;
-}
-
 } // namespace
 
 void playWrongActionSound()
@@ -391,7 +378,7 @@ bool cInstrument::isInstalling() const
 
 bool cInstrument::takesCapturedPresses() const
 {
-    return getDraggedInstrument() == this && (!isGamePaused() || pausedOnlyBySlidingShops());
+    return getDraggedInstrument() == this && !pressesHeldByPause();
 }
 
 bool cInstrument::leavesPressTo(const Engine::cButtonPrototype& control) const
@@ -422,7 +409,7 @@ void cInstrument::onMouseDown()
             setDownAtCursor();
         return;
     }
-    if (isGamePaused() || isInstrumentDragged())
+    if (pressesHeldByPause() || isInstrumentDragged())
         return;
     const cFarm* farm = cFarm::getInstance();
     if (!farm || farm->findTopArea(cursor(), kToolMask) != this)

@@ -24,6 +24,8 @@
 #include "game/levels/cLevelComplete.h"
 #include "game/levels/cLevelInfoTutorialLessonComplete.h"
 #include "game/economy/cMarket.h"
+#include "game/economy/cInstrumentMarket.h"
+#include "game/economy/cSeedMarket.h"
 #include "game/play/cGameView.h"
 #include "game/play/cWindowOpenings.h"
 #include "game/effects/RefusalWords.h"
@@ -982,5 +984,69 @@ TEST_F(FarmerPlay, AGameBackFromASaveMadeDuringPlayGoesOnAndSaysFromWhen)
     EXPECT_EQ(resumeWordsShown(), L"");
     EXPECT_EQ(s.m_carried_object, sGameState::kStartSpadeUid);
 }
+
+} // namespace
+
+namespace
+{
+
+// A shop the player closes slides away while the game still stands; a press on the farm meanwhile is an
+// order the farmer sets off on once it is gone, on a lying tool as on a plot.
+struct sSlidingShop
+{
+    const char* name;
+    void (*open)();
+    void (*close)();
+    bool (*sliding)();
+};
+
+const sSlidingShop kSlidingShops[] = {
+    {"seed shop", [] { cSeedMarket::getInstance()->open(); }, [] { cSeedMarket::getInstance()->close(); },
+     [] { return cSeedMarket::getInstance()->isSlidingOut(); }},
+    {"tool shop", [] { cInstrumentMarket::getInstance()->open(); }, [] { cInstrumentMarket::getInstance()->close(); },
+     [] { return cInstrumentMarket::getInstance()->isSlidingOut(); }},
+};
+
+void PrintTo(const sSlidingShop& shop, std::ostream* out) { *out << shop.name; }
+
+class PressAsAShopSlidesAway : public FarmerPlay, public ::testing::WithParamInterface<sSlidingShop>
+{
+protected:
+    // The shop opened and closed again, the game standing while it slides away.
+    void closeShop()
+    {
+        GetParam().open();
+        ProgramRoad::runSeconds(2.0f);
+        GetParam().close();
+        ProgramRoad::frame();
+        ASSERT_TRUE(GetParam().sliding());
+        ASSERT_TRUE(isGamePaused());
+    }
+};
+
+TEST_P(PressAsAShopSlidesAway, OnALyingToolIsAnOrder)
+{
+    startGame();
+    sGameState& s = state();
+    ASSERT_NO_FATAL_FAILURE(closeShop());
+    road.click(s.findObjectOrNull(sGameState::kStartScytheUid)->view);
+    EXPECT_TRUE(GetParam().sliding()) << "the press came after the shop had gone";
+    road.moveMouse(kRest);
+    EXPECT_EQ(s.m_tasks.size(), 1u) << "the press on the scythe is met in silence";
+    EXPECT_TRUE(runUntil([&] { return s.m_carried_object == sGameState::kStartScytheUid; }, 20.0f))
+        << "he takes the scythe once the shop has gone";
+}
+
+TEST_P(PressAsAShopSlidesAway, OnAPlotIsAnOrder)
+{
+    startGame();
+    ASSERT_NO_FATAL_FAILURE(closeShop());
+    clickPlot(ownedPlot().getId());
+    EXPECT_EQ(state().countTasksFor(&ownedPlot()), 1) << "the press on the plot is met in silence";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachShop, PressAsAShopSlidesAway, ::testing::ValuesIn(kSlidingShops),
+                         [](const ::testing::TestParamInfo<sSlidingShop>& info)
+                         { return info.index == 0 ? std::string("SeedShop") : std::string("ToolShop"); });
 
 } // namespace
