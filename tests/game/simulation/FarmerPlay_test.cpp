@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "app/Program.h"
@@ -1048,5 +1049,86 @@ TEST_P(PressAsAShopSlidesAway, OnAPlotIsAnOrder)
 INSTANTIATE_TEST_SUITE_P(EachShop, PressAsAShopSlidesAway, ::testing::ValuesIn(kSlidingShops),
                          [](const ::testing::TestParamInfo<sSlidingShop>& info)
                          { return info.index == 0 ? std::string("SeedShop") : std::string("ToolShop"); });
+
+// Rising words in sight over the farm and over the windows coming up (new words take the place of words
+// that say the same, so a new answer is a new text).
+std::set<const cFlyText*> risingWordsInSight()
+{
+    std::set<const cFlyText*> texts;
+    for (Engine::cView* parent :
+         {static_cast<Engine::cView*>(cFarm::getInstance()), static_cast<Engine::cView*>(cWindowOpenings::getInstance())})
+        parent->forEachChild(
+            [&](Engine::cView* child)
+            {
+                const auto* text = dynamic_cast<const cFlyText*>(child);
+                if (text && text->isVisible() && !text->isFinished())
+                    texts.insert(text);
+            });
+    return texts;
+}
+
+// The first investment's award comes due as the tool shop slides away, and the player goes on pressing
+// quickly: the scythe, four ripe plots and the warehouse, until the awards screen stands over the farm.
+// Each press is an order (its mark on the farm) or words where it was made, never nothing; and the orders
+// outlast the award.
+TEST_F(FarmerPlay, PressesMadeAsAnAwardComesDueAreEachAnsweredAndTheOrdersOutlastIt)
+{
+    constexpr std::size_t kFirstInvestment = 15;
+    startGame();
+    sGameState& s = state();
+    std::vector<cFarmField*> ripe;
+    for (cFarmField* field : cFarm::getInstance()->getFieldViews())
+        if (field->isOwned() && ripe.size() < 4)
+            ripe.push_back(field);
+    ASSERT_EQ(ripe.size(), 4u);
+    for (cFarmField* plot : ripe)
+    {
+        sFieldState& field = plot->record();
+        field.crop = kWheat;
+        field.state = sFieldState::kRipe;
+        field.water = 100.0f;
+        field.fertiliser = 50.0f;
+        plot->refreshLook();
+    }
+    cInstrumentMarket::getInstance()->open();
+    ProgramRoad::runSeconds(2.0f);
+    s.m_award_stats[kFirstInvestment].progress = 1;
+    cInstrumentMarket::getInstance()->close();
+
+    std::vector<const cActionArea*> presses{s.findObjectOrNull(sGameState::kStartScytheUid)->view};
+    presses.insert(presses.end(), ripe.begin(), ripe.end());
+    presses.push_back(cWareHouse::getInstance());
+    const auto ordersGiven = [&] { return s.m_tasks.size() + (s.m_current_task.target_view ? 1u : 0u); };
+    std::vector<int> ordered;
+    for (const cActionArea* control : presses)
+    {
+        if (cAwards::getInstance() && cAwards::getInstance()->isVisible())
+            break;
+        const std::size_t before = ordersGiven();
+        const std::set<const cFlyText*> words_before = risingWordsInSight();
+        road.click(control);
+        road.moveMouse(kRest);
+        const bool order = ordersGiven() > before;
+        bool words = false;
+        for (const cFlyText* text : risingWordsInSight())
+            words = words || words_before.count(text) == 0;
+        EXPECT_TRUE(order != words) << "the press on " << control->getId() << " gave " << (order ? "an order" : "no order")
+                                    << (words ? " and words" : " and no words");
+        if (order)
+            ordered.push_back(control->getId());
+        ProgramRoad::runSeconds(0.2f);
+    }
+    EXPECT_GE(ordered.size(), 2u) << "the presses during the shop's slide-out are orders";
+    ASSERT_TRUE(runUntil(
+        [&]
+        {
+            road.answerAwardOnScreen();
+            return cAwards::getInstance() == nullptr && !awardUp();
+        },
+        60.0f));
+    EXPECT_EQ(ordersGiven(), ordered.size()) << "the orders outlast the award";
+    EXPECT_TRUE(runUntil([&] { return !s.isPersonBusy(); }, 120.0f));
+    EXPECT_EQ(s.m_carried_object, sGameState::kStartScytheUid) << "he took the scythe";
+}
 
 } // namespace
