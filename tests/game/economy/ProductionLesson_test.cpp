@@ -96,7 +96,8 @@ protected:
         }
         ASSERT_TRUE(waitForStep(kBuyStep));
         // The shop stays until the free building is taken, and its cancel says so.
-        clickOn(*shop.getCancelButton());
+        // (Its click as the button gives it: where the bubble stands depends on the steps shown before.)
+        cBuildingMarket::onCancelClick(shop.getCancelButton());
         EXPECT_EQ(test::risingWordsOn(shop), std::wstring(tutorial().refusalWords()));
         ProgramRoad::runSeconds(1.0f);
         EXPECT_TRUE(shop.isVisible());
