@@ -22,6 +22,7 @@
 #include "game/play/cGameView.h"
 #include "game/play/cGame.h"
 #include "game/state/sGameState.h"
+#include "game/economy/ProductionLesson.h"
 #include "game/economy/ProductionTables.h"
 #include "game/economy/ShopSlots.h"
 #include "game/economy/WarehouseTransfer.h"
@@ -51,8 +52,6 @@ constexpr std::size_t kUpgradeBoughtAward = 15;
 constexpr std::size_t kLastUpgradeAward = 16;
 // Announcement word of the building shop: newly available.
 constexpr int kNewSkin = 1;
-// The product the production lesson loads.
-constexpr std::int32_t kLessonProduct = 0;
 
 bool paused()
 {
@@ -130,6 +129,8 @@ cManufacture::cManufacture(Engine::cView* parent) : Engine::cMovableBack(parent)
         house->enable();
         house->refresh();
     }
+    // A building carried when the game was left is not saved: the lesson takes up what the save holds.
+    ProductionLesson::resumeFromSave();
     m_select_icon->hide();
     m_destroy_button->setClickCallback(&cManufacture::onDestroyClick);
     m_upgrade_button->setClickCallback(&cManufacture::onUpgradeClick);
@@ -165,6 +166,7 @@ void cManufacture::load(const Engine::iXML& node)
                           {L"UpgradeNeedsPointsText", &m_upgrade_needs_points},
                           {L"UpgradeNeedsMoneyText", &m_upgrade_needs_money},
                           {L"UpgradeFreeText", &m_upgrade_free},
+                          {L"UpgradeAfterLessonText", &m_upgrade_after_lesson},
                           {L"UpgradeFreePlate", &m_upgrade_free_plate}});
     Engine::loadChild(node, "InterfaceSubstrate2", *m_interface_substrate2);
     Engine::loadChild(node, "UpgradeText", *m_upgrade_text);
@@ -418,9 +420,11 @@ cManufacture::sUpgradeOffer cManufacture::upgradeOffer(int place) const
         return offer;
     }
     const sDepotLevelInfo& next = productionTables().getDepotInfo(record.type, record.level + 1);
-    // The production lesson's upgrades are free, and the panel shows them so: its price is the charge.
+    // The production lesson's upgrades are free once it opens them, and the panel shows them so: its price
+    // is the charge. Before that it shows what the upgrade will cost when the player can take it.
     offer.usual_cost = next.upgrade_cost;
-    offer.cost = isLessonBefore(kFreeBuildingStep) ? 0 : next.upgrade_cost;
+    offer.held_by_lesson = isLessonBefore(kUnloadLessonStep);
+    offer.cost = isLessonBefore(kFreeBuildingStep) && !offer.held_by_lesson ? 0 : next.upgrade_cost;
     const std::int32_t output = getRecipeOutput(record.type);
     const std::vector<std::int32_t>& points_by_product = sGameState::instance()->m_product_experience;
     const std::int32_t points =
@@ -488,7 +492,9 @@ void cManufacture::fillPanel()
     m_upgrade_text->setText(offer.cost == 0 && offer.usual_cost > 0 ? m_upgrade_free_plate : intToWString(offer.cost));
     m_upgrade_text->show();
     std::wstring reason;
-    if (offer.locked)
+    if (offer.held_by_lesson)
+        reason = m_upgrade_after_lesson;
+    else if (offer.locked)
     {
         const std::int32_t output = getRecipeOutput(record.type);
         std::wstring product = output >= 0 ? productionTables().getName(output) : std::wstring();
@@ -499,7 +505,7 @@ void cManufacture::fillPanel()
     }
     else if (sGameState::instance()->getMoney() < offer.cost)
         reason = fillNumbers(m_upgrade_needs_money, {{L"{price}", offer.cost}});
-    const bool open = !offer.locked && reason.empty() && !is_paused;
+    const bool open = !offer.locked && !offer.held_by_lesson && reason.empty() && !is_paused;
     setEnabled(m_upgrade_button, open);
     setEnabled(m_upgrade_text, open);
     const std::vector<std::wstring> lines = upgradeTipLines(record, offer, reason);
@@ -529,19 +535,9 @@ void cManufacture::buildOnPlace(int place, int type, int level)
     if (isTutorialOn())
     {
         if (!cTutorialManager::isStepDone(kFreeBuildingStep))
-            ensureLessonProduct();
+            ProductionLesson::stockFirstJob(place);
         cTutorialManager::setStepDone(kPlaceBuildingStep);
     }
-}
-
-void cManufacture::ensureLessonProduct()
-{
-    if (warehouseStock(kLessonProduct) != 0)
-        return;
-    if (sGameState::instance()->getFreeWarehouseSpace() <= 0)
-        for (std::int32_t product = 0; product < static_cast<std::int32_t>(kProductCount); ++product)
-            takeFromWarehouse(product, 1);
-    putIntoWarehouse(kLessonProduct, 1);
 }
 
 void cManufacture::destroyPlace(int place)
@@ -622,8 +618,10 @@ Engine::cYesNo* cManufacture::getDestroyQuestion() const
 void cManufacture::onUpgradeClick(Engine::cButtonPrototype* /*button*/)
 {
     cManufacture* area = getInstance();
-    if (!area || isLessonBefore(kUnloadLessonStep) || area->m_selected < 0)
+    if (!area || area->m_selected < 0)
         return;
+    if (isLessonBefore(kUnloadLessonStep))
+        return refuseDuringLesson(*area->m_upgrade_button);
     cPHouse* house = area->getSelectedHouse();
     sProductionPlace& record = house->getRecord();
     if (!isBuilt(record))
@@ -661,8 +659,11 @@ void cManufacture::onUpgradeClick(Engine::cButtonPrototype* /*button*/)
 void cManufacture::onDestroyClick(Engine::cButtonPrototype* /*button*/)
 {
     cManufacture* area = getInstance();
-    if (!area || area->m_selected < 0 || isLessonBefore(kFreeBuildingStep) || area->getDestroyQuestion())
+    if (!area || area->m_selected < 0 || area->getDestroyQuestion())
         return;
+    // The lesson's building stays until the lesson is over; the press says why.
+    if (isLessonBefore(kFreeBuildingStep))
+        return refuseDuringLesson(*area->m_destroy_button);
     raisePause();
     auto* question = new Engine::cYesNo(nullptr);
     area->m_destroy_question = sHeldView(question);
@@ -709,9 +710,9 @@ void cManufacture::onBuyBuildingClick(Engine::cButtonPrototype* /*button*/)
         const bool showing_this = tutorial->getCurrentStep() == kOpenShopStep;
         if (!showing_this && cTutorialManager::isStepDone(kOpenShopStep))
         {
-            if (refuseWhileBubbleShows(area, *area->m_buy_building_button) ||
+            if (tutorial->isStepShowing() ||
                 (cTutorialManager::isStepDone(kPlaceBuildingStep) && !cTutorialManager::isStepDone(kFreeBuildingStep)))
-                return;
+                return refuseDuringLesson(*area->m_buy_building_button);
         }
         else
             cTutorialManager::setStepDone(kOpenShopStep);
@@ -834,6 +835,13 @@ void cManufacture::playWrongActionSound()
 {
     if (cGameView* view = cGameView::getInstance())
         view->playWrongActionSound();
+}
+
+void cManufacture::refuseDuringLesson(const Engine::cControl& control)
+{
+    if (refuseWhileBubbleShows(getInstance(), control))
+        return;
+    refuseClick(L"Finish the production lesson first", control.getPosition() - Vector2(0.0f, control.getSize().y / 2.0f));
 }
 
 void cManufacture::refuseClick(const std::wstring& why, const Vector2& over)

@@ -146,8 +146,9 @@ public:
     static void playWrongActionSound();
     // A click production does not take: the wrong-action sound and the words rising over the point.
     static void refuseClick(const std::wstring& why, const Vector2& over);
-    // Makes sure the warehouse holds a unit of the production lesson's product.
-    static void ensureLessonProduct();
+    // A click the production lesson holds back: the showing bubble's own words (its arrow is the way
+    // on), else that the lesson comes first; they rise from the control's top edge.
+    static void refuseDuringLesson(const Engine::cControl& control);
 
 private:
     // What the panel offers for the selected building.
@@ -156,6 +157,8 @@ private:
         bool at_top = false;
         // The production-building level of the output is below the next level's need.
         bool locked = false;
+        // The production lesson opens upgrades only once its first goods are made.
+        bool held_by_lesson = false;
         // Points of the output still missing to the production-building level the next level needs; -1
         // when the ladder has no row for it.
         std::int32_t missing = -1;
@@ -193,6 +196,7 @@ private:
     std::wstring m_upgrade_needs_points = L"Make {missing} more {product} first";
     std::wstring m_upgrade_needs_money = L"You need {price} coins";
     std::wstring m_upgrade_free = L"Free this once, then {price}";
+    std::wstring m_upgrade_after_lesson = L"Opens once your first goods are made";
     // On the price plate of a free upgrade.
     std::wstring m_upgrade_free_plate = L"Free";
     Engine::cTextMoney* m_upgrade_text = nullptr;

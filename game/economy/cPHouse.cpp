@@ -1,6 +1,7 @@
 #include "game/economy/cPHouse.h"
 
 #include <algorithm>
+#include <cwctype>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "game/play/cGame.h"
 #include "game/state/sGameState.h"
 #include "game/economy/StockLoading.h"
+#include "game/economy/ProductionLesson.h"
 #include "game/economy/ProductionTables.h"
 #include "game/economy/WarehouseTransfer.h"
 #include "game/economy/cManufacture.h"
@@ -72,6 +74,13 @@ void setSensorShown(cPHouse::TipSensor* sensor, bool visible)
         sensor->show();
     else if (!visible && sensor->isShown())
         sensor->hideWithTip();
+}
+
+std::wstring lowerCaseName(std::int32_t product)
+{
+    std::wstring name = product >= 0 ? productionTables().getName(product) : std::wstring();
+    std::transform(name.begin(), name.end(), name.begin(), [](wchar_t c) { return std::towlower(c); });
+    return name;
 }
 
 std::wstring countText(std::int32_t count)
@@ -668,8 +677,10 @@ void cPHouse::onMouseDown()
         return;
     }
     area->selectPlace(m_place);
-    if (!cManufacture::isLessonBefore(kFreeBuildingStep))
-        area->openBuildingMarket(m_place);
+    // The lesson's one building is free: no other is bought on a place until the lesson is over.
+    if (cManufacture::isLessonBefore(kFreeBuildingStep))
+        return cManufacture::refuseDuringLesson(*this);
+    area->openBuildingMarket(m_place);
 }
 
 void cPHouse::askToBuy()
@@ -679,7 +690,9 @@ void cPHouse::askToBuy()
     auto* question = new Engine::cYesNo(nullptr);
     m_buy_question = sHeldView(question);
     question->setUserData(this);
-    question->setText(m_build_confirm_message);
+    // The question names the price the answer yes takes.
+    const sUpgradeCost& offer = productionTables().getManufacturePlaceBuyInfo(m_place);
+    question->setText(fillNumbers(m_build_confirm_message, {{L"{price}", offer.cost}}));
     question->setYesCallback(&cPHouse::onBuyPlaceYes);
     question->setNoCallback(&cPHouse::onBuyPlaceNo);
     question->show();
@@ -794,8 +807,10 @@ void cPHouse::onLoadClick(Engine::cButtonPrototype* button)
 void cPHouse::onUnloadClick(Engine::cButtonPrototype* button)
 {
     auto* house = dynamic_cast<cPHouse*>(button->getParent());
-    if (!house || cManufacture::isLessonBefore(kUnloadLessonStep))
+    if (!house)
         return;
+    if (cManufacture::isLessonBefore(kUnloadLessonStep))
+        return cManufacture::refuseDuringLesson(*button);
     const int asked = house->countClick();
     cManufacture* area = cManufacture::getInstance();
     if (area && area->getSelectedPlace() != house->m_place)
@@ -819,10 +834,19 @@ void cPHouse::loadUnits(int asked)
     load.two_inputs = input2 != -1;
     load.same_product = input1 == input2;
     const std::int32_t units = unitsToLoad(load);
+    if (units <= 0)
+    {
+        // Said at the button: the building is full, or the warehouse lacks what it takes.
+        std::int32_t short_input = load.stock1 < (load.same_product ? 2 : 1) ? input1 : input2;
+        cManufacture::refuseClick(load.loaded >= load.capacity
+                                      ? m_building_full_words
+                                      : fillWord(m_inputs_short_words, L"{product}", lowerCaseName(short_input)),
+                                  m_add_depot_button->getPosition() - Vector2(0.0f, m_add_depot_button->getSize().y / 2.0f));
+        return;
+    }
+    // The job has started: only a load that moved something answers the lesson.
     if (cManufacture::isTutorialOn())
         cTutorialManager::setStepDone(kFirstLoadStep);
-    if (units <= 0)
-        return;
     record.loaded += units;
     takeFromWarehouse(input1, units);
     if (load.two_inputs)
@@ -871,6 +895,9 @@ void cPHouse::unloadUnits(int asked)
     }
     if (record.loaded == 0)
         restartAnimation();
+    if (units <= 0)
+        cManufacture::refuseClick(record.loaded == 0 ? m_nothing_loaded_words : m_warehouse_full_words,
+                                  m_add_depot_button->getPosition() - Vector2(0.0f, m_add_depot_button->getSize().y / 2.0f));
 }
 
 // ---- per frame and sounds -------------------------------------------------------------------------
@@ -881,9 +908,11 @@ void cPHouse::update()
     cTips<cFieldObject<Engine::cAnimButton>>::update();
     cTutorialManager* tutorial = cTutorialManager::getInstance();
     if (!self.alive() || !tutorial || !tutorial->isEnabled() || housePaused() ||
-        !cTutorialManager::isStepDone(kLoadLessonStep) || !tutorial->isStepDue(kFirstLoadStep))
+        !cTutorialManager::isStepDone(kLoadLessonStep) || ProductionLesson::buildingPlace() != m_place ||
+        !tutorial->isStepDue(kFirstLoadStep))
         return;
-    cManufacture::ensureLessonProduct();
+    // The first job starts whichever building the player chose.
+    ProductionLesson::stockFirstJob(m_place);
     // The job starts from the load button under the building: an arrow lying on the building, which
     // does nothing when clicked, would seem to name it.
     tutorial->keepNextBubbleClearOf(this);

@@ -211,6 +211,11 @@ private:
     // The sign of a built building's own level.
     std::wstring m_building_level_sign = L"Level {level}";
     std::wstring m_short_tip_text;
+    // Why a stock button moved nothing.
+    std::wstring m_building_full_words = L"It holds all it can";
+    std::wstring m_inputs_short_words = L"Not enough {product} in the warehouse";
+    std::wstring m_nothing_loaded_words = L"Nothing loaded to take back";
+    std::wstring m_warehouse_full_words = L"The warehouse is full";
     int m_click_count = 0;
     float m_click_timer = 0.0f;
     float m_click_timer_length = 0.3f;

@@ -11,6 +11,7 @@
 #include "game/play/cGame.h"
 #include "game/play/cGameView.h"
 #include "game/state/sGameState.h"
+#include "game/economy/ProductionLesson.h"
 #include "game/economy/iManufacture.h"
 #include "game/economy/iMarket.h"
 #include "game/farm/iFarm.h"
@@ -284,8 +285,8 @@ void praiseFirstGoods(sGameState& state)
     if (!tutorialEnabled(tutorial) || !cTutorialManager::isStepDone(kProductionLessonIntroStep) ||
         cTutorialManager::isStepDone(kProductionLessonStep))
         return;
-    const sProductionPlace& first = state.m_places[0];
-    if (first.type == sProductionPlace::kEmpty || state.getStock(getRecipeOutput(first.type)) <= 0)
+    // The building may stand on any place the player chose.
+    if (!ProductionLesson::anyGoodsInStore())
         return;
     if (!tutorial->isStepDue(kProductionLessonStep))
         return;

@@ -11,6 +11,7 @@
 #include "game/economy/cInstrumentMarket.h"
 #include "game/economy/cManufacture.h"
 #include "game/economy/cMarket.h"
+#include "game/economy/ProductionLesson.h"
 #include "game/economy/cSeedMarket.h"
 #include "game/farm/DraggedInstrument.h"
 #include "game/farm/cActionArea.h"
@@ -168,10 +169,11 @@ void store(cTutorialManager& tutorial)
     tutorial.setStepCondition(30, viewVisible<cAddLevelConfirm>());
     tutorial.setStepCondition(32, viewShown<cInstrumentMarket>());
     tutorial.setStepCondition(34, viewVisible<cManufacture>());
-    // The building lesson: the building shop is open, a building stands on the first place, it works.
+    // The building lesson: the building shop is open, the building stands on a place of the player's
+    // choosing (the arrow shows the first), it works.
     tutorial.setStepCondition(35, viewVisible<cBuildingMarket>());
-    tutorial.setStepCondition(38, [](Engine::cView*) { return gameState().m_places[0].type != sProductionPlace::kEmpty; });
-    tutorial.setStepCondition(39, [](Engine::cView*) { return gameState().m_places[0].loaded != 0; });
+    tutorial.setStepCondition(38, [](Engine::cView*) { return ProductionLesson::buildingPlace() >= 0; });
+    tutorial.setStepCondition(39, [](Engine::cView*) { return ProductionLesson::anyJobStarted(); });
     tutorial.setStepCondition(40, [](Engine::cView*) { return gameState().getStock(51) != 0; });
     // Marks itself done as well: the field no longer needs water, or the farmer is sent to it with water
     // (the words have nothing more to ask of the player).

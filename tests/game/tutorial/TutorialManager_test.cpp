@@ -532,6 +532,9 @@ TEST_F(TutorialTest, EachActionStepClosesOnItsOwnRule)
         {"the first place empty", 38, [] { state().m_places[0].type = sProductionPlace::kEmpty; }, false},
         {"the first building loaded", 39, [] { state().m_places[0].loaded = 2; }, true},
         {"the first building idle", 39, [] { state().m_places[0].loaded = 0; }, false},
+        // The player may put the lesson's building on another free place than the one pointed at.
+        {"a building on the second place", 38, [] { state().m_places[1].type = 0; }, true},
+        {"the second place's building loaded", 39, [] { state().m_places[1].type = 0, state().m_places[1].loaded = 1; }, true},
         {"flour in stock", 40, [] { state().m_products[51].stock = 1; }, true},
         {"no flour", 40, [] {}, false},
         // With no goal panel on screen the panel's step has nothing to point at.

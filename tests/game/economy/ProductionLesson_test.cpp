@@ -1,0 +1,334 @@
+// The production lesson played off its arrow: the free building put on another place than the first,
+// a building whose crop the warehouse lacks, and a game left while the free building was carried. Each
+// case is pressed as a hand presses, and the lesson must go on to its first goods.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/ui/cMultilineText.h"
+#include "engine/ui/cYesNo.h"
+#include "engine/ui/cTextMoney.h"
+#include "game/economy/cBuildingMarket.h"
+#include "game/simulation/ProductionRecipes.h"
+#include "game/tutorial/TutorialSteps.h"
+#include "game/tutorial/cCommonTooltip.h"
+#include "game/tutorial/cTutorialManager.h"
+#include "tests/game/economy/ManufactureFixture.h"
+#include "tests/support/FarmIds.h"
+#include "tests/support/RisingWords.h"
+#include "tests/support/TutorialLessons.h"
+
+namespace
+{
+
+using test::ManufactureTest;
+using test::ProgramRoad;
+using test::TutorialLessons;
+using test::kHayBarn;
+using test::kWheat;
+
+// Milk from hay, flour from wheat: crops a player may not hold when the lesson comes.
+constexpr int kCowShed = 1;
+constexpr int kMill = 2;
+// The lesson's steps: the shop's button, the shop explained, a building bought, placed, its first job,
+// its first goods.
+constexpr int kOpenShopStep = 35;
+constexpr int kShopInfoStep = 36;
+constexpr int kBuyStep = 37;
+constexpr int kPlaceStep = 38;
+constexpr int kFirstJobStep = 39;
+constexpr int kFirstGoodsStep = 40;
+
+cTutorialManager& tutorial()
+{
+    return *cTutorialManager::getInstance();
+}
+
+class ProductionLessonPlay : public ManufactureTest
+{
+protected:
+    // The game stands in the lesson with the steps before `next` done, as the save holds it.
+    void startLessonAt(int next, void (*more)(sGameState&) = nullptr)
+    {
+        switchTutorialOn();
+        next_step = next;
+        startArea(
+            [this, more](sGameState& s)
+            {
+                for (int step = 0; step < next_step; ++step)
+                    s.m_tutorial_states[static_cast<std::size_t>(step)] = 2;
+                if (more)
+                    more(s);
+            });
+        road.moveMouse(kAside);
+    }
+
+    // Frames until the step's bubble shows.
+    static ::testing::AssertionResult waitForStep(int step)
+    {
+        if (ProgramRoad::runUntil([step] { return tutorial().getCurrentStep() == step; }, 20.0f))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "step " << step << " did not show; showing "
+                                             << tutorial().getCurrentStep();
+    }
+
+    // Frames until the step is done and no bubble of it shows.
+    static ::testing::AssertionResult waitUntilDone(int step)
+    {
+        if (ProgramRoad::runUntil(
+                [step] { return cTutorialManager::isStepDone(step) && tutorial().getCurrentStep() != step; }, 20.0f))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "step " << step << " stayed; showing " << tutorial().getCurrentStep();
+    }
+
+    // The shop's button pressed, the shop in, the building's card pressed: it hangs on the cursor.
+    void buyInTheShop(int type)
+    {
+        clickOn(*area().getBuyBuildingButton());
+        cBuildingMarket& shop = *area().getBuildingMarket();
+        ASSERT_TRUE(ProgramRoad::runUntil([&] { return shop.isVisible() && !shop.isMoving(); }, 5.0f));
+        if (!cTutorialManager::isStepDone(kShopInfoStep))
+        {
+            ASSERT_TRUE(waitForStep(kShopInfoStep));
+            road.click(tutorial().getCommonTooltip().getContinueButton());
+            ASSERT_TRUE(waitUntilDone(kShopInfoStep));
+        }
+        ASSERT_TRUE(waitForStep(kBuyStep));
+        // The shop stays until the free building is taken, and its cancel says so.
+        // (Its click as the button gives it: where the bubble stands depends on the steps shown before.)
+        cBuildingMarket::onCancelClick(shop.getCancelButton());
+        EXPECT_EQ(test::risingWordsOn(shop), std::wstring(tutorial().refusalWords()));
+        ProgramRoad::runSeconds(1.0f);
+        EXPECT_TRUE(shop.isVisible());
+        const std::int32_t money = state().getMoney();
+        cBuildingMarket::onBuyClick(shop.getSlot(type).preview);
+        EXPECT_EQ(area().getCarriedBuilding(), type);
+        EXPECT_EQ(state().getMoney(), money) << "the lesson's building is free";
+        ASSERT_TRUE(ProgramRoad::runUntil([&] { return !shop.isVisible(); }, 5.0f));
+    }
+
+    // From the building placed on the place to its first goods: the arrow on that building's load
+    // button, a press there starts the job, the goods come and are praised.
+    void playFirstJob(int place)
+    {
+        ASSERT_TRUE(waitForStep(kFirstJobStep));
+        const cProductButton* load = house(place).getAddDepotButton();
+        EXPECT_EQ(tutorial().getCommonTooltip().getTarget(), static_cast<const Engine::cView*>(load))
+            << "the arrow names the building the player chose";
+        ASSERT_TRUE(load->isVisible());
+        clickOn(*load);
+        EXPECT_GT(this->place(place).loaded, 0) << "the job started";
+        ASSERT_TRUE(waitUntilDone(kFirstJobStep));
+        ASSERT_TRUE(waitForStep(kFirstGoodsStep));
+    }
+
+    int next_step = 0;
+};
+
+// ---- the place and the building the player chose ---------------------------------------------------
+
+struct sChoice
+{
+    const char* name;
+    int type;
+    int place;
+    // What the warehouse holds when the lesson comes.
+    void (*warehouse)(sGameState&);
+};
+
+void soldEverything(sGameState& s)
+{
+    for (sProductState& product : s.m_products)
+        product.stock = 0;
+}
+
+void fullOfGrass(sGameState& s)
+{
+    soldEverything(s);
+    s.m_products[0].stock = s.getFreeWarehouseSpace();
+}
+
+class ProductionLessonChoice : public ProductionLessonPlay, public ::testing::WithParamInterface<sChoice>
+{
+};
+
+// "Put the building on the first place": any free place of the player's takes it, and the lesson goes
+// on with that building, whatever it takes from the warehouse.
+TEST_P(ProductionLessonChoice, GoesOnToTheFirstGoods)
+{
+    const sChoice& choice = GetParam();
+    startLessonAt(kOpenShopStep, choice.warehouse);
+    ASSERT_EQ(getRecipeInput(kMill, false), kWheat) << "the shipped mill grinds wheat";
+    ASSERT_TRUE(waitForStep(kOpenShopStep));
+    ASSERT_NO_FATAL_FAILURE(buyInTheShop(choice.type));
+    ASSERT_TRUE(waitForStep(kPlaceStep));
+    EXPECT_EQ(tutorial().getCommonTooltip().getTarget(), &house(0)) << "the arrow shows the first place";
+
+    ASSERT_EQ(place(choice.place).state, sProductionPlace::kPlayersPlace);
+    clickOn(house(choice.place));
+    EXPECT_EQ(place(choice.place).type, choice.type);
+    ASSERT_TRUE(waitUntilDone(kPlaceStep)) << "the bubble follows where the building went";
+    ASSERT_NO_FATAL_FAILURE(playFirstJob(choice.place));
+}
+
+const sChoice kChoices[] = {
+    {"HayBarnOnTheSecondPlace", kHayBarn, 1, soldEverything},
+    {"MillAfterTheWheatWasSold", kMill, 0, soldEverything},
+    {"MillOnTheSecondPlaceInAFullWarehouse", kMill, 1, fullOfGrass},
+    {"CowShedBeforeAnyHayWasMade", kCowShed, 0, soldEverything},
+};
+
+INSTANTIATE_TEST_SUITE_P(Choices, ProductionLessonChoice, ::testing::ValuesIn(kChoices),
+                         [](const ::testing::TestParamInfo<sChoice>& info) { return std::string(info.param.name); });
+
+// ---- a game left in the middle of the lesson --------------------------------------------------------
+
+// The free building was carried when the game was left: the save holds it nowhere. The lesson offers it
+// again from the shop's button, and goes on to the first goods.
+TEST_F(ProductionLessonPlay, AFreeBuildingCarriedWhenTheGameWasLeftIsOfferedAgain)
+{
+    // A save the game wrote at "Put the building on the first place".
+    startLessonAt(kPlaceStep);
+    EXPECT_FALSE(cTutorialManager::isStepDone(kBuyStep)) << "the building is to be bought again";
+    ASSERT_TRUE(waitForStep(kOpenShopStep));
+    EXPECT_EQ(tutorial().getCommonTooltip().getTarget(), area().getBuyBuildingButton());
+    ASSERT_NO_FATAL_FAILURE(buyInTheShop(kHayBarn));
+    ASSERT_TRUE(waitForStep(kPlaceStep));
+    clickOn(house(0));
+    ASSERT_TRUE(waitUntilDone(kPlaceStep));
+    ASSERT_NO_FATAL_FAILURE(playFirstJob(0));
+}
+
+// The mill stood on the second place when the game was left, before its load button was pressed or
+// after a press that found no wheat to load: the lesson asks for its job there, and it can be had.
+void millOnTheSecondPlaceWithNoWheat(sGameState& s)
+{
+    soldEverything(s);
+    s.m_places[1].state = sProductionPlace::kPlayersPlace;
+    s.m_places[1].type = kMill;
+    s.m_places[1].level = 0;
+}
+
+TEST_F(ProductionLessonPlay, AMillOnTheSecondPlaceInASaveGetsItsFirstJob)
+{
+    startLessonAt(kFirstJobStep, millOnTheSecondPlaceWithNoWheat);
+    ASSERT_NO_FATAL_FAILURE(playFirstJob(1));
+}
+
+TEST_F(ProductionLessonPlay, AJobThatNeverStartedIsAskedForAgainAfterALoad)
+{
+    startLessonAt(kFirstGoodsStep, millOnTheSecondPlaceWithNoWheat);
+    EXPECT_FALSE(cTutorialManager::isStepDone(kFirstJobStep)) << "no job ever started";
+    ASSERT_NO_FATAL_FAILURE(playFirstJob(1));
+}
+
+// ---- presses the lesson holds back ---------------------------------------------------------------
+
+// Each press the lesson refuses says why, over what was pressed; the building stays.
+TEST_F(ProductionLessonPlay, PressesTheLessonHoldsBackSayWhy)
+{
+    startLessonAt(kFirstJobStep,
+                  [](sGameState& s)
+                  {
+                      s.m_places[1].state = sProductionPlace::kPlayersPlace;
+                      s.m_places[1].type = kHayBarn;
+                      s.m_places[1].level = 0;
+                  });
+    ASSERT_TRUE(waitForStep(kFirstJobStep));
+    clickOn(house(1));
+    ASSERT_EQ(area().getSelectedPlace(), 1);
+    const std::wstring bubble_first = tutorial().refusalWords();
+
+    struct sPress
+    {
+        const char* name;
+        const Engine::cControl* control;
+    };
+    const sPress presses[] = {
+        {"the destroy button", area().getDestroyButton()},
+        {"the building shop's button", area().getBuyBuildingButton()},
+        {"the empty first place", &house(0)},
+        {"the unload button", house(1).getAddStockButton()},
+    };
+    for (const sPress& press : presses)
+    {
+        SCOPED_TRACE(press.name);
+        ProgramRoad::runUntil([] { return test::risingWordsOn(area()).empty(); }, 10.0f);
+        clickOn(*press.control);
+        EXPECT_EQ(test::risingWordsOn(area()), bubble_first);
+        EXPECT_EQ(area().getDestroyQuestion(), nullptr);
+        EXPECT_FALSE(area().getBuildingMarket()->isVisible());
+        EXPECT_EQ(place(1).type, kHayBarn);
+    }
+}
+
+// A load that moves nothing says why at the button, and does not count as the lesson's job.
+TEST_F(ProductionLessonPlay, ALoadThatMovesNothingSaysWhy)
+{
+    startLessonAt(kFirstJobStep,
+                  [](sGameState& s)
+                  {
+                      s.m_places[0].state = sProductionPlace::kPlayersPlace;
+                      s.m_places[0].type = kMill;
+                      s.m_places[0].level = 0;
+                  });
+    ASSERT_TRUE(waitForStep(kFirstJobStep));
+    ProgramRoad::runUntil([] { return test::risingWordsOn(area()).empty(); }, 10.0f);
+    setStock(kWheat, 0);
+    area().refresh();
+    clickOn(*house(0).getAddDepotButton());
+    EXPECT_EQ(place(0).loaded, 0);
+    EXPECT_EQ(test::risingWordsOn(area()), L"Not enough wheat in the warehouse");
+    EXPECT_FALSE(cTutorialManager::isStepDone(kFirstJobStep)) << "no job started";
+    EXPECT_EQ(tutorial().getCurrentStep(), kFirstJobStep);
+}
+
+// ---- words ----------------------------------------------------------------------------------------
+
+// The upgrade's plate says what the upgrade costs when it can be taken: the lesson holds it back until
+// its first goods, and from then on it costs its price (free only while the lesson's last words show).
+TEST_F(ProductionLessonPlay, TheUpgradesPlateSaysWhatItCostsWhenItCanBeTaken)
+{
+    startLessonAt(kFirstJobStep,
+                  [](sGameState& s)
+                  {
+                      s.m_places[0].state = sProductionPlace::kPlayersPlace;
+                      s.m_places[0].type = kHayBarn;
+                      s.m_places[0].level = 0;
+                      s.m_product_experience.assign(69, 100000);
+                  });
+    state().setMoney(2000, false);
+    clickOn(house(0));
+    const std::wstring price = std::to_wstring(game().getDepotInfo(kHayBarn, 1).upgrade_cost);
+    EXPECT_EQ(area().getUpgradeText()->getText(), price) << "before the first job";
+    EXPECT_FALSE(area().getUpgradeButton()->isEnabled());
+    ASSERT_FALSE(area().getUpgradeLockSensor()->getTipTexts().empty());
+    EXPECT_EQ(area().getUpgradeLockSensor()->getTipTexts().back(), L"Opens once your first goods are made");
+
+    TutorialLessons::markStepsDone(0, kFreeBuildingStep);
+    area().refresh();
+    EXPECT_EQ(area().getUpgradeText()->getText(), price) << "after the lesson";
+    EXPECT_TRUE(area().getUpgradeButton()->isEnabled());
+}
+
+// The question before a place is bought names what yes takes.
+TEST_F(ManufactureTest, TheQuestionBeforeAPlaceIsBoughtNamesItsPrice)
+{
+    startArea([](sGameState& s) { s.m_manufacture_experience = 1000000; });
+    state().setMoney(100000, false);
+    area().refresh();
+    road.moveMouse(kAside);
+    int for_sale = -1;
+    for (int index = 0; index < 10 && for_sale < 0; ++index)
+        if (place(index).state != sProductionPlace::kPlayersPlace && house(index).canBuyPlace())
+            for_sale = index;
+    ASSERT_GE(for_sale, 0);
+    clickOn(house(for_sale));
+    const Engine::cYesNo* question = house(for_sale).getBuyQuestion();
+    ASSERT_NE(question, nullptr);
+    const std::int32_t price = game().getManufacturePlaceBuyInfo(for_sale).cost;
+    EXPECT_EQ(question->getText()->getText(), L"Buy this building place for " + std::to_wstring(price) + L" coins?");
+}
+
+} // namespace
