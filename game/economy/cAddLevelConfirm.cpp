@@ -97,7 +97,10 @@ void cAddLevelConfirm::onClose(Engine::cButtonPrototype*)
     if (!self || !self->isFullyShown())
         return;
     if (enabledTutorial() && cTutorialManager::isStepDone(kDeliveryShownStep) && !cTutorialManager::isStepDone(kDeliverStep))
+    {
+        self->refuseClose(L"First deliver the goods: the lesson goes on with it");
         return;
+    }
     self->fadeOut();
 }
 

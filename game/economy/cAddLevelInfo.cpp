@@ -119,7 +119,10 @@ void cAddLevelInfo::onDecline(Engine::cButtonPrototype*)
     if (!self || !self->isFullyShown())
         return;
     if (enabledTutorial() && cTutorialManager::isStepDone(kOfferStep) && !cTutorialManager::isStepDone(kAcceptStep))
+    {
+        self->refuseClose(L"First accept the contract: the lesson goes on with it");
         return;
+    }
     self->fadeOut();
 }
 

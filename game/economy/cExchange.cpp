@@ -545,14 +545,24 @@ void cExchange::close()
     cTutorialManager* tutorial = enabledTutorial();
     if (tutorial)
     {
+        // The lesson keeps the window open; OK says why, by itself.
         if (tutorial->isStepShowing() && tutorial->getCurrentStep() != kCloseStep)
+        {
+            refuseWhileBubbleShows(this, *m_ok_button);
             return;
+        }
         if (!cTutorialManager::isStepDone(kTakeBackStep))
+        {
+            refuseOk(L"First take a ware back from the shelf");
             return;
+        }
         // The lesson opens the stall with goods on show, while the warehouse has some to put there.
         const sCounterState* counter = counterRecord();
         if (!cTutorialManager::isStepDone(kCloseStep) && counter && !shelvesHoldGoods(*counter) && canStockFirstWare())
+        {
+            refuseOk(L"First put a ware on a shelf");
             return;
+        }
     }
     fadeOut();
     if (tutorial)
@@ -571,6 +581,13 @@ void cExchange::close()
         market->refreshCounters();
         market->refreshPriceLimits();
     }
+}
+
+void cExchange::refuseOk(const wchar_t* why)
+{
+    if (cGameView* view = cGameView::getInstance())
+        view->playWrongActionSound();
+    showRefusalWords(this, why, m_ok_button->getPosition() - Vector2(0.0f, m_ok_button->getSize().y / 2.0f));
 }
 
 // ---- shelf upgrade ------------------------------------------------------------------------------------

@@ -142,6 +142,8 @@ private:
     void startGoodsFlight(const Engine::cPicture* from, const Engine::cPicture* to);
     void raiseTutorialSteps();
     bool isJumpUpArrow(const Engine::cButtonPrototype* arrow) const;
+    // OK refused by the lesson: the sound and the words over the button.
+    void refuseOk(const wchar_t* why);
     // Whether the first ware of the warehouse list is shown and in stock, so the lesson can ask for it.
     bool canStockFirstWare() const;
 

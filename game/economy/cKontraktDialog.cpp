@@ -13,6 +13,8 @@
 #include "game/state/sGameState.h"
 #include "game/economy/ShopSlots.h"
 #include "game/economy/cKontraktTip.h"
+#include "game/effects/RefusalWords.h"
+#include "game/tutorial/cTutorialManager.h"
 #include "game/state/sTimeOfDay.h"
 
 namespace
@@ -139,6 +141,15 @@ std::wstring cKontraktDialog::sensorText(int key) const
     }
     const cGame* game = cGame::getInstance();
     return game && key >= 0 && key < cGameTables::kProductCount ? game->getName(key) : std::wstring();
+}
+
+void cKontraktDialog::refuseClose(const wchar_t* why)
+{
+    if (refuseWhileBubbleShows(this, *m_no))
+        return;
+    if (cGameView* view = cGameView::getInstance())
+        view->playWrongActionSound();
+    showRefusalWords(this, why, m_no->getPosition() - Vector2(0.0f, m_no->getSize().y / 2.0f));
 }
 
 void cKontraktDialog::onSensorEnter(Engine::cButtonPrototype* sensor)

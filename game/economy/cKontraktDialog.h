@@ -57,6 +57,9 @@ public:
 
     static void onSensorEnter(Engine::cButtonPrototype* sensor);
     static void onSensorLeave(Engine::cButtonPrototype* sensor);
+    // A press on the dialog's close button that the contract lesson refuses: a bubble on screen says its
+    // own words over the button, else the given ones, with the wrong-action sound.
+    void refuseClose(const wchar_t* why);
     // Minutes and seconds, each with two digits.
     static std::wstring minutesAndSeconds(float seconds);
     // What the time field says of the contract: the time left, or the layout's "NoLimitText" for a

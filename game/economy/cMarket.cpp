@@ -28,6 +28,7 @@
 #include "game/economy/cCustomerTables.h"
 #include "game/economy/cExchange.h"
 #include "game/effects/RefusalWords.h"
+#include "game/tutorial/SellingLesson.h"
 #include "game/controls/SceneSound.h"
 #include "game/farm/iWareHouse.h"
 #include "game/tutorial/TutorialSteps.h"
@@ -405,7 +406,7 @@ void cMarket::update()
     const iWareHouse* warehouse = iWareHouse::getInstance();
     const std::int32_t player = getPlayerCounter();
     if (isVisible() && cTutorialManager::isStepDone(kMarketSquareStep) && tutorial->isStepDue(kPlayerCounterStep) &&
-        warehouse && sGameState::instance()->getTotalStock() > 0 && getCounter(player))
+        warehouse && playerHasGoodsToSell() && getCounter(player))
         tutorial->showActionStep(kPlayerCounterStep, getCounter(player), Vector2(), false);
 }
 

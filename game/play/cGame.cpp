@@ -19,6 +19,7 @@
 #include "game/simulation/ProductionRecipes.h"
 #include "game/state/SaturatingAdd.h"
 #include "game/state/SaveGame.h"
+#include "game/tutorial/SellingLesson.h"
 #include "game/simulation/SimulationSteps.h"
 #include "game/state/sGameState.h"
 #include "game/controls/ViewDeletion.h"
@@ -134,6 +135,7 @@ cGame::cGame() : Engine::cView(nullptr)
             new cPerson(farm->getBackPicture());
         view->refreshWareButton();
         view->startOnFarm();
+        leadMarketLessonsOnAfterLoad();
         view->refreshMoney();
         view->refreshStars();
         if (resumed_from != 0)

@@ -45,6 +45,7 @@
 #include "game/levels/cLevelStatus.h"
 #include "game/levels/cLevelTip.h"
 #include "game/levels/cTaskLetter.h"
+#include "game/tutorial/SellingLesson.h"
 #include "game/tutorial/cTutorialManager.h"
 
 namespace
@@ -71,8 +72,9 @@ constexpr int kUpgradeHintStep = 41;
 constexpr int kBackFromManufactureStep = 56;
 // The closing words, once every lesson's step is behind the player.
 constexpr int kClosingStep = 55;
-// The scenario's level whose contract lesson the HUD points at.
-constexpr std::int32_t kContractLevelIndex = 7;
+// The lesson type of the level whose contract lesson the HUD points at (a loaded level keeps its type,
+// not its place among the scenario's events).
+constexpr std::int32_t kContractLessonType = 4;
 
 // Loading bar steps while the HUD builds the game.
 constexpr float kMenuBuilt = 46.0f;
@@ -869,7 +871,7 @@ void cGameView::runTutorialHints()
     if (cTutorialManager::isStepDone(kMarketLessonDone) && tutorial->isStepDue(kMarketButtonStep))
     {
         const cWareHouse* warehouse = cWareHouse::getInstance();
-        if (state.isPersonBusy() || !warehouse || warehouse->getTotalStock() == 0 || !market_button->isClickable())
+        if (state.isPersonBusy() || !warehouse || !playerHasGoodsToSell() || !market_button->isClickable())
             tutorial->restartStepTimer(kMarketButtonStep);
         else
             tutorial->showActionStep(kMarketButtonStep, market_button, at_step_place, false);
@@ -881,7 +883,7 @@ void cGameView::runTutorialHints()
         tutorial->isStepDue(kBackFromManufactureStep))
         tutorial->showActionStep(kBackFromManufactureStep, m_scene_buttons[FarmScene], at_step_place, false);
 
-    if (state.m_level_accepted != 0 && state.m_level.index == kContractLevelIndex && !paused)
+    if (state.m_level_accepted != 0 && state.m_level.tutorial_type == kContractLessonType && !paused)
     {
         if (isSceneVisible(MarketScene))
         {

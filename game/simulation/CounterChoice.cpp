@@ -4,6 +4,7 @@
 
 #include "game/state/sGameState.h"
 #include "game/economy/iMarket.h"
+#include "game/tutorial/SellingLesson.h"
 
 namespace
 {
@@ -24,6 +25,8 @@ std::int32_t findBestCounterWayPoint(const sCustomerState& customer)
     for (std::size_t c = 0; c < kCounterCount; ++c)
     {
         const sCounterState& counter = state.m_counters[c];
+        if (counter.owner == sCounterState::kPlayer && stallWaitsForTheLesson())
+            continue;
         const std::int32_t in_use = std::clamp<std::int32_t>(counter.shelves, 0, kShelfCount);
         for (std::int32_t s = 0; s < in_use; ++s)
         {

@@ -12,6 +12,7 @@
 #include "game/play/cGame.h"
 #include "game/state/sGameState.h"
 #include "game/economy/iMarket.h"
+#include "game/tutorial/SellingLesson.h"
 
 namespace
 {
@@ -495,13 +496,15 @@ bool cCustomerStep::purchase()
     sCustomerState& c = m_customer;
     sCounterState& counter = m_state.m_counters[counterAt(c.waypoint)];
     const bool players_counter = counter.owner == sCounterState::kPlayer;
+    // The lesson's stall sells once its OK opens it: one who queued before finds nothing yet.
+    const std::int32_t shelves_on_sale = players_counter && stallWaitsForTheLesson() ? 0 : kShelfCount;
     const auto priceOf = [&](std::int32_t product) {
         return players_counter ? m_state.getSellingPrice(product) : m_state.getCompetitorPrice(product);
     };
     cGame* game = cGame::getInstance();
     const sCustomerProbCoeff kind = game ? game->getCustomerTypeInfo(c.type) : sCustomerProbCoeff();
     const auto quantity = [&] { return randomIntInRange(kind.product_min_count, kind.product_max_count); };
-    const std::int32_t shelves = std::clamp<std::int32_t>(counter.shelves, 0, kShelfCount);
+    const std::int32_t shelves = std::clamp<std::int32_t>(counter.shelves, 0, shelves_on_sale);
 
     std::int64_t revenue = 0;
     bool bought = false;

@@ -3,13 +3,16 @@
 #include <algorithm>
 
 #include "engine/kernel/TextUtils.h"
+#include "engine/devices/iInput.h"
 #include "engine/kernel/iConstants.h"
+#include "engine/kernel/iLogic.h"
 #include "engine/kernel/iResourceManager.h"
 #include "engine/kernel/iTime.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/cButtonPrototype.h"
 #include "engine/ui/cControl.h"
 #include "engine/ui/cPicture.h"
+#include "engine/ui/cTextAnimButton.h"
 #include "engine/ui/ResourceReport.h"
 #include "game/controls/FrameTime.h"
 #include "game/controls/LayoutFile.h"
@@ -64,10 +67,17 @@ cTutorialManager::cTutorialManager() : Engine::cView(nullptr)
     if (Engine::iConstants* constants = Engine::iConstants::getInstance(); constants && m_enabled)
         constants->getBool(L"Tutorial", L"enable", m_enabled);
     TutorialConditions::store(*this);
+    // Heard before the game's controls, which are all made after the manager.
+    if (Engine::iInput* input = Engine::iInput::getInstance())
+        input->addKeyHandler(Engine::InputCode::kMousePressed, &cTutorialManager::onPress,
+                             static_cast<Engine::cView*>(this));
 }
 
 cTutorialManager::~cTutorialManager()
 {
+    if (Engine::iInput* input = Engine::iInput::getInstance())
+        input->removeKeyHandler(Engine::InputCode::kMousePressed, &cTutorialManager::onPress,
+                                static_cast<Engine::cView*>(this));
     delete m_comics_tooltip;
     delete m_common_tooltip;
 }
@@ -362,6 +372,36 @@ bool cTutorialManager::isOnShownBubble(const Vector2& point) const
             if (bubble->isVisible() && part->isVisible() && part->containsPoint(point))
                 return true;
     return false;
+}
+
+void cTutorialManager::onPress(void* owner)
+{
+    auto* self = static_cast<cTutorialManager*>(static_cast<Engine::cView*>(owner));
+    if (self != getInstance() || !self->isStepShowing())
+        return;
+    const Engine::iLogic* logic = Engine::iLogic::getInstance();
+    const Vector2* cursor = logic ? logic->getCursorPosition() : nullptr;
+    if (!cursor || !self->isOnShownBubble(*cursor))
+        return;
+    // The press is the bubble's: nothing beneath it answers as well.
+    Engine::cButtonPrototype::takePress();
+    for (const cCommonTooltip* bubble : {static_cast<const cCommonTooltip*>(self->m_common_tooltip),
+                                         static_cast<const cCommonTooltip*>(self->m_comics_tooltip)})
+    {
+        Engine::cTextAnimButton* button = bubble->getContinueButton();
+        if (!bubble->isVisible() || !button->isVisible() || !button->isClickable() || !button->hitTest(*cursor))
+            continue;
+        // Its Continue answers it, whether it heard the press before the manager or not.
+        if (button->getState() != Engine::cButtonPrototype::StatePressed)
+            button->onMouseDown();
+        return;
+    }
+    // On the bubble's words or face: they say what the bubble waits for.
+    if (cGameView* view = cGameView::getInstance())
+    {
+        view->playWrongActionSound();
+        showRefusalWords(view, self->refusalWords(), *cursor);
+    }
 }
 
 const wchar_t* cTutorialManager::refusalWords() const

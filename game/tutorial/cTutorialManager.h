@@ -133,6 +133,9 @@ public:
     static bool isValidStep(int step, const char* operation);
 
 private:
+    // A press on a bubble on screen is the bubble's alone: its Continue, or words that say what it waits
+    // for; the controls beneath it leave the press alone.
+    static void onPress(void* owner);
     // Shows the starter spade once, between placing the seeds and taking the spade.
     void bringOutStarterSpade();
     // Whether a step pointing at the target waits for it: a view not on screen, while no screen covers
