@@ -363,6 +363,70 @@ TEST_F(NoSilentPress, InProduction)
         sweep(points, [&](unsigned last) { settle(last, cGameView::ManufactureScene); })));
 }
 
+void finishTheLessons();
+template <class Shop> Shop& openShop();
+
+// ---- the whole screen -----------------------------------------------------------------------------------
+
+// The grid over the whole screen: every place a player may press, whether or not it shows the cursor.
+// The farm is pressed finer, where plots of 40 px lie side by side; elsewhere the coarser grid finds
+// every control as well.
+constexpr float kScreenStep = 40.0f;
+constexpr float kFarmScreenStep = 20.0f;
+
+std::vector<Vector2> wholeScreen(float step = kScreenStep)
+{
+    return test::gridPoints(step, 0.0f, 0.0f, 800.0f, 600.0f);
+}
+
+TEST_F(NoSilentPress, OnTheWholeFarmScreen)
+{
+    startGame(false);
+    EXPECT_TRUE(test::everyPressAnsweredOnce(sweep(wholeScreen(kFarmScreenStep),
+                                                   [&](unsigned last)
+                                                   {
+                                                       settle(last, cGameView::FarmScene);
+                                                       state().clearTasks(true);
+                                                   },
+                                                   test::eSweepWhere::Everywhere)));
+}
+
+TEST_F(NoSilentPress, OnTheWholeMarketScreen)
+{
+    startGame();
+    goTo(cGameView::MarketScene);
+    addWalker();
+    addBuyer();
+    addContractor();
+    cWareHouse::getInstance()->putProducts(kWheat, 5);
+    EXPECT_TRUE(test::everyPressAnsweredOnce(sweep(wholeScreen(), [&](unsigned last) { settle(last, cGameView::MarketScene); },
+                                                   test::eSweepWhere::Everywhere)));
+}
+
+TEST_F(NoSilentPress, WithTheSeedShopOpen)
+{
+    startGame(true, 0);
+    finishTheLessons();
+    openShop<cSeedMarket>();
+    EXPECT_TRUE(test::everyPressAnsweredOnce(sweep(wholeScreen(),
+                                                   [&](unsigned last)
+                                                   {
+                                                       settle(last, cGameView::FarmScene);
+                                                       if (!shown<cSeedMarket>())
+                                                           openShop<cSeedMarket>();
+                                                   },
+                                                   test::eSweepWhere::Everywhere)));
+}
+
+TEST_F(NoSilentPress, OnTheWholeProductionScreen)
+{
+    startGame();
+    goTo(cGameView::ManufactureScene);
+    EXPECT_TRUE(test::everyPressAnsweredOnce(sweep(wholeScreen(),
+                                                   [&](unsigned last) { settle(last, cGameView::ManufactureScene); },
+                                                   test::eSweepWhere::Everywhere)));
+}
+
 // While a package hangs on the cursor every press on the farm is its own: set down or refused in words,
 // never also an order or a second answer. (The held package takes the press in the poll that brings
 // the cursor there only with the held-instrument routing of the farm.)
