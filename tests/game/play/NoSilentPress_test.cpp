@@ -1108,20 +1108,28 @@ TEST_F(NoSilentPress, ALockedScenesTipSaysWhenItOpens)
     EXPECT_TRUE(cMarket::getInstance()->isVisible());
 }
 
-// A press on the spot the task letter flies to is kept while it flies, and opens it as it lands.
-TEST_F(NoSilentPress, TheFlyingLetterKeepsTheClickAndOpensAsItLands)
+// The letter pressed where it is seen in flight, early, halfway and late on its way, opens at once;
+// the spot it flies to is not yet the letter's.
+TEST_F(NoSilentPress, TheFlyingLetterOpensWherePressedInFlight)
 {
-    test::startFirstLevelGame(road, [](sGameState& s) { s.m_level_accepted = 0; });
-    cTaskLetter& letter = *cTaskLetter::getInstance();
-    ASSERT_TRUE(ProgramRoad::runUntil([&] { return letter.getState() == cTaskLetter::FlyingIn; }, 5.0f));
-    const test::sPressOutcome outcome = test::pressAndWatch(road, letter.getPosition(), 2);
-    road.moveMouse(kRest);
-    EXPECT_EQ(outcome.answers, test::kNoAnswer) << "the letter is still on its way";
-    ASSERT_EQ(letter.getState(), cTaskLetter::FlyingIn);
-    EXPECT_TRUE(ProgramRoad::runUntil([] { return shown<cLevelInfo>(); }, letter.getMoveTime() + 1.0f))
-        << "it opens as it lands";
-    EXPECT_EQ(letter.getState(), cTaskLetter::Hidden);
-    EXPECT_TRUE(wordsOn(*hud().getParent()).empty());
+    for (const float part_of_flight : {0.2f, 0.5f, 0.8f})
+    {
+        SCOPED_TRACE("pressed at " + std::to_string(part_of_flight) + " of the flight");
+        test::startFirstLevelGame(road, [](sGameState& s) { s.m_level_accepted = 0; });
+        cTaskLetter& letter = *cTaskLetter::getInstance();
+        ASSERT_TRUE(ProgramRoad::runUntil([&] { return letter.getState() == cTaskLetter::FlyingIn; }, 5.0f));
+        ProgramRoad::runSeconds(letter.getMoveTime() * part_of_flight);
+        ASSERT_EQ(letter.getState(), cTaskLetter::FlyingIn);
+        EXPECT_FALSE(letter.hitTest(letter.getPosition())) << "nothing lies on the spot yet";
+        const Vector2 seen = letter.getMovePicture()->getPosition();
+        ASSERT_TRUE(letter.hitTest(seen));
+        const test::sPressOutcome outcome = test::pressAndWatch(road, seen);
+        EXPECT_EQ(outcome.answers, unsigned(test::kWindow)) << outcome.describe();
+        EXPECT_TRUE(shown<cLevelInfo>());
+        EXPECT_EQ(letter.getState(), cTaskLetter::Hidden);
+        shutdown();
+        sGameState::instance()->reset(true);
+    }
 }
 
 TEST_F(NoSilentPress, TheLetterLandsAndWaitsWithoutAPress)
