@@ -427,7 +427,11 @@ std::wstring cFarmField::whyNotOwned() const
 
 void cFarmField::sayWhyNotOwned()
 {
-    Engine::cView* farm = cFarm::getInstance();
+    cFarm* farm = cFarm::getInstance();
+    // The price sign standing on the land answers for it.
+    const Engine::cButtonPrototype* sign = farm ? farm->getFieldsBuyButton() : nullptr;
+    if (!farm || (sign && sign->isVisible() && sign->hitTest(cursor())))
+        return;
     if (refuseWhileBubbleShows(farm, *this))
         return;
     showRefusalWords(farm, whyNotOwned(), getPosition());

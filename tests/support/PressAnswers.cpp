@@ -222,8 +222,8 @@ sAnswerMarks readAnswerMarks()
     sAnswerMarks marks;
     marks.scene = sceneOnScreen();
     for (const Engine::cView* window : pressWindows())
-        if (window && window->isVisible() && !isClosing(*window))
-            marks.windows.push_back(window);
+        if (window && window->isVisible())
+            (isClosing(*window) ? marks.closing : marks.windows).push_back(window);
     for (Engine::cView* view : Engine::cViewRegistry::get().drawOrder())
         if (auto* text = dynamic_cast<cFlyText*>(view);
             text && text->isVisible() && !text->isFinished() && text->getEffectFile() == kRefusalWordsFile)

@@ -47,6 +47,8 @@ struct sAnswerMarks
     int scene = -1;
     // The game's windows that are shown and not on their way out.
     std::vector<const Engine::cView*> windows;
+    // Those still in sight on their way out.
+    std::vector<const Engine::cView*> closing;
     // The refusal words in sight: their serial, what they say and where their plate stands.
     struct sWords
     {
