@@ -110,6 +110,7 @@ cBuildingMarket::cBuildingMarket(Engine::cView* parent, int target_place)
         setItemId(*slot.mask_area, type);
         slot.mask_area->setHoverCallback(&cBuildingMarket::onItemHover);
         slot.mask_area->setUnhoverCallback(&cBuildingMarket::onItemUnhover);
+        slot.mask_area->setClickCallback(&cBuildingMarket::onCardAreaClick);
     }
     new cBuildingTip(this);
     hide();
@@ -635,6 +636,24 @@ void cBuildingMarket::onBuyClick(Engine::cButtonPrototype* preview)
     sGameState& state = *sGameState::instance();
     state.setMoney(state.getMoney() - price, true);
     manufacture->selectPlace(place);
+}
+
+void cBuildingMarket::onCardAreaClick(Engine::cButtonPrototype* area)
+{
+    cBuildingMarket* self = getInstance();
+    if (!self || !area || self->isMoving())
+        return;
+    const int type = getItemId(*area);
+    if (type < 0 || type >= kTypeCount)
+        return;
+    Engine::cAnimButton& preview = *self->m_slots[std::size_t(type)].preview;
+    // The building's picture answers a press on itself; around it the card answers as the picture does.
+    if (!preview.isVisible() || preview.hitTest(shopCursor()))
+        return;
+    if (preview.isGreyed())
+        onGreyedCardPress(&preview);
+    else if (preview.isEnabled())
+        onBuyClick(&preview);
 }
 
 void cBuildingMarket::onGreyedCardPress(Engine::cButtonPrototype* preview)

@@ -51,6 +51,7 @@
 #include "game/play/cGameView.h"
 #include "game/play/cWindowOpenings.h"
 #include "game/screens/cGameMenu.h"
+#include "game/simulation/GameRules.h"
 #include "game/state/sGameState.h"
 #include "game/tutorial/cTutorialManager.h"
 #include "tests/support/HitPoint.h"
@@ -406,13 +407,6 @@ bool isWithin(const Engine::cView* view, const Engine::cView* owner)
     return false;
 }
 
-bool onRectangleOf(const Engine::cControl& control, const Vector2& point)
-{
-    const Vector2 half = control.getSize() / 2.0f;
-    const Vector2 at = control.getPosition();
-    return at.x - half.x <= point.x && point.x < at.x + half.x && at.y - half.y <= point.y && point.y < at.y + half.y;
-}
-
 // A shop on screen whose board lies under the point, with none of its controls there: the board
 // between its cards.
 bool onAShopsBoard(const Vector2& point)
@@ -428,7 +422,7 @@ bool onAShopsBoard(const Vector2& point)
             [&](Engine::cView* child)
             {
                 const auto* part = dynamic_cast<const Engine::cControl*>(child);
-                on_board = on_board || (part && part->isVisible() && onRectangleOf(*part, point));
+                on_board = on_board || (part && part->isVisible() && controlContainsPoint(*part, point.x, point.y));
             });
         const Engine::cButtonPrototype* top = topControlAt(point);
         if (on_board && !(top && isWithin(top, shop)))
@@ -472,6 +466,9 @@ std::vector<test::sShowOnly> placesThatOnlyShow()
          top_is([](const Engine::cButtonPrototype& top)
                 { return cAim::getInstance() && isWithin(&top, cAim::getInstance()) &&
                          &top != cAim::getInstance()->getTaskButton(); })},
+        {"the seed shop's tab", "names the list on show: the shop's one list",
+         top_is([](const Engine::cButtonPrototype& top)
+                { return cSeedMarket::getInstance() && &top == cSeedMarket::getInstance()->getShopTab() && !top.isEnabled(); })},
         {"the farmer", "the player's hand on the farm: he shows what he holds and does",
          top_is([](const Engine::cButtonPrototype& top) { return dynamic_cast<const cPerson*>(&top) != nullptr; })},
     };
@@ -498,14 +495,6 @@ const sKnownFault kKnownFaults[] = {
     // at it gives him the order and refuses it in the same frame.
     {"AtTheWarehouse", "the warehouse with the farmer at it: order + words",
      [](const test::sUnanswered& press) { return overClass(press, "cWareHouse"); }},
-    // Not yet mended: with a shop open, the farm under it (plots beside the seed shop, the production
-    // places under the building shop) says nothing and the shop does not close.
-    {"SeedShop", "the farm beside the open seed shop",
-     [](const test::sUnanswered& press) { return overClass(press, "cFarmField") && press.outcome.answers == 0; }},
-    {"ToolShop", "the farm beside the open tool shop",
-     [](const test::sUnanswered& press) { return overClass(press, "cFarmField") && press.outcome.answers == 0; }},
-    {"BuildingShop", "production's places under the open building shop",
-     [](const test::sUnanswered& press) { return press.outcome.answers == 0; }},
     // Not yet mended: a package refused at the farm's lower edge says so 79 px above the press (the
     // words rise clear of the level's aim).
     {"Package", "a package refused at the farm's lower edge: words above the aim",
@@ -640,10 +629,31 @@ TEST_P(NoSilentPressWithAShopOpen, OnTheWholeScreen)
     EXPECT_TRUE(test::everyPressAnsweredOnce(withoutKnownFaults(sweepScreen(arrange), row.name)));
 }
 
+// Each opened as its button's click opens it, and slid in.
+template <class Shop> void whenSlidIn()
+{
+    ProgramRoad::runUntil([] { return Shop::getInstance()->isVisible() && !Shop::getInstance()->isMoving(); }, 5.0f);
+}
+
 const sOpenShop kOpenShops[] = {
-    {"SeedShop", cGameView::FarmScene, [] { openShop<cSeedMarket>(); }},
-    {"ToolShop", cGameView::FarmScene, [] { openShop<cInstrumentMarket>(); }},
-    {"BuildingShop", cGameView::ManufactureScene, [] { openShop<cBuildingMarket>(); }},
+    {"SeedShop", cGameView::FarmScene,
+     []
+     {
+         cFarm::onSeedBuyClick(nullptr);
+         whenSlidIn<cSeedMarket>();
+     }},
+    {"ToolShop", cGameView::FarmScene,
+     []
+     {
+         cFarm::onInstrumentBuyClick(nullptr);
+         whenSlidIn<cInstrumentMarket>();
+     }},
+    {"BuildingShop", cGameView::ManufactureScene,
+     []
+     {
+         cManufacture::onBuyBuildingClick(nullptr);
+         whenSlidIn<cBuildingMarket>();
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(EachShop, NoSilentPressWithAShopOpen, ::testing::ValuesIn(kOpenShops),
@@ -1206,6 +1216,53 @@ TEST_P(GreyedShopCards, SayWhatTheyWaitForWherePressed)
 
 INSTANTIATE_TEST_SUITE_P(EachShop, GreyedShopCards, ::testing::ValuesIn(kGreyedCards),
                          [](const ::testing::TestParamInfo<sGreyedCard>& info) { return info.param.name; });
+
+// A building's card pressed beside the building's picture answers as the picture does: greyed, it says
+// what it waits for; with the money, the building is bought once and carried.
+TEST_F(NoSilentPress, ABuildingCardPressedBesideItsPictureAnswersAsThePicture)
+{
+    for (const bool rich : {false, true})
+    {
+        SCOPED_TRACE(rich ? "with the money" : "without the money");
+        startGame(true, 0);
+        finishTheLessons();
+        const std::int32_t price = cGame::getInstance()->getDepotInfo(0, 0).upgrade_cost;
+        state().setMoney(rich ? price : 0, false);
+        goTo(cGameView::ManufactureScene);
+        cManufacture::onBuyBuildingClick(nullptr);
+        ASSERT_TRUE(ProgramRoad::runUntil([] { return shown<cBuildingMarket>() && !cBuildingMarket::getInstance()->isMoving(); }, 5.0f));
+        const Engine::cAnimButton& picture = *cBuildingMarket::getInstance()->getSlot(0).preview;
+        const Engine::cButtonPrototype& card = *cBuildingMarket::getInstance()->getSlot(0).mask_area;
+        // A point of the card that the building's picture leaves clear.
+        Vector2 beside = card.getPosition();
+        for (const Vector2& point : test::gridPoints(4.0f, card.getPosition().x - card.getSize().x / 2.0f,
+                                                     card.getPosition().y - card.getSize().y / 2.0f,
+                                                     card.getPosition().x + card.getSize().x / 2.0f,
+                                                     card.getPosition().y + card.getSize().y / 2.0f))
+            if (card.hitTest(point) && !picture.hitTest(point))
+            {
+                beside = point;
+                break;
+            }
+        ASSERT_FALSE(picture.hitTest(beside));
+        const RectF pressed = test::pressedArea(beside);
+        const test::sPressOutcome outcome = test::pressAndWatch(road, beside);
+        if (rich)
+        {
+            EXPECT_EQ(outcome.answers & ~unsigned(test::kChange), unsigned(test::kWindow)) << outcome.describe();
+            EXPECT_EQ(cManufacture::getInstance()->getCarriedBuilding(), 0) << "the building is carried";
+            EXPECT_EQ(state().getMoney(), rich ? price : 0) << "paid as it is placed";
+        }
+        else
+        {
+            EXPECT_EQ(outcome.answers, unsigned(test::kWords)) << outcome.describe();
+            EXPECT_EQ(outcome.words, youNeed(price));
+            EXPECT_TRUE(test::wordsNextToPress(outcome, beside, pressed));
+        }
+        shutdown();
+        sGameState::instance()->reset(true);
+    }
+}
 
 // The points of the shop's shown cards, greyed or not: a card shows the cursor through the shop's own
 // tip, which the sweep's search of tips on controls does not see.
