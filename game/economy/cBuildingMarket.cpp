@@ -683,6 +683,9 @@ void cBuildingMarket::onMousePress(void* shop)
     if (enabledTutorial() && cTutorialManager::isStepDone(kShopShownStep) && !cTutorialManager::isStepDone(kBuyStep))
         return;
     self->close();
+    // A press on the HUD's buttons does what the button says once the shop is gone.
+    if (cGameView* hud = cGameView::getInstance())
+        hud->takeUpPressAfterPanel();
 }
 
 // ---- every frame -------------------------------------------------------------------------------------------

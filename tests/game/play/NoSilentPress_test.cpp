@@ -659,6 +659,62 @@ const sOpenShop kOpenShops[] = {
 INSTANTIATE_TEST_SUITE_P(EachShop, NoSilentPressWithAShopOpen, ::testing::ValuesIn(kOpenShops),
                          [](const ::testing::TestParamInfo<sOpenShop>& info) { return info.param.name; });
 
+// The HUD's buttons pressed while a shop is open: the shop closes and the button does what it says.
+struct sHudPressOverShop
+{
+    const char* name;
+    std::size_t shop;
+    // The scene button pressed, or -1 for the menu button.
+    int button;
+};
+
+void PrintTo(const sHudPressOverShop& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class HudButtonsWithAShopOpen : public NoSilentPress, public ::testing::WithParamInterface<sHudPressOverShop>
+{
+};
+
+TEST_P(HudButtonsWithAShopOpen, DoWhatTheySay)
+{
+    const sHudPressOverShop& row = GetParam();
+    const sOpenShop& shop = kOpenShops[row.shop];
+    startGame(true, 300);
+    finishTheLessons();
+    goTo(shop.scene);
+    shop.open();
+    ASSERT_FALSE(test::readAnswerMarks().windows.empty()) << "the shop is open";
+    const Engine::cControl& button =
+        row.button < 0 ? static_cast<const Engine::cControl&>(*hud().getMenuButton()) : *hud().getSceneButton(row.button);
+    road.handClickAt(button.getPosition());
+    road.moveMouse(kRest);
+    if (row.button < 0)
+    {
+        EXPECT_TRUE(ProgramRoad::runUntil([] { return shown<cGameMenu>(); }, 5.0f)) << "the menu opens";
+        return;
+    }
+    EXPECT_TRUE(ProgramRoad::runUntil([&] { return test::readAnswerMarks().scene == row.button; }, 5.0f))
+        << "the scene pressed comes";
+    const test::sAnswerMarks marks = test::readAnswerMarks();
+    EXPECT_TRUE(marks.windows.empty() && marks.closing.empty()) << "the shop is gone";
+}
+
+const sHudPressOverShop kHudPressesOverShops[] = {
+    {"MarketOverTheSeedShop", 0, cGameView::MarketScene},
+    {"ProductionOverTheSeedShop", 0, cGameView::ManufactureScene},
+    {"MenuOverTheSeedShop", 0, -1},
+    {"MarketOverTheToolShop", 1, cGameView::MarketScene},
+    {"MenuOverTheToolShop", 1, -1},
+    {"FarmOverTheBuildingShop", 2, cGameView::FarmScene},
+    {"MarketOverTheBuildingShop", 2, cGameView::MarketScene},
+    {"MenuOverTheBuildingShop", 2, -1},
+};
+
+INSTANTIATE_TEST_SUITE_P(EachButton, HudButtonsWithAShopOpen, ::testing::ValuesIn(kHudPressesOverShops),
+                         [](const ::testing::TestParamInfo<sHudPressOverShop>& info) { return info.param.name; });
+
 // The task letter on its way in: wherever a press lands during its flight it is answered once.
 TEST_F(NoSilentPress, WhileTheTaskLetterFliesIn)
 {
