@@ -772,13 +772,18 @@ void cGameView::onMessageClick(Engine::cButtonPrototype*)
 
 void cGameView::onChatClick(Engine::cButtonPrototype*) {}
 
-void cGameView::onExperienceClick(Engine::cButtonPrototype*)
+void cGameView::onExperienceClick(Engine::cButtonPrototype* button)
 {
     cGameView* self = hud();
     if (!self)
         return;
     self->m_experience_value_text->hide();
-    if (isGamePaused() || isTutorialStepShowing())
+    if (isGamePaused())
+        return;
+    // The ladders' window would cover the lesson: the bubble's words say what comes first.
+    if (button && refuseWhileBubbleShows(self, *button))
+        return;
+    if (isTutorialStepShowing())
         return;
     if (cExperienceInfo* window = cExperienceInfo::getInstance())
     {

@@ -46,6 +46,7 @@
 #include "game/farm/cWaterSource.h"
 #include "game/levels/cLevelComplete.h"
 #include "game/levels/cLevelInfo.h"
+#include "game/levels/cLevelInfoTutorialLesson.h"
 #include "game/levels/cTaskLetter.h"
 #include "game/play/cGame.h"
 #include "game/play/cGameView.h"
@@ -53,7 +54,11 @@
 #include "game/screens/cGameMenu.h"
 #include "game/simulation/GameRules.h"
 #include "game/state/sGameState.h"
+#include "game/tutorial/cCommonTooltip.h"
+#include "game/tutorial/cComicsTooltip.h"
 #include "game/tutorial/cTutorialManager.h"
+#include "tests/support/TutorialLessons.h"
+#include "tests/support/TutorialPlayerTest.h"
 #include "tests/support/HitPoint.h"
 #include "tests/support/FarmIds.h"
 #include "tests/support/FirstLevelGame.h"
@@ -431,6 +436,28 @@ bool onAShopsBoard(const Vector2& point)
     return false;
 }
 
+// A lesson's bubble whose picture, face or arrow lies under the point, with no control of its own there.
+bool onALessonsBubble(const Vector2& point)
+{
+    const cTutorialManager* tutorial = cTutorialManager::getInstance();
+    if (!tutorial || !tutorial->isStepShowing())
+        return false;
+    const cCommonTooltip* bubbles[] = {&tutorial->getCommonTooltip(), &tutorial->getComicsTooltip()};
+    for (const cCommonTooltip* bubble : bubbles)
+    {
+        if (!bubble->isVisible())
+            continue;
+        const Engine::cControl* parts[] = {bubble->getTooltipImage(), bubble->getPersonage(), bubble->getArrow()};
+        for (const Engine::cControl* part : parts)
+            if (part && part->isVisible() && controlContainsPoint(*part, point.x, point.y))
+            {
+                const Engine::cButtonPrototype* top = topControlAt(point);
+                return !(top && isWithin(top, bubble));
+            }
+    }
+    return false;
+}
+
 // The places of the screen that only show something: a press there has nothing to answer.
 std::vector<test::sShowOnly> placesThatOnlyShow()
 {
@@ -443,6 +470,8 @@ std::vector<test::sShowOnly> placesThatOnlyShow()
         };
     };
     return {
+        {"a lesson's bubble", "the lesson's words, its tutor and its arrow: Continue, where it has one, answers",
+         std::function<bool(const Vector2&)>(&onALessonsBubble)},
         {"the ground of a scene", "grass, paths and sky between the things of the scene: no work there",
          std::function<bool(const Vector2&)>([](const Vector2& point)
                                              { return point.y >= kFarmTop && !topControlAt(point) && !onAShopsBoard(point); })},
@@ -495,6 +524,11 @@ const sKnownFault kKnownFaults[] = {
     // at it gives him the order and refuses it in the same frame.
     {"AtTheWarehouse", "the warehouse with the farmer at it: order + words",
      [](const test::sUnanswered& press) { return overClass(press, "cWareHouse"); }},
+    // Not yet mended: words rise clear of a lesson's bubble, its tutor and its arrow; for a control at the
+    // screen's top (the HUD, the first row of plots) that puts them below the bubble, 47 to 175 px from it.
+    {"UnderABubble", "words pushed below the bubble, away from what was pressed",
+     [](const test::sUnanswered& press)
+     { return !press.words_far.empty() && (press.outcome.answers & ~unsigned(test::kChange)) == test::kWords; }},
     // Not yet mended: a package refused at the farm's lower edge says so 79 px above the press (the
     // words rise clear of the level's aim).
     {"Package", "a package refused at the farm's lower edge: words above the aim",
@@ -1580,6 +1614,118 @@ TEST_F(NoSilentPress, ASceneButtonPressedAsLevelCompleteComesIsAnswered)
         EXPECT_TRUE(ProgramRoad::runUntil([] { return shown<cLevelComplete>(); }, 5.0f));
         shutdown();
         sGameState::instance()->reset(true);
+    }
+}
+
+// ---- with a lesson's bubble up ---------------------------------------------------------------------------
+
+// A new player's game with the lessons on, played to a step: the whole screen pressed while its bubble
+// shows. A press that did the step's bidding (the letter read, the well pressed) is undone and the step
+// shown again before the next press.
+class NoSilentPressUnderABubble : public test::TutorialPlayerTest<>
+{
+protected:
+    void SetUp() override
+    {
+        test::TutorialPlayerTest<>::SetUp();
+        lessons = std::make_unique<test::TutorialLessons>(road);
+        ASSERT_TRUE(road.startGame());
+        road.moveMouse(test::TutorialLessons::kRest);
+    }
+
+    // Back to the step's bubble after a press: awards answered, windows the press opened closed, the
+    // farmer's orders dropped, the step shown again; false when it does not come back.
+    bool backToStep(int step)
+    {
+        road.answerAwardOnScreen();
+        for (const Engine::cView* shown_window : test::readAnswerMarks().windows)
+            if (auto* faded = dynamic_cast<Engine::cAlphaBack*>(const_cast<Engine::cView*>(shown_window)))
+                faded->fadeOut();
+            else if (shown_window == cGameMenu::getInstance())
+                cGameMenu::onContinue(nullptr);
+        state().clearTasks(true);
+        cTutorialManager& tutorial = *cTutorialManager::getInstance();
+        if (tutorial.getCurrentStep() != step)
+        {
+            if (step == 0 && cTaskLetter::getInstance()->getState() == cTaskLetter::Hidden &&
+                !test::readAnswerMarks().windows.empty())
+                ProgramRoad::runUntil([] { return test::readAnswerMarks().windows.empty(); }, 5.0f);
+            tutorial.resetStep(step);
+        }
+        road.moveMouse(test::TutorialLessons::kRest);
+        return ProgramRoad::runUntil(
+            [&]
+            {
+                const test::sAnswerMarks marks = test::readAnswerMarks();
+                return tutorial.getCurrentStep() == step && marks.windows.empty() && marks.closing.empty() &&
+                       !tutorial.getCommonTooltip().isFading() && !tutorial.getComicsTooltip().isFading();
+            },
+            20.0f);
+    }
+
+    // The sweep of the step, less the known faults under a bubble (kKnownFaults).
+    test::sSweep sweepStep(int step)
+    {
+        bool lost = false;
+        const test::sSweep presses = test::sweepPresses(
+            road, wholeScreen(),
+            [&](unsigned)
+            {
+                if (!lost && !backToStep(step))
+                {
+                    lost = true;
+                    ADD_FAILURE() << "step " << step << " did not come back after a press";
+                }
+            },
+            test::eSweepWhere::Everywhere, placesThatOnlyShow());
+        return withoutKnownFaults(presses, "UnderABubble");
+    }
+
+    std::unique_ptr<test::TutorialLessons> lessons;
+};
+
+// The first bubble: the letter's arrow ("Click the letter").
+TEST_F(NoSilentPressUnderABubble, TheLettersArrow)
+{
+    ASSERT_TRUE(lessons->waitForStep(0));
+    EXPECT_TRUE(test::everyPressAnsweredOnce(sweepStep(0)));
+}
+
+// The goal's bubble after the first lesson's letter was read, and the well's ("Click the well").
+TEST_F(NoSilentPressUnderABubble, TheGoalAndTheWell)
+{
+    ASSERT_TRUE(lessons->waitForStep(0));
+    road.click(cTaskLetter::getInstance());
+    cLevelInfoTutorialLesson& lesson = *cLevelInfoTutorialLesson::getInstance();
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return lesson.isFullyShown(); }, 5.0f));
+    road.click(lesson.getOkButton());
+    road.moveMouse(test::TutorialLessons::kRest);
+    ASSERT_TRUE(lessons->waitForStep(1));
+    EXPECT_TRUE(test::everyPressAnsweredOnce(sweepStep(1)));
+    lessons->readOn();
+    ASSERT_TRUE(lessons->waitForStep(2));
+    EXPECT_TRUE(test::everyPressAnsweredOnce(sweepStep(2)));
+}
+
+// A control on the farm while the bubble shows, planted to throw its press away (no refusal, no
+// answer): the sweep under the bubble fails on it.
+TEST_F(NoSilentPressUnderABubble, TheSweepFailsOnAControlPlantedSilentUnderTheBubble)
+{
+    ASSERT_TRUE(lessons->waitForStep(0));
+    auto* planted = new Engine::cAnimButton(cFarm::getInstance());
+    planted->setSize(Vector2(80.0f, 80.0f));
+    planted->setPosition(Vector2(740.0f, 500.0f));
+    planted->setDeep(5000.0f);
+    planted->show();
+    planted->enable();
+    ProgramRoad::frame();
+    const test::sSweep presses = sweepStep(0);
+    EXPECT_FALSE(test::everyPressAnsweredOnce(presses));
+    ASSERT_FALSE(presses.unanswered.empty());
+    for (const test::sUnanswered& press : presses.unanswered)
+    {
+        EXPECT_TRUE(planted->hitTest(press.point)) << test::describe(press);
+        EXPECT_EQ(press.outcome.answers, test::kNoAnswer);
     }
 }
 
