@@ -335,30 +335,6 @@ TEST_F(NoSilentPress, OnTheFarmWhileTheFarmerIsBusy)
                                                    })));
 }
 
-// Every press lands as a level's window fades in: too late for the game, too early for the window.
-TEST_F(NoSilentPress, WhileAWindowFadesIn)
-{
-    startGame();
-    const std::vector<Vector2> points = test::pointsOverReactingControls(kControlStep);
-    cLevelComplete& window = *cLevelComplete::getInstance();
-    const auto fading_in = [&] { return window.isVisible() && window.getFadeState() == Engine::cAlphaBack::FadingIn; };
-    const test::sSweep presses = sweep(points,
-                                       [&](unsigned)
-                                       {
-                                           if (fading_in() && window.getViewAlpha() < 0.5f)
-                                               return;
-                                           if (window.isVisible())
-                                               window.fadeOut();
-                                           ProgramRoad::runUntil([&] { return !window.isVisible() && !cGame::getInstance()->isPaused(); });
-                                           settle(test::kWindow, cGameView::FarmScene);
-                                           cWindowOpenings::openOverPlay(window);
-                                       },
-                                       // The controls were laid out before the window came: they stand
-                                       // still under it now.
-                                       test::eSweepWhere::Everywhere);
-    EXPECT_TRUE(test::everyPressAnsweredOnce(presses));
-}
-
 TEST_F(NoSilentPress, InTheMarket)
 {
     startGame();
@@ -764,6 +740,53 @@ TEST_F(NoSilentPress, WhileTheTaskLetterFliesIn)
         ProgramRoad::runUntil([&] { return letter.getState() == cTaskLetter::FlyingIn; }, 5.0f);
     };
     EXPECT_TRUE(test::everyPressAnsweredOnce(sweepScreen(arrange)));
+}
+
+// Every press over the whole screen lands as a level's window fades in: too late for the game, too early
+// for the window.
+TEST_F(NoSilentPress, WhileAWindowFadesIn)
+{
+    startGame();
+    cLevelComplete& window = *cLevelComplete::getInstance();
+    const auto fading_in = [&] { return window.isVisible() && window.getFadeState() == Engine::cAlphaBack::FadingIn; };
+    const test::sSweep presses = sweepScreen(
+        [&](unsigned)
+        {
+            if (fading_in() && window.getViewAlpha() < 0.5f)
+                return;
+            if (window.isVisible())
+                window.fadeOut();
+            ProgramRoad::runUntil([&] { return !window.isVisible() && !cGame::getInstance()->isPaused(); });
+            settle(test::kWindow, cGameView::FarmScene);
+            cWindowOpenings::openOverPlay(window);
+        });
+    EXPECT_TRUE(test::everyPressAnsweredOnce(presses));
+}
+
+// Every press over the whole screen lands as an award's screen fades in over the game.
+TEST_F(NoSilentPress, WhileAnAwardsWindowFadesIn)
+{
+    startGame();
+    constexpr std::size_t kAward = 15;
+    const auto fading_in = []
+    {
+        const cAwards* screen = cAwards::getInstance();
+        return screen && screen->isVisible() && screen->getFadeState() == Engine::cView::FadeIn &&
+               screen->getViewAlpha() < 0.5f;
+    };
+    const test::sSweep presses = sweepScreen(
+        [&](unsigned)
+        {
+            if (fading_in())
+                return;
+            settle(test::kWindow, cGameView::FarmScene);
+            state().clearTasks(true);
+            // The award presented again, as an award the game earned.
+            state().m_award_stats[kAward].earned = 1;
+            state().m_award_stats[kAward].shown = 0;
+            ProgramRoad::runUntil([&] { return fading_in(); }, 20.0f);
+        });
+    EXPECT_TRUE(test::everyPressAnsweredOnce(presses));
 }
 
 // While a package hangs on the cursor every press on the farm is its own: set down or refused in words,
