@@ -110,6 +110,7 @@ cBuildingMarket::cBuildingMarket(Engine::cView* parent, int target_place)
         setItemId(*slot.mask_area, type);
         slot.mask_area->setHoverCallback(&cBuildingMarket::onItemHover);
         slot.mask_area->setUnhoverCallback(&cBuildingMarket::onItemUnhover);
+        slot.mask_area->setClickCallback(&cBuildingMarket::onCardAreaClick);
     }
     new cBuildingTip(this);
     hide();
@@ -640,6 +641,24 @@ void cBuildingMarket::onBuyClick(Engine::cButtonPrototype* preview)
     manufacture->selectPlace(place);
 }
 
+void cBuildingMarket::onCardAreaClick(Engine::cButtonPrototype* area)
+{
+    cBuildingMarket* self = getInstance();
+    if (!self || !area || self->isMoving())
+        return;
+    const int type = getItemId(*area);
+    if (type < 0 || type >= kTypeCount)
+        return;
+    Engine::cAnimButton& preview = *self->m_slots[std::size_t(type)].preview;
+    // The building's picture answers a press on itself; around it the card answers as the picture does.
+    if (!preview.isVisible() || preview.hitTest(shopCursor()))
+        return;
+    if (preview.isGreyed())
+        onGreyedCardPress(&preview);
+    else if (preview.isEnabled())
+        onBuyClick(&preview);
+}
+
 void cBuildingMarket::onGreyedCardPress(Engine::cButtonPrototype* preview)
 {
     cBuildingMarket* self = getInstance();
@@ -670,6 +689,9 @@ void cBuildingMarket::onMousePress(void* shop)
     if (enabledTutorial() && cTutorialManager::isStepDone(kShopShownStep) && !cTutorialManager::isStepDone(kBuyStep))
         return;
     self->close();
+    // A press on the HUD's buttons does what the button says once the shop is gone.
+    if (cGameView* hud = cGameView::getInstance())
+        hud->takeUpPressAfterPanel();
 }
 
 // ---- every frame -------------------------------------------------------------------------------------------

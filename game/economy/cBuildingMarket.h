@@ -118,6 +118,8 @@ public:
     static void onBuyClick(Engine::cButtonPrototype* preview);
     // A press on a greyed card: what it waits for (its tip's last line), in words over it.
     static void onGreyedCardPress(Engine::cButtonPrototype* preview);
+    // A press on the card around the building's picture: the picture's answer.
+    static void onCardAreaClick(Engine::cButtonPrototype* area);
     static void onCancelClick(Engine::cButtonPrototype* button);
     static void onMousePress(void* shop);
     static void onItemHover(Engine::cButtonPrototype* area);

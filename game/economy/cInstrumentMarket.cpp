@@ -561,6 +561,9 @@ void cInstrumentMarket::onMousePress(void* shop)
     if (self->isMoving() || !self->isEnabled() || !isLessonDone() || isCursorOverPanel(*self))
         return;
     self->close();
+    // A press on the HUD's buttons does what the button says once the shop is gone.
+    if (cGameView* hud = cGameView::getInstance())
+        hud->takeUpPressAfterPanel();
 }
 
 void cInstrumentMarket::onItemHover(Engine::cButtonPrototype* sensor)

@@ -353,6 +353,9 @@ void cSeedMarket::onMousePress(void* shop)
     if (self->isMoving() || !self->isEnabled() || isCursorOverPanel(*self) || !mayClose())
         return;
     self->close();
+    // A press on the HUD's buttons does what the button says once the shop is gone.
+    if (cGameView* hud = cGameView::getInstance())
+        hud->takeUpPressAfterPanel();
 }
 
 // ---- every frame ---------------------------------------------------------------------------------------

@@ -77,6 +77,8 @@ public:
 
     const sSeedSlot& getSlot(std::size_t index) const { return m_slots[index]; }
     Engine::cTextAnimButton* getCancelButton() const { return m_cancel_button; }
+    // The tab of the list on show.
+    Engine::cTextAnimButton* getShopTab() const { return m_shop_button; }
     const sShopTurnSettings& getTurnSettings() const { return m_turn; }
     std::size_t getConfigCount() const { return m_configs.size(); }
 

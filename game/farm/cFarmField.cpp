@@ -23,6 +23,7 @@
 #include "game/farm/cInstrument.h"
 #include "game/farm/cOverlayPicture.h"
 #include "game/farm/cShadowButton.h"
+#include "game/effects/RefusalWords.h"
 #include "game/tutorial/cTutorialManager.h"
 
 namespace
@@ -397,7 +398,11 @@ void cFarmField::onMouseDown()
 {
     if (toolUnderCursor() || !isOwned())
     {
+        const sLifeCheck self = lifeCheck();
         Button::onMouseDown();
+        // A held tool says itself why it cannot be set down here.
+        if (self.alive() && !isOwned() && !toolUnderCursor() && !isInstrumentDragged() && !isGamePaused())
+            sayWhyNotOwned();
         return;
     }
     const sLifeCheck self = lifeCheck();
@@ -410,6 +415,32 @@ void cFarmField::onMouseDown()
     // The plot never looks held down, so that moving on leaves it and enters the next one.
     if (self.alive() && getState() == StatePressed)
         setState(StateHover);
+}
+
+std::wstring cFarmField::whyNotOwned() const
+{
+    cGame* game = cGame::getInstance();
+    if (!game || m_upgrade_index < 0 || m_upgrade_index >= game->getFieldUpgradeCount())
+        return L"This land is not for sale";
+    const sGameState& state = *sGameState::instance();
+    const sUpgradeCost& stage = game->getFieldUpgradeInfo(m_upgrade_index);
+    if (m_upgrade_index != state.m_owned_field_count + 1)
+        return L"Not for sale yet: the land with the price sign comes first";
+    if (state.getFarmLevel() < stage.level)
+        return L"This land is for sale from farm level " + std::to_wstring(stage.level);
+    return L"This land costs " + std::to_wstring(stage.cost) + L" coins: buy it at the price sign";
+}
+
+void cFarmField::sayWhyNotOwned()
+{
+    cFarm* farm = cFarm::getInstance();
+    // The price sign standing on the land answers for it.
+    const Engine::cButtonPrototype* sign = farm ? farm->getFieldsBuyButton() : nullptr;
+    if (!farm || (sign && sign->isVisible() && sign->hitTest(cursor())))
+        return;
+    if (refuseWhileBubbleShows(farm, *this))
+        return;
+    showRefusalWords(farm, whyNotOwned(), getPosition());
 }
 
 bool cFarmField::answersPressAt(const Vector2& point) const

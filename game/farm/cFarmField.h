@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <array>
 #include <memory>
 #include <cstdint>
@@ -92,10 +94,15 @@ public:
     const Engine::cState& getHideLook() const { return m_looks->hide_state; }
     const Engine::cState& getReadyToBuyLook() const { return m_looks->ready_to_buy_state; }
 
+    // Why land not yet bought takes no work: what it costs, or when it can be bought.
+    std::wstring whyNotOwned() const;
+
 private:
     using Button = cFieldObject<Engine::cAnimButton>;
     using TipButton = cTips<Button>;
 
+    // Words over the plot saying why (whyNotOwned), or what the lesson's bubble asks first.
+    void sayWhyNotOwned();
     // Puts a look on a picture, redrawing it only when it changes.
     static void showLook(Engine::cPicture& picture, const Engine::cState& look);
     void updateWaterSign(float dt);

@@ -110,7 +110,6 @@ void cTaskLetter::update()
             !isShownWindow(cLevelInfoTutorialLesson::getInstance()))
         {
             m_letter_state = FlyingIn;
-            m_open_on_landing = false;
             m_move_picture->setPosition(m_from);
             m_flight_clock = 0.0f;
             m_move_picture->show();
@@ -123,19 +122,7 @@ void cTaskLetter::update()
     {
         m_flight_clock += frameTime();
         if (m_move_time <= m_flight_clock)
-        {
-            m_flight_clock = m_move_time;
-            m_move_picture->hide();
-            assign(m_visible_look);
-            m_letter_state = Shown;
-            setActive(true);
-            setState(StateNormal);
-            if (m_open_on_landing)
-            {
-                m_open_on_landing = false;
-                onClick(this);
-            }
-        }
+            land();
         else
             m_move_picture->setPosition(m_from + (m_to - m_from) * (m_flight_clock / m_move_time));
         break;
@@ -155,17 +142,39 @@ void cTaskLetter::update()
     }
 }
 
+void cTaskLetter::land()
+{
+    m_flight_clock = m_move_time;
+    m_move_picture->hide();
+    assign(m_visible_look);
+    m_letter_state = Shown;
+    setActive(true);
+    setState(StateNormal);
+}
+
 bool cTaskLetter::hitTest(const Vector2& point) const
 {
+    // In flight the letter is where it is drawn, not yet where it lands.
+    if (m_letter_state == FlyingIn)
+    {
+        const Vector2 half = m_move_picture->getSize() / 2.0f;
+        const Vector2 at = m_move_picture->getPosition();
+        return at.x - half.x <= point.x && point.x < at.x + half.x && at.y - half.y <= point.y &&
+               point.y < at.y + half.y;
+    }
     return m_letter_state != Hidden && cTips<cScaleEffect<Engine::cAnimButton>>::hitTest(point);
 }
 
 void cTaskLetter::onMouseDown()
 {
-    const sLifeCheck self = lifeCheck();
+    // The letter caught in flight lands at once and opens, as a press on it does once it lies there.
+    if (m_letter_state == FlyingIn && !isGamePaused())
+    {
+        land();
+        onClick(this);
+        return;
+    }
     cTips<cScaleEffect<Engine::cAnimButton>>::onMouseDown();
-    if (self.alive() && m_letter_state == FlyingIn && !isGamePaused())
-        m_open_on_landing = true;
 }
 
 void cTaskLetter::refreshLevels()
@@ -183,7 +192,6 @@ void cTaskLetter::refreshLevels()
 void cTaskLetter::hideLetter()
 {
     m_letter_state = Hidden;
-    m_open_on_landing = false;
     m_move_picture->hide();
     assign(m_hidden_look);
 }

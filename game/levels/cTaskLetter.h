@@ -38,10 +38,10 @@ public:
     ~cTaskLetter() override;
 
     void update() override;
-    // Only the letter on show, or on its way to the spot where it will stand, is there for the cursor: the
+    // Only the letter on show, or the flying letter where it is drawn, is there for the cursor: the
     // hidden button neither takes the clicks nor shows the tip of what lies under it.
     bool hitTest(const Vector2& point) const override;
-    // A press on the spot the flying letter goes to is kept: the letter opens once it has landed.
+    // The flying letter pressed lands at once and opens as a click on it would.
     void onMouseDown() override;
     // The button's keys with its tip and pulse, then MovePicture, ManLevelText, FarmLevelText,
     // MarketLevelText, HidenState, VisibleState, From, To and MoveTime.
@@ -64,10 +64,11 @@ public:
 private:
     // Whether the player's levels reach those the current level asks for.
     static bool playerHasLevels();
+    // Ends the flight: the letter lies at its place, pulsing.
+    void land();
 
     int m_letter_state = Hidden;
     // A press came while the letter flew in: it opens as it lands.
-    bool m_open_on_landing = false;
     Vector2 m_from;
     Vector2 m_to;
     float m_flight_clock = 0.0f;

@@ -29,6 +29,7 @@
 #include "game/economy/cMarket.h"
 #include "game/economy/cProductTip.h"
 #include "game/economy/cWareButton.h"
+#include "engine/kernel/iLogic.h"
 #include "game/effects/RefusalWords.h"
 #include "game/effects/cFlyText.h"
 #include "game/farm/DraggedInstrument.h"
@@ -773,13 +774,18 @@ void cGameView::onMessageClick(Engine::cButtonPrototype*)
 
 void cGameView::onChatClick(Engine::cButtonPrototype*) {}
 
-void cGameView::onExperienceClick(Engine::cButtonPrototype*)
+void cGameView::onExperienceClick(Engine::cButtonPrototype* button)
 {
     cGameView* self = hud();
     if (!self)
         return;
     self->m_experience_value_text->hide();
-    if (isGamePaused() || isTutorialStepShowing())
+    if (isGamePaused())
+        return;
+    // The ladders' window would cover the lesson: the bubble's words say what comes first.
+    if (button && refuseWhileBubbleShows(self, *button))
+        return;
+    if (isTutorialStepShowing())
         return;
     if (cExperienceInfo* window = cExperienceInfo::getInstance())
     {
@@ -855,7 +861,37 @@ void cGameView::update()
 {
     Engine::cBack::update();
     m_connect_status->hide();
+    runPressAfterPanel();
     runTutorialHints();
+}
+
+void cGameView::takeUpPressAfterPanel()
+{
+    const Engine::iLogic* logic = Engine::iLogic::getInstance();
+    const Vector2* cursor = logic ? logic->getCursorPosition() : nullptr;
+    m_press_after_panel = nullptr;
+    if (!cursor)
+        return;
+    std::vector<Engine::cButtonPrototype*> buttons(m_scene_buttons.begin(), m_scene_buttons.end());
+    buttons.push_back(m_menu_button);
+    for (Engine::cButtonPrototype* button : buttons)
+        if (button->isVisible() && button->hitTest(*cursor))
+            m_press_after_panel = button;
+}
+
+void cGameView::runPressAfterPanel()
+{
+    if (!m_press_after_panel || isGamePaused())
+        return;
+    Engine::cButtonPrototype* button = m_press_after_panel;
+    m_press_after_panel = nullptr;
+    // The button of the scene on screen leads nowhere.
+    if (!button->isVisible() || !button->isEnabled())
+        return;
+    const Engine::cButtonPrototype::Callback answer =
+        button->isGreyed() ? button->getGreyedPressCallback() : button->getClickCallback();
+    if (answer)
+        answer(button);
 }
 
 void cGameView::runTutorialHints()

@@ -122,6 +122,10 @@ public:
     Engine::cPicture* getExperiencePlate() const { return m_experience_plate; }
     const Engine::cState& getBarLook(int scene) const { return m_bar_looks[std::size_t(scene)]; }
 
+    // An open shop closing on a press outside it: when the press lay on the menu button or a scene
+    // button, that button does what it says once the shop is gone and the game runs again.
+    void takeUpPressAfterPanel();
+
     // Button handlers.
     static void onMenuClick(Engine::cButtonPrototype* button);
     static void onMarketClick(Engine::cButtonPrototype* button);
@@ -174,6 +178,8 @@ private:
     // Every step of the lessons is done: the tutorial has taught all it has.
     static bool lessonsDone();
     void runTutorialHints();
+    // The HUD button taken up as a panel closed (takeUpPressAfterPanel), once the game runs.
+    void runPressAfterPanel();
     static bool isSceneVisible(int scene);
     static void showHelp(Engine::cPriceText* text, std::int32_t value);
     void playSound(int index);
@@ -183,6 +189,8 @@ private:
     std::array<SceneButton*, SceneCount> m_scene_buttons{};
     // When each scene opens, in the words of its button's tip in the layout; said while it is locked.
     std::array<std::wstring, SceneCount> m_opening_words;
+    // The HUD button pressed as an open panel closed on the press; carried out once the game runs.
+    Engine::cButtonPrototype* m_press_after_panel = nullptr;
     Engine::cMegaTextMoney* m_money_text;
     Engine::cMegaTextMoney* m_star_text;
     Engine::cTextLine* m_game_time_text;

@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -12,7 +13,9 @@
 #include "engine/devices/iInput.h"
 #include "engine/kernel/TextUtils.h"
 #include "engine/kernel/DXColor.h"
+#include "engine/ui/cAlphaBack.h"
 #include "engine/ui/cAnimButton.h"
+#include "engine/ui/cMovableBack.h"
 #include "engine/ui/cButton.h"
 #include "engine/ui/cTextAnimButton.h"
 #include "engine/ui/cViewRegistry.h"
@@ -59,6 +62,15 @@ std::vector<const Engine::cView*> pressWindows()
             cAddLevelInfo::getInstance(),    cAddLevelConfirm::getInstance(),   cExchange::getInstance(),
             cBuyProduct::getInstance(),      cSeedMarket::getInstance(),        cInstrumentMarket::getInstance(),
             cBuildingMarket::getInstance(),  cComicsManager::getInstance()};
+}
+
+// A window on its way out (sliding or fading): closed for the player, who asked it to go.
+bool isClosing(const Engine::cView& window)
+{
+    if (const auto* sliding = dynamic_cast<const Engine::cMovableBack*>(&window); sliding && sliding->isSlidingOut())
+        return true;
+    const auto* fading = dynamic_cast<const Engine::cAlphaBack*>(&window);
+    return fading && fading->getFadeState() == Engine::cAlphaBack::FadingOut;
 }
 
 int sceneOnScreen()
@@ -111,6 +123,27 @@ void addRecord(std::vector<std::int64_t>& out)
         out.push_back(place.type);
         out.push_back(place.level);
     }
+}
+
+// Where the words stand: their plate, or the words alone without one.
+RectF wordsArea(cFlyText& words)
+{
+    if (const Engine::cPicture* plate = words.getIcon())
+    {
+        const Vector2 half(std::fabs(plate->getSize().x) / 2.0f, std::fabs(plate->getSize().y) / 2.0f);
+        return RectF::fromPoints(plate->getPosition() - half, plate->getPosition() + half);
+    }
+    const Vector2 at = words.getPosition();
+    const float half_height = words.getTextHeight() / 2.0f;
+    return RectF(at.x, at.y - half_height, at.x + words.getTextWidth(), at.y + half_height);
+}
+
+// The gap between two rectangles: 0 when they overlap or touch.
+float gapBetween(const RectF& a, const RectF& b)
+{
+    const float dx = std::max({0.0f, a.left - b.right, b.left - a.right});
+    const float dy = std::max({0.0f, a.top - b.bottom, b.top - a.bottom});
+    return std::max(dx, dy);
 }
 
 std::string className(const Engine::cView& view)
@@ -190,11 +223,11 @@ sAnswerMarks readAnswerMarks()
     marks.scene = sceneOnScreen();
     for (const Engine::cView* window : pressWindows())
         if (window && window->isVisible())
-            marks.windows.push_back(window);
+            (isClosing(*window) ? marks.closing : marks.windows).push_back(window);
     for (Engine::cView* view : Engine::cViewRegistry::get().drawOrder())
-        if (const auto* text = dynamic_cast<const cFlyText*>(view);
+        if (auto* text = dynamic_cast<cFlyText*>(view);
             text && text->isVisible() && !text->isFinished() && text->getEffectFile() == kRefusalWordsFile)
-            marks.words.emplace_back(text->getSerial(), text->getText());
+            marks.words.push_back({text->getSerial(), text->getText(), wordsArea(*text)});
     const sGameState& s = *sGameState::instance();
     if (s.m_current_task.isActive())
         marks.orders.emplace_back(s.m_current_task.target_view, s.m_current_task.position);
@@ -204,21 +237,27 @@ sAnswerMarks readAnswerMarks()
     return marks;
 }
 
-unsigned answersSince(const sAnswerMarks& before, const sAnswerMarks& now, std::wstring* words)
+unsigned answersSince(const sAnswerMarks& before, const sAnswerMarks& now, std::wstring* words, RectF* words_area)
 {
     unsigned answers = kNoAnswer;
     if (now.scene != before.scene)
         answers |= kScene;
+    // A window opened, or one closed.
     for (const Engine::cView* window : now.windows)
         if (std::find(before.windows.begin(), before.windows.end(), window) == before.windows.end())
             answers |= kWindow;
-    for (const auto& [serial, text] : now.words)
+    for (const Engine::cView* window : before.windows)
+        if (std::find(now.windows.begin(), now.windows.end(), window) == now.windows.end())
+            answers |= kWindow;
+    for (const sAnswerMarks::sWords& risen : now.words)
         if (std::none_of(before.words.begin(), before.words.end(),
-                         [&](const auto& old) { return old.first == serial; }))
+                         [&](const sAnswerMarks::sWords& old) { return old.serial == risen.serial; }))
         {
             answers |= kWords;
             if (words)
-                *words = text;
+                *words = risen.text;
+            if (words_area)
+                *words_area = risen.area;
         }
     // An order given: one aimed somewhere more often than before (the farmer taking the next from the
     // queue, or ending one, gives none).
@@ -286,7 +325,15 @@ sPressOutcome pressAndWatch(ProgramRoad& road, const Vector2& point, int frames)
 {
     const sAnswerMarks before = readAnswerMarks();
     sPressOutcome outcome;
-    const auto look = [&] { outcome.answers |= answersSince(before, readAnswerMarks(), &outcome.words); };
+    // The words are placed where they first stood: later frames see them risen.
+    const auto look = [&]
+    {
+        RectF area;
+        const unsigned answers = answersSince(before, readAnswerMarks(), &outcome.words, &area);
+        if ((answers & kWords) && !(outcome.answers & kWords))
+            outcome.words_area = area;
+        outcome.answers |= answers;
+    };
     // Made now, its handlers come after every control's.
     const cPollWatch watch(look);
     road.handPressAt(point);
@@ -324,6 +371,49 @@ std::vector<Engine::cButtonPrototype*> controlsReactingAt(const Vector2& point)
     return controls;
 }
 
+std::vector<Engine::cButtonPrototype*> controlsAt(const Vector2& point)
+{
+    std::vector<Engine::cButtonPrototype*> controls;
+    for (Engine::cView* view : Engine::cViewRegistry::get().drawOrder())
+        if (auto* control = dynamic_cast<Engine::cButtonPrototype*>(view);
+            control && control->isVisible() && control->hitTest(point))
+            controls.push_back(control);
+    return controls;
+}
+
+RectF pressedArea(const Vector2& point)
+{
+    const std::vector<Engine::cButtonPrototype*> controls = controlsAt(point);
+    RectF area(point.x, point.y, point.x, point.y);
+    if (controls.empty())
+        return area;
+    // The topmost control is drawn last. Its extent is found by its own hit test, which knows its shape.
+    const Engine::cButtonPrototype& top = *controls.back();
+    constexpr float kReach = 150.0f;
+    constexpr float kStep = 5.0f;
+    for (float y = point.y - kReach; y <= point.y + kReach; y += kStep)
+        for (float x = point.x - kReach; x <= point.x + kReach; x += kStep)
+            if (top.hitTest(Vector2(x, y)))
+                area = RectF(std::min(area.left, x), std::min(area.top, y), std::max(area.right, x),
+                             std::max(area.bottom, y));
+    return area;
+}
+
+::testing::AssertionResult wordsNextToPress(const sPressOutcome& outcome, const Vector2& point, const RectF& pressed)
+{
+    if (!(outcome.answers & kWords))
+        return ::testing::AssertionSuccess() << "no words";
+    const float gap = gapBetween(outcome.words_area, pressed);
+    if (gap <= kWordsNextTo)
+        return ::testing::AssertionSuccess() << "the words stand " << gap << " px from what was pressed";
+    return ::testing::AssertionFailure() << "the words \"" << wideToNarrow(outcome.words) << "\" stand " << gap
+                                         << " px from what was pressed at (" << point.x << ", " << point.y
+                                         << ") (" << pressed.left << ", " << pressed.top << ")-(" << pressed.right
+                                         << ", " << pressed.bottom << "), plate (" << outcome.words_area.left
+                                         << ", " << outcome.words_area.top << ")-(" << outcome.words_area.right
+                                         << ", " << outcome.words_area.bottom << ")";
+}
+
 std::vector<Vector2> gridPoints(float step, float left, float top, float right, float bottom)
 {
     std::vector<Vector2> points;
@@ -352,11 +442,13 @@ std::string describe(const sUnanswered& press)
     std::ostringstream text;
     text << "a press at (" << press.point.x << ", " << press.point.y << ") over [" << press.controls
          << "] brought " << press.outcome.describe();
+    if (!press.words_far.empty())
+        text << ": " << press.words_far;
     return text.str();
 }
 
 sSweep sweepPresses(ProgramRoad& road, const std::vector<Vector2>& points, const std::function<void(unsigned)>& arrange,
-                    eSweepWhere where)
+                    eSweepWhere where, const std::vector<sShowOnly>& shown_only)
 {
     sSweep sweep;
     unsigned last = kNoAnswer;
@@ -364,6 +456,18 @@ sSweep sweepPresses(ProgramRoad& road, const std::vector<Vector2>& points, const
     {
         arrange(last);
         last = kNoAnswer;
+        const auto place = std::find_if(shown_only.begin(), shown_only.end(),
+                                        [&](const sShowOnly& only) { return only.covers(point); });
+        if (place != shown_only.end())
+        {
+            const auto counted = std::find_if(sweep.shown_only.begin(), sweep.shown_only.end(),
+                                              [&](const auto& seen) { return seen.first == place->name; });
+            if (counted == sweep.shown_only.end())
+                sweep.shown_only.emplace_back(place->name, 1);
+            else
+                ++counted->second;
+            continue;
+        }
         std::string controls;
         for (const Engine::cButtonPrototype* control : controlsReactingAt(point))
             controls += (controls.empty() ? "" : ", ") + className(*control);
@@ -373,13 +477,20 @@ sSweep sweepPresses(ProgramRoad& road, const std::vector<Vector2>& points, const
             ++sweep.passed_over;
             continue;
         }
+        if (controls.empty())
+            for (const Engine::cButtonPrototype* control : controlsAt(point))
+                controls += (controls.empty() ? "(no look) " : ", ") + className(*control);
+        const RectF pressed = pressedArea(point);
         const sPressOutcome outcome = pressAndWatch(road, point);
         ++sweep.pressed;
         last = outcome.answers;
         if (std::getenv("PRESS_SWEEP_TRACE"))
             std::fprintf(stderr, "(%g, %g) [%s] %s\n", point.x, point.y, controls.c_str(), outcome.describe().c_str());
+        const ::testing::AssertionResult near = wordsNextToPress(outcome, point, pressed);
         if (!outcome.answeredOnce())
-            sweep.unanswered.push_back({point, controls, outcome});
+            sweep.unanswered.push_back({point, controls, outcome, near ? "" : near.message()});
+        else if (!near)
+            sweep.unanswered.push_back({point, controls, outcome, near.message()});
     }
     return sweep;
 }
