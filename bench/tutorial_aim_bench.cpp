@@ -6,7 +6,10 @@
 // never makes the game stutter.
 //
 // Runs on the recording device over the build's data folder, with the user folder in a temporary
-// folder; the game object is built without a player profile (nothing is loaded or saved).
+// folder; the game object is built without a player profile (nothing is loaded or saved). The sign is
+// put on screen as a player sees it (a farm of the level its next upgrade needs, with the money for
+// it), and each measure first checks that its bubble opens: a bubble that waits for a target not shown
+// opens nothing, and its figure would be of nothing.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +22,7 @@
 #include "game/farm/cUpgradeWidgets.h"
 #include "game/farm/cWareHouse.h"
 #include "game/farm/cWaterSource.h"
+#include "game/state/sGameState.h"
 #include "game/tutorial/cCommonTooltip.h"
 #include "game/tutorial/cTutorialManager.h"
 
@@ -28,14 +32,26 @@ namespace
 // The warehouse's hint: an information step, so that no condition closes it.
 constexpr int kStep = 44;
 
-void openAndClose(Engine::cView* target, const Vector2& point)
+// Opens the bubble and says whether it showed; closes it again.
+bool openAndClose(Engine::cView* target, const Vector2& point)
 {
     cTutorialManager& tutorial = *cTutorialManager::getInstance();
     tutorial.showInfoStep(kStep, target, point, false);
+    const bool opened = tutorial.getCurrentStep() == kStep;
     tutorial.finishStep(false);
     // What a frame would do between two openings: the bubble's fades end.
     tutorial.getCommonTooltip().hide();
     Engine::cView::deleteQueued();
+    return opened;
+}
+
+// The warehouse offers its next level: the farm reaches the level it needs and holds the money.
+void putTheWarehouseSignOnScreen()
+{
+    sGameState& state = *sGameState::instance();
+    state.m_farm_experience = 1000000;
+    state.setMoney(1000000, false);
+    cWareHouse::getInstance()->refreshUpgradeUi();
 }
 
 Engine::cView* warehouseSign()
@@ -77,6 +93,14 @@ int main(int argc, char** argv)
     if (!headless.ok() || !cTutorialManager::getInstance() || !cWareHouse::getInstance() || !well())
     {
         std::fprintf(stderr, "tutorial_aim_bench: the game, its tutorial or its farm was not built\n");
+        return 1;
+    }
+    putTheWarehouseSignOnScreen();
+    if (!warehouseSign()->isVisible() || !openAndClose(warehouseSign(), {}) || !openAndClose(well(), {}) ||
+        !openAndClose(nullptr, Vector2(400.0f, 300.0f)))
+    {
+        std::fprintf(stderr, "tutorial_aim_bench: a bubble measured does not open (the warehouse sign %s)\n",
+                     warehouseSign()->isVisible() ? "shows" : "is not on screen");
         return 1;
     }
     if (!bench::runRegisteredBenchmarks(argc, argv))

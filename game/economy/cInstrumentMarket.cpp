@@ -49,7 +49,7 @@ void setSlotShown(cInstrumentMarket::sShopSlot& slot, bool shown)
 {
     for (Engine::cView* control : std::initializer_list<Engine::cView*>{
              slot.text, slot.picture, slot.sensor, slot.substrate, slot.price_text, slot.stars_text, slot.new_pic,
-             slot.level_text})
+             slot.level_text, slot.owned_text})
         if (control)
             control->setVisible(shown);
 }
@@ -89,6 +89,8 @@ void cInstrumentMarket::load(const Engine::iXML& node)
     m_short_tip_text = node.getAttribute(L"ShortTipText");
     m_owned_tip_text = node.getAttribute(L"OwnedTipText");
     m_full_tip_text = node.getAttribute(L"FullTipText");
+    m_owned_card_text = node.getAttribute(L"OwnedCardText");
+    m_better_owned_card_text = node.getAttribute(L"BetterOwnedCardText");
 
     Engine::iXML* pages = nullptr;
     if (node.getChild("Pages", pages) && pages)
@@ -153,6 +155,7 @@ void cInstrumentMarket::buildPage(int index, const Engine::iXML& node)
         slot.stars_text = new Engine::cTextMoney(back);
         slot.new_pic = new Engine::cPicture(back);
         slot.level_text = new Engine::cTextMoney(slot.picture);
+        slot.owned_text = new Engine::cTextLine(back);
         Engine::loadChild(*proto, "BuyButton", *slot.picture);
         Engine::loadChild(*proto, "Sensor", *slot.sensor);
         Engine::loadChild(*proto, "Substrate", *slot.substrate);
@@ -161,9 +164,12 @@ void cInstrumentMarket::buildPage(int index, const Engine::iXML& node)
         Engine::loadChild(*proto, "Text", *slot.text);
         Engine::loadChild(*proto, "NewPic", *slot.new_pic);
         Engine::loadChild(*proto, "LevelText", *slot.level_text);
+        Engine::loadChild(*proto, "OwnedText", *slot.owned_text);
+        slot.owned_text->hide();
         slot.turn.initial_yaw = slot.picture->getYaw();
         for (Engine::cControl* control : std::initializer_list<Engine::cControl*>{
-                 slot.picture, slot.sensor, slot.substrate, slot.text, slot.new_pic, slot.price_text, slot.stars_text})
+                 slot.picture, slot.sensor, slot.substrate, slot.text, slot.new_pic, slot.price_text, slot.stars_text,
+                 slot.owned_text})
             control->setPosition(control->getPosition() + page.places[i]);
         const int id = index * 100 + int(i);
         setItemId(*slot.substrate, id);
@@ -275,6 +281,7 @@ void cInstrumentMarket::prepareSlot(sShopSlot& slot, const sShopItemConfig& conf
         control->show();
     slot.price_text->hide();
     slot.stars_text->hide();
+    slot.owned_text->hide();
 }
 
 void cInstrumentMarket::setOfferEnabled(sShopSlot& slot, bool enabled, bool with_price, const std::wstring& reason)
@@ -297,6 +304,19 @@ void cInstrumentMarket::hideSlotsFrom(sToolShopPage& page, std::size_t first)
         setSlotShown(page.slots[k], false);
 }
 
+namespace
+{
+
+// Whether the farm has the model (0), a better one (1) or neither (-1), its best tool of the kind given.
+int ownership(int model, const sPlacedObject* best)
+{
+    if (!best || best->model < model)
+        return -1;
+    return best->model == model ? 0 : 1;
+}
+
+} // namespace
+
 void cInstrumentMarket::fillModelPage(int index)
 {
     const cGame& game = *cGame::getInstance();
@@ -312,6 +332,8 @@ void cInstrumentMarket::fillModelPage(int index)
         std::int32_t cost;
         bool allowed;
         std::size_t mark;
+        // The model the farm has (0), a better one (1), or neither (-1).
+        int owned = -1;
     };
     std::vector<sModel> models;
     if (index == ScythePage)
@@ -319,14 +341,14 @@ void cInstrumentMarket::fillModelPage(int index)
         const sPlacedObject* best = state.findBestScythe();
         for (int m = 1; m < cGameTables::kScytheModelCount; ++m)
             models.push_back({m, game.getScytheInfo(m).level, game.getScytheInfo(m).cost,
-                              !best || m > best->model, sGameState::kMarkScythes + std::size_t(m)});
+                              !best || m > best->model, sGameState::kMarkScythes + std::size_t(m), ownership(m, best)});
     }
     else if (index == SpadePage)
     {
         const sPlacedObject* best = state.findBestSpade();
         for (int m = 1; m < cGameTables::kSpadeModelCount; ++m)
             models.push_back({m, game.getSpadeInfo(m).level, game.getSpadeInfo(m).cost, !best || m > best->model,
-                              sGameState::kMarkSpades + std::size_t(m)});
+                              sGameState::kMarkSpades + std::size_t(m), ownership(m, best)});
     }
     else if (game.getHotbedModelCount() > 0)
         models.push_back({1, game.getHotbedInfo(0).level, game.getHotbedInfo(0).cost,
@@ -350,12 +372,22 @@ void cInstrumentMarket::fillModelPage(int index)
         {
             slot.level_text->hide();
             slot.stars_text->hide();
-            slot.price_text->setText(std::to_wstring(model.cost));
-            slot.price_text->show();
             const bool with_price = index != HotbedPage;
             setOfferEnabled(slot, model.cost <= money && model.allowed, with_price,
                             reasonFor(model.cost, model.allowed, index == HotbedPage));
-            slot.new_pic->setVisible(state.m_new_marks[model.mark] != 0);
+            if (model.owned >= 0)
+            {
+                // The farm has it: the card says so rather than offer it for a price, and nothing is new.
+                slot.owned_text->setText(model.owned == 0 ? m_owned_card_text : m_better_owned_card_text);
+                slot.owned_text->show();
+                slot.new_pic->hide();
+            }
+            else
+            {
+                slot.price_text->setText(std::to_wstring(model.cost));
+                slot.price_text->show();
+                slot.new_pic->setVisible(state.m_new_marks[model.mark] != 0);
+            }
         }
         ++k;
     }

@@ -52,6 +52,8 @@ public:
         Engine::cTextMoney* stars_text = nullptr;
         Engine::cPicture* new_pic = nullptr;
         Engine::cTextMoney* level_text = nullptr;
+        // In place of the price, for a tool the farm has already (or a better one).
+        Engine::cTextLine* owned_text = nullptr;
         sShopTurn turn;
         // What the slot sells, and why it cannot be bought now (empty while it can).
         std::wstring name;
@@ -124,6 +126,9 @@ private:
     std::wstring m_hotbed_desc;
     std::wstring m_short_tip_text;
     std::wstring m_owned_tip_text;
+    // What the card of a tool the farm has says in place of its price, and of one the farm has outgrown.
+    std::wstring m_owned_card_text;
+    std::wstring m_better_owned_card_text;
     std::wstring m_full_tip_text;
     bool m_listening = false;
 };

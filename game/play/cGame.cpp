@@ -66,8 +66,10 @@ constexpr int kToolShopLevel = 4;
 // The words that tell the player the farm came back from a save made during play, the one a crash or
 // a kill left: what was played after it is gone, and the player should know from when.
 const char* const kNoticeText = "effects/FlyTextNotice.xml";
-// Where they stand: below the HUD's board, in the middle of the screen.
-const Vector2 kNoticeAt(400.0f, 150.0f);
+// Where they stand: on the farm's free grass between the last row of plots and the fence, right of the
+// warehouse and the starting scythe, above the goal panel and the shop buttons: over the plots they hid
+// a plot and its offer of land.
+const Vector2 kNoticeAt(560.0f, 482.0f);
 
 std::wstring resumeWords(std::time_t saved)
 {

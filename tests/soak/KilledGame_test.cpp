@@ -691,6 +691,9 @@ TEST_F(KilledGame, AGameNeverLeftIsFoundAsItsLastSavePointLeftIt)
 {
     road->copyShippedData();
     int rounds = 0;
+    // Rounds killed after the child announced a second save: it said the first was written whole before
+    // it began the second, however slowly the machine ran it.
+    int kills_after_a_whole_save = 0;
     for (; (rounds < kKillsOfGamesNeverLeft || kills_while_saving < kKillsWhileSavingWanted) &&
            rounds < kMostKillsOfGamesNeverLeft && !HasFailure();
          ++rounds)
@@ -707,16 +710,24 @@ TEST_F(KilledGame, AGameNeverLeftIsFoundAsItsLastSavePointLeftIt)
             moment = {"saving ", 1 + int(random() % 2), 2000};
             break;
         }
+        const int saves_before = saves_seen;
         const std::vector<std::string> lines = playAndKill(&playWithoutLeaving, unsigned(round) + 1, moment);
         examineKill(round, lines);
+        if (moment.after == "saving " && moment.times > 1)
+        {
+            ++kills_after_a_whole_save;
+            EXPECT_GE(saves_seen - saves_before, moment.times - 1) << "a save was begun and never finished";
+        }
     }
     std::printf("%d kills, %d resumes compared with the last save, %d saves during play, %d kills while one was "
-                "written\n",
-                rounds, resumed_checked, saves_seen, kills_while_saving);
+                "written, %d after a whole save\n",
+                rounds, resumed_checked, saves_seen, kills_while_saving, kills_after_a_whole_save);
     // Every child resumes a known game, but the first and, if the first was killed before its new game was
     // written, the second.
     EXPECT_GE(resumed_checked, rounds - 2);
-    EXPECT_GE(saves_seen, rounds / 2);
+    // The game saves on its own during play: at least the saves the kills waited out were written whole.
+    EXPECT_GT(kills_after_a_whole_save, 0);
+    EXPECT_GE(saves_seen, kills_after_a_whole_save);
     EXPECT_GE(kills_while_saving, kKillsWhileSavingWanted);
 }
 

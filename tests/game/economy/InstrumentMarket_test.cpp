@@ -108,6 +108,39 @@ TEST_F(InstrumentMarket, AnOwnedOrWorseModelOrOneTooDearIsShownGreyedAtRest)
     EXPECT_FALSE(isBuyable(*iron_spade.substrate)) << "owned";
 }
 
+// A scythe the farm has is not offered for a price: its card says it is owned, and once a better one is
+// bought, that the farm has a better one.
+TEST_F(InstrumentMarket, TheCardOfAToolTheFarmHasSaysSoInPlaceOfItsPrice)
+{
+    startFarm([](sGameState& s) { s.m_money = 100000; });
+    setFarmLevel(7);
+    const auto& sharp = slot(cInstrumentMarket::ScythePage, 0);
+    const auto& wide = slot(cInstrumentMarket::ScythePage, 1);
+    const auto offeredForItsPrice = [](const cInstrumentMarket::sShopSlot& card)
+    { return card.price_text->isShown() && !card.owned_text->isShown(); };
+    const auto saysOwned = [](const cInstrumentMarket::sShopSlot& card, const std::wstring& words)
+    {
+        return card.owned_text->isShown() && card.owned_text->getText() == words && !card.price_text->isShown() &&
+               !card.new_pic->isShown() && !isBuyable(*card.substrate);
+    };
+    state().m_new_marks[sGameState::kMarkScythes + 1] = 1;
+    openShop();
+    EXPECT_TRUE(offeredForItsPrice(sharp));
+    EXPECT_TRUE(offeredForItsPrice(wide));
+
+    road.click(sharp.substrate);
+    ProgramRoad::runUntil([] { return !shop().isVisible(); });
+    openShop();
+    EXPECT_TRUE(saysOwned(sharp, L"Owned")) << "the sharp scythe is the farm's";
+    EXPECT_TRUE(offeredForItsPrice(wide));
+
+    road.click(wide.substrate);
+    ProgramRoad::runUntil([] { return !shop().isVisible(); });
+    openShop();
+    EXPECT_TRUE(saysOwned(sharp, L"Better one owned"));
+    EXPECT_TRUE(saysOwned(wide, L"Owned"));
+}
+
 TEST_F(InstrumentMarket, TheSprinklerComesWithTheLastWaterSourceLevelAndStopsAtItsCount)
 {
     startFarm([](sGameState& s) { s.m_money = 100000; });

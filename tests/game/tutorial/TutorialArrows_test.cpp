@@ -3,7 +3,8 @@
 // lesson followed up to the step), a frame is drawn, and over a whole bob of the arrow its tip, found
 // in the drawn frame, lies inside the drawn picture of the thing the step's words name. A step the
 // file gains has a row of its own and fails until a road to it is written here; a step without an arrow
-// says why, and shows none.
+// says why, and shows none; a step that no view raises is left due through a tour of the game, and
+// must never show.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@
 #include "game/economy/cAddLevelInfo.h"
 #include "game/economy/cExchange.h"
 #include "game/economy/cInstrumentMarket.h"
+#include "game/economy/cCounter.h"
+#include "game/economy/cMarket.h"
 #include "game/economy/cManufacture.h"
 #include "game/economy/cPHouse.h"
 #include "game/economy/cBuildingMarket.h"
@@ -423,6 +426,65 @@ void upgradeHint(TutorialArrows& t)
     t.arrivedAt(41, 30.0f);
 }
 
+// The steps no view raises: every other step behind the player, so that nothing else comes.
+constexpr int kUnraisedSteps[] = {46, 49, 51, 52};
+
+void everyStepButTheUnraised()
+{
+    TutorialLessons::playScenarioUntil(81.0f);
+    TutorialLessons::markStepsDone(0, cTutorialManager::kStepCount - 1);
+    for (const int step : kUnraisedSteps)
+        state().m_tutorial_states[static_cast<std::size_t>(step)] = 0;
+    state().setMoney(state().getMoney() + 2000, false);
+    state().m_products[0].stock = 10;
+    TutorialLessons::growRipeAndThirstyGrass();
+}
+
+// A tour of the game with the step due: the farm with its plots ripe and thirsty and its two shops, the
+// market with the player's stall, production; frame by frame the step must not show. Its countdown may
+// run out at any moment, so every place is stayed in for longer than the steps' timers.
+void tourWithTheStepDue(TutorialArrows& t)
+{
+    const int step = t.GetParam();
+    ASSERT_NO_FATAL_FAILURE(t.startPreparedGame(everyStepButTheUnraised));
+    int shown_at = -1;
+    int place = 0;
+    const auto stay = [&](float seconds)
+    {
+        ProgramRoad::runUntil(
+            [&]
+            {
+                t.lessons->readOnPastInterruptions(-1);
+                if (tutorial().getCurrentStep() == step && shown_at < 0)
+                    shown_at = place;
+                return false;
+            },
+            seconds);
+        ++place;
+    };
+    const char* const places[] = {"the farm", "the seed shop", "the tool shop", "the market", "the stall",
+                                  "production", "the farm again"};
+    stay(20.0f);
+    t.click(cFarm::getInstance()->getSeedBuyButton());
+    stay(10.0f);
+    t.click(cSeedMarket::getInstance()->getCancelButton());
+    t.click(cFarm::getInstance()->getInstrumentBuyButton());
+    stay(10.0f);
+    t.click(cInstrumentMarket::getInstance()->getCancelButton());
+    ASSERT_NO_FATAL_FAILURE(t.clickHud("MarketButton"));
+    stay(30.0f);
+    t.click(cMarket::getInstance()->getCounter(cMarket::getInstance()->getPlayerCounter()));
+    stay(10.0f);
+    if (cExchange* stall = cExchange::getInstance(); stall && stall->isVisible())
+        t.click(stall->getOkButton());
+    ASSERT_NO_FATAL_FAILURE(t.clickHud("ProducingButton"));
+    stay(20.0f);
+    ASSERT_NO_FATAL_FAILURE(t.clickHud("FarmButton"));
+    stay(30.0f);
+    EXPECT_LT(shown_at, 0) << "step " << step << " \"" << wideToUtf8(t.lessons->text(step)) << "\" showed at "
+                           << places[std::max(shown_at, 0)];
+}
+
 void closingWords(TutorialArrows& t)
 {
     ASSERT_NO_FATAL_FAILURE(t.startPreparedGame(allButTheClosingWords));
@@ -475,7 +537,11 @@ TEST_P(TutorialArrows, TheArrowsTipLiesInsideTheDrawnPictureOfWhatItsWordsName)
     const int step = GetParam();
     for (const auto& without : kWithoutArrow)
         if (without.step == step && !without.raised)
-            GTEST_SKIP() << "step " << step << ": " << without.why;
+        {
+            // Its row checks the claim: a tour of the game with the step due never shows it.
+            ASSERT_NO_FATAL_FAILURE(tourWithTheStepDue(*this));
+            return;
+        }
     const sArrowRoad* road = roadTo(step);
     ASSERT_NE(road, nullptr) << "no road brings the game to step " << step << " \""
                              << wideToUtf8(lessons->text(step)) << "\": one must be added to kRoads";
