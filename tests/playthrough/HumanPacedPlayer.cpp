@@ -345,7 +345,10 @@ void HumanPacedPlayer::act()
         return;
     if (m_straying && stray())
     {
+        // He looks at what his mistake did before he does anything more, a window in front or not.
         m_think_until = ProgramRoad::now() + uniform(kShortestThought, kLongestThought);
+        m_read_until = m_think_until;
+        m_front = windowInFront();
         return;
     }
     if (front.empty() && takeMarketTrip())

@@ -175,7 +175,7 @@ bool StrayingHand::pressSibling()
         for (int type = 1; type < cBuildingMarket::kTypeCount; ++type)
         {
             const Engine::cAnimButton* card = shop->getSlot(type).preview;
-            if (card && card->isVisible() && card->isEnabled() && (m_building_card < 0 || m_building_card == type))
+            if (card && card->isVisible() && card->isClickable() && (m_building_card < 0 || m_building_card == type))
                 cards.push_back(type);
         }
         if (cards.empty())

@@ -7,8 +7,8 @@
 // keeps pressing stops and says where it stood.
 //
 // Roads on a few farms stray at random; the rows after them each stray on purpose at one step, into a
-// mistake that once held a new player for good: another place for the lesson's building, the Mill chosen
-// for it with no wheat to load, the game left while the building is carried, a ripe plot pressed under
+// mistake that once held a new player for good: another place for the lesson's building, another building
+// chosen for it with none of its crop to load, the game left while the building is carried, a ripe plot pressed under
 // the spade's bubble, and a string of mowing orders as the dry plot's hint comes up.
 
 #include <gtest/gtest.h>
@@ -39,7 +39,6 @@ constexpr float kLongestRoad = 60.0f * 60.0f;
 constexpr int kBuildingCardStep = 37;
 constexpr int kBuildingPlaceStep = 38;
 constexpr int kDryPlotStep = 54;
-constexpr int kMill = 1;
 
 struct StrayingRoad
 {
@@ -97,8 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StrayingRoad{"AtRandomSeed9", 9, kAtRandom},
                       StrayingRoad{"SecondPlaceForTheLessonsBuilding", 3,
                                    onPurpose(kBuildingPlaceStep, Mistake::Sibling)},
-                      StrayingRoad{"MillForTheLessonsBuilding", 4,
-                                   onPurpose(kBuildingCardStep, Mistake::Sibling, kMill)},
+                      StrayingRoad{"AnotherBuildingForTheLesson", 1,
+                                   onPurpose(kBuildingCardStep, Mistake::Sibling)},
                       StrayingRoad{"LeftWhileTheBuildingIsCarried", 3,
                                    onPurpose(kBuildingPlaceStep, Mistake::LeftAndResumed)},
                       StrayingRoad{"KilledWhileTheBuildingIsCarried", 4,
