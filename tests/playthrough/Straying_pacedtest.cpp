@@ -7,8 +7,8 @@
 // keeps pressing stops and says where it stood.
 //
 // Roads on a few farms stray at random; the rows after them each stray on purpose at one step, into a
-// mistake that once held a new player for good: another place for the lesson's building, another building
-// chosen for it with none of its crop to load, the game left while the building is carried, a ripe plot pressed under
+// mistake that once held a new player for good: another place for the lesson's building, the Mill chosen
+// for it with no wheat to load (on a farm that has sold its wheat by then), the game left while the building is carried, a ripe plot pressed under
 // the spade's bubble, and a string of mowing orders as the dry plot's hint comes up.
 
 #include <gtest/gtest.h>
@@ -39,6 +39,8 @@ constexpr float kLongestRoad = 60.0f * 60.0f;
 constexpr int kBuildingCardStep = 37;
 constexpr int kBuildingPlaceStep = 38;
 constexpr int kDryPlotStep = 54;
+// The building shop's card of the Mill, which turns wheat into flour.
+constexpr int kMill = 2;
 
 struct StrayingRoad
 {
@@ -53,6 +55,9 @@ test::Straying onPurpose(int step, Mistake mistake, int building_card = -1)
 {
     return test::Straying{0.0f, 0.0f, 0.0f, step, mistake, building_card};
 }
+
+// Rows are named by their name alone in a failure.
+void PrintTo(const StrayingRoad& row, std::ostream* out) { *out << row.name; }
 
 class StrayingPlayer : public test::PlayedGameTest<::testing::TestWithParam<StrayingRoad>>
 {
@@ -96,8 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StrayingRoad{"AtRandomSeed9", 9, kAtRandom},
                       StrayingRoad{"SecondPlaceForTheLessonsBuilding", 3,
                                    onPurpose(kBuildingPlaceStep, Mistake::Sibling)},
-                      StrayingRoad{"AnotherBuildingForTheLesson", 1,
-                                   onPurpose(kBuildingCardStep, Mistake::Sibling)},
+                      StrayingRoad{"MillForTheLessonsBuildingWithNoWheat", 1,
+                                   onPurpose(kBuildingCardStep, Mistake::Sibling, kMill)},
                       StrayingRoad{"LeftWhileTheBuildingIsCarried", 3,
                                    onPurpose(kBuildingPlaceStep, Mistake::LeftAndResumed)},
                       StrayingRoad{"KilledWhileTheBuildingIsCarried", 4,
