@@ -16,6 +16,7 @@
 #include <iostream>
 #include <string>
 
+#include "game/economy/cManufacture.h"
 #include "game/state/sGameState.h"
 #include "game/tutorial/TutorialSteps.h"
 #include "game/tutorial/cTutorialManager.h"
@@ -42,11 +43,34 @@ constexpr int kDryPlotStep = 54;
 // The building shop's card of the Mill, which turns wheat into flour.
 constexpr int kMill = 2;
 
+sGameState& stateNow() { return *sGameState::instance(); }
+
+// Just after a row's own mistake: the state that once held a new player, which the row must reach.
+bool farmerHasOrders() { return !stateNow().isTaskQueueEmpty() || stateNow().m_current_task.isActive(); }
+
+bool buildingOnAnotherPlace()
+{
+    for (std::size_t place = 1; place < stateNow().m_places.size(); ++place)
+        if (stateNow().m_places[place].type != sProductionPlace::kEmpty)
+            return true;
+    return false;
+}
+
+bool millCarriedWithNoWheat()
+{
+    constexpr std::int32_t kWheat = 1;
+    const cManufacture* area = cManufacture::getInstance();
+    return area && area->getCarriedBuilding() == kMill && stateNow().getStock(kWheat) == 0;
+}
+
 struct StrayingRoad
 {
     const char* name;
     unsigned seed;
     test::Straying manner;
+    // What the row's mistake must have led to, checked on the frame after it; null for nothing more.
+    bool (*strayed_into)() = nullptr;
+    const char* strayed_into_name = "";
 };
 
 constexpr test::Straying kAtRandom{0.4f, 0.05f, 0.3f};
@@ -75,9 +99,16 @@ TEST_P(StrayingPlayer, GoesThroughTheProductionLessonWithoutALock)
     HumanPacedPlayer player(road, row.seed);
     player.setStraying(row.manner);
 
+    bool strayed_in = false;
+    bool checked = false;
     const bool through = player.playUntil(
         [&]
         {
+            if (player.madeThePlannedMistake() && !checked)
+            {
+                checked = true;
+                strayed_in = !row.strayed_into || row.strayed_into();
+            }
             player.planForTheLevel();
             return sGameState::instance()->m_manufacture_flag != 1 && cTutorialManager::isStepDone(kUnloadLessonStep);
         },
@@ -90,6 +121,7 @@ TEST_P(StrayingPlayer, GoesThroughTheProductionLessonWithoutALock)
     if (row.manner.step >= 0)
         EXPECT_TRUE(player.madeThePlannedMistake())
             << "the road never made its mistake at step " << row.manner.step << "; it proves nothing";
+    EXPECT_TRUE(strayed_in) << "the mistake did not lead to " << row.strayed_into_name << "; the road proves nothing";
     ASSERT_TRUE(through) << player.report();
     EXPECT_GT(player.strayingHand().made(), 0) << "a road that never strays";
 }
@@ -100,16 +132,20 @@ INSTANTIATE_TEST_SUITE_P(
                       StrayingRoad{"AtRandomSeed5", 5, kAtRandom}, StrayingRoad{"AtRandomSeed7", 7, kAtRandom},
                       StrayingRoad{"AtRandomSeed9", 9, kAtRandom},
                       StrayingRoad{"SecondPlaceForTheLessonsBuilding", 3,
-                                   onPurpose(kBuildingPlaceStep, Mistake::Sibling)},
+                                   onPurpose(kBuildingPlaceStep, Mistake::Sibling), buildingOnAnotherPlace,
+                                   "the lesson's building on another place than the first"},
                       StrayingRoad{"MillForTheLessonsBuildingWithNoWheat", 1,
-                                   onPurpose(kBuildingCardStep, Mistake::Sibling, kMill)},
+                                   onPurpose(kBuildingCardStep, Mistake::Sibling, kMill), millCarriedWithNoWheat,
+                                   "the Mill carried with no wheat in the warehouse"},
                       StrayingRoad{"LeftWhileTheBuildingIsCarried", 3,
                                    onPurpose(kBuildingPlaceStep, Mistake::LeftAndResumed)},
                       StrayingRoad{"KilledWhileTheBuildingIsCarried", 4,
                                    onPurpose(kBuildingPlaceStep, Mistake::KilledAndResumed)},
-                      StrayingRoad{"RipePlotUnderTheSpadeBubble", 3, onPurpose(kSpadeStep, Mistake::QueueOfOrders)},
+                      StrayingRoad{"RipePlotUnderTheSpadeBubble", 3, onPurpose(kSpadeStep, Mistake::QueueOfOrders),
+                                   farmerHasOrders, "the farmer sent off under the spade's bubble"},
                       StrayingRoad{"MowingQueuedAsTheDryPlotHintComes", 3,
-                                   onPurpose(kDryPlotStep, Mistake::QueueOfOrders)}),
+                                   onPurpose(kDryPlotStep, Mistake::QueueOfOrders), farmerHasOrders,
+                                   "the farmer given orders under the dry plot's bubble"}),
     [](const ::testing::TestParamInfo<StrayingRoad>& info) { return std::string(info.param.name); });
 
 } // namespace
