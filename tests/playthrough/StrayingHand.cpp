@@ -37,6 +37,7 @@
 #include "game/tutorial/cComicsTooltip.h"
 #include "game/tutorial/cCommonTooltip.h"
 #include "game/tutorial/cTutorialManager.h"
+#include "tests/support/BubbleClearance.h"
 #include "tests/support/KeyCodes.h"
 #include "tests/support/ProgramRoad.h"
 #include "tests/support/ScreenPoints.h"
@@ -81,6 +82,24 @@ void strayCopyIfThere(const std::filesystem::path& from, const std::filesystem::
     std::filesystem::remove(to, ignored);
     if (std::filesystem::exists(from))
         std::filesystem::copy_file(from, to, ignored);
+}
+
+// The controls but the one a showing bubble's arrow points at, as the latest frame draws it: the siblings
+// of its target.
+std::vector<const Engine::cControl*> besideTheArrow(const std::vector<const Engine::cControl*>& controls)
+{
+    if (!strayBubble())
+        return controls;
+    ProgramRoad::forgetDrawnFrames();
+    ProgramRoad::frame();
+    Vector2 tip;
+    if (!drawnArrowTip(tip))
+        return controls;
+    std::vector<const Engine::cControl*> siblings;
+    for (const Engine::cControl* control : controls)
+        if (!BubblePlacement::drawnRect(*control).contains(tip))
+            siblings.push_back(control);
+    return siblings;
 }
 
 } // namespace
@@ -190,6 +209,7 @@ bool StrayingHand::pressSibling()
         for (std::size_t slot = 0; slot < cSeedMarket::kSlotCount; ++slot)
             if (const Engine::cAnimButton* card = shop->getSlot(slot).substrate; card && card->isVisible())
                 cards.push_back(card);
+        cards = besideTheArrow(cards);
         if (cards.empty())
             return false;
         press(pick(cards), "a seed card");
@@ -201,6 +221,7 @@ bool StrayingHand::pressSibling()
         for (std::size_t slot = 0; slot < stall->getWareSlotCount(); ++slot)
             if (const Engine::cAnimButton* sensor = stall->getWareSlot(slot).sensor; sensor && sensor->isVisible())
                 wares.push_back(sensor);
+        wares = besideTheArrow(wares);
         if (wares.empty())
             return false;
         press(pick(wares), "a ware");
@@ -229,6 +250,7 @@ bool StrayingHand::pressSibling()
         for (const cCustomer* customer : market->getCustomerViews())
             if (customer && customer->isVisible())
                 customers.push_back(customer);
+        customers = besideTheArrow(customers);
         if (customers.empty())
             return false;
         press(pick(customers), "a customer");
@@ -238,9 +260,10 @@ bool StrayingHand::pressSibling()
     {
         std::vector<cFarmField*> owned;
         cFarm::getInstance()->getOwnedFields(owned);
-        if (owned.empty())
+        const std::vector<const Engine::cControl*> plots = besideTheArrow({owned.begin(), owned.end()});
+        if (plots.empty())
             return false;
-        const cFarmField* plot = pick(owned);
+        const auto* plot = static_cast<const cFarmField*>(pick(plots));
         press(plot, "plot " + std::to_string(plot->getId()));
         return true;
     }

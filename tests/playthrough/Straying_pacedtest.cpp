@@ -119,9 +119,12 @@ TEST_P(StrayingPlayer, GoesThroughTheProductionLessonWithoutALock)
     RecordProperty("game_seconds", std::to_string(int(took)));
     RecordProperty("mistakes", std::to_string(player.strayingHand().made()));
     if (row.manner.step >= 0)
+    {
         EXPECT_TRUE(player.madeThePlannedMistake())
             << "the road never made its mistake at step " << row.manner.step << "; it proves nothing";
-    EXPECT_TRUE(strayed_in) << "the mistake did not lead to " << row.strayed_into_name << "; the road proves nothing";
+        EXPECT_TRUE(strayed_in) << "the mistake did not lead to " << row.strayed_into_name
+                                << "; the road proves nothing";
+    }
     ASSERT_TRUE(through) << player.report();
     EXPECT_GT(player.strayingHand().made(), 0) << "a road that never strays";
 }
@@ -130,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
     Roads, StrayingPlayer,
     ::testing::Values(StrayingRoad{"AtRandomSeed1", 1, kAtRandom}, StrayingRoad{"AtRandomSeed2", 2, kAtRandom},
                       StrayingRoad{"AtRandomSeed5", 5, kAtRandom}, StrayingRoad{"AtRandomSeed7", 7, kAtRandom},
-                      StrayingRoad{"AtRandomSeed9", 9, kAtRandom},
+                      StrayingRoad{"AtRandomSeed9", 9, kAtRandom}, StrayingRoad{"AtRandomSeed11", 11, kAtRandom},
+                      StrayingRoad{"AtRandomSeed12", 12, kAtRandom},
                       StrayingRoad{"SecondPlaceForTheLessonsBuilding", 3,
                                    onPurpose(kBuildingPlaceStep, Mistake::Sibling), buildingOnAnotherPlace,
                                    "the lesson's building on another place than the first"},
