@@ -290,11 +290,15 @@ bool HumanPacedPlayer::stray()
     }
     // The mistakes he makes before he obeys a step, the commoner ones more often.
     static const std::vector<Mistake> kBeforeAStep = {
-        Mistake::Sibling,           Mistake::Sibling,         Mistake::Sibling,    Mistake::QueueOfOrders,
-        Mistake::QueueOfOrders,     Mistake::SceneOpenedAndLeft, Mistake::SceneOpenedAndLeft, Mistake::BubbleBody,
-        Mistake::BubbleBody,        Mistake::LeftAndResumed,  Mistake::KilledAndResumed};
+        Mistake::Sibling,    Mistake::Sibling,        Mistake::Sibling,
+        Mistake::QueueOfOrders, Mistake::QueueOfOrders,
+        Mistake::SceneOpenedAndLeft, Mistake::SceneOpenedAndLeft,
+        Mistake::BubbleBody, Mistake::BubbleBody,
+        Mistake::LeftAndResumed, Mistake::KilledAndResumed};
+    // Between the lessons: the farm's and the scenes' mistakes.
     static const std::vector<Mistake> kInBetween = {Mistake::Sibling, Mistake::QueueOfOrders, Mistake::QueueOfOrders,
                                                     Mistake::SceneOpenedAndLeft};
+    // Stuck under a bubble: whatever lies at hand.
     static const std::vector<Mistake> kStuck = {Mistake::Sibling, Mistake::BubbleBody, Mistake::QueueOfOrders};
     if (step >= 0 && step != m_step_strayed_at)
     {

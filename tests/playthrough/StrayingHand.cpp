@@ -53,11 +53,20 @@ constexpr float kLookAround = 3.0f;
 // The most plots one string of orders presses.
 constexpr int kMostQueuedPlots = 4;
 
-bool strayShown(const Engine::cView* view) { return view && view->isVisible(); }
+bool strayShown(const Engine::cView* view)
+{
+    return view && view->isVisible();
+}
 
-bool strayStill(const Engine::cMovableBack* scene) { return strayShown(scene) && !scene->isMoving(); }
+bool strayStill(const Engine::cMovableBack* scene)
+{
+    return strayShown(scene) && !scene->isMoving();
+}
 
-sGameState& strayState() { return *sGameState::instance(); }
+sGameState& strayState()
+{
+    return *sGameState::instance();
+}
 
 cCommonTooltip* strayBubble()
 {
@@ -73,7 +82,8 @@ cCommonTooltip* strayBubble()
 // The farm is the scene in front: neither the market nor production is up.
 bool strayFarmInFront()
 {
-    return strayShown(cFarm::getInstance()) && !strayShown(cMarket::getInstance()) && !strayShown(cManufacture::getInstance());
+    return strayShown(cFarm::getInstance()) && !strayShown(cMarket::getInstance()) &&
+           !strayShown(cManufacture::getInstance());
 }
 
 void strayCopyIfThere(const std::filesystem::path& from, const std::filesystem::path& to)
@@ -194,7 +204,8 @@ bool StrayingHand::pressSibling()
         for (int type = 1; type < cBuildingMarket::kTypeCount; ++type)
         {
             const Engine::cAnimButton* card = shop->getSlot(type).preview;
-            if (card && card->isVisible() && card->isClickable() && (m_building_card < 0 || m_building_card == type))
+            if (card && card->isVisible() && card->isClickable() &&
+                (m_building_card < 0 || m_building_card == type))
                 cards.push_back(type);
         }
         if (cards.empty())
@@ -219,7 +230,8 @@ bool StrayingHand::pressSibling()
     {
         std::vector<const Engine::cControl*> wares;
         for (std::size_t slot = 0; slot < stall->getWareSlotCount(); ++slot)
-            if (const Engine::cAnimButton* sensor = stall->getWareSlot(slot).sensor; sensor && sensor->isVisible())
+            if (const Engine::cAnimButton* sensor = stall->getWareSlot(slot).sensor;
+                sensor && sensor->isVisible())
                 wares.push_back(sensor);
         wares = besideTheArrow(wares);
         if (wares.empty())
@@ -272,7 +284,8 @@ bool StrayingHand::pressSibling()
 
 bool StrayingHand::queueOrders()
 {
-    if (!strayFarmInFront() || strayShown(cSeedMarket::getInstance()) || strayShown(cInstrumentMarket::getInstance()))
+    if (!strayFarmInFront() || strayShown(cSeedMarket::getInstance()) ||
+        strayShown(cInstrumentMarket::getInstance()))
         return false;
     std::vector<cFarmField*> owned;
     cFarm::getInstance()->getOwnedFields(owned);
@@ -281,12 +294,14 @@ bool StrayingHand::queueOrders()
         if (plot->isRipe())
             ripe.push_back(plot);
     // With ripe plots he mows: the scythe first, when his hands are empty of it.
-    const std::vector<const cFarmField*>& plots = ripe.empty() ? std::vector<const cFarmField*>(owned.begin(), owned.end()) : ripe;
+    const std::vector<const cFarmField*>& plots =
+        ripe.empty() ? std::vector<const cFarmField*>(owned.begin(), owned.end()) : ripe;
     if (plots.empty())
         return false;
     sGameState& s = strayState();
     if (!ripe.empty() && !s.isScytheJob())
-        if (const sPlacedObject* scythe = s.findBestScythe(); scythe && scythe->view && scythe->view->isVisible())
+        if (const sPlacedObject* scythe = s.findBestScythe();
+            scythe && scythe->view && scythe->view->isVisible())
             press(scythe->view, "the scythe, to mow");
     const int count = std::uniform_int_distribution<int>(2, kMostQueuedPlots)(m_random);
     for (int order = 0; order < count; ++order)
@@ -305,7 +320,7 @@ bool StrayingHand::openAndLeave()
         return false;
     const int here = strayShown(cMarket::getInstance())        ? cGameView::MarketScene
                      : strayShown(cManufacture::getInstance()) ? cGameView::ManufactureScene
-                                                          : cGameView::FarmScene;
+                                                               : cGameView::FarmScene;
     // A shop from the farm, or another scene.
     std::vector<int> choices;
     for (int scene = 0; scene < cGameView::SceneCount; ++scene)
@@ -326,9 +341,11 @@ bool StrayingHand::openAndLeave()
                                   : static_cast<const Engine::cControl*>(farm->getInstrumentBuyButton()),
               choice == kSeedShop ? "the seed shop, to look" : "the tool shop, to look");
         ProgramRoad::runSeconds(kLookAround);
-        if (cSeedMarket* shop = cSeedMarket::getInstance(); strayStill(shop) && shop->getCancelButton()->isVisible())
+        if (cSeedMarket* shop = cSeedMarket::getInstance();
+            strayStill(shop) && shop->getCancelButton()->isVisible())
             press(shop->getCancelButton(), "the seed shop left");
-        if (cInstrumentMarket* shop = cInstrumentMarket::getInstance(); strayStill(shop) && shop->getCancelButton()->isVisible())
+        if (cInstrumentMarket* shop = cInstrumentMarket::getInstance();
+            strayStill(shop) && shop->getCancelButton()->isVisible())
             press(shop->getCancelButton(), "the tool shop left");
         return true;
     }
@@ -362,7 +379,8 @@ bool StrayingHand::pressFadingWindow()
           static_cast<const cLevelInfoBase*>(cLevelInfoTutorialLessonComplete::getInstance())})
         if (strayShown(window) && window->isFading())
             fading.push_back(window->getOkButton());
-    if (const cTaskLetter* letter = cTaskLetter::getInstance(); strayShown(letter) && letter->getState() == cTaskLetter::FlyingIn)
+    if (const cTaskLetter* letter = cTaskLetter::getInstance();
+        strayShown(letter) && letter->getState() == cTaskLetter::FlyingIn)
         fading.push_back(letter);
     if (fading.empty())
         return false;
@@ -389,9 +407,13 @@ bool StrayingHand::leaveAndResume(bool killed)
         strayCopyIfThere(backup, kept_backup);
     }
     press(view->getMenuButton(), killed ? "the menu, and the game killed from there" : "the menu, to leave");
-    if (!ProgramRoad::runUntil([] { return cGameMenu::getInstance() && cGameMenu::getInstance()->isVisible() &&
-                                           !cGameMenu::getInstance()->isFading(); },
-                               5.0f))
+    if (!ProgramRoad::runUntil(
+            []
+            {
+                return cGameMenu::getInstance() && cGameMenu::getInstance()->isVisible() &&
+                       !cGameMenu::getInstance()->isFading();
+            },
+            5.0f))
     {
         note("the menu did not open");
         return false;

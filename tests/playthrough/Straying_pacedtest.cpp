@@ -8,8 +8,9 @@
 //
 // Roads on a few farms stray at random; the rows after them each stray on purpose at one step, into a
 // mistake that once held a new player for good: another place for the lesson's building, the Mill chosen
-// for it with no wheat to load (on a farm that has sold its wheat by then), the game left while the building is carried, a ripe plot pressed under
-// the spade's bubble, and a string of mowing orders as the dry plot's hint comes up.
+// for it with no wheat to load (on a farm that has sold its wheat by then), the game left while the building
+// is carried, a ripe plot pressed under the spade's bubble, and a string of mowing orders as the dry plot's
+// hint comes up.
 
 #include <gtest/gtest.h>
 
@@ -43,10 +44,16 @@ constexpr int kDryPlotStep = 54;
 // The building shop's card of the Mill, which turns wheat into flour.
 constexpr int kMill = 2;
 
-sGameState& stateNow() { return *sGameState::instance(); }
+sGameState& stateNow()
+{
+    return *sGameState::instance();
+}
 
 // Just after a row's own mistake: the state that once held a new player, which the row must reach.
-bool farmerHasOrders() { return !stateNow().isTaskQueueEmpty() || stateNow().m_current_task.isActive(); }
+bool farmerHasOrders()
+{
+    return !stateNow().isTaskQueueEmpty() || stateNow().m_current_task.isActive();
+}
 
 bool buildingOnAnotherPlace()
 {
@@ -81,7 +88,10 @@ test::Straying onPurpose(int step, Mistake mistake, int building_card = -1)
 }
 
 // Rows are named by their name alone in a failure.
-void PrintTo(const StrayingRoad& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const StrayingRoad& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class StrayingPlayer : public test::PlayedGameTest<::testing::TestWithParam<StrayingRoad>>
 {
@@ -110,7 +120,8 @@ TEST_P(StrayingPlayer, GoesThroughTheProductionLessonWithoutALock)
                 strayed_in = !row.strayed_into || row.strayed_into();
             }
             player.planForTheLevel();
-            return sGameState::instance()->m_manufacture_flag != 1 && cTutorialManager::isStepDone(kUnloadLessonStep);
+            return sGameState::instance()->m_manufacture_flag != 1 &&
+                   cTutorialManager::isStepDone(kUnloadLessonStep);
         },
         kLongestRoad, "the production lesson's first goods");
     const float took = ProgramRoad::now() - start;
@@ -131,25 +142,24 @@ TEST_P(StrayingPlayer, GoesThroughTheProductionLessonWithoutALock)
 
 INSTANTIATE_TEST_SUITE_P(
     Roads, StrayingPlayer,
-    ::testing::Values(StrayingRoad{"AtRandomSeed1", 1, kAtRandom}, StrayingRoad{"AtRandomSeed2", 2, kAtRandom},
-                      StrayingRoad{"AtRandomSeed5", 5, kAtRandom}, StrayingRoad{"AtRandomSeed7", 7, kAtRandom},
-                      StrayingRoad{"AtRandomSeed9", 9, kAtRandom}, StrayingRoad{"AtRandomSeed11", 11, kAtRandom},
-                      StrayingRoad{"AtRandomSeed12", 12, kAtRandom},
-                      StrayingRoad{"SecondPlaceForTheLessonsBuilding", 3,
-                                   onPurpose(kBuildingPlaceStep, Mistake::Sibling), buildingOnAnotherPlace,
-                                   "the lesson's building on another place than the first"},
-                      StrayingRoad{"MillForTheLessonsBuildingWithNoWheat", 1,
-                                   onPurpose(kBuildingCardStep, Mistake::Sibling, kMill), millCarriedWithNoWheat,
-                                   "the Mill carried with no wheat in the warehouse"},
-                      StrayingRoad{"LeftWhileTheBuildingIsCarried", 3,
-                                   onPurpose(kBuildingPlaceStep, Mistake::LeftAndResumed)},
-                      StrayingRoad{"KilledWhileTheBuildingIsCarried", 4,
-                                   onPurpose(kBuildingPlaceStep, Mistake::KilledAndResumed)},
-                      StrayingRoad{"RipePlotUnderTheSpadeBubble", 3, onPurpose(kSpadeStep, Mistake::QueueOfOrders),
-                                   farmerHasOrders, "the farmer sent off under the spade's bubble"},
-                      StrayingRoad{"MowingQueuedAsTheDryPlotHintComes", 3,
-                                   onPurpose(kDryPlotStep, Mistake::QueueOfOrders), farmerHasOrders,
-                                   "the farmer given orders under the dry plot's bubble"}),
+    ::testing::Values(
+        StrayingRoad{"AtRandomSeed1", 1, kAtRandom}, StrayingRoad{"AtRandomSeed2", 2, kAtRandom},
+        StrayingRoad{"AtRandomSeed5", 5, kAtRandom}, StrayingRoad{"AtRandomSeed7", 7, kAtRandom},
+        StrayingRoad{"AtRandomSeed9", 9, kAtRandom}, StrayingRoad{"AtRandomSeed11", 11, kAtRandom},
+        StrayingRoad{"AtRandomSeed12", 12, kAtRandom},
+        StrayingRoad{"SecondPlaceForTheLessonsBuilding", 3, onPurpose(kBuildingPlaceStep, Mistake::Sibling),
+                     buildingOnAnotherPlace, "the lesson's building on another place than the first"},
+        StrayingRoad{"MillForTheLessonsBuildingWithNoWheat", 1,
+                     onPurpose(kBuildingCardStep, Mistake::Sibling, kMill), millCarriedWithNoWheat,
+                     "the Mill carried with no wheat in the warehouse"},
+        StrayingRoad{"LeftWhileTheBuildingIsCarried", 3,
+                     onPurpose(kBuildingPlaceStep, Mistake::LeftAndResumed)},
+        StrayingRoad{"KilledWhileTheBuildingIsCarried", 4,
+                     onPurpose(kBuildingPlaceStep, Mistake::KilledAndResumed)},
+        StrayingRoad{"RipePlotUnderTheSpadeBubble", 3, onPurpose(kSpadeStep, Mistake::QueueOfOrders),
+                     farmerHasOrders, "the farmer sent off under the spade's bubble"},
+        StrayingRoad{"MowingQueuedAsTheDryPlotHintComes", 3, onPurpose(kDryPlotStep, Mistake::QueueOfOrders),
+                     farmerHasOrders, "the farmer given orders under the dry plot's bubble"}),
     [](const ::testing::TestParamInfo<StrayingRoad>& info) { return std::string(info.param.name); });
 
 } // namespace
