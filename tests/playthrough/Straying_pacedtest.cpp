@@ -132,7 +132,8 @@ TEST_P(StrayingPlayer, GoesThroughTheProductionLessonWithoutALock)
     if (row.manner.step >= 0)
     {
         EXPECT_TRUE(player.madeThePlannedMistake())
-            << "the road never made its mistake at step " << row.manner.step << "; it proves nothing";
+            << "the road never made its mistake (" << test::StrayingHand::name(row.manner.mistake)
+            << ") at step " << row.manner.step << "; it proves nothing";
         EXPECT_TRUE(strayed_in) << "the mistake did not lead to " << row.strayed_into_name
                                 << "; the road proves nothing";
     }
