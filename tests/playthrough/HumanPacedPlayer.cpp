@@ -60,6 +60,10 @@ constexpr float kFewestBetweenTrips = 6.0f * 60.0f;
 constexpr float kMostBetweenTrips = 10.0f * 60.0f;
 // A trip waits while the farm needs him (see farmNeedsHim), but not longer than this.
 constexpr float kLongestPutOff = 3.0f * 60.0f;
+// A straying player stuck under a bubble presses something after this many game seconds without a press.
+constexpr float kImpatientAfter = 8.0f;
+// He leaves the game for the main menu at most this often in one road of his own accord.
+constexpr int kMostResumes = 2;
 
 std::size_t wordsIn(const std::wstring& text)
 {
@@ -87,6 +91,23 @@ HumanPacedPlayer::HumanPacedPlayer(ProgramRoad& road, unsigned seed, bool paced)
     if (paced)
         m_hands.setStallVisitEvery(kStallVisitEvery);
     m_next_trip = uniform(kFewestBetweenTrips, kMostBetweenTrips);
+}
+
+void HumanPacedPlayer::planForTheLevel()
+{
+    const sGameState& s = *sGameState::instance();
+    std::int32_t crop = 0;
+    std::int32_t count = INT32_MAX;
+    for (const sLevelGoal& goal : s.m_level_goals)
+        if (goal.count != 0 && goal.product > 0 && goal.product <= 12)
+        {
+            crop = goal.product;
+            count = goal.count;
+        }
+    m_hands.setWantedCrop(crop);
+    m_hands.setWantedCount(count);
+    m_hands.setSelling(s.m_market_flag != 1);
+    m_hands.setProducing(true);
 }
 
 float HumanPacedPlayer::readingTime()
@@ -226,6 +247,74 @@ bool HumanPacedPlayer::takeMarketTrip()
     return true;
 }
 
+void HumanPacedPlayer::setStraying(const Straying& straying)
+{
+    m_straying = m_paced;
+    m_manner = straying;
+    m_straying_hand.setBuildingCard(straying.building_card);
+}
+
+bool HumanPacedPlayer::strayOneOf(const std::vector<StrayingHand::Mistake>& mistakes)
+{
+    // A mistake the screen does not offer now gives way to another, a few times.
+    for (int attempt = 0; attempt < 3 && !mistakes.empty(); ++attempt)
+    {
+        const StrayingHand::Mistake mistake =
+            mistakes[std::uniform_int_distribution<std::size_t>(0, mistakes.size() - 1)(m_random)];
+        const bool leaves = mistake == StrayingHand::Mistake::LeftAndResumed ||
+                            mistake == StrayingHand::Mistake::KilledAndResumed;
+        if (leaves && m_resumes >= kMostResumes)
+            continue;
+        if (m_straying_hand.make(mistake))
+        {
+            m_resumes += leaves ? 1 : 0;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool HumanPacedPlayer::stray()
+{
+    using Mistake = StrayingHand::Mistake;
+    const float now = ProgramRoad::now();
+    const cTutorialManager* tutorial = cTutorialManager::getInstance();
+    const int step = tutorial && tutorial->isStepShowing() ? tutorial->getCurrentStep() : -1;
+    // The row's own mistake, tried a few times while its step shows.
+    constexpr int kPlannedTries = 3;
+    if (step >= 0 && step == m_manner.step && !m_planned_made && m_planned_tries < kPlannedTries)
+    {
+        ++m_planned_tries;
+        m_planned_made = m_straying_hand.make(m_manner.mistake);
+        return m_planned_made;
+    }
+    // The mistakes he makes before he obeys a step, the commoner ones more often.
+    static const std::vector<Mistake> kBeforeAStep = {
+        Mistake::Sibling,    Mistake::Sibling,        Mistake::Sibling,
+        Mistake::QueueOfOrders, Mistake::QueueOfOrders,
+        Mistake::SceneOpenedAndLeft, Mistake::SceneOpenedAndLeft,
+        Mistake::BubbleBody, Mistake::BubbleBody,
+        Mistake::LeftAndResumed, Mistake::KilledAndResumed};
+    // Between the lessons: the farm's and the scenes' mistakes.
+    static const std::vector<Mistake> kInBetween = {Mistake::Sibling, Mistake::QueueOfOrders, Mistake::QueueOfOrders,
+                                                    Mistake::SceneOpenedAndLeft};
+    // Stuck under a bubble: whatever lies at hand.
+    static const std::vector<Mistake> kStuck = {Mistake::Sibling, Mistake::BubbleBody, Mistake::QueueOfOrders};
+    if (step >= 0 && step != m_step_strayed_at)
+    {
+        m_step_strayed_at = step;
+        if (uniform(0.0f, 1.0f) < m_manner.before_a_step)
+            return strayOneOf(kBeforeAStep);
+    }
+    // Under a bubble he cannot follow, he keeps trying things: some seconds after he read it and pressed
+    // last.
+    if (step >= 0 && now - std::max(m_last_press_time, m_read_until) > kImpatientAfter)
+        return strayOneOf(kStuck);
+    if (step < 0 && m_front.empty() && uniform(0.0f, 1.0f) < m_manner.in_between)
+        return strayOneOf(kInBetween);
+    return false;
+}
+
 void HumanPacedPlayer::act()
 {
     if (!cGame::getInstance())
@@ -236,6 +325,11 @@ void HumanPacedPlayer::act()
         return;
     }
     const float now = ProgramRoad::now();
+    if (m_road.pressCount() != m_presses_seen)
+    {
+        m_presses_seen = m_road.pressCount();
+        m_last_press_time = now;
+    }
     const std::string front = windowInFront();
     // Watching the market he still sees a window that comes up, and answers it.
     if (now < m_trip_until && front.empty())
@@ -244,11 +338,23 @@ void HumanPacedPlayer::act()
     {
         m_front = front;
         m_read_until = now + readingTime();
+        // A straying player presses what has just begun to show, before he has read it.
+        if (m_straying && !front.empty() && uniform(0.0f, 1.0f) < m_manner.on_a_fade_in &&
+            m_straying_hand.make(StrayingHand::Mistake::PressWhileFadingIn))
+            return;
     }
     if (!front.empty() && now < m_read_until)
         return;
     if (front.empty() && now < m_think_until)
         return;
+    if (m_straying && stray())
+    {
+        // He looks at what his mistake did before he does anything more, a window in front or not.
+        m_think_until = ProgramRoad::now() + uniform(kShortestThought, kLongestThought);
+        m_read_until = m_think_until;
+        m_front = windowInFront();
+        return;
+    }
     if (front.empty() && takeMarketTrip())
         return;
     const long presses = m_road.pressCount();
@@ -315,6 +421,12 @@ bool HumanPacedPlayer::playUntil(const std::function<bool()>& condition, float s
                ScriptedPlayer::describeState() + "\nlast actions:";
     for (const std::string& action : m_hands.journal())
         m_report += "\n  " + action;
+    if (m_straying)
+    {
+        m_report += "\nmistakes made (" + std::to_string(m_straying_hand.made()) + " in all), the latest:";
+        for (const std::string& mistake : m_straying_hand.journal())
+            m_report += "\n  " + mistake;
+    }
     return false;
 }
 

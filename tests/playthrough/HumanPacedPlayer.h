@@ -16,18 +16,41 @@
 // the stocks nor his own stall change over four minutes of game time in which he keeps clicking, the run
 // stops and says where it stood. Time in which he only reads, watches the market or waits with nothing to do
 // (a crop growing, a letter on its way) is the game's own and does not count.
+//
+// Given a straying manner, he does not always do at once what a lesson's arrow asks: before he obeys a
+// step he sometimes makes one of the mistakes people make (see StrayingHand), now and then he strays in
+// between the lessons too, presses a window still fading in, and a bubble he cannot follow has him press
+// about every few seconds, as a person stuck does.
 
 #include <cstdint>
 #include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "tests/playthrough/ScriptedPlayer.h"
+#include "tests/playthrough/StrayingHand.h"
 
 namespace test
 {
 
 class ProgramRoad;
+
+// How often he strays, and a mistake he makes for sure at one step (a row that strays on purpose).
+struct Straying
+{
+    // Chance that he strays once before he obeys a step of the lessons (each step showing once).
+    float before_a_step = 0.0f;
+    // Chance, each time he would do something of his own accord, that he strays instead.
+    float in_between = 0.0f;
+    // Chance that he presses a window as soon as it begins to fade in.
+    float on_a_fade_in = 0.0f;
+    // At this step he makes this mistake, once it fits; -1 for none.
+    int step = -1;
+    StrayingHand::Mistake mistake = StrayingHand::Mistake::Sibling;
+    // The building card a sibling mistake presses in the building shop (-1: any but the first).
+    int building_card = -1;
+};
 
 class HumanPacedPlayer
 {
@@ -52,8 +75,16 @@ public:
     bool sawLock() const { return m_locked; }
     // What he grows, sells and builds: the level's goals tell him (see ScriptedPlayer).
     ScriptedPlayer& hands() { return m_hands; }
+    // His hands set to the level's goals, read as a person reads them: the crop asked for, whether the
+    // market is open to sell, and production once it opens.
+    void planForTheLevel();
     // Market trips taken so far.
     int marketTrips() const { return m_trips; }
+    // From now on he strays in that manner (paced only).
+    void setStraying(const Straying& straying);
+    // The straying row's own mistake has been made.
+    bool madeThePlannedMistake() const { return m_planned_made; }
+    const StrayingHand& strayingHand() const { return m_straying_hand; }
 
 private:
     // The window a person would be reading now, named; empty when none is in front.
@@ -69,6 +100,9 @@ private:
     float uniform(float low, float high);
     // Seconds he reads the window in front: a tutorial bubble by its words, any other window a while.
     float readingTime();
+    // One of his mistakes instead of what he was about to do; true when he made one.
+    bool stray();
+    bool strayOneOf(const std::vector<StrayingHand::Mistake>& mistakes);
     // Prints the progress and the state as the road goes, when asked to (see the source).
     void traceProgress(float now, const std::string& mark);
 
@@ -93,6 +127,17 @@ private:
     // Game seconds between two printed states of a traced road, and when the next is due.
     static constexpr float kStateTraceEvery = 30.0f;
     float m_next_state_trace = 0.0f;
+    StrayingHand m_straying_hand{m_road, m_random};
+    bool m_straying = false;
+    Straying m_manner;
+    // The step he last decided about straying before, and whether the row's mistake is behind him.
+    int m_step_strayed_at = -1;
+    bool m_planned_made = false;
+    int m_planned_tries = 0;
+    // Game time of his last press, for a stuck player's impatience.
+    float m_last_press_time = 0.0f;
+    long m_presses_seen = 0;
+    int m_resumes = 0;
 };
 
 } // namespace test

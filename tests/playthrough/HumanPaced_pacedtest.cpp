@@ -85,23 +85,6 @@ protected:
                (tutorialOn() ? "on" : "off") + ", seed " + std::to_string(seed());
     }
 
-    // The level's goals tell the player what to grow and whether to sell, as they tell a person.
-    static void planFor(test::ScriptedPlayer& hands)
-    {
-        std::int32_t crop = 0;
-        std::int32_t count = INT32_MAX;
-        for (const sLevelGoal& goal : state().m_level_goals)
-            if (goal.count != 0 && goal.product > 0 && goal.product <= 12)
-            {
-                crop = goal.product;
-                count = goal.count;
-            }
-        hands.setWantedCrop(crop);
-        hands.setWantedCount(count);
-        hands.setSelling(state().m_market_flag != 1);
-        hands.setProducing(true);
-    }
-
     // Notes the game time at which the player has completed that many levels, once; and the other
     // milestones and how long each of the first eight levels ran.
     void noteMilestones(float start)
@@ -256,7 +239,7 @@ TEST_P(HumanPaced, ANewPlayerReachesHisFirstBuilding)
     const bool sold = player.playUntil(
         [&]
         {
-            planFor(player.hands());
+            player.planForTheLevel();
             noteMilestones(start);
             const bool tool_seen_to = m_first_tool >= 0.0f ||
                                       (m_production_open >= 0.0f &&
