@@ -27,6 +27,7 @@
 #include "game/economy/cMarket.h"
 #include "game/economy/cInstrumentMarket.h"
 #include "game/economy/cSeedMarket.h"
+#include "game/controls/cComplexButton.h"
 #include "game/play/cGameView.h"
 #include "game/play/cWindowOpenings.h"
 #include "game/effects/RefusalWords.h"
