@@ -71,7 +71,8 @@ public:
     // A press gives the farmer no task while the game's pause holds presses back.
     bool answersPressAt(const Vector2& point) const override;
     // Whether the game's pause holds presses on the farm back: paused by anything but a shop sliding away
-    // after the player closed it, whose pause ends by itself a moment later (the farmer then sets off).
+    // (after a purchase, or closed), whose pause ends by itself a moment later. Any other pause is a
+    // window over the farm, which takes the presses itself.
     static bool pressesHeldByPause();
 
     Engine::cPicture* getOverlay() const { return m_overlay; }

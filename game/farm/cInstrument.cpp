@@ -16,8 +16,6 @@
 #include "game/farm/CachedLayout.h"
 #include "game/controls/SceneSound.h"
 #include "game/controls/cComplexButton.h"
-#include "game/economy/cInstrumentMarket.h"
-#include "game/economy/cSeedMarket.h"
 #include "game/farm/cFarm.h"
 #include "game/farm/cScythe.h"
 #include "game/awards/AwardRules.h"
@@ -47,8 +45,6 @@ bool tutorialOn()
     return tutorial && tutorial->isEnabled();
 }
 
-// The shops keep the game paused while they slide away after a purchase, when what was bought hangs on
-// the cursor already. Any other pause is a window over the farm, which takes the presses itself.
 } // namespace
 
 void playWrongActionSound()

@@ -211,9 +211,14 @@ TEST_F(Instruments, AToolSetDownOverAPlotLiesInSightOrIsRefusedInWords)
                 continue;
             }
             ++laid;
+            const Vector2 foot = scythe.getPosition();
             for (const cFarmField* other : farm().getFieldViews())
-                if (other->isShown() && rectContainsPoint(other->pictureRect(), scythe.getPosition().x, scythe.getPosition().y))
+            {
+                if (other->isShown() && rectContainsPoint(other->pictureRect(), foot.x, foot.y))
+                {
                     EXPECT_LT(other->getDeep(), scythe.getDeep()) << "plot " << other->getId() << " is drawn over it";
+                }
+            }
         }
     EXPECT_GT(refused, 0) << "a plot would hide it somewhere over it";
     EXPECT_GT(laid, 0) << "it lies over the plot's foot, in sight";

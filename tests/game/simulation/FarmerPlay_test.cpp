@@ -1132,4 +1132,65 @@ TEST_F(FarmerPlay, PressesMadeAsAnAwardComesDueAreEachAnsweredAndTheOrdersOutlas
     EXPECT_EQ(s.m_carried_object, sGameState::kStartScytheUid) << "he took the scythe";
 }
 
+// The sharp scythe bought with a press on its card goes into the farmer's hands at once, and the shop
+// slides away; the player presses a ripe plot straight away, and another once the award the purchase
+// brings is answered: each press is an order, and he mows both.
+TEST_F(FarmerPlay, APressOnARipePlotRightAfterBuyingTheSharpScytheIsAnOrder)
+{
+    startGame(
+        [](sGameState& s)
+        {
+            s.m_money = 10000;
+            s.m_farm_experience = 100000;
+        });
+    sGameState& s = state();
+    clickTool(sGameState::kStartScytheUid);
+    ASSERT_TRUE(runUntil([&] { return s.m_carried_object == sGameState::kStartScytheUid && !s.isPersonBusy(); }));
+    std::vector<cFarmField*> ripe;
+    for (cFarmField* field : cFarm::getInstance()->getFieldViews())
+        if (field->isOwned() && ripe.size() < 2)
+            ripe.push_back(field);
+    ASSERT_EQ(ripe.size(), 2u);
+    for (cFarmField* plot : ripe)
+    {
+        sFieldState& field = plot->record();
+        field.crop = kWheat;
+        field.state = sFieldState::kRipe;
+        field.water = 100.0f;
+        field.fertiliser = 50.0f;
+        plot->refreshLook();
+    }
+    cInstrumentMarket* shop = cInstrumentMarket::getInstance();
+    shop->open();
+    ASSERT_TRUE(runUntil([&] { return shop->isShown() && !shop->isMoving(); }, 5.0f));
+    const cInstrumentMarket::sShopSlot& sharp = shop->getPage(cInstrumentMarket::ScythePage).slots.at(0);
+    ASSERT_TRUE(sharp.reason.empty()) << wideToNarrow(sharp.reason);
+    road.click(sharp.substrate);
+    ASSERT_NE(s.m_job_kind, sGameState::kHoldsFirstScythe) << "the sharp scythe is in his hands";
+    ASSERT_TRUE(shop->isSlidingOut());
+
+    clickPlot(ripe[0]->getId());
+    EXPECT_EQ(s.countTasksFor(ripe[0]), 1) << "the press as the shop slides away is met in silence";
+    // The first investment's award comes; once it is answered the next press is an order too.
+    ASSERT_TRUE(runUntil(
+        [&]
+        {
+            road.answerAwardOnScreen();
+            return cAwards::getInstance() == nullptr && !awardUp();
+        },
+        60.0f));
+    clickPlot(ripe[1]->getId());
+    EXPECT_GE(s.countTasksFor(ripe[1]), 1);
+    // Further awards the purchase brings are answered as they come.
+    EXPECT_TRUE(runUntil(
+        [&]
+        {
+            road.answerAwardOnScreen();
+            return cAwards::getInstance() == nullptr && !awardUp() && !s.isPersonBusy();
+        },
+        120.0f));
+    for (const cFarmField* plot : ripe)
+        EXPECT_NE(plot->record().state, sFieldState::kRipe) << "plot " << plot->getId() << " is left unmown";
+}
+
 } // namespace

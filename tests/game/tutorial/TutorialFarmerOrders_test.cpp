@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/economy/cSeedMarket.h"
 #include "game/farm/cFarm.h"
 #include "game/farm/cFarmField.h"
@@ -113,6 +115,46 @@ TEST_F(TutorialFarmerOrders, TheWellRefusingUnderALessonsBubbleSaysSoOverTheWell
     EXPECT_EQ(words, L"First do what the bubble asks");
     EXPECT_EQ(state().getJobKind(), sGameState::kHoldsFirstScythe) << "he keeps the scythe";
     EXPECT_EQ(tutorial().getCurrentStep(), kSecondCutStep) << "the lesson's bubble stays";
+}
+
+// The mowing lesson with the scythe just taken and ripe grass on the farm.
+void intoTheMowingLessonsFirstCut()
+{
+    TutorialLessons::playScenarioIntoLevel(1);
+    TutorialLessons::markStepsDone(0, 7);
+    TutorialLessons::growRipeAndThirstyGrass();
+    sGameState& s = state();
+    s.m_carried_object = s.findScythe(0)->uid;
+    s.m_job_kind = sGameState::kHoldsFirstScythe;
+}
+
+// The player sends the farmer to the well and then to three ripe plots: the well's hint comes up while
+// he has the plots to mow, and he mows them under it. The lesson counts each cut once, as made, and goes
+// on to the warehouse with three sheaves in the scythe.
+TEST_F(TutorialFarmerOrders, CutsMadeUnderAHintCountInTheMowingLesson)
+{
+    constexpr int kStoreHarvestStep = 11;
+    ASSERT_NO_FATAL_FAILURE(startPreparedGame(intoTheMowingLessonsFirstCut));
+    ASSERT_TRUE(lessons->waitForStep(8));
+    click(cWaterSource::getInstance());
+    std::vector<cFarmField*> owned;
+    cFarm::getInstance()->getOwnedFields(owned);
+    int sent = 0;
+    for (cFarmField* plot : owned)
+        if (plot->isRipe() && sent < 3)
+        {
+            click(plot);
+            ++sent;
+        }
+    ASSERT_EQ(sent, 3);
+    ASSERT_TRUE(ProgramRoad::runUntil([] { return tutorial().getCurrentStep() == cTutorialManager::kScenarioTooltip; }, 30.0f))
+        << "the well's hint came up";
+    EXPECT_TRUE(ProgramRoad::runUntil([] { return state().findScythe(0)->harvest[0] == 3 && !state().isPersonBusy(); }, 120.0f))
+        << "he mows the three plots under the hint";
+    for (int step = 8; step <= 10; ++step)
+        EXPECT_TRUE(cTutorialManager::isStepDone(step)) << "step " << step;
+    lessons->readOnPastInterruptions(kStoreHarvestStep);
+    EXPECT_TRUE(lessons->waitForStep(kStoreHarvestStep)) << "the lesson goes on to the warehouse";
 }
 
 } // namespace
