@@ -19,7 +19,7 @@
 #include "game/simulation/ProductionRecipes.h"
 #include "game/state/SaturatingAdd.h"
 #include "game/state/SaveGame.h"
-#include "game/tutorial/SellingLesson.h"
+#include "game/tutorial/MarketLessons.h"
 #include "game/simulation/SimulationSteps.h"
 #include "game/state/sGameState.h"
 #include "game/controls/ViewDeletion.h"

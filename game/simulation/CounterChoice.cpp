@@ -4,7 +4,7 @@
 
 #include "game/state/sGameState.h"
 #include "game/economy/iMarket.h"
-#include "game/tutorial/SellingLesson.h"
+#include "game/tutorial/MarketLessons.h"
 
 namespace
 {

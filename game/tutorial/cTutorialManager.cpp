@@ -381,22 +381,25 @@ void cTutorialManager::onPress(void* owner)
         return;
     const Engine::iLogic* logic = Engine::iLogic::getInstance();
     const Vector2* cursor = logic ? logic->getCursorPosition() : nullptr;
-    if (!cursor || !self->isOnShownBubble(*cursor))
+    if (!cursor)
         return;
-    // The press is the bubble's: nothing beneath it answers as well.
-    Engine::cButtonPrototype::takePress();
+    // A Continue is answered by itself alone, whether it heard the press before the manager or not.
     for (const cCommonTooltip* bubble : {static_cast<const cCommonTooltip*>(self->m_common_tooltip),
                                          static_cast<const cCommonTooltip*>(self->m_comics_tooltip)})
     {
         Engine::cTextAnimButton* button = bubble->getContinueButton();
         if (!bubble->isVisible() || !button->isVisible() || !button->isClickable() || !button->hitTest(*cursor))
             continue;
-        // Its Continue answers it, whether it heard the press before the manager or not.
+        Engine::cButtonPrototype::takePress();
         if (button->getState() != Engine::cButtonPrototype::StatePressed)
             button->onMouseDown();
         return;
     }
-    // On the bubble's words or face: they say what the bubble waits for.
+    // The rest of a step's bubble, its words and face, says what it waits for; nothing beneath answers.
+    // (The scenario's speech bubble leaves the farm beneath it to the player, as it always did.)
+    if (self->m_current_step == kScenarioTooltip || !self->isOnShownBubble(*cursor))
+        return;
+    Engine::cButtonPrototype::takePress();
     if (cGameView* view = cGameView::getInstance())
     {
         view->playWrongActionSound();

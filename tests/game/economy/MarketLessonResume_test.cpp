@@ -100,7 +100,8 @@ protected:
     {
         ProgramRoad::runUntil([&] { return tutorial().getCurrentStep() == step; }, kAtOnce);
         if (tutorial().getCurrentStep() != step)
-            return ::testing::AssertionFailure() << "step " << tutorial().getCurrentStep() << " shows, not " << step;
+            return ::testing::AssertionFailure()
+                   << "step " << tutorial().getCurrentStep() << " shows, not " << step;
         if (tutorial().getCommonTooltip().getTarget() != target)
             return ::testing::AssertionFailure() << "step " << step << " points elsewhere";
         return ::testing::AssertionSuccess();
@@ -122,7 +123,8 @@ TEST_F(MarketLessonResume, GoodsLeftOnTheStallKeepTheirPriceAndWaitWhileTheLesso
     ASSERT_NO_FATAL_FAILURE(leaveAndResume());
     EXPECT_EQ(state().m_products[kGrass].price, price);
     // Back on the farm, the lesson leads to the market, and there to the counter.
-    EXPECT_TRUE(showsAtOnce(kMarketButtonStep, cGameView::getInstance()->getSceneButton(cGameView::MarketScene)));
+    EXPECT_TRUE(
+        showsAtOnce(kMarketButtonStep, cGameView::getInstance()->getSceneButton(cGameView::MarketScene)));
     ASSERT_NO_FATAL_FAILURE(follow(kMarketButtonStep));
     cMarket* market = cMarket::getInstance();
     cCounter* counter = market->getCounter(market->getPlayerCounter());

@@ -103,8 +103,9 @@ protected:
         const Engine::cPicture& image = *bubble.getTooltipImage();
         const Vector2 half = image.getSize() / 2.0f;
         std::vector<Vector2> points;
-        for (const Vector2& point : test::gridPoints(10.0f, image.getPosition().x - half.x, image.getPosition().y - half.y,
-                                                     image.getPosition().x + half.x, image.getPosition().y + half.y))
+        for (const Vector2& point :
+             test::gridPoints(10.0f, image.getPosition().x - half.x, image.getPosition().y - half.y,
+                              image.getPosition().x + half.x, image.getPosition().y + half.y))
         {
             if (!image.containsPoint(point) || bubble.getContinueButton()->hitTest(point))
                 continue;
@@ -118,6 +119,14 @@ protected:
         return points;
     }
 
+    // Continue pressed: the bubble closes, and no order, window, scene or words come with it.
+    void expectContinueAnsweredAlone(int step)
+    {
+        const Vector2 at = tutorial().getCommonTooltip().getContinueButton()->getPosition();
+        const test::sPressOutcome outcome = test::pressAndWatch(road, at);
+        EXPECT_EQ(outcome.answers & ~kChange, kNoAnswer) << outcome.describe();
+        EXPECT_TRUE(TutorialLessons::waitUntilDone(step));
+    }
 
     // Presses a few of the bubble's points over controls: each says what the bubble waits for, alone, and
     // the step stays.
@@ -128,7 +137,8 @@ protected:
         for (std::size_t i = 0; i < points.size(); i += 1 + points.size() / 4)
         {
             const test::sPressOutcome outcome = test::pressAndWatch(road, points[i]);
-            EXPECT_EQ(outcome.answers, kWords) << "at (" << points[i].x << ", " << points[i].y << "): " << outcome.describe();
+            EXPECT_EQ(outcome.answers, kWords)
+                << "at (" << points[i].x << ", " << points[i].y << "): " << outcome.describe();
             EXPECT_EQ(outcome.words, words);
             EXPECT_EQ(tutorial().getCurrentStep(), step);
             ProgramRoad::runSeconds(1.0f);
@@ -144,21 +154,11 @@ TEST_F(BubblePresses, TheMarketsGreetingOverTheSquareAsksForContinueAlone)
     expectWordsAloneOnTheBubble(kMarketSquareStep, kContinueFirst);
 }
 
-TEST_F(BubblePresses, TheStallsBubbleOverItsPlacesAsksForItsStepAlone)
-{
-    ASSERT_NO_FATAL_FAILURE(reachStallStep(kStockShelfStep));
-    expectWordsAloneOnTheBubble(kStockShelfStep, kBubbleFirst);
-}
-
-TEST_F(BubblePresses, ContinueReadsOnAndNothingBeneathItAnswers)
+TEST_F(BubblePresses, ContinueOverTheStallsEmptyPlacesReadsOnAndNothingBeneathItAnswers)
 {
     // The prices' bubble stands over the stall's empty ware places, which answer a press of their own.
     ASSERT_NO_FATAL_FAILURE(reachStallStep(kPriceStep));
-    const Vector2 at = tutorial().getCommonTooltip().getContinueButton()->getPosition();
-    const test::sPressOutcome outcome = test::pressAndWatch(road, at);
-    // Reading on closes the bubble: no order, window, scene or words come with it.
-    EXPECT_EQ(outcome.answers & ~kChange, kNoAnswer) << outcome.describe();
-    EXPECT_TRUE(TutorialLessons::waitUntilDone(kPriceStep));
+    expectContinueAnsweredAlone(kPriceStep);
 }
 
 // ---- the windows the lessons keep open ----------------------------------------------------------------
@@ -190,12 +190,14 @@ TEST_F(BubblePresses, TheContractWindowsCloseButtonsSayTheLessonWaitsForTheirYes
         int step;
         cKontraktDialog* dialog;
     };
-    for (const sRow& row : {sRow{29, cAddLevelInfo::getInstance()}, sRow{31, cAddLevelConfirm::getInstance()}})
+    for (const sRow& row :
+         {sRow{29, cAddLevelInfo::getInstance()}, sRow{31, cAddLevelConfirm::getInstance()}})
     {
         SCOPED_TRACE("step " + std::to_string(row.step));
         ASSERT_TRUE(ProgramRoad::runUntil([&] { return row.dialog->isFullyShown(); }, 5.0f));
         ASSERT_NO_FATAL_FAILURE(waitForBubble(row.step));
-        const test::sPressOutcome outcome = test::pressAndWatch(road, row.dialog->getNoButton()->getPosition());
+        const test::sPressOutcome outcome =
+            test::pressAndWatch(road, row.dialog->getNoButton()->getPosition());
         EXPECT_EQ(outcome.answers, kWords) << outcome.describe();
         EXPECT_EQ(outcome.words, kBubbleFirst);
         ProgramRoad::runSeconds(1.0f);

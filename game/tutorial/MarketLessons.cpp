@@ -1,4 +1,4 @@
-#include "game/tutorial/SellingLesson.h"
+#include "game/tutorial/MarketLessons.h"
 
 #include "game/state/sGameState.h"
 #include "game/tutorial/cTutorialManager.h"
