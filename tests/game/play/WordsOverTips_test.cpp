@@ -19,6 +19,7 @@
 #include "platform/gpu/RecordingDevice.h"
 #include "tests/game/farm/FarmFixture.h"
 #include "tests/support/BubbleClearance.h"
+#include "tests/support/ScreenPoints.h"
 
 namespace words_over_tips
 {
