@@ -14,6 +14,7 @@
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
 #include "engine/ui/cPicture.h"
+#include "engine/ui/cViewRegistry.h"
 
 namespace Engine
 {
@@ -45,6 +46,19 @@ template <class T> bool change(T& field, const T& value)
 }
 
 } // namespace
+
+// The sprite list a control drew last, and the quads the renderer kept of it (see drawSpriteList).
+struct cControl::sKeptSprites
+{
+    std::vector<sQuad> drawn;
+    std::vector<sRetainedQuad> kept;
+    std::vector<sRetainedDraw> run;
+    const cTexture* picture = nullptr;
+    unsigned flags = 0;
+    std::uint8_t alpha_ref = 0;
+    // Every quad of the list was kept, with the picture and state above.
+    bool whole = false;
+};
 
 cControl::cControl(cView* parent) : cView(parent)
 {
@@ -560,6 +574,75 @@ const std::vector<sQuad>& cControl::getSpriteList()
 
 namespace
 {
+
+// Whether the two quads make the same vertices: the kept copy of one serves for the other.
+bool sameSprite(const sQuad& a, const sQuad& b)
+{
+    for (int c = 0; c < 4; ++c)
+        if (a.corner[c].x != b.corner[c].x || a.corner[c].y != b.corner[c].y || a.corner[c].color != b.corner[c].color)
+            return false;
+    return a.u0 == b.u0 && a.v0 == b.v0 && a.u1 == b.u1 && a.v1 == b.v1 && a.subdivisions == b.subdivisions &&
+           a.shader == b.shader && a.constants == b.constants;
+}
+
+} // namespace
+
+void cControl::drawSpriteList(iGraphics& graphics)
+{
+    const std::vector<sQuad>& quads = getSpriteList();
+    cTexture* picture = getPicture();
+    const unsigned flags = getRenderType();
+    const std::uint8_t alpha_ref = getAlphaRef();
+    // Drawn anew when the draw pass keeps nothing (to compare what kept quads give with it).
+    if (!cViewRegistry::get().isKeepingQuads())
+    {
+        for (const sQuad& quad : quads)
+            graphics.drawQuad(quad, picture, flags, alpha_ref);
+        if (m_kept_sprites)
+            m_kept_sprites->whole = false;
+        return;
+    }
+    sKeptSprites* kept = m_kept_sprites.get();
+    if (kept && kept->whole && kept->picture == picture && kept->flags == flags && kept->alpha_ref == alpha_ref &&
+        std::equal(quads.begin(), quads.end(), kept->drawn.begin(), kept->drawn.end(), sameSprite))
+    {
+        const std::size_t queued = graphics.drawRetainedQuads(kept->run.data(), kept->run.size());
+        if (queued == kept->run.size())
+            return;
+        // The renderer changed since they were kept (its placement, its textures): the rest are built
+        // again, and the whole list is kept anew at its next drawing.
+        for (std::size_t i = queued; i < quads.size(); ++i)
+            graphics.drawQuad(quads[i], picture, flags, alpha_ref);
+        kept->whole = false;
+        return;
+    }
+    if (!kept)
+    {
+        m_kept_sprites = std::make_unique<sKeptSprites>();
+        kept = m_kept_sprites.get();
+    }
+    kept->kept.resize(quads.size());
+    kept->run.resize(quads.size());
+    bool whole = true;
+    for (std::size_t i = 0; i < quads.size(); ++i)
+    {
+        graphics.drawQuadKept(quads[i], picture, flags, alpha_ref, kept->kept[i]);
+        kept->run[i] = sRetainedDraw{&kept->kept[i], nullptr};
+        // A quad the renderer would not keep (see-through, shaded) is built at every drawing.
+        whole = whole && kept->kept[i].stamp != 0;
+    }
+    kept->whole = whole;
+    if (whole)
+    {
+        kept->drawn = quads;
+        kept->picture = picture;
+        kept->flags = flags;
+        kept->alpha_ref = alpha_ref;
+    }
+}
+
+namespace
+{
 // The number of the logic frame whose view passes are running, 0 outside them.
 std::uint64_t g_animation_frame = 0;
 std::uint64_t g_animation_frames_begun = 0;
@@ -702,8 +785,7 @@ bool drawControl(cControl& control, sRetainedQuad* kept)
     cTexture* picture = control.getPicture();
     if (control.getMultiSprites())
     {
-        for (const sQuad& quad : control.getSpriteList())
-            graphics->drawQuad(quad, picture, control.getRenderType(), control.getAlphaRef());
+        control.drawSpriteList(*graphics);
         return false;
     }
 

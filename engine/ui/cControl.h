@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <memory>
 #include <typeinfo>
 #include <vector>
 
@@ -214,6 +215,10 @@ public:
     const sQuad& getSecondQuad() const { return m_second_quad; }
     // The quad list of MultiSprites, rebuilt when needed.
     const std::vector<sQuad>& getSpriteList();
+    // Queues the quad list of MultiSprites with the control's picture and render state. A list drawn as
+    // it was the frame before (a text standing still) is queued again from the quads the renderer kept
+    // of it, each a copy of finished vertices, instead of each quad being built and placed again.
+    void drawSpriteList(class iGraphics& graphics);
 
     // Advances (or, flowing backward, rewinds) the animation time by dt seconds following the AnimFlow
     // flags; back-and-forth flow turns at either end. Inside the logic frame's view passes an
@@ -299,7 +304,10 @@ protected:
     sMeshDrawRecord m_mesh_record;
 
 private:
+    struct sKeptSprites;
     float m_previous_pose_weight = 0.0f;
+    // What drawSpriteList kept of the list it drew last; none until a list is drawn.
+    std::unique_ptr<sKeptSprites> m_kept_sprites;
     // The view-pass frame in which the animation last advanced (0: none).
     std::uint64_t m_anim_advanced_frame = 0;
 };

@@ -8,6 +8,7 @@
 #include "engine/kernel/cSingleton.h"
 #include "engine/ui/cBack.h"
 #include "engine/ui/cState.h"
+#include "game/controls/cComplexButton.h"
 #include "game/controls/cScaleEffect.h"
 #include "game/controls/cTips.h"
 
@@ -24,7 +25,6 @@ class cSound;
 class cTextAnimButton;
 class cTextLine;
 } // namespace Engine
-class cComplexButton;
 class cSkinnedButton;
 class cWareButton;
 struct sExperienceLevel;

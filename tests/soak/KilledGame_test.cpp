@@ -128,6 +128,9 @@ void frameAnnouncingSaves(const ChildVoice& voice)
     voice.say("saving " + fingerprint);
     for (int frames = 0; frames < 100000 && cGame::getInstance() == game && game->isSaveDue(); ++frames)
         test::ProgramRoad::frame();
+    // The frame took the game's bytes; a thread of its own writes them. Saved is said once they are on
+    // the disk, however long a busy machine makes the writing take.
+    finishSavingGame(true);
     voice.say("saved " + fingerprint);
 }
 
