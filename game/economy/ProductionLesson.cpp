@@ -63,7 +63,7 @@ int buildingPlace()
 bool anyJobStarted()
 {
     for (const sProductionPlace& record : sGameState::instance()->m_places)
-        if (holdsBuilding(record) && record.loaded != 0)
+        if (record.loaded != 0)
             return true;
     return false;
 }

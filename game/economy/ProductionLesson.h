@@ -12,7 +12,7 @@ namespace ProductionLesson
 // none does.
 int buildingPlace();
 
-// Some building holds loaded units: a job has started.
+// Some place holds loaded units: a job has started.
 bool anyJobStarted();
 
 // Goods of a standing building lie in the warehouse.

@@ -613,7 +613,10 @@ void cBuildingMarket::onBuyClick(Engine::cButtonPrototype* preview)
     cTutorialManager* tutorial = enabledTutorial();
     // The lesson explains the shop before anything is bought; without the tutorial there is none.
     if (tutorial && !cTutorialManager::isStepDone(kShopInfoStep))
+    {
+        refuseWhileBubbleShows(self, *preview);
         return;
+    }
     const int type = getItemId(*preview);
     self->playBuySound();
     self->close();
@@ -650,9 +653,12 @@ void cBuildingMarket::onCancelClick(Engine::cButtonPrototype*)
     cBuildingMarket* self = getInstance();
     if (!self || self->isMoving())
         return;
-    // The lesson waits for a building to be bought.
+    // The lesson waits for a building to be bought, and its bubble says so.
     if (enabledTutorial() && cTutorialManager::isStepDone(kShopShownStep) && !cTutorialManager::isStepDone(kBuyStep))
+    {
+        refuseWhileBubbleShows(self, *self->m_cancel_button);
         return;
+    }
     self->close();
 }
 

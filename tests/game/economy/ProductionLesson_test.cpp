@@ -95,6 +95,12 @@ protected:
             ASSERT_TRUE(waitUntilDone(kShopInfoStep));
         }
         ASSERT_TRUE(waitForStep(kBuyStep));
+        // The shop stays until the free building is taken, and its cancel says so.
+        // (Its click as the button gives it: where the bubble stands depends on the steps shown before.)
+        cBuildingMarket::onCancelClick(shop.getCancelButton());
+        EXPECT_EQ(test::risingWordsOn(shop), std::wstring(tutorial().refusalWords()));
+        ProgramRoad::runSeconds(1.0f);
+        EXPECT_TRUE(shop.isVisible());
         const std::int32_t money = state().getMoney();
         cBuildingMarket::onBuyClick(shop.getSlot(type).preview);
         EXPECT_EQ(area().getCarriedBuilding(), type);
