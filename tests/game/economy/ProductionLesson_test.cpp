@@ -92,11 +92,15 @@ protected:
         {
             ASSERT_TRUE(waitForStep(kShopInfoStep));
             road.click(tutorial().getCommonTooltip().getContinueButton());
+            // Only the bubble answers its Continue, not the shop's close lying beneath it.
+            EXPECT_EQ(test::risingWordsOn(shop), L"");
             ASSERT_TRUE(waitUntilDone(kShopInfoStep));
         }
         ASSERT_TRUE(waitForStep(kBuyStep));
         // The shop stays until the free building is taken, and its cancel says so.
-        // (Its click as the button gives it: where the bubble stands depends on the steps shown before.)
+        // (Its click as the button gives it, the cursor off the bubble: where the bubble stands depends on
+        // the steps shown before, and it may lie over the close.)
+        road.moveMouse(kAside);
         cBuildingMarket::onCancelClick(shop.getCancelButton());
         EXPECT_EQ(test::risingWordsOn(shop), std::wstring(tutorial().refusalWords()));
         ProgramRoad::runSeconds(1.0f);
