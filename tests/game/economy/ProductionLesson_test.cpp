@@ -336,3 +336,33 @@ TEST_F(ManufactureTest, TheQuestionBeforeAPlaceIsBoughtNamesItsPrice)
 }
 
 } // namespace
+
+namespace
+{
+
+// A building carried to a place stays carried while a place for sale asks to be bought, and lies under
+// the question: it covered the question's words as it followed the cursor.
+TEST_F(ManufactureTest, TheCarriedBuildingWaitsUnderTheQuestionOfAPlaceForSale)
+{
+    startArea([](sGameState& s) { s.m_manufacture_experience = 1000000; });
+    state().setMoney(100000, false);
+    area().refresh();
+    road.moveMouse(kAside);
+    area().setCarriedBuilding(kHayBarn);
+    int for_sale = -1;
+    for (int index = 0; index < 10 && for_sale < 0; ++index)
+        if (place(index).state != sProductionPlace::kPlayersPlace && house(index).canBuyPlace())
+            for_sale = index;
+    ASSERT_GE(for_sale, 0);
+    clickOn(house(for_sale));
+    const Engine::cYesNo* question = house(for_sale).getBuyQuestion();
+    ASSERT_NE(question, nullptr);
+    // The question is the press's one answer: the building stays carried for the place once bought.
+    EXPECT_EQ(test::risingWordsOn(area()), L"");
+    EXPECT_EQ(area().getCarriedBuilding(), kHayBarn);
+    ASSERT_TRUE(area().getSelectToBuildIcon()->isVisible());
+    EXPECT_LT(area().getSelectToBuildIcon()->getDeep(), question->getText()->getDeep());
+    EXPECT_LT(area().getSelectToBuildIcon()->getDeep(), question->getYesButton()->getDeep());
+}
+
+} // namespace
