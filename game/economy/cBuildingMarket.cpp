@@ -606,6 +606,16 @@ void cBuildingMarket::onItemUnhover(Engine::cButtonPrototype* area)
 
 // ---- buying and closing -----------------------------------------------------------------------------------
 
+// A press the lesson holds back says so, unless it lies on the lesson's bubble: that press is the
+// bubble's (its Continue), not the control's beneath it.
+void cBuildingMarket::refuseUnlessOnBubble(cBuildingMarket& shop, const Engine::cControl& control)
+{
+    const cTutorialManager* tutorial = cTutorialManager::getInstance();
+    if (tutorial && tutorial->isOnShownBubble(shopCursor()))
+        return;
+    refuseWhileBubbleShows(&shop, control);
+}
+
 void cBuildingMarket::onBuyClick(Engine::cButtonPrototype* preview)
 {
     cBuildingMarket* self = getInstance();
@@ -615,7 +625,7 @@ void cBuildingMarket::onBuyClick(Engine::cButtonPrototype* preview)
     // The lesson explains the shop before anything is bought; without the tutorial there is none.
     if (tutorial && !cTutorialManager::isStepDone(kShopInfoStep))
     {
-        refuseWhileBubbleShows(self, *preview);
+        refuseUnlessOnBubble(*self, *preview);
         return;
     }
     const int type = getItemId(*preview);
@@ -675,7 +685,7 @@ void cBuildingMarket::onCancelClick(Engine::cButtonPrototype*)
     // The lesson waits for a building to be bought, and its bubble says so.
     if (enabledTutorial() && cTutorialManager::isStepDone(kShopShownStep) && !cTutorialManager::isStepDone(kBuyStep))
     {
-        refuseWhileBubbleShows(self, *self->m_cancel_button);
+        refuseUnlessOnBubble(*self, *self->m_cancel_button);
         return;
     }
     self->close();

@@ -130,6 +130,8 @@ public:
     std::wstring tipText(int type) const;
 
 private:
+    // The lesson's refusal words over the control, unless the press lies on the lesson's bubble.
+    static void refuseUnlessOnBubble(cBuildingMarket& shop, const Engine::cControl& control);
     // The next tutorial bubble stays clear of the offers shown, among which the lesson asks to choose.
     void keepBubbleClearOfOffers(cTutorialManager& tutorial) const;
     // The first card's plate, its second look and its press area lie under its preview, which buys it:

@@ -730,12 +730,14 @@ void cManufacture::onSceneClick(void* owner)
     // it is, with the panel the bubble may speak of.
     if (const cTutorialManager* tutorial = cTutorialManager::getInstance(); tutorial && tutorial->isOnShownBubble(point))
         return;
-    // A press on an owned place is the place's own (it builds, selects or opens the shop).
+    // A press on a place is the place's own (it builds, selects, opens the shop, or asks before the place
+    // is bought, or says why it cannot be): a carried building stays for it.
     for (cPHouse* house : area->m_houses)
     {
-        if (house->getRecord().state != sProductionPlace::kPlayersPlace || !house->isVisible())
+        if (!house->isVisible())
             continue;
-        if (house->hitTest(point) || house->hitsProductButtons(point))
+        const bool owned = house->getRecord().state == sProductionPlace::kPlayersPlace;
+        if (house->hitTest(point) || (owned && house->hitsProductButtons(point)))
             return;
     }
     const bool on_panel = (area->m_destroy_button->isVisible() && area->m_destroy_button->hitTest(point)) ||

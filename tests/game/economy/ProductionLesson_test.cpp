@@ -92,11 +92,15 @@ protected:
         {
             ASSERT_TRUE(waitForStep(kShopInfoStep));
             road.click(tutorial().getCommonTooltip().getContinueButton());
+            // Only the bubble answers its Continue, not the shop's close lying beneath it.
+            EXPECT_EQ(test::risingWordsOn(shop), L"");
             ASSERT_TRUE(waitUntilDone(kShopInfoStep));
         }
         ASSERT_TRUE(waitForStep(kBuyStep));
         // The shop stays until the free building is taken, and its cancel says so.
-        // (Its click as the button gives it: where the bubble stands depends on the steps shown before.)
+        // (Its click as the button gives it, the cursor off the bubble: where the bubble stands depends on
+        // the steps shown before, and it may lie over the close.)
+        road.moveMouse(kAside);
         cBuildingMarket::onCancelClick(shop.getCancelButton());
         EXPECT_EQ(test::risingWordsOn(shop), std::wstring(tutorial().refusalWords()));
         ProgramRoad::runSeconds(1.0f);
@@ -329,6 +333,36 @@ TEST_F(ManufactureTest, TheQuestionBeforeAPlaceIsBoughtNamesItsPrice)
     ASSERT_NE(question, nullptr);
     const std::int32_t price = game().getManufacturePlaceBuyInfo(for_sale).cost;
     EXPECT_EQ(question->getText()->getText(), L"Buy this building place for " + std::to_wstring(price) + L" coins?");
+}
+
+} // namespace
+
+namespace
+{
+
+// A building carried to a place stays carried while a place for sale asks to be bought, and lies under
+// the question: it covered the question's words as it followed the cursor.
+TEST_F(ManufactureTest, TheCarriedBuildingWaitsUnderTheQuestionOfAPlaceForSale)
+{
+    startArea([](sGameState& s) { s.m_manufacture_experience = 1000000; });
+    state().setMoney(100000, false);
+    area().refresh();
+    road.moveMouse(kAside);
+    area().setCarriedBuilding(kHayBarn);
+    int for_sale = -1;
+    for (int index = 0; index < 10 && for_sale < 0; ++index)
+        if (place(index).state != sProductionPlace::kPlayersPlace && house(index).canBuyPlace())
+            for_sale = index;
+    ASSERT_GE(for_sale, 0);
+    clickOn(house(for_sale));
+    const Engine::cYesNo* question = house(for_sale).getBuyQuestion();
+    ASSERT_NE(question, nullptr);
+    // The question is the press's one answer: the building stays carried for the place once bought.
+    EXPECT_EQ(test::risingWordsOn(area()), L"");
+    EXPECT_EQ(area().getCarriedBuilding(), kHayBarn);
+    ASSERT_TRUE(area().getSelectToBuildIcon()->isVisible());
+    EXPECT_LT(area().getSelectToBuildIcon()->getDeep(), question->getText()->getDeep());
+    EXPECT_LT(area().getSelectToBuildIcon()->getDeep(), question->getYesButton()->getDeep());
 }
 
 } // namespace
