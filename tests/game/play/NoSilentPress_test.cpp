@@ -1152,7 +1152,44 @@ Vector2 aGreyedOfferOfLand(SilentPresses&)
     return hitPoint(sign);
 }
 
+// A plot of land the stage after the bought ones plus the given number, away from the price sign.
+Vector2 landOfStage(int stages_on)
+{
+    const int stage = state().m_owned_field_count + 1 + stages_on;
+    const Engine::cButtonPrototype& sign = *cFarm::getInstance()->getFieldsBuyButton();
+    for (cFarmField* plot : cFarm::getInstance()->getFieldViews())
+        if (plot->getNumber() == stage && !(sign.isVisible() && sign.hitTest(hitPoint(*plot))))
+            return hitPoint(*plot);
+    ADD_FAILURE() << "no plot of stage " << stage << " clear of the sign";
+    return {};
+}
+
+Vector2 landForSale(SilentPresses&)
+{
+    return landOfStage(0);
+}
+
+Vector2 landOfALaterStage(SilentPresses&)
+{
+    return landOfStage(1);
+}
+
+// The next land needs a farm level the player has not reached.
+Vector2 landForSaleAtAHigherLevel(SilentPresses&)
+{
+    state().m_owned_field_count = 2;
+    cFarm::getInstance()->refreshAllFields();
+    cFarm::getInstance()->refreshFieldOffer();
+    EXPECT_LT(state().getFarmLevel(), cGame::getInstance()->getFieldUpgradeInfo(3).level);
+    return landOfStage(0);
+}
+
 const sSilentPress kSilentPresses[] = {
+    {"land for sale", true, 300, &landForSale, &farmView, L"This land costs 100 coins: buy it at the price sign"},
+    {"land of a later stage", true, 300, &landOfALaterStage, &farmView,
+     L"Not for sale yet: the land with the price sign comes first"},
+    {"land for sale at a higher farm level", true, 300, &landForSaleAtAHigherLevel, &farmView,
+     L"This land is for sale from farm level 3"},
     {"a customer walking", true, 300, &aCustomerWalking, &marketView, L"On the way to a stall"},
     {"a customer buying in front of a stall", true, 300, &aCustomerBuyingInFrontOfAStall, &marketView,
      L"Buying at a stall"},
