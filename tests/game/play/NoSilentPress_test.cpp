@@ -53,6 +53,7 @@
 #include "game/play/cWindowOpenings.h"
 #include "game/screens/cGameMenu.h"
 #include "game/simulation/GameRules.h"
+#include "game/state/SaveGame.h"
 #include "game/state/sGameState.h"
 #include "game/tutorial/cCommonTooltip.h"
 #include "game/tutorial/cComicsTooltip.h"
@@ -1689,6 +1690,17 @@ protected:
     {
         test::TutorialPlayerTest<>::SetUp();
         lessons = std::make_unique<test::TutorialLessons>(road);
+    }
+
+    // A new player's game, or one prepared for a later lesson and saved as his.
+    void startGame(void (*prepare)() = nullptr)
+    {
+        if (prepare)
+        {
+            prepare();
+            ASSERT_TRUE(saveGame());
+            state().reset(true);
+        }
         ASSERT_TRUE(road.startGame());
         road.moveMouse(test::TutorialLessons::kRest);
     }
@@ -1699,12 +1711,23 @@ protected:
     {
         road.answerAwardOnScreen();
         for (const Engine::cView* shown_window : test::readAnswerMarks().windows)
-            if (auto* faded = dynamic_cast<Engine::cAlphaBack*>(const_cast<Engine::cView*>(shown_window)))
+            if (std::find(m_windows.begin(), m_windows.end(), shown_window) != m_windows.end())
+                continue;
+            else if (auto* faded = dynamic_cast<Engine::cAlphaBack*>(const_cast<Engine::cView*>(shown_window)))
                 faded->fadeOut();
             else if (shown_window == cGameMenu::getInstance())
                 cGameMenu::onContinue(nullptr);
         state().clearTasks(true);
+        if (test::readAnswerMarks().scene != m_scene)
+        {
+            if (m_scene == cGameView::FarmScene)
+                cGameView::getInstance()->showFarm();
+            else if (m_scene == cGameView::MarketScene)
+                cGameView::getInstance()->showMarket();
+        }
         cTutorialManager& tutorial = *cTutorialManager::getInstance();
+        if (tutorial.getCurrentStep() != step && m_undo)
+            m_undo();
         if (tutorial.getCurrentStep() != step)
         {
             if (step == 0 && cTaskLetter::getInstance()->getState() == cTaskLetter::Hidden &&
@@ -1717,7 +1740,7 @@ protected:
             [&]
             {
                 const test::sAnswerMarks marks = test::readAnswerMarks();
-                return tutorial.getCurrentStep() == step && marks.windows.empty() && marks.closing.empty() &&
+                return tutorial.getCurrentStep() == step && marks.windows == m_windows && marks.closing.empty() &&
                        !tutorial.getCommonTooltip().isFading() && !tutorial.getComicsTooltip().isFading();
             },
             20.0f);
@@ -1726,6 +1749,8 @@ protected:
     // The sweep of the step, less the known faults under a bubble (kKnownFaults).
     test::sSweep sweepStep(int step)
     {
+        m_scene = test::readAnswerMarks().scene;
+        m_windows = test::readAnswerMarks().windows;
         bool lost = false;
         const test::sSweep presses = test::sweepPresses(
             road, wholeScreen(),
@@ -1734,7 +1759,9 @@ protected:
                 if (!lost && !backToStep(step))
                 {
                     lost = true;
-                    ADD_FAILURE() << "step " << step << " did not come back after a press";
+                    ADD_FAILURE() << "step " << step << " did not come back after a press; step "
+                                  << cTutorialManager::getInstance()->getCurrentStep() << " shows, "
+                                  << test::readAnswerMarks().windows.size() << " windows open";
                 }
             },
             test::eSweepWhere::Everywhere, placesThatOnlyShow());
@@ -1742,11 +1769,18 @@ protected:
     }
 
     std::unique_ptr<test::TutorialLessons> lessons;
+    // The scene the step shows over.
+    int m_scene = cGameView::FarmScene;
+    // The windows the step shows over (a shop the lesson opened).
+    std::vector<const Engine::cView*> m_windows;
+    // Undoes what a press that did the step's bidding changed beyond the step, if anything.
+    std::function<void()> m_undo;
 };
 
 // The first bubble: the letter's arrow ("Click the letter").
 TEST_F(NoSilentPressUnderABubble, TheLettersArrow)
 {
+    startGame();
     ASSERT_TRUE(lessons->waitForStep(0));
     EXPECT_TRUE(test::everyPressAnsweredOnce(sweepStep(0)));
 }
@@ -1754,6 +1788,7 @@ TEST_F(NoSilentPressUnderABubble, TheLettersArrow)
 // The goal's bubble after the first lesson's letter was read, and the well's ("Click the well").
 TEST_F(NoSilentPressUnderABubble, TheGoalAndTheWell)
 {
+    startGame();
     ASSERT_TRUE(lessons->waitForStep(0));
     road.click(cTaskLetter::getInstance());
     cLevelInfoTutorialLesson& lesson = *cLevelInfoTutorialLesson::getInstance();
@@ -1771,6 +1806,7 @@ TEST_F(NoSilentPressUnderABubble, TheGoalAndTheWell)
 // answer): the sweep under the bubble fails on it.
 TEST_F(NoSilentPressUnderABubble, TheSweepFailsOnAControlPlantedSilentUnderTheBubble)
 {
+    startGame();
     ASSERT_TRUE(lessons->waitForStep(0));
     auto* planted = new Engine::cAnimButton(cFarm::getInstance());
     planted->setSize(Vector2(80.0f, 80.0f));
@@ -1787,6 +1823,61 @@ TEST_F(NoSilentPressUnderABubble, TheSweepFailsOnAControlPlantedSilentUnderTheBu
         EXPECT_TRUE(planted->hitTest(press.point)) << test::describe(press);
         EXPECT_EQ(press.outcome.answers, test::kNoAnswer);
     }
+}
+
+// The seed lesson: the bubble at the seed shop's button ("Open the seed shop."), then the shop open
+// under its bubble ("Pick a seed package and buy it").
+TEST_F(NoSilentPressUnderABubble, TheSeedShopsButtonAndTheShopOpenUnderItsBubble)
+{
+    startGame(
+        []
+        {
+            test::TutorialLessons::playScenarioIntoLevel(2);
+            test::TutorialLessons::markStepsDone(0, 11);
+            state().m_products[0].stock = 3;
+        });
+    constexpr int kOpenTheSeedShop = 20;
+    constexpr int kBuyASeed = 21;
+    ASSERT_TRUE(lessons->waitForStep(kOpenTheSeedShop));
+    cSeedMarket& shop = *cSeedMarket::getInstance();
+    const auto close_the_shop = [&]
+    {
+        if (shop.isVisible() && !shop.isSlidingOut())
+            shop.close();
+        ProgramRoad::runUntil([&] { return !shop.isVisible() && !isGamePaused(); }, 5.0f);
+    };
+    m_undo = close_the_shop;
+    EXPECT_TRUE(test::everyPressAnsweredOnce(sweepStep(kOpenTheSeedShop)));
+
+    lessons->clickTarget();
+    ASSERT_TRUE(lessons->waitForStep(kBuyASeed));
+    ProgramRoad::runUntil([&] { return !shop.isMoving(); }, 5.0f);
+    m_undo = [&]
+    {
+        // The package bought goes back, the lesson's next bubble with it, and the shop opens again as
+        // its button opens it.
+        std::vector<std::int32_t> bought;
+        for (const sPlacedObject& object : state().m_objects)
+            if (object.kind == sPlacedObject::kSeedPackage)
+                bought.push_back(object.uid);
+        for (std::int32_t uid : bought)
+            cFarm::getInstance()->removeObject(uid);
+        cTutorialManager& tutorial = *cTutorialManager::getInstance();
+        if (tutorial.isStepShowing() && tutorial.getCurrentStep() != kBuyASeed)
+        {
+            const int next = tutorial.getCurrentStep();
+            tutorial.resetStep(kBuyASeed);
+            tutorial.withdrawStep();
+            tutorial.resetStep(next);
+            ProgramRoad::runUntil([&] { return !tutorial.isStepShowing(); }, 5.0f);
+        }
+        ProgramRoad::runUntil([&] { return !shop.isMoving(); }, 5.0f);
+        if (!shop.isVisible())
+            cFarm::onSeedBuyClick(nullptr);
+        ProgramRoad::runUntil([&] { return shop.isVisible() && !shop.isMoving(); }, 5.0f);
+
+    };
+    EXPECT_TRUE(test::everyPressAnsweredOnce(sweepStep(kBuyASeed)));
 }
 
 } // namespace
