@@ -1,9 +1,13 @@
-// No control is silent: in each of a few states of play, a press made as a hand makes it, over every
-// control that shows the cursor (and over the whole farm while something is held), is answered where it
-// was made by exactly one of an order, a window, a scene switch or words, or else by a change of the
-// game the player sees; never by nothing and never by two of them. The check is shown to fail on a
-// control planted silent and on one planted to answer twice. Then the presses that were silent, one by
-// one: each now says why where it was made, or is kept until it can be carried out.
+// No control is silent: in each of many states of play, a press made as a hand makes it is answered
+// where it was made by exactly one of an order, a window (opened or closed), a scene switch or words
+// standing next to what was pressed, or else by a change of the game the player sees; never by nothing
+// and never by two of them. The sweeps press over every control that shows the cursor, and over the
+// whole screen as the player sees it: each scene, each shop open, as a level's or an award's window fades
+// in, with the farmer at the warehouse or the well, while the task letter flies in, and under lessons'
+// bubbles. A place that only shows something (the money, the scene's ground) is on a short named list
+// with its reason. The checks are shown to fail on a control planted silent (a plain button with no
+// look or tip among them, and one under a bubble) and on one planted to answer twice. Then the presses
+// that were silent, one by one: each now says why where it was made, or is kept until it can be done.
 
 #include <gtest/gtest.h>
 
@@ -865,6 +869,27 @@ TEST_F(NoSilentPress, TheCheckFailsOnAControlPlantedToAnswerTwice)
     EXPECT_FALSE(test::everyPressAnsweredOnce(presses));
     ASSERT_EQ(presses.unanswered.size(), points.size()) << "every press on it answered twice";
     EXPECT_EQ(presses.unanswered.front().outcome.answers, unsigned(test::kOrder | test::kWords));
+}
+
+// The menu button planted to say no 160 px under itself: words so far away are no answer to it.
+TEST_F(NoSilentPress, TheCheckFailsOnWordsPlantedAwayFromTheControl)
+{
+    startGame();
+    hud().getMenuButton()->setClickCallback(
+        [](Engine::cButtonPrototype* button)
+        { showRefusalWords(&hud(), L"Planted", button->getPosition() + Vector2(0.0f, 160.0f)); });
+    const std::vector<Vector2> points = pointsOverTheMenuButton();
+    ASSERT_FALSE(points.empty());
+    const test::sSweep presses = sweep(points, [&](unsigned last) { settle(last, cGameView::FarmScene); });
+    EXPECT_FALSE(test::everyPressAnsweredOnce(presses));
+    ASSERT_EQ(presses.unanswered.size(), points.size()) << "every press was answered far away";
+    EXPECT_EQ(presses.unanswered.front().outcome.answers, test::kWords);
+    EXPECT_FALSE(presses.unanswered.front().words_far.empty());
+
+    // Planted on the button, the same words answer it.
+    hud().getMenuButton()->setClickCallback([](Engine::cButtonPrototype* button)
+                                            { showRefusalWords(&hud(), L"Planted", button->getPosition()); });
+    EXPECT_TRUE(test::everyPressAnsweredOnce(sweep(points, [&](unsigned last) { settle(last, cGameView::FarmScene); })));
 }
 
 // A plain button on the farm with no hover look and no tip, its press thrown away: the sweep over the
