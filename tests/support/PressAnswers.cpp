@@ -354,6 +354,11 @@ sPressOutcome pressAndWatch(ProgramRoad& road, const Vector2& point, int frames)
         ProgramRoad::frame();
         look();
     }
+    // An order the farmer carried out where he stood, its refusal in words (the warehouse pressed with
+    // nothing to store, where he stands): the player sees the words alone.
+    if ((outcome.answers & kOrder) && (outcome.answers & kWords) && !(answersSince(before, readAnswerMarks()) & kOrder) &&
+        readAnswerMarks().orders.size() <= before.orders.size())
+        outcome.answers &= ~unsigned(kOrder);
     return outcome;
 }
 

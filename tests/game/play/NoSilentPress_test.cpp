@@ -501,10 +501,6 @@ bool overClass(const test::sUnanswered& press, const char* name)
 }
 
 const sKnownFault kKnownFaults[] = {
-    // MENDED ELSEWHERE, REMOVE AT MERGE (the farmer's jobs): the warehouse pressed with the farmer standing
-    // at it gives him the order and refuses it in the same frame.
-    {"AtTheWarehouse", "the warehouse with the farmer at it: order + words",
-     [](const test::sUnanswered& press) { return overClass(press, "cWareHouse"); }},
     // Not yet mended: words rise clear of a lesson's bubble, its tutor and its arrow; for a control at the
     // screen's top (the HUD, the first row of plots) that puts them below the bubble, 47 to 175 px from it.
     {"UnderABubble", "words pushed below the bubble, away from what was pressed",
@@ -561,22 +557,19 @@ TEST_P(NoSilentPressWhereTheFarmerStands, OnTheWholeFarmScreen)
     {
         state().clearTasks(true);
         area.queueTask();
+        // He stands there with what he took (the can at the well).
         ASSERT_TRUE(ProgramRoad::runUntil([] { return !state().isPersonBusy(); }, 60.0f));
-        // What he took there is put back: his hands are as empty as they were.
-        state().clearTasks(true);
     };
     stand_there();
     const Vector2 stands = cPerson::getInstance()->getPosition();
-    EXPECT_TRUE(test::everyPressAnsweredOnce(withoutKnownFaults(sweepScreen(
-                                                                    [&](unsigned last)
-                                                                    {
-                                                                        settle(last, cGameView::FarmScene);
-                                                                        state().clearTasks(true);
-                                                                        if ((cPerson::getInstance()->getPosition() - stands)
-                                                                                .length() > 1.0f)
-                                                                            stand_there();
-                                                                    }),
-                                                                GetParam() ? "AtTheWarehouse" : "AtTheWell")));
+    EXPECT_TRUE(test::everyPressAnsweredOnce(sweepScreen(
+        [&](unsigned last)
+        {
+            settle(last, cGameView::FarmScene);
+            state().clearTasks(true);
+            if ((cPerson::getInstance()->getPosition() - stands).length() > 1.0f)
+                stand_there();
+        })));
 }
 
 INSTANTIATE_TEST_SUITE_P(AtTheWarehouseAndTheWell, NoSilentPressWhereTheFarmerStands, ::testing::Bool(),
@@ -905,14 +898,12 @@ TEST_F(NoSilentPress, TheWholeScreenSweepFailsOnAPlainButtonPlantedSilent)
     plain->enable();
     ProgramRoad::frame();
     ASSERT_TRUE(test::controlsReactingAt(Vector2(740.0f, 500.0f)).empty()) << "it shows nothing under the cursor";
-    // The farmer may stop at the warehouse on the way: that fault is listed apart.
-    const test::sSweep presses = withoutKnownFaults(sweepScreen(
-                                                        [&](unsigned last)
-                                                        {
-                                                            settle(last, cGameView::FarmScene);
-                                                            state().clearTasks(true);
-                                                        }),
-                                                    "AtTheWarehouse");
+    const test::sSweep presses = sweepScreen(
+        [&](unsigned last)
+        {
+            settle(last, cGameView::FarmScene);
+            state().clearTasks(true);
+        });
     EXPECT_FALSE(test::everyPressAnsweredOnce(presses));
     ASSERT_FALSE(presses.unanswered.empty());
     for (const test::sUnanswered& press : presses.unanswered)
