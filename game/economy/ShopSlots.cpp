@@ -16,6 +16,7 @@
 #include "game/effects/RefusalWords.h"
 #include "game/play/cGameView.h"
 #include "game/state/Angles.h"
+#include "game/tutorial/cTutorialManager.h"
 #include "game/simulation/GameRules.h"
 
 namespace
@@ -207,6 +208,16 @@ Vector2 shopCursor()
     return cursor ? *cursor : Vector2(-1.0e9f, -1.0e9f);
 }
 
+
+void sayTheLessonKeepsTheShop(Engine::cView& shop)
+{
+    const cTutorialManager* tutorial = cTutorialManager::getInstance();
+    if (!tutorial || !tutorial->isStepShowing())
+        return;
+    if (cGameView* view = cGameView::getInstance())
+        view->playWrongActionSound();
+    showRefusalWords(&shop, tutorial->refusalWords(), shopCursor());
+}
 
 bool isCursorOverPanel(Engine::cMovableBack& panel)
 {

@@ -64,6 +64,9 @@ void readShopConfigs(const Engine::iXML* list, std::size_t max_count, const std:
 // Whether the cursor lies on one of the shown parts of the panel's board (false for a disabled panel):
 // a press there belongs to the shop.
 bool isCursorOverPanel(Engine::cMovableBack& panel);
+// A press beside a shop that the lesson keeps open: the bubble's words say, where the press was made,
+// what comes first.
+void sayTheLessonKeepsTheShop(Engine::cView& shop);
 // Shop items carry their identity (a seed index, page x 100 + slot, a building type) in the control's
 // user data.
 void setItemId(Engine::cControl& control, int id);

@@ -697,7 +697,7 @@ void cBuildingMarket::onMousePress(void* shop)
     if (self->isMoving() || !self->isEnabled() || isCursorOverPanel(*self))
         return;
     if (enabledTutorial() && cTutorialManager::isStepDone(kShopShownStep) && !cTutorialManager::isStepDone(kBuyStep))
-        return;
+        return sayTheLessonKeepsTheShop(*self);
     self->close();
     // A press on the HUD's buttons does what the button says once the shop is gone.
     if (cGameView* hud = cGameView::getInstance())

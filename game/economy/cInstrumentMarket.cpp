@@ -582,16 +582,20 @@ void cInstrumentMarket::onGreyedItemPress(Engine::cButtonPrototype* substrate)
 void cInstrumentMarket::onCancelClick(Engine::cButtonPrototype*)
 {
     cInstrumentMarket* self = getInstance();
-    if (!self || self->isMoving() || !isLessonDone())
+    if (!self || self->isMoving())
         return;
+    if (!isLessonDone())
+        return sayTheLessonKeepsTheShop(*self);
     self->close();
 }
 
 void cInstrumentMarket::onMousePress(void* shop)
 {
     auto* self = static_cast<cInstrumentMarket*>(shop);
-    if (self->isMoving() || !self->isEnabled() || !isLessonDone() || isCursorOverPanel(*self))
+    if (self->isMoving() || !self->isEnabled() || isCursorOverPanel(*self))
         return;
+    if (!isLessonDone())
+        return sayTheLessonKeepsTheShop(*self);
     self->close();
     // A press on the HUD's buttons does what the button says once the shop is gone.
     if (cGameView* hud = cGameView::getInstance())

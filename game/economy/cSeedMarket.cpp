@@ -342,16 +342,20 @@ void cSeedMarket::onGreyedCardPress(Engine::cButtonPrototype* substrate)
 void cSeedMarket::onCancelClick(Engine::cButtonPrototype*)
 {
     cSeedMarket* self = getInstance();
-    if (!self || self->isMoving() || !mayClose())
+    if (!self || self->isMoving())
         return;
+    if (!mayClose())
+        return sayTheLessonKeepsTheShop(*self);
     self->close();
 }
 
 void cSeedMarket::onMousePress(void* shop)
 {
     auto* self = static_cast<cSeedMarket*>(shop);
-    if (self->isMoving() || !self->isEnabled() || isCursorOverPanel(*self) || !mayClose())
+    if (self->isMoving() || !self->isEnabled() || isCursorOverPanel(*self))
         return;
+    if (!mayClose())
+        return sayTheLessonKeepsTheShop(*self);
     self->close();
     // A press on the HUD's buttons does what the button says once the shop is gone.
     if (cGameView* hud = cGameView::getInstance())

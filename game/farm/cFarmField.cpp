@@ -434,9 +434,11 @@ std::wstring cFarmField::whyNotOwned() const
 void cFarmField::sayWhyNotOwned()
 {
     cFarm* farm = cFarm::getInstance();
-    // The price sign standing on the land answers for it.
+    // The price sign standing on the land answers for it, and a lesson's bubble over it for itself.
     const Engine::cButtonPrototype* sign = farm ? farm->getFieldsBuyButton() : nullptr;
     if (!farm || (sign && sign->isVisible() && sign->hitTest(cursor())))
+        return;
+    if (const cTutorialManager* tutorial = cTutorialManager::getInstance(); tutorial && tutorial->isOnShownBubble(cursor()))
         return;
     if (refuseWhileBubbleShows(farm, *this))
         return;

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <string>
-
 #include <array>
 #include <memory>
 #include <cstdint>
+#include <string>
 
 #include "engine/ui/cState.h"
 #include "game/state/GameSizes.h"

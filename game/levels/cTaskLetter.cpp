@@ -11,6 +11,7 @@
 #include "game/controls/LayoutFile.h"
 #include "game/play/cGame.h"
 #include "game/play/cGameView.h"
+#include "game/simulation/GameRules.h"
 #include "game/state/sGameState.h"
 #include "game/levels/cLevelInfo.h"
 #include "game/levels/cLevelInfoTutorialLesson.h"
@@ -156,12 +157,7 @@ bool cTaskLetter::hitTest(const Vector2& point) const
 {
     // In flight the letter is where it is drawn, not yet where it lands.
     if (m_letter_state == FlyingIn)
-    {
-        const Vector2 half = m_move_picture->getSize() / 2.0f;
-        const Vector2 at = m_move_picture->getPosition();
-        return at.x - half.x <= point.x && point.x < at.x + half.x && at.y - half.y <= point.y &&
-               point.y < at.y + half.y;
-    }
+        return controlContainsPoint(*m_move_picture, point.x, point.y);
     return m_letter_state != Hidden && cTips<cScaleEffect<Engine::cAnimButton>>::hitTest(point);
 }
 

@@ -43,6 +43,9 @@
 #include "game/scenario/cComicsManager.h"
 #include "game/screens/cGameMenu.h"
 #include "game/state/sGameState.h"
+#include "game/tutorial/cComicsTooltip.h"
+#include "game/tutorial/cCommonTooltip.h"
+#include "game/tutorial/cTutorialManager.h"
 #include "tests/support/ProgramRoad.h"
 
 namespace test
@@ -57,7 +60,11 @@ const char* const kRefusalWordsFile = "Effects/FlyTextRefusal.xml";
 // and the end of a level or a lesson comes by itself: they are none.
 std::vector<const Engine::cView*> pressWindows()
 {
-    return {cGameMenu::getInstance(),        cLevelInfo::getInstance(),         cLevelInfoTutorialLesson::getInstance(),
+    // A lesson's bubble counts as one: Continue closes it.
+    const cTutorialManager* tutorial = cTutorialManager::getInstance();
+    const Engine::cView* bubble = tutorial ? &tutorial->getCommonTooltip() : nullptr;
+    const Engine::cView* scenario_bubble = tutorial ? &tutorial->getComicsTooltip() : nullptr;
+    return {bubble, scenario_bubble,cGameMenu::getInstance(),        cLevelInfo::getInstance(),         cLevelInfoTutorialLesson::getInstance(),
             cLevelStatus::getInstance(),     cExperienceInfo::getInstance(),    cRating::getInstance(),
             cAddLevelInfo::getInstance(),    cAddLevelConfirm::getInstance(),   cExchange::getInstance(),
             cBuyProduct::getInstance(),      cSeedMarket::getInstance(),        cInstrumentMarket::getInstance(),
@@ -68,6 +75,8 @@ std::vector<const Engine::cView*> pressWindows()
 bool isClosing(const Engine::cView& window)
 {
     if (const auto* sliding = dynamic_cast<const Engine::cMovableBack*>(&window); sliding && sliding->isSlidingOut())
+        return true;
+    if (window.getFadeState() == Engine::cView::FadeOutHide || window.getFadeState() == Engine::cView::FadeOutDestroy)
         return true;
     const auto* fading = dynamic_cast<const Engine::cAlphaBack*>(&window);
     return fading && fading->getFadeState() == Engine::cAlphaBack::FadingOut;
@@ -345,6 +354,11 @@ sPressOutcome pressAndWatch(ProgramRoad& road, const Vector2& point, int frames)
         ProgramRoad::frame();
         look();
     }
+    // An order the farmer carried out where he stood, its refusal in words (the warehouse pressed with
+    // nothing to store, where he stands): the player sees the words alone.
+    if ((outcome.answers & kOrder) && (outcome.answers & kWords) && !(answersSince(before, readAnswerMarks()) & kOrder) &&
+        readAnswerMarks().orders.size() <= before.orders.size())
+        outcome.answers &= ~unsigned(kOrder);
     return outcome;
 }
 

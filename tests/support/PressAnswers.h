@@ -87,7 +87,8 @@ struct sPressOutcome
 inline constexpr int kAnswerFrames = 5;
 
 // Presses at the point as a hand does (the move and the press read by one poll, the release a frame
-// later) and watches what the press brings over the next frames.
+// later) and watches what the press brings over the next frames. An order the farmer carried out where
+// he stood and refused in words counts as the words alone: that is all the player sees.
 sPressOutcome pressAndWatch(ProgramRoad& road, const Vector2& point, int frames = kAnswerFrames);
 
 // Whether a control shows the cursor on it at the point: a hover look of its own (another frame of

@@ -1,9 +1,13 @@
-// No control is silent: in each of a few states of play, a press made as a hand makes it, over every
-// control that shows the cursor (and over the whole farm while something is held), is answered where it
-// was made by exactly one of an order, a window, a scene switch or words, or else by a change of the
-// game the player sees; never by nothing and never by two of them. The check is shown to fail on a
-// control planted silent and on one planted to answer twice. Then the presses that were silent, one by
-// one: each now says why where it was made, or is kept until it can be carried out.
+// No control is silent: in each of many states of play, a press made as a hand makes it is answered
+// where it was made by exactly one of an order, a window (opened or closed), a scene switch or words
+// standing next to what was pressed, or else by a change of the game the player sees; never by nothing
+// and never by two of them. The sweeps press over every control that shows the cursor, and over the
+// whole screen as the player sees it: each scene, each shop open, as a level's or an award's window fades
+// in, with the farmer at the warehouse or the well, while the task letter flies in, and under lessons'
+// bubbles. A place that only shows something (the money, the scene's ground) is on a short named list
+// with its reason. The checks are shown to fail on a control planted silent (a plain button with no
+// look or tip among them, and one under a bubble) and on one planted to answer twice. Then the presses
+// that were silent, one by one: each now says why where it was made, or is kept until it can be done.
 
 #include <gtest/gtest.h>
 
@@ -53,6 +57,7 @@
 #include "game/play/cWindowOpenings.h"
 #include "game/screens/cGameMenu.h"
 #include "game/simulation/GameRules.h"
+#include "game/state/SaveGame.h"
 #include "game/state/sGameState.h"
 #include "game/tutorial/cCommonTooltip.h"
 #include "game/tutorial/cComicsTooltip.h"
@@ -496,10 +501,6 @@ bool overClass(const test::sUnanswered& press, const char* name)
 }
 
 const sKnownFault kKnownFaults[] = {
-    // MENDED ELSEWHERE, REMOVE AT MERGE (the farmer's jobs): the warehouse pressed with the farmer standing
-    // at it gives him the order and refuses it in the same frame.
-    {"AtTheWarehouse", "the warehouse with the farmer at it: order + words",
-     [](const test::sUnanswered& press) { return overClass(press, "cWareHouse"); }},
     // Not yet mended: words rise clear of a lesson's bubble, its tutor and its arrow; for a control at the
     // screen's top (the HUD, the first row of plots) that puts them below the bubble, 47 to 175 px from it.
     {"UnderABubble", "words pushed below the bubble, away from what was pressed",
@@ -556,22 +557,19 @@ TEST_P(NoSilentPressWhereTheFarmerStands, OnTheWholeFarmScreen)
     {
         state().clearTasks(true);
         area.queueTask();
+        // He stands there with what he took (the can at the well).
         ASSERT_TRUE(ProgramRoad::runUntil([] { return !state().isPersonBusy(); }, 60.0f));
-        // What he took there is put back: his hands are as empty as they were.
-        state().clearTasks(true);
     };
     stand_there();
     const Vector2 stands = cPerson::getInstance()->getPosition();
-    EXPECT_TRUE(test::everyPressAnsweredOnce(withoutKnownFaults(sweepScreen(
-                                                                    [&](unsigned last)
-                                                                    {
-                                                                        settle(last, cGameView::FarmScene);
-                                                                        state().clearTasks(true);
-                                                                        if ((cPerson::getInstance()->getPosition() - stands)
-                                                                                .length() > 1.0f)
-                                                                            stand_there();
-                                                                    }),
-                                                                GetParam() ? "AtTheWarehouse" : "AtTheWell")));
+    EXPECT_TRUE(test::everyPressAnsweredOnce(sweepScreen(
+        [&](unsigned last)
+        {
+            settle(last, cGameView::FarmScene);
+            state().clearTasks(true);
+            if ((cPerson::getInstance()->getPosition() - stands).length() > 1.0f)
+                stand_there();
+        })));
 }
 
 INSTANTIATE_TEST_SUITE_P(AtTheWarehouseAndTheWell, NoSilentPressWhereTheFarmerStands, ::testing::Bool(),
@@ -866,6 +864,27 @@ TEST_F(NoSilentPress, TheCheckFailsOnAControlPlantedToAnswerTwice)
     EXPECT_EQ(presses.unanswered.front().outcome.answers, unsigned(test::kOrder | test::kWords));
 }
 
+// The menu button planted to say no 160 px under itself: words so far away are no answer to it.
+TEST_F(NoSilentPress, TheCheckFailsOnWordsPlantedAwayFromTheControl)
+{
+    startGame();
+    hud().getMenuButton()->setClickCallback(
+        [](Engine::cButtonPrototype* button)
+        { showRefusalWords(&hud(), L"Planted", button->getPosition() + Vector2(0.0f, 160.0f)); });
+    const std::vector<Vector2> points = pointsOverTheMenuButton();
+    ASSERT_FALSE(points.empty());
+    const test::sSweep presses = sweep(points, [&](unsigned last) { settle(last, cGameView::FarmScene); });
+    EXPECT_FALSE(test::everyPressAnsweredOnce(presses));
+    ASSERT_EQ(presses.unanswered.size(), points.size()) << "every press was answered far away";
+    EXPECT_EQ(presses.unanswered.front().outcome.answers, test::kWords);
+    EXPECT_FALSE(presses.unanswered.front().words_far.empty());
+
+    // Planted on the button, the same words answer it.
+    hud().getMenuButton()->setClickCallback([](Engine::cButtonPrototype* button)
+                                            { showRefusalWords(&hud(), L"Planted", button->getPosition()); });
+    EXPECT_TRUE(test::everyPressAnsweredOnce(sweep(points, [&](unsigned last) { settle(last, cGameView::FarmScene); })));
+}
+
 // A plain button on the farm with no hover look and no tip, its press thrown away: the sweep over the
 // whole screen presses it all the same, and fails.
 TEST_F(NoSilentPress, TheWholeScreenSweepFailsOnAPlainButtonPlantedSilent)
@@ -879,14 +898,12 @@ TEST_F(NoSilentPress, TheWholeScreenSweepFailsOnAPlainButtonPlantedSilent)
     plain->enable();
     ProgramRoad::frame();
     ASSERT_TRUE(test::controlsReactingAt(Vector2(740.0f, 500.0f)).empty()) << "it shows nothing under the cursor";
-    // The farmer may stop at the warehouse on the way: that fault is listed apart.
-    const test::sSweep presses = withoutKnownFaults(sweepScreen(
-                                                        [&](unsigned last)
-                                                        {
-                                                            settle(last, cGameView::FarmScene);
-                                                            state().clearTasks(true);
-                                                        }),
-                                                    "AtTheWarehouse");
+    const test::sSweep presses = sweepScreen(
+        [&](unsigned last)
+        {
+            settle(last, cGameView::FarmScene);
+            state().clearTasks(true);
+        });
     EXPECT_FALSE(test::everyPressAnsweredOnce(presses));
     ASSERT_FALSE(presses.unanswered.empty());
     for (const test::sUnanswered& press : presses.unanswered)
@@ -1152,7 +1169,44 @@ Vector2 aGreyedOfferOfLand(SilentPresses&)
     return hitPoint(sign);
 }
 
+// A plot of land the stage after the bought ones plus the given number, away from the price sign.
+Vector2 landOfStage(int stages_on)
+{
+    const int stage = state().m_owned_field_count + 1 + stages_on;
+    const Engine::cButtonPrototype& sign = *cFarm::getInstance()->getFieldsBuyButton();
+    for (cFarmField* plot : cFarm::getInstance()->getFieldViews())
+        if (plot->getNumber() == stage && !(sign.isVisible() && sign.hitTest(hitPoint(*plot))))
+            return hitPoint(*plot);
+    ADD_FAILURE() << "no plot of stage " << stage << " clear of the sign";
+    return {};
+}
+
+Vector2 landForSale(SilentPresses&)
+{
+    return landOfStage(0);
+}
+
+Vector2 landOfALaterStage(SilentPresses&)
+{
+    return landOfStage(1);
+}
+
+// The next land needs a farm level the player has not reached.
+Vector2 landForSaleAtAHigherLevel(SilentPresses&)
+{
+    state().m_owned_field_count = 2;
+    cFarm::getInstance()->refreshAllFields();
+    cFarm::getInstance()->refreshFieldOffer();
+    EXPECT_LT(state().getFarmLevel(), cGame::getInstance()->getFieldUpgradeInfo(3).level);
+    return landOfStage(0);
+}
+
 const sSilentPress kSilentPresses[] = {
+    {"land for sale", true, 300, &landForSale, &farmView, L"This land costs 100 coins: buy it at the price sign"},
+    {"land of a later stage", true, 300, &landOfALaterStage, &farmView,
+     L"Not for sale yet: the land with the price sign comes first"},
+    {"land for sale at a higher farm level", true, 300, &landForSaleAtAHigherLevel, &farmView,
+     L"This land is for sale from farm level 3"},
     {"a customer walking", true, 300, &aCustomerWalking, &marketView, L"On the way to a stall"},
     {"a customer buying in front of a stall", true, 300, &aCustomerBuyingInFrontOfAStall, &marketView,
      L"Buying at a stall"},
@@ -1652,6 +1706,17 @@ protected:
     {
         test::TutorialPlayerTest<>::SetUp();
         lessons = std::make_unique<test::TutorialLessons>(road);
+    }
+
+    // A new player's game, or one prepared for a later lesson and saved as his.
+    void startGame(void (*prepare)() = nullptr)
+    {
+        if (prepare)
+        {
+            prepare();
+            ASSERT_TRUE(saveGame());
+            state().reset(true);
+        }
         ASSERT_TRUE(road.startGame());
         road.moveMouse(test::TutorialLessons::kRest);
     }
@@ -1662,12 +1727,23 @@ protected:
     {
         road.answerAwardOnScreen();
         for (const Engine::cView* shown_window : test::readAnswerMarks().windows)
-            if (auto* faded = dynamic_cast<Engine::cAlphaBack*>(const_cast<Engine::cView*>(shown_window)))
+            if (std::find(m_windows.begin(), m_windows.end(), shown_window) != m_windows.end())
+                continue;
+            else if (auto* faded = dynamic_cast<Engine::cAlphaBack*>(const_cast<Engine::cView*>(shown_window)))
                 faded->fadeOut();
             else if (shown_window == cGameMenu::getInstance())
                 cGameMenu::onContinue(nullptr);
         state().clearTasks(true);
+        if (test::readAnswerMarks().scene != m_scene)
+        {
+            if (m_scene == cGameView::FarmScene)
+                cGameView::getInstance()->showFarm();
+            else if (m_scene == cGameView::MarketScene)
+                cGameView::getInstance()->showMarket();
+        }
         cTutorialManager& tutorial = *cTutorialManager::getInstance();
+        if (tutorial.getCurrentStep() != step && m_undo)
+            m_undo();
         if (tutorial.getCurrentStep() != step)
         {
             if (step == 0 && cTaskLetter::getInstance()->getState() == cTaskLetter::Hidden &&
@@ -1680,7 +1756,7 @@ protected:
             [&]
             {
                 const test::sAnswerMarks marks = test::readAnswerMarks();
-                return tutorial.getCurrentStep() == step && marks.windows.empty() && marks.closing.empty() &&
+                return tutorial.getCurrentStep() == step && marks.windows == m_windows && marks.closing.empty() &&
                        !tutorial.getCommonTooltip().isFading() && !tutorial.getComicsTooltip().isFading();
             },
             20.0f);
@@ -1689,6 +1765,8 @@ protected:
     // The sweep of the step, less the known faults under a bubble (kKnownFaults).
     test::sSweep sweepStep(int step)
     {
+        m_scene = test::readAnswerMarks().scene;
+        m_windows = test::readAnswerMarks().windows;
         bool lost = false;
         const test::sSweep presses = test::sweepPresses(
             road, wholeScreen(),
@@ -1697,7 +1775,9 @@ protected:
                 if (!lost && !backToStep(step))
                 {
                     lost = true;
-                    ADD_FAILURE() << "step " << step << " did not come back after a press";
+                    ADD_FAILURE() << "step " << step << " did not come back after a press; step "
+                                  << cTutorialManager::getInstance()->getCurrentStep() << " shows, "
+                                  << test::readAnswerMarks().windows.size() << " windows open";
                 }
             },
             test::eSweepWhere::Everywhere, placesThatOnlyShow());
@@ -1705,11 +1785,18 @@ protected:
     }
 
     std::unique_ptr<test::TutorialLessons> lessons;
+    // The scene the step shows over.
+    int m_scene = cGameView::FarmScene;
+    // The windows the step shows over (a shop the lesson opened).
+    std::vector<const Engine::cView*> m_windows;
+    // Undoes what a press that did the step's bidding changed beyond the step, if anything.
+    std::function<void()> m_undo;
 };
 
 // The first bubble: the letter's arrow ("Click the letter").
 TEST_F(NoSilentPressUnderABubble, TheLettersArrow)
 {
+    startGame();
     ASSERT_TRUE(lessons->waitForStep(0));
     EXPECT_TRUE(test::everyPressAnsweredOnce(sweepStep(0)));
 }
@@ -1717,6 +1804,7 @@ TEST_F(NoSilentPressUnderABubble, TheLettersArrow)
 // The goal's bubble after the first lesson's letter was read, and the well's ("Click the well").
 TEST_F(NoSilentPressUnderABubble, TheGoalAndTheWell)
 {
+    startGame();
     ASSERT_TRUE(lessons->waitForStep(0));
     road.click(cTaskLetter::getInstance());
     cLevelInfoTutorialLesson& lesson = *cLevelInfoTutorialLesson::getInstance();
@@ -1734,6 +1822,7 @@ TEST_F(NoSilentPressUnderABubble, TheGoalAndTheWell)
 // answer): the sweep under the bubble fails on it.
 TEST_F(NoSilentPressUnderABubble, TheSweepFailsOnAControlPlantedSilentUnderTheBubble)
 {
+    startGame();
     ASSERT_TRUE(lessons->waitForStep(0));
     auto* planted = new Engine::cAnimButton(cFarm::getInstance());
     planted->setSize(Vector2(80.0f, 80.0f));
@@ -1750,6 +1839,61 @@ TEST_F(NoSilentPressUnderABubble, TheSweepFailsOnAControlPlantedSilentUnderTheBu
         EXPECT_TRUE(planted->hitTest(press.point)) << test::describe(press);
         EXPECT_EQ(press.outcome.answers, test::kNoAnswer);
     }
+}
+
+// The seed lesson: the bubble at the seed shop's button ("Open the seed shop."), then the shop open
+// under its bubble ("Pick a seed package and buy it").
+TEST_F(NoSilentPressUnderABubble, TheSeedShopsButtonAndTheShopOpenUnderItsBubble)
+{
+    startGame(
+        []
+        {
+            test::TutorialLessons::playScenarioIntoLevel(2);
+            test::TutorialLessons::markStepsDone(0, 11);
+            state().m_products[0].stock = 3;
+        });
+    constexpr int kOpenTheSeedShop = 20;
+    constexpr int kBuyASeed = 21;
+    ASSERT_TRUE(lessons->waitForStep(kOpenTheSeedShop));
+    cSeedMarket& shop = *cSeedMarket::getInstance();
+    const auto close_the_shop = [&]
+    {
+        if (shop.isVisible() && !shop.isSlidingOut())
+            shop.close();
+        ProgramRoad::runUntil([&] { return !shop.isVisible() && !isGamePaused(); }, 5.0f);
+    };
+    m_undo = close_the_shop;
+    EXPECT_TRUE(test::everyPressAnsweredOnce(sweepStep(kOpenTheSeedShop)));
+
+    lessons->clickTarget();
+    ASSERT_TRUE(lessons->waitForStep(kBuyASeed));
+    ProgramRoad::runUntil([&] { return !shop.isMoving(); }, 5.0f);
+    m_undo = [&]
+    {
+        // The package bought goes back, the lesson's next bubble with it, and the shop opens again as
+        // its button opens it.
+        std::vector<std::int32_t> bought;
+        for (const sPlacedObject& object : state().m_objects)
+            if (object.kind == sPlacedObject::kSeedPackage)
+                bought.push_back(object.uid);
+        for (std::int32_t uid : bought)
+            cFarm::getInstance()->removeObject(uid);
+        cTutorialManager& tutorial = *cTutorialManager::getInstance();
+        if (tutorial.isStepShowing() && tutorial.getCurrentStep() != kBuyASeed)
+        {
+            const int next = tutorial.getCurrentStep();
+            tutorial.resetStep(kBuyASeed);
+            tutorial.withdrawStep();
+            tutorial.resetStep(next);
+            ProgramRoad::runUntil([&] { return !tutorial.isStepShowing(); }, 5.0f);
+        }
+        ProgramRoad::runUntil([&] { return !shop.isMoving(); }, 5.0f);
+        if (!shop.isVisible())
+            cFarm::onSeedBuyClick(nullptr);
+        ProgramRoad::runUntil([&] { return shop.isVisible() && !shop.isMoving(); }, 5.0f);
+
+    };
+    EXPECT_TRUE(test::everyPressAnsweredOnce(sweepStep(kBuyASeed)));
 }
 
 } // namespace
