@@ -8,6 +8,7 @@
 
 #include "engine/ui/cAnimButton.h"
 #include "engine/ui/cTextAnimButton.h"
+#include "engine/ui/cYesNo.h"
 #include "game/awards/cAwards.h"
 #include "game/economy/TradeSlots.h"
 #include "game/economy/cBuildingMarket.h"
@@ -38,7 +39,6 @@
 #include "game/tutorial/cCommonTooltip.h"
 #include "game/tutorial/cTutorialManager.h"
 #include "tests/support/BubbleClearance.h"
-#include "tests/support/KeyCodes.h"
 #include "tests/support/ProgramRoad.h"
 #include "tests/support/ScreenPoints.h"
 
@@ -419,10 +419,19 @@ bool StrayingHand::leaveAndResume(bool killed)
         return false;
     }
     press(cGameMenu::getInstance()->getButton(cGameMenu::MainMenu), "Main menu");
-    // "Leave the game?": Enter says yes.
-    ProgramRoad::runSeconds(1.0f);
-    ProgramRoad::pressKey(kEnter);
-    ProgramRoad::frame();
+    // "Leave the game for the main menu?": Yes, once it stands.
+    if (!ProgramRoad::runUntil(
+            []
+            {
+                const Engine::cYesNo* question = getLeaveQuestion();
+                return question && question->isVisible() && !question->isFading();
+            },
+            5.0f))
+    {
+        note("no question before the main menu");
+        return false;
+    }
+    press(getLeaveQuestion()->getYesButton(), "Yes, leave");
     if (!ProgramRoad::waitForScreen<cMainMenu>() || cGame::getInstance())
     {
         note("the game was not left");
