@@ -1219,9 +1219,9 @@ const sSilentPress kSilentPresses[] = {
     {"an empty place of the stall's list", true, 300, &anEmptyPlaceOfTheStallsList, &stallView,
      L"An empty place: the wares close up as one runs out"},
     {"the locked market button", false, 300, &theLockedMarketButton, &hudView,
-     L"The market opens with the fourth task"},
+     L"The market opens with the fourth lesson"},
     {"the locked production button", false, 300, &theLockedProductionButton, &hudView,
-     L"Production opens with the tenth task"},
+     L"Production opens with the fifth task after the lessons"},
     {"the warehouse with the can in hand", true, 300, &theWarehouseWithTheCan, &farmView,
      L"No harvest in hand: mow with the scythe first", true},
     {"the warehouse with the spade in hand", true, 300, &theWarehouseWithTheSpade, &farmView,
@@ -1230,9 +1230,9 @@ const sSilentPress kSilentPresses[] = {
      L"The scythe is empty: mow a ripe plot first", true},
     {"a greyed offer of land", true, 0, &aGreyedOfferOfLand, &farmView, nullptr},
     {"the seed shop's button before it opens", true, 300, &theSeedShopsButtonBeforeItOpens, &farmView,
-     L"The seed shop opens with the third task"},
+     L"The seed shop opens with the third lesson"},
     {"the tool shop's button before it opens", true, 300, &theToolShopsButtonBeforeItOpens, &farmView,
-     L"Tools come with the ninth task or farm level 4"},
+     L"Tools come with the fourth task after the lessons or farm level 4"},
     {"the well ordered as often as it takes", true, 300, &theWellOrderedAlready, &farmView,
      L"Already ordered: he will come here"},
     {"the well with the farmer's queue full", true, 300, &theWellWithTheFarmersQueueFull, &farmView,
@@ -1578,14 +1578,14 @@ TEST_F(NoSilentPress, ALockedScenesTipSaysWhenItOpens)
     ProgramRoad::runSeconds(1.0f);
     EXPECT_TRUE(market.isGreyedHovered());
     ASSERT_FALSE(market.getTipTexts().empty());
-    EXPECT_EQ(market.getTipTexts().front(), L"The market opens with the fourth task");
+    EXPECT_EQ(market.getTipTexts().front(), L"The market opens with the fourth lesson");
     EXPECT_GT(market.getTipAlpha(), 0.0f) << "the tip shows";
     EXPECT_TRUE(market.getTipBack()->isVisible());
 
     // Pressed, it says the same in words, and the tip makes room for them.
     road.handClickAt(market.getPosition());
     ProgramRoad::runSeconds(0.5f);
-    EXPECT_EQ(wordsOn(hud()), L"The market opens with the fourth task");
+    EXPECT_EQ(wordsOn(hud()), L"The market opens with the fourth lesson");
     EXPECT_LT(market.getTipAlpha(), 0.01f) << "the tip went for the words";
 
     road.moveMouse(kRest);

@@ -119,12 +119,13 @@ protected:
         return points;
     }
 
-    // Continue pressed: the bubble closes, and no order, window, scene or words come with it.
+    // Continue pressed: the bubble closing is its one answer; no order, other window, scene or words come
+    // with it.
     void expectContinueAnsweredAlone(int step)
     {
         const Vector2 at = tutorial().getCommonTooltip().getContinueButton()->getPosition();
         const test::sPressOutcome outcome = test::pressAndWatch(road, at);
-        EXPECT_EQ(outcome.answers & ~kChange, kNoAnswer) << outcome.describe();
+        EXPECT_EQ(outcome.answers & ~kChange, test::kWindow) << outcome.describe();
         EXPECT_TRUE(TutorialLessons::waitUntilDone(step));
     }
 
