@@ -2,6 +2,7 @@
 
 #include "game/economy/ProductionTables.h"
 #include "game/economy/WarehouseTransfer.h"
+#include "game/simulation/LessonRules.h"
 #include "game/simulation/ProductionRecipes.h"
 #include "game/state/sGameState.h"
 #include "game/tutorial/TutorialSteps.h"
@@ -68,14 +69,6 @@ bool anyJobStarted()
     return false;
 }
 
-bool anyGoodsInStore()
-{
-    for (const sProductionPlace& record : sGameState::instance()->m_places)
-        if (holdsBuilding(record) && warehouseStock(getRecipeOutput(record.type)) > 0)
-            return true;
-    return false;
-}
-
 void stockFirstJob(int place)
 {
     if (place < 0 || place >= static_cast<int>(kPlaceCount))
@@ -110,7 +103,7 @@ void resumeFromSave()
     }
     cTutorialManager::setStepDone(kPlaceStep);
     if (cTutorialManager::isStepDone(kFirstJobStep) && !cTutorialManager::isStepDone(kFirstGoodsStep) &&
-        !anyJobStarted() && !anyGoodsInStore())
+        !anyJobStarted() && !productionGoodsInStore())
         tutorial->resetStep(kFirstJobStep);
 }
 

@@ -15,9 +15,6 @@ int buildingPlace();
 // Some place holds loaded units: a job has started.
 bool anyJobStarted();
 
-// Goods of a standing building lie in the warehouse.
-bool anyGoodsInStore();
-
 // The warehouse holds what one job of the building on the place takes (one unit of its input, or of
 // each of its two, or two of an input taken twice), making room in a full warehouse first. Nothing for
 // a place without a building.

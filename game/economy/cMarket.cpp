@@ -28,7 +28,7 @@
 #include "game/economy/cCustomerTables.h"
 #include "game/economy/cExchange.h"
 #include "game/effects/RefusalWords.h"
-#include "game/tutorial/MarketLessons.h"
+#include "game/simulation/LessonRules.h"
 #include "game/controls/SceneSound.h"
 #include "game/farm/iWareHouse.h"
 #include "game/tutorial/TutorialSteps.h"

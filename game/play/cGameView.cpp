@@ -46,7 +46,7 @@
 #include "game/levels/cLevelStatus.h"
 #include "game/levels/cLevelTip.h"
 #include "game/levels/cTaskLetter.h"
-#include "game/tutorial/MarketLessons.h"
+#include "game/simulation/LessonRules.h"
 #include "game/tutorial/cTutorialManager.h"
 
 namespace

@@ -4,7 +4,7 @@
 
 #include "game/state/sGameState.h"
 #include "game/economy/iMarket.h"
-#include "game/tutorial/MarketLessons.h"
+#include "game/simulation/LessonRules.h"
 
 namespace
 {

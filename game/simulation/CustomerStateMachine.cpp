@@ -12,7 +12,7 @@
 #include "game/play/cGame.h"
 #include "game/state/sGameState.h"
 #include "game/economy/iMarket.h"
-#include "game/tutorial/MarketLessons.h"
+#include "game/simulation/LessonRules.h"
 
 namespace
 {

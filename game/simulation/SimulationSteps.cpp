@@ -11,7 +11,7 @@
 #include "game/play/cGame.h"
 #include "game/play/cGameView.h"
 #include "game/state/sGameState.h"
-#include "game/economy/ProductionLesson.h"
+#include "game/simulation/LessonRules.h"
 #include "game/economy/iManufacture.h"
 #include "game/economy/iMarket.h"
 #include "game/farm/iFarm.h"
@@ -286,7 +286,7 @@ void praiseFirstGoods(sGameState& state)
         cTutorialManager::isStepDone(kProductionLessonStep))
         return;
     // The building may stand on any place the player chose.
-    if (!ProductionLesson::anyGoodsInStore())
+    if (!productionGoodsInStore())
         return;
     if (!tutorial->isStepDue(kProductionLessonStep))
         return;

@@ -15,31 +15,7 @@ constexpr int kBackToFarmStep = 19;
 constexpr int kOfferStep = 28;
 constexpr int kAcceptStep = 29;
 
-bool sellingLessonRuns()
-{
-    return isTutorialOn() && cTutorialManager::isStepDone(kMarketButtonStep) &&
-           !cTutorialManager::isStepDone(kStallOpenedStep);
-}
-
 } // namespace
-
-bool playerHasGoodsToSell()
-{
-    const sGameState& state = *sGameState::instance();
-    if (state.getTotalStock() > 0)
-        return true;
-    for (const sCounterState& counter : state.m_counters)
-        if (counter.owner == sCounterState::kPlayer)
-            for (const sShelf& shelf : counter.shelf)
-                if (shelf.count > 0 && shelf.product >= 0)
-                    return true;
-    return false;
-}
-
-bool stallWaitsForTheLesson()
-{
-    return sellingLessonRuns();
-}
 
 void leadMarketLessonsOnAfterLoad()
 {
