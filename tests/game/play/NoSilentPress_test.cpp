@@ -1036,6 +1036,7 @@ Engine::cView* farmView() { return cFarm::getInstance(); }
 Engine::cView* marketView() { return cMarket::getInstance(); }
 Engine::cView* hudView() { return cGameView::getInstance(); }
 Engine::cView* stallView() { return cExchange::getInstance(); }
+Engine::cView* openingsView() { return cWindowOpenings::getInstance(); }
 
 Vector2 aCustomerWalking(SilentPresses& t)
 {
@@ -1245,8 +1246,8 @@ const sSilentPress kSilentPresses[] = {
      L"On the way to a stall"},
     {"a customer behind a stall's roof", true, 300, &aCustomerBehindAStallsRoof, &marketView,
      L"That counter belongs to someone else"},
-    {"a contract customer while her offer opens", true, 300, &aContractCustomerWhileHerOfferOpens, &marketView,
-     L"A contract is opening: read it first"},
+    {"a contract customer while her offer opens", true, 300, &aContractCustomerWhileHerOfferOpens, &openingsView,
+     cWindowOpenings::kWindowCameFirst},
     {"an empty place of the stall's list", true, 300, &anEmptyPlaceOfTheStallsList, &stallView,
      L"An empty place: the wares close up as one runs out"},
     {"the locked market button", false, 300, &theLockedMarketButton, &hudView,
