@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/kernel/RectF.h"
@@ -118,11 +118,11 @@ struct sWordsPlace
 };
 
 // Moves the words off the tutorial's bubble, the tutor's face and the arrow, to the place nearest the point
-// pressed (the cursor) where their whole rise is on the screen and clear of all three: beside a part of the bubble, above
-// or below it, or both. Where there is no room for the whole rise near the point (between the screen's top
-// and a bubble under the HUD), they rise a little only. Covering the bubble they would hide the Continue
-// their words may ask for; far from the press they would not read as its answer. Where no place is clear,
-// they stay, drawn over it.
+// pressed (the cursor) where their whole rise is on the screen and clear of all three: beside a part of the
+// bubble, above or below it, or both. Where the whole rise finds no room near the point (between the
+// screen's top and a bubble under the HUD), they rise a little only. Covering the bubble they would hide
+// the Continue their words may ask for; far from the press they would not read as its answer. Where no
+// place is clear, they stay, drawn over it.
 void keepClearOfBubble(cFlyText& words, const Vector2& pressed)
 {
     const cTutorialManager* tutorial = cTutorialManager::getInstance();
