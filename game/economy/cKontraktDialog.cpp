@@ -10,6 +10,7 @@
 #include "game/controls/LayoutFile.h"
 #include "game/play/cGame.h"
 #include "game/play/cGameView.h"
+#include "game/play/cWindowOpenings.h"
 #include "game/state/sGameState.h"
 #include "game/economy/ShopSlots.h"
 #include "game/economy/cKontraktTip.h"
@@ -172,9 +173,24 @@ void cKontraktDialog::onSensorLeave(Engine::cButtonPrototype* sensor)
         tip->hideFor(getItemId(*sensor));
 }
 
+void cKontraktDialog::fadeIn()
+{
+    Engine::cAlphaBack::fadeIn();
+    // Paused from the start, as the game's other windows: the scene beneath takes no press meant for the
+    // window, and a press before its buttons act (the end of the fade-in) is told to come again.
+    holdPause();
+    if (cWindowOpenings* openings = cWindowOpenings::getInstance())
+        openings->answerPressesWhileOpening(*this);
+}
+
 void cKontraktDialog::onFadedIn()
 {
     Engine::cAlphaBack::onFadedIn();
+    holdPause();
+}
+
+void cKontraktDialog::holdPause()
+{
     cGame* game = cGame::getInstance();
     if (game && !m_holds_pause)
     {

@@ -20,7 +20,8 @@ struct sCustomerState;
 // What the offer and delivery dialogs of a contract share: the customer they show (by id), the price,
 // the sum, the count, the product's icon and the contract time, the sensors that explain them in the
 // contract tip, and the pause from the end of the fade-in to the end of the fade-out. Their buttons act
-// only while the dialog is fully shown.
+// only while the dialog is fully shown; a press while it fades in is told to come again, as over the game's
+// other windows.
 class cKontraktDialog : public Engine::cAlphaBack
 {
 public:
@@ -38,6 +39,7 @@ public:
     ~cKontraktDialog() override;
 
     void load(const Engine::iXML& node) override;
+    void fadeIn() override;
     void onFadedIn() override;
     void onFadedOut() override;
 
@@ -67,6 +69,8 @@ public:
     std::wstring timeText(const sCustomerState& record) const;
 
 protected:
+    // Pauses the game once while the dialog is up.
+    void holdPause();
     // Stores the id (-1 keeps the stored one) and fills the common fields; the record, or null when the
     // customer is gone.
     sCustomerState* fillCommon(std::int32_t customer_id);

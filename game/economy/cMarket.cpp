@@ -657,7 +657,7 @@ void cMarket::openContractDialog(cCustomer& customer)
     if (!record || !offer || !delivery)
         return;
     const Vector2 over_her = customer.wordsPoint();
-    // A dialog fading in does not pause the game yet: a second click must not take it over, and says so.
+    // A dialog already up is not taken over by a second call, and says so.
     if (offer->isVisible() || delivery->isVisible())
     {
         playWrongActionSound();

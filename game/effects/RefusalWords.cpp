@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/kernel/RectF.h"
+#include "engine/kernel/iLogic.h"
 #include "engine/ui/cPicture.h"
 #include "game/effects/cFlyText.h"
 #include "game/simulation/GameRules.h"
@@ -23,6 +25,8 @@ constexpr float kScreenHeight = 600.0f;
 constexpr float kEdgeMargin = 4.0f;
 // Room between the words and a bubble they keep clear of.
 constexpr float kBubbleGap = 4.0f;
+// The part of their rise words keep where the whole rise finds no room near the press.
+constexpr float kShortRise = 0.1f;
 
 // Words on screen, each known by its serial too: a view made later at the same address is never taken
 // for them.
@@ -60,8 +64,9 @@ RectF areaNow(cFlyText& words)
     return RectF(at.x, at.y - half_height, at.x + words.getTextWidth(), at.y + half_height);
 }
 
-// Everything the words cover from where they stand to the end of their rise.
-RectF riseArea(cFlyText& words)
+// Everything the words cover from where they stand to the end of their rise, or of the fraction of it
+// left after shortenFlight.
+RectF riseArea(cFlyText& words, float fraction = 1.0f)
 {
     RectF area = areaNow(words);
     const RectF now = area;
@@ -70,7 +75,7 @@ RectF riseArea(cFlyText& words)
         if (point.distance <= words.getTravelledDistance())
             continue;
         RectF there = now;
-        there.translate(point.position - words.getPosition());
+        there.translate((point.position - words.getPosition()) * fraction);
         area = rectsUnited(area, there);
     }
     return area;
@@ -86,41 +91,93 @@ void keepRiseOnScreen(cFlyText& words)
         words.moveBy(Vector2(0.0f, kScreenHeight - kEdgeMargin - area.bottom));
 }
 
-// Moves the words off the tutorial's bubble, the tutor's face and the arrow, to the nearest place above or
-// below one of them where their whole rise is on the screen and clear of all three: covering the bubble
-// they would hide the Continue their words may ask for. Where no such place is, they stay, drawn over it.
-void keepClearOfBubble(cFlyText& words)
+// The distance from the point to the nearest edge of the area (0 inside it).
+float distanceTo(const RectF& area, const Vector2& point)
+{
+    const float dx = std::max({area.left - point.x, 0.0f, point.x - area.right});
+    const float dy = std::max({area.top - point.y, 0.0f, point.y - area.bottom});
+    return std::hypot(dx, dy);
+}
+
+// Where the press the words answer was made: the cursor's place (words are raised by a press), else the
+// point they were asked to stand over.
+Vector2 pressPoint(const Vector2& over)
+{
+    const Engine::iLogic* logic = Engine::iLogic::getInstance();
+    const Vector2* cursor = logic ? logic->getCursorPosition() : nullptr;
+    return cursor ? *cursor : over;
+}
+
+// A place for the words: how far they move, and how much of their rise they keep.
+struct sWordsPlace
+{
+    Vector2 shift;
+    float rise = 1.0f;
+    // How far their plate starts from the point pressed.
+    float distance = 0.0f;
+};
+
+// Moves the words off the tutorial's bubble, the tutor's face and the arrow, to the place nearest the point
+// pressed (the cursor) where their whole rise is on the screen and clear of all three: beside a part of the
+// bubble, above or below it, or both. Where the whole rise finds no room near the point (between the
+// screen's top and a bubble under the HUD), they rise a little only. Covering the bubble they would hide
+// the Continue their words may ask for; far from the press they would not read as its answer. Where no
+// place is clear, they stay, drawn over it.
+void keepClearOfBubble(cFlyText& words, const Vector2& pressed)
 {
     const cTutorialManager* tutorial = cTutorialManager::getInstance();
     if (!tutorial)
         return;
     const std::vector<RectF> bubble = tutorial->getShowingBubbleAreas();
-    const RectF rise = riseArea(words);
+    const RectF start = areaNow(words);
     const RectF screen(kEdgeMargin, kEdgeMargin, kScreenWidth - kEdgeMargin, kScreenHeight - kEdgeMargin);
-    const auto clearAfter = [&](float shift)
+    const auto clear = [&](const RectF& rise, const Vector2& shift)
     {
         RectF moved = rise;
-        moved.translate(Vector2(0.0f, shift));
-        if (moved.top < screen.top || moved.bottom > screen.bottom)
+        moved.translate(shift);
+        if (moved.left < screen.left || moved.right > screen.right || moved.top < screen.top ||
+            moved.bottom > screen.bottom)
             return false;
         return std::none_of(bubble.begin(), bubble.end(),
                             [&](const RectF& part) { return rectsIntersect(moved, part); });
     };
-    if (clearAfter(0.0f))
+    if (clear(riseArea(words), Vector2()))
         return;
-    std::vector<float> shifts;
-    for (const RectF& part : bubble)
+    std::optional<sWordsPlace> best;
+    for (const float rise_kept : {1.0f, kShortRise})
     {
-        shifts.push_back(part.bottom + kBubbleGap - rise.top);
-        shifts.push_back(part.top - kBubbleGap - rise.bottom);
-    }
-    std::sort(shifts.begin(), shifts.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); });
-    for (const float shift : shifts)
-        if (clearAfter(shift))
+        const RectF rise = riseArea(words, rise_kept);
+        // Each way to stand clear of one part (or of the screen's top), across or along the screen; a
+        // place may need one of each.
+        std::vector<float> across{0.0f};
+        std::vector<float> along{0.0f, screen.top - rise.top};
+        for (const RectF& part : bubble)
         {
-            words.moveBy(Vector2(0.0f, shift));
-            return;
+            across.push_back(part.right + kBubbleGap - rise.left);
+            across.push_back(part.left - kBubbleGap - rise.right);
+            along.push_back(part.bottom + kBubbleGap - rise.top);
+            along.push_back(part.top - kBubbleGap - rise.bottom);
         }
+        for (const float x : across)
+            for (const float y : along)
+            {
+                const Vector2 shift(x, y);
+                if (!clear(rise, shift))
+                    continue;
+                RectF plate = start;
+                plate.translate(shift);
+                const sWordsPlace place{shift, rise_kept, distanceTo(plate, pressed)};
+                // The nearest place; at the same distance the whole rise, then the shorter move.
+                if (!best || place.distance < best->distance ||
+                    (place.distance == best->distance && place.rise == best->rise &&
+                     std::hypot(x, y) < std::hypot(best->shift.x, best->shift.y)))
+                    best = place;
+            }
+    }
+    if (!best)
+        return;
+    words.shortenFlight(best->rise);
+    words.moveBy(best->shift);
 }
 
 // The new words take the place of those standing where they rise, and of those that say the same.
@@ -173,7 +230,7 @@ cFlyText* showWordsOnPlate(Engine::cView* parent, const char* layout_file, const
     if (words->isFinished())
         return words;
     keepRiseOnScreen(*words);
-    keepClearOfBubble(*words);
+    keepClearOfBubble(*words, pressPoint(over));
     replaceWordsStandingThere(*words);
     return words;
 }

@@ -13,8 +13,8 @@ class cFlyText;
 // Words that say why a click did nothing ("The can is empty: fill it at the well"): they rise from over
 // a point on a plate as wide as they are ("Effects/FlyTextRefusal.xml"), centred over it but whole on
 // the 800 x 600 screen for all their rise, so that over something at the window's edge they move inward
-// instead of losing letters. They rise clear of the tutorial's bubble, the tutor's face and the arrow (above
-// or below them, where the words would cover them), and are drawn over everything else the click could
+// instead of losing letters. They rise clear of the tutorial's bubble, the tutor's face and the arrow (where
+// the words would cover them, at the clear place nearest the point: beside, above or below them), and are drawn over everything else the click could
 // have been aimed at: the scenes, the HUD and the windows. The parent owns them; they end by themselves.
 //
 // One plate stands at a place: new words replace the words standing where they will rise, whatever

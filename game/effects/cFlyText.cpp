@@ -131,6 +131,22 @@ void cFlyText::moveBy(const Vector2& offset)
     markDirty();
 }
 
+void cFlyText::shortenFlight(float fraction)
+{
+    if (!(fraction > 0.0f) || fraction >= 1.0f)
+        return;
+    const Vector2 from = getPosition();
+    for (sFlyPositionPoint& point : m_position_points)
+    {
+        point.position = from + (point.position - from) * fraction;
+        point.distance *= fraction;
+    }
+    m_total_distance *= fraction;
+    m_travelled_distance *= fraction;
+    m_speed *= fraction;
+    markDirty();
+}
+
 void cFlyText::update()
 {
     Engine::cTextLine::update();

@@ -59,6 +59,9 @@ public:
     // Moves the whole path, and the text on it, by the offset: a file whose path is written around the
     // origin flies from wherever it is needed (a plot on the farm).
     void moveBy(const Vector2& offset);
+    // Shortens what is left of the flight to the fraction (0..1] of its length, towards where the text
+    // stands, at a speed slowed alike: it lasts as long, fades as it would, and travels less.
+    void shortenFlight(float fraction);
 
     bool isFinished() const { return m_finished; }
     // The file the text was built from.

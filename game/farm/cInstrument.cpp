@@ -346,14 +346,15 @@ void cInstrument::refuseSetDown(const std::wstring& why)
     const sPlacedObject* record = getRecord();
     const bool kept = isSeedLessonRunning() || (record && record->paid);
     // A press off the farm's ground is answered on the ground nearest to it; one on the head-up display's
-    // bar as far under the press as the bar's own refusals stand, so that the rising words stay in sight.
+    // bar as far under the press as the bar's own refusals stand, so that the rising words stay in sight;
+    // one under the ground (the level's aim) where it was made, the words drawn over the aim.
     Vector2 at = cursor();
     if (const cFarm* farm = cFarm::getInstance())
     {
         const RectF& ground = farm->getWorkRect();
         if (at.y < ground.top)
             at.y += kWordsUnderTheBar;
-        at = Vector2(std::clamp(at.x, ground.left, ground.right), std::clamp(at.y, ground.top, ground.bottom));
+        at = Vector2(std::clamp(at.x, ground.left, ground.right), std::max(at.y, ground.top));
     }
     // What is kept stays in the hand, and the words say where it goes; what is taken away was not bought.
     refuseOnFarm(why + (kept ? placeHint() : std::wstring(L": not bought")), at);

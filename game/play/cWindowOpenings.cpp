@@ -65,6 +65,12 @@ void cWindowOpenings::openOverPlay(Engine::cAlphaBack& window)
         window.fadeIn();
 }
 
+void cWindowOpenings::answerPressesWhileOpening(Engine::cAlphaBack& window)
+{
+    if (std::find(m_opened.begin(), m_opened.end(), &window) == m_opened.end())
+        m_opened.push_back(&window);
+}
+
 bool cWindowOpenings::isWaiting(const Engine::cAlphaBack& window) const
 {
     return std::find(m_waiting.begin(), m_waiting.end(), &window) != m_waiting.end();

@@ -41,6 +41,9 @@ public:
     static void openOverPlay(Engine::cAlphaBack& window);
     // Whether the window waits for a press to end.
     bool isWaiting(const Engine::cAlphaBack& window) const;
+    // A press on the screen while the window fades in (opened by the player's own click, so at once) is
+    // answered with words where it was made, as over the windows opened here.
+    void answerPressesWhileOpening(Engine::cAlphaBack& window);
     // Whether a window due now has to wait: the primary button is down and has not been held too long.
     bool isClickUnderWay() const;
 

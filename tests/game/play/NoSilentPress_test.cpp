@@ -29,6 +29,7 @@
 #include "game/economy/cBuildingMarket.h"
 #include "game/economy/cCounter.h"
 #include "game/economy/cCustomer.h"
+#include "game/economy/cAddLevelConfirm.h"
 #include "game/economy/cAddLevelInfo.h"
 #include "game/economy/cExchange.h"
 #include "game/economy/cInstrumentMarket.h"
@@ -500,17 +501,7 @@ bool overClass(const test::sUnanswered& press, const char* name)
     return press.controls.find(name) != std::string::npos;
 }
 
-const sKnownFault kKnownFaults[] = {
-    // Not yet mended: words rise clear of a lesson's bubble, its tutor and its arrow; for a control at the
-    // screen's top (the HUD, the first row of plots) that puts them below the bubble, 47 to 175 px from it.
-    {"UnderABubble", "words pushed below the bubble, away from what was pressed",
-     [](const test::sUnanswered& press)
-     { return !press.words_far.empty() && (press.outcome.answers & ~unsigned(test::kChange)) == test::kWords; }},
-    // Not yet mended: a package refused at the farm's lower edge says so 79 px above the press (the
-    // words rise clear of the level's aim).
-    {"Package", "a package refused at the farm's lower edge: words above the aim",
-     [](const test::sUnanswered& press) { return press.point.y > 540.0f && (press.outcome.answers & ~unsigned(test::kChange)) == test::kWords; }},
-};
+const std::vector<sKnownFault> kKnownFaults = {};
 
 // The sweep less the known faults of the state (named in kKnownFaults).
 test::sSweep withoutKnownFaults(test::sSweep sweep, const std::string& state_name)
@@ -761,6 +752,46 @@ TEST_F(NoSilentPress, WhileAWindowFadesIn)
     EXPECT_TRUE(test::everyPressAnsweredOnce(presses));
 }
 
+// The contract windows' buttons pressed as the window fades in (too early for its buttons): each press is
+// told to come again beside the button, and nothing is carried out.
+TEST_F(NoSilentPress, TheContractWindowsButtonsPressedAsTheyFadeIn)
+{
+    startGame();
+    goTo(cGameView::MarketScene);
+    cMarket& market = *cMarket::getInstance();
+    cCustomer& her = addContractor();
+    const struct
+    {
+        const char* name;
+        cKontraktDialog* window;
+        Engine::cControl* button;
+    } rows[] = {
+        {"the offer's Accept", market.getOfferDialog(), market.getOfferDialog()->getYesButton()},
+        {"the offer's Later", market.getOfferDialog(), market.getOfferDialog()->getNoButton()},
+        {"the delivery's Deliver", market.getDeliveryDialog(), market.getDeliveryDialog()->getYesButton()},
+        {"the delivery's Not yet", market.getDeliveryDialog(), market.getDeliveryDialog()->getNoButton()},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(closeWindows(cGameView::MarketScene));
+        sCustomerState& record = state().findCustomer(kContractor);
+        const bool delivery = row.window == market.getDeliveryDialog();
+        record.accepted = delivery ? 1 : 0;
+        record.offer_timer = delivery ? 0.0f : 600.0f;
+        market.openContractDialog(her);
+        ASSERT_EQ(row.window->getFadeState(), Engine::cAlphaBack::FadingIn);
+        const Vector2 at = row.button->getPosition();
+        const RectF pressed = test::pressedArea(at);
+        const test::sPressOutcome outcome = test::pressAndWatch(road, at);
+        EXPECT_TRUE(outcome.answeredOnce()) << outcome.describe();
+        EXPECT_EQ(outcome.words, cWindowOpenings::kWindowCameFirst) << outcome.describe();
+        EXPECT_TRUE(test::wordsNextToPress(outcome, at, pressed));
+        EXPECT_EQ(state().findCustomer(kContractor).accepted, delivery ? 1 : 0) << "nothing carried out";
+        EXPECT_TRUE(row.window->isVisible()) << "the window stays";
+    }
+}
+
 // Every press over the whole screen lands as an award's screen fades in over the game.
 TEST_F(NoSilentPress, WhileAnAwardsWindowFadesIn)
 {
@@ -1005,6 +1036,7 @@ Engine::cView* farmView() { return cFarm::getInstance(); }
 Engine::cView* marketView() { return cMarket::getInstance(); }
 Engine::cView* hudView() { return cGameView::getInstance(); }
 Engine::cView* stallView() { return cExchange::getInstance(); }
+Engine::cView* openingsView() { return cWindowOpenings::getInstance(); }
 
 Vector2 aCustomerWalking(SilentPresses& t)
 {
@@ -1214,8 +1246,8 @@ const sSilentPress kSilentPresses[] = {
      L"On the way to a stall"},
     {"a customer behind a stall's roof", true, 300, &aCustomerBehindAStallsRoof, &marketView,
      L"That counter belongs to someone else"},
-    {"a contract customer while her offer opens", true, 300, &aContractCustomerWhileHerOfferOpens, &marketView,
-     L"A contract is opening: read it first"},
+    {"a contract customer while her offer opens", true, 300, &aContractCustomerWhileHerOfferOpens, &openingsView,
+     cWindowOpenings::kWindowCameFirst},
     {"an empty place of the stall's list", true, 300, &anEmptyPlaceOfTheStallsList, &stallView,
      L"An empty place: the wares close up as one runs out"},
     {"the locked market button", false, 300, &theLockedMarketButton, &hudView,
