@@ -1,7 +1,8 @@
 // Every lesson left in the middle and started again: from the save the running game wrote (as a game
 // that was killed leaves it), and once more after the game was left to the main menu. The game comes
 // back on the farm, and the bubble that leads on shows at once there, its arrow on a control the player
-// can press on the farm or the HUD, without his having to open another scene first.
+// can press on the farm or the HUD, without his having to open another scene first. (The contract
+// lesson, whose customer must stand in the market, is played into and resumed in MarketLessonResume.)
 
 #include <gtest/gtest.h>
 
@@ -104,14 +105,6 @@ void stallLeftOpen()
     state().m_market_flag = 2;
 }
 
-// The contract lesson with the customer's offer open.
-void contractOfferLeftOpen()
-{
-    TutorialLessons::playScenarioIntoLevel(6);
-    TutorialLessons::markStepsDone(0, 28);
-    state().m_products[0].stock = 3;
-}
-
 // The production lesson with the building shop open, no building bought yet.
 void buildingShopLeftOpen()
 {
@@ -149,7 +142,6 @@ const sLesson kLessons[] = {
     {"MowingTheSecondSheaf", mowingTheSecondSheaf, 9, nullptr},
     {"SeedShopLeftOpen", seedShopLeftOpen, 20, seedShopButton},
     {"StallLeftOpen", stallLeftOpen, 12, marketButton},
-    {"ContractOfferLeftOpen", contractOfferLeftOpen, 27, marketButton},
     {"BuildingShopLeftOpen", buildingShopLeftOpen, 34, productionButton},
     {"BuildingPlacedNotLoaded", buildingPlacedNotLoaded, 34, productionButton},
 };
