@@ -112,7 +112,8 @@ void buildingShopLeftOpen()
     TutorialLessons::markStepsDone(0, 35);
     sGameState& s = state();
     s.m_tools_flag = 0;
-    // Production was opened in the lesson: no longer new.
+    // The lesson's level opened production, and the lesson went in: no longer new.
+    s.m_building_shop_flag = 0;
     s.m_manufacture_flag = 0;
     s.setMoney(s.getMoney() + 400, false);
     s.m_products[0].stock = 10;
@@ -174,8 +175,8 @@ protected:
         if (!cFarm::getInstance()->isVisible())
             return ::testing::AssertionFailure() << "the game did not come back on the farm";
         const Engine::cView* target = tutorial().getCommonTooltip().getTarget();
-        if (!target || !target->isVisible())
-            return ::testing::AssertionFailure() << "step " << lesson.step << " points at nothing on screen";
+        if (!target || !cTutorialManager::offersItself(*target))
+            return ::testing::AssertionFailure() << "step " << lesson.step << " points at nothing to press";
         if (lesson.target && target != lesson.target())
             return ::testing::AssertionFailure() << "step " << lesson.step << " points elsewhere";
         return ::testing::AssertionSuccess();
