@@ -35,6 +35,8 @@ using test::TutorialLessons;
 
 // How soon after the game is built again the bubble that leads on must show: at once, as a player sees it.
 constexpr float kAtOnce = 2.0f;
+// The level whose letter opens production and its lesson.
+constexpr std::int32_t kProductionLevel = 9;
 
 const Engine::cView* well()
 {
@@ -108,7 +110,7 @@ void stallLeftOpen()
 // The production lesson with the building shop open, no building bought yet.
 void buildingShopLeftOpen()
 {
-    TutorialLessons::playScenarioUntil(35.0f);
+    TutorialLessons::playScenarioIntoLevel(kProductionLevel);
     TutorialLessons::markStepsDone(0, 35);
     sGameState& s = state();
     s.m_tools_flag = 0;
@@ -124,8 +126,10 @@ void buildingPlacedNotLoaded()
 {
     buildingShopLeftOpen();
     TutorialLessons::markStepsDone(36, 38);
-    state().m_places[0].type = 0;
-    state().m_places[0].level = 0;
+    sProductionPlace& first = state().m_places[0];
+    first.state = sProductionPlace::kPlayersPlace;
+    first.type = 0;
+    first.level = 0;
 }
 
 struct sLesson
