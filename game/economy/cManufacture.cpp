@@ -12,6 +12,7 @@
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
 #include "engine/ui/cPicture.h"
+#include "engine/ui/cTextAnimButton.h"
 #include "engine/ui/cTextLine.h"
 #include "engine/ui/cTextMoney.h"
 #include "engine/ui/cYesNo.h"
@@ -730,6 +731,14 @@ void cManufacture::onSceneClick(void* owner)
     // it is, with the panel the bubble may speak of.
     if (const cTutorialManager* tutorial = cTutorialManager::getInstance(); tutorial && tutorial->isOnShownBubble(point))
         return;
+    // A press on the HUD's Menu is the menu's alone: a carried building stays carried under it (it is
+    // paid for only when placed).
+    if (const cGameView* hud = cGameView::getInstance())
+    {
+        const Engine::cButtonPrototype* menu = hud->getMenuButton();
+        if (menu && menu->isVisible() && menu->hitTest(point))
+            return;
+    }
     // A press on a place is the place's own (it builds, selects, opens the shop, or asks before the place
     // is bought, or says why it cannot be): a carried building stays for it.
     for (cPHouse* house : area->m_houses)

@@ -19,7 +19,7 @@
 #include "game/simulation/ProductionRecipes.h"
 #include "game/state/SaturatingAdd.h"
 #include "game/state/SaveGame.h"
-#include "game/tutorial/MarketLessons.h"
+#include "game/tutorial/LessonsAfterLoad.h"
 #include "game/simulation/SimulationSteps.h"
 #include "game/state/sGameState.h"
 #include "game/controls/ViewDeletion.h"
@@ -137,7 +137,7 @@ cGame::cGame() : Engine::cView(nullptr)
             new cPerson(farm->getBackPicture());
         view->refreshWareButton();
         view->startOnFarm();
-        leadMarketLessonsOnAfterLoad();
+        leadLessonsOnAfterLoad();
         view->refreshMoney();
         view->refreshStars();
         if (resumed_from != 0)

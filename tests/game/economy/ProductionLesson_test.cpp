@@ -31,8 +31,9 @@ using test::kWheat;
 // Milk from hay, flour from wheat: crops a player may not hold when the lesson comes.
 constexpr int kCowShed = 1;
 constexpr int kMill = 2;
-// The lesson's steps: the shop's button, the shop explained, a building bought, placed, its first job,
-// its first goods.
+// The lesson's steps: production's button, the shop's button, the shop explained, a building bought,
+// placed, its first job, its first goods.
+constexpr int kProductionStep = 34;
 constexpr int kOpenShopStep = 35;
 constexpr int kShopInfoStep = 36;
 constexpr int kBuyStep = 37;
@@ -53,15 +54,21 @@ protected:
     {
         switchTutorialOn();
         next_step = next;
-        startArea(
+        startFarm(
             [this, more](sGameState& s)
             {
                 for (int step = 0; step < next_step; ++step)
                     s.m_tutorial_states[static_cast<std::size_t>(step)] = 2;
+                // The level of the lesson opened production.
+                s.m_building_shop_flag = 0;
                 if (more)
                     more(s);
             });
         road.moveMouse(kAside);
+        // The game comes back on the farm, and the lesson leads to production first.
+        ASSERT_TRUE(waitForStep(kProductionStep));
+        clickOn(*cGameView::getInstance()->getSceneButton(cGameView::ManufactureScene));
+        ASSERT_TRUE(ProgramRoad::runUntil([] { return area().isVisible() && !area().isMoving(); }, 5.0f));
     }
 
     // Frames until the step's bubble shows.

@@ -441,14 +441,18 @@ TEST_F(FarmFieldTest, TheDryPlotStepWaitsWhileTheWellGivesNoWater)
 TEST_F(FarmFieldTest, TheFertiliserHintWaitsForItsCountdownAndComesOnce)
 {
     constexpr int kFertiliserHint = 53;
+    constexpr int kClosingStep = 55;
+    constexpr int kBackFromProductionStep = 56;
     switchTutorialOn();
     startFarm(
         [](sGameState& s)
         {
             // The farm's lessons are behind the player; the dry-plot step is not his concern here.
+            // (The way back from production and the closing words read as well.)
             for (int step = 0; step <= 42; ++step)
                 s.m_tutorial_states[static_cast<std::size_t>(step)] = 2;
-            s.m_tutorial_states[kDryPlotStep] = 2;
+            for (int step : {kDryPlotStep, kClosingStep, kBackFromProductionStep})
+                s.m_tutorial_states[static_cast<std::size_t>(step)] = 2;
         });
     cTutorialManager& tutorial = *cTutorialManager::getInstance();
     ASSERT_GT(tutorial.getStep(kFertiliserHint).timer, 0.5f);

@@ -10,6 +10,7 @@
 
 #include "engine/kernel/RectF.h"
 #include "engine/ui/cPicture.h"
+#include "engine/ui/cTextMoney.h"
 #include "game/controls/cPriceBaloon.h"
 #include "game/effects/cFlyText.h"
 #include "game/farm/cActionArea.h"

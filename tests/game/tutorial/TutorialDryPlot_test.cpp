@@ -10,6 +10,7 @@
 
 #include "game/farm/cFarm.h"
 #include "game/farm/cFarmField.h"
+#include "game/farm/cInstrument.h"
 #include "game/farm/cWaterSource.h"
 #include "game/simulation/FarmerJobs.h"
 #include "game/state/sGameState.h"
