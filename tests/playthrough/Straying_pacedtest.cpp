@@ -18,6 +18,7 @@
 #include <string>
 
 #include "game/economy/cManufacture.h"
+#include "game/economy/WarehouseTransfer.h"
 #include "game/state/sGameState.h"
 #include "game/tutorial/TutorialSteps.h"
 #include "game/tutorial/cTutorialManager.h"
@@ -63,9 +64,16 @@ bool buildingOnAnotherPlace()
     return false;
 }
 
+constexpr std::int32_t kWheat = 1;
+
+// Before his mistake: he has sold all his wheat (at the market, as the player who met the lock had).
+void wheatSold()
+{
+    takeFromWarehouse(kWheat, stateNow().getStock(kWheat));
+}
+
 bool millCarriedWithNoWheat()
 {
-    constexpr std::int32_t kWheat = 1;
     const cManufacture* area = cManufacture::getInstance();
     return area && area->getCarriedBuilding() == kMill && stateNow().getStock(kWheat) == 0;
 }
@@ -78,6 +86,8 @@ struct StrayingRoad
     // What the row's mistake must have led to, checked on the frame after it; null for nothing more.
     bool (*strayed_into)() = nullptr;
     const char* strayed_into_name = "";
+    // What he did before the row's step came, so that the mistake meets what it must; null for nothing.
+    void (*beforehand)() = nullptr;
 };
 
 constexpr test::Straying kAtRandom{0.4f, 0.05f, 0.3f};
@@ -111,9 +121,15 @@ TEST_P(StrayingPlayer, GoesThroughTheProductionLessonWithoutALock)
 
     bool strayed_in = false;
     bool checked = false;
+    bool prepared = !row.beforehand;
     const bool through = player.playUntil(
         [&]
         {
+            if (!prepared && cTutorialManager::isStepDone(row.manner.step - 1))
+            {
+                prepared = true;
+                row.beforehand();
+            }
             if (player.madeThePlannedMistake() && !checked)
             {
                 checked = true;
@@ -152,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                      buildingOnAnotherPlace, "the lesson's building on another place than the first"},
         StrayingRoad{"MillForTheLessonsBuildingWithNoWheat", 1,
                      onPurpose(kBuildingCardStep, Mistake::Sibling, kMill), millCarriedWithNoWheat,
-                     "the Mill carried with no wheat in the warehouse"},
+                     "the Mill carried with no wheat in the warehouse", wheatSold},
         StrayingRoad{"LeftWhileTheBuildingIsCarried", 3,
                      onPurpose(kBuildingPlaceStep, Mistake::LeftAndResumed)},
         StrayingRoad{"KilledWhileTheBuildingIsCarried", 4,
