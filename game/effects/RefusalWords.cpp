@@ -51,24 +51,12 @@ std::vector<sStandingWords>& standingWords()
     return standing;
 }
 
-// Where the words are seen now: their plate, or the words alone without one.
-RectF areaNow(cFlyText& words)
-{
-    if (const Engine::cPicture* plate = words.getIcon())
-    {
-        const Vector2 half(std::fabs(plate->getSize().x) / 2.0f, std::fabs(plate->getSize().y) / 2.0f);
-        return RectF::fromPoints(plate->getPosition() - half, plate->getPosition() + half);
-    }
-    const Vector2 at = words.getPosition();
-    const float half_height = words.getTextHeight() / 2.0f;
-    return RectF(at.x, at.y - half_height, at.x + words.getTextWidth(), at.y + half_height);
-}
 
 // Everything the words cover from where they stand to the end of their rise, or of the fraction of it
 // left after shortenFlight.
 RectF riseArea(cFlyText& words, float fraction = 1.0f)
 {
-    RectF area = areaNow(words);
+    RectF area = refusalWordsArea(words);
     const RectF now = area;
     for (const cFlyText::sFlyPositionPoint& point : words.getPositionPoints())
     {
@@ -129,7 +117,7 @@ void keepClearOfBubble(cFlyText& words, const Vector2& pressed)
     if (!tutorial)
         return;
     const std::vector<RectF> bubble = tutorial->getShowingBubbleAreas();
-    const RectF start = areaNow(words);
+    const RectF start = refusalWordsArea(words);
     const RectF screen(kEdgeMargin, kEdgeMargin, kScreenWidth - kEdgeMargin, kScreenHeight - kEdgeMargin);
     const auto clear = [&](const RectF& rise, const Vector2& shift)
     {
@@ -233,4 +221,16 @@ cFlyText* showWordsOnPlate(Engine::cView* parent, const char* layout_file, const
     keepClearOfBubble(*words, pressPoint(over));
     replaceWordsStandingThere(*words);
     return words;
+}
+
+RectF refusalWordsArea(cFlyText& words)
+{
+    if (const Engine::cPicture* plate = words.getIcon())
+    {
+        const Vector2 half(std::fabs(plate->getSize().x) / 2.0f, std::fabs(plate->getSize().y) / 2.0f);
+        return RectF::fromPoints(plate->getPosition() - half, plate->getPosition() + half);
+    }
+    const Vector2 at = words.getPosition();
+    const float half_height = words.getTextHeight() / 2.0f;
+    return RectF(at.x, at.y - half_height, at.x + words.getTextWidth(), at.y + half_height);
 }

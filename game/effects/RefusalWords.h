@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/kernel/RectF.h"
 #include "engine/kernel/Vector2.h"
 
 namespace Engine
@@ -28,3 +29,6 @@ cFlyText* showWordsOnPlate(Engine::cView* parent, const char* layout_file, const
 
 // Where words of that width start so that they stand centred over x and whole on the screen.
 float refusalWordsLeft(float x, float width);
+
+// Where rising words are seen now: their plate, or the words alone without one.
+RectF refusalWordsArea(cFlyText& words);

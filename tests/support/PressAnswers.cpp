@@ -32,6 +32,7 @@
 #include "game/economy/cManufacture.h"
 #include "game/economy/cMarket.h"
 #include "game/economy/cSeedMarket.h"
+#include "game/effects/RefusalWords.h"
 #include "game/effects/cFlyText.h"
 #include "game/farm/cFarm.h"
 #include "game/farm/cFieldObject.h"
@@ -134,19 +135,6 @@ void addRecord(std::vector<std::int64_t>& out)
     }
 }
 
-// Where the words stand: their plate, or the words alone without one.
-RectF wordsArea(cFlyText& words)
-{
-    if (const Engine::cPicture* plate = words.getIcon())
-    {
-        const Vector2 half(std::fabs(plate->getSize().x) / 2.0f, std::fabs(plate->getSize().y) / 2.0f);
-        return RectF::fromPoints(plate->getPosition() - half, plate->getPosition() + half);
-    }
-    const Vector2 at = words.getPosition();
-    const float half_height = words.getTextHeight() / 2.0f;
-    return RectF(at.x, at.y - half_height, at.x + words.getTextWidth(), at.y + half_height);
-}
-
 // The gap between two rectangles: 0 when they overlap or touch.
 float gapBetween(const RectF& a, const RectF& b)
 {
@@ -236,7 +224,7 @@ sAnswerMarks readAnswerMarks()
     for (Engine::cView* view : Engine::cViewRegistry::get().drawOrder())
         if (auto* text = dynamic_cast<cFlyText*>(view);
             text && text->isVisible() && !text->isFinished() && text->getEffectFile() == kRefusalWordsFile)
-            marks.words.push_back({text->getSerial(), text->getText(), wordsArea(*text)});
+            marks.words.push_back({text->getSerial(), text->getText(), refusalWordsArea(*text)});
     const sGameState& s = *sGameState::instance();
     if (s.m_current_task.isActive())
         marks.orders.emplace_back(s.m_current_task.target_view, s.m_current_task.position);

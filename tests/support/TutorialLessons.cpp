@@ -1012,6 +1012,18 @@ void TutorialLessons::markStepsDone(int first, int last)
         state().m_tutorial_states[static_cast<std::size_t>(step)] = 2;
 }
 
+void TutorialLessons::prepareMowingLessonsSecondCut()
+{
+    playScenarioIntoLevel(1);
+    markStepsDone(0, 8);
+    growRipeAndThirstyGrass();
+    sGameState& s = state();
+    sPlacedObject* scythe = s.findScythe(0);
+    scythe->harvest[0] = 1;
+    s.m_carried_object = scythe->uid;
+    s.m_job_kind = sGameState::kHoldsFirstScythe;
+}
+
 void TutorialLessons::growRipeAndThirstyGrass()
 {
     sGameState& s = state();

@@ -80,6 +80,9 @@ public:
     // Every other plot ripe grass, the others young grass whose water runs low before the farm's first
     // two minutes are over and runs out a little after them; none of them fertilised.
     static void growRipeAndThirstyGrass();
+    // The mowing lesson with one sheaf cut: level 1 accepted, its steps up to the first cut done, the
+    // grass grown as above and the starting scythe in hand with one unit of it.
+    static void prepareMowingLessonsSecondCut();
     // Units the starting scythe carries, as the shipped tables say (0 when they cannot be read).
     static int firstScytheCapacity();
 

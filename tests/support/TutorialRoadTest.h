@@ -6,6 +6,9 @@
 
 #include "engine/ui/cControl.h"
 #include "app/Program.h"
+#include "game/farm/cPerson.h"
+#include "game/play/cGame.h"
+#include "game/screens/ScreenFlow.h"
 #include "game/state/SaveGame.h"
 #include "game/state/sGameState.h"
 #include "tests/support/PlayedGameTest.h"
@@ -49,6 +52,20 @@ public:
         ASSERT_TRUE(saveGame());
         sGameState::instance()->reset(true);
         ASSERT_TRUE(this->road.startGame());
+        this->road.moveMouse(TutorialLessons::kRest);
+    }
+
+    // The game closed (as the main menu's button or the window's close button closes it, saving on the
+    // way) and built again from the save it wrote.
+    void closeAndBuildAgainFromSave()
+    {
+        closeGameLater();
+        ProgramRoad::frame();
+        ASSERT_EQ(cGame::getInstance(), nullptr);
+        sGameState::instance()->reset(true);
+        loadGame();
+        new cGame;
+        ASSERT_TRUE(ProgramRoad::runUntil([] { return cGame::getInstance() && cPerson::getInstance(); }));
         this->road.moveMouse(TutorialLessons::kRest);
     }
 

@@ -7,6 +7,7 @@
 
 #include "engine/devices/graphics/sSpriteBatch.h"
 #include "engine/ui/cViewRegistry.h"
+#include "tests/engine/ui/KeptQuadsFixture.h"
 #include "tests/engine/ui/ControlFixture.h"
 
 namespace
@@ -15,7 +16,7 @@ namespace
 using uitest::DrawnQuad;
 
 // Two screens of pictures, a picture without a screen and a second screen at half alpha.
-class KeptQuads : public uitest::ControlTest
+class KeptQuads : public uitest::KeptQuadsOn<uitest::ControlTest>
 {
 protected:
     void SetUp() override
@@ -46,34 +47,6 @@ protected:
         lone->setSize(Vector2(20.0f, 20.0f));
         lone->show();
         pictures.push_back(lone);
-    }
-
-    void TearDown() override
-    {
-        Engine::cViewRegistry::get().setKeepingQuads(true);
-        ControlTest::TearDown();
-    }
-
-    // What one more draw pass gives, without a logic frame in between.
-    std::vector<DrawnQuad> drawAgain(bool keeping)
-    {
-        Engine::cViewRegistry::get().setKeepingQuads(keeping);
-        device->clearLog();
-        logic->draw();
-        Engine::cViewRegistry::get().setKeepingQuads(true);
-        return drawnQuads();
-    }
-
-    static void expectSame(const std::vector<DrawnQuad>& kept, const std::vector<DrawnQuad>& anew)
-    {
-        ASSERT_EQ(kept.size(), anew.size());
-        for (std::size_t q = 0; q < kept.size(); ++q)
-        {
-            EXPECT_EQ(kept[q].texture, anew[q].texture) << "quad " << q;
-            EXPECT_TRUE(kept[q].state == anew[q].state) << "quad " << q;
-            for (int c = 0; c < 4; ++c)
-                EXPECT_TRUE(kept[q].corner[c] == anew[q].corner[c]) << "quad " << q << " corner " << c;
-        }
     }
 
 public:

@@ -11,6 +11,7 @@
 #include "engine/kernel/DXColor.h"
 #include "engine/ui/cTextLine.h"
 #include "engine/ui/cViewRegistry.h"
+#include "tests/engine/ui/KeptQuadsFixture.h"
 #include "tests/engine/ui/TextFixture.h"
 
 namespace
@@ -18,7 +19,7 @@ namespace
 
 using uitest::DrawnQuad;
 
-class KeptTextQuads : public uitest::TextTest
+class KeptTextQuads : public uitest::KeptQuadsOn<uitest::TextTest>
 {
 public:
     void SetUp() override
@@ -26,34 +27,6 @@ public:
         uitest::TextTest::SetUp();
         line = make<Engine::cTextLine>(std::string(R"(<Text Visible="1" Enable="1" position="400,300" )") + kBox +
                                        R"( String="standing words 42"/>)");
-    }
-
-    void TearDown() override
-    {
-        Engine::cViewRegistry::get().setKeepingQuads(true);
-        uitest::TextTest::TearDown();
-    }
-
-    // What one more draw pass gives, without a logic frame in between, keeping quads or drawing anew.
-    std::vector<DrawnQuad> drawAgain(bool keeping)
-    {
-        Engine::cViewRegistry::get().setKeepingQuads(keeping);
-        device->clearLog();
-        logic->draw();
-        Engine::cViewRegistry::get().setKeepingQuads(true);
-        return drawnQuads();
-    }
-
-    static void expectSame(const std::vector<DrawnQuad>& kept, const std::vector<DrawnQuad>& anew)
-    {
-        ASSERT_EQ(kept.size(), anew.size());
-        for (std::size_t q = 0; q < kept.size(); ++q)
-        {
-            EXPECT_EQ(kept[q].texture, anew[q].texture) << "quad " << q;
-            EXPECT_TRUE(kept[q].state == anew[q].state) << "quad " << q;
-            for (int c = 0; c < 4; ++c)
-                EXPECT_TRUE(kept[q].corner[c] == anew[q].corner[c]) << "quad " << q << " corner " << c;
-        }
     }
 
     Engine::cTextLine* line = nullptr;

@@ -81,20 +81,6 @@ protected:
         ASSERT_TRUE(lessons->waitForStep(kStallOkStep));
     }
 
-    // The game closed with the stall's window open, as the window's close button closes it, and built
-    // again from the save it wrote.
-    void leaveAndResume()
-    {
-        closeGameLater();
-        ProgramRoad::frame();
-        ASSERT_EQ(cGame::getInstance(), nullptr);
-        state().reset(true);
-        loadGame();
-        new cGame;
-        ASSERT_TRUE(ProgramRoad::runUntil([] { return cGame::getInstance() && cPerson::getInstance(); }));
-        road.moveMouse(TutorialLessons::kRest);
-    }
-
     // The step shows within a moment of the game being built, pointing at the control.
     static ::testing::AssertionResult showsAtOnce(int step, const Engine::cView* target)
     {
@@ -120,7 +106,7 @@ TEST_F(MarketLessonResume, GoodsLeftOnTheStallKeepTheirPriceAndWaitWhileTheLesso
     const std::int32_t price = state().m_products[kGrass].price;
     ASSERT_EQ(firstShelf().count, 1);
 
-    ASSERT_NO_FATAL_FAILURE(leaveAndResume());
+    ASSERT_NO_FATAL_FAILURE(closeAndBuildAgainFromSave());
     EXPECT_EQ(state().m_products[kGrass].price, price);
     // Back on the farm, the lesson leads to the market, and there to the counter.
     EXPECT_TRUE(
@@ -153,7 +139,7 @@ TEST_F(MarketLessonResume, AStallOpenedBeforeTheLeaveEndsTheLessonOnTheFarm)
     ASSERT_NO_FATAL_FAILURE(follow(kStallOkStep));
     ASSERT_TRUE(lessons->waitForStep(kBackToFarmStep));
 
-    ASSERT_NO_FATAL_FAILURE(leaveAndResume());
+    ASSERT_NO_FATAL_FAILURE(closeAndBuildAgainFromSave());
     // The game comes back on the farm, where the last step leads: the lesson's end comes at once.
     cLevelInfoTutorialLessonComplete* completion = cLevelInfoTutorialLessonComplete::getInstance();
     EXPECT_TRUE(ProgramRoad::runUntil([&] { return completion->isShown(); }, kAtOnce));
@@ -172,7 +158,7 @@ TEST_F(MarketLessonResume, AContractOfferLeftOpenLeadsBackToItsCustomer)
     ASSERT_NO_FATAL_FAILURE(follow(kCustomerStep));
     ASSERT_TRUE(lessons->waitForStep(kAcceptStep));
 
-    ASSERT_NO_FATAL_FAILURE(leaveAndResume());
+    ASSERT_NO_FATAL_FAILURE(closeAndBuildAgainFromSave());
     EXPECT_TRUE(showsAtOnce(kContractStep, cGameView::getInstance()->getSceneButton(cGameView::MarketScene)));
     ASSERT_NO_FATAL_FAILURE(follow(kContractStep));
     ASSERT_TRUE(lessons->waitForStep(kCustomerStep));

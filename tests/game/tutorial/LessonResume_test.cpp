@@ -74,19 +74,6 @@ void wateringTheFirstPlot()
     TutorialLessons::markStepsDone(0, 2);
 }
 
-// The mowing lesson with one sheaf cut and the scythe in hand.
-void mowingTheSecondSheaf()
-{
-    TutorialLessons::playScenarioIntoLevel(1);
-    TutorialLessons::markStepsDone(0, 8);
-    TutorialLessons::growRipeAndThirstyGrass();
-    sGameState& s = state();
-    sPlacedObject* scythe = s.findScythe(0);
-    scythe->harvest[0] = 1;
-    s.m_carried_object = scythe->uid;
-    s.m_job_kind = sGameState::kHoldsFirstScythe;
-}
-
 // The seed lesson with the seed shop open: its package not yet bought.
 void seedShopLeftOpen()
 {
@@ -144,7 +131,7 @@ struct sLesson
 const sLesson kLessons[] = {
     {"WateringBeforeTheWell", wateringBeforeTheWell, 2, well},
     {"WateringTheFirstPlot", wateringTheFirstPlot, 3, nullptr},
-    {"MowingTheSecondSheaf", mowingTheSecondSheaf, 9, nullptr},
+    {"MowingTheSecondSheaf", TutorialLessons::prepareMowingLessonsSecondCut, 9, nullptr},
     {"SeedShopLeftOpen", seedShopLeftOpen, 20, seedShopButton},
     {"StallLeftOpen", stallLeftOpen, 12, marketButton},
     {"BuildingShopLeftOpen", buildingShopLeftOpen, 34, productionButton},
@@ -154,20 +141,6 @@ const sLesson kLessons[] = {
 class LessonResume : public test::TutorialRoadTest<::testing::TestWithParam<sLesson>>
 {
 protected:
-    // The game closed (as the main menu's button or the window's close button closes it) and built again
-    // from the save it wrote.
-    void leaveAndStartAgain()
-    {
-        closeGameLater();
-        ProgramRoad::frame();
-        ASSERT_EQ(cGame::getInstance(), nullptr);
-        state().reset(true);
-        loadGame();
-        new cGame;
-        ASSERT_TRUE(ProgramRoad::runUntil([] { return cGame::getInstance() && cPerson::getInstance(); }));
-        road.moveMouse(TutorialLessons::kRest);
-    }
-
     // Within a moment of the game being built, the lesson's step shows on the farm with its arrow on a
     // control on screen (the row's own, where it names one).
     static ::testing::AssertionResult leadsOnAtOnce(const sLesson& lesson)
@@ -193,7 +166,7 @@ TEST_P(LessonResume, TheBubbleThatLeadsOnShowsAtOnceOnTheFarm)
     ASSERT_NO_FATAL_FAILURE(startPreparedGame(lesson.prepare));
     EXPECT_TRUE(leadsOnAtOnce(lesson)) << "started from the save of the running game";
 
-    ASSERT_NO_FATAL_FAILURE(leaveAndStartAgain());
+    ASSERT_NO_FATAL_FAILURE(closeAndBuildAgainFromSave());
     EXPECT_TRUE(leadsOnAtOnce(lesson)) << "started again after a leave to the main menu";
 }
 

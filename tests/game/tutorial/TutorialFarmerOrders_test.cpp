@@ -80,26 +80,13 @@ TEST_F(TutorialFarmerOrders, AMowOrderGivenDuringTheSeedLessonLeavesHimFreeForTh
     EXPECT_EQ(state().getJobKind(), sGameState::kHoldsFirstSpade) << "he took the spade";
 }
 
-// The mowing lesson with one sheaf cut, the scythe in hand and ripe grass on the farm.
-void intoTheMowingLessonsSecondCut()
-{
-    TutorialLessons::playScenarioIntoLevel(1);
-    TutorialLessons::markStepsDone(0, 8);
-    TutorialLessons::growRipeAndThirstyGrass();
-    sGameState& s = state();
-    sPlacedObject* scythe = s.findScythe(0);
-    scythe->harvest[0] = 1;
-    s.m_carried_object = scythe->uid;
-    s.m_job_kind = sGameState::kHoldsFirstScythe;
-}
-
 // The well keeps him to the scythe while the mowing lesson runs; pressed while the lesson's bubble shows
 // (whose hint cannot come over it), it says so in words over the well once he stands there, and he keeps
 // the scythe.
 TEST_F(TutorialFarmerOrders, TheWellRefusingUnderALessonsBubbleSaysSoOverTheWell)
 {
     constexpr int kSecondCutStep = 9;
-    ASSERT_NO_FATAL_FAILURE(startPreparedGame(intoTheMowingLessonsSecondCut));
+    ASSERT_NO_FATAL_FAILURE(startPreparedGame(TutorialLessons::prepareMowingLessonsSecondCut));
     ASSERT_TRUE(lessons->waitForStep(kSecondCutStep));
     const cWaterSource& well = *cWaterSource::getInstance();
     click(&well);
