@@ -521,6 +521,19 @@ test::sSweep NoSilentPress::sweepScreen(const std::function<void(unsigned)>& arr
     return test::sweepPresses(road, wholeScreen(step), arrange, test::eSweepWhere::Everywhere, placesThatOnlyShow());
 }
 
+// The sweep fails, and only on the control planted silent: every press it found unanswered lies on it
+// and got nothing.
+void expectSilentOnlyOn(const test::sSweep& presses, const Engine::cButtonPrototype& control)
+{
+    EXPECT_FALSE(test::everyPressAnsweredOnce(presses));
+    ASSERT_FALSE(presses.unanswered.empty());
+    for (const test::sUnanswered& press : presses.unanswered)
+    {
+        EXPECT_TRUE(control.hitTest(press.point)) << test::describe(press);
+        EXPECT_EQ(press.outcome.answers, test::kNoAnswer);
+    }
+}
+
 TEST_F(NoSilentPress, OnTheWholeFarmScreen)
 {
     startGame(false);
@@ -935,13 +948,7 @@ TEST_F(NoSilentPress, TheWholeScreenSweepFailsOnAPlainButtonPlantedSilent)
             settle(last, cGameView::FarmScene);
             state().clearTasks(true);
         });
-    EXPECT_FALSE(test::everyPressAnsweredOnce(presses));
-    ASSERT_FALSE(presses.unanswered.empty());
-    for (const test::sUnanswered& press : presses.unanswered)
-    {
-        EXPECT_TRUE(plain->hitTest(press.point)) << test::describe(press);
-        EXPECT_EQ(press.outcome.answers, test::kNoAnswer);
-    }
+    expectSilentOnlyOn(presses, *plain);
 }
 
 // The detector itself: what it makes of what a press brings.
@@ -1864,13 +1871,7 @@ TEST_F(NoSilentPressUnderABubble, TheSweepFailsOnAControlPlantedSilentUnderTheBu
     planted->enable();
     ProgramRoad::frame();
     const test::sSweep presses = sweepStep(0);
-    EXPECT_FALSE(test::everyPressAnsweredOnce(presses));
-    ASSERT_FALSE(presses.unanswered.empty());
-    for (const test::sUnanswered& press : presses.unanswered)
-    {
-        EXPECT_TRUE(planted->hitTest(press.point)) << test::describe(press);
-        EXPECT_EQ(press.outcome.answers, test::kNoAnswer);
-    }
+    expectSilentOnlyOn(presses, *planted);
 }
 
 // The seed lesson: the bubble at the seed shop's button ("Open the seed shop."), then the shop open

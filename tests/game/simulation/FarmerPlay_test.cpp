@@ -1068,6 +1068,24 @@ std::set<const cFlyText*> risingWordsInSight()
     return texts;
 }
 
+// The first owned plots, up to count of them, ripe wheat, watered and fertilised, and drawn so.
+std::vector<cFarmField*> ripenOwnedPlots(std::size_t count)
+{
+    std::vector<cFarmField*> ripe;
+    for (cFarmField* plot : cFarm::getInstance()->getFieldViews())
+        if (plot->isOwned() && ripe.size() < count)
+        {
+            sFieldState& field = plot->record();
+            field.crop = kWheat;
+            field.state = sFieldState::kRipe;
+            field.water = 100.0f;
+            field.fertiliser = 50.0f;
+            plot->refreshLook();
+            ripe.push_back(plot);
+        }
+    return ripe;
+}
+
 // The first investment's award comes due as the tool shop slides away, and the player goes on pressing
 // quickly: the scythe, four ripe plots and the warehouse, until the awards screen stands over the farm.
 // Each press is an order (its mark on the farm) or words where it was made, never nothing; and the orders
@@ -1077,20 +1095,8 @@ TEST_F(FarmerPlay, PressesMadeAsAnAwardComesDueAreEachAnsweredAndTheOrdersOutlas
     constexpr std::size_t kFirstInvestment = 15;
     startGame();
     sGameState& s = state();
-    std::vector<cFarmField*> ripe;
-    for (cFarmField* field : cFarm::getInstance()->getFieldViews())
-        if (field->isOwned() && ripe.size() < 4)
-            ripe.push_back(field);
+    const std::vector<cFarmField*> ripe = ripenOwnedPlots(4);
     ASSERT_EQ(ripe.size(), 4u);
-    for (cFarmField* plot : ripe)
-    {
-        sFieldState& field = plot->record();
-        field.crop = kWheat;
-        field.state = sFieldState::kRipe;
-        field.water = 100.0f;
-        field.fertiliser = 50.0f;
-        plot->refreshLook();
-    }
     cInstrumentMarket::getInstance()->open();
     ProgramRoad::runSeconds(2.0f);
     s.m_award_stats[kFirstInvestment].progress = 1;
@@ -1146,20 +1152,8 @@ TEST_F(FarmerPlay, APressOnARipePlotRightAfterBuyingTheSharpScytheIsAnOrder)
     sGameState& s = state();
     clickTool(sGameState::kStartScytheUid);
     ASSERT_TRUE(runUntil([&] { return s.m_carried_object == sGameState::kStartScytheUid && !s.isPersonBusy(); }));
-    std::vector<cFarmField*> ripe;
-    for (cFarmField* field : cFarm::getInstance()->getFieldViews())
-        if (field->isOwned() && ripe.size() < 2)
-            ripe.push_back(field);
+    const std::vector<cFarmField*> ripe = ripenOwnedPlots(2);
     ASSERT_EQ(ripe.size(), 2u);
-    for (cFarmField* plot : ripe)
-    {
-        sFieldState& field = plot->record();
-        field.crop = kWheat;
-        field.state = sFieldState::kRipe;
-        field.water = 100.0f;
-        field.fertiliser = 50.0f;
-        plot->refreshLook();
-    }
     cInstrumentMarket* shop = cInstrumentMarket::getInstance();
     shop->open();
     ASSERT_TRUE(runUntil([&] { return shop->isShown() && !shop->isMoving(); }, 5.0f));
