@@ -496,11 +496,6 @@ struct sKnownFault
     bool (*matches)(const test::sUnanswered& press);
 };
 
-bool overClass(const test::sUnanswered& press, const char* name)
-{
-    return press.controls.find(name) != std::string::npos;
-}
-
 const std::vector<sKnownFault> kKnownFaults = {};
 
 // The sweep less the known faults of the state (named in kKnownFaults).

@@ -205,7 +205,9 @@ TEST_F(BubblePresses, TheContractWindowsCloseButtonsSayTheLessonWaitsForTheirYes
         EXPECT_TRUE(row.dialog->isFullyShown());
         ASSERT_NO_FATAL_FAILURE(follow(row.step));
         if (row.step == 29)
+        {
             ASSERT_NO_FATAL_FAILURE(follow(30));
+        }
     }
 }
 
