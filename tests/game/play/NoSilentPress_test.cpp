@@ -73,6 +73,8 @@
 #include "tests/support/RisingWords.h"
 #include "tests/support/ScreenPoints.h"
 #include "tests/support/ShippedGameTest.h"
+#include "tests/support/ShowOnlyPlaces.h"
+#include "tests/support/StepSweep.h"
 
 // Named apart: the other played tests keep helpers of the same names.
 namespace no_silent_press
@@ -379,111 +381,9 @@ std::vector<Vector2> wholeScreen(float step = kScreenStep)
     return test::gridPoints(step, 0.0f, 0.0f, 800.0f, 600.0f);
 }
 
-// The topmost control a press at the point lands on; null on bare ground.
-const Engine::cButtonPrototype* topControlAt(const Vector2& point)
-{
-    const std::vector<Engine::cButtonPrototype*> controls = test::controlsAt(point);
-    return controls.empty() ? nullptr : controls.back();
-}
-
-bool isWithin(const Engine::cView* view, const Engine::cView* owner)
-{
-    for (; view; view = view->getParent())
-        if (view == owner)
-            return true;
-    return false;
-}
-
-// A shop on screen whose board lies under the point, with none of its controls there: the board
-// between its cards.
-bool onAShopsBoard(const Vector2& point)
-{
-    const Engine::cMovableBack* shops[] = {cSeedMarket::getInstance(), cInstrumentMarket::getInstance(),
-                                           cBuildingMarket::getInstance()};
-    for (const Engine::cMovableBack* shop : shops)
-    {
-        if (!shop || !shop->isVisible())
-            continue;
-        bool on_board = false;
-        shop->getBackPicture()->forEachChild(
-            [&](Engine::cView* child)
-            {
-                const auto* part = dynamic_cast<const Engine::cControl*>(child);
-                on_board = on_board || (part && part->isVisible() && controlContainsPoint(*part, point.x, point.y));
-            });
-        const Engine::cButtonPrototype* top = topControlAt(point);
-        if (on_board && !(top && isWithin(top, shop)))
-            return true;
-    }
-    return false;
-}
-
-// A lesson's bubble whose picture, face or arrow lies under the point, with no control of its own there.
-bool onALessonsBubble(const Vector2& point)
-{
-    const cTutorialManager* tutorial = cTutorialManager::getInstance();
-    if (!tutorial || !tutorial->isStepShowing())
-        return false;
-    const cCommonTooltip* bubbles[] = {&tutorial->getCommonTooltip(), &tutorial->getComicsTooltip()};
-    for (const cCommonTooltip* bubble : bubbles)
-    {
-        if (!bubble->isVisible())
-            continue;
-        const Engine::cControl* parts[] = {bubble->getTooltipImage(), bubble->getPersonage(), bubble->getArrow()};
-        for (const Engine::cControl* part : parts)
-            if (part && part->isVisible() && controlContainsPoint(*part, point.x, point.y))
-            {
-                const Engine::cButtonPrototype* top = topControlAt(point);
-                return !(top && isWithin(top, bubble));
-            }
-    }
-    return false;
-}
-
-// The places of the screen that only show something: a press there has nothing to answer.
-std::vector<test::sShowOnly> placesThatOnlyShow()
-{
-    const auto top_is = [](auto matches) -> std::function<bool(const Vector2&)>
-    {
-        return [matches](const Vector2& point)
-        {
-            const Engine::cButtonPrototype* top = topControlAt(point);
-            return top && matches(*top);
-        };
-    };
-    return {
-        {"a lesson's bubble", "the lesson's words, its tutor and its arrow: Continue, where it has one, answers",
-         std::function<bool(const Vector2&)>(&onALessonsBubble)},
-        {"the ground of a scene", "grass, paths and sky between the things of the scene: no work there",
-         std::function<bool(const Vector2&)>([](const Vector2& point)
-                                             { return point.y >= kFarmTop && !topControlAt(point) && !onAShopsBoard(point); })},
-        {"the HUD's bar", "the panel behind the HUD's controls",
-         std::function<bool(const Vector2&)>([](const Vector2& point) { return point.y < kFarmTop && !topControlAt(point); })},
-        {"an open shop's board", "the shop's board between its cards and buttons", std::function<bool(const Vector2&)>(&onAShopsBoard)},
-        {"the money", "shows the full amount while the cursor rests on it",
-         top_is([](const Engine::cButtonPrototype& top) { return &top == hud().getMoneyHelpButton(); })},
-        {"the warehouse's button", "shows what the warehouse holds while the cursor rests on it",
-         top_is([](const Engine::cButtonPrototype& top) { return &top == hud().getWareButton(); })},
-        {"the level badge", "shows the farm's level",
-         top_is([](const Engine::cButtonPrototype& top) { return top.getParent() == hud().getExperiencePlate(); })},
-        {"the button of the scene on screen", "pressed in, it shows where the player is",
-         top_is(
-             [](const Engine::cButtonPrototype& top)
-             {
-                 const int scene = test::readAnswerMarks().scene;
-                 return scene >= 0 && &top == hud().getSceneButton(scene) && !top.isEnabled();
-             })},
-        {"a task of the level's aim", "shows what the level asks for and how much is done",
-         top_is([](const Engine::cButtonPrototype& top)
-                { return cAim::getInstance() && isWithin(&top, cAim::getInstance()) &&
-                         &top != cAim::getInstance()->getTaskButton(); })},
-        {"the seed shop's tab", "names the list on show: the shop's one list",
-         top_is([](const Engine::cButtonPrototype& top)
-                { return cSeedMarket::getInstance() && &top == cSeedMarket::getInstance()->getShopTab() && !top.isEnabled(); })},
-        {"the farmer", "the player's hand on the farm: he shows what he holds and does",
-         top_is([](const Engine::cButtonPrototype& top) { return dynamic_cast<const cPerson*>(&top) != nullptr; })},
-    };
-}
+using test::isWithin;
+using test::placesThatOnlyShow;
+using test::topControlAt;
 
 // ---- known faults: each is taken out as it is mended -------------------------------------------------
 //
@@ -1755,76 +1655,16 @@ protected:
         road.moveMouse(test::TutorialLessons::kRest);
     }
 
-    // Back to the step's bubble after a press: awards answered, windows the press opened closed, the
-    // farmer's orders dropped, the step shown again; false when it does not come back.
-    bool backToStep(int step)
-    {
-        road.answerAwardOnScreen();
-        for (const Engine::cView* shown_window : test::readAnswerMarks().windows)
-            if (std::find(m_windows.begin(), m_windows.end(), shown_window) != m_windows.end())
-                continue;
-            else if (auto* faded = dynamic_cast<Engine::cAlphaBack*>(const_cast<Engine::cView*>(shown_window)))
-                faded->fadeOut();
-            else if (shown_window == cGameMenu::getInstance())
-                cGameMenu::onContinue(nullptr);
-        state().clearTasks(true);
-        if (test::readAnswerMarks().scene != m_scene)
-        {
-            if (m_scene == cGameView::FarmScene)
-                cGameView::getInstance()->showFarm();
-            else if (m_scene == cGameView::MarketScene)
-                cGameView::getInstance()->showMarket();
-        }
-        cTutorialManager& tutorial = *cTutorialManager::getInstance();
-        if (tutorial.getCurrentStep() != step && m_undo)
-            m_undo();
-        if (tutorial.getCurrentStep() != step)
-        {
-            if (step == 0 && cTaskLetter::getInstance()->getState() == cTaskLetter::Hidden &&
-                !test::readAnswerMarks().windows.empty())
-                ProgramRoad::runUntil([] { return test::readAnswerMarks().windows.empty(); }, 5.0f);
-            tutorial.resetStep(step);
-        }
-        road.moveMouse(test::TutorialLessons::kRest);
-        return ProgramRoad::runUntil(
-            [&]
-            {
-                const test::sAnswerMarks marks = test::readAnswerMarks();
-                return tutorial.getCurrentStep() == step && marks.windows == m_windows && marks.closing.empty() &&
-                       !tutorial.getCommonTooltip().isFading() && !tutorial.getComicsTooltip().isFading();
-            },
-            20.0f);
-    }
-
     // The sweep of the step, less the known faults under a bubble (kKnownFaults).
     test::sSweep sweepStep(int step)
     {
-        m_scene = test::readAnswerMarks().scene;
-        m_windows = test::readAnswerMarks().windows;
-        bool lost = false;
-        const test::sSweep presses = test::sweepPresses(
-            road, wholeScreen(),
-            [&](unsigned)
-            {
-                if (!lost && !backToStep(step))
-                {
-                    lost = true;
-                    ADD_FAILURE() << "step " << step << " did not come back after a press; step "
-                                  << cTutorialManager::getInstance()->getCurrentStep() << " shows, "
-                                  << test::readAnswerMarks().windows.size() << " windows open";
-                }
-            },
-            test::eSweepWhere::Everywhere, placesThatOnlyShow());
-        return withoutKnownFaults(presses, "UnderABubble");
+        return withoutKnownFaults(steps.sweep(step, wholeScreen()), "UnderABubble");
     }
 
     std::unique_ptr<test::TutorialLessons> lessons;
-    // The scene the step shows over.
-    int m_scene = cGameView::FarmScene;
-    // The windows the step shows over (a shop the lesson opened).
-    std::vector<const Engine::cView*> m_windows;
-    // Undoes what a press that did the step's bidding changed beyond the step, if anything.
-    std::function<void()> m_undo;
+    // Brings the step back after each press; its undo undoes what a press that did the step's bidding
+    // changed beyond the step.
+    test::StepSweep steps{road};
 };
 
 // The first bubble: the letter's arrow ("Click the letter").
@@ -1890,13 +1730,13 @@ TEST_F(NoSilentPressUnderABubble, TheSeedShopsButtonAndTheShopOpenUnderItsBubble
             shop.close();
         ProgramRoad::runUntil([&] { return !shop.isVisible() && !isGamePaused(); }, 5.0f);
     };
-    m_undo = close_the_shop;
+    steps.undo = close_the_shop;
     EXPECT_TRUE(test::everyPressAnsweredOnce(sweepStep(kOpenTheSeedShop)));
 
     lessons->clickTarget();
     ASSERT_TRUE(lessons->waitForStep(kBuyASeed));
     ProgramRoad::runUntil([&] { return !shop.isMoving(); }, 5.0f);
-    m_undo = [&]
+    steps.undo = [&]
     {
         // The package bought goes back, the lesson's next bubble with it, and the shop opens again as
         // its button opens it.

@@ -1,0 +1,135 @@
+#include "tests/support/ShowOnlyPlaces.h"
+
+#include <functional>
+
+#include "engine/ui/cMovableBack.h"
+#include "game/economy/cBuildingMarket.h"
+#include "game/economy/cInstrumentMarket.h"
+#include "game/economy/cSeedMarket.h"
+#include "game/economy/cWareButton.h"
+#include "game/farm/cPerson.h"
+#include "game/levels/cAim.h"
+#include "game/play/cGameView.h"
+#include "game/simulation/GameRules.h"
+#include "game/tutorial/cCommonTooltip.h"
+#include "game/tutorial/cComicsTooltip.h"
+#include "game/tutorial/cTutorialManager.h"
+
+namespace test
+{
+namespace
+{
+
+cGameView& hud()
+{
+    return *cGameView::getInstance();
+}
+
+constexpr float kFarmTop = kBelowTheHud;
+
+} // namespace
+
+// The topmost control a press at the point lands on; null on bare ground.
+const Engine::cButtonPrototype* topControlAt(const Vector2& point)
+{
+    const std::vector<Engine::cButtonPrototype*> controls = test::controlsAt(point);
+    return controls.empty() ? nullptr : controls.back();
+}
+
+namespace
+{
+
+// A shop on screen whose board lies under the point, with none of its controls there: the board
+// between its cards.
+bool onAShopsBoard(const Vector2& point)
+{
+    const Engine::cMovableBack* shops[] = {cSeedMarket::getInstance(), cInstrumentMarket::getInstance(),
+                                           cBuildingMarket::getInstance()};
+    for (const Engine::cMovableBack* shop : shops)
+    {
+        if (!shop || !shop->isVisible())
+            continue;
+        bool on_board = false;
+        shop->getBackPicture()->forEachChild(
+            [&](Engine::cView* child)
+            {
+                const auto* part = dynamic_cast<const Engine::cControl*>(child);
+                on_board = on_board || (part && part->isVisible() && controlContainsPoint(*part, point.x, point.y));
+            });
+        const Engine::cButtonPrototype* top = topControlAt(point);
+        if (on_board && !(top && isWithin(top, shop)))
+            return true;
+    }
+    return false;
+}
+
+// A lesson's bubble whose picture, face or arrow lies under the point, with no control of its own there.
+bool onALessonsBubble(const Vector2& point)
+{
+    const cTutorialManager* tutorial = cTutorialManager::getInstance();
+    if (!tutorial || !tutorial->isStepShowing())
+        return false;
+    const cCommonTooltip* bubbles[] = {&tutorial->getCommonTooltip(), &tutorial->getComicsTooltip()};
+    for (const cCommonTooltip* bubble : bubbles)
+    {
+        if (!bubble->isVisible())
+            continue;
+        const Engine::cControl* parts[] = {bubble->getTooltipImage(), bubble->getPersonage(), bubble->getArrow()};
+        for (const Engine::cControl* part : parts)
+            if (part && part->isVisible() && controlContainsPoint(*part, point.x, point.y))
+            {
+                const Engine::cButtonPrototype* top = topControlAt(point);
+                return !(top && isWithin(top, bubble));
+            }
+    }
+    return false;
+}
+
+} // namespace
+
+// The places of the screen that only show something: a press there has nothing to answer.
+std::vector<sShowOnly> placesThatOnlyShow()
+{
+    const auto top_is = [](auto matches) -> std::function<bool(const Vector2&)>
+    {
+        return [matches](const Vector2& point)
+        {
+            const Engine::cButtonPrototype* top = topControlAt(point);
+            return top && matches(*top);
+        };
+    };
+    return {
+        {"a lesson's bubble", "the lesson's words, its tutor and its arrow: Continue, where it has one, answers",
+         std::function<bool(const Vector2&)>(&onALessonsBubble)},
+        {"the ground of a scene", "grass, paths and sky between the things of the scene: no work there",
+         std::function<bool(const Vector2&)>([](const Vector2& point)
+                                             { return point.y >= kFarmTop && !topControlAt(point) && !onAShopsBoard(point); })},
+        {"the HUD's bar", "the panel behind the HUD's controls",
+         std::function<bool(const Vector2&)>([](const Vector2& point) { return point.y < kFarmTop && !topControlAt(point); })},
+        {"an open shop's board", "the shop's board between its cards and buttons", std::function<bool(const Vector2&)>(&onAShopsBoard)},
+        {"the money", "shows the full amount while the cursor rests on it",
+         top_is([](const Engine::cButtonPrototype& top) { return &top == hud().getMoneyHelpButton(); })},
+        {"the warehouse's button", "shows what the warehouse holds while the cursor rests on it",
+         top_is([](const Engine::cButtonPrototype& top) { return &top == hud().getWareButton(); })},
+        {"the level badge", "shows the farm's level",
+         top_is([](const Engine::cButtonPrototype& top) { return top.getParent() == hud().getExperiencePlate(); })},
+        {"the button of the scene on screen", "pressed in, it shows where the player is",
+         top_is(
+             [](const Engine::cButtonPrototype& top)
+             {
+                 const int scene = test::readAnswerMarks().scene;
+                 return scene >= 0 && &top == hud().getSceneButton(scene) && !top.isEnabled();
+             })},
+        {"a task of the level's aim", "shows what the level asks for and how much is done",
+         top_is([](const Engine::cButtonPrototype& top)
+                { return cAim::getInstance() && isWithin(&top, cAim::getInstance()) &&
+                         &top != cAim::getInstance()->getTaskButton(); })},
+        {"the seed shop's tab", "names the list on show: the shop's one list",
+         top_is([](const Engine::cButtonPrototype& top)
+                { return cSeedMarket::getInstance() && &top == cSeedMarket::getInstance()->getShopTab() && !top.isEnabled(); })},
+        {"the farmer", "the player's hand on the farm: he shows what he holds and does",
+         top_is([](const Engine::cButtonPrototype& top) { return dynamic_cast<const cPerson*>(&top) != nullptr; })},
+    };
+}
+
+} // namespace test
