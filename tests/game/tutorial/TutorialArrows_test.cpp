@@ -4,10 +4,14 @@
 // in the drawn frame, lies inside the drawn picture of the thing the step's words name. A step the
 // file gains has a row of its own and fails until a road to it is written here; a step without an arrow
 // says why, and shows none; a step that no view raises is left due through a tour of the game, and
-// must never show.
+// must never show. Then, with the step's bubble up, the whole screen is pressed on a coarse grid (not on
+// the step's target nor on the bubble's Continue) and every press must be answered once, the step
+// brought back after each; the steps it cannot be brought back to are named with the reason, and the
+// presses found wrong and not yet mended are listed.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <string>
@@ -15,6 +19,7 @@
 
 #include "engine/kernel/TextUtils.h"
 #include "engine/kernel/cXML.h"
+#include "engine/ui/cAnimButton.h"
 #include "engine/ui/cPicture.h"
 #include "game/economy/cAddLevelConfirm.h"
 #include "game/economy/cAddLevelInfo.h"
@@ -33,12 +38,16 @@
 #include "game/levels/cLevelInfoTutorialLesson.h"
 #include "game/levels/cTaskLetter.h"
 #include "game/state/SaveGame.h"
+#include "game/tutorial/cComicsTooltip.h"
 #include "game/tutorial/cCommonTooltip.h"
 #include "game/tutorial/cTutorialManager.h"
 #include "tests/support/TutorialRoadTest.h"
 #include "tests/support/BubbleClearance.h"
 #include "tests/support/PlayedGameTest.h"
+#include "tests/support/PressAnswers.h"
 #include "tests/support/RunningGame.h"
+#include "tests/support/ShowOnlyPlaces.h"
+#include "tests/support/StepSweep.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TutorialLessons.h"
 #include "tests/support/TutorialSwitch.h"
@@ -150,6 +159,35 @@ public:
         ASSERT_TRUE(ProgramRoad::runUntil([&] { return !window->isShown(); }, 5.0f));
     }
 
+    // The whole screen pressed on a coarse grid while the step's bubble shows, the step brought back
+    // after each press; not on the step's target (a press there does its bidding) nor on a bubble's
+    // Continue.
+    test::sSweep sweepUnderTheBubble(int step)
+    {
+        const cCommonTooltip& bubble = tutorial().getCommonTooltip();
+        RectF target_area;
+        const bool has_target_area = bubble.getTargetArea(target_area);
+        const Engine::cView* target = bubble.getTarget();
+        const Engine::cButtonPrototype* continues[] = {bubble.getContinueButton(),
+                                                       tutorial().getComicsTooltip().getContinueButton()};
+        std::vector<Vector2> points;
+        for (const Vector2& point : test::gridPoints(kSweepStep, 0.0f, 0.0f, 800.0f, 600.0f))
+        {
+            const Engine::cButtonPrototype* top = test::topControlAt(point);
+            const bool on_target = (has_target_area && target_area.contains(point)) ||
+                                   (target && top && test::isWithin(top, target));
+            const bool on_continue = std::any_of(std::begin(continues), std::end(continues),
+                                                 [&](const Engine::cButtonPrototype* button)
+                                                 { return button && button->isVisible() && button->hitTest(point); });
+            if (!on_target && !on_continue)
+                points.push_back(point);
+        }
+        test::StepSweep steps(road);
+        return steps.sweep(step, points);
+    }
+
+    // Coarse: the sweeps of NoSilentPress press each scene finer; here every step's bubble is pressed.
+    static constexpr float kSweepStep = 80.0f;
 };
 
 // ---- the games the lessons start from ---------------------------------------------------------------
@@ -524,6 +562,87 @@ const struct
     {52, "no view raises it", false},
 };
 
+// Steps whose bubble the sweep cannot bring back after a press, and why.
+const struct
+{
+    int step;
+    const char* why;
+} kNotSweptUnderTheBubble[] = {
+    {8, "a press on another ripe plot sends the farmer to mow it, as the step asks: the lesson goes on"},
+    {16, "a press on the stall's shelf changes it and sends the lesson back to its first stall step"},
+    {17, "a press on the stall's shelf changes it and sends the lesson back to its first stall step"},
+    {18, "a press on the stall's shelf changes it and sends the lesson back to its first stall step"},
+    {20, "a shop's button opens its shop over the bubble and takes the step down; the way back closes no shop"},
+    {21, "a press on another package buys it, as the step asks: the lesson goes on"},
+    {30, "a press on the customer beside the pointed part opens the delivery, as the step asks: the lesson goes on"},
+    {37, "a press on another building's card takes it, as the step asks, and the step is over"},
+    {38, "a press on another place puts the building there, as the step asks: the lesson goes on"},
+    {41, "a press on another production building opens its panel and takes the step down"},
+    {50, "a press on the well answers with an order and a window at once (a double answer, not yet mended) and "
+         "the step is over"},
+    {56, "a press on a production building opens its panel, which the way back does not close"},
+};
+
+// Presses found wrong under a bubble and not yet mended: each stays listed until it is.
+bool broughtNothing(const test::sUnanswered& press)
+{
+    return press.outcome.answers == test::kNoAnswer;
+}
+
+bool silentOnAPlainButton(const test::sUnanswered& press)
+{
+    return broughtNothing(press) && press.controls == "Engine::cAnimButton";
+}
+
+bool silentOnAProductionBuilding(const test::sUnanswered& press)
+{
+    return broughtNothing(press) && (press.controls.find("cPHouse") != std::string::npos ||
+                                     press.controls.find("cTips<Engine::cButton>") != std::string::npos ||
+                                     press.controls.find("cProductButton") != std::string::npos);
+}
+
+bool continueFirstStandsFar(const test::sUnanswered& press)
+{
+    return press.outcome.answers == test::kWords && press.outcome.words == L"First click Continue on the bubble" &&
+           !press.words_far.empty();
+}
+
+const struct
+{
+    int step;
+    const char* fault;
+    bool (*matches)(const test::sUnanswered& press);
+} kKnownFaults[] = {
+    {15, "with the stall open, a press on the HUD or the square behind it brings nothing", &broughtNothing},
+    {29, "with the contract's window open, a press on the HUD or the square behind it brings nothing", &broughtNothing},
+    {31, "with the delivery's window open, a press on the HUD or the square behind it brings nothing", &broughtNothing},
+    {33, "in the tool shop, a press on its plain buttons at (200, 360) and (600, 360) brings nothing",
+     &silentOnAPlainButton},
+    {39, "a press on a production building or its panel's buttons brings nothing", &silentOnAProductionBuilding},
+    {40, "a press on a production building or its panel's buttons brings nothing", &silentOnAProductionBuilding},
+    {42, "a press on a production building or its panel's buttons brings nothing", &silentOnAProductionBuilding},
+    {44, "\"First click Continue on the bubble\" rises by the bubble, far from the letter or plot pressed",
+     &continueFirstStandsFar},
+    {45, "\"First click Continue on the bubble\" rises by the bubble, far from the letter or plot pressed",
+     &continueFirstStandsFar},
+    {53, "\"First click Continue on the bubble\" rises by the bubble, far from the letter or plot pressed",
+     &continueFirstStandsFar},
+    {55, "\"First click Continue on the bubble\" rises by the bubble, far from the letter or plot pressed",
+     &continueFirstStandsFar},
+};
+
+// The sweep less the step's known faults.
+test::sSweep withoutKnownFaults(test::sSweep sweep, int step)
+{
+    std::erase_if(sweep.unanswered,
+                  [&](const test::sUnanswered& press)
+                  {
+                      return std::any_of(std::begin(kKnownFaults), std::end(kKnownFaults),
+                                         [&](const auto& known) { return known.step == step && known.matches(press); });
+                  });
+    return sweep;
+}
+
 const sArrowRoad* roadTo(int step)
 {
     for (const sArrowRoad& road : kRoads)
@@ -550,25 +669,65 @@ TEST_P(TutorialArrows, TheArrowsTipLiesInsideTheDrawnPictureOfWhatItsWordsName)
     const cCommonTooltip& bubble = tutorial().getCommonTooltip();
     ASSERT_TRUE(ProgramRoad::runUntil([&] { return !bubble.isFading(); }, 5.0f));
 
-    for (const auto& without : kWithoutArrow)
-        if (without.step == step)
-        {
-            ProgramRoad::forgetDrawnFrames();
-            ProgramRoad::frame();
-            EXPECT_TRUE(test::drawnQuadsOf(*bubble.getArrow()).empty()) << without.why << ": no arrow";
-            return;
-        }
-    if (step == 22)
+    const auto without_arrow = std::find_if(std::begin(kWithoutArrow), std::end(kWithoutArrow),
+                                            [&](const auto& without) { return without.step == step; });
+    if (without_arrow != std::end(kWithoutArrow))
     {
-        // Free ground: the tip marks the point where the package goes, on no control.
-        EXPECT_TRUE(lessons->arrowAimsAtWhatItNames(step));
-        return;
+        ProgramRoad::forgetDrawnFrames();
+        ProgramRoad::frame();
+        EXPECT_TRUE(test::drawnQuadsOf(*bubble.getArrow()).empty()) << without_arrow->why << ": no arrow";
     }
-    EXPECT_TRUE(lessons->arrowAimsAtWhatItNames(step));
-    EXPECT_TRUE(test::arrowTipOnItsTargetAllAlongTheBob());
+    else
+    {
+        EXPECT_TRUE(lessons->arrowAimsAtWhatItNames(step));
+        // On free ground (step 22) the tip marks the point where the package goes, on no control.
+        if (step != 22)
+        {
+            EXPECT_TRUE(test::arrowTipOnItsTargetAllAlongTheBob());
+        }
+    }
+
+    // Then every press under the bubble is answered.
+    const auto not_brought_back = std::find_if(std::begin(kNotSweptUnderTheBubble), std::end(kNotSweptUnderTheBubble),
+                                               [&](const auto& row) { return row.step == step; });
+    if (not_brought_back != std::end(kNotSweptUnderTheBubble))
+        return;
+    EXPECT_TRUE(test::everyPressAnsweredOnce(withoutKnownFaults(sweepUnderTheBubble(step), step)));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStep, TutorialArrows, ::testing::ValuesIn(stepsOfTheFile()),
+                         [](const ::testing::TestParamInfo<int>& info) { return rowName(info.param); });
+
+// A control on the farm while the well's bubble shows, planted to throw its press away (no refusal, no
+// answer): the sweep under the bubble fails on it, and only on it.
+class TheSweepUnderABubble : public TutorialArrows
+{
+};
+
+TEST_P(TheSweepUnderABubble, FailsOnAControlPlantedSilent)
+{
+    const int step = GetParam();
+    ASSERT_NO_FATAL_FAILURE(wateringLesson(*this));
+    ASSERT_EQ(tutorial().getCurrentStep(), step);
+    auto* planted = new Engine::cAnimButton(cFarm::getInstance());
+    planted->setSize(Vector2(160.0f, 160.0f));
+    planted->setPosition(Vector2(700.0f, 480.0f));
+    planted->setDeep(5000.0f);
+    planted->show();
+    planted->enable();
+    ProgramRoad::frame();
+    const test::sSweep presses = sweepUnderTheBubble(step);
+    EXPECT_FALSE(test::everyPressAnsweredOnce(presses));
+    ASSERT_FALSE(presses.unanswered.empty());
+    for (const test::sUnanswered& press : presses.unanswered)
+    {
+        EXPECT_TRUE(planted->hitTest(press.point)) << test::describe(press);
+        EXPECT_EQ(press.outcome.answers, test::kNoAnswer) << test::describe(press);
+    }
+}
+
+// The well's bubble: "Click the well".
+INSTANTIATE_TEST_SUITE_P(AtTheWell, TheSweepUnderABubble, ::testing::Values(2),
                          [](const ::testing::TestParamInfo<int>& info) { return rowName(info.param); });
 
 } // namespace every_arrow
