@@ -11,13 +11,6 @@
 namespace
 {
 
-// The lesson's steps: the shop's button, the building bought, placed, its first job, its first goods.
-constexpr int kOpenShopStep = 35;
-constexpr int kBuyStep = 37;
-constexpr int kPlaceStep = 38;
-constexpr int kFirstJobStep = 39;
-constexpr int kFirstGoodsStep = 40;
-
 // A place that holds a building of a type the tables know.
 bool holdsBuilding(const sProductionPlace& record)
 {
@@ -90,19 +83,19 @@ void stockFirstJob(int place)
 void resumeFromSave()
 {
     cTutorialManager* tutorial = enabledTutorial();
-    if (!tutorial || !cTutorialManager::isStepDone(kBuyStep) || cTutorialManager::isStepDone(kFreeBuildingStep))
+    if (!tutorial || !cTutorialManager::isStepDone(kBuyBuildingStep) || cTutorialManager::isStepDone(kFreeBuildingStep))
         return;
     const int place = buildingPlace();
     if (place < 0)
     {
-        if (cTutorialManager::isStepDone(kFirstGoodsStep))
+        if (cTutorialManager::isStepDone(kUnloadLessonStep))
             return;
-        for (int step : {kOpenShopStep, kBuyStep, kPlaceStep, kFirstJobStep})
+        for (int step : {kOpenBuildingShopStep, kBuyBuildingStep, kPlaceBuildingStep, kFirstJobStep})
             tutorial->resetStep(step);
         return;
     }
-    cTutorialManager::setStepDone(kPlaceStep);
-    if (cTutorialManager::isStepDone(kFirstJobStep) && !cTutorialManager::isStepDone(kFirstGoodsStep) &&
+    cTutorialManager::setStepDone(kPlaceBuildingStep);
+    if (cTutorialManager::isStepDone(kFirstJobStep) && !cTutorialManager::isStepDone(kUnloadLessonStep) &&
         !anyJobStarted() && !productionGoodsInStore())
         tutorial->resetStep(kFirstJobStep);
 }

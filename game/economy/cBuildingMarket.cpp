@@ -28,6 +28,7 @@
 #include "game/economy/cBuildingTip.h"
 #include "game/economy/cManufacture.h"
 #include "game/controls/SceneSound.h"
+#include "game/tutorial/TutorialSteps.h"
 #include "game/tutorial/cTutorialManager.h"
 
 namespace
@@ -38,7 +39,6 @@ constexpr float kShopDegreesToRadians = 3.1415927f / 180.0f;
 // money again.
 constexpr int kShopShownStep = 35;
 constexpr int kShopInfoStep = 36;
-constexpr int kBuyStep = 37;
 constexpr int kGiftPlacedStep = 38;
 // A dependency has developed once its product's building level is above this.
 constexpr std::int32_t kUndevelopedLevel = 1;
@@ -632,7 +632,7 @@ void cBuildingMarket::onBuyClick(Engine::cButtonPrototype* preview)
     self->playBuySound();
     self->close();
     if (tutorial)
-        tutorial->closeStep(kBuyStep);
+        tutorial->closeStep(kBuyBuildingStep);
     cManufacture* manufacture = cManufacture::getInstance();
     if (!manufacture)
         return;
@@ -683,7 +683,7 @@ void cBuildingMarket::onCancelClick(Engine::cButtonPrototype*)
     if (!self || self->isMoving())
         return;
     // The lesson waits for a building to be bought, and its bubble says so.
-    if (enabledTutorial() && cTutorialManager::isStepDone(kShopShownStep) && !cTutorialManager::isStepDone(kBuyStep))
+    if (enabledTutorial() && cTutorialManager::isStepDone(kShopShownStep) && !cTutorialManager::isStepDone(kBuyBuildingStep))
     {
         refuseUnlessOnBubble(*self, *self->m_cancel_button);
         return;
@@ -696,7 +696,7 @@ void cBuildingMarket::onMousePress(void* shop)
     auto* self = static_cast<cBuildingMarket*>(shop);
     if (self->isMoving() || !self->isEnabled() || isCursorOverPanel(*self))
         return;
-    if (enabledTutorial() && cTutorialManager::isStepDone(kShopShownStep) && !cTutorialManager::isStepDone(kBuyStep))
+    if (enabledTutorial() && cTutorialManager::isStepDone(kShopShownStep) && !cTutorialManager::isStepDone(kBuyBuildingStep))
         return sayTheLessonKeepsTheShop(*self);
     self->close();
     // A press on the HUD's buttons does what the button says once the shop is gone.
@@ -743,11 +743,11 @@ void cBuildingMarket::update()
             // The buildings it speaks of: the arrow on the first card, the one the lesson buys next.
             tutorial->showInfoStep(kShopInfoStep, m_slots[0].preview, Vector2(), false);
         }
-        if (cTutorialManager::isStepDone(kShopInfoStep) && tutorial->isStepDue(kBuyStep))
+        if (cTutorialManager::isStepDone(kShopInfoStep) && tutorial->isStepDue(kBuyBuildingStep))
         {
             keepBubbleClearOfOffers(*tutorial);
             countCardWithPreview(*tutorial);
-            tutorial->showActionStep(kBuyStep, m_slots[0].preview, Vector2(), false);
+            tutorial->showActionStep(kBuyBuildingStep, m_slots[0].preview, Vector2(), false);
         }
     }
     if (isMoving())

@@ -42,9 +42,6 @@ namespace
 
 // Tutorial steps of the production lesson.
 constexpr int kBuildingShopStep = 34;
-constexpr int kOpenShopStep = 35;
-constexpr int kBuyBuildingStep = 37;
-constexpr int kPlaceBuildingStep = 38;
 constexpr int kUpgradeStep = 41;
 // Award statistics: building types built, types at their top level, an upgrade bought, a last one.
 constexpr std::size_t kBuiltTypesAward = 10;
@@ -304,7 +301,7 @@ void cManufacture::runTutorialSteps()
         int after;
         Engine::cView* target;
         bool action;
-    } steps[] = {{kOpenShopStep, kBuildingShopStep, m_buy_building_button, true},
+    } steps[] = {{kOpenBuildingShopStep, kBuildingShopStep, m_buy_building_button, true},
                  {kPlaceBuildingStep, kBuyBuildingStep, m_houses[0], true},
                  {kFreeBuildingStep, kUnloadLessonStep, warehouse_figure, false}};
     // The first place is pointed at once the building shop has gone from over it.
@@ -708,15 +705,15 @@ void cManufacture::onBuyBuildingClick(Engine::cButtonPrototype* /*button*/)
     cTutorialManager* tutorial = cTutorialManager::getInstance();
     if (tutorial && tutorial->isEnabled())
     {
-        const bool showing_this = tutorial->getCurrentStep() == kOpenShopStep;
-        if (!showing_this && cTutorialManager::isStepDone(kOpenShopStep))
+        const bool showing_this = tutorial->getCurrentStep() == kOpenBuildingShopStep;
+        if (!showing_this && cTutorialManager::isStepDone(kOpenBuildingShopStep))
         {
             if (tutorial->isStepShowing() ||
                 (cTutorialManager::isStepDone(kPlaceBuildingStep) && !cTutorialManager::isStepDone(kFreeBuildingStep)))
                 return refuseDuringLesson(*area->m_buy_building_button);
         }
         else
-            cTutorialManager::setStepDone(kOpenShopStep);
+            cTutorialManager::setStepDone(kOpenBuildingShopStep);
     }
     area->openBuildingMarket(-1);
 }

@@ -53,7 +53,6 @@ namespace
 {
 
 // Tutorial steps the HUD's buttons answer or point at.
-constexpr int kMarketButtonStep = 12;
 // Why a scene button refuses its scene during a lesson, in the words that rise under it (a bubble
 // showing says its own).
 const wchar_t* const kProductionLessonFirst = L"Finish the production lesson first";
@@ -62,7 +61,6 @@ const wchar_t* const kSellingLessonFirst = L"Finish setting up your stall first"
 constexpr float kRefusalBelowButton = 100.0f;
 constexpr int kSellingLessonEnd = 16;
 constexpr int kMarketLessonDone = 11;
-constexpr int kBackFromMarketStep = 19;
 constexpr int kMarketVisitedStep = 18;
 constexpr int kContractStep = 27;
 constexpr int kContractCustomerStep = 28;

@@ -3,16 +3,8 @@
 #include "game/simulation/ProductionRecipes.h"
 #include "game/simulation/cGameTables.h"
 #include "game/state/sGameState.h"
+#include "game/tutorial/TutorialSteps.h"
 #include "game/tutorial/cTutorialManager.h"
-
-namespace
-{
-
-// The selling lesson: to the market, then the stall opened for sale by its OK.
-constexpr int kMarketButtonStep = 12;
-constexpr int kStallOpenedStep = 18;
-
-} // namespace
 
 bool playerHasGoodsToSell()
 {

@@ -2,7 +2,7 @@
 
 #include "game/state/AnnouncementWords.h"
 #include "game/state/sGameState.h"
-#include "game/tutorial/MarketLessons.h"
+#include "game/tutorial/TutorialSteps.h"
 #include "game/tutorial/cTutorialManager.h"
 
 namespace
@@ -11,10 +11,28 @@ namespace
 // The seed lesson: the seed shop's button, the package bought in the shop.
 constexpr int kSeedShopStep = 20;
 constexpr int kSeedBoughtStep = 21;
-// The production lesson: production's button, its last step inside, the way back to the farm.
-constexpr int kProductionStep = 34;
-constexpr int kProductionLessonEnd = 42;
+// The production lesson's way back to the farm.
 constexpr int kBackFromProductionStep = 56;
+
+// The selling lesson comes back on the farm: a stall opened for sale ends it (its last step asks for
+// the farm), one not yet opened leads back to the market and the counter, what was done there staying
+// done. A contract offer is not saved open: its customer is pointed at again.
+void leadBackToTheMarket(cTutorialManager& tutorial)
+{
+    using Steps = cTutorialManager;
+    if (Steps::isStepDone(kMarketButtonStep) && !Steps::isStepDone(kBackFromMarketStep))
+    {
+        if (Steps::isStepDone(kStallOpenedStep))
+            Steps::setStepDone(kBackFromMarketStep);
+        else
+        {
+            tutorial.resetStep(kMarketButtonStep);
+            tutorial.resetStep(kPlayerCounterStep);
+        }
+    }
+    if (Steps::isStepDone(kOfferStep) && !Steps::isStepDone(kAcceptStep))
+        tutorial.resetStep(kOfferStep);
+}
 
 void leadBackToTheSeedShop(cTutorialManager& tutorial)
 {
@@ -24,16 +42,16 @@ void leadBackToTheSeedShop(cTutorialManager& tutorial)
 
 void leadBackToProduction(cTutorialManager& tutorial)
 {
-    if (!cTutorialManager::isStepDone(kProductionStep) || cTutorialManager::isStepDone(kBackFromProductionStep))
+    if (!cTutorialManager::isStepDone(kProductionButtonStep) || cTutorialManager::isStepDone(kBackFromProductionStep))
         return;
-    if (cTutorialManager::isStepDone(kProductionLessonEnd))
+    if (cTutorialManager::isStepDone(kFreeBuildingStep))
     {
         // Back on the farm is what the lesson's last step asks.
         cTutorialManager::setStepDone(kBackFromProductionStep);
         return;
     }
     // Production's button is pointed at again, as new as when the lesson began.
-    tutorial.resetStep(kProductionStep);
+    tutorial.resetStep(kProductionButtonStep);
     sGameState::instance()->m_manufacture_flag = kNewlyAvailable;
 }
 
@@ -41,10 +59,10 @@ void leadBackToProduction(cTutorialManager& tutorial)
 
 void leadLessonsOnAfterLoad()
 {
-    leadMarketLessonsOnAfterLoad();
     cTutorialManager* tutorial = enabledTutorial();
     if (!tutorial)
         return;
+    leadBackToTheMarket(*tutorial);
     leadBackToTheSeedShop(*tutorial);
     leadBackToProduction(*tutorial);
 }
