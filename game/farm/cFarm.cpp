@@ -56,6 +56,7 @@
 #include "game/farm/cWaterSource.h"
 #include "game/farm/iWareHouse.h"
 #include "game/awards/AwardRules.h"
+#include "game/simulation/FarmerJobs.h"
 #include "game/tutorial/TutorialSteps.h"
 #include "game/tutorial/cTutorialManager.h"
 
@@ -411,6 +412,10 @@ void cFarm::runTutorialSteps()
         tutorial.showActionStep(kSeedPlaceStep, m_seed_buy_button, kSeedPlacePoint, false);
     if (paused)
         return;
+    // The dry plot's bubble asks for water: once the well gives none (a lesson took the farmer to another
+    // tool meanwhile) it could not close, so it goes, not done, and comes again when water is to be had.
+    if (tutorial.getCurrentStep() == kDryPlotStep && isWaterRefused())
+        tutorial.withdrawStep();
     if (cTutorialManager::isStepDone(kSeedPlaceStep) && tutorial.isStepDue(kSpadeStep))
     {
         if (state.isPersonBusy())

@@ -24,6 +24,7 @@
 #include "game/farm/cOverlayPicture.h"
 #include "game/farm/cShadowButton.h"
 #include "game/effects/RefusalWords.h"
+#include "game/tutorial/TutorialSteps.h"
 #include "game/tutorial/cTutorialManager.h"
 
 namespace
@@ -34,7 +35,6 @@ constexpr float kGrowEffectDepthStep = 10.0f;
 
 // Tutorial steps a plot brings up: the fertiliser sign and the water sign.
 constexpr int kFertiliserLessonStep = 53;
-constexpr int kWaterLessonStep = 54;
 
 void setFieldViewShown(Engine::cView& view, bool shown)
 {
@@ -335,13 +335,7 @@ void cFarmField::update()
     updateWaterSign(frameTime());
 
     cTutorialManager* tutorial = cTutorialManager::getInstance();
-    if (!tutorial || !tutorial->isEnabled() || isGamePaused())
-        return;
-    // The dry plot's bubble asks for water: once the well gives none (a lesson took the farmer to another
-    // tool meanwhile) it could not close, so it goes, not done, and comes again when water is to be had.
-    if (tutorial->getCurrentStep() == kWaterLessonStep && isWaterRefused())
-        tutorial->withdrawStep();
-    if (tutorial->isStepShowing())
+    if (!tutorial || !tutorial->isEnabled() || isGamePaused() || tutorial->isStepShowing())
         return;
     // Every plot asks, the first one whose step is due shows it; the step's countdown starts with the
     // first sign on the farm.
@@ -357,8 +351,8 @@ void cFarmField::update()
     const bool letter_waits = game_state.m_level_announced && !game_state.m_level_accepted;
     if (m_water_sign->isShown() && farm && farm->getWaterSignCountdown() < 0.0f && !letter_waits &&
         record().state != sFieldState::kDry && record().state != sFieldState::kRipe && !isWaterRefused() &&
-        !isFarmerSentHere() && tutorial->isStepDue(kWaterLessonStep))
-        tutorial->showActionStep(kWaterLessonStep, this, Vector2(), false);
+        !isFarmerSentHere() && tutorial->isStepDue(kDryPlotStep))
+        tutorial->showActionStep(kDryPlotStep, this, Vector2(), false);
 }
 
 bool cFarmField::isFarmerSentHere() const

@@ -21,3 +21,4 @@ inline constexpr int kPlaceBuildingStep = 38;
 inline constexpr int kFirstJobStep = 39;
 inline constexpr int kUnloadLessonStep = 40;
 inline constexpr int kFreeBuildingStep = 42;
+inline constexpr int kDryPlotStep = 54;

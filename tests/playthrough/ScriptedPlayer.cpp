@@ -44,6 +44,7 @@
 #include "game/levels/cLevelInfoTutorialLessonComplete.h"
 #include "game/levels/cTaskLetter.h"
 #include "game/tutorial/cTutorialManager.h"
+#include "game/tutorial/TutorialSteps.h"
 #include "tests/support/BubbleClearance.h"
 #include "tests/support/ProgramRoad.h"
 #include "tests/support/ScreenPoints.h"
@@ -69,7 +70,6 @@ constexpr float kProductionVisitEvery = 10.0f;
 // Plots dug and sown in a row before they are watered: about what one pot waters.
 constexpr int kPlotsPerRound = 4;
 // The step that points at a dry plot: water it.
-constexpr int kDryPlotStep = 54;
 
 sGameState& state() { return *sGameState::instance(); }
 

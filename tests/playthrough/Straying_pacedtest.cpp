@@ -41,7 +41,6 @@ constexpr float kLongestRoad = 60.0f * 60.0f;
 // Steps the rows stray at.
 constexpr int kBuildingCardStep = 37;
 constexpr int kBuildingPlaceStep = 38;
-constexpr int kDryPlotStep = 54;
 // The building shop's card of the Mill, which turns wheat into flour.
 constexpr int kMill = 2;
 

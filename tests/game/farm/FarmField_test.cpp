@@ -13,6 +13,7 @@
 #include "game/farm/cShadowButton.h"
 #include "game/tutorial/cCommonTooltip.h"
 #include "game/tutorial/cTutorialManager.h"
+#include "game/tutorial/TutorialSteps.h"
 #include "tests/game/farm/FarmFixture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextExtent.h"
@@ -23,7 +24,6 @@ namespace
 using test::FarmTest;
 
 // The tutorial's step that points at a thirsty plot.
-constexpr int kDryPlotStep = 54;
 
 class FarmFieldTest : public FarmTest
 {

@@ -16,6 +16,7 @@
 #include "game/state/sGameState.h"
 #include "game/tutorial/cCommonTooltip.h"
 #include "game/tutorial/cTutorialManager.h"
+#include "game/tutorial/TutorialSteps.h"
 #include "tests/support/FirstLevelGame.h"
 #include "tests/support/ShippedGameTest.h"
 #include "tests/support/TutorialSwitch.h"
@@ -25,7 +26,6 @@ namespace
 
 using test::ProgramRoad;
 
-constexpr int kDryPlotStep = 54;
 // The worker state of watering with the can.
 constexpr std::int32_t kPouring = 8;
 
