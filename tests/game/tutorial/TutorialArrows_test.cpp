@@ -589,11 +589,6 @@ bool broughtNothing(const test::sUnanswered& press)
     return press.outcome.answers == test::kNoAnswer;
 }
 
-bool silentOnAPlainButton(const test::sUnanswered& press)
-{
-    return broughtNothing(press) && press.controls == "Engine::cAnimButton";
-}
-
 bool silentOnAProductionBuilding(const test::sUnanswered& press)
 {
     return broughtNothing(press) && (press.controls.find("cPHouse") != std::string::npos ||
