@@ -218,6 +218,18 @@ bool cSeedMarket::isLessonGift(int seed_index)
     return false;
 }
 
+void cSeedMarket::sendTheLessonBackToTheShop()
+{
+    cTutorialManager* tutorial = enabledTutorial();
+    if (!tutorial || cTutorialManager::isStepDone(kSeedsPaidStep))
+        return;
+    // "Put the seed package down" would wait for a package no longer there.
+    if (tutorial->getCurrentStep() == kSeedsPaidStep)
+        tutorial->withdrawStep();
+    tutorial->resetStep(kShopOpenStep);
+    tutorial->resetStep(kSeedBoughtStep);
+}
+
 void cSeedMarket::hideSlot(sSeedSlot& slot)
 {
     setControlShown(slot.text, false);

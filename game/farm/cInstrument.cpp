@@ -364,10 +364,13 @@ void cInstrument::refuseSetDown(const std::wstring& why)
     refuseOnFarm(why + (kept ? placeHint() : std::wstring(L": not bought")), at);
     if (kept)
         return;
+    const bool in_the_lesson = isSeedLessonRunning();
     setDraggedInstrument(nullptr);
     disable();
     if (cFarm* farm = cFarm::getInstance())
         farm->removeObject(getId());
+    if (in_the_lesson)
+        cSeedMarket::sendTheLessonBackToTheShop();
 }
 
 bool cInstrument::isInstalling() const
