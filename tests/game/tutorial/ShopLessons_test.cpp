@@ -4,7 +4,9 @@
 // the seed lesson the first card's package is the lesson's gift and any other package costs what its card
 // says when it is set down; one the money can no longer pay for goes back to the shop rather than stay in
 // the hand for good. The seed shop's tab bar beside its one tab only shows: the sweeps pass it over, yet
-// a control planted there is pressed and found silent.
+// a control planted there is pressed and found silent. (That the seed lesson's bubble leaves the other
+// packages and the tab in sight is checked wherever a road waits for its step: the lessons' helper names
+// them for it.)
 
 #include <gtest/gtest.h>
 
