@@ -545,8 +545,14 @@ void cInstrumentMarket::buyPlacedObject(std::int32_t kind, int model)
 void cInstrumentMarket::onItemClick(Engine::cButtonPrototype* substrate)
 {
     cInstrumentMarket* self = getInstance();
-    if (!self || !substrate || self->isMoving() || !isLessonDone() || !cGame::getInstance())
+    if (!self || !substrate || self->isMoving() || !cGame::getInstance())
         return;
+    // Until the lesson's bubble is read on, a card only says so where it was pressed.
+    if (!isLessonDone())
+    {
+        refuseWhileBubbleShows(self, *substrate);
+        return;
+    }
     const int id = getItemId(*substrate);
     const int page = id / 100;
     const int slot = id % 100;
@@ -574,8 +580,9 @@ void cInstrumentMarket::onItemClick(Engine::cButtonPrototype* substrate)
 void cInstrumentMarket::onGreyedItemPress(Engine::cButtonPrototype* substrate)
 {
     cInstrumentMarket* self = getInstance();
-    if (!self || !substrate || self->isMoving() || !isLessonDone())
+    if (!self || !substrate || self->isMoving())
         return;
+    // What the card waits for holds in the lesson too: the bubble's Continue would not make it buyable.
     refuseGreyedCard(*self, *substrate, self->getTipText(getItemId(*substrate)));
 }
 

@@ -205,6 +205,31 @@ std::int32_t cSeedMarket::seedPrice(int seed_index, int slot)
     return game->getSeedInfo(seed_index).cost;
 }
 
+bool cSeedMarket::isLessonGift(int seed_index)
+{
+    const cGame* game = cGame::getInstance();
+    if (!game || !enabledTutorial() || cTutorialManager::isStepDone(kSeedsPaidStep))
+        return false;
+    // The first card shows the first seed the farm level allows (refresh lists them in order).
+    const std::int32_t farm_level = sGameState::instance()->getFarmLevel();
+    for (int j = 0; j < int(kListedCount); ++j)
+        if (game->getSeedInfo(j).level <= farm_level)
+            return j == seed_index;
+    return false;
+}
+
+void cSeedMarket::sendTheLessonBackToTheShop()
+{
+    cTutorialManager* tutorial = enabledTutorial();
+    if (!tutorial || cTutorialManager::isStepDone(kSeedsPaidStep))
+        return;
+    // "Put the seed package down" would wait for a package no longer there.
+    if (tutorial->getCurrentStep() == kSeedsPaidStep)
+        tutorial->withdrawStep();
+    tutorial->resetStep(kShopOpenStep);
+    tutorial->resetStep(kSeedBoughtStep);
+}
+
 void cSeedMarket::hideSlot(sSeedSlot& slot)
 {
     setControlShown(slot.text, false);
@@ -373,6 +398,10 @@ void cSeedMarket::update()
         // The package lies on the card that buys it, under the card's hover area.
         tutorial->countWithNextTarget(m_slots[0].substrate);
         tutorial->countWithNextTarget(m_slots[0].sensor);
+        // "Pick a seed package": the bubble leaves the other packages in sight, and the tab naming them.
+        tutorial->keepNextBubbleClearOf(m_shop_button);
+        for (std::size_t i = 1; i < kListedCount; ++i)
+            tutorial->keepNextBubbleClearOf(m_slots[i].substrate);
         tutorial->showActionStep(kSeedBoughtStep, m_slots[0].picture, Vector2(), false);
     }
     if (isMoving())

@@ -74,6 +74,11 @@ public:
     void refresh();
     // The price the first slot shows and charges: free while the tutorial teaches sowing.
     static std::int32_t seedPrice(int seed_index, int slot);
+    // Whether a package of the seed is the lesson's gift: the seed of the first card, while the tutorial
+    // teaches sowing. Every other package costs what its card says, in the lesson too.
+    static bool isLessonGift(int seed_index);
+    // A package bought in the seed lesson went back unbought: the lesson asks for the shop again.
+    static void sendTheLessonBackToTheShop();
 
     const sSeedSlot& getSlot(std::size_t index) const { return m_slots[index]; }
     Engine::cTextAnimButton* getCancelButton() const { return m_cancel_button; }

@@ -16,6 +16,7 @@
 #include "game/farm/CachedLayout.h"
 #include "game/controls/SceneSound.h"
 #include "game/controls/cComplexButton.h"
+#include "game/economy/cSeedMarket.h"
 #include "game/farm/cFarm.h"
 #include "game/farm/cScythe.h"
 #include "game/awards/AwardRules.h"
@@ -28,7 +29,6 @@ namespace
 
 using TipButton = cTips<cFieldObject<Engine::cAnimButton>>;
 
-// The lesson in which the first seed package is placed: free, and kept on the cursor when refused.
 // The shadow lies just behind its object.
 constexpr float kShadowDepthStep = 1.0f;
 // An object in the hand hangs tilted, its shadow this far below it on the ground.
@@ -273,7 +273,8 @@ std::int32_t cInstrument::firstPlacementPrice(const sPlacedObject& record) const
     {
     case sPlacedObject::kSprinkle: return game->getSprinkleInfo().cost;
     case sPlacedObject::kSeedPackage:
-        if (isSeedLessonRunning() || record.seed_kind < 1 || record.seed_kind > static_cast<int>(kSeedKindCount))
+        if (record.seed_kind < 1 || record.seed_kind > static_cast<int>(kSeedKindCount) ||
+            cSeedMarket::isLessonGift(record.seed_kind - 1))
             return 0;
         return game->getSeedInfo(record.seed_kind - 1).cost;
     case sPlacedObject::kHotbed:
@@ -344,7 +345,10 @@ bool cInstrument::setDownAtCursor()
 void cInstrument::refuseSetDown(const std::wstring& why)
 {
     const sPlacedObject* record = getRecord();
-    const bool kept = isSeedLessonRunning() || (record && record->paid);
+    // In the seed lesson a package is kept unless the money cannot pay for it: in the hand for good, it
+    // would hold the lesson.
+    const bool kept = record && (record->paid || (isSeedLessonRunning() &&
+                                                  firstPlacementPrice(*record) <= sGameState::instance()->getMoney()));
     // A press off the farm's ground is answered on the ground nearest to it; one on the head-up display's
     // bar as far under the press as the bar's own refusals stand, so that the rising words stay in sight;
     // one under the ground (the level's aim) where it was made, the words drawn over the aim.
@@ -360,10 +364,13 @@ void cInstrument::refuseSetDown(const std::wstring& why)
     refuseOnFarm(why + (kept ? placeHint() : std::wstring(L": not bought")), at);
     if (kept)
         return;
+    const bool in_the_lesson = isSeedLessonRunning();
     setDraggedInstrument(nullptr);
     disable();
     if (cFarm* farm = cFarm::getInstance())
         farm->removeObject(getId());
+    if (in_the_lesson)
+        cSeedMarket::sendTheLessonBackToTheShop();
 }
 
 bool cInstrument::isInstalling() const

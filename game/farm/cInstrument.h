@@ -124,7 +124,8 @@ private:
     // placement it refuses the set-down, saying why, and answers false.
     bool setDownAtCursor();
     // The refused set-down: the wrong-action sound and words at the cursor saying why; an unpaid object
-    // goes, a paid one (and the lesson's free package) keeps following the cursor.
+    // goes, a paid one (and in the seed lesson one the money pays for, the free one among them) keeps
+    // following the cursor.
     void refuseSetDown(const std::wstring& why);
     // While it follows the cursor it hangs tilted in the hand over everything on the farm, its shadow
     // left on the ground below it: it never looks like an object lying there.

@@ -11,6 +11,7 @@
 #include "game/levels/cAim.h"
 #include "game/play/cGameView.h"
 #include "game/simulation/GameRules.h"
+#include "game/tutorial/BubblePlacement.h"
 #include "game/tutorial/cCommonTooltip.h"
 #include "game/tutorial/cComicsTooltip.h"
 #include "game/tutorial/cTutorialManager.h"
@@ -63,6 +64,17 @@ bool onAShopsBoard(const Vector2& point)
     return false;
 }
 
+// The seed shop's tab bar beside its one tab: the band of the board the tab stands in, with no control
+// of the shop there.
+bool onTheSeedShopsTabBar(const Vector2& point)
+{
+    const cSeedMarket* shop = cSeedMarket::getInstance();
+    if (!shop || !shop->isVisible() || !onAShopsBoard(point))
+        return false;
+    const RectF tab = BubblePlacement::drawnRect(*shop->getShopTab());
+    return point.y >= tab.top && point.y <= tab.bottom;
+}
+
 // A lesson's bubble whose picture, face or arrow lies under the point, with no control of its own there.
 bool onALessonsBubble(const Vector2& point)
 {
@@ -106,6 +118,8 @@ std::vector<sShowOnly> placesThatOnlyShow()
                                              { return point.y >= kFarmTop && !topControlAt(point) && !onAShopsBoard(point); })},
         {"the HUD's bar", "the panel behind the HUD's controls",
          std::function<bool(const Vector2&)>([](const Vector2& point) { return point.y < kFarmTop && !topControlAt(point); })},
+        {"the seed shop's tab bar", "the strip beside the shop's one tab: there is no other list to switch to",
+         std::function<bool(const Vector2&)>(&onTheSeedShopsTabBar)},
         {"an open shop's board", "the shop's board between its cards and buttons", std::function<bool(const Vector2&)>(&onAShopsBoard)},
         {"the money", "shows the full amount while the cursor rests on it",
          top_is([](const Engine::cButtonPrototype& top) { return &top == hud().getMoneyHelpButton(); })},

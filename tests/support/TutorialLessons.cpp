@@ -182,6 +182,14 @@ std::vector<sSeenArea> controlsNamedBy(int step)
             addSeen(areas, "a price arrow", shelf.price_down);
         }
     }
+    // "Pick a seed package": the packages on sale beside the one pointed at, and the shop's tab that says
+    // which list they are.
+    if (const cSeedMarket* shop = cSeedMarket::getInstance(); step == 21 && shop && shop->isVisible())
+    {
+        addSeen(areas, "the seed shop's tab", shop->getShopTab());
+        for (std::size_t n = 1; n < cSeedMarket::kListedCount; ++n)
+            addSeen(areas, "a seed package on sale", shop->getSlot(n).substrate);
+    }
     const cManufacture* production = cManufacture::getInstance();
     if ((step == 36 || step == 37) && production && production->getBuildingMarket())
     {

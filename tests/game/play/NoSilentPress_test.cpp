@@ -501,6 +501,8 @@ struct sOpenShop
     const char* name;
     int scene;
     void (*open)();
+    // The money the player has at each press: enough for some cards, not for others.
+    std::int32_t (*money)();
 };
 
 void PrintTo(const sOpenShop& row, std::ostream* out)
@@ -528,7 +530,7 @@ TEST_P(NoSilentPressWithAShopOpen, OnTheWholeScreen)
                 bought.push_back(object.uid);
         for (std::int32_t uid : bought)
             cFarm::getInstance()->removeObject(uid);
-        state().setMoney(cGame::getInstance()->getSeedInfo(1).cost, false);
+        state().setMoney(row.money(), false);
         if (test::readAnswerMarks().windows.empty())
             row.open();
     };
@@ -542,25 +544,41 @@ template <class Shop> void whenSlidIn()
     ProgramRoad::runUntil([] { return Shop::getInstance()->isVisible() && !Shop::getInstance()->isMoving(); }, 5.0f);
 }
 
+// The first seeds, not the later ones.
+std::int32_t theSecondSeedsPrice()
+{
+    return cGame::getInstance()->getSeedInfo(1).cost;
+}
+
+// The hotbed, bought anew at each press (it follows the cursor unpaid, and goes back), and the first
+// scythe, not the spade.
+std::int32_t theHotbedsPrice()
+{
+    return cGame::getInstance()->getHotbedInfo(0).cost;
+}
+
 const sOpenShop kOpenShops[] = {
     {"SeedShop", cGameView::FarmScene,
      []
      {
          cFarm::onSeedBuyClick(nullptr);
          whenSlidIn<cSeedMarket>();
-     }},
+     },
+     &theSecondSeedsPrice},
     {"ToolShop", cGameView::FarmScene,
      []
      {
          cFarm::onInstrumentBuyClick(nullptr);
          whenSlidIn<cInstrumentMarket>();
-     }},
+     },
+     &theHotbedsPrice},
     {"BuildingShop", cGameView::ManufactureScene,
      []
      {
          cManufacture::onBuyBuildingClick(nullptr);
          whenSlidIn<cBuildingMarket>();
-     }},
+     },
+     &theSecondSeedsPrice},
 };
 
 INSTANTIATE_TEST_SUITE_P(EachShop, NoSilentPressWithAShopOpen, ::testing::ValuesIn(kOpenShops),

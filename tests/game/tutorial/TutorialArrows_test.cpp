@@ -589,11 +589,6 @@ bool broughtNothing(const test::sUnanswered& press)
     return press.outcome.answers == test::kNoAnswer;
 }
 
-bool silentOnAPlainButton(const test::sUnanswered& press)
-{
-    return broughtNothing(press) && press.controls == "Engine::cAnimButton";
-}
-
 bool silentOnAProductionBuilding(const test::sUnanswered& press)
 {
     return broughtNothing(press) && (press.controls.find("cPHouse") != std::string::npos ||
@@ -616,8 +611,6 @@ const struct
     {15, "with the stall open, a press on the HUD or the square behind it brings nothing", &broughtNothing},
     {29, "with the contract's window open, a press on the HUD or the square behind it brings nothing", &broughtNothing},
     {31, "with the delivery's window open, a press on the HUD or the square behind it brings nothing", &broughtNothing},
-    {33, "in the tool shop, a press on its plain buttons at (200, 360) and (600, 360) brings nothing",
-     &silentOnAPlainButton},
     {39, "a press on a production building or its panel's buttons brings nothing", &silentOnAProductionBuilding},
     {40, "a press on a production building or its panel's buttons brings nothing", &silentOnAProductionBuilding},
     {42, "a press on a production building or its panel's buttons brings nothing", &silentOnAProductionBuilding},
