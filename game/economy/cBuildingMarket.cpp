@@ -520,6 +520,10 @@ void cBuildingMarket::showHighlight(int type)
         if (other < 0 || other >= kTypeCount)
             continue;
         sBuildingShopSlot& slot = m_slots[std::size_t(other)];
+        // Only a card on the shelf is framed: a building not offered yet has no picture nor price there,
+        // and its frame would stand as a blank card.
+        if (!slot.mask_area->isShown())
+            continue;
         slot.border->show();
         slot.text->setText(game->getBuildingName(other), false);
         slot.text->show();

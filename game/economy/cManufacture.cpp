@@ -132,6 +132,8 @@ cManufacture::cManufacture(Engine::cView* parent) : Engine::cMovableBack(parent)
     m_select_icon->hide();
     m_destroy_button->setClickCallback(&cManufacture::onDestroyClick);
     m_upgrade_button->setClickCallback(&cManufacture::onUpgradeClick);
+    // The sensor lies over a locked upgrade: a press there is the upgrade's, which says why it is locked.
+    m_upgrade_lock_sensor->setClickCallback(&cManufacture::onUpgradeClick);
     m_buy_building_button->setClickCallback(&cManufacture::onBuyBuildingClick);
     hidePanel();
     // The shop is a top-level view of its own, so that it slides over the HUD; the area owns it.
@@ -751,7 +753,16 @@ void cManufacture::onSceneClick(void* owner)
     if (!on_panel && !isLessonBefore(kFreeBuildingStep))
         area->selectPlace(-1);
     if (isLessonBefore(kPlaceBuildingStep))
+    {
+        // The lesson's building stays on the cursor for its place, and the bubble says where it goes.
+        const cTutorialManager* tutorial = enabledTutorial();
+        if (area->m_carried_type >= 0 && tutorial && tutorial->isStepShowing())
+        {
+            playWrongActionSound();
+            showRefusalWords(area, tutorial->refusalWords(), point);
+        }
         return;
+    }
     if (area->m_carried_type >= 0)
         refuseClick(L"A building goes on a free place of yours", point);
     area->setCarriedBuilding(-1);

@@ -159,6 +159,10 @@ cPHouse::cPHouse(Engine::cView* panel, int place) : cTips<cFieldObject<Engine::c
     m_add_depot_button->setClickCallback(&cPHouse::onLoadClick);
     m_add_stock_button->setClickCallback(&cPHouse::onUnloadClick);
     m_add_stock_button00->setClickCallback(&cPHouse::onUnloadClick);
+    for (Engine::cButtonPrototype* part :
+         std::initializer_list<Engine::cButtonPrototype*>{m_warehouse_qty_sensor, m_loaded_qty_sensor, m_take_icon,
+                                                         m_given_icon, m_take_icon00, m_take_icon01})
+        part->setClickCallback(&cPHouse::onPanelPartClick);
     refresh();
 }
 
@@ -663,14 +667,7 @@ void cPHouse::onMouseDown()
         return;
     }
     if (houseBuilt(record))
-    {
-        if (area->getSelectedPlace() != m_place)
-        {
-            area->selectPlace(m_place);
-            playClickSound();
-        }
-        return;
-    }
+        return answerPressOnBuilding(*this);
     if (area->getCarriedBuilding() >= 0)
     {
         area->placeCarriedBuilding(m_place);
@@ -681,6 +678,29 @@ void cPHouse::onMouseDown()
     if (cManufacture::isLessonBefore(kFreeBuildingStep))
         return cManufacture::refuseDuringLesson(*this);
     area->openBuildingMarket(m_place);
+}
+
+void cPHouse::answerPressOnBuilding(const Engine::cControl& pressed)
+{
+    cManufacture* area = cManufacture::getInstance();
+    if (!area || housePaused() || !houseBuilt(getRecord()))
+        return;
+    const bool newly_chosen = area->getSelectedPlace() != m_place;
+    if (newly_chosen)
+    {
+        area->selectPlace(m_place);
+        playClickSound();
+    }
+    // A chosen building has nothing more to give a press (its work starts from its stock buttons), and
+    // in the production lesson choosing one does not do what the bubble asks: the bubble's words say so.
+    if (!newly_chosen || cManufacture::isLessonBefore(kFreeBuildingStep))
+        refuseWhileBubbleShows(area, pressed);
+}
+
+void cPHouse::onPanelPartClick(Engine::cButtonPrototype* part)
+{
+    if (auto* house = dynamic_cast<cPHouse*>(part->getParent()))
+        house->answerPressOnBuilding(*part);
 }
 
 void cPHouse::askToBuy()

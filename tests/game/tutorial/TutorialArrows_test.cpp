@@ -594,13 +594,6 @@ bool silentOnAPlainButton(const test::sUnanswered& press)
     return broughtNothing(press) && press.controls == "Engine::cAnimButton";
 }
 
-bool silentOnAProductionBuilding(const test::sUnanswered& press)
-{
-    return broughtNothing(press) && (press.controls.find("cPHouse") != std::string::npos ||
-                                     press.controls.find("cTips<Engine::cButton>") != std::string::npos ||
-                                     press.controls.find("cProductButton") != std::string::npos);
-}
-
 bool continueFirstStandsFar(const test::sUnanswered& press)
 {
     return press.outcome.answers == test::kWords && press.outcome.words == L"First click Continue on the bubble" &&
@@ -618,9 +611,6 @@ const struct
     {31, "with the delivery's window open, a press on the HUD or the square behind it brings nothing", &broughtNothing},
     {33, "in the tool shop, a press on its plain buttons at (200, 360) and (600, 360) brings nothing",
      &silentOnAPlainButton},
-    {39, "a press on a production building or its panel's buttons brings nothing", &silentOnAProductionBuilding},
-    {40, "a press on a production building or its panel's buttons brings nothing", &silentOnAProductionBuilding},
-    {42, "a press on a production building or its panel's buttons brings nothing", &silentOnAProductionBuilding},
     {44, "\"First click Continue on the bubble\" rises by the bubble, far from the letter or plot pressed",
      &continueFirstStandsFar},
     {45, "\"First click Continue on the bubble\" rises by the bubble, far from the letter or plot pressed",
