@@ -40,9 +40,6 @@
 namespace
 {
 
-// Tutorial steps of the production lesson.
-constexpr int kBuildingShopStep = 34;
-constexpr int kUpgradeStep = 41;
 // Award statistics: building types built, types at their top level, an upgrade bought, a last one.
 constexpr std::size_t kBuiltTypesAward = 10;
 constexpr std::size_t kTopLevelTypesAward = 11;
@@ -303,7 +300,7 @@ void cManufacture::runTutorialSteps()
         int after;
         Engine::cView* target;
         bool action;
-    } steps[] = {{kOpenBuildingShopStep, kBuildingShopStep, m_buy_building_button, true},
+    } steps[] = {{kOpenBuildingShopStep, kProductionButtonStep, m_buy_building_button, true},
                  {kPlaceBuildingStep, kBuyBuildingStep, m_houses[0], true},
                  {kFreeBuildingStep, kUnloadLessonStep, warehouse_figure, false}};
     // The first place is pointed at once the building shop has gone from over it.
@@ -322,7 +319,7 @@ void cManufacture::runTutorialSteps()
     // "Upgrade a building" is a hint about an upgrade the player can make: it waits, after the lesson,
     // until the selected building's upgrade can be taken, with the area at rest on screen.
     if (isVisible() && !isMoving() && cTutorialManager::isStepDone(kUnloadLessonStep))
-        tutorial->showHintAt(kUpgradeStep, *m_upgrade_button);
+        tutorial->showHintAt(kUpgradeHintStep, *m_upgrade_button);
 }
 
 void cManufacture::onEnterScene()
@@ -640,7 +637,7 @@ void cManufacture::onUpgradeClick(Engine::cButtonPrototype* /*button*/)
     }
     // The bubble about upgrading waits for no time: an upgrade bought answers it.
     if (cTutorialManager* tutorial = enabledTutorial())
-        tutorial->closeStep(kUpgradeStep);
+        tutorial->closeStep(kUpgradeHintStep);
     state.setMoney(state.getMoney() - cost, true);
     record.level += 1;
     if (record.level == state.m_upgrade_limits[static_cast<std::size_t>(record.type)].first)

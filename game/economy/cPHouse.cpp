@@ -35,9 +35,6 @@
 namespace
 {
 
-// Tutorial steps: the first load, unloading allowed, the free building.
-constexpr int kLoadLessonStep = 38;
-constexpr int kFirstLoadStep = 39;
 // Frames of the closed look: for sale now, not yet affordable.
 constexpr unsigned kClosedForSale = 0;
 constexpr unsigned kClosedTooDear = 1;
@@ -159,9 +156,9 @@ cPHouse::cPHouse(Engine::cView* panel, int place) : cTips<cFieldObject<Engine::c
     m_add_depot_button->setClickCallback(&cPHouse::onLoadClick);
     m_add_stock_button->setClickCallback(&cPHouse::onUnloadClick);
     m_add_stock_button00->setClickCallback(&cPHouse::onUnloadClick);
-    for (Engine::cButtonPrototype* part :
-         std::initializer_list<Engine::cButtonPrototype*>{m_warehouse_qty_sensor, m_loaded_qty_sensor, m_take_icon,
-                                                         m_given_icon, m_take_icon00, m_take_icon01})
+    for (Engine::cButtonPrototype* part : std::initializer_list<Engine::cButtonPrototype*>{
+             m_warehouse_qty_sensor, m_loaded_qty_sensor, m_take_icon, m_given_icon, m_take_icon00,
+             m_take_icon01})
         part->setClickCallback(&cPHouse::onPanelPartClick);
     refresh();
 }
@@ -866,7 +863,7 @@ void cPHouse::loadUnits(int asked)
     }
     // The job has started: only a load that moved something answers the lesson.
     if (cManufacture::isTutorialOn())
-        cTutorialManager::setStepDone(kFirstLoadStep);
+        cTutorialManager::setStepDone(kFirstJobStep);
     record.loaded += units;
     takeFromWarehouse(input1, units);
     if (load.two_inputs)
@@ -928,15 +925,15 @@ void cPHouse::update()
     cTips<cFieldObject<Engine::cAnimButton>>::update();
     cTutorialManager* tutorial = cTutorialManager::getInstance();
     if (!self.alive() || !tutorial || !tutorial->isEnabled() || housePaused() ||
-        !cTutorialManager::isStepDone(kLoadLessonStep) || ProductionLesson::buildingPlace() != m_place ||
-        !tutorial->isStepDue(kFirstLoadStep))
+        !cTutorialManager::isStepDone(kPlaceBuildingStep) || ProductionLesson::buildingPlace() != m_place ||
+        !tutorial->isStepDue(kFirstJobStep))
         return;
     // The first job starts whichever building the player chose.
     ProductionLesson::stockFirstJob(m_place);
     // The job starts from the load button under the building: an arrow lying on the building, which
     // does nothing when clicked, would seem to name it.
     tutorial->keepNextBubbleClearOf(this);
-    tutorial->showActionStep(kFirstLoadStep, m_add_depot_button, Vector2(), false);
+    tutorial->showActionStep(kFirstJobStep, m_add_depot_button, Vector2(), false);
 }
 
 void cPHouse::playJobDoneSound()

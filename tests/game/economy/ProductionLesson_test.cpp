@@ -10,8 +10,8 @@
 #include <tuple>
 
 #include "engine/ui/cMultilineText.h"
-#include "engine/ui/cYesNo.h"
 #include "engine/ui/cTextMoney.h"
+#include "engine/ui/cYesNo.h"
 #include "game/economy/cBuildingMarket.h"
 #include "game/simulation/ProductionRecipes.h"
 #include "game/tutorial/TutorialSteps.h"
@@ -323,7 +323,8 @@ cPHouse& lessonHouse()
 constexpr int kBubbleSteps[] = {kFirstJobStep, kFirstGoodsStep, kFreeBuildingStep};
 
 const sBuildingPart kBuildingParts[] = {
-    {"TheChosenBuilding", [] { return static_cast<const Engine::cControl*>(&lessonHouse()); },
+    {"TheChosenBuilding",
+     [] { return static_cast<const Engine::cControl*>(&lessonHouse()); },
      {true, true, true}},
     {"TheCountInTheWarehouse",
      [] { return static_cast<const Engine::cControl*>(lessonHouse().getWarehouseQtySensor()); },
@@ -331,13 +332,16 @@ const sBuildingPart kBuildingParts[] = {
     {"TheCountInTheBuilding",
      [] { return static_cast<const Engine::cControl*>(lessonHouse().getLoadedQtySensor()); },
      {true, true, true}},
-    {"TheLockedUpgrade", [] { return static_cast<const Engine::cControl*>(cManufacture::getInstance()->getUpgradeLockSensor()); },
+    {"TheLockedUpgrade",
+     [] { return static_cast<const Engine::cControl*>(cManufacture::getInstance()->getUpgradeLockSensor()); },
      {true, true, false},
      true},
-    {"TheUnloadButton", [] { return static_cast<const Engine::cControl*>(lessonHouse().getAddStockButton()); },
+    {"TheUnloadButton",
+     [] { return static_cast<const Engine::cControl*>(lessonHouse().getAddStockButton()); },
      {true, true, false}},
     // A load answers as loads do: more units go in, or words say why none can.
-    {"TheLoadButton", [] { return static_cast<const Engine::cControl*>(lessonHouse().getAddDepotButton()); },
+    {"TheLoadButton",
+     [] { return static_cast<const Engine::cControl*>(lessonHouse().getAddDepotButton()); },
      {false, false, false}},
 };
 
@@ -406,13 +410,11 @@ TEST_P(ProductionLessonBubbles, APressOnTheBuildingIsAnsweredWhereItWasMade)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(UnderTheLessonsBubbles, ProductionLessonBubbles,
-                         ::testing::Combine(::testing::ValuesIn(kBubbleSteps), ::testing::ValuesIn(kBuildingParts)),
-                         [](const auto& info)
-                         {
-                             return "Step" + std::to_string(std::get<0>(info.param)) + "_" +
-                                    std::get<1>(info.param).name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    UnderTheLessonsBubbles, ProductionLessonBubbles,
+    ::testing::Combine(::testing::ValuesIn(kBubbleSteps), ::testing::ValuesIn(kBuildingParts)),
+    [](const auto& info)
+    { return "Step" + std::to_string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name; });
 
 // "Put the building on the first place": a press on the ground beside the places keeps the building on
 // the cursor, and the bubble's words say at the press what comes first.
@@ -462,7 +464,8 @@ TEST_P(ProductionLessonShopCards, APressedCardFramesOnlyCardsOnTheShelf)
         const sBuildingShopSlot& slot = shop.getSlot(listed);
         if (slot.border->isVisible())
         {
-            EXPECT_TRUE(slot.preview->isVisible()) << "the framed card of type " << listed << " shows no picture";
+            EXPECT_TRUE(slot.preview->isVisible())
+                << "the framed card of type " << listed << " shows no picture";
         }
     }
     road.moveMouse(kAside);
