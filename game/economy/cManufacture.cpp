@@ -274,6 +274,8 @@ void cManufacture::onShow()
 void cManufacture::onHide()
 {
     listen(false);
+    // A building carried off the scene is put down: it is paid for only when placed.
+    setCarriedBuilding(-1);
     Engine::cMovableBack::onHide();
 }
 
@@ -727,12 +729,16 @@ void cManufacture::onSceneClick(void* owner)
     // it is, with the panel the bubble may speak of.
     if (const cTutorialManager* tutorial = cTutorialManager::getInstance(); tutorial && tutorial->isOnShownBubble(point))
         return;
-    // A press on the HUD's Menu is the menu's alone: a carried building stays carried under it (it is
-    // paid for only when placed).
+    // A press on the HUD's Menu or scene buttons is the button's alone: a carried building stays carried
+    // under the menu (it is paid for only when placed) and goes with the scene left, and the chosen
+    // building's panel stays while a scene button says why it is refused.
     if (const cGameView* hud = cGameView::getInstance())
     {
-        const Engine::cButtonPrototype* menu = hud->getMenuButton();
-        if (menu && menu->isVisible() && menu->hitTest(point))
+        const auto pressed = [&](const Engine::cButtonPrototype* button)
+        { return button && button->isVisible() && button->hitTest(point); };
+        if (pressed(hud->getMenuButton()) || pressed(hud->getSceneButton(cGameView::FarmScene)) ||
+            pressed(hud->getSceneButton(cGameView::MarketScene)) ||
+            pressed(hud->getSceneButton(cGameView::ManufactureScene)))
             return;
     }
     // A press on a place is the place's own (it builds, selects, opens the shop, or asks before the place
