@@ -35,11 +35,6 @@ namespace
 {
 
 constexpr float kShopDegreesToRadians = 3.1415927f / 180.0f;
-// Tutorial steps of the building lesson: the shop is shown, a building is to be bought, buildings cost
-// money again.
-constexpr int kShopShownStep = 35;
-constexpr int kShopInfoStep = 36;
-constexpr int kGiftPlacedStep = 38;
 // A dependency has developed once its product's building level is above this.
 constexpr std::int32_t kUndevelopedLevel = 1;
 
@@ -357,7 +352,7 @@ std::int32_t cBuildingMarket::buildingPrice(int type)
 
 bool cBuildingMarket::isLessonGift()
 {
-    return enabledTutorial() && !cTutorialManager::isStepDone(kGiftPlacedStep);
+    return enabledTutorial() && !cTutorialManager::isStepDone(kPlaceBuildingStep);
 }
 
 void cBuildingMarket::placePreview(int type)
@@ -520,6 +515,10 @@ void cBuildingMarket::showHighlight(int type)
         if (other < 0 || other >= kTypeCount)
             continue;
         sBuildingShopSlot& slot = m_slots[std::size_t(other)];
+        // Only a card on the shelf is framed: a building not offered yet has no picture nor price there,
+        // and its frame would stand as a blank card.
+        if (!slot.mask_area->isShown())
+            continue;
         slot.border->show();
         slot.text->setText(game->getBuildingName(other), false);
         slot.text->show();
@@ -623,7 +622,7 @@ void cBuildingMarket::onBuyClick(Engine::cButtonPrototype* preview)
         return;
     cTutorialManager* tutorial = enabledTutorial();
     // The lesson explains the shop before anything is bought; without the tutorial there is none.
-    if (tutorial && !cTutorialManager::isStepDone(kShopInfoStep))
+    if (tutorial && !cTutorialManager::isStepDone(kBuildingShopInfoStep))
     {
         refuseUnlessOnBubble(*self, *preview);
         return;
@@ -683,7 +682,8 @@ void cBuildingMarket::onCancelClick(Engine::cButtonPrototype*)
     if (!self || self->isMoving())
         return;
     // The lesson waits for a building to be bought, and its bubble says so.
-    if (enabledTutorial() && cTutorialManager::isStepDone(kShopShownStep) && !cTutorialManager::isStepDone(kBuyBuildingStep))
+    if (enabledTutorial() && cTutorialManager::isStepDone(kOpenBuildingShopStep) &&
+        !cTutorialManager::isStepDone(kBuyBuildingStep))
     {
         refuseUnlessOnBubble(*self, *self->m_cancel_button);
         return;
@@ -696,7 +696,8 @@ void cBuildingMarket::onMousePress(void* shop)
     auto* self = static_cast<cBuildingMarket*>(shop);
     if (self->isMoving() || !self->isEnabled() || isCursorOverPanel(*self))
         return;
-    if (enabledTutorial() && cTutorialManager::isStepDone(kShopShownStep) && !cTutorialManager::isStepDone(kBuyBuildingStep))
+    if (enabledTutorial() && cTutorialManager::isStepDone(kOpenBuildingShopStep) &&
+        !cTutorialManager::isStepDone(kBuyBuildingStep))
         return sayTheLessonKeepsTheShop(*self);
     self->close();
     // A press on the HUD's buttons does what the button says once the shop is gone.
@@ -736,14 +737,14 @@ void cBuildingMarket::update()
     cTutorialManager* tutorial = enabledTutorial();
     if (tutorial && isVisible() && !isMoving())
     {
-        if (tutorial->isStepDue(kShopInfoStep))
+        if (tutorial->isStepDue(kBuildingShopInfoStep))
         {
             keepBubbleClearOfOffers(*tutorial);
             countCardWithPreview(*tutorial);
             // The buildings it speaks of: the arrow on the first card, the one the lesson buys next.
-            tutorial->showInfoStep(kShopInfoStep, m_slots[0].preview, Vector2(), false);
+            tutorial->showInfoStep(kBuildingShopInfoStep, m_slots[0].preview, Vector2(), false);
         }
-        if (cTutorialManager::isStepDone(kShopInfoStep) && tutorial->isStepDue(kBuyBuildingStep))
+        if (cTutorialManager::isStepDone(kBuildingShopInfoStep) && tutorial->isStepDue(kBuyBuildingStep))
         {
             keepBubbleClearOfOffers(*tutorial);
             countCardWithPreview(*tutorial);

@@ -40,9 +40,6 @@
 namespace
 {
 
-// Tutorial steps of the production lesson.
-constexpr int kBuildingShopStep = 34;
-constexpr int kUpgradeStep = 41;
 // Award statistics: building types built, types at their top level, an upgrade bought, a last one.
 constexpr std::size_t kBuiltTypesAward = 10;
 constexpr std::size_t kTopLevelTypesAward = 11;
@@ -132,6 +129,8 @@ cManufacture::cManufacture(Engine::cView* parent) : Engine::cMovableBack(parent)
     m_select_icon->hide();
     m_destroy_button->setClickCallback(&cManufacture::onDestroyClick);
     m_upgrade_button->setClickCallback(&cManufacture::onUpgradeClick);
+    // The sensor lies over a locked upgrade: a press there is the upgrade's, which says why it is locked.
+    m_upgrade_lock_sensor->setClickCallback(&cManufacture::onUpgradeClick);
     m_buy_building_button->setClickCallback(&cManufacture::onBuyBuildingClick);
     hidePanel();
     // The shop is a top-level view of its own, so that it slides over the HUD; the area owns it.
@@ -275,6 +274,8 @@ void cManufacture::onShow()
 void cManufacture::onHide()
 {
     listen(false);
+    // A building carried off the scene is put down: it is paid for only when placed.
+    setCarriedBuilding(-1);
     Engine::cMovableBack::onHide();
 }
 
@@ -301,7 +302,7 @@ void cManufacture::runTutorialSteps()
         int after;
         Engine::cView* target;
         bool action;
-    } steps[] = {{kOpenBuildingShopStep, kBuildingShopStep, m_buy_building_button, true},
+    } steps[] = {{kOpenBuildingShopStep, kProductionButtonStep, m_buy_building_button, true},
                  {kPlaceBuildingStep, kBuyBuildingStep, m_houses[0], true},
                  {kFreeBuildingStep, kUnloadLessonStep, warehouse_figure, false}};
     // The first place is pointed at once the building shop has gone from over it.
@@ -320,7 +321,7 @@ void cManufacture::runTutorialSteps()
     // "Upgrade a building" is a hint about an upgrade the player can make: it waits, after the lesson,
     // until the selected building's upgrade can be taken, with the area at rest on screen.
     if (isVisible() && !isMoving() && cTutorialManager::isStepDone(kUnloadLessonStep))
-        tutorial->showHintAt(kUpgradeStep, *m_upgrade_button);
+        tutorial->showHintAt(kUpgradeHintStep, *m_upgrade_button);
 }
 
 void cManufacture::onEnterScene()
@@ -638,7 +639,7 @@ void cManufacture::onUpgradeClick(Engine::cButtonPrototype* /*button*/)
     }
     // The bubble about upgrading waits for no time: an upgrade bought answers it.
     if (cTutorialManager* tutorial = enabledTutorial())
-        tutorial->closeStep(kUpgradeStep);
+        tutorial->closeStep(kUpgradeHintStep);
     state.setMoney(state.getMoney() - cost, true);
     record.level += 1;
     if (record.level == state.m_upgrade_limits[static_cast<std::size_t>(record.type)].first)
@@ -728,12 +729,16 @@ void cManufacture::onSceneClick(void* owner)
     // it is, with the panel the bubble may speak of.
     if (const cTutorialManager* tutorial = cTutorialManager::getInstance(); tutorial && tutorial->isOnShownBubble(point))
         return;
-    // A press on the HUD's Menu is the menu's alone: a carried building stays carried under it (it is
-    // paid for only when placed).
+    // A press on the HUD's Menu or scene buttons is the button's alone: a carried building stays carried
+    // under the menu (it is paid for only when placed) and goes with the scene left, and the chosen
+    // building's panel stays while a scene button says why it is refused.
     if (const cGameView* hud = cGameView::getInstance())
     {
-        const Engine::cButtonPrototype* menu = hud->getMenuButton();
-        if (menu && menu->isVisible() && menu->hitTest(point))
+        const auto pressed = [&](const Engine::cButtonPrototype* button)
+        { return button && button->isVisible() && button->hitTest(point); };
+        if (pressed(hud->getMenuButton()) || pressed(hud->getSceneButton(cGameView::FarmScene)) ||
+            pressed(hud->getSceneButton(cGameView::MarketScene)) ||
+            pressed(hud->getSceneButton(cGameView::ManufactureScene)))
             return;
     }
     // A press on a place is the place's own (it builds, selects, opens the shop, or asks before the place
@@ -751,7 +756,16 @@ void cManufacture::onSceneClick(void* owner)
     if (!on_panel && !isLessonBefore(kFreeBuildingStep))
         area->selectPlace(-1);
     if (isLessonBefore(kPlaceBuildingStep))
+    {
+        // The lesson's building stays on the cursor for its place, and the bubble says where it goes.
+        const cTutorialManager* tutorial = enabledTutorial();
+        if (area->m_carried_type >= 0 && tutorial && tutorial->isStepShowing())
+        {
+            playWrongActionSound();
+            showRefusalWords(area, tutorial->refusalWords(), point);
+        }
         return;
+    }
     if (area->m_carried_type >= 0)
         refuseClick(L"A building goes on a free place of yours", point);
     area->setCarriedBuilding(-1);

@@ -35,9 +35,6 @@
 namespace
 {
 
-// Tutorial steps: the first load, unloading allowed, the free building.
-constexpr int kLoadLessonStep = 38;
-constexpr int kFirstLoadStep = 39;
 // Frames of the closed look: for sale now, not yet affordable.
 constexpr unsigned kClosedForSale = 0;
 constexpr unsigned kClosedTooDear = 1;
@@ -159,6 +156,10 @@ cPHouse::cPHouse(Engine::cView* panel, int place) : cTips<cFieldObject<Engine::c
     m_add_depot_button->setClickCallback(&cPHouse::onLoadClick);
     m_add_stock_button->setClickCallback(&cPHouse::onUnloadClick);
     m_add_stock_button00->setClickCallback(&cPHouse::onUnloadClick);
+    for (Engine::cButtonPrototype* part : std::initializer_list<Engine::cButtonPrototype*>{
+             m_warehouse_qty_sensor, m_loaded_qty_sensor, m_take_icon, m_given_icon, m_take_icon00,
+             m_take_icon01})
+        part->setClickCallback(&cPHouse::onPanelPartClick);
     refresh();
 }
 
@@ -663,14 +664,7 @@ void cPHouse::onMouseDown()
         return;
     }
     if (houseBuilt(record))
-    {
-        if (area->getSelectedPlace() != m_place)
-        {
-            area->selectPlace(m_place);
-            playClickSound();
-        }
-        return;
-    }
+        return answerPressOnBuilding(*this);
     if (area->getCarriedBuilding() >= 0)
     {
         area->placeCarriedBuilding(m_place);
@@ -681,6 +675,29 @@ void cPHouse::onMouseDown()
     if (cManufacture::isLessonBefore(kFreeBuildingStep))
         return cManufacture::refuseDuringLesson(*this);
     area->openBuildingMarket(m_place);
+}
+
+void cPHouse::answerPressOnBuilding(const Engine::cControl& pressed)
+{
+    cManufacture* area = cManufacture::getInstance();
+    if (!area || housePaused() || !houseBuilt(getRecord()))
+        return;
+    const bool newly_chosen = area->getSelectedPlace() != m_place;
+    if (newly_chosen)
+    {
+        area->selectPlace(m_place);
+        playClickSound();
+    }
+    // A chosen building has nothing more to give a press (its work starts from its stock buttons), and
+    // in the production lesson choosing one does not do what the bubble asks: the bubble's words say so.
+    if (!newly_chosen || cManufacture::isLessonBefore(kFreeBuildingStep))
+        refuseWhileBubbleShows(area, pressed);
+}
+
+void cPHouse::onPanelPartClick(Engine::cButtonPrototype* part)
+{
+    if (auto* house = dynamic_cast<cPHouse*>(part->getParent()))
+        house->answerPressOnBuilding(*part);
 }
 
 void cPHouse::askToBuy()
@@ -846,7 +863,7 @@ void cPHouse::loadUnits(int asked)
     }
     // The job has started: only a load that moved something answers the lesson.
     if (cManufacture::isTutorialOn())
-        cTutorialManager::setStepDone(kFirstLoadStep);
+        cTutorialManager::setStepDone(kFirstJobStep);
     record.loaded += units;
     takeFromWarehouse(input1, units);
     if (load.two_inputs)
@@ -908,15 +925,15 @@ void cPHouse::update()
     cTips<cFieldObject<Engine::cAnimButton>>::update();
     cTutorialManager* tutorial = cTutorialManager::getInstance();
     if (!self.alive() || !tutorial || !tutorial->isEnabled() || housePaused() ||
-        !cTutorialManager::isStepDone(kLoadLessonStep) || ProductionLesson::buildingPlace() != m_place ||
-        !tutorial->isStepDue(kFirstLoadStep))
+        !cTutorialManager::isStepDone(kPlaceBuildingStep) || ProductionLesson::buildingPlace() != m_place ||
+        !tutorial->isStepDue(kFirstJobStep))
         return;
     // The first job starts whichever building the player chose.
     ProductionLesson::stockFirstJob(m_place);
     // The job starts from the load button under the building: an arrow lying on the building, which
     // does nothing when clicked, would seem to name it.
     tutorial->keepNextBubbleClearOf(this);
-    tutorial->showActionStep(kFirstLoadStep, m_add_depot_button, Vector2(), false);
+    tutorial->showActionStep(kFirstJobStep, m_add_depot_button, Vector2(), false);
 }
 
 void cPHouse::playJobDoneSound()

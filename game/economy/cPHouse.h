@@ -150,8 +150,14 @@ public:
     // Clicks of the stock buttons.
     static void onLoadClick(Engine::cButtonPrototype* button);
     static void onUnloadClick(Engine::cButtonPrototype* button);
+    // Clicks of the counts and icons on the building's panel: they are the building's.
+    static void onPanelPartClick(Engine::cButtonPrototype* part);
 
 private:
+    // A press on the built building or on a part of its panel: it chooses the building; while a lesson's
+    // bubble shows over the chosen one (or over any during the production lesson), the bubble's words
+    // rise over the part pressed.
+    void answerPressOnBuilding(const Engine::cControl& pressed);
     // The tip names the building, or the place with what it costs and what it waits for.
     void refreshTipTexts();
     void loadLooks(const Engine::iXML& node);

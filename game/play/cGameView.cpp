@@ -64,11 +64,7 @@ constexpr int kMarketLessonDone = 11;
 constexpr int kMarketVisitedStep = 18;
 constexpr int kContractStep = 27;
 constexpr int kContractCustomerStep = 28;
-constexpr int kManufactureStep = 34;
 constexpr int kBuildingLessonEnd = 42;
-// A hint among the building lesson's steps: it waits for an upgrade the player can make.
-constexpr int kUpgradeHintStep = 41;
-constexpr int kBackFromManufactureStep = 56;
 // The closing words, once every lesson's step is behind the player.
 constexpr int kClosingStep = 55;
 // The lesson type of the level whose contract lesson the HUD points at (a loaded level keeps its type,
@@ -677,7 +673,7 @@ void cGameView::onMarketClick(Engine::cButtonPrototype*)
         return;
     if (cTutorialManager* tutorial = enabledTutorial())
     {
-        if (isSceneVisible(ManufactureScene) && cTutorialManager::isStepDone(kManufactureStep) &&
+        if (isSceneVisible(ManufactureScene) && cTutorialManager::isStepDone(kProductionButtonStep) &&
             !cTutorialManager::isStepDone(kBuildingLessonEnd))
             return self->refuseSceneChange(MarketScene, kProductionLessonFirst);
         const int step = tutorial->getCurrentStep();
@@ -700,7 +696,7 @@ void cGameView::onFarmClick(Engine::cButtonPrototype*)
         return;
     if (cTutorialManager* tutorial = enabledTutorial())
     {
-        if (isSceneVisible(ManufactureScene) && cTutorialManager::isStepDone(kManufactureStep) &&
+        if (isSceneVisible(ManufactureScene) && cTutorialManager::isStepDone(kProductionButtonStep) &&
             !cTutorialManager::isStepDone(kBuildingLessonEnd))
             return self->refuseSceneChange(FarmScene, kProductionLessonFirst);
         if (isSceneVisible(MarketScene) && tutorial->getCurrentStep() == kContractCustomerStep)
@@ -716,14 +712,14 @@ void cGameView::onFarmClick(Engine::cButtonPrototype*)
         if (cTutorialManager::isStepDone(kMarketButtonStep) && !cTutorialManager::isStepDone(kSellingLessonEnd))
             return went ? void() : self->refuseSceneChange(FarmScene, kSellingLessonFirst);
         const int step = tutorial->getCurrentStep();
-        if (step == kBackFromMarketStep || step == kBackFromManufactureStep)
+        if (step == kBackFromMarketStep || step == kBackFromProductionStep)
             cTutorialManager::setStepDone(step);
         else if (step != -1)
             return went ? void() : self->refuseSceneChange(FarmScene, tutorial->refusalWords());
         if (isSceneVisible(MarketScene))
             cTutorialManager::setStepDone(kBackFromMarketStep);
         if (isSceneVisible(ManufactureScene))
-            cTutorialManager::setStepDone(kBackFromManufactureStep);
+            cTutorialManager::setStepDone(kBackFromProductionStep);
     }
     self->chooseExperienceButton(FarmScene);
     self->goToFarm();
@@ -737,11 +733,11 @@ void cGameView::onProducingClick(Engine::cButtonPrototype*)
     if (cTutorialManager* tutorial = enabledTutorial())
     {
         const int step = tutorial->getCurrentStep();
-        if (step == kManufactureStep)
+        if (step == kProductionButtonStep)
             cTutorialManager::setStepDone(step);
         else if (step != -1)
             return self->refuseSceneChange(ManufactureScene, tutorial->refusalWords());
-        cTutorialManager::setStepDone(kManufactureStep);
+        cTutorialManager::setStepDone(kProductionButtonStep);
     }
     self->chooseExperienceButton(ManufactureScene);
     self->goToManufacture();
@@ -914,8 +910,8 @@ void cGameView::runTutorialHints()
         tutorial->isStepDue(kBackFromMarketStep))
         tutorial->showActionStep(kBackFromMarketStep, m_scene_buttons[FarmScene], at_step_place, false);
     if (cTutorialManager::isStepDone(kBuildingLessonEnd) && isSceneVisible(ManufactureScene) && !paused &&
-        tutorial->isStepDue(kBackFromManufactureStep))
-        tutorial->showActionStep(kBackFromManufactureStep, m_scene_buttons[FarmScene], at_step_place, false);
+        tutorial->isStepDue(kBackFromProductionStep))
+        tutorial->showActionStep(kBackFromProductionStep, m_scene_buttons[FarmScene], at_step_place, false);
 
     if (state.m_level_accepted != 0 && state.m_level.tutorial_type == kContractLessonType && !paused)
     {
@@ -936,8 +932,9 @@ void cGameView::runTutorialHints()
             }
         }
     }
-    if (state.m_manufacture_flag == kNewlyAvailable && !paused && tutorial->isStepDue(kManufactureStep))
-        tutorial->showActionStep(kManufactureStep, m_scene_buttons[ManufactureScene], at_step_place, false);
+    if (state.m_manufacture_flag == kNewlyAvailable && !paused && tutorial->isStepDue(kProductionButtonStep))
+        tutorial->showActionStep(kProductionButtonStep, m_scene_buttons[ManufactureScene], at_step_place,
+                                 false);
     if (!paused && isSceneVisible(FarmScene) && lessonsDone() && tutorial->isStepDue(kClosingStep))
         tutorial->showInfoStep(kClosingStep, nullptr, at_step_place, false);
 }
@@ -947,5 +944,5 @@ bool cGameView::lessonsDone()
     for (int step = 0; step <= kBuildingLessonEnd; ++step)
         if (step != kUpgradeHintStep && !cTutorialManager::isStepDone(step))
             return false;
-    return cTutorialManager::isStepDone(kBackFromManufactureStep);
+    return cTutorialManager::isStepDone(kBackFromProductionStep);
 }

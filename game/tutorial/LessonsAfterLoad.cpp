@@ -11,8 +11,6 @@ namespace
 // The seed lesson: the seed shop's button, the package bought in the shop.
 constexpr int kSeedShopStep = 20;
 constexpr int kSeedBoughtStep = 21;
-// The production lesson's way back to the farm.
-constexpr int kBackFromProductionStep = 56;
 
 // The selling lesson comes back on the farm: a stall opened for sale ends it (its last step asks for
 // the farm), one not yet opened leads back to the market and the counter, what was done there staying

@@ -16,9 +16,13 @@ inline constexpr int kAcceptStep = 29;
 inline constexpr int kContractLessonEnd = 31;
 inline constexpr int kProductionButtonStep = 34;
 inline constexpr int kOpenBuildingShopStep = 35;
+inline constexpr int kBuildingShopInfoStep = 36;
 inline constexpr int kBuyBuildingStep = 37;
 inline constexpr int kPlaceBuildingStep = 38;
 inline constexpr int kFirstJobStep = 39;
 inline constexpr int kUnloadLessonStep = 40;
+// A hint among the production lesson's steps: it waits for an upgrade the player can make.
+inline constexpr int kUpgradeHintStep = 41;
 inline constexpr int kFreeBuildingStep = 42;
 inline constexpr int kDryPlotStep = 54;
+inline constexpr int kBackFromProductionStep = 56;

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/ui/cAlphaBack.h"
+#include "game/economy/cBuildingMarket.h"
+#include "game/economy/cManufacture.h"
 #include "game/levels/cTaskLetter.h"
 #include "game/play/cGameView.h"
 #include "game/screens/cGameMenu.h"
@@ -27,6 +29,7 @@ sSweep StepSweep::sweep(int step, const std::vector<Vector2>& points)
 {
     m_scene = readAnswerMarks().scene;
     m_windows = readAnswerMarks().windows;
+    m_chosen_place = cManufacture::getInstance() ? cManufacture::getInstance()->getSelectedPlace() : -1;
     bool lost = false;
     return sweepPresses(
         m_road, points,
@@ -53,6 +56,11 @@ bool StepSweep::backToStep(int step)
             faded->fadeOut();
         else if (shown_window == cGameMenu::getInstance())
             cGameMenu::onContinue(nullptr);
+        else if (shown_window == cBuildingMarket::getInstance())
+            cBuildingMarket::getInstance()->close();
+    // The building a press chose is put back: the panel of the one chosen before shows again.
+    if (cManufacture* area = cManufacture::getInstance(); area && area->getSelectedPlace() != m_chosen_place)
+        area->selectPlace(m_chosen_place);
     sGameState::instance()->clearTasks(true);
     if (readAnswerMarks().scene != m_scene)
     {

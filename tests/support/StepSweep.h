@@ -40,6 +40,8 @@ private:
     int m_scene = -1;
     // The windows the step shows over (a shop the lesson opened).
     std::vector<const Engine::cView*> m_windows;
+    // The production place chosen when the sweep began, whose panel the step may speak of.
+    int m_chosen_place = -1;
 };
 
 } // namespace test

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <tuple>
 
 #include "engine/ui/cMultilineText.h"
-#include "engine/ui/cYesNo.h"
 #include "engine/ui/cTextMoney.h"
+#include "engine/ui/cYesNo.h"
 #include "game/economy/cBuildingMarket.h"
 #include "game/simulation/ProductionRecipes.h"
 #include "game/tutorial/TutorialSteps.h"
@@ -16,6 +19,7 @@
 #include "game/tutorial/cTutorialManager.h"
 #include "tests/game/economy/ManufactureFixture.h"
 #include "tests/support/FarmIds.h"
+#include "tests/support/PressAnswers.h"
 #include "tests/support/RisingWords.h"
 #include "tests/support/TutorialLessons.h"
 
@@ -294,6 +298,184 @@ TEST_F(ProductionLessonPlay, ALoadThatMovesNothingSaysWhy)
     EXPECT_FALSE(cTutorialManager::isStepDone(kFirstJobStep)) << "no job started";
     EXPECT_EQ(tutorial().getCurrentStep(), kFirstJobStep);
 }
+
+// ---- the building under the lesson's bubbles --------------------------------------------------------
+
+// A part of the production screen the player may press while a lesson's bubble shows.
+struct sBuildingPart
+{
+    const char* name;
+    const Engine::cControl* (*control)();
+    // Whether the lesson holds the press back, under each of kBubbleSteps: the bubble's words answer it.
+    bool refused_at[3];
+    // Shown on the chosen building's panel only.
+    bool on_the_panel = false;
+};
+
+// The lesson's building: the hay barn on the first place.
+cPHouse& lessonHouse()
+{
+    return *cManufacture::getInstance()->getHouse(0);
+}
+
+// The steps the presses are made under: the first job asked for, then the first goods and the crops'
+// words, each a bubble read on with Continue.
+constexpr int kBubbleSteps[] = {kFirstJobStep, kFirstGoodsStep, kFreeBuildingStep};
+
+const sBuildingPart kBuildingParts[] = {
+    {"TheChosenBuilding",
+     [] { return static_cast<const Engine::cControl*>(&lessonHouse()); },
+     {true, true, true}},
+    {"TheCountInTheWarehouse",
+     [] { return static_cast<const Engine::cControl*>(lessonHouse().getWarehouseQtySensor()); },
+     {true, true, true}},
+    {"TheCountInTheBuilding",
+     [] { return static_cast<const Engine::cControl*>(lessonHouse().getLoadedQtySensor()); },
+     {true, true, true}},
+    {"TheLockedUpgrade",
+     [] { return static_cast<const Engine::cControl*>(cManufacture::getInstance()->getUpgradeLockSensor()); },
+     {true, true, false},
+     true},
+    {"TheUnloadButton",
+     [] { return static_cast<const Engine::cControl*>(lessonHouse().getAddStockButton()); },
+     {true, true, false}},
+    // A load answers as loads do: more units go in, or words say why none can.
+    {"TheLoadButton",
+     [] { return static_cast<const Engine::cControl*>(lessonHouse().getAddDepotButton()); },
+     {false, false, false}},
+};
+
+class ProductionLessonBubbles : public ProductionLessonPlay,
+                                public ::testing::WithParamInterface<std::tuple<int, sBuildingPart>>
+{
+protected:
+    // The lesson brought to the step, its hay barn on the first place as the player put it there.
+    void bringStep(int step)
+    {
+        startLessonAt(kFirstJobStep,
+                      [](sGameState& s)
+                      {
+                          s.m_places[0].state = sProductionPlace::kPlayersPlace;
+                          s.m_places[0].type = kHayBarn;
+                          s.m_places[0].level = 0;
+                      });
+        if (step != kFirstJobStep)
+        {
+            ASSERT_NO_FATAL_FAILURE(playFirstJob(0));
+        }
+        if (step == kFreeBuildingStep)
+        {
+            road.click(tutorial().getCommonTooltip().getContinueButton());
+            road.moveMouse(kAside);
+        }
+        ASSERT_TRUE(waitForStep(step));
+        ASSERT_TRUE(ProgramRoad::runUntil([] { return !tutorial().getCommonTooltip().isFading(); }, 5.0f));
+    }
+};
+
+// Under each bubble a press on the chosen building or on a part of its panel is answered once: what the
+// lesson holds back says the bubble's own words over the part pressed, and the step stays.
+TEST_P(ProductionLessonBubbles, APressOnTheBuildingIsAnsweredWhereItWasMade)
+{
+    const auto& [step, part] = GetParam();
+    ASSERT_NO_FATAL_FAILURE(bringStep(step));
+    for (const bool chosen_before : {false, true})
+    {
+        if (part.on_the_panel && !chosen_before)
+            continue;
+        SCOPED_TRACE(chosen_before ? "the building chosen before" : "another place chosen before");
+        area().selectPlace(chosen_before ? 0 : 1);
+        const Engine::cControl& control = *part.control();
+        ASSERT_TRUE(control.isVisible());
+        ProgramRoad::runUntil([] { return test::risingWordsOn(area()).empty(); }, 10.0f);
+        const Vector2 point = control.getPosition();
+        const RectF pressed = test::pressedArea(point);
+        const test::sPressOutcome outcome = test::pressAndWatch(road, point);
+        road.moveMouse(kAside);
+        EXPECT_TRUE(outcome.answeredOnce()) << outcome.describe();
+        // Under the bubbles read on with Continue, the bubble and its tutor stand over the panel: words
+        // rising there keep clear of them, past the tutor's head.
+        if (!part.on_the_panel || step == kFirstJobStep)
+        {
+            EXPECT_TRUE(test::wordsNextToPress(outcome, point, pressed));
+        }
+        const std::size_t row = static_cast<std::size_t>(
+            std::find(std::begin(kBubbleSteps), std::end(kBubbleSteps), step) - std::begin(kBubbleSteps));
+        if (part.refused_at[row])
+        {
+            EXPECT_EQ(outcome.words, std::wstring(tutorial().refusalWords()));
+            EXPECT_EQ(tutorial().getCurrentStep(), step);
+        }
+        EXPECT_EQ(place(0).type, kHayBarn);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UnderTheLessonsBubbles, ProductionLessonBubbles,
+    ::testing::Combine(::testing::ValuesIn(kBubbleSteps), ::testing::ValuesIn(kBuildingParts)),
+    [](const auto& info)
+    { return "Step" + std::to_string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name; });
+
+// "Put the building on the first place": a press on the ground beside the places keeps the building on
+// the cursor, and the bubble's words say at the press what comes first.
+TEST_F(ProductionLessonPlay, APressBesideThePlacesKeepsTheCarriedBuilding)
+{
+    startLessonAt(kOpenShopStep);
+    ASSERT_TRUE(waitForStep(kOpenShopStep));
+    ASSERT_NO_FATAL_FAILURE(buyInTheShop(kHayBarn));
+    ASSERT_TRUE(waitForStep(kPlaceStep));
+    ASSERT_TRUE(ProgramRoad::runUntil([] { return !tutorial().getCommonTooltip().isFading(); }, 5.0f));
+    const Vector2 ground(488.0f, 416.0f);
+    ASSERT_TRUE(test::controlsAt(ground).empty()) << "the point lies on the ground";
+    const test::sPressOutcome outcome = test::pressAndWatch(road, ground);
+    EXPECT_EQ(outcome.answers, test::kWords) << outcome.describe();
+    EXPECT_EQ(outcome.words, std::wstring(tutorial().refusalWords()));
+    EXPECT_TRUE(test::wordsNextToPress(outcome, ground, test::pressedArea(ground)));
+    EXPECT_EQ(area().getCarriedBuilding(), kHayBarn);
+    EXPECT_EQ(tutorial().getCurrentStep(), kPlaceStep);
+}
+
+// ---- the building shop under the lesson's first bubble ----------------------------------------------
+
+class ProductionLessonShopCards : public ProductionLessonPlay, public ::testing::WithParamInterface<int>
+{
+};
+
+// A card pressed while the shop is explained is refused, and the pointer rests on it: the shop frames
+// the buildings of its chain. Each framed card is one on the shelf, with its picture: a building the shop
+// does not offer yet (the bakery, the creamery) stands as no blank frame.
+TEST_P(ProductionLessonShopCards, APressedCardFramesOnlyCardsOnTheShelf)
+{
+    const int type = GetParam();
+    startLessonAt(kOpenShopStep);
+    ASSERT_TRUE(waitForStep(kOpenShopStep));
+    clickOn(*area().getBuyBuildingButton());
+    cBuildingMarket& shop = *area().getBuildingMarket();
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return shop.isVisible() && !shop.isMoving(); }, 5.0f));
+    ASSERT_TRUE(waitForStep(kShopInfoStep));
+    ASSERT_TRUE(ProgramRoad::runUntil([] { return !tutorial().getCommonTooltip().isFading(); }, 5.0f));
+
+    road.clickAt(shop.getSlot(type).preview->getPosition());
+    EXPECT_NE(test::risingWordsOn(shop), L"") << "the press is refused in words";
+    ProgramRoad::runSeconds(3.0f);
+    ASSERT_TRUE(shop.getSlot(type).border->isVisible()) << "the pressed card's chain is shown";
+    for (int listed = 0; listed < cBuildingMarket::kListedTypeCount; ++listed)
+    {
+        const sBuildingShopSlot& slot = shop.getSlot(listed);
+        if (slot.border->isVisible())
+        {
+            EXPECT_TRUE(slot.preview->isVisible())
+                << "the framed card of type " << listed << " shows no picture";
+        }
+    }
+    road.moveMouse(kAside);
+    ProgramRoad::runSeconds(0.5f);
+    for (int listed = 0; listed < cBuildingMarket::kListedTypeCount; ++listed)
+        EXPECT_FALSE(shop.getSlot(listed).border->isVisible()) << "type " << listed << " stays framed";
+}
+
+INSTANTIATE_TEST_SUITE_P(MillAndCowShed, ProductionLessonShopCards, ::testing::Values(kMill, kCowShed),
+                         [](const auto& info) { return info.param == kMill ? "Mill" : "CowShed"; });
 
 // ---- words ----------------------------------------------------------------------------------------
 

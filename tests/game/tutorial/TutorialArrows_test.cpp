@@ -577,23 +577,14 @@ const struct
     {30, "a press on the customer beside the pointed part opens the delivery, as the step asks: the lesson goes on"},
     {37, "a press on another building's card takes it, as the step asks, and the step is over"},
     {38, "a press on another place puts the building there, as the step asks: the lesson goes on"},
-    {41, "a press on another production building opens its panel and takes the step down"},
     {50, "a press on the well answers with an order and a window at once (a double answer, not yet mended) and "
          "the step is over"},
-    {56, "a press on a production building opens its panel, which the way back does not close"},
 };
 
 // Presses found wrong under a bubble and not yet mended: each stays listed until it is.
 bool broughtNothing(const test::sUnanswered& press)
 {
     return press.outcome.answers == test::kNoAnswer;
-}
-
-bool silentOnAProductionBuilding(const test::sUnanswered& press)
-{
-    return broughtNothing(press) && (press.controls.find("cPHouse") != std::string::npos ||
-                                     press.controls.find("cTips<Engine::cButton>") != std::string::npos ||
-                                     press.controls.find("cProductButton") != std::string::npos);
 }
 
 bool continueFirstStandsFar(const test::sUnanswered& press)
@@ -611,9 +602,6 @@ const struct
     {15, "with the stall open, a press on the HUD or the square behind it brings nothing", &broughtNothing},
     {29, "with the contract's window open, a press on the HUD or the square behind it brings nothing", &broughtNothing},
     {31, "with the delivery's window open, a press on the HUD or the square behind it brings nothing", &broughtNothing},
-    {39, "a press on a production building or its panel's buttons brings nothing", &silentOnAProductionBuilding},
-    {40, "a press on a production building or its panel's buttons brings nothing", &silentOnAProductionBuilding},
-    {42, "a press on a production building or its panel's buttons brings nothing", &silentOnAProductionBuilding},
     {44, "\"First click Continue on the bubble\" rises by the bubble, far from the letter or plot pressed",
      &continueFirstStandsFar},
     {45, "\"First click Continue on the bubble\" rises by the bubble, far from the letter or plot pressed",
