@@ -103,6 +103,8 @@ public:
     void onScenarioTick() {}
 
     // ---- widgets ---------------------------------------------------------------------------------
+    // The bar across the top that holds the money, the scene buttons and the menu button.
+    Engine::cPicture* getTopBar() const { return m_panel_up; }
     Engine::cTextAnimButton* getMenuButton() const { return m_menu_button; }
     SceneButton* getSceneButton(int scene) const { return m_scene_buttons[std::size_t(scene)]; }
     ExperienceButton* getExperienceButton(int scene) const { return m_experience_buttons[std::size_t(scene)]; }

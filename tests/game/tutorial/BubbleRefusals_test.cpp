@@ -52,7 +52,7 @@ constexpr int kWarehouseHint = 44;
 constexpr int kWellHint = 45;
 constexpr int kUnloadStep = 50;
 
-const wchar_t* const kContinueFirst = L"First click Continue on the bubble";
+const wchar_t* const kContinueFirst = L"First click Continue";
 const wchar_t* const kActionFirst = L"First do what the bubble asks";
 
 // The bubble on screen when the offer is clicked.

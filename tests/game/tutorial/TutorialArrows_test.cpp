@@ -601,12 +601,6 @@ bool silentOnAProductionBuilding(const test::sUnanswered& press)
                                      press.controls.find("cProductButton") != std::string::npos);
 }
 
-bool continueFirstStandsFar(const test::sUnanswered& press)
-{
-    return press.outcome.answers == test::kWords && press.outcome.words == L"First click Continue on the bubble" &&
-           !press.words_far.empty();
-}
-
 const struct
 {
     int step;
@@ -621,14 +615,6 @@ const struct
     {39, "a press on a production building or its panel's buttons brings nothing", &silentOnAProductionBuilding},
     {40, "a press on a production building or its panel's buttons brings nothing", &silentOnAProductionBuilding},
     {42, "a press on a production building or its panel's buttons brings nothing", &silentOnAProductionBuilding},
-    {44, "\"First click Continue on the bubble\" rises by the bubble, far from the letter or plot pressed",
-     &continueFirstStandsFar},
-    {45, "\"First click Continue on the bubble\" rises by the bubble, far from the letter or plot pressed",
-     &continueFirstStandsFar},
-    {53, "\"First click Continue on the bubble\" rises by the bubble, far from the letter or plot pressed",
-     &continueFirstStandsFar},
-    {55, "\"First click Continue on the bubble\" rises by the bubble, far from the letter or plot pressed",
-     &continueFirstStandsFar},
 };
 
 // The sweep less the step's known faults.
