@@ -31,7 +31,7 @@ constexpr float kShortRise = 0.1f;
 // A reader's pace: words stand in full sight at least the start and the time per letter for each of
 // theirs; short words stand as long as their layout says.
 constexpr float kReadingStart = 1.0f;
-constexpr float kReadingPerLetter = 0.06f;
+constexpr float kReadingPerLetter = 0.07f;
 
 // Words on screen, each known by its serial too: a view made later at the same address is never taken
 // for them.

@@ -21,4 +21,5 @@ inline constexpr int kPlaceBuildingStep = 38;
 inline constexpr int kFirstJobStep = 39;
 inline constexpr int kUnloadLessonStep = 40;
 inline constexpr int kFreeBuildingStep = 42;
+inline constexpr int kFullScytheStep = 50;
 inline constexpr int kDryPlotStep = 54;

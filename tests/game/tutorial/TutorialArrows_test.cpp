@@ -578,8 +578,6 @@ const struct
     {37, "a press on another building's card takes it, as the step asks, and the step is over"},
     {38, "a press on another place puts the building there, as the step asks: the lesson goes on"},
     {41, "a press on another production building opens its panel and takes the step down"},
-    {50, "a press on the well answers with an order and a window at once (a double answer, not yet mended) and "
-         "the step is over"},
     {56, "a press on a production building opens its panel, which the way back does not close"},
 };
 
