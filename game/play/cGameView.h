@@ -11,6 +11,7 @@
 #include "game/controls/cComplexButton.h"
 #include "game/controls/cScaleEffect.h"
 #include "game/controls/cTips.h"
+#include "game/play/cSceneButton.h"
 
 namespace Engine
 {
@@ -56,7 +57,7 @@ public:
         SceneCount = 3,
     };
 
-    using SceneButton = cTips<cComplexButton>;
+    using SceneButton = cSceneButton;
     using ExperienceButton = cScaleEffect<cTips<Engine::cAnimButton>>;
 
     // Builds the HUD, the in-game menu, the scenes and the windows while the loading bar advances;
