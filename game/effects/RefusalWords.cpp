@@ -28,8 +28,8 @@ constexpr float kEdgeMargin = 4.0f;
 constexpr float kBubbleGap = 4.0f;
 // The part of their rise words keep where the whole rise finds no room near the press.
 constexpr float kShortRise = 0.1f;
-// A reader's pace: words stand in full sight at least the start and the time per letter for each of
-// theirs; short words stand as long as their layout says.
+// A reader's pace: words stand in full sight for at least the start and the time per letter for each of
+// their letters; short words stand as long as their layout says.
 constexpr float kReadingStart = 1.0f;
 constexpr float kReadingPerLetter = 0.07f;
 
