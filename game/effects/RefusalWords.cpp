@@ -10,6 +10,7 @@
 #include "engine/kernel/iLogic.h"
 #include "engine/ui/cPicture.h"
 #include "game/effects/cFlyText.h"
+#include "game/play/cGameView.h"
 #include "game/simulation/GameRules.h"
 #include "game/tutorial/cTutorialManager.h"
 
@@ -27,6 +28,10 @@ constexpr float kEdgeMargin = 4.0f;
 constexpr float kBubbleGap = 4.0f;
 // The part of their rise words keep where the whole rise finds no room near the press.
 constexpr float kShortRise = 0.1f;
+// A reader's pace: words stand in full sight for at least the start and the time per letter for each of
+// their letters; short words stand as long as their layout says.
+constexpr float kReadingStart = 1.0f;
+constexpr float kReadingPerLetter = 0.07f;
 
 // Words on screen, each known by its serial too: a view made later at the same address is never taken
 // for them.
@@ -69,14 +74,57 @@ RectF riseArea(cFlyText& words, float fraction = 1.0f)
     return area;
 }
 
-// Moves the words up or down so that their whole rise stays on the screen.
-void keepRiseOnScreen(cFlyText& words)
+// The part of the screen words answering a press at the point stand in: all of it but a margin, and
+// below the HUD's top bar while the HUD shows, where they would cover the money and the scene buttons;
+// only a press on the bar itself is answered on it, beside what was pressed.
+RectF wordsScreen(const Vector2& pressed)
+{
+    float top = kEdgeMargin;
+    const cGameView* hud = cGameView::getInstance();
+    const Engine::cPicture* bar = hud ? hud->getTopBar() : nullptr;
+    if (bar && hud->isVisible() && bar->isVisible())
+    {
+        const float bar_bottom = bar->getPosition().y + std::fabs(bar->getSize().y) / 2.0f;
+        if (pressed.y >= bar_bottom)
+            top = std::max(top, bar_bottom + kEdgeMargin);
+    }
+    return RectF(kEdgeMargin, top, kScreenWidth - kEdgeMargin, kScreenHeight - kEdgeMargin);
+}
+
+// Moves the words up or down so that their whole rise stays on the screen (below the top bar).
+void keepRiseOnScreen(cFlyText& words, const Vector2& pressed)
 {
     const RectF area = riseArea(words);
-    if (area.top < kEdgeMargin)
-        words.moveBy(Vector2(0.0f, kEdgeMargin - area.top));
-    else if (area.bottom > kScreenHeight - kEdgeMargin)
-        words.moveBy(Vector2(0.0f, kScreenHeight - kEdgeMargin - area.bottom));
+    const RectF screen = wordsScreen(pressed);
+    if (area.top < screen.top)
+        words.moveBy(Vector2(0.0f, screen.top - area.top));
+    else if (area.bottom > screen.bottom)
+        words.moveBy(Vector2(0.0f, screen.bottom - area.bottom));
+}
+
+// The part of the flight the words stand in full sight: until the first alpha key below the first one.
+float fullSightPart(const cFlyText& words)
+{
+    const std::vector<cFlyText::sFlyAlphaPoint>& keys = words.getAlphaPoints();
+    float part = 0.0f;
+    for (const cFlyText::sFlyAlphaPoint& key : keys)
+    {
+        if (key.alpha < keys.front().alpha)
+            break;
+        part = key.distance;
+    }
+    return std::clamp(part, 0.0f, 1.0f);
+}
+
+// Long words rise slower, so that they stand in full sight as long as a reader needs to read them.
+void giveTimeToRead(cFlyText& words)
+{
+    if (!(words.getSpeed() > 0.0f))
+        return;
+    const float in_sight = words.getTotalDistance() / words.getSpeed() * fullSightPart(words);
+    const float needed = kReadingStart + kReadingPerLetter * static_cast<float>(words.getText().size());
+    if (in_sight > 0.0f && needed > in_sight)
+        words.slowFlight(in_sight / needed);
 }
 
 // The distance from the point to the nearest edge of the area (0 inside it).
@@ -108,7 +156,7 @@ struct sWordsPlace
 // Moves the words off the tutorial's bubble, the tutor's face and the arrow, to the place nearest the point
 // pressed (the cursor) where their whole rise is on the screen and clear of all three: beside a part of the
 // bubble, above or below it, or both. Where the whole rise finds no room near the point (between the
-// screen's top and a bubble under the HUD), they rise a little only. Covering the bubble they would hide
+// top bar and a bubble under it), they rise a little only. Covering the bubble they would hide
 // the Continue their words may ask for; far from the press they would not read as its answer. Where no
 // place is clear, they stay, drawn over it.
 void keepClearOfBubble(cFlyText& words, const Vector2& pressed)
@@ -118,7 +166,7 @@ void keepClearOfBubble(cFlyText& words, const Vector2& pressed)
         return;
     const std::vector<RectF> bubble = tutorial->getShowingBubbleAreas();
     const RectF start = refusalWordsArea(words);
-    const RectF screen(kEdgeMargin, kEdgeMargin, kScreenWidth - kEdgeMargin, kScreenHeight - kEdgeMargin);
+    const RectF screen = wordsScreen(pressed);
     const auto clear = [&](const RectF& rise, const Vector2& shift)
     {
         RectF moved = rise;
@@ -217,8 +265,10 @@ cFlyText* showWordsOnPlate(Engine::cView* parent, const char* layout_file, const
     // A file that cannot fly shows nothing and takes no place.
     if (words->isFinished())
         return words;
-    keepRiseOnScreen(*words);
-    keepClearOfBubble(*words, pressPoint(over));
+    giveTimeToRead(*words);
+    const Vector2 pressed = pressPoint(over);
+    keepRiseOnScreen(*words, pressed);
+    keepClearOfBubble(*words, pressed);
     replaceWordsStandingThere(*words);
     return words;
 }

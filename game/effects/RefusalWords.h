@@ -14,9 +14,12 @@ class cFlyText;
 // Words that say why a click did nothing ("The can is empty: fill it at the well"): they rise from over
 // a point on a plate as wide as they are ("Effects/FlyTextRefusal.xml"), centred over it but whole on
 // the 800 x 600 screen for all their rise, so that over something at the window's edge they move inward
-// instead of losing letters. They rise clear of the tutorial's bubble, the tutor's face and the arrow (where
-// the words would cover them, at the clear place nearest the point: beside, above or below them), and are drawn over everything else the click could
-// have been aimed at: the scenes, the HUD and the windows. The parent owns them; they end by themselves.
+// instead of losing letters, and below the HUD's top bar while it shows (unless the bar was pressed).
+// Long words rise slower: they stand in full sight as long as a reader needs for them (a second and a
+// little for each letter), short ones as long as the layout says. They rise clear of the tutorial's
+// bubble, the tutor's face and the arrow (where the words would cover them, at the clear place nearest
+// the point: beside, above or below them), and are drawn over everything else the click could have been
+// aimed at: the scenes, the HUD and the windows. The parent owns them; they end by themselves.
 //
 // One plate stands at a place: new words replace the words standing where they will rise, whatever
 // their parent, and any standing words that say the same, so a click repeated or a second answer beside

@@ -147,6 +147,12 @@ void cFlyText::shortenFlight(float fraction)
     markDirty();
 }
 
+void cFlyText::slowFlight(float fraction)
+{
+    if (fraction > 0.0f && fraction < 1.0f)
+        m_speed *= fraction;
+}
+
 void cFlyText::update()
 {
     Engine::cTextLine::update();

@@ -62,6 +62,9 @@ public:
     // Shortens what is left of the flight to the fraction (0..1] of its length, towards where the text
     // stands, at a speed slowed alike: it lasts as long, fades as it would, and travels less.
     void shortenFlight(float fraction);
+    // Slows the flight to the fraction (0..1] of its speed: it travels the same path, fading as it would
+    // along it, and lasts longer.
+    void slowFlight(float fraction);
 
     bool isFinished() const { return m_finished; }
     // The file the text was built from.

@@ -416,6 +416,11 @@ void cFarm::runTutorialSteps()
     // tool meanwhile) it could not close, so it goes, not done, and comes again when water is to be had.
     if (tutorial.getCurrentStep() == kDryPlotStep && isWaterRefused())
         tutorial.withdrawStep();
+    // The full scythe's pointer to the warehouse stays up through the player's other orders while he holds
+    // the full scythe; once it left his hands (he took the pot or another tool) it goes, not done, and
+    // comes again when a full scythe is refused at a plot.
+    if (tutorial.getCurrentStep() == kFullScytheStep && !holdsFullScythe())
+        tutorial.withdrawStep();
     if (cTutorialManager::isStepDone(kSeedPlaceStep) && tutorial.isStepDue(kSpadeStep))
     {
         if (state.isPersonBusy())

@@ -161,6 +161,12 @@ bool cTaskLetter::hitTest(const Vector2& point) const
     return m_letter_state != Hidden && cTips<cScaleEffect<Engine::cAnimButton>>::hitTest(point);
 }
 
+bool cTaskLetter::isSeenInFlightAt(const Vector2& point)
+{
+    const cTaskLetter* letter = getInstance();
+    return letter && letter->m_letter_state == FlyingIn && letter->isVisible() && letter->hitTest(point);
+}
+
 void cTaskLetter::onMouseDown()
 {
     // The letter caught in flight lands at once and opens, as a press on it does once it lies there.

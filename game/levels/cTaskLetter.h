@@ -52,6 +52,9 @@ public:
     // Back to hidden: the flying picture hidden and the hidden look on the button.
     void hideLetter();
     int getState() const { return m_letter_state; }
+    // Whether the letter is in flight and drawn at the point: the HUD's buttons it flies over leave the
+    // press there to it.
+    static bool isSeenInFlightAt(const Vector2& point);
 
     static void onClick(Engine::cButtonPrototype* button);
 

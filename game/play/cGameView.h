@@ -11,6 +11,7 @@
 #include "game/controls/cComplexButton.h"
 #include "game/controls/cScaleEffect.h"
 #include "game/controls/cTips.h"
+#include "game/play/cSceneButton.h"
 
 namespace Engine
 {
@@ -56,7 +57,7 @@ public:
         SceneCount = 3,
     };
 
-    using SceneButton = cTips<cComplexButton>;
+    using SceneButton = cSceneButton;
     using ExperienceButton = cScaleEffect<cTips<Engine::cAnimButton>>;
 
     // Builds the HUD, the in-game menu, the scenes and the windows while the loading bar advances;
@@ -103,6 +104,8 @@ public:
     void onScenarioTick() {}
 
     // ---- widgets ---------------------------------------------------------------------------------
+    // The bar across the top that holds the money, the scene buttons and the menu button.
+    Engine::cPicture* getTopBar() const { return m_panel_up; }
     Engine::cTextAnimButton* getMenuButton() const { return m_menu_button; }
     SceneButton* getSceneButton(int scene) const { return m_scene_buttons[std::size_t(scene)]; }
     ExperienceButton* getExperienceButton(int scene) const { return m_experience_buttons[std::size_t(scene)]; }

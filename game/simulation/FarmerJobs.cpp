@@ -46,8 +46,6 @@ constexpr std::size_t kHarvestAwardA = 0;
 constexpr std::size_t kHarvestAwardB = 3;
 constexpr std::size_t kEightCropsAward = 12;
 constexpr std::uint32_t kEightCropsBits = 255;
-// The tutorial's arrow from a full scythe to the warehouse.
-constexpr int kFullScytheStep = 50;
 
 cTutorialManager* tutorial()
 {
@@ -768,6 +766,16 @@ void waterWithHose(cGame& game, cPerson& person, sFieldState& field, float dt)
 } // namespace
 
 bool isWaterRefused() { return waterSourceRefuses(); }
+
+bool holdsFullScythe()
+{
+    sGameState& s = gameState();
+    if (s.m_job_kind < sGameState::kHoldsFirstScythe || s.m_job_kind > sGameState::kHoldsFirstScythe + 3 ||
+        s.m_carried_object == -1)
+        return false;
+    const sPlacedObject* scythe = s.findObjectOrNull(s.m_carried_object);
+    return scythe && loadOf(*scythe) >= scythe->capacity;
+}
 
 void restartStalledMowingLesson()
 {

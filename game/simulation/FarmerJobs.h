@@ -19,6 +19,9 @@ void runFarmerJob(cGame& game, float dt);
 // lesson keeps the farmer to another tool.
 bool isWaterRefused();
 
+// Whether the farmer holds a scythe with no room left for another sheaf.
+bool holdsFullScythe();
+
 // The mowing lesson asks for three sheaves of ripe grass: when no grass is ripe or growing before they
 // are cut, the lesson starts again from taking the scythe, with a hint (run each frame).
 void restartStalledMowingLesson();

@@ -15,6 +15,7 @@
 #include "game/farm/cPerson.h"
 #include "game/farm/cWareHouse.h"
 #include "game/farm/cWaterSource.h"
+#include "game/tutorial/TutorialSteps.h"
 #include "game/tutorial/cTutorialManager.h"
 
 namespace
@@ -24,8 +25,7 @@ namespace
 constexpr float kHoseDriftDivisor = 5.0f;
 // Closer than this to where he stops, he works without walking.
 constexpr float kArriveDistance = 1.0f;
-// The tutorial step that the next task closes, and the step after which the warehouse opens for him.
-constexpr int kWarehouseHintStep = 50;
+// The step after which the warehouse opens for him.
 constexpr int kFarmerUnloadStep = 10;
 
 // Where he heads for: the direction (unit), the distance and the facing that looks there.
@@ -236,12 +236,14 @@ void idleStep(cGame& game, cPerson& person)
     }
     if (s.isTaskQueueEmpty())
         return;
-    cTutorialManager* tutorial = cTutorialManager::getInstance();
-    // The player answered the full scythe's pointer to the warehouse with a new task.
-    if (tutorial && tutorial->isEnabled() && tutorial->getCurrentStep() == kWarehouseHintStep)
-        tutorial->closeTooltip();
     s.takeNextTask();
     cActionArea* area = s.m_current_task.target_view;
+    // The full scythe's pointer to the warehouse is done with once he sets out for the warehouse; another
+    // order leaves it up while he holds the full scythe, so that the order is the press's one answer.
+    cTutorialManager* tutorial = cTutorialManager::getInstance();
+    if (tutorial && tutorial->isEnabled() && tutorial->getCurrentStep() == kFullScytheStep && area &&
+        area->isAreaType(cActionArea::kWarehouse))
+        tutorial->closeTooltip();
     if (!area)
     {
         // Its area is gone: nothing to do there.

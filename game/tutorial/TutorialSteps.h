@@ -24,5 +24,6 @@ inline constexpr int kUnloadLessonStep = 40;
 // A hint among the production lesson's steps: it waits for an upgrade the player can make.
 inline constexpr int kUpgradeHintStep = 41;
 inline constexpr int kFreeBuildingStep = 42;
+inline constexpr int kFullScytheStep = 50;
 inline constexpr int kDryPlotStep = 54;
 inline constexpr int kBackFromProductionStep = 56;

@@ -40,7 +40,7 @@ namespace
 constexpr int kStepDone = 2;
 
 // What a click held back by a bubble says.
-const wchar_t* const kContinueFirst = L"First click Continue on the bubble";
+const wchar_t* const kContinueFirst = L"First click Continue";
 const wchar_t* const kBubbleFirst = L"First do what the bubble asks";
 
 } // namespace

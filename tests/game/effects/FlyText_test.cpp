@@ -17,8 +17,14 @@
 #include "game/awards/cAwardManager.h"
 #include "game/effects/RefusalWords.h"
 #include "game/effects/cFlyText.h"
+#include "engine/ui/cAnimButton.h"
+#include "game/economy/cCounter.h"
+#include "game/economy/cExchange.h"
+#include "game/economy/cMarket.h"
 #include "game/farm/cFarm.h"
+#include "game/farm/cFarmField.h"
 #include "game/levels/cTaskLetter.h"
+#include "game/play/cGameView.h"
 #include "game/play/cWindowOpenings.h"
 #include "game/state/sGameState.h"
 #include "game/tutorial/cComicsTooltip.h"
@@ -29,6 +35,7 @@
 #include "tests/support/BubbleClearance.h"
 #include "tests/support/DrawnTextFaces.h"
 #include "tests/support/FirstLevelGame.h"
+#include "tests/support/HitPoint.h"
 #include "tests/support/PlayedGameTest.h"
 #include "tests/support/ProgramRoad.h"
 #include "tests/support/ScreenPoints.h"
@@ -598,5 +605,147 @@ TEST_P(RefusalWordsOverABubble, TheWordsRiseClearOfTheBubbleAndTheTutor)
 
 INSTANTIATE_TEST_SUITE_P(EachBubble, RefusalWordsOverABubble, ::testing::ValuesIn(kBubbleCases),
                          rowName<sBubbleCase>);
+
+// ---- pressed near the top, read in full ------------------------------------------------------------------
+
+// A press near the top of the screen, under the HUD's bar, that is answered in long words.
+struct sTopPressCase
+{
+    const char* name;
+    // Brings the game to the press (the farm shows already) and finds the point pressed: false when
+    // there is none.
+    bool (*bring)(test::ProgramRoad& road, Vector2& point);
+    const wchar_t* words;
+};
+
+void PrintTo(const sTopPressCase& row, std::ostream* out) { *out << row.name; }
+
+// The point of a control nearest the screen's top that a press on it reaches, and not its sign.
+bool topmostHitPoint(const Engine::cButtonPrototype& control, const Engine::cButtonPrototype* sign, Vector2& point)
+{
+    const RectF area = test::screenRectOf(control);
+    for (float y = std::max(area.top, 0.0f); y <= area.bottom; y += 2.0f)
+        for (float x = area.left; x <= area.right; x += 2.0f)
+            if (control.hitTest(Vector2(x, y)) && !(sign && sign->isVisible() && sign->hitTest(Vector2(x, y))))
+            {
+                point = Vector2(x, y);
+                return true;
+            }
+    return false;
+}
+
+// The highest plot of the farm that is not for sale yet.
+bool plotNotForSale(test::ProgramRoad& /*road*/, Vector2& point)
+{
+    const cFarmField* highest = nullptr;
+    for (const cFarmField* plot : cFarm::getInstance()->getFieldViews())
+        if (plot->isVisible() && !plot->isOwned() && plot->whyNotOwned().rfind(L"Not for sale", 0) == 0 &&
+            (!highest || plot->getPosition().y < highest->getPosition().y))
+            highest = plot;
+    return highest && topmostHitPoint(*highest, cFarm::getInstance()->getFieldsBuyButton(), point);
+}
+
+// The stall opened on the market, as a hand opens it: the highest empty place of its warehouse list.
+bool emptyPlaceInTheStall(test::ProgramRoad& road, Vector2& point)
+{
+    road.handClickAt(cGameView::getInstance()->getSceneButton(cGameView::MarketScene)->getPosition());
+    cMarket& market = *cMarket::getInstance();
+    if (!ProgramRoad::runUntil([&] { return market.isVisible() && !market.isMoving(); }, 10.0f))
+        return false;
+    road.handClickAt(test::hitPoint(*market.getCounter(market.getPlayerCounter())));
+    cExchange* stall = cExchange::getInstance();
+    if (!stall || !ProgramRoad::runUntil([&] { return stall->isFullyShown(); }, 10.0f))
+        return false;
+    road.moveMouse(test::kRest);
+    const Engine::cAnimButton* highest = nullptr;
+    for (std::size_t n = 0; n < stall->getWareSlotCount(); ++n)
+        if (const Engine::cAnimButton* place = stall->getEmptyPlace(n);
+            place->isVisible() && (!highest || place->getPosition().y < highest->getPosition().y))
+            highest = place;
+    return highest && topmostHitPoint(*highest, nullptr, point);
+}
+
+const sTopPressCase kTopPresses[] = {
+    {"a plot not yet for sale", &plotNotForSale, L"Not for sale yet: the land with the price sign comes first"},
+    {"an empty place in the stall", &emptyPlaceInTheStall, L"An empty place: the wares close up as one runs out"},
+};
+
+// The first level's game with the market open and a ware in the warehouse.
+void marketOpenWithAWare(sGameState& s)
+{
+    s.m_market_flag = 0;
+    s.m_products[0].stock = 3;
+}
+
+class RefusalWordsNearTheTop : public RefusalWordsOnScreen, public ::testing::WithParamInterface<sTopPressCase>
+{
+};
+
+// Pressed near the top, the words rise below the HUD's bar and on the screen all their way: on the bar
+// they would cover the money and the scene buttons.
+TEST_P(RefusalWordsNearTheTop, TheWordsRiseBelowTheHudsBar)
+{
+    const sTopPressCase& row = GetParam();
+    ASSERT_NO_FATAL_FAILURE(startFarm(&marketOpenWithAWare));
+    cGameView& hud = *cGameView::getInstance();
+    Vector2 point;
+    ASSERT_TRUE(row.bring(road, point)) << "nothing to press";
+    const float bar_bottom = test::screenRectOf(*hud.getTopBar()).bottom;
+    ASSERT_LT(point.y - bar_bottom, 80.0f) << "pressed at (" << point.x << "," << point.y << "), far below the bar";
+    road.handClickAt(point);
+    road.moveMouse(test::kRest);
+    const std::vector<cFlyText*> words = refusalWordsShown();
+    ASSERT_EQ(words.size(), 1u);
+    cFlyText& said = *words.front();
+    EXPECT_EQ(said.getText(), row.words);
+    const auto alive = [view = static_cast<Engine::cView*>(&said), serial = said.getSerial()]
+    { return Engine::cView::exists(view) && view->getSerial() == serial; };
+    for (int frame = 0; alive() && !said.isFinished() && frame < 1000; ++frame)
+    {
+        drawFrame();
+        for (const RectF& plate : platesDrawn(said))
+        {
+            EXPECT_GE(plate.top, bar_bottom) << "frame " << frame << ": the plate at (" << plate.left << ","
+                                             << plate.top << ") stands on the bar";
+            EXPECT_TRUE(inside(plate, kScreen)) << "frame " << frame;
+            if (plate.top < bar_bottom || !inside(plate, kScreen))
+                return;
+        }
+    }
+}
+
+// Read at a newcomer's pace, a second and a fifteenth of a second for each letter, the long words stand in
+// full sight until the reader is done: counted in frames of game time from the press.
+TEST_P(RefusalWordsNearTheTop, LongWordsStandInFullSightAsLongAsAReaderNeeds)
+{
+    const sTopPressCase& row = GetParam();
+    ASSERT_NO_FATAL_FAILURE(startFarm(&marketOpenWithAWare));
+    Vector2 point;
+    ASSERT_TRUE(row.bring(road, point)) << "nothing to press";
+    road.handClickAt(point);
+    road.moveMouse(test::kRest);
+    const std::vector<cFlyText*> words = refusalWordsShown();
+    ASSERT_EQ(words.size(), 1u);
+    cFlyText& said = *words.front();
+    ASSERT_EQ(said.getText(), row.words);
+    const float reading = 1.0f + static_cast<float>(said.getText().size()) / 15.0f;
+    const auto alive = [view = static_cast<Engine::cView*>(&said), serial = said.getSerial()]
+    { return Engine::cView::exists(view) && view->getSerial() == serial; };
+    const float pressed_at = ProgramRoad::now();
+    int frames = 0;
+    while (ProgramRoad::now() - pressed_at < reading)
+    {
+        ProgramRoad::frame();
+        ++frames;
+        ASSERT_TRUE(alive() && !said.isFinished()) << "gone after " << frames << " frames";
+    }
+    EXPECT_GE(said.getAlpha(), 1.0f) << "fading after " << frames << " frames, "
+                                      << ProgramRoad::now() - pressed_at << " s of game time";
+    drawFrame();
+    EXPECT_EQ(platesDrawn(said).size(), 1u);
+    EXPECT_EQ(test::textOffItsFace(said), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, RefusalWordsNearTheTop, ::testing::ValuesIn(kTopPresses), rowName<sTopPressCase>);
 
 } // namespace

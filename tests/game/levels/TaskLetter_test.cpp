@@ -17,6 +17,9 @@
 #include "tests/game/levels/LevelWindowsFixture.h"
 #include "tests/support/DrawnTextFaces.h"
 #include "tests/support/FirstLevelGame.h"
+#include "tests/support/BubbleClearance.h"
+#include "tests/support/PlayedGameTest.h"
+#include "tests/support/PressAnswers.h"
 #include "tests/support/RisingWords.h"
 #include "tests/support/ScreenPoints.h"
 #include "tests/support/TutorialSwitch.h"
@@ -376,6 +379,42 @@ TEST_F(TaskLetterTest, TheLetterStaysAwayWhileTheAnnouncementIsOpenAndComesBackI
     window.fadeOut();
     settle(window);
     EXPECT_NE(letter.getState(), cTaskLetter::Hidden);
+}
+
+// ---- pressed the moment it appears ---------------------------------------------------------------------
+
+class TheLetterAppearing : public test::PlayedGameTest<>
+{
+};
+
+// The letter flies in from above the screen over the HUD's bar and its scene buttons. A press on it in
+// each of the first frames it is seen, on the part of it in sight, opens the task's window, and that is
+// all: the greyed production button it passes over keeps still.
+TEST_F(TheLetterAppearing, APressOnItInItsFirstFramesInSightOpensItAlone)
+{
+    constexpr int kFramesPressed = 8;
+    int pressed = 0;
+    for (int frames = 0; pressed < kFramesPressed; ++frames)
+    {
+        test::startFirstLevelGame(road, [](sGameState& s) { s.m_level_accepted = 0; });
+        cTaskLetter& letter = *cTaskLetter::getInstance();
+        ASSERT_TRUE(ProgramRoad::runUntil([&] { return letter.getState() == cTaskLetter::FlyingIn; }, 5.0f));
+        for (int n = 0; n < frames; ++n)
+            ProgramRoad::frame();
+        ASSERT_EQ(letter.getState(), cTaskLetter::FlyingIn);
+        const RectF seen = test::screenRectOf(*letter.getMovePicture());
+        if (seen.bottom > 1.0f)
+        {
+            SCOPED_TRACE("pressed " + std::to_string(frames) + " frames into the flight");
+            const Vector2 point(seen.center().x, std::max(seen.top, 0.0f) / 2.0f + seen.bottom / 2.0f);
+            const test::sPressOutcome outcome = test::pressAndWatch(road, point);
+            EXPECT_EQ(outcome.answers, unsigned(test::kWindow)) << outcome.describe();
+            EXPECT_TRUE(cLevelInfo::getInstance()->isVisible());
+            ++pressed;
+        }
+        shutdown();
+        sGameState::instance()->reset(true);
+    }
 }
 
 } // namespace

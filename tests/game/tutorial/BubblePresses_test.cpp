@@ -39,7 +39,7 @@ constexpr int kMarketSquareStep = 13;
 constexpr int kStockShelfStep = 15;
 constexpr int kPriceStep = 17;
 const std::wstring kBubbleFirst = L"First do what the bubble asks";
-const std::wstring kContinueFirst = L"First click Continue on the bubble";
+const std::wstring kContinueFirst = L"First click Continue";
 
 void intoTheSellingLesson()
 {

@@ -52,7 +52,7 @@ constexpr int kWarehouseHint = 44;
 constexpr int kWellHint = 45;
 constexpr int kUnloadStep = 50;
 
-const wchar_t* const kContinueFirst = L"First click Continue on the bubble";
+const wchar_t* const kContinueFirst = L"First click Continue";
 const wchar_t* const kActionFirst = L"First do what the bubble asks";
 
 // The bubble on screen when the offer is clicked.
@@ -181,6 +181,15 @@ protected:
         sGameState& s = state();
         if (row.bubble == Bubble::OwnHint)
             s.m_tutorial_states[static_cast<std::size_t>(row.hint)] = 0;
+        if (row.bubble == Bubble::Action)
+        {
+            // The arrow to the warehouse stands while the farmer holds a full scythe.
+            sPlacedObject* scythe = s.findScythe(0);
+            ASSERT_NE(scythe, nullptr);
+            scythe->harvest[0] = TutorialLessons::firstScytheCapacity();
+            s.m_carried_object = scythe->uid;
+            s.m_job_kind = sGameState::kHoldsFirstScythe;
+        }
         s.setMoney(100000, false);
         s.m_farm_experience = std::max(s.m_farm_experience, kFarmLevelThree);
         ASSERT_TRUE(saveGame());

@@ -577,20 +577,12 @@ const struct
     {30, "a press on the customer beside the pointed part opens the delivery, as the step asks: the lesson goes on"},
     {37, "a press on another building's card takes it, as the step asks, and the step is over"},
     {38, "a press on another place puts the building there, as the step asks: the lesson goes on"},
-    {50, "a press on the well answers with an order and a window at once (a double answer, not yet mended) and "
-         "the step is over"},
 };
 
 // Presses found wrong under a bubble and not yet mended: each stays listed until it is.
 bool broughtNothing(const test::sUnanswered& press)
 {
     return press.outcome.answers == test::kNoAnswer;
-}
-
-bool continueFirstStandsFar(const test::sUnanswered& press)
-{
-    return press.outcome.answers == test::kWords && press.outcome.words == L"First click Continue on the bubble" &&
-           !press.words_far.empty();
 }
 
 const struct
@@ -602,14 +594,6 @@ const struct
     {15, "with the stall open, a press on the HUD or the square behind it brings nothing", &broughtNothing},
     {29, "with the contract's window open, a press on the HUD or the square behind it brings nothing", &broughtNothing},
     {31, "with the delivery's window open, a press on the HUD or the square behind it brings nothing", &broughtNothing},
-    {44, "\"First click Continue on the bubble\" rises by the bubble, far from the letter or plot pressed",
-     &continueFirstStandsFar},
-    {45, "\"First click Continue on the bubble\" rises by the bubble, far from the letter or plot pressed",
-     &continueFirstStandsFar},
-    {53, "\"First click Continue on the bubble\" rises by the bubble, far from the letter or plot pressed",
-     &continueFirstStandsFar},
-    {55, "\"First click Continue on the bubble\" rises by the bubble, far from the letter or plot pressed",
-     &continueFirstStandsFar},
 };
 
 // The sweep less the step's known faults.

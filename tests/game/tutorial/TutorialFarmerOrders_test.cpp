@@ -9,9 +9,13 @@
 #include "game/economy/cSeedMarket.h"
 #include "game/farm/cFarm.h"
 #include "game/farm/cFarmField.h"
+#include "game/farm/cWareHouse.h"
 #include "game/farm/cWaterSource.h"
+#include "game/tutorial/cCommonTooltip.h"
 #include "game/state/sGameState.h"
 #include "game/tutorial/cTutorialManager.h"
+#include "tests/support/HitPoint.h"
+#include "tests/support/PressAnswers.h"
 #include "tests/support/RisingWords.h"
 #include "tests/support/RunningGame.h"
 #include "tests/support/TutorialLessons.h"
@@ -27,6 +31,7 @@ using test::tutorial;
 
 constexpr int kSeedShopStep = 20;
 constexpr int kSpadeStep = 23;
+constexpr int kFullScytheStep = 50;
 
 class TutorialFarmerOrders : public test::TutorialRoadTest<>
 {
@@ -142,6 +147,64 @@ TEST_F(TutorialFarmerOrders, CutsMadeUnderAHintCountInTheMowingLesson)
         EXPECT_TRUE(cTutorialManager::isStepDone(step)) << "step " << step;
     lessons->readOnPastInterruptions(kStoreHarvestStep);
     EXPECT_TRUE(lessons->waitForStep(kStoreHarvestStep)) << "the lesson goes on to the warehouse";
+}
+
+// Every lesson behind the player but the full scythe's pointer to the warehouse; the farmer holds the
+// starting scythe full, with ripe grass on the farm.
+void behindTheLessonsWithAFullScythe()
+{
+    TutorialLessons::playScenarioUntil(81.0f);
+    for (int step = 0; step < cTutorialManager::kStepCount; ++step)
+        if (step != kFullScytheStep)
+            TutorialLessons::markStepsDone(step, step);
+    TutorialLessons::growRipeAndThirstyGrass();
+    sGameState& s = state();
+    sPlacedObject* scythe = s.findScythe(0);
+    scythe->harvest[0] = TutorialLessons::firstScytheCapacity();
+    s.m_carried_object = scythe->uid;
+    s.m_job_kind = sGameState::kHoldsFirstScythe;
+}
+
+class FullScythesPointer : public TutorialFarmerOrders
+{
+public:
+    // A ripe plot pressed with the full scythe: he walks there, cannot mow, and the pointer comes up.
+    void bringThePointer()
+    {
+        ASSERT_NO_FATAL_FAILURE(startPreparedGame(behindTheLessonsWithAFullScythe));
+        const cFarmField* ripe = cFarm::getInstance()->findRipeOwnedField();
+        ASSERT_NE(ripe, nullptr);
+        click(ripe);
+        ASSERT_TRUE(lessons->waitForStep(kFullScytheStep, 60.0f));
+        const cCommonTooltip& bubble = tutorial().getCommonTooltip();
+        ASSERT_TRUE(ProgramRoad::runUntil([&] { return !bubble.isFading(); }, 5.0f));
+    }
+};
+
+// The player answers "Click the warehouse to unload your harvest." by sending the farmer to the well: the
+// order is the press's one answer, the pointer staying up while he walks with the full scythe; once he
+// takes the pot the pointer goes, not done, to come again with the next full scythe.
+TEST_F(FullScythesPointer, AnOrderElsewhereIsThePresssOneAnswerAndThePointerGoesWithTheScythe)
+{
+    ASSERT_NO_FATAL_FAILURE(bringThePointer());
+    const test::sPressOutcome outcome = test::pressAndWatch(road, test::hitPoint(*cWaterSource::getInstance()));
+    EXPECT_EQ(outcome.answers, unsigned(test::kOrder)) << outcome.describe();
+    EXPECT_EQ(tutorial().getCurrentStep(), kFullScytheStep) << "the pointer stays while he holds the full scythe";
+    ASSERT_TRUE(ProgramRoad::runUntil([] { return state().getJobKind() == sGameState::kHoldsPot; }, 30.0f))
+        << "he takes the pot at the well";
+    EXPECT_TRUE(ProgramRoad::runUntil([] { return tutorial().getCurrentStep() != kFullScytheStep; }, 1.0f))
+        << "the pointer stays with the scythe out of his hands";
+    EXPECT_FALSE(cTutorialManager::isStepDone(kFullScytheStep));
+}
+
+// The warehouse pressed, as the pointer asks: it goes as he sets out, done.
+TEST_F(FullScythesPointer, TheWarehousePressedEndsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(bringThePointer());
+    const test::sPressOutcome outcome = test::pressAndWatch(road, test::hitPoint(*cWareHouse::getInstance()));
+    EXPECT_TRUE(outcome.answers & test::kOrder) << outcome.describe();
+    EXPECT_NE(tutorial().getCurrentStep(), kFullScytheStep);
+    EXPECT_TRUE(cTutorialManager::isStepDone(kFullScytheStep));
 }
 
 } // namespace
