@@ -49,7 +49,7 @@ constexpr int kPickASeedStep = 21;
 constexpr int kPutTheSeedsDownStep = 22;
 constexpr int kToolShopStep = 32;
 constexpr int kToolShopLessonStep = 33;
-const std::wstring kContinueFirst = L"First click Continue on the bubble";
+const std::wstring kContinueFirst = L"First click Continue";
 
 std::wstring youNeed(std::int32_t price)
 {
