@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <typeinfo>
@@ -159,6 +160,10 @@ void addRecord(std::vector<std::int64_t>& out)
         settings->getBool(L"graphics", L"fullscreen", full_screen);
     out.push_back(full_screen);
     out.push_back(cHelp::getInstance() ? cHelp::getInstance()->getCurrentPage() : -1);
+    // The name in a player window (a row chosen fills it).
+    for (const std::wstring* name : {Engine::cSelectProfile::getInstance() ? &Engine::cSelectProfile::getInstance()->getName() : nullptr,
+                                     Engine::cNewProfile::getInstance() ? &Engine::cNewProfile::getInstance()->getName() : nullptr})
+        out.push_back(name ? std::int64_t(std::hash<std::wstring>{}(*name)) : 0);
 }
 
 // The gap between two rectangles: 0 when they overlap or touch.
