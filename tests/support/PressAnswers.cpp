@@ -270,11 +270,13 @@ unsigned answersSince(const sAnswerMarks& before, const sAnswerMarks& now, std::
     unsigned answers = kNoAnswer;
     if (now.scene != before.scene)
         answers |= kScene;
+    // Leaving the game takes the windows over it along, and its loading screen is the switch itself.
+    const bool left_the_game = before.scene >= 0 && now.scene < 0;
     // A window opened, or one closed.
-    for (const Engine::cView* window : now.windows)
+    for (const Engine::cView* window : left_the_game ? std::vector<const Engine::cView*>() : now.windows)
         if (std::find(before.windows.begin(), before.windows.end(), window) == before.windows.end())
             answers |= kWindow;
-    for (const Engine::cView* window : before.windows)
+    for (const Engine::cView* window : left_the_game ? std::vector<const Engine::cView*>() : before.windows)
         if (std::find(now.windows.begin(), now.windows.end(), window) == now.windows.end())
             answers |= kWindow;
     for (const sAnswerMarks::sWords& risen : now.words)

@@ -16,6 +16,7 @@
 #include "engine/kernel/cProfile.h"
 #include "engine/kernel/iEngine.h"
 #include "engine/kernel/iSettings.h"
+#include "engine/ui/cAlphaBack.h"
 #include "engine/ui/cAnimButton.h"
 #include "engine/ui/cNewProfile.h"
 #include "engine/ui/cSelectProfile.h"
@@ -95,7 +96,12 @@ bool onlyUp(std::vector<const Engine::cView*> windows)
     std::vector<const Engine::cView*> shown = test::readAnswerMarks().windows;
     std::sort(shown.begin(), shown.end());
     std::sort(windows.begin(), windows.end());
-    return still() && shown == windows && std::all_of(windows.begin(), windows.end(), up);
+    const auto fully_up = [](const Engine::cView* window)
+    {
+        const auto* fading = dynamic_cast<const Engine::cAlphaBack*>(window);
+        return up(window) && (!fading || fading->isFullyShown());
+    };
+    return still() && shown == windows && std::all_of(windows.begin(), windows.end(), fully_up);
 }
 
 // The exit question's Yes ends the program, and the sweep would end with it: here it only closes the
