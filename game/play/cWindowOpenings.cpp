@@ -177,18 +177,22 @@ const wchar_t* cWindowOpenings::wordsBesideWaitingWindow(const Vector2& at)
     for (cLevelInfoBase* window : level_windows)
         if (window && window->isFullyShown() && window->isEnabled())
             return pressesControlOf(*window, at) ? nullptr : kClickOkToGoOn;
-    cGameMenu* menu = cGameMenu::getInstance();
-    if (menu && menu->isVisible() && menu->isEnabled())
-        return pressesControlOf(*menu, at) ? nullptr : kPausedClickContinue;
-    // The screens the in-game menu opens over the game.
+    // The screens the in-game menu opens over the game, once they are up; the menu on its way out
+    // behind them takes no press.
     const std::pair<Engine::cView*, const wchar_t*> screens[] = {
         {cOptions::getInstance(), kClickOkToGoBack},
         {cHelp::getInstance(), kClickOkToGoBack},
         {getLeaveQuestion(), kAnswerYesOrNo},
     };
     for (const auto& [screen, words] : screens)
-        if (screen && screen->isVisible() && screen->isEnabled() && !screen->isFading())
-            return pressesControlOf(*screen, at, false) ? nullptr : words;
+        if (screen && screen->isVisible())
+            return screen->isEnabled() && !screen->isFading() && !pressesControlOf(*screen, at, false) ? words
+                                                                                                      : nullptr;
+    cGameMenu* menu = cGameMenu::getInstance();
+    const bool menu_up = menu && menu->isVisible() && menu->isEnabled() &&
+                         (menu->getFadeState() == Engine::cView::FadeNone || menu->getFadeState() == Engine::cView::FadeIn);
+    if (menu_up)
+        return pressesControlOf(*menu, at) ? nullptr : kPausedClickContinue;
     return nullptr;
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@
 #include "game/screens/cYesNoExit.h"
 #include "game/state/SaveGame.h"
 #include "game/state/sGameState.h"
+#include "game/effects/RefusalWords.h"
+#include "tests/support/KeyCodes.h"
+#include "tests/support/RisingWords.h"
 #include "tests/support/FirstLevelGame.h"
 #include "tests/support/PressAnswers.h"
 #include "tests/support/ProgramRoad.h"
@@ -368,6 +372,287 @@ const sWaitingWindow kWaitingWindows[] = {
 
 INSTANTIATE_TEST_SUITE_P(OverTheGame, WaitingWindowPresses, ::testing::ValuesIn(kWaitingWindows),
                          [](const ::testing::TestParamInfo<sWaitingWindow>& info) { return info.param.name; });
+
+// ---- the sweep fails on planted faults ----
+
+// A plain button on the main menu with no look and no tip, its press thrown away: the sweep presses it
+// all the same, and fails on it alone.
+TEST_F(MenuPresses, TheSweepFailsOnAPlainButtonPlantedSilentOnTheMainMenu)
+{
+    startAtTheMainMenu();
+    Engine::cAnimButton* plain = nullptr;
+    const auto menu_with_the_button = [&]
+    {
+        if (!onlyUp({cMainMenu::getInstance()}) || !cMainMenu::getInstance()->isEnabled())
+            return false;
+        if (!plain || !Engine::cView::exists(plain) || plain->getParent() != cMainMenu::getInstance())
+        {
+            plain = new Engine::cAnimButton(cMainMenu::getInstance());
+            plain->setSize(Vector2(80.0f, 80.0f));
+            plain->setPosition(Vector2(700.0f, 500.0f));
+            plain->setDeep(5000.0f);
+            plain->show();
+            plain->enable();
+        }
+        return true;
+    };
+    const test::sSweep presses = sweepScreen(menu_with_the_button, &backToTheMainMenu);
+    EXPECT_FALSE(test::everyPressAnsweredOnce(presses));
+    ASSERT_FALSE(presses.unanswered.empty());
+    for (const test::sUnanswered& press : presses.unanswered)
+    {
+        EXPECT_TRUE(Engine::cView::exists(plain) && plain->hitTest(press.point)) << test::describe(press);
+        EXPECT_EQ(press.outcome.answers, test::kNoAnswer);
+    }
+}
+
+// The options' OK planted to open the credits as well as to close the options: answered twice.
+TEST_F(MenuPresses, TheSweepFailsOnAnOkPlantedToAnswerTwice)
+{
+    startAtTheMainMenu();
+    const auto options_up = []
+    {
+        if (!onlyUp({cOptions::getInstance()}))
+            return false;
+        cOptions::getInstance()->getOkButton()->setClickCallback(
+            [](Engine::cButtonPrototype*)
+            {
+                showRefusalWords(getFixedBack(), L"Planted", cOptions::getInstance()->getOkButton()->getPosition());
+                cOptions::getInstance()->fadeOutAndDestroy();
+            });
+        return true;
+    };
+    const test::sSweep presses = sweepScreen(options_up,
+                                             []
+                                             {
+                                                 backToTheMainMenu();
+                                                 cMainMenu::onOptions(nullptr);
+                                             });
+    EXPECT_FALSE(test::everyPressAnsweredOnce(presses));
+    ASSERT_FALSE(presses.unanswered.empty());
+    for (const test::sUnanswered& press : presses.unanswered)
+        EXPECT_EQ(press.outcome.answers & ~unsigned(test::kChange), unsigned(test::kWindow | test::kWords))
+            << test::describe(press);
+}
+
+// ---- the presses that said nothing ----
+
+// A player window without a name: its OK, greyed, pressed by hand or confirmed by Enter, says over OK
+// what comes first, and the window stays for the name with no player made.
+struct sNamelessOk
+{
+    const char* name;
+    bool change_player;
+    bool by_enter;
+    const wchar_t* words;
+};
+
+void PrintTo(const sNamelessOk& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class NamelessOk : public MenuPresses, public ::testing::WithParamInterface<sNamelessOk>
+{
+};
+
+TEST_P(NamelessOk, SaysWhatComesFirstOverIt)
+{
+    const sNamelessOk& row = GetParam();
+    startAtTheMainMenu();
+    if (row.change_player)
+        cMainMenu::onChangeUser(nullptr);
+    else
+    {
+        delete cMainMenu::getInstance();
+        openFirstProfileDialog();
+    }
+    Engine::cView* window = row.change_player ? static_cast<Engine::cView*>(Engine::cSelectProfile::getInstance())
+                                              : static_cast<Engine::cView*>(Engine::cNewProfile::getInstance());
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return onlyUp({window}); }, 5.0f));
+    Engine::cTextAnimButton* ok = row.change_player ? Engine::cSelectProfile::getInstance()->getOkButton()
+                                                    : Engine::cNewProfile::getInstance()->getOkButton();
+    EXPECT_TRUE(ok->isVisible());
+    EXPECT_TRUE(ok->isGreyed()) << "it looks as it is: nothing to confirm yet";
+
+    const Vector2 at = ok->getPosition();
+    const RectF pressed = test::pressedArea(at);
+    test::sPressOutcome outcome;
+    if (row.by_enter)
+    {
+        road.moveMouse(at);
+        ProgramRoad::pressKey(test::kEnter);
+        ProgramRoad::frame();
+        outcome.words = test::risingWordsOn(*window);
+        outcome.answers = outcome.words.empty() ? test::kNoAnswer : test::kWords;
+    }
+    else
+        outcome = test::pressAndWatch(road, at);
+    EXPECT_TRUE(outcome.answeredOnce()) << outcome.describe();
+    EXPECT_EQ(outcome.words, row.words);
+    EXPECT_EQ(test::risingWordsOn(*window), row.words) << "the words stand over the window";
+    if (!row.by_enter)
+        EXPECT_TRUE(test::wordsNextToPress(outcome, at, pressed));
+    ProgramRoad::runSeconds(1.0f);
+    EXPECT_TRUE(up(window)) << "the window waits for the name";
+    EXPECT_EQ(Engine::cProfile::getInstance()->getName(), L"Anna") << "no player made";
+}
+
+const sNamelessOk kNamelessOks[] = {
+    {"NewPlayerPressed", false, false, cGameNewProfile::kNameNeeded},
+    {"NewPlayerByEnter", false, true, cGameNewProfile::kNameNeeded},
+    {"ChangePlayerPressed", true, false, cGameSelectProfile::kNameNeeded},
+    {"ChangePlayerByEnter", true, true, cGameSelectProfile::kNameNeeded},
+};
+
+INSTANTIATE_TEST_SUITE_P(PlayerWindows, NamelessOk, ::testing::ValuesIn(kNamelessOks),
+                         [](const ::testing::TestParamInfo<sNamelessOk>& info) { return info.param.name; });
+
+// A press beside the window that stands over the waiting game, on its body or on the game around it,
+// says where it was made what moves on; the window stays and the game waits.
+struct sBesideAWindow
+{
+    const char* name;
+    // Opens the window over the plain game.
+    void (*open)();
+    const Engine::cView* (*window)();
+    Vector2 at;
+    const wchar_t* words;
+};
+
+void PrintTo(const sBesideAWindow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class BesideAWindow : public MenuPresses, public ::testing::WithParamInterface<sBesideAWindow>
+{
+};
+
+TEST_P(BesideAWindow, SaysWhatMovesOnWhereItWasMade)
+{
+    const sBesideAWindow& row = GetParam();
+    test::startFirstLevelGame(road);
+    row.open();
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return onlyUp({row.window()}); }, 10.0f));
+    const RectF pressed = test::pressedArea(row.at);
+    const test::sPressOutcome outcome = test::pressAndWatch(road, row.at);
+    EXPECT_TRUE(outcome.answeredOnce()) << outcome.describe();
+    EXPECT_EQ(outcome.words, row.words) << outcome.describe();
+    EXPECT_TRUE(test::wordsNextToPress(outcome, row.at, pressed));
+    EXPECT_TRUE(up(row.window())) << "the window stays";
+    EXPECT_TRUE(cGame::getInstance()->isPaused()) << "the game waits";
+}
+
+void openTheNewLesson()
+{
+    cWindowOpenings::openOverPlay(*cLevelInfoTutorialLesson::getInstance());
+}
+
+void openTheGameMenu()
+{
+    ProgramRoad::openGameMenu();
+}
+
+const Engine::cView* theNewLesson()
+{
+    return cLevelInfoTutorialLesson::getInstance();
+}
+
+const Engine::cView* theGameMenu()
+{
+    return cGameMenu::getInstance();
+}
+
+const sBesideAWindow kBesideWindows[] = {
+    // The lesson's words and its tutor.
+    {"TheNewLessonsText", &openTheNewLesson, &theNewLesson, {470.0f, 220.0f}, cWindowOpenings::kClickOkToGoOn},
+    {"TheNewLessonsTutor", &openTheNewLesson, &theNewLesson, {250.0f, 225.0f}, cWindowOpenings::kClickOkToGoOn},
+    // A plot of the farm beside it.
+    {"TheFarmBesideTheNewLesson", &openTheNewLesson, &theNewLesson, {700.0f, 180.0f},
+     cWindowOpenings::kClickOkToGoOn},
+    {"TheInGameMenusPanel", &openTheGameMenu, &theGameMenu, {400.0f, 130.0f}, cWindowOpenings::kPausedClickContinue},
+    {"TheFarmBesideTheInGameMenu", &openTheGameMenu, &theGameMenu, {700.0f, 180.0f},
+     cWindowOpenings::kPausedClickContinue},
+};
+
+INSTANTIATE_TEST_SUITE_P(OverTheGame, BesideAWindow, ::testing::ValuesIn(kBesideWindows),
+                         [](const ::testing::TestParamInfo<sBesideAWindow>& info) { return info.param.name; });
+
+// The main menu fading in (back from a dialog, or after the first player's name) takes Start pressed by
+// hand at any frame of its fade: the game loads.
+struct sMenuComingBack
+{
+    const char* name;
+    // Opens a dialog from the menu and answers it, so that the menu comes back fading in.
+    void (*leave_and_return)(ProgramRoad& road);
+};
+
+void PrintTo(const sMenuComingBack& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class StartWhileTheMenuFadesIn : public MenuPresses, public ::testing::WithParamInterface<sMenuComingBack>
+{
+};
+
+TEST_P(StartWhileTheMenuFadesIn, LoadsTheGame)
+{
+    startAtTheMainMenu();
+    int pressed = 0;
+    for (int frames_in = 0;; ++frames_in, ++pressed)
+    {
+        SCOPED_TRACE("pressed " + std::to_string(frames_in) + " frames into the fade");
+        backToTheMainMenu();
+        GetParam().leave_and_return(road);
+        cMainMenu* menu = cMainMenu::getInstance();
+        ASSERT_NE(menu, nullptr);
+        for (int frame = 0; frame < frames_in; ++frame)
+            ProgramRoad::frame();
+        if (!menu->isFading())
+            break;
+        road.handClickAt(menu->getStartButton()->getPosition());
+        EXPECT_NE(cLogLoad::getInstance(), nullptr) << "the game loads";
+        ASSERT_TRUE(ProgramRoad::runUntil([] { return cGame::getInstance() && !cLogLoad::getInstance(); }));
+    }
+    EXPECT_GT(pressed, 3) << "the fade lasts several frames, each pressed";
+}
+
+// The dialog's own button pressed by hand once it is up.
+void answerWith(ProgramRoad& road, void (*open)(Engine::cButtonPrototype*), Engine::cControl* (*button)())
+{
+    open(nullptr);
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return button() && still(); }, 5.0f));
+    road.handClickAt(button()->getPosition());
+}
+
+const sMenuComingBack kMenusComingBack[] = {
+    {"FromTheOptions",
+     [](ProgramRoad& road)
+     { answerWith(road, &cMainMenu::onOptions, []() -> Engine::cControl* { return cOptions::getInstance()->getOkButton(); }); }},
+    {"FromTheCredits",
+     [](ProgramRoad& road)
+     {
+         answerWith(road, &cMainMenu::onCredits,
+                    []() -> Engine::cControl* { return cCredits::getInstance()->getReturnButton(); });
+     }},
+    {"FromTheExitQuestion",
+     [](ProgramRoad& road)
+     { answerWith(road, &cMainMenu::onExit, []() -> Engine::cControl* { return getExitQuestion()->getNoButton(); }); }},
+    {"FromTheChangePlayerWindow",
+     [](ProgramRoad& road)
+     {
+         answerWith(road, &cMainMenu::onChangeUser,
+                    []() -> Engine::cControl* { return Engine::cSelectProfile::getInstance()->getExitButton(); });
+     }},
+    {"FromTheAwards",
+     [](ProgramRoad& road)
+     { answerWith(road, &cMainMenu::onAwards, []() -> Engine::cControl* { return cAwards::getInstance()->getReturnButton(); }); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(BackFromEachDialog, StartWhileTheMenuFadesIn, ::testing::ValuesIn(kMenusComingBack),
+                         [](const ::testing::TestParamInfo<sMenuComingBack>& info) { return info.param.name; });
 
 } // namespace
 } // namespace menu_presses
