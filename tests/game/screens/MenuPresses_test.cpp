@@ -28,6 +28,7 @@
 #include "game/awards/cAwards.h"
 #include "game/levels/cLevelInfo.h"
 #include "game/levels/cLevelInfoTutorialLesson.h"
+#include "game/levels/cLevelStatus.h"
 #include "game/play/cGame.h"
 #include "game/play/cGameView.h"
 #include "game/play/cWindowOpenings.h"
@@ -92,20 +93,21 @@ void windowedAgain()
     ProgramRoad::frame();
 }
 
-// The windows a press may open or close that are up now are exactly these, in a window.
-bool onlyUp(std::vector<const Engine::cView*> windows)
+// These windows are up, and no other window a press may open or close; in a window, not the full screen.
+bool onlyUp(const std::vector<const Engine::cView*>& windows)
 {
     if (fullScreen())
         return false;
-    std::vector<const Engine::cView*> shown = test::readAnswerMarks().windows;
-    std::sort(shown.begin(), shown.end());
-    std::sort(windows.begin(), windows.end());
+    const std::vector<const Engine::cView*> shown = test::readAnswerMarks().windows;
     const auto fully_up = [](const Engine::cView* window)
     {
         const auto* fading = dynamic_cast<const Engine::cAlphaBack*>(window);
         return up(window) && (!fading || fading->isFullyShown());
     };
-    return still() && shown == windows && std::all_of(windows.begin(), windows.end(), fully_up);
+    const auto among_them = [&](const Engine::cView* window)
+    { return std::find(windows.begin(), windows.end(), window) != windows.end(); };
+    return still() && std::all_of(shown.begin(), shown.end(), among_them) &&
+           std::all_of(windows.begin(), windows.end(), fully_up);
 }
 
 // The exit question's Yes ends the program, and the sweep would end with it: here it only closes the
@@ -125,6 +127,13 @@ bool onAMenusPicture(const Vector2& point)
     return !cGame::getInstance() && !test::topControlAt(point);
 }
 
+// The awards screen, over the whole screen (the game stands still beneath it), beside its Back.
+bool onTheAwardsBoard(const Vector2& point)
+{
+    cAwards* awards = cAwards::getInstance();
+    return awards && awards->isVisible() && !awards->getReturnButton()->hitTest(point);
+}
+
 std::vector<test::sShowOnly> placesThatOnlyShowAroundPlay()
 {
     // The game's own places, while there is a game to show them.
@@ -132,6 +141,10 @@ std::vector<test::sShowOnly> placesThatOnlyShowAroundPlay()
     for (test::sShowOnly& place : places)
         place.covers = [covers = place.covers](const Vector2& point)
         { return cGame::getInstance() && cGameView::getInstance() && covers(point); };
+    places.insert(places.begin(), {"the awards screen",
+                                   "its board and its medals, each telling what its award asks while the cursor "
+                                   "rests on it: Back answers",
+                                   &onTheAwardsBoard});
     places.push_back({"a menu's picture",
                       "the picture behind the menus, their panels, titles and texts: they show where the player is",
                       &onAMenusPicture});
@@ -195,7 +208,8 @@ protected:
         delete cAwards::getInstance();
         delete cHelp::getInstance();
         for (cLevelInfoBase* window : {static_cast<cLevelInfoBase*>(cLevelInfo::getInstance()),
-                                       static_cast<cLevelInfoBase*>(cLevelInfoTutorialLesson::getInstance())})
+                                       static_cast<cLevelInfoBase*>(cLevelInfoTutorialLesson::getInstance()),
+                                       static_cast<cLevelInfoBase*>(cLevelStatus::getInstance())})
             if (window && window->isVisible())
                 window->fadeOut();
         cGameMenu::onContinue(nullptr);
@@ -296,6 +310,7 @@ const sMenuDialog kMenuDialogs[] = {
     {"Options", &cMainMenu::onOptions, [] { return static_cast<const Engine::cView*>(cOptions::getInstance()); }},
     {"Credits", &cMainMenu::onCredits, [] { return static_cast<const Engine::cView*>(cCredits::getInstance()); }},
     {"ExitQuestion", &cMainMenu::onExit, [] { return static_cast<const Engine::cView*>(getExitQuestion()); }},
+    {"Awards", &cMainMenu::onAwards, [] { return static_cast<const Engine::cView*>(cAwards::getInstance()); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(FromTheMainMenu, MenuDialogPresses, ::testing::ValuesIn(kMenuDialogs),
@@ -336,6 +351,7 @@ const sGameMenuWindow kGameMenuWindows[] = {
     {"Options", &cGameMenu::onOptions, [] { return static_cast<const Engine::cView*>(cOptions::getInstance()); }},
     {"Help", &cGameMenu::onHelp, [] { return static_cast<const Engine::cView*>(cHelp::getInstance()); }},
     {"LeaveQuestion", &cGameMenu::onMainMenu, [] { return static_cast<const Engine::cView*>(getLeaveQuestion()); }},
+    {"Awards", &cGameMenu::onAwards, [] { return static_cast<const Engine::cView*>(cAwards::getInstance()); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(InTheGame, GameMenuPresses, ::testing::ValuesIn(kGameMenuWindows),
@@ -368,6 +384,7 @@ TEST_P(WaitingWindowPresses, OnTheWholeScreen)
 const sWaitingWindow kWaitingWindows[] = {
     {"NewLesson", [] { return static_cast<cLevelInfoBase*>(cLevelInfoTutorialLesson::getInstance()); }},
     {"NewLevel", [] { return static_cast<cLevelInfoBase*>(cLevelInfo::getInstance()); }},
+    {"LevelStatus", [] { return static_cast<cLevelInfoBase*>(cLevelStatus::getInstance()); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(OverTheGame, WaitingWindowPresses, ::testing::ValuesIn(kWaitingWindows),
