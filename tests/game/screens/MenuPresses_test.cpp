@@ -284,6 +284,11 @@ struct sMenuDialog
     const Engine::cView* (*window)();
 };
 
+void PrintTo(const sMenuDialog& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class MenuDialogPresses : public MenuPresses, public ::testing::WithParamInterface<sMenuDialog>
 {
 };
@@ -327,6 +332,11 @@ struct sGameMenuWindow
     const Engine::cView* (*window)();
 };
 
+void PrintTo(const sGameMenuWindow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class GameMenuPresses : public MenuPresses, public ::testing::WithParamInterface<sGameMenuWindow>
 {
 };
@@ -363,6 +373,11 @@ struct sWaitingWindow
     const char* name;
     cLevelInfoBase* (*window)();
 };
+
+void PrintTo(const sWaitingWindow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class WaitingWindowPresses : public MenuPresses, public ::testing::WithParamInterface<sWaitingWindow>
 {
@@ -670,6 +685,23 @@ const sMenuComingBack kMenusComingBack[] = {
 
 INSTANTIATE_TEST_SUITE_P(BackFromEachDialog, StartWhileTheMenuFadesIn, ::testing::ValuesIn(kMenusComingBack),
                          [](const ::testing::TestParamInfo<sMenuComingBack>& info) { return info.param.name; });
+
+// The help opened from the in-game menu takes its Next pressed by hand at once, while the menu behind it
+// still fades out: the page turns, and no words say the game is paused.
+TEST_F(MenuPresses, TheHelpTakesItsNextWhileTheMenuBehindItFadesOut)
+{
+    test::startFirstLevelGame(road);
+    cGameMenu* menu = ProgramRoad::openGameMenu();
+    ASSERT_NE(menu, nullptr);
+    road.handClickAt(menu->getButton(cGameMenu::Help)->getPosition());
+    cHelp* help = cHelp::getInstance();
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return !help->isFading(); }, 5.0f));
+    ASSERT_TRUE(menu->isVisible() && menu->isFading()) << "the menu is still on its way out";
+    const test::sPressOutcome outcome = test::pressAndWatch(road, help->getNextButton()->getPosition());
+    EXPECT_EQ(outcome.answers, unsigned(test::kChange)) << outcome.describe();
+    EXPECT_EQ(help->getCurrentPage(), 1);
+}
 
 } // namespace
 } // namespace menu_presses
