@@ -131,7 +131,19 @@ bool onAMenusPicture(const Vector2& point)
 bool onTheAwardsBoard(const Vector2& point)
 {
     cAwards* awards = cAwards::getInstance();
-    return awards && awards->isVisible() && !awards->getReturnButton()->hitTest(point);
+    return awards && awards->isVisible() && awards->isEnabled() && !awards->getReturnButton()->hitTest(point);
+}
+
+// A dialog on its way out, as the player asked, the menu fading in beneath it: its buttons take no more
+// presses.
+bool onADialogOnItsWayOut(const Vector2& point)
+{
+    const Engine::cButtonPrototype* top = test::topControlAt(point);
+    const Engine::cView* window = top;
+    while (window && window->getParent())
+        window = window->getParent();
+    return window && !top->isEnabled() && (window->getFadeState() == Engine::cView::FadeOutDestroy ||
+                                           window->getFadeState() == Engine::cView::FadeOutHide);
 }
 
 std::vector<test::sShowOnly> placesThatOnlyShowAroundPlay()
@@ -145,6 +157,8 @@ std::vector<test::sShowOnly> placesThatOnlyShowAroundPlay()
                                    "its board and its medals, each telling what its award asks while the cursor "
                                    "rests on it: Back answers",
                                    &onTheAwardsBoard});
+    places.push_back({"a dialog on its way out", "it goes as the player asked: the menu comes in beneath it",
+                      &onADialogOnItsWayOut});
     places.push_back({"a menu's picture",
                       "the picture behind the menus, their panels, titles and texts: they show where the player is",
                       &onAMenusPicture});
@@ -684,6 +698,38 @@ const sMenuComingBack kMenusComingBack[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(BackFromEachDialog, StartWhileTheMenuFadesIn, ::testing::ValuesIn(kMenusComingBack),
+                         [](const ::testing::TestParamInfo<sMenuComingBack>& info) { return info.param.name; });
+
+// Every press over the whole screen as the main menu fades in, back from a dialog: each of its buttons
+// does what it says, while the dialog that went still fades out.
+class WhileTheMenuFadesIn : public MenuPresses, public ::testing::WithParamInterface<sMenuComingBack>
+{
+};
+
+TEST_P(WhileTheMenuFadesIn, EveryPressIsAnsweredOnce)
+{
+    startAtTheMainMenu();
+    const auto fading_in = []
+    {
+        const cMainMenu* menu = cMainMenu::getInstance();
+        return menu && menu->isVisible() && menu->getFadeState() == Engine::cView::FadeIn &&
+               menu->getViewAlpha() < 0.5f;
+    };
+    const test::sSweep presses = test::sweepPresses(
+        road, test::gridPoints(kScreenStep, 0.0f, 0.0f, 800.0f, 600.0f),
+        [&](unsigned)
+        {
+            if (fading_in())
+                return;
+            backToTheMainMenu();
+            GetParam().leave_and_return(road);
+            ASSERT_TRUE(fading_in());
+        },
+        test::eSweepWhere::Everywhere, placesThatOnlyShowAroundPlay());
+    EXPECT_TRUE(test::everyPressAnsweredOnce(presses));
+}
+
+INSTANTIATE_TEST_SUITE_P(BackFromEachDialog, WhileTheMenuFadesIn, ::testing::ValuesIn(kMenusComingBack),
                          [](const ::testing::TestParamInfo<sMenuComingBack>& info) { return info.param.name; });
 
 // The help opened from the in-game menu takes its Next pressed by hand at once, while the menu behind it
