@@ -309,11 +309,18 @@ void cMainMenu::onOptions(Engine::cButtonPrototype*)
 void cMainMenu::onAwards(Engine::cButtonPrototype*)
 {
     cMainMenu* self = mainMenuScreen();
-    if (!self || cAwards::getInstance())
+    cAwards* leaving = cAwards::getInstance();
+    if (!self || (leaving && !isLeaving(leaving)))
         return;
+    self->fadeOut();
+    if (leaving)
+    {
+        leaving->setReturnCallback(&onAwardsClosed);
+        takeBack(*leaving);
+        return;
+    }
     // The awards show the stored progress of the current player.
     loadGame();
-    self->fadeOut();
     auto* awards = new cAwards(nullptr);
     awards->setReturnCallback(&onAwardsClosed);
     awards->hide();

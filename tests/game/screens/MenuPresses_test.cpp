@@ -135,15 +135,18 @@ bool onTheAwardsBoard(const Vector2& point)
 }
 
 // A dialog on its way out, as the player asked, the menu fading in beneath it: its buttons take no more
-// presses.
+// presses, and nothing beneath them at the point would.
 bool onADialogOnItsWayOut(const Vector2& point)
 {
     const Engine::cButtonPrototype* top = test::topControlAt(point);
     const Engine::cView* window = top;
     while (window && window->getParent())
         window = window->getParent();
-    return window && !top->isEnabled() && (window->getFadeState() == Engine::cView::FadeOutDestroy ||
-                                           window->getFadeState() == Engine::cView::FadeOutHide);
+    const bool leaving = window && (window->getFadeState() == Engine::cView::FadeOutDestroy ||
+                                    window->getFadeState() == Engine::cView::FadeOutHide);
+    const std::vector<Engine::cButtonPrototype*> there = test::controlsAt(point);
+    return leaving && std::none_of(there.begin(), there.end(),
+                                   [](const Engine::cButtonPrototype* control) { return control->isEnabled(); });
 }
 
 std::vector<test::sShowOnly> placesThatOnlyShowAroundPlay()
