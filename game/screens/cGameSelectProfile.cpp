@@ -1,5 +1,6 @@
 #include "game/screens/cGameSelectProfile.h"
 
+#include "engine/ui/cListBox.h"
 #include "engine/ui/cTextAnimButton.h"
 #include "game/effects/RefusalWords.h"
 #include "game/state/ProfileSave.h"
@@ -17,6 +18,16 @@ void cGameSelectProfile::onOk()
         sayNameNeeded();
     else
         confirmWithSave(*this, [this] { Engine::cSelectProfile::onOk(); });
+}
+
+void cGameSelectProfile::onProfileSelected(unsigned index, Engine::cListBox* list)
+{
+    const bool chosen_already = list == getList() && int(index) == getSelectedRow() && getName() == getRowName(index);
+    Engine::cSelectProfile::onProfileSelected(index, list);
+    if (!chosen_already)
+        return;
+    if (const Engine::cListBox::cRow* row = list->getRow(index))
+        showRefusalWords(this, kChosenAlready, row->getPosition());
 }
 
 void cGameSelectProfile::sayNameNeeded()

@@ -19,6 +19,7 @@
 #include "engine/kernel/iSettings.h"
 #include "engine/ui/cAlphaBack.h"
 #include "engine/ui/cAnimButton.h"
+#include "engine/ui/cListBox.h"
 #include "engine/ui/cNewProfile.h"
 #include "engine/ui/cSelectProfile.h"
 #include "engine/ui/cTextAnimButton.h"
@@ -168,9 +169,27 @@ std::vector<test::sShowOnly> placesThatOnlyShowAroundPlay()
     return places;
 }
 
+// The question before a player is deleted (the change-player window's own, held by nobody): deleted, so
+// that no dialog outlives the sweep.
+void closeDeleteQuestions()
+{
+    std::vector<Engine::cYesNo*> questions;
+    for (Engine::cView* view : Engine::cViewRegistry::get().drawOrder())
+        if (auto* question = dynamic_cast<Engine::cYesNo*>(view); question && question != getLeaveQuestion())
+            questions.push_back(question);
+    for (Engine::cYesNo* question : questions)
+        delete question;
+}
+
 class MenuPresses : public test::ShippedGameTest<>
 {
 protected:
+    void TearDown() override
+    {
+        closeDeleteQuestions();
+        test::ShippedGameTest<>::TearDown();
+    }
+
     // The engine and the player Anna with a save, at the main menu.
     void startAtTheMainMenu()
     {
@@ -194,6 +213,7 @@ protected:
         }
         closeExitQuestion();
         closeLeaveQuestion();
+        closeDeleteQuestions();
         delete cLogLoad::getInstance();
         delete cOptions::getInstance();
         delete cCredits::getInstance();
@@ -290,6 +310,25 @@ TEST_F(MenuPresses, OnTheChangePlayerWindow)
         {
             backToTheMainMenu();
             cMainMenu::onChangeUser(nullptr);
+        })));
+}
+
+// The change-player window with a player chosen from its list: OK and Delete offered.
+TEST_F(MenuPresses, OnTheChangePlayerWindowWithAPlayerChosen)
+{
+    startAtTheMainMenu();
+    EXPECT_TRUE(test::everyPressAnsweredOnce(sweepScreen(
+        []
+        {
+            const Engine::cSelectProfile* window = Engine::cSelectProfile::getInstance();
+            return onlyUp({window}) && window->getName() == L"Anna" && window->getSelectedRow() == 0;
+        },
+        [this]
+        {
+            backToTheMainMenu();
+            cMainMenu::onChangeUser(nullptr);
+            ProgramRoad::runUntil(still, 5.0f);
+            road.handClickAt(Engine::cSelectProfile::getInstance()->getList()->getRow(0)->getPosition());
         })));
 }
 
