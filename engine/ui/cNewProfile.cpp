@@ -64,9 +64,9 @@ void cNewProfile::load(const iXML& node)
             line->load(*element);
         }
     }
-    // The name starts empty, and so nothing can be confirmed yet.
-    if (isNameEmpty())
-        m_ok_button->disable();
+    // The name starts empty, and so nothing can be confirmed yet: OK is greyed, and a press on it is told
+    // why by the greyed-press callback the opener may set.
+    m_ok_button->setGreyed(isNameEmpty());
 }
 
 void cNewProfile::onEnable()
@@ -114,10 +114,7 @@ bool cNewProfile::nameFilter(const wchar_t* character)
 
 void cNewProfile::onNameChanged()
 {
-    if (isNameEmpty())
-        m_ok_button->disable();
-    else if (!m_ok_button->isOwnEnabled())
-        m_ok_button->enable();
+    m_ok_button->setGreyed(isNameEmpty());
 }
 
 void cNewProfile::onOk()

@@ -17,7 +17,7 @@ class cTextLine;
 // The profile creation screen (layout "UI/NewUser.xml"), shown when no player exists yet: a name field
 // and an OK button. OK (or Enter) with a name deletes the current profile object, constructs one with
 // the name (which creates the player), fades the screen out and ends it, and runs the OK callback.
-// The OK button is disabled while the name is empty.
+// The OK button is greyed while the name is empty (a press on it calls its greyed-press callback).
 class cNewProfile : public cSingleton<cNewProfile>, public cBack
 {
 public:

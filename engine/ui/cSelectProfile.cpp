@@ -82,6 +82,8 @@ void cSelectProfile::load(const iXML& node)
     loadChild(node, "FullNameText", *m_full_note);
     m_full_note->hide();
     loadChild(node, "OkButton", *m_ok_button);
+    // Greyed from the start, also while the screen fades in (no update runs then).
+    m_ok_button->setGreyed(getName().empty());
     loadChild(node, "ExitButton", *m_exit_button);
     if (m_hide_exit)
         m_exit_button->hide();
@@ -124,14 +126,10 @@ const std::wstring& cSelectProfile::getRowName(std::size_t row) const
 void cSelectProfile::update()
 {
     cBack::update();
+    // Greyed without a name: a press on it may be told why by its greyed-press callback.
     const bool named = !getName().empty();
-    if (m_ok_button->isOwnEnabled() != named)
-    {
-        if (named)
-            m_ok_button->enable();
-        else
-            m_ok_button->disable();
-    }
+    if (m_ok_button->isGreyed() == named)
+        m_ok_button->setGreyed(!named);
 }
 
 void cSelectProfile::onEnable()

@@ -46,7 +46,7 @@ public:
     // The list shows the current profile object's players, in its order (none without an object).
     virtual void refreshList();
 
-    // The OK button follows the name: enabled only while there is one.
+    // The OK button follows the name: greyed while there is none.
     void update() override;
     // The view's keys and the decorations, the strings StringOK, StringNew and StringConfirm, then the
     // widgets from their elements (each only when present). The delete button ends hidden, the exit

@@ -1,14 +1,25 @@
 #include "game/play/cWindowOpenings.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/devices/iInput.h"
 #include "engine/kernel/iLogic.h"
 #include "engine/kernel/iTime.h"
 #include "engine/ui/cAlphaBack.h"
+#include "engine/ui/cButtonPrototype.h"
+#include "engine/ui/cYesNo.h"
 #include "game/awards/cAward.h"
 #include "game/awards/cAwardManager.h"
 #include "game/effects/RefusalWords.h"
+#include "game/levels/cLevelComplete.h"
+#include "game/levels/cLevelInfo.h"
+#include "game/levels/cLevelInfoTutorialLesson.h"
+#include "game/levels/cLevelInfoTutorialLessonComplete.h"
+#include "game/levels/cLevelStatus.h"
+#include "game/screens/cGameMenu.h"
+#include "game/screens/cHelp.h"
+#include "game/screens/cOptions.h"
 
 namespace
 {
@@ -21,6 +32,27 @@ Vector2 cursorNow()
     if (const Engine::iLogic* logic = Engine::iLogic::getInstance())
         return *logic->getCursorPosition();
     return Vector2();
+}
+
+// Whether a press at the point is for a control of the view: one shown and pressable there; with
+// `clicked_only`, one that does something when clicked (the reward icons of a level's window only show
+// a tip), else also one that works by itself (a slider, a box).
+bool pressesControlOf(Engine::cView& view, const Vector2& at, bool clicked_only = true)
+{
+    bool pressed = false;
+    view.forEachChild(
+        [&](Engine::cView* child)
+        {
+            if (pressed)
+                return;
+            const auto* control = dynamic_cast<const Engine::cButtonPrototype*>(child);
+            if (control && control->isVisible() && control->isClickable() && control->hitTest(at) &&
+                (!clicked_only || control->getClickCallback() || control->getPressCallback()))
+                pressed = true;
+            else
+                pressed = pressesControlOf(*child, at, clicked_only);
+        });
+    return pressed;
 }
 
 } // namespace
@@ -132,6 +164,36 @@ void cWindowOpenings::onPress(void* owner)
         self->sayRefused(kAwardCameFirst, cursorNow());
     else if (self->openingWindow())
         self->sayRefused(kWindowCameFirst, cursorNow());
+    else if (const wchar_t* words = wordsBesideWaitingWindow(cursorNow()))
+        self->sayRefused(words, cursorNow());
+}
+
+const wchar_t* cWindowOpenings::wordsBesideWaitingWindow(const Vector2& at)
+{
+    cLevelInfoBase* const level_windows[] = {cLevelInfo::getInstance(), cLevelInfoTutorialLesson::getInstance(),
+                                             cLevelComplete::getInstance(),
+                                             cLevelInfoTutorialLessonComplete::getInstance(),
+                                             cLevelStatus::getInstance()};
+    for (cLevelInfoBase* window : level_windows)
+        if (window && window->isFullyShown() && window->isEnabled())
+            return pressesControlOf(*window, at) ? nullptr : kClickOkToGoOn;
+    // The screens the in-game menu opens over the game, once they are up; the menu on its way out
+    // behind them takes no press.
+    const std::pair<Engine::cView*, const wchar_t*> screens[] = {
+        {cOptions::getInstance(), kClickOkToGoBack},
+        {cHelp::getInstance(), kClickOkToGoBack},
+        {getLeaveQuestion(), kAnswerYesOrNo},
+    };
+    for (const auto& [screen, words] : screens)
+        if (screen && screen->isVisible())
+            return screen->isEnabled() && !screen->isFading() && !pressesControlOf(*screen, at, false) ? words
+                                                                                                      : nullptr;
+    cGameMenu* menu = cGameMenu::getInstance();
+    const bool menu_up = menu && menu->isVisible() && menu->isEnabled() &&
+                         (menu->getFadeState() == Engine::cView::FadeNone || menu->getFadeState() == Engine::cView::FadeIn);
+    if (menu_up)
+        return pressesControlOf(*menu, at) ? nullptr : kPausedClickContinue;
+    return nullptr;
 }
 
 void cWindowOpenings::onRelease(void* owner)

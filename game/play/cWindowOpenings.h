@@ -17,7 +17,10 @@ class cAlphaBack;
 // - a click whose press is down when such a window is due is carried out where it was aimed: the window
 //   opens once the button is up (or once the press has been held longer than a click lasts);
 // - a press that lands while such a window opens, too late for the game beneath and too early for the
-//   window, which takes no click before it is fully shown, is answered with words where it was made.
+//   window, which takes no click before it is fully shown, is answered with words where it was made;
+// - a press beside the controls of a window that stands over the waiting game (a level's or a lesson's
+//   window, the in-game menu and the screens it opens) is answered with words where it was made: what
+//   moves the game on.
 //
 // A view without parent, made and deleted with the game: its frame step runs also while the game stands
 // still under an award.
@@ -27,6 +30,13 @@ public:
     // The words over a press that came as a window opened, and as an award came up.
     static constexpr const wchar_t* kWindowCameFirst = L"A window came first: click again";
     static constexpr const wchar_t* kAwardCameFirst = L"An award came first: click again";
+    // The words over a press beside a level's or a lesson's window, and beside the in-game menu.
+    static constexpr const wchar_t* kClickOkToGoOn = L"Click OK to go on";
+    static constexpr const wchar_t* kPausedClickContinue = L"The game is paused: click Continue";
+    // The words over a press beside the options or the help over the game, and beside the question
+    // before the main menu.
+    static constexpr const wchar_t* kClickOkToGoBack = L"Click OK to go back";
+    static constexpr const wchar_t* kAnswerYesOrNo = L"Answer Yes or No first";
     // The longest a press is held down and still counts as a click the windows wait for, in seconds.
     static constexpr float kLongestClick = 1.5f;
 
@@ -59,6 +69,9 @@ private:
     // The window that is fading in after this opened it, or null.
     Engine::cAlphaBack* openingWindow() const;
     void sayRefused(const wchar_t* why, const Vector2& at);
+    // The words for a press at the point beside the controls of a window that waits over the game, or
+    // null when no window waits or the press is its controls'.
+    static const wchar_t* wordsBesideWaitingWindow(const Vector2& at);
 
     std::vector<Engine::cAlphaBack*> m_waiting;
     std::vector<Engine::cAlphaBack*> m_opened;

@@ -95,6 +95,20 @@ void onAwardsClosed()
     bringMenuBack();
 }
 
+// A dialog closed a moment ago still fades out on its way to deletion while the menu fades in.
+bool isLeaving(const Engine::cView* dialog)
+{
+    return dialog && dialog->getFadeState() == Engine::cView::FadeOutDestroy;
+}
+
+// The menu opens the dialog again while it still leaves: it is taken back, fading in and taking input
+// (a second one cannot be made while it exists).
+void takeBack(Engine::cView& dialog)
+{
+    dialog.fadeIn();
+    dialog.enable();
+}
+
 } // namespace
 
 void showFixedBack()
@@ -256,10 +270,16 @@ void cMainMenu::onExit(Engine::cButtonPrototype*)
 void cMainMenu::onChangeUser(Engine::cButtonPrototype*)
 {
     cMainMenu* self = mainMenuScreen();
-    if (!self || Engine::cSelectProfile::getInstance())
+    Engine::cSelectProfile* leaving = Engine::cSelectProfile::getInstance();
+    if (!self || (leaving && !isLeaving(leaving)))
         return;
     self->disable();
     self->fadeOut();
+    if (leaving)
+    {
+        takeBack(*leaving);
+        return;
+    }
     auto* dialog = new cGameSelectProfile(false);
     dialog->setOkCallback(&onPlayerChosen);
     dialog->setExitCallback(&onPlayerChoiceLeft);
@@ -271,9 +291,15 @@ void cMainMenu::onChangeUser(Engine::cButtonPrototype*)
 void cMainMenu::onOptions(Engine::cButtonPrototype*)
 {
     cMainMenu* self = mainMenuScreen();
-    if (!self || cOptions::getInstance())
+    cOptions* leaving = cOptions::getInstance();
+    if (!self || (leaving && !isLeaving(leaving)))
         return;
     self->fadeOut();
+    if (leaving)
+    {
+        takeBack(*leaving);
+        return;
+    }
     auto* options = new cOptions();
     options->hide();
     options->fadeIn();
@@ -283,11 +309,18 @@ void cMainMenu::onOptions(Engine::cButtonPrototype*)
 void cMainMenu::onAwards(Engine::cButtonPrototype*)
 {
     cMainMenu* self = mainMenuScreen();
-    if (!self || cAwards::getInstance())
+    cAwards* leaving = cAwards::getInstance();
+    if (!self || (leaving && !isLeaving(leaving)))
         return;
+    self->fadeOut();
+    if (leaving)
+    {
+        leaving->setReturnCallback(&onAwardsClosed);
+        takeBack(*leaving);
+        return;
+    }
     // The awards show the stored progress of the current player.
     loadGame();
-    self->fadeOut();
     auto* awards = new cAwards(nullptr);
     awards->setReturnCallback(&onAwardsClosed);
     awards->hide();
@@ -297,9 +330,15 @@ void cMainMenu::onAwards(Engine::cButtonPrototype*)
 void cMainMenu::onCredits(Engine::cButtonPrototype*)
 {
     cMainMenu* self = mainMenuScreen();
-    if (!self || cCredits::getInstance())
+    cCredits* leaving = cCredits::getInstance();
+    if (!self || (leaving && !isLeaving(leaving)))
         return;
     self->fadeOut();
+    if (leaving)
+    {
+        takeBack(*leaving);
+        return;
+    }
     auto* credits = new cCredits();
     credits->fadeIn();
 }

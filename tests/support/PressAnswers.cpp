@@ -6,16 +6,22 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <typeinfo>
 
 #include "engine/devices/iInput.h"
+#include "engine/devices/iSoundManager.h"
+#include "engine/kernel/iSettings.h"
 #include "engine/kernel/TextUtils.h"
 #include "engine/kernel/DXColor.h"
 #include "engine/ui/cAlphaBack.h"
 #include "engine/ui/cAnimButton.h"
 #include "engine/ui/cMovableBack.h"
+#include "engine/ui/cNewProfile.h"
+#include "engine/ui/cSelectProfile.h"
+#include "engine/ui/cYesNo.h"
 #include "engine/ui/cButton.h"
 #include "engine/ui/cTextAnimButton.h"
 #include "engine/ui/cViewRegistry.h"
@@ -42,7 +48,13 @@
 #include "game/levels/cLevelStatus.h"
 #include "game/levels/cRating.h"
 #include "game/scenario/cComicsManager.h"
+#include "game/screens/cCredits.h"
 #include "game/screens/cGameMenu.h"
+#include "game/screens/cHelp.h"
+#include "game/screens/cLogLoad.h"
+#include "game/screens/cMainMenu.h"
+#include "game/screens/cOptions.h"
+#include "game/screens/cYesNoExit.h"
 #include "game/state/sGameState.h"
 #include "game/tutorial/cComicsTooltip.h"
 #include "game/tutorial/cCommonTooltip.h"
@@ -69,7 +81,11 @@ std::vector<const Engine::cView*> pressWindows()
             cLevelStatus::getInstance(),     cExperienceInfo::getInstance(),    cRating::getInstance(),
             cAddLevelInfo::getInstance(),    cAddLevelConfirm::getInstance(),   cExchange::getInstance(),
             cBuyProduct::getInstance(),      cSeedMarket::getInstance(),        cInstrumentMarket::getInstance(),
-            cBuildingMarket::getInstance(),  cComicsManager::getInstance()};
+            cBuildingMarket::getInstance(),  cComicsManager::getInstance(),
+            // The screens around play: the menus, the dialogs they open and the loading screen.
+            cMainMenu::getInstance(),        cOptions::getInstance(),           cCredits::getInstance(),
+            cHelp::getInstance(),            Engine::cSelectProfile::getInstance(), Engine::cNewProfile::getInstance(),
+            getExitQuestion(),               getLeaveQuestion(),                cLogLoad::getInstance()};
 }
 
 // A window on its way out (sliding or fading): closed for the player, who asked it to go.
@@ -133,6 +149,21 @@ void addRecord(std::vector<std::int64_t>& out)
         out.push_back(place.type);
         out.push_back(place.level);
     }
+    // The player's settings the options change, and the help's page.
+    if (const Engine::iSoundManager* sound = Engine::iSoundManager::getInstance())
+    {
+        out.push_back(sound->getSoundVolume());
+        out.push_back(sound->getMusicVolume());
+    }
+    bool full_screen = false;
+    if (Engine::iSettings* settings = Engine::iSettings::getInstance())
+        settings->getBool(L"graphics", L"fullscreen", full_screen);
+    out.push_back(full_screen);
+    out.push_back(cHelp::getInstance() ? cHelp::getInstance()->getCurrentPage() : -1);
+    // The name in a player window (a row chosen fills it).
+    for (const std::wstring* name : {Engine::cSelectProfile::getInstance() ? &Engine::cSelectProfile::getInstance()->getName() : nullptr,
+                                     Engine::cNewProfile::getInstance() ? &Engine::cNewProfile::getInstance()->getName() : nullptr})
+        out.push_back(name ? std::int64_t(std::hash<std::wstring>{}(*name)) : 0);
 }
 
 // The gap between two rectangles: 0 when they overlap or touch.
@@ -239,11 +270,13 @@ unsigned answersSince(const sAnswerMarks& before, const sAnswerMarks& now, std::
     unsigned answers = kNoAnswer;
     if (now.scene != before.scene)
         answers |= kScene;
+    // Leaving the game takes the windows over it along, and its loading screen is the switch itself.
+    const bool left_the_game = before.scene >= 0 && now.scene < 0;
     // A window opened, or one closed.
-    for (const Engine::cView* window : now.windows)
+    for (const Engine::cView* window : left_the_game ? std::vector<const Engine::cView*>() : now.windows)
         if (std::find(before.windows.begin(), before.windows.end(), window) == before.windows.end())
             answers |= kWindow;
-    for (const Engine::cView* window : before.windows)
+    for (const Engine::cView* window : left_the_game ? std::vector<const Engine::cView*>() : before.windows)
         if (std::find(now.windows.begin(), now.windows.end(), window) == now.windows.end())
             answers |= kWindow;
     for (const sAnswerMarks::sWords& risen : now.words)

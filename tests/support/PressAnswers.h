@@ -66,7 +66,8 @@ struct sAnswerMarks
 sAnswerMarks readAnswerMarks();
 
 // The answers the screen shows now over what it showed before; the words newly risen go to words, and
-// where they first stood to words_area.
+// where they first stood to words_area. Leaving the game is its scene switch alone: the windows over it
+// go along, and the loading screen is the switch.
 unsigned answersSince(const sAnswerMarks& before, const sAnswerMarks& now, std::wstring* words = nullptr,
                       RectF* words_area = nullptr);
 

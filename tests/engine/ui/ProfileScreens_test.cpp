@@ -245,12 +245,13 @@ TEST_F(ProfileScreens, APlayerIsCreatedChosenAndDeletedWithTheConfirmation)
     EXPECT_EQ(current(), L"");
 
     cNewProfile* creation = openCreation();
-    EXPECT_FALSE(creation->getOkButton()->isEnabled()) << "nothing to confirm without a name";
+    EXPECT_FALSE(creation->getOkButton()->isClickable()) << "nothing to confirm without a name";
+    EXPECT_TRUE(creation->getOkButton()->isGreyed()) << "greyed, so that a press on it can be told why";
     tapKey(SDL_SCANCODE_RETURN);
     EXPECT_TRUE(g_calls.empty()) << "Enter with an empty name does nothing";
     type(u"Anna");
     EXPECT_EQ(creation->getName(), L"Anna");
-    EXPECT_TRUE(creation->getOkButton()->isEnabled());
+    EXPECT_TRUE(creation->getOkButton()->isClickable());
     tapKey(SDL_SCANCODE_RETURN);
     EXPECT_EQ(current(), L"Anna");
     EXPECT_EQ(g_calls, std::vector<std::string>{"ok"});
