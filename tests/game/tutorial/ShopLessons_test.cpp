@@ -28,6 +28,7 @@
 #include "tests/support/BubbleClearance.h"
 #include "tests/support/HitPoint.h"
 #include "tests/support/PressAnswers.h"
+#include "tests/support/RunningGame.h"
 #include "tests/support/ShowOnlyPlaces.h"
 #include "tests/support/TutorialLessons.h"
 #include "tests/support/TutorialRoadTest.h"
