@@ -80,6 +80,7 @@ void sShelfSlot::create(Engine::cView& window, std::int32_t shelf, const sShelfC
                                       static_cast<Engine::cControl*>(price_down)})
         setItemId(*control, shelf);
     button->setClickCallback(callbacks.shelf);
+    button->setGreyedPressCallback(callbacks.empty_shelf);
     price_right->setClickCallback(callbacks.step_up);
     price_left->setClickCallback(callbacks.step_down);
     price_up->setClickCallback(callbacks.jump_up);
@@ -120,6 +121,12 @@ void sShelfSlot::setState(bool visible, bool filled, bool up_enabled, bool down_
     for (Engine::cView* view : {static_cast<Engine::cView*>(button), static_cast<Engine::cView*>(price_right),
                                 static_cast<Engine::cView*>(price_left)})
         setEnabled(view, filled);
+    // Greyed once disabled above, so that a tip shown for the shelf goes as it empties; then enabled
+    // again, to hear the press.
+    const bool greyed = visible && !filled;
+    button->setGreyed(greyed);
+    if (greyed)
+        button->enable();
     setTradeViewShown(product, filled);
     setTradeViewShown(count_tag, filled);
     setTradeViewShown(price, filled);

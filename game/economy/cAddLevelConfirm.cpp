@@ -96,12 +96,16 @@ void cAddLevelConfirm::onClose(Engine::cButtonPrototype*)
     cAddLevelConfirm* self = getInstance();
     if (!self || !self->isFullyShown())
         return;
-    if (enabledTutorial() && cTutorialManager::isStepDone(kDeliveryShownStep) && !cTutorialManager::isStepDone(kDeliverStep))
-    {
-        self->refuseClose(L"First deliver the goods: the lesson goes on with it");
-        return;
-    }
+    if (const wchar_t* why = self->lessonKeepsOpen())
+        return self->refuseClose(why);
     self->fadeOut();
+}
+
+const wchar_t* cAddLevelConfirm::lessonKeepsOpen() const
+{
+    if (enabledTutorial() && cTutorialManager::isStepDone(kDeliveryShownStep) && !cTutorialManager::isStepDone(kDeliverStep))
+        return L"First deliver the goods: the lesson goes on with it";
+    return nullptr;
 }
 
 void cAddLevelConfirm::update()

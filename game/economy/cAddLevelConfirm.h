@@ -28,4 +28,6 @@ public:
 
     static void onDeliver(Engine::cButtonPrototype* button);
     static void onClose(Engine::cButtonPrototype* button);
+    // While the contract lesson waits for the delivery.
+    const wchar_t* lessonKeepsOpen() const override;
 };

@@ -135,8 +135,9 @@ void cExchange::load(const Engine::iXML& node)
     if (!m_shelf_slots.empty() || !m_ware_slots.empty())
         return;
 
-    const sShelfCallbacks callbacks{&cExchange::onShelfClicked, &cExchange::onPriceStepUp, &cExchange::onPriceStepDown,
-                                    &cExchange::onPriceJumpUp, &cExchange::onPriceJumpDown};
+    const sShelfCallbacks callbacks{&cExchange::onShelfClicked,  &cExchange::onPriceStepUp,
+                                    &cExchange::onPriceStepDown, &cExchange::onPriceJumpUp,
+                                    &cExchange::onPriceJumpDown, &cExchange::onEmptyShelfPressed};
     m_shelf_slots.resize(kShelfSlots);
     m_ware_slots.resize(std::min(countPlaces(ware_places), kWareSlots));
     for (std::size_t s = 0; s < m_shelf_slots.size(); ++s)
@@ -176,10 +177,12 @@ void cExchange::fadeIn()
 void cExchange::onFadedIn()
 {
     cTradeWindow::onFadedIn();
+    m_press_beside->listen(true);
 }
 
 void cExchange::onHide()
 {
+    m_press_beside->listen(false);
     const bool held = holdsPause();
     cTradeWindow::onHide();
     if (cProductTip* tip = cProductTip::getInstance(); tip && held)
@@ -364,12 +367,7 @@ void cExchange::raiseTutorialSteps()
     }
     if (cTutorialManager::isStepDone(kOpenStallStep) && tutorial->isStepDue(kStockShelfStep))
     {
-        // The warehouse's list the words speak of stays in sight, every ware with its count.
-        for (const sWareSlot& listed : m_ware_slots)
-        {
-            tutorial->keepNextBubbleClearOf(listed.subst);
-            tutorial->keepNextBubbleClearOf(listed.count_tag);
-        }
+        keepBubbleClearOfTheStall(*tutorial);
         // The arrow ends on the ware's picture, where a click on the list takes it to the shelf.
         tutorial->countWithNextTarget(ware.sensor);
         tutorial->countWithNextTarget(ware.subst);
@@ -377,6 +375,7 @@ void cExchange::raiseTutorialSteps()
     }
     else if (cTutorialManager::isStepDone(kStockShelfStep) && tutorial->isStepDue(kTakeBackStep))
     {
+        keepBubbleClearOfTheStall(*tutorial);
         tutorial->keepNextBubbleClearOf(shelf.count_tag);
         // The arrow ends on the goods' picture, where a click on the shelf takes them back, and leaves the
         // price arrows at the shelf's corners free.
@@ -387,6 +386,7 @@ void cExchange::raiseTutorialSteps()
     }
     else if (cTutorialManager::isStepDone(kTakeBackStep) && price_right->isVisible() && tutorial->isStepDue(kPriceStep))
     {
+        keepBubbleClearOfTheStall(*tutorial);
         // "The arrows": all four of the shelf's price arrows and its price stay in sight.
         for (const Engine::cView* control : {static_cast<const Engine::cView*>(shelf.price_left),
                                              static_cast<const Engine::cView*>(shelf.price_up),
@@ -396,7 +396,34 @@ void cExchange::raiseTutorialSteps()
         tutorial->showInfoStep(kPriceStep, price_right, Vector2(), false);
     }
     else if (cTutorialManager::isStepDone(kPriceStep) && price_right->isVisible() && tutorial->isStepDue(kCloseStep))
+    {
+        keepBubbleClearOfTheStall(*tutorial);
         tutorial->showActionStep(kCloseStep, m_ok_button, Vector2(), false);
+    }
+}
+
+void cExchange::keepBubbleClearOfTheStall(cTutorialManager& tutorial) const
+{
+    // The window's titles: what the words of the lesson call the stall and the warehouse.
+    for (const Engine::cView* decoration : getDecorations())
+        if (dynamic_cast<const Engine::cTextLine*>(decoration))
+            tutorial.keepNextBubbleClearOf(decoration);
+    // The warehouse's list, every ware with its count.
+    for (const sWareSlot& listed : m_ware_slots)
+    {
+        tutorial.keepNextBubbleClearOf(listed.subst);
+        tutorial.keepNextBubbleClearOf(listed.count_tag);
+    }
+    // The shelves in use, with their goods, counts, prices and arrows.
+    for (const sShelfSlot& shelf : m_shelf_slots)
+        for (const Engine::cView* part : {static_cast<const Engine::cView*>(shelf.button),
+                                          static_cast<const Engine::cView*>(shelf.count_tag),
+                                          static_cast<const Engine::cView*>(shelf.price),
+                                          static_cast<const Engine::cView*>(shelf.price_left),
+                                          static_cast<const Engine::cView*>(shelf.price_right),
+                                          static_cast<const Engine::cView*>(shelf.price_up),
+                                          static_cast<const Engine::cView*>(shelf.price_down)})
+            tutorial.keepNextBubbleClearOf(part);
 }
 
 // ---- goods --------------------------------------------------------------------------------------------
@@ -539,29 +566,34 @@ void cExchange::jumpPrice(std::int32_t shelf_index, bool up)
 
 void cExchange::close()
 {
+    closeOrSayWhyNot(m_ok_button->getPosition() - Vector2(0.0f, m_ok_button->getSize().y / 2.0f));
+}
+
+bool cExchange::closeOrSayWhyNot(const Vector2& words_at)
+{
     // A window on its way out (or not shown at all) closes once.
     if (!isVisible() || getFadeState() == FadingOut)
-        return;
+        return false;
     cTutorialManager* tutorial = enabledTutorial();
     if (tutorial)
     {
-        // The lesson keeps the window open; OK says why, by itself.
+        // The lesson keeps the window open; the bubble's words say why.
         if (tutorial->isStepShowing() && tutorial->getCurrentStep() != kCloseStep)
         {
-            refuseWhileBubbleShows(this, *m_ok_button);
-            return;
+            refuseAt(tutorial->refusalWords(), words_at);
+            return false;
         }
         if (!cTutorialManager::isStepDone(kTakeBackStep))
         {
-            refuseOk(L"First take a ware back from the shelf");
-            return;
+            refuseAt(L"First take a ware back from the shelf", words_at);
+            return false;
         }
         // The lesson opens the stall with goods on show, while the warehouse has some to put there.
         const sCounterState* counter = counterRecord();
         if (!cTutorialManager::isStepDone(kCloseStep) && counter && !shelvesHoldGoods(*counter) && canStockFirstWare())
         {
-            refuseOk(L"First put a ware on a shelf");
-            return;
+            refuseAt(L"First put a ware on a shelf", words_at);
+            return false;
         }
     }
     fadeOut();
@@ -581,13 +613,14 @@ void cExchange::close()
         market->refreshCounters();
         market->refreshPriceLimits();
     }
+    return true;
 }
 
-void cExchange::refuseOk(const wchar_t* why)
+void cExchange::refuseAt(const wchar_t* why, const Vector2& at)
 {
     if (cGameView* view = cGameView::getInstance())
         view->playWrongActionSound();
-    showRefusalWords(this, why, m_ok_button->getPosition() - Vector2(0.0f, m_ok_button->getSize().y / 2.0f));
+    showRefusalWords(this, why, at);
 }
 
 // ---- shelf upgrade ------------------------------------------------------------------------------------
@@ -647,6 +680,26 @@ void cExchange::onShelfClicked(Engine::cButtonPrototype* button)
 {
     if (cExchange* self = window(); self && button)
         self->moveToWarehouse(getItemId(*button));
+}
+
+void cExchange::onEmptyShelfPressed(Engine::cButtonPrototype*)
+{
+    cExchange* self = window();
+    if (!self || !self->isFullyShown())
+        return;
+    // Words where the press was made: on the shelf's body or on one of its arrows.
+    self->refuseAt(L"An empty shelf: click a ware of the warehouse to put it here", shopCursor());
+}
+
+void cExchange::onPressBeside(Engine::cBack& window, const Vector2& at)
+{
+    auto& self = static_cast<cExchange&>(window);
+    if (!self.isFullyShown())
+        return;
+    if (!self.closeOrSayWhyNot(at))
+        return;
+    if (cGameView* hud = cGameView::getInstance())
+        hud->takeUpPressAfterPanel();
 }
 
 void cExchange::onPriceStepUp(Engine::cButtonPrototype* arrow)

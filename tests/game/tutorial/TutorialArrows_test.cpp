@@ -607,15 +607,22 @@ bool continueFirstStandsFar(const test::sUnanswered& press)
            !press.words_far.empty();
 }
 
+bool bubbleFirstStandsFar(const test::sUnanswered& press)
+{
+    return press.outcome.answers == test::kWords && press.outcome.words == L"First do what the bubble asks" &&
+           !press.words_far.empty();
+}
+
 const struct
 {
     int step;
     const char* fault;
     bool (*matches)(const test::sUnanswered& press);
 } kKnownFaults[] = {
-    {15, "with the stall open, a press on the HUD or the square behind it brings nothing", &broughtNothing},
-    {29, "with the contract's window open, a press on the HUD or the square behind it brings nothing", &broughtNothing},
-    {31, "with the delivery's window open, a press on the HUD or the square behind it brings nothing", &broughtNothing},
+    {29, "\"First do what the bubble asks\" rises under the bubble, far from a press on the square beside it",
+     &bubbleFirstStandsFar},
+    {31, "\"First do what the bubble asks\" rises under the bubble, far from a press on the square beside it",
+     &bubbleFirstStandsFar},
     {33, "in the tool shop, a press on its plain buttons at (200, 360) and (600, 360) brings nothing",
      &silentOnAPlainButton},
     {39, "a press on a production building or its panel's buttons brings nothing", &silentOnAProductionBuilding},
