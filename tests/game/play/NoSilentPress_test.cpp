@@ -36,6 +36,7 @@
 #include "game/economy/cManufacture.h"
 #include "game/economy/cMarket.h"
 #include "game/economy/cSeedMarket.h"
+#include "game/economy/cShelfButton.h"
 #include "game/effects/RefusalWords.h"
 #include "game/effects/cFlyText.h"
 #include "game/farm/DraggedInstrument.h"
@@ -52,6 +53,7 @@
 #include "game/levels/cLevelComplete.h"
 #include "game/levels/cLevelInfo.h"
 #include "game/levels/cLevelInfoTutorialLesson.h"
+#include "game/levels/cLevelInfoTutorialLessonComplete.h"
 #include "game/levels/cTaskLetter.h"
 #include "game/play/cGame.h"
 #include "game/play/cGameView.h"
@@ -1763,6 +1765,105 @@ TEST_F(NoSilentPressUnderABubble, TheSeedShopsButtonAndTheShopOpenUnderItsBubble
     };
     EXPECT_TRUE(test::everyPressAnsweredOnce(sweepStep(kBuyASeed)));
 }
+
+// ---- the windows over a scene, fully shown -------------------------------------------------------------
+//
+// Each window that stands over a scene and holds it still, opened and fully shown, for a player past the
+// lessons: a press on it is its own; a press beside it, on the square or the HUD, closes it as its close
+// button does (the stall, a contract's offer or delivery) or says which of its buttons comes first (a
+// level's window).
+struct sWindowOverTheScene
+{
+    const char* name;
+    // Opens the window over the market, as the game opens it; it is fully shown when this returns.
+    void (*open)(NoSilentPress& test);
+    Engine::cAlphaBack* (*window)();
+};
+
+void PrintTo(const sWindowOverTheScene& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class NoSilentPressWithAWindowOpen : public NoSilentPress, public ::testing::WithParamInterface<sWindowOverTheScene>
+{
+public:
+    // The player's stall opened with wheat in the warehouse and on the first shelf: an empty shelf beside it.
+    static void openTheStall(NoSilentPress&)
+    {
+        cWareHouse::getInstance()->putProducts(kWheat, 5);
+        cExchange& stall = *cExchange::getInstance();
+        stall.setCounter(cMarket::getInstance()->getPlayerCounter());
+        if (stall.getShelfSlot(0).button->isGreyed())
+            stall.moveToShelf(kWheat);
+        stall.fadeIn();
+    }
+
+    // The contract customer of the test, her offer standing or her contract accepted.
+    static void openHerContract(bool accepted)
+    {
+        cMarket& market = *cMarket::getInstance();
+        if (!market.findCustomerView(kContractor))
+            addContractor();
+        sCustomerState& record = state().findCustomer(kContractor);
+        record.accepted = accepted ? 1 : 0;
+        record.offer_timer = accepted ? 0.0f : 600.0f;
+        market.openContractDialog(*market.findCustomerView(kContractor));
+    }
+
+    void startPastTheLessons()
+    {
+        startGame();
+        finishTheLessons();
+        goTo(cGameView::MarketScene);
+    }
+
+    void open(const sWindowOverTheScene& row)
+    {
+        row.open(*this);
+        Engine::cAlphaBack& window = *row.window();
+        ASSERT_TRUE(ProgramRoad::runUntil([&] { return window.isFullyShown(); }, 5.0f)) << row.name << " opens";
+    }
+};
+
+const sWindowOverTheScene kWindowsOverTheScene[] = {
+    {"TheStall", &NoSilentPressWithAWindowOpen::openTheStall,
+     []() -> Engine::cAlphaBack* { return cExchange::getInstance(); }},
+    {"AContractsOffer", [](NoSilentPress&) { NoSilentPressWithAWindowOpen::openHerContract(false); },
+     []() -> Engine::cAlphaBack* { return cAddLevelInfo::getInstance(); }},
+    {"AContractsDelivery", [](NoSilentPress&) { NoSilentPressWithAWindowOpen::openHerContract(true); },
+     []() -> Engine::cAlphaBack* { return cAddLevelConfirm::getInstance(); }},
+    {"TheLessonCompleteWindow",
+     [](NoSilentPress&)
+     {
+         // The lesson's reward, which its Take pays.
+         state().m_bonus_money = 50;
+         cWindowOpenings::openOverPlay(*cLevelInfoTutorialLessonComplete::getInstance());
+     },
+     []() -> Engine::cAlphaBack* { return cLevelInfoTutorialLessonComplete::getInstance(); }},
+};
+
+TEST_P(NoSilentPressWithAWindowOpen, OnTheWholeScreen)
+{
+    const sWindowOverTheScene& row = GetParam();
+    startPastTheLessons();
+    const auto arrange = [&](unsigned last)
+    {
+        settle(last, cGameView::MarketScene);
+        Engine::cAlphaBack& window = *row.window();
+        if (!window.isVisible() || window.getFadeState() == Engine::cAlphaBack::FadingOut)
+        {
+            ProgramRoad::runUntil([&] { return !window.isVisible() && !cGame::getInstance()->isPaused(); }, 5.0f);
+            goTo(cGameView::MarketScene);
+            open(row);
+        }
+        road.moveMouse(kRest);
+    };
+    EXPECT_TRUE(test::everyPressAnsweredOnce(sweepScreen(arrange)));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWindow, NoSilentPressWithAWindowOpen, ::testing::ValuesIn(kWindowsOverTheScene),
+                         [](const ::testing::TestParamInfo<sWindowOverTheScene>& info) { return info.param.name; });
 
 } // namespace
 } // namespace no_silent_press
