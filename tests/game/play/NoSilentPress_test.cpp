@@ -1785,7 +1785,7 @@ void PrintTo(const sWindowOverTheScene& row, std::ostream* out)
     *out << row.name;
 }
 
-class NoSilentPressWithAWindowOpen : public NoSilentPress, public ::testing::WithParamInterface<sWindowOverTheScene>
+class WindowsOverTheScene : public NoSilentPress
 {
 public:
     // The player's stall opened with wheat in the warehouse and on the first shelf: an empty shelf beside it.
@@ -1826,12 +1826,17 @@ public:
     }
 };
 
+class NoSilentPressWithAWindowOpen : public WindowsOverTheScene,
+                                     public ::testing::WithParamInterface<sWindowOverTheScene>
+{
+};
+
 const sWindowOverTheScene kWindowsOverTheScene[] = {
-    {"TheStall", &NoSilentPressWithAWindowOpen::openTheStall,
+    {"TheStall", &WindowsOverTheScene::openTheStall,
      []() -> Engine::cAlphaBack* { return cExchange::getInstance(); }},
-    {"AContractsOffer", [](NoSilentPress&) { NoSilentPressWithAWindowOpen::openHerContract(false); },
+    {"AContractsOffer", [](NoSilentPress&) { WindowsOverTheScene::openHerContract(false); },
      []() -> Engine::cAlphaBack* { return cAddLevelInfo::getInstance(); }},
-    {"AContractsDelivery", [](NoSilentPress&) { NoSilentPressWithAWindowOpen::openHerContract(true); },
+    {"AContractsDelivery", [](NoSilentPress&) { WindowsOverTheScene::openHerContract(true); },
      []() -> Engine::cAlphaBack* { return cAddLevelConfirm::getInstance(); }},
     {"TheLessonCompleteWindow",
      [](NoSilentPress&)
@@ -1864,6 +1869,57 @@ TEST_P(NoSilentPressWithAWindowOpen, OnTheWholeScreen)
 
 INSTANTIATE_TEST_SUITE_P(EachWindow, NoSilentPressWithAWindowOpen, ::testing::ValuesIn(kWindowsOverTheScene),
                          [](const ::testing::TestParamInfo<sWindowOverTheScene>& info) { return info.param.name; });
+
+// The HUD's buttons pressed beside a window over the market: the window closes as its close button does,
+// and the button does what it says once it has gone.
+struct sHudPressBesideWindow
+{
+    const char* name;
+    std::size_t window;
+    // The scene button pressed, or -1 for the menu button.
+    int button;
+};
+
+void PrintTo(const sHudPressBesideWindow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class HudButtonsWithAWindowOpen : public WindowsOverTheScene,
+                                  public ::testing::WithParamInterface<sHudPressBesideWindow>
+{
+};
+
+TEST_P(HudButtonsWithAWindowOpen, CloseItAndDoWhatTheySay)
+{
+    const sHudPressBesideWindow& row = GetParam();
+    const sWindowOverTheScene& over = kWindowsOverTheScene[row.window];
+    startPastTheLessons();
+    ASSERT_NO_FATAL_FAILURE(open(over));
+    const Engine::cControl& button =
+        row.button < 0 ? static_cast<const Engine::cControl&>(*hud().getMenuButton()) : *hud().getSceneButton(row.button);
+    road.handClickAt(button.getPosition());
+    road.moveMouse(kRest);
+    EXPECT_TRUE(ProgramRoad::runUntil([&] { return !over.window()->isVisible(); }, 5.0f)) << "the window closes";
+    if (row.button < 0)
+    {
+        EXPECT_TRUE(ProgramRoad::runUntil([] { return shown<cGameMenu>(); }, 5.0f)) << "the menu opens";
+        return;
+    }
+    EXPECT_TRUE(ProgramRoad::runUntil([&] { return test::readAnswerMarks().scene == row.button; }, 5.0f))
+        << "the scene pressed comes";
+}
+
+const sHudPressBesideWindow kHudPressesBesideWindows[] = {
+    {"FarmBesideTheStall", 0, cGameView::FarmScene},
+    {"MenuBesideTheStall", 0, -1},
+    {"ProductionBesideAContractsOffer", 1, cGameView::ManufactureScene},
+    {"MenuBesideAContractsOffer", 1, -1},
+    {"FarmBesideAContractsDelivery", 2, cGameView::FarmScene},
+};
+
+INSTANTIATE_TEST_SUITE_P(EachButton, HudButtonsWithAWindowOpen, ::testing::ValuesIn(kHudPressesBesideWindows),
+                         [](const ::testing::TestParamInfo<sHudPressBesideWindow>& info) { return info.param.name; });
 
 } // namespace
 } // namespace no_silent_press
