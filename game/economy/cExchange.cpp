@@ -22,11 +22,13 @@
 #include "game/play/cGameView.h"
 #include "game/state/sGameState.h"
 #include "game/economy/ShopSlots.h"
+#include "game/simulation/GameRules.h"
 #include "game/economy/cCounter.h"
 #include "game/economy/cMarket.h"
 #include "game/economy/cPointerTip.h"
 #include "game/economy/cProductTip.h"
 #include "game/economy/cShelfButton.h"
+#include "game/economy/cWaresListBoard.h"
 #include "game/effects/RefusalWords.h"
 #include "game/effects/cSinusMoveEffect.h"
 #include "game/farm/cWareHouse.h"
@@ -46,6 +48,8 @@ constexpr int kPriceStep = 17;
 constexpr int kCloseStep = 18;
 // Every market product on the player's shelves at once.
 constexpr std::size_t kAllProductsAward = 20;
+// How far the wares list's board reaches beyond its outer places.
+constexpr float kListBoardMargin = 8.0f;
 // The wave of the goods' flight: units of path per radian.
 constexpr float kFlightWavelength = 20.0f;
 // The jump arrows' tip: its layout, and the keys of what it shows.
@@ -164,6 +168,17 @@ void cExchange::load(const Engine::iXML& node)
         place->hide();
         m_empty_places.push_back(place);
     }
+    // The list's board between and beyond its places, under them: a press there is told the place is
+    // empty as well.
+    RectF list = controlRect(*m_ware_slots.front().sensor);
+    for (const sWareSlot& slot : m_ware_slots)
+        list = rectsUnited(list, controlRect(*slot.sensor));
+    m_list_board = new cWaresListBoard(this, [this](const Vector2& point) { return isOnAWarePlace(point); });
+    Engine::loadChild(*ware_proto, "Sensor", *m_list_board);
+    m_list_board->setSize(Vector2(list.width() + 2.0f * kListBoardMargin, list.height() + 2.0f * kListBoardMargin));
+    m_list_board->setPosition(list.center());
+    m_list_board->setDeep(m_ware_slots.front().subst->getDeep() - 1.0f);
+    m_list_board->setClickCallback(&cExchange::onEmptyPlaceClicked);
 }
 
 // ---- showing ------------------------------------------------------------------------------------------
@@ -460,6 +475,15 @@ void cExchange::moveToShelf(std::int32_t product)
         m_keep_timer = m_click_wait;
         m_kept_product = product;
     }
+    // Nothing moved: the press is told why over the ware.
+    if (amount == 0 && isVisible())
+    {
+        const int slot = findWareSlot(product);
+        const Engine::cControl* ware =
+            slot >= 0 && std::size_t(slot) < m_ware_slots.size() ? m_ware_slots[std::size_t(slot)].sensor : nullptr;
+        const Vector2 over = ware ? ware->getPosition() - Vector2(0.0f, ware->getSize().y / 2.0f) : shopCursor();
+        refuseAt(stock == 0 ? L"None of it left in the warehouse" : L"No room left on the shelves", over);
+    }
 }
 
 void cExchange::moveToWarehouse(std::int32_t shelf_index)
@@ -672,8 +696,19 @@ void cExchange::onEmptyPlaceClicked(Engine::cButtonPrototype* place)
         return;
     if (cGameView* view = cGameView::getInstance())
         view->playWrongActionSound();
-    showRefusalWords(self, L"An empty place: the wares close up as one runs out",
-                     place->getPosition() - Vector2(0.0f, place->getSize().y / 2.0f));
+    // Over the place pressed; on the list's board, where the press was made.
+    const Vector2 over = place == self->m_list_board ? shopCursor()
+                                                     : place->getPosition() - Vector2(0.0f, place->getSize().y / 2.0f);
+    showRefusalWords(self, L"An empty place: the wares close up as one runs out", over);
+}
+
+bool cExchange::isOnAWarePlace(const Vector2& point) const
+{
+    for (std::size_t w = 0; w < m_ware_slots.size() && w < m_empty_places.size(); ++w)
+        if ((m_ware_slots[w].sensor->isVisible() && m_ware_slots[w].sensor->hitTest(point)) ||
+            (m_empty_places[w]->isVisible() && m_empty_places[w]->hitTest(point)))
+            return true;
+    return false;
 }
 
 void cExchange::onShelfClicked(Engine::cButtonPrototype* button)

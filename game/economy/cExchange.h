@@ -21,6 +21,7 @@ class cTextMoney;
 class cFlyControl;
 class cPointerTip;
 class cTutorialManager;
+class cWaresListBoard;
 struct sCounterState;
 
 // Set when the player has moved goods onto a shelf, and back into the warehouse, in the stall window:
@@ -100,6 +101,7 @@ public:
     // What stands where the ware slot of that index stands while it shows no ware: a press there is told
     // the place is empty.
     Engine::cAnimButton* getEmptyPlace(std::size_t index) const { return m_empty_places[index]; }
+    cWaresListBoard* getListBoard() const { return m_list_board; }
     Engine::cTextAnimButton* getOkButton() const { return m_ok_button; }
     Engine::cTextAnimButton* getShelfUpgradeButton() const { return m_shelf_upgrade_button; }
 
@@ -146,6 +148,8 @@ private:
     // Flies a copy of the goods' picture between a ware slot and a shelf, either way.
     void startGoodsFlight(const Engine::cPicture* from, const Engine::cPicture* to);
     void raiseTutorialSteps();
+    // Whether a ware or an empty place in sight lies at the point.
+    bool isOnAWarePlace(const Vector2& point) const;
     // The lesson's next bubble leaves in sight what the stall's steps speak of: the window's titles, the
     // warehouse's wares and the shelves in use.
     void keepBubbleClearOfTheStall(cTutorialManager& tutorial) const;
@@ -171,6 +175,8 @@ private:
     // One for each ware slot, shown while the slot is not: the list closes up when a ware runs out, and
     // the click that follows may land where no ware is any more.
     std::vector<Engine::cAnimButton*> m_empty_places;
+    // The wares list's board under its places, which answers a press between or beyond them.
+    cWaresListBoard* m_list_board = nullptr;
     sClickSeries m_price_series;
     float m_click_timer = kDefaultClickTimer;
     float m_effect_speed = kDefaultEffectSpeed;

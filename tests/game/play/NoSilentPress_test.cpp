@@ -1778,6 +1778,8 @@ struct sWindowOverTheScene
     // Opens the window over the market, as the game opens it; it is fully shown when this returns.
     void (*open)(NoSilentPress& test);
     Engine::cAlphaBack* (*window)();
+    // A part of the window pressed finer, where its controls lie close together (none when empty).
+    RectF finer;
 };
 
 void PrintTo(const sWindowOverTheScene& row, std::ostream* out)
@@ -1829,11 +1831,14 @@ public:
 class NoSilentPressWithAWindowOpen : public WindowsOverTheScene,
                                      public ::testing::WithParamInterface<sWindowOverTheScene>
 {
+protected:
+    static constexpr float kFinerStep = 6.0f;
 };
 
 const sWindowOverTheScene kWindowsOverTheScene[] = {
-    {"TheStall", &WindowsOverTheScene::openTheStall,
-     []() -> Engine::cAlphaBack* { return cExchange::getInstance(); }},
+    // The wares list, its places 4 px apart.
+    {"TheStall", &WindowsOverTheScene::openTheStall, []() -> Engine::cAlphaBack* { return cExchange::getInstance(); },
+     RectF(460.0f, 110.0f, 690.0f, 495.0f)},
     {"AContractsOffer", [](NoSilentPress&) { WindowsOverTheScene::openHerContract(false); },
      []() -> Engine::cAlphaBack* { return cAddLevelInfo::getInstance(); }},
     {"AContractsDelivery", [](NoSilentPress&) { WindowsOverTheScene::openHerContract(true); },
@@ -1864,7 +1869,13 @@ TEST_P(NoSilentPressWithAWindowOpen, OnTheWholeScreen)
         }
         road.moveMouse(kRest);
     };
-    EXPECT_TRUE(test::everyPressAnsweredOnce(sweepScreen(arrange)));
+    std::vector<Vector2> points = wholeScreen();
+    if (row.finer.width() > 0.0f)
+        for (const Vector2& point : test::gridPoints(kFinerStep, row.finer.left, row.finer.top, row.finer.right,
+                                                     row.finer.bottom))
+            points.push_back(point);
+    EXPECT_TRUE(test::everyPressAnsweredOnce(
+        test::sweepPresses(road, points, arrange, test::eSweepWhere::Everywhere, placesThatOnlyShow())));
 }
 
 INSTANTIATE_TEST_SUITE_P(EachWindow, NoSilentPressWithAWindowOpen, ::testing::ValuesIn(kWindowsOverTheScene),
