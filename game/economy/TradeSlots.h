@@ -50,7 +50,7 @@ struct sShelfCallbacks
     Engine::cButtonPrototype::Callback step_down = nullptr;
     Engine::cButtonPrototype::Callback jump_up = nullptr;
     Engine::cButtonPrototype::Callback jump_down = nullptr;
-    // A press on an empty shelf, its body or its arrows.
+    // A press on an empty shelf (its body or its arrows) or on a jump arrow that can jump no further.
     Engine::cButtonPrototype::Callback empty_shelf = nullptr;
 };
 
@@ -68,7 +68,8 @@ struct sShelfSlot
     void place(const Vector2& offset);
     // The shelf and its arrows shown or not; filled: the shelf button and the step arrows enabled and
     // the product, count and price shown; the jump arrows enabled as told. An empty shelf in sight is
-    // greyed, its arrows disabled: a press on any part of it is the shelf's greyed press.
+    // greyed with its arrows, and so is a jump arrow that can jump no further: a press on them is
+    // their greyed press.
     void setState(bool visible, bool filled, bool up_enabled, bool down_enabled);
 
     cShelfButton* button = nullptr;

@@ -169,13 +169,15 @@ void cExchange::load(const Engine::iXML& node)
         m_empty_places.push_back(place);
     }
     // The list's board between and beyond its places, under them: a press there is told the place is
-    // empty as well.
+    // empty as well. It reaches beyond the places above, below and to the right; on the left the
+    // shelves' arrows stand close.
     RectF list = controlRect(*m_ware_slots.front().sensor);
     for (const sWareSlot& slot : m_ware_slots)
         list = rectsUnited(list, controlRect(*slot.sensor));
+    list = RectF(list.left, list.top - kListBoardMargin, list.right + kListBoardMargin, list.bottom + kListBoardMargin);
     m_list_board = new cWaresListBoard(this, [this](const Vector2& point) { return isOnAWarePlace(point); });
     Engine::loadChild(*ware_proto, "Sensor", *m_list_board);
-    m_list_board->setSize(Vector2(list.width() + 2.0f * kListBoardMargin, list.height() + 2.0f * kListBoardMargin));
+    m_list_board->setSize(Vector2(list.width(), list.height()));
     m_list_board->setPosition(list.center());
     m_list_board->setDeep(m_ware_slots.front().subst->getDeep() - 1.0f);
     m_list_board->setClickCallback(&cExchange::onEmptyPlaceClicked);
@@ -577,12 +579,12 @@ void cExchange::jumpPrice(std::int32_t shelf_index, bool up)
         return;
     setPrice(product, next);
     m_price_series.restart(m_click_timer);
-    // An arrow that can jump no further is disabled and hears no more of the cursor: its tip goes.
+    // An arrow that can jump no further is greyed and shows no tip: its tip goes.
     if (std::size_t(shelf_index) >= m_shelf_slots.size() || !Engine::cView::exists(m_jump_tip))
         return;
     const sShelfSlot& slot = m_shelf_slots[std::size_t(shelf_index)];
     const Engine::cAnimButton* arrow = up ? slot.price_up : slot.price_down;
-    if (arrow && !arrow->isEnabled())
+    if (arrow && !arrow->isClickable())
         m_jump_tip->hideFor(up ? kJumpUpKey : kJumpDownKey);
 }
 
@@ -717,13 +719,19 @@ void cExchange::onShelfClicked(Engine::cButtonPrototype* button)
         self->moveToWarehouse(getItemId(*button));
 }
 
-void cExchange::onEmptyShelfPressed(Engine::cButtonPrototype*)
+void cExchange::onEmptyShelfPressed(Engine::cButtonPrototype* part)
 {
     cExchange* self = window();
-    if (!self || !self->isFullyShown())
+    const sCounterState* counter = self ? self->counterRecord() : nullptr;
+    const int shelf = part ? getItemId(*part) : -1;
+    if (!self || !self->isFullyShown() || !counter || shelf < 0 || std::size_t(shelf) >= kShelfCount)
         return;
-    // Words where the press was made: on the shelf's body or on one of its arrows.
-    self->refuseAt(L"An empty shelf: click a ware of the warehouse to put it here", shopCursor());
+    // Words where the press was made, once: on the shelf's body or on one of its arrows, which lie on it.
+    Engine::cButtonPrototype::takePress();
+    const sShelf& goods = counter->shelf[std::size_t(shelf)];
+    self->refuseAt(goods.count > 0 ? L"The price jumps no further this way"
+                                   : L"An empty shelf: click a ware of the warehouse to put it here",
+                   shopCursor());
 }
 
 void cExchange::onPressBeside(Engine::cBack& window, const Vector2& at)

@@ -128,8 +128,8 @@ TEST_F(Exchange, ColoursPricesAndEnablesTheArrowsByThePrice)
         stall().refresh();
         const sShelfSlot& slot = stall().getShelfSlot(0);
         EXPECT_EQ(slot.price->getColor(), c.colour) << c.price;
-        EXPECT_EQ(slot.price_up->isEnabled(), c.up) << c.price;
-        EXPECT_EQ(slot.price_down->isEnabled(), c.down) << c.price;
+        EXPECT_EQ(slot.price_up->isClickable(), c.up) << c.price;
+        EXPECT_EQ(slot.price_down->isClickable(), c.down) << c.price;
         EXPECT_TRUE(slot.button->isEnabled());
         EXPECT_EQ(text(slot.price), std::to_wstring(c.price));
     }
