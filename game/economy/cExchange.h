@@ -101,7 +101,6 @@ public:
     // What stands where the ware slot of that index stands while it shows no ware: a press there is told
     // the place is empty.
     Engine::cAnimButton* getEmptyPlace(std::size_t index) const { return m_empty_places[index]; }
-    cWaresListBoard* getListBoard() const { return m_list_board; }
     Engine::cTextAnimButton* getOkButton() const { return m_ok_button; }
     Engine::cTextAnimButton* getShelfUpgradeButton() const { return m_shelf_upgrade_button; }
 
