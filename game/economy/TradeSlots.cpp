@@ -1,5 +1,7 @@
 #include "game/economy/TradeSlots.h"
 
+#include <utility>
+
 #include "engine/kernel/ValueParsing.h"
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
@@ -80,6 +82,12 @@ void sShelfSlot::create(Engine::cView& window, std::int32_t shelf, const sShelfC
                                       static_cast<Engine::cControl*>(price_down)})
         setItemId(*control, shelf);
     button->setClickCallback(callbacks.shelf);
+    for (Engine::cButtonPrototype* part : {static_cast<Engine::cButtonPrototype*>(button),
+                                           static_cast<Engine::cButtonPrototype*>(price_right),
+                                           static_cast<Engine::cButtonPrototype*>(price_left),
+                                           static_cast<Engine::cButtonPrototype*>(price_up),
+                                           static_cast<Engine::cButtonPrototype*>(price_down)})
+        part->setGreyedPressCallback(callbacks.empty_shelf);
     price_right->setClickCallback(callbacks.step_up);
     price_left->setClickCallback(callbacks.step_down);
     price_up->setClickCallback(callbacks.jump_up);
@@ -125,6 +133,19 @@ void sShelfSlot::setState(bool visible, bool filled, bool up_enabled, bool down_
     setTradeViewShown(price, filled);
     setEnabled(price_up, up_enabled);
     setEnabled(price_down, down_enabled);
+    // What a press cannot do is greyed once disabled above, so that a tip shown for it goes; then enabled
+    // again, to hear the press: an empty shelf in sight with all its arrows, and on a filled one the jump
+    // arrow that can jump no further.
+    const bool empty = visible && !filled;
+    const std::pair<Engine::cButtonPrototype*, bool> parts[] = {
+        {button, empty}, {price_right, empty}, {price_left, empty},
+        {price_up, empty || (visible && !up_enabled)}, {price_down, empty || (visible && !down_enabled)}};
+    for (const auto& [part, greyed] : parts)
+    {
+        part->setGreyed(greyed);
+        if (greyed)
+            part->enable();
+    }
 }
 
 // ---- offer slot --------------------------------------------------------------------------------------

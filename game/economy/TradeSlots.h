@@ -50,6 +50,8 @@ struct sShelfCallbacks
     Engine::cButtonPrototype::Callback step_down = nullptr;
     Engine::cButtonPrototype::Callback jump_up = nullptr;
     Engine::cButtonPrototype::Callback jump_down = nullptr;
+    // A press on an empty shelf (its body or its arrows) or on a jump arrow that can jump no further.
+    Engine::cButtonPrototype::Callback empty_shelf = nullptr;
 };
 
 // A shelf of the stall window: the shelf button with its substrate, the product picture, the
@@ -65,7 +67,9 @@ struct sShelfSlot
     bool isLoaded() const { return button != nullptr; }
     void place(const Vector2& offset);
     // The shelf and its arrows shown or not; filled: the shelf button and the step arrows enabled and
-    // the product, count and price shown; the jump arrows enabled as told.
+    // the product, count and price shown; the jump arrows enabled as told. An empty shelf in sight is
+    // greyed with its arrows, and so is a jump arrow that can jump no further: a press on them is
+    // their greyed press.
     void setState(bool visible, bool filled, bool up_enabled, bool down_enabled);
 
     cShelfButton* button = nullptr;

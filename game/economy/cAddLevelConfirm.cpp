@@ -8,6 +8,8 @@
 #include "game/play/cGame.h"
 #include "game/state/sGameState.h"
 #include "game/economy/cMarket.h"
+#include "game/effects/RefusalWords.h"
+#include "game/play/cGameView.h"
 #include "game/farm/cWareHouse.h"
 #include "game/tutorial/TutorialSteps.h"
 #include "game/tutorial/cTutorialManager.h"
@@ -28,6 +30,7 @@ cAddLevelConfirm::cAddLevelConfirm(Engine::cView* parent)
 {
     loadLayoutFile(kLayoutFile, [this](const Engine::iXML& root) { load(root); });
     m_yes->setClickCallback(&cAddLevelConfirm::onDeliver);
+    m_yes->setGreyedPressCallback(&cAddLevelConfirm::onDeliverGreyed);
     m_no->setClickCallback(&cAddLevelConfirm::onClose);
 }
 
@@ -35,10 +38,9 @@ cAddLevelConfirm::~cAddLevelConfirm() = default;
 
 void cAddLevelConfirm::fill(std::int32_t customer_id, bool can_deliver)
 {
-    if (can_deliver)
-        m_yes->enable();
-    else
-        m_yes->disable();
+    // Greyed, not disabled: a press on it says why nothing is delivered.
+    m_yes->setGreyed(!can_deliver);
+    m_yes->enable();
     const sCustomerState* record = fillCommon(customer_id);
     if (!record)
         return;
@@ -91,17 +93,32 @@ void cAddLevelConfirm::onDeliver(Engine::cButtonPrototype*)
     self->fadeOut();
 }
 
+void cAddLevelConfirm::onDeliverGreyed(Engine::cButtonPrototype*)
+{
+    cAddLevelConfirm* self = getInstance();
+    if (!self || !self->isFullyShown())
+        return;
+    if (cGameView* view = cGameView::getInstance())
+        view->playWrongActionSound();
+    showRefusalWords(self, L"Not enough in the warehouse yet",
+                     self->m_yes->getPosition() - Vector2(0.0f, self->m_yes->getSize().y / 2.0f));
+}
+
 void cAddLevelConfirm::onClose(Engine::cButtonPrototype*)
 {
     cAddLevelConfirm* self = getInstance();
     if (!self || !self->isFullyShown())
         return;
-    if (enabledTutorial() && cTutorialManager::isStepDone(kDeliveryShownStep) && !cTutorialManager::isStepDone(kDeliverStep))
-    {
-        self->refuseClose(L"First deliver the goods: the lesson goes on with it");
-        return;
-    }
+    if (const wchar_t* why = self->lessonKeepsOpen())
+        return self->refuseClose(why);
     self->fadeOut();
+}
+
+const wchar_t* cAddLevelConfirm::lessonKeepsOpen() const
+{
+    if (enabledTutorial() && cTutorialManager::isStepDone(kDeliveryShownStep) && !cTutorialManager::isStepDone(kDeliverStep))
+        return L"First deliver the goods: the lesson goes on with it";
+    return nullptr;
 }
 
 void cAddLevelConfirm::update()

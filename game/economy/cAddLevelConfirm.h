@@ -22,10 +22,14 @@ public:
     void update() override;
     void onFadedIn() override;
 
-    // Shows the customer's contract (-1 keeps the customer shown); Yes is enabled when the stock
-    // suffices. The opener fades the dialog in.
+    // Shows the customer's contract (-1 keeps the customer shown); Yes takes a click when the stock
+    // suffices, and is greyed otherwise: a press on it then says the warehouse holds too little. The
+    // opener fades the dialog in.
     void fill(std::int32_t customer_id, bool can_deliver);
 
     static void onDeliver(Engine::cButtonPrototype* button);
     static void onClose(Engine::cButtonPrototype* button);
+    static void onDeliverGreyed(Engine::cButtonPrototype* button);
+    // While the contract lesson waits for the delivery.
+    const wchar_t* lessonKeepsOpen() const override;
 };

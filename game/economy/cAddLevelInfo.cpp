@@ -118,12 +118,16 @@ void cAddLevelInfo::onDecline(Engine::cButtonPrototype*)
     cAddLevelInfo* self = getInstance();
     if (!self || !self->isFullyShown())
         return;
-    if (enabledTutorial() && cTutorialManager::isStepDone(kOfferStep) && !cTutorialManager::isStepDone(kAcceptStep))
-    {
-        self->refuseClose(L"First accept the contract: the lesson goes on with it");
-        return;
-    }
+    if (const wchar_t* why = self->lessonKeepsOpen())
+        return self->refuseClose(why);
     self->fadeOut();
+}
+
+const wchar_t* cAddLevelInfo::lessonKeepsOpen() const
+{
+    if (enabledTutorial() && cTutorialManager::isStepDone(kOfferStep) && !cTutorialManager::isStepDone(kAcceptStep))
+        return L"First accept the contract: the lesson goes on with it";
+    return nullptr;
 }
 
 void cAddLevelInfo::onFadedOut()

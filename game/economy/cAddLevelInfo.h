@@ -42,6 +42,8 @@ public:
 
     static void onAccept(Engine::cButtonPrototype* button);
     static void onDecline(Engine::cButtonPrototype* button);
+    // While the contract lesson waits for the offer to be accepted.
+    const wchar_t* lessonKeepsOpen() const override;
 
 private:
     Engine::cPicture* m_gauge_back;

@@ -22,11 +22,13 @@
 #include "game/play/cGameView.h"
 #include "game/state/sGameState.h"
 #include "game/economy/ShopSlots.h"
+#include "game/simulation/GameRules.h"
 #include "game/economy/cCounter.h"
 #include "game/economy/cMarket.h"
 #include "game/economy/cPointerTip.h"
 #include "game/economy/cProductTip.h"
 #include "game/economy/cShelfButton.h"
+#include "game/economy/cWaresListBoard.h"
 #include "game/effects/RefusalWords.h"
 #include "game/effects/cSinusMoveEffect.h"
 #include "game/farm/cWareHouse.h"
@@ -46,6 +48,8 @@ constexpr int kPriceStep = 17;
 constexpr int kCloseStep = 18;
 // Every market product on the player's shelves at once.
 constexpr std::size_t kAllProductsAward = 20;
+// How far the wares list's board reaches beyond its outer places.
+constexpr float kListBoardMargin = 8.0f;
 // The wave of the goods' flight: units of path per radian.
 constexpr float kFlightWavelength = 20.0f;
 // The jump arrows' tip: its layout, and the keys of what it shows.
@@ -135,8 +139,9 @@ void cExchange::load(const Engine::iXML& node)
     if (!m_shelf_slots.empty() || !m_ware_slots.empty())
         return;
 
-    const sShelfCallbacks callbacks{&cExchange::onShelfClicked, &cExchange::onPriceStepUp, &cExchange::onPriceStepDown,
-                                    &cExchange::onPriceJumpUp, &cExchange::onPriceJumpDown};
+    const sShelfCallbacks callbacks{&cExchange::onShelfClicked,  &cExchange::onPriceStepUp,
+                                    &cExchange::onPriceStepDown, &cExchange::onPriceJumpUp,
+                                    &cExchange::onPriceJumpDown, &cExchange::onEmptyShelfPressed};
     m_shelf_slots.resize(kShelfSlots);
     m_ware_slots.resize(std::min(countPlaces(ware_places), kWareSlots));
     for (std::size_t s = 0; s < m_shelf_slots.size(); ++s)
@@ -163,6 +168,19 @@ void cExchange::load(const Engine::iXML& node)
         place->hide();
         m_empty_places.push_back(place);
     }
+    // The list's board between and beyond its places, under them: a press there is told the place is
+    // empty as well. It reaches beyond the places above, below and to the right; on the left the
+    // shelves' arrows stand close.
+    RectF list = controlRect(*m_ware_slots.front().sensor);
+    for (const sWareSlot& slot : m_ware_slots)
+        list = rectsUnited(list, controlRect(*slot.sensor));
+    list = RectF(list.left, list.top - kListBoardMargin, list.right + kListBoardMargin, list.bottom + kListBoardMargin);
+    m_list_board = new cWaresListBoard(this, [this](const Vector2& point) { return isOnAWarePlace(point); });
+    Engine::loadChild(*ware_proto, "Sensor", *m_list_board);
+    m_list_board->setSize(Vector2(list.width(), list.height()));
+    m_list_board->setPosition(list.center());
+    m_list_board->setDeep(m_ware_slots.front().subst->getDeep() - 1.0f);
+    m_list_board->setClickCallback(&cExchange::onEmptyPlaceClicked);
 }
 
 // ---- showing ------------------------------------------------------------------------------------------
@@ -176,10 +194,12 @@ void cExchange::fadeIn()
 void cExchange::onFadedIn()
 {
     cTradeWindow::onFadedIn();
+    m_press_beside->listen(true);
 }
 
 void cExchange::onHide()
 {
+    m_press_beside->listen(false);
     const bool held = holdsPause();
     cTradeWindow::onHide();
     if (cProductTip* tip = cProductTip::getInstance(); tip && held)
@@ -364,12 +384,7 @@ void cExchange::raiseTutorialSteps()
     }
     if (cTutorialManager::isStepDone(kOpenStallStep) && tutorial->isStepDue(kStockShelfStep))
     {
-        // The warehouse's list the words speak of stays in sight, every ware with its count.
-        for (const sWareSlot& listed : m_ware_slots)
-        {
-            tutorial->keepNextBubbleClearOf(listed.subst);
-            tutorial->keepNextBubbleClearOf(listed.count_tag);
-        }
+        keepBubbleClearOfTheStall(*tutorial);
         // The arrow ends on the ware's picture, where a click on the list takes it to the shelf.
         tutorial->countWithNextTarget(ware.sensor);
         tutorial->countWithNextTarget(ware.subst);
@@ -377,6 +392,7 @@ void cExchange::raiseTutorialSteps()
     }
     else if (cTutorialManager::isStepDone(kStockShelfStep) && tutorial->isStepDue(kTakeBackStep))
     {
+        keepBubbleClearOfTheStall(*tutorial);
         tutorial->keepNextBubbleClearOf(shelf.count_tag);
         // The arrow ends on the goods' picture, where a click on the shelf takes them back, and leaves the
         // price arrows at the shelf's corners free.
@@ -387,6 +403,7 @@ void cExchange::raiseTutorialSteps()
     }
     else if (cTutorialManager::isStepDone(kTakeBackStep) && price_right->isVisible() && tutorial->isStepDue(kPriceStep))
     {
+        keepBubbleClearOfTheStall(*tutorial);
         // "The arrows": all four of the shelf's price arrows and its price stay in sight.
         for (const Engine::cView* control : {static_cast<const Engine::cView*>(shelf.price_left),
                                              static_cast<const Engine::cView*>(shelf.price_up),
@@ -396,7 +413,34 @@ void cExchange::raiseTutorialSteps()
         tutorial->showInfoStep(kPriceStep, price_right, Vector2(), false);
     }
     else if (cTutorialManager::isStepDone(kPriceStep) && price_right->isVisible() && tutorial->isStepDue(kCloseStep))
+    {
+        keepBubbleClearOfTheStall(*tutorial);
         tutorial->showActionStep(kCloseStep, m_ok_button, Vector2(), false);
+    }
+}
+
+void cExchange::keepBubbleClearOfTheStall(cTutorialManager& tutorial) const
+{
+    // The window's titles: what the words of the lesson call the stall and the warehouse.
+    for (const Engine::cView* decoration : getDecorations())
+        if (dynamic_cast<const Engine::cTextLine*>(decoration))
+            tutorial.keepNextBubbleClearOf(decoration);
+    // The warehouse's list, every ware with its count.
+    for (const sWareSlot& listed : m_ware_slots)
+    {
+        tutorial.keepNextBubbleClearOf(listed.subst);
+        tutorial.keepNextBubbleClearOf(listed.count_tag);
+    }
+    // The shelves in use, with their goods, counts, prices and arrows.
+    for (const sShelfSlot& shelf : m_shelf_slots)
+        for (const Engine::cView* part : {static_cast<const Engine::cView*>(shelf.button),
+                                          static_cast<const Engine::cView*>(shelf.count_tag),
+                                          static_cast<const Engine::cView*>(shelf.price),
+                                          static_cast<const Engine::cView*>(shelf.price_left),
+                                          static_cast<const Engine::cView*>(shelf.price_right),
+                                          static_cast<const Engine::cView*>(shelf.price_up),
+                                          static_cast<const Engine::cView*>(shelf.price_down)})
+            tutorial.keepNextBubbleClearOf(part);
 }
 
 // ---- goods --------------------------------------------------------------------------------------------
@@ -432,6 +476,15 @@ void cExchange::moveToShelf(std::int32_t product)
     {
         m_keep_timer = m_click_wait;
         m_kept_product = product;
+    }
+    // Nothing moved: the press is told why over the ware.
+    if (amount == 0 && isVisible())
+    {
+        const int slot = findWareSlot(product);
+        const Engine::cControl* ware =
+            slot >= 0 && std::size_t(slot) < m_ware_slots.size() ? m_ware_slots[std::size_t(slot)].sensor : nullptr;
+        const Vector2 over = ware ? ware->getPosition() - Vector2(0.0f, ware->getSize().y / 2.0f) : shopCursor();
+        refuseAt(stock == 0 ? L"None of it left in the warehouse" : L"No room left on the shelves", over);
     }
 }
 
@@ -526,12 +579,12 @@ void cExchange::jumpPrice(std::int32_t shelf_index, bool up)
         return;
     setPrice(product, next);
     m_price_series.restart(m_click_timer);
-    // An arrow that can jump no further is disabled and hears no more of the cursor: its tip goes.
+    // An arrow that can jump no further is greyed and shows no tip: its tip goes.
     if (std::size_t(shelf_index) >= m_shelf_slots.size() || !Engine::cView::exists(m_jump_tip))
         return;
     const sShelfSlot& slot = m_shelf_slots[std::size_t(shelf_index)];
     const Engine::cAnimButton* arrow = up ? slot.price_up : slot.price_down;
-    if (arrow && !arrow->isEnabled())
+    if (arrow && !arrow->isClickable())
         m_jump_tip->hideFor(up ? kJumpUpKey : kJumpDownKey);
 }
 
@@ -539,29 +592,34 @@ void cExchange::jumpPrice(std::int32_t shelf_index, bool up)
 
 void cExchange::close()
 {
+    closeOrSayWhyNot(m_ok_button->getPosition() - Vector2(0.0f, m_ok_button->getSize().y / 2.0f));
+}
+
+bool cExchange::closeOrSayWhyNot(const Vector2& words_at)
+{
     // A window on its way out (or not shown at all) closes once.
     if (!isVisible() || getFadeState() == FadingOut)
-        return;
+        return false;
     cTutorialManager* tutorial = enabledTutorial();
     if (tutorial)
     {
-        // The lesson keeps the window open; OK says why, by itself.
+        // The lesson keeps the window open; the bubble's words say why.
         if (tutorial->isStepShowing() && tutorial->getCurrentStep() != kCloseStep)
         {
-            refuseWhileBubbleShows(this, *m_ok_button);
-            return;
+            refuseAt(tutorial->refusalWords(), words_at);
+            return false;
         }
         if (!cTutorialManager::isStepDone(kTakeBackStep))
         {
-            refuseOk(L"First take a ware back from the shelf");
-            return;
+            refuseAt(L"First take a ware back from the shelf", words_at);
+            return false;
         }
         // The lesson opens the stall with goods on show, while the warehouse has some to put there.
         const sCounterState* counter = counterRecord();
         if (!cTutorialManager::isStepDone(kCloseStep) && counter && !shelvesHoldGoods(*counter) && canStockFirstWare())
         {
-            refuseOk(L"First put a ware on a shelf");
-            return;
+            refuseAt(L"First put a ware on a shelf", words_at);
+            return false;
         }
     }
     fadeOut();
@@ -581,13 +639,14 @@ void cExchange::close()
         market->refreshCounters();
         market->refreshPriceLimits();
     }
+    return true;
 }
 
-void cExchange::refuseOk(const wchar_t* why)
+void cExchange::refuseAt(const wchar_t* why, const Vector2& at)
 {
     if (cGameView* view = cGameView::getInstance())
         view->playWrongActionSound();
-    showRefusalWords(this, why, m_ok_button->getPosition() - Vector2(0.0f, m_ok_button->getSize().y / 2.0f));
+    showRefusalWords(this, why, at);
 }
 
 // ---- shelf upgrade ------------------------------------------------------------------------------------
@@ -639,14 +698,51 @@ void cExchange::onEmptyPlaceClicked(Engine::cButtonPrototype* place)
         return;
     if (cGameView* view = cGameView::getInstance())
         view->playWrongActionSound();
-    showRefusalWords(self, L"An empty place: the wares close up as one runs out",
-                     place->getPosition() - Vector2(0.0f, place->getSize().y / 2.0f));
+    // Over the place pressed; on the list's board, where the press was made.
+    const Vector2 over = place == self->m_list_board ? shopCursor()
+                                                     : place->getPosition() - Vector2(0.0f, place->getSize().y / 2.0f);
+    showRefusalWords(self, L"An empty place: the wares close up as one runs out", over);
+}
+
+bool cExchange::isOnAWarePlace(const Vector2& point) const
+{
+    for (std::size_t w = 0; w < m_ware_slots.size() && w < m_empty_places.size(); ++w)
+        if ((m_ware_slots[w].sensor->isVisible() && m_ware_slots[w].sensor->hitTest(point)) ||
+            (m_empty_places[w]->isVisible() && m_empty_places[w]->hitTest(point)))
+            return true;
+    return false;
 }
 
 void cExchange::onShelfClicked(Engine::cButtonPrototype* button)
 {
     if (cExchange* self = window(); self && button)
         self->moveToWarehouse(getItemId(*button));
+}
+
+void cExchange::onEmptyShelfPressed(Engine::cButtonPrototype* part)
+{
+    cExchange* self = window();
+    const sCounterState* counter = self ? self->counterRecord() : nullptr;
+    const int shelf = part ? getItemId(*part) : -1;
+    if (!self || !self->isFullyShown() || !counter || shelf < 0 || std::size_t(shelf) >= kShelfCount)
+        return;
+    // Words where the press was made, once: on the shelf's body or on one of its arrows, which lie on it.
+    Engine::cButtonPrototype::takePress();
+    const sShelf& goods = counter->shelf[std::size_t(shelf)];
+    self->refuseAt(goods.count > 0 ? L"The price jumps no further this way"
+                                   : L"An empty shelf: click a ware of the warehouse to put it here",
+                   shopCursor());
+}
+
+void cExchange::onPressBeside(Engine::cBack& window, const Vector2& at)
+{
+    auto& self = static_cast<cExchange&>(window);
+    if (!self.isFullyShown())
+        return;
+    if (!self.closeOrSayWhyNot(at))
+        return;
+    if (cGameView* hud = cGameView::getInstance())
+        hud->takeUpPressAfterPanel();
 }
 
 void cExchange::onPriceStepUp(Engine::cButtonPrototype* arrow)

@@ -9,6 +9,7 @@
 #include "game/economy/TradeRules.h"
 #include "game/economy/TradeSlots.h"
 #include "game/economy/cTradeWindow.h"
+#include "game/play/cPressBesideWindow.h"
 
 namespace Engine
 {
@@ -19,6 +20,8 @@ class cTextMoney;
 } // namespace Engine
 class cFlyControl;
 class cPointerTip;
+class cTutorialManager;
+class cWaresListBoard;
 struct sCounterState;
 
 // Set when the player has moved goods onto a shelf, and back into the warehouse, in the stall window:
@@ -106,6 +109,8 @@ public:
     static void onWareClicked(Engine::cButtonPrototype* sensor);
     static void onEmptyPlaceClicked(Engine::cButtonPrototype* place);
     static void onShelfClicked(Engine::cButtonPrototype* button);
+    // A press on an empty shelf, its body or its price arrows: it says how goods come onto it.
+    static void onEmptyShelfPressed(Engine::cButtonPrototype* button);
     static void onPriceStepUp(Engine::cButtonPrototype* arrow);
     static void onPriceStepDown(Engine::cButtonPrototype* arrow);
     static void onPriceJumpUp(Engine::cButtonPrototype* arrow);
@@ -121,8 +126,9 @@ public:
     // The tip of the jump arrows (none when its layout could not be read).
     cPointerTip* getJumpTip() const { return m_jump_tip; }
 
-    // The operations themselves. Closing (OK, Escape) fades the window out; the square follows the
-    // shelves and prices set.
+    // The operations themselves. Closing (OK, Escape, a press beside the window) fades the window out;
+    // the square follows the shelves and prices set. While the lesson keeps the window open, words say
+    // why over OK (over the press made beside the window).
     void close() override;
     void moveToShelf(std::int32_t product);
     void moveToWarehouse(std::int32_t shelf);
@@ -141,9 +147,19 @@ private:
     // Flies a copy of the goods' picture between a ware slot and a shelf, either way.
     void startGoodsFlight(const Engine::cPicture* from, const Engine::cPicture* to);
     void raiseTutorialSteps();
+    // Whether a ware or an empty place in sight lies at the point.
+    bool isOnAWarePlace(const Vector2& point) const;
+    // The lesson's next bubble leaves in sight what the stall's steps speak of: the window's titles, the
+    // warehouse's wares and the shelves in use.
+    void keepBubbleClearOfTheStall(cTutorialManager& tutorial) const;
     bool isJumpUpArrow(const Engine::cButtonPrototype* arrow) const;
-    // OK refused by the lesson: the sound and the words over the button.
-    void refuseOk(const wchar_t* why);
+    // Closes the window, or says why not at the point; whether it closes.
+    bool closeOrSayWhyNot(const Vector2& words_at);
+    // The wrong-action sound and the words rising over the point.
+    void refuseAt(const wchar_t* why, const Vector2& at);
+    // A press on the square or the HUD beside the window: the window closes as OK closes it, and a HUD
+    // button pressed then does what it says.
+    static void onPressBeside(Engine::cBack& window, const Vector2& at);
     // Whether the first ware of the warehouse list is shown and in stock, so the lesson can ask for it.
     bool canStockFirstWare() const;
 
@@ -158,6 +174,8 @@ private:
     // One for each ware slot, shown while the slot is not: the list closes up when a ware runs out, and
     // the click that follows may land where no ware is any more.
     std::vector<Engine::cAnimButton*> m_empty_places;
+    // The wares list's board under its places, which answers a press between or beyond them.
+    cWaresListBoard* m_list_board = nullptr;
     sClickSeries m_price_series;
     float m_click_timer = kDefaultClickTimer;
     float m_effect_speed = kDefaultEffectSpeed;
@@ -173,4 +191,6 @@ private:
     std::wstring m_jump_down_text;
     // The capacity level whose stars are paid, waiting for its money (the shelf-upgrade offer).
     std::int32_t m_paid_capacity_level = -1;
+    // A view of the window's own.
+    cPressBesideWindow* m_press_beside = new cPressBesideWindow(*this, &cExchange::onPressBeside);
 };

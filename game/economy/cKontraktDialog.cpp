@@ -146,11 +146,27 @@ std::wstring cKontraktDialog::sensorText(int key) const
 
 void cKontraktDialog::refuseClose(const wchar_t* why)
 {
-    if (refuseWhileBubbleShows(this, *m_no))
-        return;
+    refuseCloseAt(why, m_no->getPosition() - Vector2(0.0f, m_no->getSize().y / 2.0f));
+}
+
+void cKontraktDialog::refuseCloseAt(const wchar_t* why, const Vector2& at)
+{
     if (cGameView* view = cGameView::getInstance())
         view->playWrongActionSound();
-    showRefusalWords(this, why, m_no->getPosition() - Vector2(0.0f, m_no->getSize().y / 2.0f));
+    const cTutorialManager* tutorial = cTutorialManager::getInstance();
+    showRefusalWords(this, tutorial && tutorial->isStepShowing() ? tutorial->refusalWords() : why, at);
+}
+
+void cKontraktDialog::onPressBeside(Engine::cBack& window, const Vector2& at)
+{
+    auto& self = static_cast<cKontraktDialog&>(window);
+    if (!self.isFullyShown())
+        return;
+    if (const wchar_t* why = self.lessonKeepsOpen())
+        return self.refuseCloseAt(why, at);
+    self.fadeOut();
+    if (cGameView* hud = cGameView::getInstance())
+        hud->takeUpPressAfterPanel();
 }
 
 void cKontraktDialog::onSensorEnter(Engine::cButtonPrototype* sensor)
@@ -187,6 +203,7 @@ void cKontraktDialog::onFadedIn()
 {
     Engine::cAlphaBack::onFadedIn();
     holdPause();
+    m_press_beside->listen(true);
 }
 
 void cKontraktDialog::holdPause()
@@ -203,6 +220,7 @@ void cKontraktDialog::holdPause()
 
 void cKontraktDialog::onFadedOut()
 {
+    m_press_beside->listen(false);
     Engine::cAlphaBack::onFadedOut();
     cGame* game = cGame::getInstance();
     if (game && m_holds_pause)

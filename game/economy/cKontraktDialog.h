@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/ui/cAlphaBack.h"
+#include "game/play/cPressBesideWindow.h"
 
 namespace Engine
 {
@@ -21,7 +22,9 @@ struct sCustomerState;
 // the sum, the count, the product's icon and the contract time, the sensors that explain them in the
 // contract tip, and the pause from the end of the fade-in to the end of the fade-out. Their buttons act
 // only while the dialog is fully shown; a press while it fades in is told to come again, as over the game's
-// other windows.
+// other windows. A press beside the fully shown dialog (on the square or the HUD) closes it as its close
+// button does, and a HUD button pressed then does what it says; while the lesson keeps the dialog open,
+// the words that say why rise where the press was made.
 class cKontraktDialog : public Engine::cAlphaBack
 {
 public:
@@ -62,6 +65,10 @@ public:
     // A press on the dialog's close button that the contract lesson refuses: a bubble on screen says its
     // own words over the button, else the given ones, with the wrong-action sound.
     void refuseClose(const wchar_t* why);
+    // The same words over a point: where a press beside the dialog was made.
+    void refuseCloseAt(const wchar_t* why, const Vector2& at);
+    // Why the lesson keeps the dialog open: the words its close button says; null while it may close.
+    virtual const wchar_t* lessonKeepsOpen() const { return nullptr; }
     // Minutes and seconds, each with two digits.
     static std::wstring minutesAndSeconds(float seconds);
     // What the time field says of the contract: the time left, or the layout's "NoLimitText" for a
@@ -71,6 +78,7 @@ public:
 protected:
     // Pauses the game once while the dialog is up.
     void holdPause();
+    static void onPressBeside(Engine::cBack& window, const Vector2& at);
     // Stores the id (-1 keeps the stored one) and fills the common fields; the record, or null when the
     // customer is gone.
     sCustomerState* fillCommon(std::int32_t customer_id);
@@ -99,4 +107,6 @@ protected:
     std::wstring m_no_limit_text;
     // The pause is held from the end of the fade-in; a dialog that never got there releases nothing.
     bool m_holds_pause = false;
+    // A view of the window's own.
+    cPressBesideWindow* m_press_beside = new cPressBesideWindow(*this, &cKontraktDialog::onPressBeside);
 };

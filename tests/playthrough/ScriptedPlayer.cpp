@@ -360,8 +360,8 @@ bool ScriptedPlayer::answerWindows()
                                         static_cast<cKontraktDialog*>(market->getDeliveryDialog())})
             if (dialog && dialog->isFullyShown())
             {
-                note(dialog->getYesButton()->isEnabled() ? "yes to the contract" : "no to the contract");
-                m_road.click(dialog->getYesButton()->isEnabled() ? dialog->getYesButton() : dialog->getNoButton());
+                note(dialog->getYesButton()->isClickable() ? "yes to the contract" : "no to the contract");
+                m_road.click(dialog->getYesButton()->isClickable() ? dialog->getYesButton() : dialog->getNoButton());
                 return true;
             }
     return false;

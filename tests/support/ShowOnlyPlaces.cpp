@@ -1,14 +1,24 @@
 #include "tests/support/ShowOnlyPlaces.h"
 
+#include <algorithm>
 #include <functional>
 
+#include "engine/ui/cButton.h"
 #include "engine/ui/cMovableBack.h"
+#include "game/economy/cAddLevelConfirm.h"
+#include "game/economy/cAddLevelInfo.h"
 #include "game/economy/cBuildingMarket.h"
+#include "game/economy/cExchange.h"
 #include "game/economy/cInstrumentMarket.h"
 #include "game/economy/cSeedMarket.h"
 #include "game/economy/cWareButton.h"
 #include "game/farm/cPerson.h"
 #include "game/levels/cAim.h"
+#include "game/levels/cLevelComplete.h"
+#include "game/levels/cLevelInfo.h"
+#include "game/levels/cLevelInfoTutorialLesson.h"
+#include "game/levels/cLevelInfoTutorialLessonComplete.h"
+#include "game/levels/cLevelStatus.h"
 #include "game/play/cGameView.h"
 #include "game/simulation/GameRules.h"
 #include "game/tutorial/BubblePlacement.h"
@@ -97,6 +107,37 @@ bool onALessonsBubble(const Vector2& point)
     return false;
 }
 
+// The windows that stand over a scene and hold it still: a press beside one of them, on the scene or the
+// HUD, is the window's to answer.
+std::vector<const Engine::cBack*> windowsOverTheScene()
+{
+    const Engine::cBack* windows[] = {cExchange::getInstance(),         cAddLevelInfo::getInstance(),
+                                      cAddLevelConfirm::getInstance(),  cLevelInfo::getInstance(),
+                                      cLevelInfoTutorialLesson::getInstance(),
+                                      cLevelInfoTutorialLessonComplete::getInstance(),
+                                      cLevelComplete::getInstance(),    cLevelStatus::getInstance()};
+    std::vector<const Engine::cBack*> shown;
+    for (const Engine::cBack* window : windows)
+        if (window && window->isVisible())
+            shown.push_back(window);
+    return shown;
+}
+
+// Such a window's board under the point (a picture of its background), with none of its controls there.
+bool onAWindowsBoard(const Vector2& point)
+{
+    for (const Engine::cBack* window : windowsOverTheScene())
+        for (const Engine::cView* decoration : window->getDecorations())
+        {
+            const auto* picture = dynamic_cast<const Engine::cControl*>(decoration);
+            if (!picture || !picture->isVisible() || !controlContainsPoint(*picture, point.x, point.y))
+                continue;
+            const Engine::cButtonPrototype* top = topControlAt(point);
+            return !(top && isWithin(top, window));
+        }
+    return false;
+}
+
 } // namespace
 
 // The places of the screen that only show something: a press there has nothing to answer.
@@ -115,7 +156,19 @@ std::vector<sShowOnly> placesThatOnlyShow()
          std::function<bool(const Vector2&)>(&onALessonsBubble)},
         {"the ground of a scene", "grass, paths and sky between the things of the scene: no work there",
          std::function<bool(const Vector2&)>([](const Vector2& point)
-                                             { return point.y >= kFarmTop && !topControlAt(point) && !onAShopsBoard(point); })},
+                                             { return point.y >= kFarmTop && !topControlAt(point) && !onAShopsBoard(point) &&
+                                                      windowsOverTheScene().empty(); })},
+        {"an open window's board", "the board of a window over the scene between its fields and buttons",
+         std::function<bool(const Vector2&)>(&onAWindowsBoard)},
+        {"a field of a window over the scene", "names what the field shows while the cursor rests on it",
+         top_is(
+             [](const Engine::cButtonPrototype& top)
+             {
+                 const auto windows = windowsOverTheScene();
+                 return !top.getClickCallback() && dynamic_cast<const Engine::cButton*>(&top) &&
+                        std::any_of(windows.begin(), windows.end(),
+                                    [&](const Engine::cBack* window) { return isWithin(&top, window); });
+             })},
         {"the HUD's bar", "the panel behind the HUD's controls",
          std::function<bool(const Vector2&)>([](const Vector2& point) { return point.y < kFarmTop && !topControlAt(point); })},
         {"the seed shop's tab bar", "the strip beside the shop's one tab: there is no other list to switch to",

@@ -93,7 +93,8 @@ TEST_F(Exchange, ShowsWaresInMarketListOrderAndUsableShelvesWithTheirRoom)
         const sShelfSlot& slot = window.getShelfSlot(s);
         const bool usable = s < 3;
         EXPECT_EQ(slot.button->isVisible(), usable) << s;
-        EXPECT_FALSE(slot.button->isEnabled()) << "an empty shelf gives nothing back";
+        EXPECT_FALSE(slot.button->isClickable()) << "an empty shelf gives nothing back";
+        EXPECT_EQ(slot.button->isGreyed(), usable) << "an empty shelf in sight says how goods come onto it";
         if (usable)
         {
             EXPECT_EQ(text(slot.count_tag), L"0/" + std::to_wstring(capacity));
@@ -127,8 +128,8 @@ TEST_F(Exchange, ColoursPricesAndEnablesTheArrowsByThePrice)
         stall().refresh();
         const sShelfSlot& slot = stall().getShelfSlot(0);
         EXPECT_EQ(slot.price->getColor(), c.colour) << c.price;
-        EXPECT_EQ(slot.price_up->isEnabled(), c.up) << c.price;
-        EXPECT_EQ(slot.price_down->isEnabled(), c.down) << c.price;
+        EXPECT_EQ(slot.price_up->isClickable(), c.up) << c.price;
+        EXPECT_EQ(slot.price_down->isClickable(), c.down) << c.price;
         EXPECT_TRUE(slot.button->isEnabled());
         EXPECT_EQ(text(slot.price), std::to_wstring(c.price));
     }
@@ -213,7 +214,7 @@ TEST_F(Exchange, TakingGoodsBackEmptiesTheShelfAndTheProductReturnsToItsPlace)
     EXPECT_EQ(state().m_products[3].stock, 2);
     EXPECT_EQ(window.findWareSlot(3), 1) << "between products 0 and 5";
     EXPECT_EQ(text(window.getWareSlot(1).count_tag), L"x2");
-    EXPECT_FALSE(window.getShelfSlot(1).button->isEnabled());
+    EXPECT_FALSE(window.getShelfSlot(1).button->isClickable());
     EXPECT_EQ(exchangeMovedToWarehouse, 1);
 }
 

@@ -122,9 +122,10 @@ TEST_F(KontraktDialogs, DeliveringPaysTakesTheGoodsAndClosesTheContract)
     customer().accepted = 1;
     auto* delivery = new cAddLevelConfirm(nullptr);
     delivery->fill(kCustomer, false);
-    EXPECT_FALSE(delivery->getYesButton()->isOwnEnabled()) << "the caller found too little stock";
+    EXPECT_TRUE(delivery->getYesButton()->isGreyed()) << "the caller found too little stock";
     delivery->fill(kCustomer, true);
     EXPECT_TRUE(delivery->getYesButton()->isOwnEnabled());
+    EXPECT_FALSE(delivery->getYesButton()->isGreyed());
     fadeInFully(*delivery);
     const std::int32_t award = state().m_award_stats[6].progress;
     cAddLevelConfirm::onDeliver(delivery->getYesButton());

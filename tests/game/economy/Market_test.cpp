@@ -365,7 +365,7 @@ TEST_F(MarketContracts, ClickingATaskCustomerOpensHisOfferAndAcceptingStartsTheC
     ASSERT_TRUE(delivery.isVisible());
     EXPECT_FALSE(offer.isVisible());
     EXPECT_EQ(delivery.getCustomerId(), kCustomer);
-    EXPECT_FALSE(delivery.getYesButton()->isOwnEnabled());
+    EXPECT_FALSE(delivery.getYesButton()->isClickable());
 }
 
 // The player clicks the customer he sees: her head, her body, her feet and her balloon each open her
@@ -423,7 +423,7 @@ TEST_F(MarketContracts, DeliveringSendsTheCustomerAwayPaid)
     clickOn(view);
     cAddLevelConfirm& delivery = *cAddLevelConfirm::getInstance();
     ASSERT_TRUE(delivery.isVisible());
-    ASSERT_TRUE(delivery.getYesButton()->isOwnEnabled());
+    ASSERT_TRUE(delivery.getYesButton()->isClickable());
     ASSERT_TRUE(ProgramRoad::runUntil([&] { return delivery.isFullyShown(); }, 5.0f));
     road.click(delivery.getYesButton());
     EXPECT_EQ(state().getMoney(), money + 20);

@@ -36,6 +36,7 @@
 #include "game/economy/cManufacture.h"
 #include "game/economy/cMarket.h"
 #include "game/economy/cSeedMarket.h"
+#include "game/economy/cShelfButton.h"
 #include "game/effects/RefusalWords.h"
 #include "game/effects/cFlyText.h"
 #include "game/farm/DraggedInstrument.h"
@@ -52,6 +53,7 @@
 #include "game/levels/cLevelComplete.h"
 #include "game/levels/cLevelInfo.h"
 #include "game/levels/cLevelInfoTutorialLesson.h"
+#include "game/levels/cLevelInfoTutorialLessonComplete.h"
 #include "game/levels/cTaskLetter.h"
 #include "game/play/cGame.h"
 #include "game/play/cGameView.h"
@@ -1781,6 +1783,172 @@ TEST_F(NoSilentPressUnderABubble, TheSeedShopsButtonAndTheShopOpenUnderItsBubble
     };
     EXPECT_TRUE(test::everyPressAnsweredOnce(sweepStep(kBuyASeed)));
 }
+
+// ---- the windows over a scene, fully shown -------------------------------------------------------------
+//
+// Each window that stands over a scene and holds it still, opened and fully shown, for a player past the
+// lessons: a press on it is its own; a press beside it, on the square or the HUD, closes it as its close
+// button does (the stall, a contract's offer or delivery) or says which of its buttons comes first (a
+// level's window).
+struct sWindowOverTheScene
+{
+    const char* name;
+    // Opens the window over the market, as the game opens it; it is fully shown when this returns.
+    void (*open)(NoSilentPress& test);
+    Engine::cAlphaBack* (*window)();
+    // A part of the window pressed finer, where its controls lie close together (none when empty).
+    RectF finer;
+};
+
+void PrintTo(const sWindowOverTheScene& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class WindowsOverTheScene : public NoSilentPress
+{
+public:
+    // The player's stall opened with wheat in the warehouse and on the first shelf: an empty shelf beside it.
+    static void openTheStall(NoSilentPress&)
+    {
+        cWareHouse::getInstance()->putProducts(kWheat, 5);
+        cExchange& stall = *cExchange::getInstance();
+        stall.setCounter(cMarket::getInstance()->getPlayerCounter());
+        if (stall.getShelfSlot(0).button->isGreyed())
+            stall.moveToShelf(kWheat);
+        stall.fadeIn();
+    }
+
+    // The contract customer of the test, her offer standing or her contract accepted.
+    static void openHerContract(bool accepted)
+    {
+        cMarket& market = *cMarket::getInstance();
+        if (!market.findCustomerView(kContractor))
+            addContractor();
+        sCustomerState& record = state().findCustomer(kContractor);
+        record.accepted = accepted ? 1 : 0;
+        record.offer_timer = accepted ? 0.0f : 600.0f;
+        market.openContractDialog(*market.findCustomerView(kContractor));
+    }
+
+    void startPastTheLessons()
+    {
+        startGame();
+        finishTheLessons();
+        goTo(cGameView::MarketScene);
+    }
+
+    void open(const sWindowOverTheScene& row)
+    {
+        row.open(*this);
+        Engine::cAlphaBack& window = *row.window();
+        ASSERT_TRUE(ProgramRoad::runUntil([&] { return window.isFullyShown(); }, 5.0f)) << row.name << " opens";
+    }
+};
+
+class NoSilentPressWithAWindowOpen : public WindowsOverTheScene,
+                                     public ::testing::WithParamInterface<sWindowOverTheScene>
+{
+protected:
+    static constexpr float kFinerStep = 6.0f;
+};
+
+const sWindowOverTheScene kWindowsOverTheScene[] = {
+    // The wares list, its places 4 px apart.
+    {"TheStall", &WindowsOverTheScene::openTheStall, []() -> Engine::cAlphaBack* { return cExchange::getInstance(); },
+     RectF(460.0f, 110.0f, 690.0f, 495.0f)},
+    {"AContractsOffer", [](NoSilentPress&) { WindowsOverTheScene::openHerContract(false); },
+     []() -> Engine::cAlphaBack* { return cAddLevelInfo::getInstance(); }},
+    {"AContractsDelivery", [](NoSilentPress&) { WindowsOverTheScene::openHerContract(true); },
+     []() -> Engine::cAlphaBack* { return cAddLevelConfirm::getInstance(); }},
+    {"TheLessonCompleteWindow",
+     [](NoSilentPress&)
+     {
+         // The lesson's reward, which its Take pays.
+         state().m_bonus_money = 50;
+         cWindowOpenings::openOverPlay(*cLevelInfoTutorialLessonComplete::getInstance());
+     },
+     []() -> Engine::cAlphaBack* { return cLevelInfoTutorialLessonComplete::getInstance(); }},
+};
+
+TEST_P(NoSilentPressWithAWindowOpen, OnTheWholeScreen)
+{
+    const sWindowOverTheScene& row = GetParam();
+    startPastTheLessons();
+    const auto arrange = [&](unsigned last)
+    {
+        settle(last, cGameView::MarketScene);
+        Engine::cAlphaBack& window = *row.window();
+        if (!window.isVisible() || window.getFadeState() == Engine::cAlphaBack::FadingOut)
+        {
+            ProgramRoad::runUntil([&] { return !window.isVisible() && !cGame::getInstance()->isPaused(); }, 5.0f);
+            goTo(cGameView::MarketScene);
+            open(row);
+        }
+        road.moveMouse(kRest);
+    };
+    std::vector<Vector2> points = wholeScreen();
+    if (row.finer.width() > 0.0f)
+        for (const Vector2& point : test::gridPoints(kFinerStep, row.finer.left, row.finer.top, row.finer.right,
+                                                     row.finer.bottom))
+            points.push_back(point);
+    EXPECT_TRUE(test::everyPressAnsweredOnce(
+        test::sweepPresses(road, points, arrange, test::eSweepWhere::Everywhere, placesThatOnlyShow())));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWindow, NoSilentPressWithAWindowOpen, ::testing::ValuesIn(kWindowsOverTheScene),
+                         [](const ::testing::TestParamInfo<sWindowOverTheScene>& info) { return info.param.name; });
+
+// The HUD's buttons pressed beside a window over the market: the window closes as its close button does,
+// and the button does what it says once it has gone.
+struct sHudPressBesideWindow
+{
+    const char* name;
+    std::size_t window;
+    // The scene button pressed, or -1 for the menu button.
+    int button;
+};
+
+void PrintTo(const sHudPressBesideWindow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class HudButtonsWithAWindowOpen : public WindowsOverTheScene,
+                                  public ::testing::WithParamInterface<sHudPressBesideWindow>
+{
+};
+
+TEST_P(HudButtonsWithAWindowOpen, CloseItAndDoWhatTheySay)
+{
+    const sHudPressBesideWindow& row = GetParam();
+    const sWindowOverTheScene& over = kWindowsOverTheScene[row.window];
+    startPastTheLessons();
+    ASSERT_NO_FATAL_FAILURE(open(over));
+    const Engine::cControl& button =
+        row.button < 0 ? static_cast<const Engine::cControl&>(*hud().getMenuButton()) : *hud().getSceneButton(row.button);
+    road.handClickAt(button.getPosition());
+    road.moveMouse(kRest);
+    EXPECT_TRUE(ProgramRoad::runUntil([&] { return !over.window()->isVisible(); }, 5.0f)) << "the window closes";
+    if (row.button < 0)
+    {
+        EXPECT_TRUE(ProgramRoad::runUntil([] { return shown<cGameMenu>(); }, 5.0f)) << "the menu opens";
+        return;
+    }
+    EXPECT_TRUE(ProgramRoad::runUntil([&] { return test::readAnswerMarks().scene == row.button; }, 5.0f))
+        << "the scene pressed comes";
+}
+
+const sHudPressBesideWindow kHudPressesBesideWindows[] = {
+    {"FarmBesideTheStall", 0, cGameView::FarmScene},
+    {"MenuBesideTheStall", 0, -1},
+    {"ProductionBesideAContractsOffer", 1, cGameView::ManufactureScene},
+    {"MenuBesideAContractsOffer", 1, -1},
+    {"FarmBesideAContractsDelivery", 2, cGameView::FarmScene},
+};
+
+INSTANTIATE_TEST_SUITE_P(EachButton, HudButtonsWithAWindowOpen, ::testing::ValuesIn(kHudPressesBesideWindows),
+                         [](const ::testing::TestParamInfo<sHudPressBesideWindow>& info) { return info.param.name; });
 
 } // namespace
 } // namespace no_silent_press

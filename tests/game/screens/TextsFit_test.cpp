@@ -679,7 +679,7 @@ const sFaceCase kFaceCases[] = {
                  road.click(window.getWareSlot(ware).sensor);
                  ProgramRoad::runSeconds(0.4f);
              }
-         for (int click = 0; click < 3; ++click)
+         for (int click = 0; click < 3 && window.getShelfSlot(0).price_up->isClickable(); ++click)
          {
              road.click(window.getShelfSlot(0).price_up);
              ProgramRoad::runSeconds(0.6f);

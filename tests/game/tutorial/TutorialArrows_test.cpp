@@ -580,9 +580,10 @@ const struct
 };
 
 // Presses found wrong under a bubble and not yet mended: each stays listed until it is.
-bool broughtNothing(const test::sUnanswered& press)
+bool bubbleFirstStandsFar(const test::sUnanswered& press)
 {
-    return press.outcome.answers == test::kNoAnswer;
+    return press.outcome.answers == test::kWords && press.outcome.words == L"First do what the bubble asks" &&
+           !press.words_far.empty();
 }
 
 const struct
@@ -591,9 +592,10 @@ const struct
     const char* fault;
     bool (*matches)(const test::sUnanswered& press);
 } kKnownFaults[] = {
-    {15, "with the stall open, a press on the HUD or the square behind it brings nothing", &broughtNothing},
-    {29, "with the contract's window open, a press on the HUD or the square behind it brings nothing", &broughtNothing},
-    {31, "with the delivery's window open, a press on the HUD or the square behind it brings nothing", &broughtNothing},
+    {29, "\"First do what the bubble asks\" rises under the bubble, far from a press on the square beside it",
+     &bubbleFirstStandsFar},
+    {31, "\"First do what the bubble asks\" rises under the bubble, far from a press on the square beside it",
+     &bubbleFirstStandsFar},
 };
 
 // The sweep less the step's known faults.
