@@ -21,8 +21,6 @@
 #include "game/farm/cFarm.h"
 #include "game/farm/cWareHouse.h"
 #include "game/play/GameViewLinks.h"
-#include "game/play/cGameView.h"
-#include "game/effects/RefusalWords.h"
 #include "game/levels/cAim.h"
 #include "game/levels/cLevelTip.h"
 #include "game/tutorial/cTutorialManager.h"
@@ -230,28 +228,15 @@ void cLevelInfoBase::fadeIn()
     fillFromLevel();
     m_ok_taken = false;
     Engine::cAlphaBack::fadeIn();
-    m_press_beside->listen(true);
 }
 
 void cLevelInfoBase::onFadedOut()
 {
-    m_press_beside->listen(false);
     Engine::cAlphaBack::onFadedOut();
     m_pause.release();
     refreshGameViewScene();
     if (cLevelTip* tip = cLevelTip::getInstance())
         tip->hide();
-}
-
-void cLevelInfoBase::onPressBeside(Engine::cBack& window, const Vector2& at)
-{
-    auto& self = static_cast<cLevelInfoBase&>(window);
-    // While it fades in, the game's openings answer the press.
-    if (!self.isFullyShown() || !self.m_ok_button->isVisible())
-        return;
-    if (cGameView* view = cGameView::getInstance())
-        view->playWrongActionSound();
-    showRefusalWords(&self, L"First click " + self.m_ok_button->getText() + L" on the window", at);
 }
 
 bool cLevelInfoBase::takeOkClick()

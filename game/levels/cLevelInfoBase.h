@@ -8,7 +8,6 @@
 #include "engine/kernel/Vector2.h"
 #include "engine/ui/cAlphaBack.h"
 #include "game/controls/sPauseHold.h"
-#include "game/play/cPressBesideWindow.h"
 #include "engine/ui/cButtonPrototype.h"
 #include "engine/ui/cState.h"
 #include "game/state/sLevelGoal.h"
@@ -34,8 +33,6 @@ struct sLevelAvailableEvent;
 // experience 101, farm experience 102, manufacture experience 103.
 //
 // A window pauses the game from its opening (fadeIn) until its fade-out has ended, once per opening.
-// A press beside the fully shown window (on the scene or the HUD) says where it was made which button of
-// the window comes first ("First click OK on the window").
 class cLevelInfoBase : public Engine::cAlphaBack
 {
 public:
@@ -199,11 +196,6 @@ private:
     std::wstring m_exp_farm_text;
     std::wstring m_exp_manufacture_text;
 
-    // The words over a press beside the window.
-    static void onPressBeside(Engine::cBack& window, const Vector2& at);
-
     sPauseHold m_pause;
     bool m_ok_taken = true;
-    // A view of the window's own.
-    cPressBesideWindow* m_press_beside = new cPressBesideWindow(*this, &cLevelInfoBase::onPressBeside);
 };

@@ -1,6 +1,7 @@
 #include "game/play/cWindowOpenings.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "engine/devices/iInput.h"
@@ -8,6 +9,7 @@
 #include "engine/kernel/iTime.h"
 #include "engine/ui/cAlphaBack.h"
 #include "engine/ui/cButtonPrototype.h"
+#include "engine/ui/cTextAnimButton.h"
 #include "engine/ui/cYesNo.h"
 #include "game/awards/cAward.h"
 #include "game/awards/cAwardManager.h"
@@ -164,11 +166,11 @@ void cWindowOpenings::onPress(void* owner)
         self->sayRefused(kAwardCameFirst, cursorNow());
     else if (self->openingWindow())
         self->sayRefused(kWindowCameFirst, cursorNow());
-    else if (const wchar_t* words = wordsBesideWaitingWindow(cursorNow()))
-        self->sayRefused(words, cursorNow());
+    else if (const std::wstring words = wordsBesideWaitingWindow(cursorNow()); !words.empty())
+        self->sayRefused(words.c_str(), cursorNow());
 }
 
-const wchar_t* cWindowOpenings::wordsBesideWaitingWindow(const Vector2& at)
+std::wstring cWindowOpenings::wordsBesideWaitingWindow(const Vector2& at)
 {
     cLevelInfoBase* const level_windows[] = {cLevelInfo::getInstance(), cLevelInfoTutorialLesson::getInstance(),
                                              cLevelComplete::getInstance(),
@@ -176,7 +178,13 @@ const wchar_t* cWindowOpenings::wordsBesideWaitingWindow(const Vector2& at)
                                              cLevelStatus::getInstance()};
     for (cLevelInfoBase* window : level_windows)
         if (window && window->isFullyShown() && window->isEnabled())
-            return pressesControlOf(*window, at) ? nullptr : kClickOkToGoOn;
+        {
+            if (pressesControlOf(*window, at))
+                return {};
+            // The button's own name: a lesson's closing window gives its reward with "Take".
+            const Engine::cTextAnimButton* ok = window->getOkButton();
+            return ok ? L"Click " + ok->getText() + L" to go on" : kClickOkToGoOn;
+        }
     // The screens the in-game menu opens over the game, once they are up; the menu on its way out
     // behind them takes no press.
     const std::pair<Engine::cView*, const wchar_t*> screens[] = {
@@ -186,14 +194,15 @@ const wchar_t* cWindowOpenings::wordsBesideWaitingWindow(const Vector2& at)
     };
     for (const auto& [screen, words] : screens)
         if (screen && screen->isVisible())
-            return screen->isEnabled() && !screen->isFading() && !pressesControlOf(*screen, at, false) ? words
-                                                                                                      : nullptr;
+            return screen->isEnabled() && !screen->isFading() && !pressesControlOf(*screen, at, false)
+                       ? std::wstring(words)
+                       : std::wstring();
     cGameMenu* menu = cGameMenu::getInstance();
     const bool menu_up = menu && menu->isVisible() && menu->isEnabled() &&
                          (menu->getFadeState() == Engine::cView::FadeNone || menu->getFadeState() == Engine::cView::FadeIn);
     if (menu_up)
-        return pressesControlOf(*menu, at) ? nullptr : kPausedClickContinue;
-    return nullptr;
+        return pressesControlOf(*menu, at) ? std::wstring() : std::wstring(kPausedClickContinue);
+    return {};
 }
 
 void cWindowOpenings::onRelease(void* owner)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <vector>
 
 #include "engine/kernel/Vector2.h"
@@ -30,7 +32,8 @@ public:
     // The words over a press that came as a window opened, and as an award came up.
     static constexpr const wchar_t* kWindowCameFirst = L"A window came first: click again";
     static constexpr const wchar_t* kAwardCameFirst = L"An award came first: click again";
-    // The words over a press beside a level's or a lesson's window, and beside the in-game menu.
+    // The words over a press beside a level's or a lesson's window (its button named: "Click Take to go
+    // on" where it reads Take), and beside the in-game menu.
     static constexpr const wchar_t* kClickOkToGoOn = L"Click OK to go on";
     static constexpr const wchar_t* kPausedClickContinue = L"The game is paused: click Continue";
     // The words over a press beside the options or the help over the game, and beside the question
@@ -70,8 +73,8 @@ private:
     Engine::cAlphaBack* openingWindow() const;
     void sayRefused(const wchar_t* why, const Vector2& at);
     // The words for a press at the point beside the controls of a window that waits over the game, or
-    // null when no window waits or the press is its controls'.
-    static const wchar_t* wordsBesideWaitingWindow(const Vector2& at);
+    // none when no window waits or the press is its controls'.
+    static std::wstring wordsBesideWaitingWindow(const Vector2& at);
 
     std::vector<Engine::cAlphaBack*> m_waiting;
     std::vector<Engine::cAlphaBack*> m_opened;
