@@ -703,6 +703,9 @@ TEST_P(RefusalWordsNearTheTop, TheWordsRiseBelowTheHudsBar)
     for (int frame = 0; alive() && !said.isFinished() && frame < 1000; ++frame)
     {
         drawFrame();
+        // The frame may have ended the words and deleted them.
+        if (!alive())
+            break;
         for (const RectF& plate : platesDrawn(said))
         {
             EXPECT_GE(plate.top, bar_bottom) << "frame " << frame << ": the plate at (" << plate.left << ","
@@ -742,6 +745,7 @@ TEST_P(RefusalWordsNearTheTop, LongWordsStandInFullSightAsLongAsAReaderNeeds)
     EXPECT_GE(said.getAlpha(), 1.0f) << "fading after " << frames << " frames, "
                                       << ProgramRoad::now() - pressed_at << " s of game time";
     drawFrame();
+    ASSERT_TRUE(alive()) << "gone with the frame drawn after " << frames << " frames";
     EXPECT_EQ(platesDrawn(said).size(), 1u);
     EXPECT_EQ(test::textOffItsFace(said), "");
 }
