@@ -59,6 +59,7 @@
 #include "game/farm/cActionArea.h"
 #include "game/levels/cAim.h"
 #include "game/tutorial/BubblePlacement.h"
+#include "tests/support/FarmIds.h"
 #include "tests/support/BubbleClearance.h"
 #include "tests/support/ProgramRoad.h"
 #include "tests/support/TempDir.h"
@@ -1020,6 +1021,16 @@ void TutorialLessons::markStepsDone(int first, int last)
         state().m_tutorial_states[static_cast<std::size_t>(step)] = 2;
 }
 
+void TutorialLessons::prepareSellingLesson()
+{
+    playScenarioIntoLevel(3);
+    markStepsDone(0, 11);
+    markStepsDone(20, 26);
+    state().m_products[kGrass].stock = 3;
+    // The level's window opens the market; the prepared game skipped it.
+    state().m_market_flag = 2;
+}
+
 void TutorialLessons::prepareMowingLessonsSecondCut()
 {
     playScenarioIntoLevel(1);
@@ -1122,6 +1133,13 @@ void TutorialLessons::readOnPastInterruptions(int awaited)
             seconds))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "step " << tutorial().getCurrentStep() << " stays";
+}
+
+void TutorialLessons::follow(int step, float seconds)
+{
+    ASSERT_TRUE(waitForStep(step, seconds));
+    ASSERT_NO_FATAL_FAILURE(clickTarget());
+    ASSERT_TRUE(waitUntilDone(step));
 }
 
 void TutorialLessons::clickTarget()

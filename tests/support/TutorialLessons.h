@@ -85,6 +85,9 @@ public:
     static void prepareMowingLessonsSecondCut();
     // Units the starting scythe carries, as the shipped tables say (0 when they cannot be read).
     static int firstScytheCapacity();
+    // The selling lesson's level, the lessons before it behind the player, with the three sheaves of the
+    // mowing lesson in the warehouse and the market open.
+    static void prepareSellingLesson();
 
     // Frames until the step shows, reading on past scenario bubbles, hints and awards; then its text
     // must be the file's own.
@@ -95,6 +98,8 @@ public:
     ::testing::AssertionResult waitUntilQuiet(float seconds = 30.0f);
     // The showing bubble points at a control, and the player clicks at its arrow's tip (clickArrowTip).
     void clickTarget();
+    // The step shows, the player clicks its target, and the step is done.
+    void follow(int step, float seconds = 120.0f);
     // A click where a player sees the showing bubble's arrow: at its tip as the latest frame drew it.
     void clickArrowTip();
     // Continue on the showing information bubble.

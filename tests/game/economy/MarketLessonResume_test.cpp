@@ -46,32 +46,15 @@ constexpr std::int32_t kGrass = 0;
 // How soon after the game is built again the bubble that leads on must show: at once, as a player sees it.
 constexpr float kAtOnce = 2.0f;
 
-// The selling lesson's level, the lessons before it behind the player, with the three sheaves of the
-// mowing lesson in the warehouse.
-void intoTheSellingLesson()
-{
-    TutorialLessons::playScenarioIntoLevel(3);
-    TutorialLessons::markStepsDone(0, 11);
-    TutorialLessons::markStepsDone(20, 26);
-    state().m_products[kGrass].stock = 3;
-    // The level's window opens the market; the prepared game skipped it.
-    state().m_market_flag = 2;
-}
-
 class MarketLessonResume : public test::TutorialRoadTest<>
 {
 protected:
-    void follow(int step)
-    {
-        ASSERT_TRUE(lessons->waitForStep(step));
-        ASSERT_NO_FATAL_FAILURE(lessons->clickTarget());
-        ASSERT_TRUE(TutorialLessons::waitUntilDone(step));
-    }
+    void follow(int step) { lessons->follow(step); }
 
     // The selling lesson up to the stall's OK: a ware on the shelf, back, on again, the price raised once.
     void playIntoTheStall()
     {
-        ASSERT_NO_FATAL_FAILURE(startPreparedGame(intoTheSellingLesson));
+        ASSERT_NO_FATAL_FAILURE(startPreparedGame(&TutorialLessons::prepareSellingLesson));
         ASSERT_NO_FATAL_FAILURE(follow(kMarketButtonStep));
         ASSERT_TRUE(lessons->waitForStep(13));
         lessons->readOn();

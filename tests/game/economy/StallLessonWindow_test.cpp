@@ -36,33 +36,16 @@ constexpr int kOpenStallStep = 14;
 constexpr int kStockShelfStep = 15;
 constexpr int kPriceStep = 17;
 constexpr int kStallOkStep = 18;
-constexpr std::int32_t kGrass = 0;
-
-// The selling lesson's level, the lessons before it behind the player, with the three sheaves of the
-// mowing lesson in the warehouse.
-void intoTheSellingLesson()
-{
-    TutorialLessons::playScenarioIntoLevel(3);
-    TutorialLessons::markStepsDone(0, 11);
-    TutorialLessons::markStepsDone(20, 26);
-    state().m_products[kGrass].stock = 3;
-    state().m_market_flag = 2;
-}
 
 class StallLessonWindow : public test::TutorialRoadTest<>
 {
 protected:
-    void follow(int step)
-    {
-        ASSERT_TRUE(lessons->waitForStep(step));
-        ASSERT_NO_FATAL_FAILURE(lessons->clickTarget());
-        ASSERT_TRUE(TutorialLessons::waitUntilDone(step));
-    }
+    void follow(int step) { lessons->follow(step); }
 
     // The stall opened by the lesson, its first step showing.
     void openTheStall()
     {
-        ASSERT_NO_FATAL_FAILURE(startPreparedGame(intoTheSellingLesson));
+        ASSERT_NO_FATAL_FAILURE(startPreparedGame(&TutorialLessons::prepareSellingLesson));
         ASSERT_NO_FATAL_FAILURE(follow(kMarketButtonStep));
         ASSERT_TRUE(lessons->waitForStep(13));
         lessons->readOn();
@@ -112,7 +95,9 @@ TEST_F(StallLessonWindow, TheBubblesLeaveTheTitlesWaresAndShelvesInSight)
         ASSERT_TRUE(ProgramRoad::runUntil([] { return !tutorial().getCommonTooltip().isFading(); }, 5.0f));
         EXPECT_EQ(coveredByTheBubble(stall), std::vector<std::string>{});
         if (step != kStallOkStep)
+        {
             ASSERT_NO_FATAL_FAILURE(follow(step));
+        }
     }
 }
 

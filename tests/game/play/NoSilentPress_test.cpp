@@ -1858,9 +1858,9 @@ const sWindowOverTheScene kWindowsOverTheScene[] = {
     {"TheStall", &WindowsOverTheScene::openTheStall, []() -> Engine::cAlphaBack* { return cExchange::getInstance(); },
      RectF(460.0f, 110.0f, 690.0f, 495.0f)},
     {"AContractsOffer", [](NoSilentPress&) { WindowsOverTheScene::openHerContract(false); },
-     []() -> Engine::cAlphaBack* { return cAddLevelInfo::getInstance(); }},
+     []() -> Engine::cAlphaBack* { return cAddLevelInfo::getInstance(); }, RectF()},
     {"AContractsDelivery", [](NoSilentPress&) { WindowsOverTheScene::openHerContract(true); },
-     []() -> Engine::cAlphaBack* { return cAddLevelConfirm::getInstance(); }},
+     []() -> Engine::cAlphaBack* { return cAddLevelConfirm::getInstance(); }, RectF()},
     {"TheLessonCompleteWindow",
      [](NoSilentPress&)
      {
@@ -1868,7 +1868,7 @@ const sWindowOverTheScene kWindowsOverTheScene[] = {
          state().m_bonus_money = 50;
          cWindowOpenings::openOverPlay(*cLevelInfoTutorialLessonComplete::getInstance());
      },
-     []() -> Engine::cAlphaBack* { return cLevelInfoTutorialLessonComplete::getInstance(); }},
+     []() -> Engine::cAlphaBack* { return cLevelInfoTutorialLessonComplete::getInstance(); }, RectF()},
 };
 
 TEST_P(NoSilentPressWithAWindowOpen, OnTheWholeScreen)

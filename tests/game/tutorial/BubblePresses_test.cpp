@@ -41,30 +41,15 @@ constexpr int kPriceStep = 17;
 const std::wstring kBubbleFirst = L"First do what the bubble asks";
 const std::wstring kContinueFirst = L"First click Continue";
 
-void intoTheSellingLesson()
-{
-    TutorialLessons::playScenarioIntoLevel(3);
-    TutorialLessons::markStepsDone(0, 11);
-    TutorialLessons::markStepsDone(20, 26);
-    state().m_products[0].stock = 3;
-    // The level's window opens the market; the prepared game skipped it.
-    state().m_market_flag = 2;
-}
-
 class BubblePresses : public test::TutorialRoadTest<>
 {
 protected:
-    void follow(int step)
-    {
-        ASSERT_TRUE(lessons->waitForStep(step));
-        ASSERT_NO_FATAL_FAILURE(lessons->clickTarget());
-        ASSERT_TRUE(TutorialLessons::waitUntilDone(step));
-    }
+    void follow(int step) { lessons->follow(step); }
 
     // The market's greeting on screen, fully in.
     void reachTheMarketsGreeting()
     {
-        ASSERT_NO_FATAL_FAILURE(startPreparedGame(intoTheSellingLesson));
+        ASSERT_NO_FATAL_FAILURE(startPreparedGame(&TutorialLessons::prepareSellingLesson));
         ASSERT_NO_FATAL_FAILURE(follow(12));
         ASSERT_NO_FATAL_FAILURE(waitForBubble(kMarketSquareStep));
     }

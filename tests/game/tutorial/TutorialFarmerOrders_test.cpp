@@ -37,12 +37,7 @@ class TutorialFarmerOrders : public test::TutorialRoadTest<>
 {
 public:
     // The step shows, the player clicks at its arrow's tip, and it closes.
-    void follow(int step)
-    {
-        ASSERT_TRUE(lessons->waitForStep(step, 120.0f));
-        ASSERT_NO_FATAL_FAILURE(lessons->clickTarget());
-        ASSERT_TRUE(TutorialLessons::waitUntilDone(step));
-    }
+    void follow(int step) { lessons->follow(step, 120.0f); }
 };
 
 // The seed lesson comes to a player whose mowing lesson left the scythe in the farmer's hands, with

@@ -62,12 +62,7 @@ class TutorialLessonEnds : public test::TutorialRoadTest<::testing::TestWithPara
 {
 public:
     // The step shows, the player clicks at its arrow's tip, and it closes.
-    void follow(int step)
-    {
-        ASSERT_TRUE(lessons->waitForStep(step, 240.0f));
-        ASSERT_NO_FATAL_FAILURE(lessons->clickTarget());
-        ASSERT_TRUE(TutorialLessons::waitUntilDone(step));
-    }
+    void follow(int step) { lessons->follow(step, 240.0f); }
 
     // Whether the frame drawn last shows the lesson's deed: the farmer at rest, and what the row shows.
     ::testing::AssertionResult deedShown() const
