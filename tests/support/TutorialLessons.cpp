@@ -1021,6 +1021,21 @@ void TutorialLessons::markStepsDone(int first, int last)
         state().m_tutorial_states[static_cast<std::size_t>(step)] = 2;
 }
 
+void TutorialLessons::prepareProductionBehind()
+{
+    playScenarioUntil(81.0f);
+    markStepsDone(0, 31);
+    markStepsDone(34, 42);
+    markStepsDone(56, 56);
+    sGameState& s = state();
+    s.m_manufacture_flag = 0;
+    s.m_building_shop_flag = 0;
+    s.m_places[0].type = 0;
+    s.m_places[0].level = 0;
+    s.setMoney(s.getMoney() + 1900, false);
+    s.m_farm_experience += 200;
+}
+
 void TutorialLessons::prepareSellingLesson()
 {
     playScenarioIntoLevel(3);

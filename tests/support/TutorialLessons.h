@@ -85,6 +85,10 @@ public:
     static void prepareMowingLessonsSecondCut();
     // Units the starting scythe carries, as the shipped tables say (0 when they cannot be read).
     static int firstScytheCapacity();
+    // Production behind the player, the tool shop's lesson next: the lessons up to the contract's and the
+    // production lesson done, a hay barn on the first place, with the money and the farm's level for the
+    // spade and the hotbed beside the first scythe.
+    static void prepareProductionBehind();
     // The selling lesson's level, the lessons before it behind the player, with the three sheaves of the
     // mowing lesson in the warehouse and the market open.
     static void prepareSellingLesson();

@@ -11,7 +11,10 @@
 #include "engine/ui/cTextMoney.h"
 #include "game/controls/cComplexButton.h"
 #include "game/economy/cManufacture.h"
+#include "game/economy/cMarket.h"
 #include "game/farm/cFarm.h"
+#include "game/state/sGameState.h"
+#include "game/levels/cTaskLetter.h"
 #include "game/play/cGameView.h"
 #include "game/tutorial/cTutorialManager.h"
 #include "tests/game/levels/LevelWindowsFixture.h"
@@ -106,6 +109,32 @@ TEST_F(TaskLetterTest, ALetterThatCameInProductionIsDrawnOnTheFarm)
     const float depth = letter.getDeep();
     letter.setDeep(-100.0f);
     EXPECT_NE(letterHidden(letter).find("under the picture"), std::string::npos);
+    letter.setDeep(depth);
+}
+
+// A level announced while the player is in the market: the task letter comes to the HUD there as on the
+// farm, drawn over the square and its stalls, and stays drawn when the player goes back to the farm.
+TEST_F(TaskLetterTest, ALetterThatCameInTheMarketIsDrawnThereAndOnTheFarm)
+{
+    startWithWindows();
+    cTaskLetter& letter = *cTaskLetter::getInstance();
+    sGameState::instance()->m_market_flag = 0;
+    cGameView::getInstance()->refreshScene();
+    ASSERT_NO_FATAL_FAILURE(goToScene(road, cGameView::MarketScene, *cMarket::getInstance()));
+    announce(makeLevel({{3, 2}}));
+    ASSERT_TRUE(ProgramRoad::runUntil([&] { return letter.getState() == cTaskLetter::Shown; }, 5.0f))
+        << "the letter comes in the market";
+    EXPECT_EQ(letterHidden(letter), "") << "in the market";
+    EXPECT_TRUE(letter.isActive()) << "it pulses there as on the farm";
+    ASSERT_NO_FATAL_FAILURE(goToScene(road, cGameView::FarmScene, *cFarm::getInstance()));
+    EXPECT_EQ(letter.getState(), cTaskLetter::Shown);
+    EXPECT_EQ(letterHidden(letter), "") << "on the farm";
+
+    // The planted fault: the letter drawn under the market's square is seen.
+    ASSERT_NO_FATAL_FAILURE(goToScene(road, cGameView::MarketScene, *cMarket::getInstance()));
+    const float depth = letter.getDeep();
+    letter.setDeep(-20000.0f);
+    EXPECT_NE(letterHidden(letter), "");
     letter.setDeep(depth);
 }
 

@@ -580,7 +580,9 @@ TEST_P(NamelessOk, SaysWhatComesFirstOverIt)
     EXPECT_EQ(outcome.words, row.words);
     EXPECT_EQ(test::risingWordsOn(*window), row.words) << "the words stand over the window";
     if (!row.by_enter)
+    {
         EXPECT_TRUE(test::wordsNextToPress(outcome, at, pressed));
+    }
     ProgramRoad::runSeconds(1.0f);
     EXPECT_TRUE(up(window)) << "the window waits for the name";
     EXPECT_EQ(Engine::cProfile::getInstance()->getName(), L"Anna") << "no player made";

@@ -64,23 +64,6 @@ void intoTheSeedLesson()
     TutorialLessons::markStepsDone(0, 11);
 }
 
-// Production behind the player, the tool shop's lesson next, with the money and the farm's level for
-// the spade and the hotbed beside the first scythe.
-void beforeTheToolShopLesson()
-{
-    TutorialLessons::playScenarioUntil(81.0f);
-    TutorialLessons::markStepsDone(0, 31);
-    TutorialLessons::markStepsDone(34, 42);
-    TutorialLessons::markStepsDone(56, 56);
-    sGameState& s = state();
-    s.m_manufacture_flag = 0;
-    s.m_building_shop_flag = 0;
-    s.m_places[0].type = 0;
-    s.m_places[0].level = 0;
-    s.setMoney(s.getMoney() + 1900, false);
-    s.m_farm_experience += 200;
-}
-
 // ---- the tool shop's lesson ----------------------------------------------------------------------------
 
 // A card of the tool shop beside the one the lesson points at, and what a press on it says.
@@ -128,7 +111,7 @@ class ToolShopLesson : public test::TutorialRoadTest<::testing::TestWithParam<sT
 TEST_P(ToolShopLesson, ACardBesideTheArrowAnswersWherePressed)
 {
     const sToolCard& row = GetParam();
-    ASSERT_NO_FATAL_FAILURE(startPreparedGame(beforeTheToolShopLesson));
+    ASSERT_NO_FATAL_FAILURE(startPreparedGame(&TutorialLessons::prepareProductionBehind));
     ASSERT_TRUE(lessons->waitForStep(kToolShopStep, 240.0f));
     if (row.money >= 0)
         state().setMoney(row.money, false);

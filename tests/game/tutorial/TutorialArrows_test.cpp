@@ -215,17 +215,8 @@ void beforeProduction()
 // two minutes.
 void behindProduction()
 {
-    TutorialLessons::playScenarioUntil(81.0f);
-    TutorialLessons::markStepsDone(0, 31);
-    TutorialLessons::markStepsDone(34, 42);
-    TutorialLessons::markStepsDone(56, 56);
+    TutorialLessons::prepareProductionBehind();
     sGameState& s = state();
-    s.m_manufacture_flag = 0;
-    s.m_building_shop_flag = 0;
-    s.m_places[0].type = 0;
-    s.m_places[0].level = 0;
-    s.setMoney(s.getMoney() + 1900, false);
-    s.m_farm_experience += 200;
     s.m_market_experience += 100;
     s.m_products[0].stock = 10;
     s.m_products[1].stock = 6;
