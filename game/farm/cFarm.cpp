@@ -75,9 +75,9 @@ constexpr int kSeedShopLevel = 2;
 // (with the tutorial on).
 constexpr std::int32_t kSeedShopLessons = 1;
 constexpr std::int32_t kToolShopLessons = 3;
-// Open ground in the free row under the plots, clear of the well and the warehouse all round, so the
-// package lies wherever near the arrow a player clicks.
-const Vector2 kSeedPlacePoint(260.0f, 470.0f);
+// Open ground in the free row under the plots, clear of the well, the warehouse and the scythe's resting
+// place all round, so the package lies wherever near the arrow a player clicks.
+const Vector2 kSeedPlacePoint(330.0f, 470.0f);
 // The lighter lies just under the crop, a little below the plot's centre.
 const Vector2 kLighterOffset(0.0f, 10.0f);
 constexpr float kLighterDepthStep = 0.2f;

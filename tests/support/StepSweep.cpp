@@ -25,8 +25,10 @@ StepSweep::StepSweep(ProgramRoad& road)
 {
 }
 
-sSweep StepSweep::sweep(int step, const std::vector<Vector2>& points)
+sSweep StepSweep::sweep(int step, const std::vector<Vector2>& points, const std::vector<sShowOnly>& passed_over)
 {
+    std::vector<sShowOnly> not_pressed = placesThatOnlyShow();
+    not_pressed.insert(not_pressed.end(), passed_over.begin(), passed_over.end());
     m_scene = readAnswerMarks().scene;
     m_windows = readAnswerMarks().windows;
     m_chosen_place = cManufacture::getInstance() ? cManufacture::getInstance()->getSelectedPlace() : -1;
@@ -43,7 +45,7 @@ sSweep StepSweep::sweep(int step, const std::vector<Vector2>& points)
                               << readAnswerMarks().windows.size() << " windows open";
             }
         },
-        eSweepWhere::Everywhere, placesThatOnlyShow());
+        eSweepWhere::Everywhere, not_pressed);
 }
 
 bool StepSweep::backToStep(int step)

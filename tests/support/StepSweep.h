@@ -24,9 +24,10 @@ class StepSweep
 public:
     explicit StepSweep(ProgramRoad& road);
 
-    // Presses each point in turn (on the places that only show, none) with the step's bubble up; the
-    // scene and the windows on screen now are those the step is brought back to.
-    sSweep sweep(int step, const std::vector<Vector2>& points);
+    // Presses each point in turn (on the places that only show, and on the places passed over as the
+    // press comes, none) with the step's bubble up; the scene and the windows on screen now are those
+    // the step is brought back to.
+    sSweep sweep(int step, const std::vector<Vector2>& points, const std::vector<sShowOnly>& passed_over = {});
 
     // Back to the step's bubble after a press; false when it does not come back.
     bool backToStep(int step);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,47 @@ TEST_P(SeedLesson, OnlyTheFirstCardsPackageIsFree)
 INSTANTIATE_TEST_SUITE_P(FirstAndSecondCard, SeedLesson, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int>& info)
                          { return info.param == 0 ? "TheGift" : "ThePricedOne"; });
+
+// A press a little beside the arrow's tip, where a hand aiming at it lands.
+struct sBesideTheTip
+{
+    const char* name;
+    Vector2 offset;
+};
+
+void PrintTo(const sBesideTheTip& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+const sBesideTheTip kBesideTheTip[] = {
+    {"Left", {-30.0f, 0.0f}}, {"Right", {30.0f, 0.0f}}, {"Above", {0.0f, -20.0f}}, {"Below", {0.0f, 15.0f}},
+};
+
+class SeedLessonBesideTheTip : public SeedLessonRoad<::testing::TestWithParam<sBesideTheTip>>
+{
+};
+
+// The package is set down wherever near the arrow the player presses: the ground it points at lies
+// clear of the well, the warehouse and the tools at rest, which would refuse it.
+TEST_P(SeedLessonBesideTheTip, SetsThePackageDown)
+{
+    ASSERT_NO_FATAL_FAILURE(startWith(300));
+    ASSERT_NO_FATAL_FAILURE(openTheShopInTheLesson());
+    ASSERT_NO_FATAL_FAILURE(takeThePackageOf(0));
+    ASSERT_TRUE(ProgramRoad::runUntil([] { return !tutorial().getCommonTooltip().isFading(); }, 5.0f));
+    ProgramRoad::forgetDrawnFrames();
+    ProgramRoad::frame();
+    Vector2 tip;
+    ASSERT_TRUE(test::drawnArrowTip(tip));
+    const test::sPressOutcome outcome = test::pressAndWatch(road, tip + GetParam().offset);
+    EXPECT_TRUE(outcome.words.empty()) << outcome.describe();
+    EXPECT_TRUE(TutorialLessons::waitUntilDone(kPutTheSeedsDownStep));
+    EXPECT_NE(state().findFirstSeedPackage(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, SeedLessonBesideTheTip, ::testing::ValuesIn(kBesideTheTip),
+                         [](const ::testing::TestParamInfo<sBesideTheTip>& info) { return std::string(info.param.name); });
 
 class SeedLessonWithTheMoneyGone : public SeedLessonRoad<::testing::Test>
 {

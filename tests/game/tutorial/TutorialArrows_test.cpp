@@ -173,17 +173,23 @@ public:
         std::vector<Vector2> points;
         for (const Vector2& point : test::gridPoints(kSweepStep, 0.0f, 0.0f, 800.0f, 600.0f))
         {
-            const Engine::cButtonPrototype* top = test::topControlAt(point);
-            const bool on_target = (has_target_area && target_area.contains(point)) ||
-                                   (target && top && test::isWithin(top, target));
             const bool on_continue = std::any_of(std::begin(continues), std::end(continues),
                                                  [&](const Engine::cButtonPrototype* button)
                                                  { return button && button->isVisible() && button->hitTest(point); });
-            if (!on_target && !on_continue)
+            if (!on_continue)
                 points.push_back(point);
         }
+        // Checked as each press comes: a target that walks (a customer) may have come under a point
+        // since the grid was laid.
+        const test::sShowOnly the_target{
+            "the step's target", "a press there does what the step asks: the arrow's check stands for it",
+            [=](const Vector2& point)
+            {
+                const Engine::cButtonPrototype* top = test::topControlAt(point);
+                return (has_target_area && target_area.contains(point)) || (target && top && test::isWithin(top, target));
+            }};
         test::StepSweep steps(road);
-        return steps.sweep(step, points);
+        return steps.sweep(step, points, {the_target});
     }
 
     // Coarse: the sweeps of NoSilentPress press each scene finer; here every step's bubble is pressed.
