@@ -186,7 +186,7 @@ void refuseGreyedCard(Engine::cView& shop, const Engine::cControl& card, const s
     const std::size_t line = tip.rfind(L'\n');
     const std::wstring why = line == std::wstring::npos ? tip : tip.substr(line + 1);
     if (!why.empty())
-        showRefusalWords(&shop, why, card.getPosition() - Vector2(0.0f, card.getSize().y / 2.0f));
+        showRefusalWords(&shop, why, wordsPointOver(card));
 }
 
 void listenToPresses(void (*handler)(void* shop), void* shop, bool listen, bool& listening)

@@ -101,7 +101,7 @@ void cAddLevelConfirm::onDeliverGreyed(Engine::cButtonPrototype*)
     if (cGameView* view = cGameView::getInstance())
         view->playWrongActionSound();
     showRefusalWords(self, L"Not enough in the warehouse yet",
-                     self->m_yes->getPosition() - Vector2(0.0f, self->m_yes->getSize().y / 2.0f));
+                     wordsPointOver(*self->m_yes));
 }
 
 void cAddLevelConfirm::onClose(Engine::cButtonPrototype*)

@@ -646,7 +646,7 @@ void cCounter::refuse(const wchar_t* why)
     if (!m_market)
         return;
     m_market->playWrongActionSound();
-    showRefusalWords(m_market, why, getPosition() - Vector2(0.0f, getSize().y / 2.0f));
+    showRefusalWords(m_market, why, wordsPointOver(*this));
 }
 
 void cCounter::onMouseEnter()

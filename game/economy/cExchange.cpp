@@ -483,7 +483,7 @@ void cExchange::moveToShelf(std::int32_t product)
         const int slot = findWareSlot(product);
         const Engine::cControl* ware =
             slot >= 0 && std::size_t(slot) < m_ware_slots.size() ? m_ware_slots[std::size_t(slot)].sensor : nullptr;
-        const Vector2 over = ware ? ware->getPosition() - Vector2(0.0f, ware->getSize().y / 2.0f) : shopCursor();
+        const Vector2 over = ware ? wordsPointOver(*ware) : shopCursor();
         refuseAt(stock == 0 ? L"None of it left in the warehouse" : L"No room left on the shelves", over);
     }
 }
@@ -592,7 +592,7 @@ void cExchange::jumpPrice(std::int32_t shelf_index, bool up)
 
 void cExchange::close()
 {
-    closeOrSayWhyNot(m_ok_button->getPosition() - Vector2(0.0f, m_ok_button->getSize().y / 2.0f));
+    closeOrSayWhyNot(wordsPointOver(*m_ok_button));
 }
 
 bool cExchange::closeOrSayWhyNot(const Vector2& words_at)
@@ -700,7 +700,7 @@ void cExchange::onEmptyPlaceClicked(Engine::cButtonPrototype* place)
         view->playWrongActionSound();
     // Over the place pressed; on the list's board, where the press was made.
     const Vector2 over = place == self->m_list_board ? shopCursor()
-                                                     : place->getPosition() - Vector2(0.0f, place->getSize().y / 2.0f);
+                                                     : wordsPointOver(*place);
     showRefusalWords(self, L"An empty place: the wares close up as one runs out", over);
 }
 

@@ -146,7 +146,7 @@ std::wstring cKontraktDialog::sensorText(int key) const
 
 void cKontraktDialog::refuseClose(const wchar_t* why)
 {
-    refuseCloseAt(why, m_no->getPosition() - Vector2(0.0f, m_no->getSize().y / 2.0f));
+    refuseCloseAt(why, wordsPointOver(*m_no));
 }
 
 void cKontraktDialog::refuseCloseAt(const wchar_t* why, const Vector2& at)

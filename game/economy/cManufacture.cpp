@@ -634,7 +634,7 @@ void cManufacture::onUpgradeClick(Engine::cButtonPrototype* /*button*/)
         refuseClick(offer.at_top   ? L"Already at its top level"
                     : offer.locked ? L"Not open yet: it needs a higher level"
                                    : L"You need " + std::to_wstring(cost) + L" coins",
-                    sign.getPosition() - Vector2(0.0f, sign.getSize().y / 2.0f));
+                    wordsPointOver(sign));
         return;
     }
     // The bubble about upgrading waits for no time: an upgrade bought answers it.
@@ -863,7 +863,7 @@ void cManufacture::refuseDuringLesson(const Engine::cControl& control)
 {
     if (refuseWhileBubbleShows(getInstance(), control))
         return;
-    refuseClick(L"Finish the production lesson first", control.getPosition() - Vector2(0.0f, control.getSize().y / 2.0f));
+    refuseClick(L"Finish the production lesson first", wordsPointOver(control));
 }
 
 void cManufacture::refuseClick(const std::wstring& why, const Vector2& over)

@@ -18,6 +18,7 @@
 #include "game/controls/FilledText.h"
 #include "game/controls/LayoutFile.h"
 #include "game/controls/cFlyControl.h"
+#include "game/effects/RefusalWords.h"
 #include "game/simulation/ProductionRecipes.h"
 #include "game/play/cGame.h"
 #include "game/state/sGameState.h"
@@ -532,7 +533,7 @@ void cPHouse::refuseBuyingPlace() const
     cManufacture::refuseClick(state.getManufactureLevel() < offer.level
                                   ? L"Opens at production level " + std::to_wstring(offer.level)
                                   : L"You need " + std::to_wstring(offer.cost) + L" coins",
-                              getPosition() - Vector2(0.0f, getSize().y / 2.0f));
+                              wordsPointOver(*this));
 }
 
 // ---- light ----------------------------------------------------------------------------------------
@@ -858,7 +859,7 @@ void cPHouse::loadUnits(int asked)
         cManufacture::refuseClick(load.loaded >= load.capacity
                                       ? m_building_full_words
                                       : fillWord(m_inputs_short_words, L"{product}", lowerCaseName(short_input)),
-                                  m_add_depot_button->getPosition() - Vector2(0.0f, m_add_depot_button->getSize().y / 2.0f));
+                                  wordsPointOver(*m_add_depot_button));
         return;
     }
     // The job has started: only a load that moved something answers the lesson.
@@ -914,7 +915,7 @@ void cPHouse::unloadUnits(int asked)
         restartAnimation();
     if (units <= 0)
         cManufacture::refuseClick(record.loaded == 0 ? m_nothing_loaded_words : m_warehouse_full_words,
-                                  m_add_depot_button->getPosition() - Vector2(0.0f, m_add_depot_button->getSize().y / 2.0f));
+                                  wordsPointOver(*m_add_depot_button));
 }
 
 // ---- per frame and sounds -------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include "engine/kernel/RectF.h"
 #include "engine/kernel/iLogic.h"
+#include "engine/ui/cControl.h"
 #include "engine/ui/cPicture.h"
 #include "game/effects/cFlyText.h"
 #include "game/play/cGameView.h"
@@ -236,6 +237,11 @@ void replaceWordsStandingThere(cFlyText& words)
 }
 
 } // namespace
+
+Vector2 wordsPointOver(const Engine::cControl& control)
+{
+    return control.getPosition() - Vector2(0.0f, control.getSize().y / 2.0f);
+}
 
 float refusalWordsLeft(float x, float width)
 {

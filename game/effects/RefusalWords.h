@@ -7,6 +7,7 @@
 
 namespace Engine
 {
+class cControl;
 class cView;
 }
 class cFlyText;
@@ -29,6 +30,9 @@ cFlyText* showRefusalWords(Engine::cView* parent, const std::wstring& why, const
 // The same for other words, in the look of another rising-text layout file (a notice's).
 cFlyText* showWordsOnPlate(Engine::cView* parent, const char* layout_file, const std::wstring& words,
                            const Vector2& over);
+
+// The point words answering a press on the control rise from: the middle of its top edge.
+Vector2 wordsPointOver(const Engine::cControl& control);
 
 // Where words of that width start so that they stand centred over x and whole on the screen.
 float refusalWordsLeft(float x, float width);

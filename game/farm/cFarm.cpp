@@ -19,6 +19,7 @@
 #include "engine/ui/cTextLine.h"
 #include "engine/ui/cTextMoney.h"
 #include "game/controls/cPriceBaloon.h"
+#include "game/effects/RefusalWords.h"
 #include "game/state/AnnouncementWords.h"
 #include "game/controls/FrameTime.h"
 #include "game/controls/LayoutFile.h"
@@ -1147,7 +1148,7 @@ void cFarm::onLockedShopPress(Engine::cButtonPrototype* button)
         return;
     const std::vector<std::wstring> words = static_cast<ShopButton*>(button)->getTipTexts();
     refuseOnFarm(words.empty() ? std::wstring() : words.front(),
-                 button->getPosition() - Vector2(0.0f, button->getSize().y / 2.0f));
+                 wordsPointOver(*button));
 }
 
 void cFarm::applyPause(bool paused)

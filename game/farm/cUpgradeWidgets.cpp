@@ -11,6 +11,7 @@
 #include "engine/ui/cTextMoney.h"
 #include "game/controls/FilledText.h"
 #include "game/controls/cPriceBaloon.h"
+#include "game/effects/RefusalWords.h"
 #include "game/farm/cInstrument.h"
 #include "game/tutorial/cTutorialManager.h"
 
@@ -45,7 +46,7 @@ void cUpgradeWidgets::onGreyedPress(Engine::cButtonPrototype* button)
     // The tip's last line says what the greyed offer waits for.
     const std::vector<std::wstring> lines = static_cast<Button*>(button)->getTipTexts();
     refuseOnFarm(lines.empty() ? std::wstring() : lines.back(),
-                 button->getPosition() - Vector2(0.0f, button->getSize().y / 2.0f));
+                 wordsPointOver(*button));
 }
 
 void cUpgradeWidgets::load(const Engine::iXML& node)

@@ -8,6 +8,7 @@
 #include "engine/kernel/iXML.h"
 #include "engine/ui/ResourceReport.h"
 #include "engine/ui/cPicture.h"
+#include "game/effects/RefusalWords.h"
 #include "game/play/cGame.h"
 #include "game/state/sGameState.h"
 #include "game/farm/CachedLayout.h"
@@ -219,7 +220,7 @@ void cWaterSource::onUpgradeClick(Engine::cButtonPrototype* /*button*/)
     {
         const Engine::cButtonPrototype& button = *source->m_upgrade.getButton();
         refuseOnFarm(L"Not while he waters: click again when he is done",
-                     button.getPosition() - Vector2(0.0f, button.getSize().y / 2.0f));
+                     wordsPointOver(button));
         return;
     }
     const std::int32_t level = source->getCurrentLevel();

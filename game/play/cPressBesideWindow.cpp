@@ -3,28 +3,9 @@
 #include "engine/devices/iInput.h"
 #include "engine/kernel/iLogic.h"
 #include "engine/ui/cBack.h"
-#include "engine/ui/cButtonPrototype.h"
+#include "game/controls/ButtonAt.h"
 #include "game/simulation/GameRules.h"
 #include "game/tutorial/cTutorialManager.h"
-
-namespace
-{
-
-bool onAButtonOf(const Engine::cView& view, const Vector2& point)
-{
-    bool on = false;
-    const_cast<Engine::cView&>(view).forEachChild(
-        [&](Engine::cView* child)
-        {
-            if (on || !child->isVisible() || dynamic_cast<const cPressBesideWindow*>(child))
-                return;
-            const auto* button = dynamic_cast<const Engine::cButtonPrototype*>(child);
-            on = (button && button->hitTest(point)) || onAButtonOf(*child, point);
-        });
-    return on;
-}
-
-} // namespace
 
 cPressBesideWindow::cPressBesideWindow(Engine::cBack& window, Answer answer)
     : Engine::cView(&window), m_window(window), m_answer(answer)
@@ -54,7 +35,7 @@ bool cPressBesideWindow::isOnWindow(const Engine::cBack& window, const Vector2& 
         if (const auto* picture = dynamic_cast<const Engine::cControl*>(decoration);
             picture && picture->isVisible() && controlContainsPoint(*picture, point.x, point.y))
             return true;
-    return onAButtonOf(window, point);
+    return hasButtonAt(window, point);
 }
 
 void cPressBesideWindow::onPress(void* owner)

@@ -13,6 +13,7 @@
 #include "engine/ui/cYesNo.h"
 #include "game/awards/cAward.h"
 #include "game/awards/cAwardManager.h"
+#include "game/controls/ButtonAt.h"
 #include "game/effects/RefusalWords.h"
 #include "game/levels/cLevelComplete.h"
 #include "game/levels/cLevelInfo.h"
@@ -39,22 +40,14 @@ Vector2 cursorNow()
 // Whether a press at the point is for a control of the view: one shown and pressable there; with
 // `clicked_only`, one that does something when clicked (the reward icons of a level's window only show
 // a tip), else also one that works by itself (a slider, a box).
-bool pressesControlOf(Engine::cView& view, const Vector2& at, bool clicked_only = true)
+bool pressesControlOf(const Engine::cView& view, const Vector2& at, bool clicked_only = true)
 {
-    bool pressed = false;
-    view.forEachChild(
-        [&](Engine::cView* child)
-        {
-            if (pressed)
-                return;
-            const auto* control = dynamic_cast<const Engine::cButtonPrototype*>(child);
-            if (control && control->isVisible() && control->isClickable() && control->hitTest(at) &&
-                (!clicked_only || control->getClickCallback() || control->getPressCallback()))
-                pressed = true;
-            else
-                pressed = pressesControlOf(*child, at, clicked_only);
-        });
-    return pressed;
+    return hasButtonAt(view, at,
+                       [clicked_only](const Engine::cButtonPrototype& control)
+                       {
+                           return control.isClickable() &&
+                                  (!clicked_only || control.getClickCallback() || control.getPressCallback());
+                       });
 }
 
 } // namespace

@@ -443,6 +443,6 @@ bool refuseWhileBubbleShows(Engine::cView* parent, const Engine::cControl& contr
     // The words rise from the control's top edge, leaving its price in sight.
     if (parent)
         showRefusalWords(parent, tutorial->refusalWords(),
-                         control.getPosition() - Vector2(0.0f, control.getSize().y / 2.0f));
+                         wordsPointOver(control));
     return true;
 }

@@ -2,15 +2,8 @@
 
 #include <vector>
 
-#include "engine/kernel/Vector2.h"
 #include "tests/support/PressAnswers.h"
 #include "tests/support/SceneLayering.h"
-
-namespace Engine
-{
-class cButtonPrototype;
-class cView;
-} // namespace Engine
 
 namespace test
 {
